@@ -1,0 +1,47 @@
+# Jacketeer: build, install per user, run; build and run the tests.
+# Both main targets install the Debian packages they need first.
+
+JOBS ?= $(shell nproc)
+BUILD ?= build
+PREFIX_DATA := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)
+PROGRAM_DIR := $(PREFIX_DATA)/Tessaly/Jacketeer
+SHARED_DIR := $(PREFIX_DATA)/Tessaly/Common Files/Jacketeer Shared
+
+.PHONY: run test test-asan test-fuzz deps build install bench clean
+
+deps:
+	@bash scripts/deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD)
+
+run: install
+	"$(PROGRAM_DIR)/jacketeer"
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: deps
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJK_SANITIZE=ON -DJK_BENCH=OFF
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Short libFuzzer runs of the parsers (clang).
+FUZZ_SECONDS ?= 30
+test-fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DJK_FUZZ=ON -DJK_TESTS=OFF -DJK_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	bash scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
+bench: build
+	bash scripts/run-benchmarks.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) build-asan build-fuzz

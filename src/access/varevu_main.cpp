@@ -1,0 +1,9 @@
+// Varevu, the hidden transfer program.
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return 0;
+}

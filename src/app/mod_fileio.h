@@ -1,0 +1,48 @@
+#pragma once
+// Small file operations every subsystem uses. Paths use "/". Text files are
+// Windows-1252 without a byte-order mark, lines separated by CR LF.
+
+#include <QString>
+
+#include <stdexcept>
+
+// Shell special folder by id. 43 is the Common Files folder; any other id
+// gives the empty text.
+QString get_special_folder(int folder_id);
+
+// Thrown by file_exists when the path cannot be listed; the callers that
+// cared went on with their next step.
+struct FileListingError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// True when a plain file matches path, whose last part may hold "*" and "?".
+// Names match without regard to case; hidden files (leading ".") and folders
+// do not count. Throws FileListingError when the folder cannot be listed
+// (missing or unreadable folder).
+bool file_exists(const QString& path);
+
+// The text before the last "/"; "" when there is none.
+QString parent_folder(const QString& path);
+
+// Makes every missing folder of the path's folder part, top down. Returns the
+// path unchanged, or "False" when a level could not be made (nothing more is
+// made after that). A file standing where a folder level should be counts as
+// existing.
+QString make_path(const QString& path);
+
+// Writes text as the whole file, through a temporary file and a rename: a
+// failure leaves the old file whole. True on success.
+bool write_text_file(const QString& path, const QString& text);
+
+// The whole text of the file; "" when missing, empty or unreadable.
+QString read_text_file(const QString& path);
+
+// Deletes one file (no patterns). False when missing, read-only or not
+// deletable; the file then stays.
+bool delete_file(const QString& path);
+
+// Appends text as a new line: the file becomes old text, CR LF, text (or the
+// text alone when the file is missing or empty). An existing file that cannot
+// be read is left as it is and the call returns false.
+bool append_text_line(const QString& text, const QString& path);

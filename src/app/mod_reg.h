@@ -1,0 +1,47 @@
+#pragma once
+// The program's registry helpers: the one way the three programs read and
+// write registry values. Thin layer over registry::Store; no operation
+// reports a failure to its caller.
+//
+// Unlike the classic helpers, a text comes back exactly as stored, with no
+// terminator to drop. A read gives an invalid QVariant when nothing was read
+// (missing key or value, or a value of a type other than text or number),
+// a QString for a text and an int for a number. A missing value and an empty
+// text are different answers.
+
+#include "platform/registry_store.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+
+inline constexpr std::uint32_t HKEY_CLASSES_ROOT = registry::classes_root;
+inline constexpr std::uint32_t HKEY_CURRENT_USER = registry::current_user;
+inline constexpr std::uint32_t HKEY_LOCAL_MACHINE = registry::local_machine;
+
+inline constexpr int REG_SZ = registry::type_text;
+inline constexpr int REG_DWORD = registry::type_number;
+
+// Creates the key and any missing levels above it.
+void reg_create_key(std::uint32_t root, const QString& key);
+
+// Writes a value under an existing key (never creates it). Type 1 stores the
+// value's text, type 4 its 32-bit number (a value that does not convert
+// writes nothing); any other type writes nothing.
+void reg_set_value(std::uint32_t root, const QString& key, const QString& name,
+                   const QVariant& value, int type = REG_SZ);
+
+// Reads a value: invalid QVariant, QString or int.
+QVariant reg_get_value(std::uint32_t root, const QString& key, const QString& name);
+
+// The same read with the status: 0 on success, the store's status when the
+// key or value is missing, -1 when the value has another type (out then
+// keeps what it held).
+int reg_get_value_status(std::uint32_t root, const QString& key, const QString& name, QVariant& out);
+
+// Convenience: the value as text ("" when missing; a number as its digits).
+QString reg_get_text(std::uint32_t root, const QString& key, const QString& name);
+
+void reg_delete_value(std::uint32_t root, const QString& key, const QString& name);
+void reg_delete_key_tree(std::uint32_t root, const QString& key);

@@ -1,0 +1,34 @@
+#pragma once
+// Conversions of setting texts to typed fields. Each returns false and leaves
+// the field untouched when the text does not convert or the number is out of
+// the field's range: the callers rely on "a value that does not convert leaves
+// the field as it was".
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+
+namespace convert {
+
+// "True"/"False" in any letter case, or a number: zero is false, anything
+// else true. "yes" does not convert.
+bool to_bool(const QString& text, bool& field);
+
+// A number in the given locale (decimal separator and all), rounded to a
+// whole number with halves to the even neighbour, then range-checked.
+bool to_int16(const QString& text, std::int16_t& field, const QLocale& locale = QLocale());
+bool to_int32(const QString& text, std::int32_t& field, const QLocale& locale = QLocale());
+
+// A date in the locale's short form (as date_text writes it).
+bool to_date(const QString& text, QDate& field, const QLocale& locale = QLocale());
+
+// Written forms.
+QString bool_text(bool v);  // "True" / "False"
+QString date_text(const QDate& d, const QLocale& locale = QLocale());
+
+// Rounds half to even (banker's rounding), the one rounding rule of the programs.
+double round_half_even(double v);
+
+}  // namespace convert

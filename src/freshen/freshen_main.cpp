@@ -1,0 +1,9 @@
+// Freshen, the updater.
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return 0;
+}

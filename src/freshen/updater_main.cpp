@@ -1,0 +1,6 @@
+// updater: relaunch helper that the updater and the main program start.
+
+int main()
+{
+    return 0;
+}

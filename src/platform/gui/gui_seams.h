@@ -1,0 +1,43 @@
+#pragma once
+// The window-showing implementations of the seams, and the one call that
+// installs them at start. In the scripted test mode nothing is installed:
+// the scripted prompter and dialogs answer and no window waits for a person.
+
+#include "platform/file_dialogs.h"
+#include "platform/prompter.h"
+#include "platform/url_opener.h"
+
+class QWidget;
+
+class WidgetPrompter : public Prompter {
+public:
+    explicit WidgetPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
+    void set_parent(QWidget* parent) { m_parent = parent; }
+    PromptAnswer message(const QString& text, PromptButtons buttons, PromptIcon icon,
+                         const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& default_text) override;
+
+private:
+    QWidget* m_parent;
+};
+
+class WidgetFileDialogs : public FileDialogs {
+public:
+    explicit WidgetFileDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    void set_parent(QWidget* parent) { m_parent = parent; }
+    std::optional<QString> open_file(const FileDialogRequest& request) override;
+    std::optional<QString> save_file(const FileDialogRequest& request) override;
+
+private:
+    QWidget* m_parent;
+};
+
+class DesktopUrlOpener : public UrlOpener {
+public:
+    bool open(const QString& url) override;
+};
+
+// Installs the real prompter, dialogs and URL opener unless the test mode is
+// active. parent is the window the dialogs belong to (may change later).
+void install_gui_seams(QWidget* parent = nullptr);

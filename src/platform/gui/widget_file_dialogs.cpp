@@ -1,0 +1,37 @@
+#include "platform/gui/gui_seams.h"
+
+#include "platform/test_mode.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace {
+
+QString start_path(const FileDialogRequest& r)
+{
+    if (r.initial_dir.isEmpty())
+        return r.file_name;
+    return r.file_name.isEmpty() ? r.initial_dir : QDir(r.initial_dir).filePath(r.file_name);
+}
+
+}  // namespace
+
+std::optional<QString> WidgetFileDialogs::open_file(const FileDialogRequest& request)
+{
+    test_mode::log("open-dialog", request.title);
+    const QString path = QFileDialog::getOpenFileName(m_parent, request.title, start_path(request),
+                                                      request.filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> WidgetFileDialogs::save_file(const FileDialogRequest& request)
+{
+    test_mode::log("save-dialog", request.title);
+    const QString path = QFileDialog::getSaveFileName(m_parent, request.title, start_path(request),
+                                                      request.filter);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}

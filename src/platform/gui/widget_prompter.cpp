@@ -1,0 +1,92 @@
+#include "platform/gui/gui_seams.h"
+
+#include "platform/test_mode.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::StandardButtons buttons_for(PromptButtons b)
+{
+    switch (b) {
+    case PromptButtons::ok_cancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case PromptButtons::yes_no:
+        return QMessageBox::Yes | QMessageBox::No;
+    case PromptButtons::yes_no_cancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case PromptButtons::retry_cancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    case PromptButtons::abort_retry_ignore:
+        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case PromptButtons::ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon icon_for(PromptIcon i)
+{
+    switch (i) {
+    case PromptIcon::information:
+        return QMessageBox::Information;
+    case PromptIcon::warning:
+        return QMessageBox::Warning;
+    case PromptIcon::critical:
+        return QMessageBox::Critical;
+    case PromptIcon::question:
+        return QMessageBox::Question;
+    case PromptIcon::none:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+PromptAnswer answer_for(int button)
+{
+    switch (button) {
+    case QMessageBox::Cancel:
+        return PromptAnswer::cancel;
+    case QMessageBox::Yes:
+        return PromptAnswer::yes;
+    case QMessageBox::No:
+        return PromptAnswer::no;
+    case QMessageBox::Retry:
+        return PromptAnswer::retry;
+    case QMessageBox::Abort:
+        return PromptAnswer::abort;
+    case QMessageBox::Ignore:
+        return PromptAnswer::ignore;
+    default:
+        return PromptAnswer::ok;
+    }
+}
+
+}  // namespace
+
+PromptAnswer WidgetPrompter::message(const QString& text, PromptButtons buttons, PromptIcon icon,
+                                     const QString& title)
+{
+    test_mode::log("prompt", text);
+    QMessageBox box(icon_for(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title,
+                    text, buttons_for(buttons), m_parent);
+    box.setTextFormat(Qt::PlainText);
+    const PromptAnswer a = answer_for(box.exec());
+    // The close box of a box with a Cancel button answers Cancel.
+    return a;
+}
+
+std::optional<QString> WidgetPrompter::input(const QString& prompt, const QString& title,
+                                             const QString& default_text)
+{
+    test_mode::log("input", prompt);
+    QInputDialog dlg(m_parent);
+    dlg.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(default_text);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dlg.textValue();
+}

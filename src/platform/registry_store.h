@@ -1,0 +1,93 @@
+#pragma once
+// The registry: a tree of keys holding named values under three roots, kept
+// in one SQLite file per user that all three programs share. One short
+// transaction per operation, WAL and a busy timeout, so one program can poll
+// while another writes.
+//
+// Key and value names match without regard to case and keep the spelling
+// they were created with. A value is a text (type 1), a 32-bit number
+// (type 4) or raw data of another type, which the classic helpers refuse to
+// read.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+
+namespace registry {
+
+enum Root : std::uint32_t {
+    classes_root = 0x80000000u,
+    current_user = 0x80000001u,
+    local_machine = 0x80000002u,
+};
+
+enum Type : int {
+    type_text = 1,         // QString
+    type_expand_text = 2,  // QString
+    type_binary = 3,       // QByteArray
+    type_number = 4,       // qint32
+};
+
+// Status numbers in the style of the platform API: 0 is success.
+enum Status : int {
+    ok = 0,
+    not_found = 2,        // key or value missing
+    invalid_name = 161,   // empty or malformed key path
+    store_failed = 1021,  // the database could not be opened or written
+    no_more_items = 259,
+};
+
+// Parses "HKCU", "HKLM", "HKCR" and the long forms (HKEY_CURRENT_USER ...);
+// false when the text names no root.
+bool parse_root(const QString& text, Root* out);
+QString root_name(Root root);  // "HKCU", "HKLM", "HKCR"
+
+class Store {
+public:
+    // Opens (creating when needed) the store at path; the file gets mode 0600.
+    explicit Store(const QString& path);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // The store of folders::registry_path(); reopened when that path changes.
+    static Store& global();
+
+    bool is_open() const;
+    QString path() const;
+
+    // Creates the key and every missing level above it; an existing key is
+    // left as it is.
+    int create_key(Root root, const QString& key);
+    bool key_exists(Root root, const QString& key);
+
+    // Writes a value under an existing key; never creates the key.
+    // data: QString for types 1 and 2, qint32 for 4, QByteArray otherwise.
+    int set_value(Root root, const QString& key, const QString& name, int type, const QVariant& data);
+
+    // Reads a value: status 0 with its type and data, or not_found.
+    int query_value(Root root, const QString& key, const QString& name, int* type, QVariant* data);
+
+    int delete_value(Root root, const QString& key, const QString& name);
+
+    // Deletes one key that has no subkeys (not_found when missing, 5 when it
+    // still has subkeys).
+    int delete_key(Root root, const QString& key);
+
+    // Deletes the key with everything below it, in one transaction.
+    int delete_key_tree(Root root, const QString& key);
+
+    // Names of the direct subkeys and of the values of a key, in creation order.
+    QStringList subkeys(Root root, const QString& key);
+    QStringList value_names(Root root, const QString& key);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace registry

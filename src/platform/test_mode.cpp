@@ -1,0 +1,94 @@
+#include "platform/test_mode.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QStringList>
+#include <QTextStream>
+
+namespace test_mode {
+namespace {
+
+struct Script {
+    bool loaded = false;
+    QString path;
+    QList<QPair<QString, QString>> answers;  // kind (lower case), value
+};
+
+QMutex g_mutex;
+Script g_script;
+
+QString env(const char* name)
+{
+    return QString::fromLocal8Bit(qgetenv(name));
+}
+
+void load_locked()
+{
+    const QString path = env("JACKETEER_TEST_SCRIPT");
+    if (g_script.loaded && g_script.path == path)
+        return;
+    g_script = Script{};
+    g_script.loaded = true;
+    g_script.path = path;
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    for (QString line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.trimmed().startsWith('#'))
+            continue;
+        const int colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        QString value = line.mid(colon + 1);
+        if (value.startsWith(' '))
+            value.remove(0, 1);
+        g_script.answers.append({line.left(colon).trimmed().toLower(), value});
+    }
+}
+
+}  // namespace
+
+bool active()
+{
+    return !qgetenv("JACKETEER_TEST_SCRIPT").isEmpty();
+}
+
+void log(const QString& kind, const QString& text)
+{
+    const QString path = env("JACKETEER_TEST_LOG");
+    if (path.isEmpty())
+        return;
+    QMutexLocker lock(&g_mutex);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    QString one_line = text;
+    one_line.replace("\r\n", "\\n").replace('\n', "\\n").replace('\r', "\\n");
+    f.write((kind + ": " + one_line + "\n").toUtf8());
+}
+
+std::optional<QString> next_answer(const QString& kind)
+{
+    QMutexLocker lock(&g_mutex);
+    load_locked();
+    const QString k = kind.toLower();
+    for (int i = 0; i < g_script.answers.size(); ++i) {
+        if (g_script.answers[i].first == k) {
+            const QString v = g_script.answers[i].second;
+            g_script.answers.removeAt(i);
+            return v;
+        }
+    }
+    return std::nullopt;
+}
+
+void reset()
+{
+    QMutexLocker lock(&g_mutex);
+    g_script = Script{};
+}
+
+}  // namespace test_mode

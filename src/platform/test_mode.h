@@ -1,0 +1,34 @@
+#pragma once
+// Scripted mode for end-to-end tests of the real programs.
+//
+// JACKETEER_TEST_SCRIPT names a text file of answers, one per line, written
+// "kind: value" ("message: Cancel", "input: My title", "open: /tmp/a.jpg",
+// "save:" for a cancelled dialog). Blank lines and lines starting with "#"
+// are skipped. Each prompt or dialog takes the first unused answer of its
+// kind; with none left it takes its default (OK, cancel, no file).
+//
+// JACKETEER_TEST_LOG names a file to which every prompt text, start-up stage,
+// program start and opened address is appended as "kind: text", one line
+// each, flushed at once so a test can read it while the program runs.
+
+#include <QString>
+
+#include <optional>
+
+namespace test_mode {
+
+// True when JACKETEER_TEST_SCRIPT is set: no real window may wait for a person.
+bool active();
+
+// Appends "kind: text" to the test log, when one is named. Line breaks in
+// text are written as "\n" so each entry stays on one line.
+void log(const QString& kind, const QString& text);
+
+// The next unused scripted answer of that kind.
+std::optional<QString> next_answer(const QString& kind);
+
+// Forgets the loaded script and its consumed answers (tests that change the
+// environment between cases).
+void reset();
+
+}  // namespace test_mode

@@ -1,0 +1,37 @@
+#include "platform/url_opener.h"
+
+#include "platform/test_mode.h"
+
+#include <QStringList>
+#include <QUrl>
+
+namespace {
+UrlOpener* g_opener = nullptr;
+}
+
+bool is_openable_url(const QString& url)
+{
+    const QUrl u(url, QUrl::StrictMode);
+    const QString scheme = u.scheme().toLower();
+    return u.isValid() && (scheme == "http" || scheme == "https") && !u.host().isEmpty();
+}
+
+bool RecordingUrlOpener::open(const QString& url)
+{
+    if (!is_openable_url(url))
+        return false;
+    opened.append(url);
+    test_mode::log("open-url", url);
+    return true;
+}
+
+UrlOpener& url_opener()
+{
+    static RecordingUrlOpener fallback;
+    return g_opener ? *g_opener : fallback;
+}
+
+void set_url_opener(UrlOpener* o)
+{
+    g_opener = o;
+}

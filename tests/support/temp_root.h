@@ -1,0 +1,41 @@
+#pragma once
+// A temporary installation for one test: program folder, Common Files (with
+// its "Jacketeer Shared" folder), registry store and covers folder, all below
+// one temporary root, with the environment overrides pointing at them. The
+// previous environment comes back when the root goes away.
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <map>
+#include <optional>
+#include <string>
+
+class TempRoot {
+public:
+    TempRoot();
+    ~TempRoot();
+    TempRoot(const TempRoot&) = delete;
+    TempRoot& operator=(const TempRoot&) = delete;
+
+    QString root() const { return m_dir.path(); }
+    QString program_dir() const;
+    QString common_files() const;
+    QString shared_dir() const;
+    QString registry() const;
+    QString covers_dir() const;
+
+    // Writes bytes to a file below the root (path relative to the root),
+    // making its folders. Returns the full path.
+    QString write(const QString& relative, const QByteArray& bytes);
+
+private:
+    QTemporaryDir m_dir;
+    std::map<std::string, std::optional<QByteArray>> m_saved;
+};
+
+// Path of a built program ("jreg", "varevu", ...) in the build tree.
+QString built_program(const QString& name);
+
+// Path of a file below the source tree's tests/data folder.
+QString test_data(const QString& relative);
