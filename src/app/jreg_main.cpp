@@ -1,1 +1,363 @@
-int main() { return 0; }
+// jreg: reads and changes the registry store from the shell, for people,
+// test fixtures and scripts. Works on the same store as the programs.
+
+#include "platform/folders.h"
+#include "platform/registry_store.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cctype>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+using registry::Root;
+using registry::Store;
+
+constexpr int exit_ok = 0;
+constexpr int exit_failed = 1;  // not found, or the store failed
+constexpr int exit_usage = 2;
+
+const char* const k_usage = R"(Usage:
+  jreg get ROOT KEY NAME             print a value; exit 1, printing nothing,
+                                     when the value or its key is missing
+  jreg set [--type N] ROOT KEY NAME VALUE
+                                     write a value under an existing key; when
+                                     the key is missing nothing is written and
+                                     jreg exits 1 (use "create" first)
+  jreg create ROOT KEY               create a key and every missing level
+                                     above it
+  jreg delete ROOT KEY [NAME]        delete one value, or without NAME the key
+                                     with everything below it; deleting what is
+                                     not there does nothing and exits 0
+  jreg list ROOT KEY                 the subkeys (each followed by "\") and the
+                                     value names of a key
+  jreg dump [ROOT [KEY]]             the tree below a key (or every root):
+                                     key paths, then "  name = "text"",
+                                     "  name = dword:N" lines for its values
+
+ROOT is HKCU, HKLM or HKCR (or HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE,
+HKEY_CLASSES_ROOT). KEY separates levels with "\" or "/"; "" is the root
+itself. Key and value names match without regard to case; the NAME ""
+(shown as @) is the key's default value.
+
+--type N   the type "set" writes: 1 text (the default), 2 expandable text,
+           4 32-bit number in decimal; for any other type VALUE is the bytes
+           in hexadecimal ("01ab", "01 ab" or "01,ab"). "get" prints texts as
+           they are, numbers in decimal and other types in hexadecimal.
+--         ends the options (for a VALUE that starts with "--").
+
+The store is $JACKETEER_REGISTRY, or $XDG_CONFIG_HOME/Tessaly/registry.db.
+Exit status: 0 done, 1 not found or the store failed, 2 usage error.
+)";
+
+void write_out(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+void write_err(const QString& text)
+{
+    const QByteArray bytes = ("jreg: " + text + "\n").toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+int usage_error(const QString& text)
+{
+    write_err(text);
+    write_err("see jreg --help");
+    return exit_usage;
+}
+
+QString hex_text(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex(','));
+}
+
+std::optional<QByteArray> parse_hex(QString text)
+{
+    text.remove(u',');
+    text.remove(u' ');
+    const QByteArray latin = text.toLatin1();
+    if (latin.size() % 2 != 0)
+        return std::nullopt;
+    for (const char c : latin)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return std::nullopt;
+    return QByteArray::fromHex(latin);
+}
+
+// A text in double quotes with its backslashes, quotes and control
+// characters escaped, so one value stays on one line.
+QString quoted(const QString& text)
+{
+    QString out = "\"";
+    for (const QChar c : text) {
+        if (c == u'\\')
+            out += "\\\\";
+        else if (c == u'"')
+            out += "\\\"";
+        else if (c == u'\n')
+            out += "\\n";
+        else if (c == u'\r')
+            out += "\\r";
+        else if (c == u'\t')
+            out += "\\t";
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QString("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+QString value_line(const QString& name, int type, const QVariant& data)
+{
+    QString shown;
+    if (type == registry::type_text)
+        shown = quoted(data.toString());
+    else if (type == registry::type_expand_text)
+        shown = "expand:" + quoted(data.toString());
+    else if (type == registry::type_number)
+        shown = "dword:" + QString::number(data.toInt());
+    else
+        shown = QString("hex(%1):").arg(type) + hex_text(data.toByteArray());
+    return "  " + (name.isEmpty() ? QString("@") : name) + " = " + shown + "\n";
+}
+
+// The key path in the spelling it was created with; nullopt when missing.
+std::optional<QStringList> stored_spelling(Store& store, Root root, const QString& key)
+{
+    QStringList levels;
+    for (const QString& level : key.split(QRegularExpression(R"([\\/])"), Qt::SkipEmptyParts)) {
+        bool found = false;
+        for (const QString& sub : store.subkeys(root, levels.join('\\'))) {
+            if (sub.toCaseFolded() == level.toCaseFolded()) {
+                levels << sub;
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return std::nullopt;
+    }
+    return levels;
+}
+
+void dump_key(Store& store, Root root, const QString& key, QString& out)
+{
+    out += registry::root_name(root) + (key.isEmpty() ? QString() : "\\" + key) + "\n";
+    for (const QString& name : store.value_names(root, key)) {
+        int type = 0;
+        QVariant data;
+        if (store.query_value(root, key, name, &type, &data) == registry::ok)
+            out += value_line(name, type, data);
+    }
+    for (const QString& sub : store.subkeys(root, key))
+        dump_key(store, root, key.isEmpty() ? sub : key + "\\" + sub, out);
+}
+
+struct Args {
+    QStringList positional;
+    std::optional<int> type;
+    bool help = false;
+};
+
+// Options before "--": --help, -h, --type N, --type=N.
+std::optional<Args> parse_args(const QStringList& all, QString* error)
+{
+    Args args;
+    bool options = true;
+    for (int i = 1; i < all.size(); ++i) {
+        const QString& a = all[i];
+        if (options && a == "--") {
+            options = false;
+        } else if (options && (a == "--help" || a == "-h")) {
+            args.help = true;
+        } else if (options && (a == "--type" || a.startsWith("--type="))) {
+            QString n;
+            if (a == "--type") {
+                if (i + 1 >= all.size()) {
+                    *error = "--type needs a number";
+                    return std::nullopt;
+                }
+                n = all[++i];
+            } else {
+                n = a.mid(7);
+            }
+            bool ok = false;
+            args.type = n.toInt(&ok);
+            if (!ok || *args.type < 0) {
+                *error = "--type needs a number: " + n;
+                return std::nullopt;
+            }
+        } else if (options && a.startsWith("--")) {
+            *error = "unknown option " + a;
+            return std::nullopt;
+        } else {
+            args.positional << a;
+        }
+    }
+    return args;
+}
+
+QString full_name(Root root, const QString& key)
+{
+    return registry::root_name(root) + (key.isEmpty() ? QString() : "\\" + key);
+}
+
+int run(const QStringList& arguments)
+{
+    QString error;
+    const auto parsed = parse_args(arguments, &error);
+    if (!parsed)
+        return usage_error(error);
+    if (parsed->help) {
+        write_out(k_usage);
+        return exit_ok;
+    }
+    const QStringList& p = parsed->positional;
+    if (p.isEmpty())
+        return usage_error("no command given");
+    const QString command = p[0];
+    const QStringList rest = p.mid(1);
+    if (parsed->type && command != "set")
+        return usage_error("--type goes with set only");
+
+    struct Shape {
+        const char* name;
+        int min_args;
+        int max_args;
+    };
+    static const Shape shapes[] = {
+        {"get", 3, 3}, {"set", 4, 4}, {"create", 2, 2}, {"delete", 2, 3}, {"list", 2, 2}, {"dump", 0, 2},
+    };
+    const Shape* shape = nullptr;
+    for (const Shape& s : shapes)
+        if (command == s.name)
+            shape = &s;
+    if (!shape)
+        return usage_error("unknown command " + command);
+    if (rest.size() < shape->min_args || rest.size() > shape->max_args)
+        return usage_error("wrong number of arguments for " + command);
+
+    Root root = registry::current_user;
+    if (!rest.isEmpty() && !registry::parse_root(rest[0], &root))
+        return usage_error("unknown root " + rest[0] + " (HKCU, HKLM or HKCR)");
+    const QString key = rest.size() > 1 ? rest[1] : QString();
+
+    Store store(folders::registry_path());
+    if (!store.is_open()) {
+        write_err("cannot open the registry store " + store.path());
+        return exit_failed;
+    }
+
+    auto failed = [&](int status) {
+        if (status == registry::invalid_name)
+            return usage_error("not a valid key or value name");
+        write_err(QString("the registry store failed (status %1)").arg(status));
+        return exit_failed;
+    };
+
+    if (command == "get") {
+        int type = 0;
+        QVariant data;
+        const int status = store.query_value(root, key, rest[2], &type, &data);
+        if (status == registry::not_found)
+            return exit_failed;
+        if (status != registry::ok)
+            return failed(status);
+        if (type == registry::type_text || type == registry::type_expand_text)
+            write_out(data.toString() + "\n");
+        else if (type == registry::type_number)
+            write_out(QString::number(data.toInt()) + "\n");
+        else
+            write_out(hex_text(data.toByteArray()) + "\n");
+        return exit_ok;
+    }
+
+    if (command == "set") {
+        const int type = parsed->type.value_or(registry::type_text);
+        const QString& text = rest[3];
+        QVariant data;
+        if (type == registry::type_text || type == registry::type_expand_text) {
+            data = text;
+        } else if (type == registry::type_number) {
+            bool ok = false;
+            const int n = text.trimmed().toInt(&ok);
+            if (!ok)
+                return usage_error("not a 32-bit number: " + text);
+            data = n;
+        } else {
+            const auto bytes = parse_hex(text);
+            if (!bytes)
+                return usage_error("not hexadecimal bytes: " + text);
+            data = *bytes;
+        }
+        const int status = store.set_value(root, key, rest[2], type, data);
+        if (status == registry::not_found) {
+            write_err("no such key " + full_name(root, key) + " (nothing written; create it first)");
+            return exit_failed;
+        }
+        return status == registry::ok ? exit_ok : failed(status);
+    }
+
+    if (command == "create") {
+        const int status = store.create_key(root, key);
+        return status == registry::ok ? exit_ok : failed(status);
+    }
+
+    if (command == "delete") {
+        int status;
+        if (rest.size() == 3) {
+            status = store.delete_value(root, key, rest[2]);
+        } else {
+            if (key.split(QRegularExpression(R"([\\/])"), Qt::SkipEmptyParts).isEmpty())
+                return usage_error("will not delete a whole root");
+            status = store.delete_key_tree(root, key);
+        }
+        return status == registry::ok || status == registry::not_found ? exit_ok : failed(status);
+    }
+
+    if (command == "list") {
+        if (!store.key_exists(root, key)) {
+            write_err("no such key " + full_name(root, key));
+            return exit_failed;
+        }
+        QString out;
+        for (const QString& sub : store.subkeys(root, key))
+            out += sub + "\\\n";
+        for (const QString& name : store.value_names(root, key))
+            out += (name.isEmpty() ? QString("@") : name) + "\n";
+        write_out(out);
+        return exit_ok;
+    }
+
+    // dump
+    QString out;
+    if (rest.isEmpty()) {
+        for (const Root r : {registry::current_user, registry::local_machine, registry::classes_root})
+            dump_key(store, r, QString(), out);
+    } else {
+        const auto levels = stored_spelling(store, root, key);
+        if (!levels) {
+            write_err("no such key " + full_name(root, key));
+            return exit_failed;
+        }
+        dump_key(store, root, levels->join('\\'), out);
+    }
+    write_out(out);
+    return exit_ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return run(QCoreApplication::arguments());
+}

@@ -1,1 +1,253 @@
-// to be written
+#include "app/mod_fileio.h"
+
+#include "platform/codec1252.h"
+#include "platform/folders.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Choices made for Linux:
+//  - file_exists: a path without "/" is looked up in the current folder; a
+//    path ending in "/" names no file and gives False; a symbolic link to a
+//    plain file counts as that file; "*.*" matches every name, as the classic
+//    pattern did, also names without a dot;
+//  - parent_folder: "/a" and "/" both give "" (there is no text before the
+//    "/"); make_path treats "" as the top, which always exists;
+//  - "read-only" is a file without any write permission bit, or one this
+//    user may not write: delete_file and the whole-file writes refuse it,
+//    although Linux could unlink or replace it from a writable folder;
+//  - append_text_line keeps the old bytes exactly (it does not decode and
+//    re-encode them). Two processes appending at the same moment can still
+//    lose one line, as with the classic read-and-rewrite.
+
+namespace {
+
+constexpr int k_common_files_id = 43;
+const QString k_failed = QStringLiteral("False");
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+bool has_wildcard(const QString& s)
+{
+    return s.contains(u'*') || s.contains(u'?');
+}
+
+bool same_char(QChar a, QChar b)
+{
+    return a == b || a.toCaseFolded() == b.toCaseFolded();
+}
+
+// "*" any run of characters (the empty one too), "?" exactly one character,
+// letter case ignored. Greedy with one back-track point: linear for the
+// patterns used here, never worse than name length times pattern length.
+bool wildcard_match(QStringView pattern, QStringView name)
+{
+    qsizetype p = 0;
+    qsizetype n = 0;
+    qsizetype star = -1;
+    qsizetype resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size() && (pattern[p] == u'?' || same_char(pattern[p], name[n]))) {
+            ++p;
+            ++n;
+        } else if (star >= 0) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+bool is_plain_file(const QByteArray& path)
+{
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Read-only in the classic sense (see above). The file must exist.
+bool is_read_only(const QByteArray& path, const struct stat& st)
+{
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ::access(path.constData(), W_OK) != 0;
+}
+
+// Whole-file write through a temporary file in the same folder and a rename.
+// An existing read-only file is refused. QSaveFile keeps the old file's
+// permissions; a new file gets 0666 less the umask.
+bool save_bytes(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray n = native(path);
+    struct stat st {};
+    if (::stat(n.constData(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || is_read_only(n, st))
+            return false;
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult read_bytes(const QString& path, QByteArray& out)
+{
+    out.clear();
+    const QByteArray n = native(path);
+    struct stat st {};
+    if (::stat(n.constData(), &st) != 0)
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    if (!S_ISREG(st.st_mode))
+        return ReadResult::Failed;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return ReadResult::Failed;
+    out = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        out.clear();
+        return ReadResult::Failed;
+    }
+    return ReadResult::Ok;
+}
+
+// Anything of that name, a file, a folder or a dangling link: the classic
+// listing counted every entry. -1 when the name cannot be looked at.
+int entry_exists(const QString& path)
+{
+    if (path.isEmpty())
+        return 1;  // above the top level: the root or the current folder
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) == 0)
+        return 1;
+    return (errno == ENOENT || errno == ENOTDIR) ? 0 : -1;
+}
+
+}  // namespace
+
+QString get_special_folder(int folder_id)
+{
+    return folder_id == k_common_files_id ? folders::common_files_path() : QString();
+}
+
+bool file_exists(const QString& path)
+{
+    if (path.contains(QChar(0)))
+        throw FileListingError("file_exists: malformed path");
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QStringLiteral(".") : (slash == 0 ? QStringLiteral("/") : path.left(slash));
+    QString pattern = path.mid(slash + 1);
+
+    DIR* dir = ::opendir(native(folder).constData());
+    if (!dir)
+        throw FileListingError(std::string("file_exists: cannot list ") + native(folder).constData() + ": "
+                               + std::strerror(errno));
+    if (pattern.isEmpty()) {
+        ::closedir(dir);
+        return false;
+    }
+    if (pattern == QLatin1String("*.*"))
+        pattern = QStringLiteral("*");
+
+    const QByteArray folder_prefix = native(folder) + '/';
+    // The exact name first: the common call names one file with its own spelling.
+    if (!has_wildcard(pattern) && !pattern.startsWith(u'.') && is_plain_file(folder_prefix + native(pattern))) {
+        ::closedir(dir);
+        return true;
+    }
+
+    bool found = false;
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue;
+        const QString name = QFile::decodeName(e->d_name);
+        if (!wildcard_match(pattern, name))
+            continue;
+        if (e->d_type == DT_REG
+            || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && is_plain_file(folder_prefix + e->d_name))) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+QString parent_folder(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QString() : path.left(slash);
+}
+
+QString make_path(const QString& path)
+{
+    const QString parent = parent_folder(path);
+    const int exists = entry_exists(parent);
+    if (exists < 0)
+        return k_failed;
+    if (exists == 0) {
+        if (make_path(parent) == k_failed)
+            return k_failed;
+        if (::mkdir(native(parent).constData(), 0777) != 0 && errno != EEXIST)
+            return k_failed;
+    }
+    return path;
+}
+
+bool write_text_file(const QString& path, const QString& text)
+{
+    return save_bytes(path, codec1252::encode(text));
+}
+
+QString read_text_file(const QString& path)
+{
+    QByteArray bytes;
+    if (read_bytes(path, bytes) != ReadResult::Ok)
+        return {};
+    return codec1252::decode(bytes);
+}
+
+bool delete_file(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QByteArray n = native(path);
+    struct stat st {};
+    if (::lstat(n.constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    // A link is removed itself; its permission bits mean nothing.
+    if (!S_ISLNK(st.st_mode) && is_read_only(n, st))
+        return false;
+    return ::unlink(n.constData()) == 0;
+}
+
+bool append_text_line(const QString& text, const QString& path)
+{
+    QByteArray content;
+    if (read_bytes(path, content) == ReadResult::Failed)
+        return false;
+    if (!content.isEmpty())
+        content += "\r\n";
+    content += codec1252::encode(text);
+    return save_bytes(path, content);
+}

@@ -22,7 +22,7 @@ struct FileListingError : std::runtime_error {
 // (missing or unreadable folder).
 bool file_exists(const QString& path);
 
-// The text before the last "/"; "" when there is none.
+// The text before the last "/"; "" when there is none ("/" and "/a" give "").
 QString parent_folder(const QString& path);
 
 // Makes every missing folder of the path's folder part, top down. Returns the

@@ -1,1 +1,142 @@
-// to be written
+#include "app/mod_reg.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+registry::Store& store()
+{
+    return registry::Store::global();
+}
+
+registry::Root as_root(std::uint32_t root)
+{
+    // The store answers an unknown number with its own status.
+    return static_cast<registry::Root>(root);
+}
+
+std::optional<qint32> in_range(double v)
+{
+    if (!std::isfinite(v))
+        return std::nullopt;
+    // The default rounding mode rounds halves to the even neighbour, like the
+    // classic 32-bit conversion: 2.5 -> 2, 3.5 -> 4.
+    const double r = std::nearbyint(v);
+    if (r < double(std::numeric_limits<qint32>::min()) || r > double(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return qint32(r);
+}
+
+// The value as a 32-bit number, as the classic conversion made it: a
+// Boolean True is -1, a text is read as a number in the user's locale (or
+// with "." as decimal point), anything else does not convert.
+std::optional<qint32> to_number(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? -1 : 0;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return qint32(value.toInt());
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong: {
+        const qint64 v = value.toLongLong();
+        if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+            return std::nullopt;
+        return qint32(v);
+    }
+    case QMetaType::ULongLong: {
+        const quint64 v = value.toULongLong();
+        if (v > quint64(std::numeric_limits<qint32>::max()))
+            return std::nullopt;
+        return qint32(v);
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return in_range(value.toDouble());
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        double v = QLocale().toDouble(text, &ok);
+        if (!ok)
+            v = QLocale::c().toDouble(text, &ok);
+        if (!ok)
+            return std::nullopt;
+        return in_range(v);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The value as text the way the classic conversion wrote it: Booleans as
+// "True" and "False", nothing as the empty text.
+QString to_text(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return value.toString();
+}
+
+}  // namespace
+
+void reg_create_key(std::uint32_t root, const QString& key)
+{
+    store().create_key(as_root(root), key);
+}
+
+void reg_set_value(std::uint32_t root, const QString& key, const QString& name, const QVariant& value, int type)
+{
+    if (type == REG_SZ) {
+        store().set_value(as_root(root), key, name, registry::type_text, to_text(value));
+    } else if (type == REG_DWORD) {
+        if (const auto number = to_number(value))
+            store().set_value(as_root(root), key, name, registry::type_number, QVariant(int(*number)));
+    }
+    // Any other type: nothing is written.
+}
+
+int reg_get_value_status(std::uint32_t root, const QString& key, const QString& name, QVariant& out)
+{
+    int type = 0;
+    QVariant data;
+    const int status = store().query_value(as_root(root), key, name, &type, &data);
+    if (status != registry::ok)
+        return status;
+    if (type != registry::type_text && type != registry::type_number)
+        return -1;
+    out = data;
+    return 0;
+}
+
+QVariant reg_get_value(std::uint32_t root, const QString& key, const QString& name)
+{
+    QVariant value;
+    reg_get_value_status(root, key, name, value);
+    return value;
+}
+
+QString reg_get_text(std::uint32_t root, const QString& key, const QString& name)
+{
+    return reg_get_value(root, key, name).toString();
+}
+
+void reg_delete_value(std::uint32_t root, const QString& key, const QString& name)
+{
+    store().delete_value(as_root(root), key, name);
+}
+
+void reg_delete_key_tree(std::uint32_t root, const QString& key)
+{
+    store().delete_key_tree(as_root(root), key);
+}

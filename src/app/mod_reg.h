@@ -27,8 +27,10 @@ inline constexpr int REG_DWORD = registry::type_number;
 void reg_create_key(std::uint32_t root, const QString& key);
 
 // Writes a value under an existing key (never creates it). Type 1 stores the
-// value's text, type 4 its 32-bit number (a value that does not convert
-// writes nothing); any other type writes nothing.
+// value's text (a Boolean as "True" or "False"), type 4 its 32-bit number
+// (a text is read as a number, halves rounded to even; a value that does not
+// convert or lies outside 32 bits writes nothing); any other type writes
+// nothing.
 void reg_set_value(std::uint32_t root, const QString& key, const QString& name,
                    const QVariant& value, int type = REG_SZ);
 

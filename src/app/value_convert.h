@@ -21,10 +21,12 @@ bool to_bool(const QString& text, bool& field);
 bool to_int16(const QString& text, std::int16_t& field, const QLocale& locale = QLocale());
 bool to_int32(const QString& text, std::int32_t& field, const QLocale& locale = QLocale());
 
-// A date in the locale's short form (as date_text writes it).
+// A date in the locale's short form (as date_text writes it, or with a
+// two-digit year, placed from 80 years before this year to 19 after it).
 bool to_date(const QString& text, QDate& field, const QLocale& locale = QLocale());
 
-// Written forms.
+// Written forms. date_text writes the short form with a four-digit year so
+// that every day reads back as the same day; an invalid date gives "".
 QString bool_text(bool v);  // "True" / "False"
 QString date_text(const QDate& d, const QLocale& locale = QLocale());
 

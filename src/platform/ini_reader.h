@@ -4,10 +4,13 @@
 //  - the first section of a name and the first key of a name in it count;
 //  - the value is the text after the first "=", blanks around it dropped,
 //    then one enclosing pair of double or single quotes dropped;
-//  - at most 254 characters of a value come back;
+//  - at most 254 characters of a value come back (cut after the quotes are
+//    dropped);
 //  - a missing key (or section) gives the caller's default, a key present
 //    with an empty value gives the empty text.
-// Lines end in CR LF or LF. Text files are Windows-1252.
+// Lines end in CR LF or LF. Text files are Windows-1252. Blanks are spaces
+// and tabs; blanks inside the brackets of a section header and around a key
+// name are dropped; a line without "=" inside a section is not a key.
 
 #include <QByteArray>
 #include <QDateTime>

@@ -5,9 +5,20 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace {
+std::function<void(int)> g_hook;
+}
+
 void end_process_now(int code)
 {
     test_mode::log("exit", QString::number(code));
+    if (g_hook)
+        g_hook(code);
     std::fflush(nullptr);
     ::_exit(code);
+}
+
+void set_end_process_hook(std::function<void(int)> hook)
+{
+    g_hook = std::move(hook);
 }

@@ -2,4 +2,12 @@
 // Ends the process at once, as the classic programs' End statement did: no
 // window is asked, nothing more runs. The test log gets "exit: CODE" first.
 
+#include <functional>
+
 [[noreturn]] void end_process_now(int code = 0);
+
+// Tests only: a hook that end_process_now calls after logging and before it
+// ends the process. A hook that throws lets a test run the road up to the end
+// in its own process; one that returns still ends the process. An empty
+// function removes the hook.
+void set_end_process_hook(std::function<void(int)> hook);

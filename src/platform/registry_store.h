@@ -8,6 +8,16 @@
 // they were created with. A value is a text (type 1), a 32-bit number
 // (type 4) or raw data of another type, which the classic helpers refuse to
 // read.
+//
+// Key paths: levels separated by "\" or "/", relative to the root. Leading
+// and trailing separators and empty levels are ignored, so "\A\\B\" is
+// "A\B". The empty path names the root itself: it always exists and can hold
+// values, but it cannot be deleted (delete_key and delete_key_tree answer
+// invalid_name rather than wiping a whole root). A level longer than 255
+// characters, or any name holding a NUL, is invalid_name.
+//
+// Durability: synchronous=NORMAL in WAL mode, so a crash of the program never
+// loses a committed value; a power cut may lose the last few.
 
 #include <QByteArray>
 #include <QString>
@@ -36,6 +46,9 @@ enum Type : int {
 enum Status : int {
     ok = 0,
     not_found = 2,        // key or value missing
+    access_denied = 5,    // delete_key on a key that still has subkeys
+    invalid_root = 6,     // a root number other than the three above
+    invalid_data = 87,    // data that does not fit the type (type 4 out of range)
     invalid_name = 161,   // empty or malformed key path
     store_failed = 1021,  // the database could not be opened or written
     no_more_items = 259,
@@ -54,7 +67,9 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // The store of folders::registry_path(); reopened when that path changes.
+    // The store of folders::registry_path(); reopened when that path changes
+    // (or when the last open failed), which ends the previous Store: do not
+    // keep the reference across such a change.
     static Store& global();
 
     bool is_open() const;

@@ -27,6 +27,8 @@ TempRoot::TempRoot()
     qunsetenv("JACKETEER_TEST_SCRIPT");
     qunsetenv("JACKETEER_TEST_LOG");
     test_mode::reset();
+    // Every installation has its site configuration (the settings key among it).
+    QFile::copy(QString(JK_SOURCE_DIR) + "/data/site.ini", program_dir() + "/site.ini");
 }
 
 TempRoot::~TempRoot()

@@ -2,7 +2,8 @@
 // A temporary installation for one test: program folder, Common Files (with
 // its "Jacketeer Shared" folder), registry store and covers folder, all below
 // one temporary root, with the environment overrides pointing at them. The
-// previous environment comes back when the root goes away.
+// previous environment comes back when the root goes away. The program
+// folder starts with a copy of the shipped site.ini.
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs every benchmark program of BUILD_DIR/bench, one after the other.
+# Usage: scripts/run-benchmarks.sh BUILD_DIR [benchmark options...]
+set -euo pipefail
+
+if [ $# -lt 1 ]; then
+  echo "usage: $0 BUILD_DIR [benchmark options...]" >&2
+  exit 2
+fi
+build_dir=$1
+shift
+bench_dir="$build_dir/bench"
+if [ ! -d "$bench_dir" ]; then
+  echo "no benchmarks in $bench_dir (Google Benchmark missing, or JK_BENCH=OFF)" >&2
+  exit 1
+fi
+
+status=0
+found=0
+while IFS= read -r -d '' program; do
+  found=1
+  echo "== $(basename "$program")"
+  "$program" "$@" || status=1
+done < <(find "$bench_dir" -maxdepth 1 -type f -executable -print0 | sort -z)
+
+if [ "$found" -eq 0 ]; then
+  echo "no benchmark programs in $bench_dir" >&2
+  exit 1
+fi
+exit "$status"

@@ -1,0 +1,53 @@
+#include "access/varevu.h"
+
+#include "app/mod_reg.h"
+#include "library/version_compare.h"
+#include "platform/prompter.h"
+
+namespace varevu {
+namespace {
+
+const QString k_own_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
+const QString k_main_key = QStringLiteral("Software\\Tessaly\\Jacketeer");
+
+void record_installation()
+{
+    if (!reg_get_value(HKEY_LOCAL_MACHINE, k_own_key, QStringLiteral("installed")).isValid())
+        reg_create_key(HKEY_LOCAL_MACHINE, k_own_key);
+    reg_set_value(HKEY_LOCAL_MACHINE, k_own_key, QStringLiteral("installed"), QStringLiteral("1"));
+    reg_set_value(HKEY_LOCAL_MACHINE, k_own_key, QStringLiteral("version"), version_text());
+}
+
+// True when the main program is older than the oldest version Varevu works
+// with; no version recorded counts as older. A recorded version that does not
+// compare (not made of numbers) lets Varevu go on: it says nothing about the
+// main program being too old.
+bool main_program_too_old()
+{
+    const QString recorded = reg_get_text(HKEY_LOCAL_MACHINE, k_main_key, QStringLiteral("version"));
+    return is_newer_version(recorded, k_oldest_main_version).value_or(false);
+}
+
+}  // namespace
+
+QString version_text()
+{
+    return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision);
+}
+
+int access_main(const QStringList& args)
+{
+    record_installation();
+    if (main_program_too_old()) {
+        prompter().message(QStringLiteral("Upgrade Needed"), PromptButtons::ok);
+        return 0;
+    }
+    // Only this exact command line (the main program's request) runs a
+    // transfer; any other, an empty one included, is the registration alone.
+    if (args == QStringList{QStringLiteral("jacketeer")}) {
+        // The request run (downloads and uploads) comes with the transfer work.
+    }
+    return 0;
+}
+
+}  // namespace varevu

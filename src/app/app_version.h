@@ -1,0 +1,17 @@
+#pragma once
+// The version of this release of Jacketeer: major, minor and revision. The
+// installation check records it in the registry and compares recorded
+// versions with it; the main window shows it in its caption.
+
+#include <QString>
+
+namespace app_version {
+
+inline constexpr int major = 4;
+inline constexpr int minor = 0;
+inline constexpr int revision = 0;
+
+// "4.0.0": the three numbers joined by ".".
+inline QString text() { return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision); }
+
+}  // namespace app_version

@@ -1,0 +1,119 @@
+#include "app/cover_filters.h"
+
+#include "app/find_file.h"
+#include "app/freshen_handover.h"
+#include "app/language.h"
+#include "app/mod_reg.h"
+#include "app/settings.h"
+#include "app/value_convert.h"
+#include "platform/folders.h"
+#include "platform/ini_reader.h"
+#include "platform/prompter.h"
+
+// Filtercovers.dat (Windows-1252, private-profile form), in the shared folder:
+//   [Filter_Count]  Count=N        number of filter languages
+//   [LANGUAGE_INFO] Version=x.y.z  version of the file (default "1.0.0")
+//   [1] ... [N]     Cover=<name>   language name as cover titles spell it
+
+QList<CoverFilterRow> cover_filters;
+
+namespace {
+
+const QString k_true = QStringLiteral("True");
+
+void report_list_failure()
+{
+    QString text = get_text(QStringLiteral("21115"));
+    if (text.isEmpty())
+        text = QStringLiteral("The list of cover languages could not be read completely.");
+    prompter().message(text, PromptButtons::ok, PromptIcon::warning);
+}
+
+// Puts name into row i, keeping the row's flag when the row is there already.
+void set_row_name(int i, const QString& name)
+{
+    if (i < cover_filters.size())
+        cover_filters[i].name = name;
+    else
+        cover_filters.append({name, QString()});
+}
+
+}  // namespace
+
+void load_cover_filters()
+{
+    const QString path = find_file_nocase(folders::shared_path(), QStringLiteral("Filtercovers.dat"));
+    if (path.isEmpty())
+        hand_over_missing_file(k_filtercovers_record_key);
+
+    const ini::IniText file = ini::IniText::from_file(path);
+    int rows = 0;
+    // The table ends at the rows read, also when the reading stops early.
+    auto finish = [&rows] {
+        while (cover_filters.size() > rows)
+            cover_filters.removeLast();
+    };
+
+    std::int16_t count = 0;
+    if (!convert::to_int16(file.value(QStringLiteral("Filter_Count"), QStringLiteral("Count"), QStringLiteral("0")),
+                           count, QLocale::c())) {
+        finish();
+        report_list_failure();
+        return;
+    }
+
+    const QString version =
+        file.value(QStringLiteral("LANGUAGE_INFO"), QStringLiteral("Version"), QStringLiteral("1.0.0"));
+    reg_create_key(HKEY_LOCAL_MACHINE, k_filtercovers_record_key);
+    reg_set_value(HKEY_LOCAL_MACHINE, k_filtercovers_record_key, QStringLiteral("installed"), QStringLiteral("1"));
+    reg_set_value(HKEY_LOCAL_MACHINE, k_filtercovers_record_key, QStringLiteral("version"), version);
+
+    for (int i = 1; i <= count; ++i) {
+        if (i > max_cover_filters) {
+            finish();
+            report_list_failure();
+            return;
+        }
+        set_row_name(rows, file.value(QString::number(i), QStringLiteral("Cover"), {}));
+        ++rows;
+    }
+    finish();
+}
+
+void check_cover_filters()
+{
+    // A filter file that lists no language hides nothing: nothing to check.
+    if (cover_filters.isEmpty())
+        return;
+    for (const CoverFilterRow& row : cover_filters) {
+        if (row.flag == k_true)
+            return;
+    }
+    for (CoverFilterRow& row : cover_filters) {
+        if (row.name == QLatin1String("English")) {
+            row.flag = k_true;
+            settings.English = true;
+            prompter().message(get_text(QStringLiteral("21086")), PromptButtons::ok, PromptIcon::information);
+            return;
+        }
+    }
+    // No language on and no "English" row to fall back to: the user is told,
+    // and turns a language on in the options.
+    const QString first = get_text(QStringLiteral("21084"));
+    const QString second = get_text(QStringLiteral("21085"));
+    if (!first.isEmpty() || !second.isEmpty())
+        prompter().message(first + QStringLiteral("\r\n") + second, PromptButtons::ok, PromptIcon::warning);
+}
+
+bool is_cover_language_shown(const QString& title)
+{
+    for (const CoverFilterRow& row : cover_filters) {
+        // A row without a name (a gap in the filter file) would otherwise
+        // match every title and decide the whole catalogue.
+        if (row.name.isEmpty())
+            continue;
+        if (title.contains(row.name, Qt::CaseInsensitive))
+            return row.flag == k_true;
+    }
+    return settings.English;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Cover-language filters: the languages of Filtercovers.dat paired with an
+// on/off flag each. The names come from the filter file at start; the flags
+// are settings ("[Languages]" of the settings file), read and written by the
+// settings code; the catalogue asks is_cover_language_shown for each title.
+
+#include <QList>
+#include <QString>
+
+inline constexpr int max_cover_filters = 31;
+
+struct CoverFilterRow {
+    QString name;  // language name as cover titles spell it
+    QString flag;  // "True" lists titles of the language, "False" hides them
+};
+
+// The table, at most max_cover_filters rows, in file order. The index of the
+// last row (cover_filter_last) is cover_filters.size() - 1.
+extern QList<CoverFilterRow> cover_filters;
+
+inline int cover_filter_last() { return static_cast<int>(cover_filters.size()) - 1; }
+
+// Fills the names from the shared folder's Filtercovers.dat (flags untouched)
+// and records the file in the registry; a missing file hands over to the
+// updater and ends the program.
+void load_cover_filters();
+
+// Makes sure at least one language is on (turns "English" on when none is).
+void check_cover_filters();
+
+// True when a catalogue title may be listed.
+bool is_cover_language_shown(const QString& title);

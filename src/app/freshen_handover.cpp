@@ -1,0 +1,38 @@
+#include "app/freshen_handover.h"
+
+#include "app/mod_reg.h"
+#include "platform/folders.h"
+#include "platform/launcher.h"
+#include "platform/process.h"
+#include "platform/prompter.h"
+
+#include <QDir>
+
+bool start_freshen_wizard()
+{
+    const QString program = folders::program_path(QStringLiteral("freshen"));
+    if (launcher().start(program, {}, false) >= 0)
+        return true;
+    // Without this the program would end with nothing on the screen and the
+    // user would not know why.
+    prompter().message(QStringLiteral("Freshen could not be started: \"%1\" is missing or cannot be run. "
+                                      "Install Jacketeer again to get the updater back.")
+                           .arg(QDir::toNativeSeparators(program)),
+                       PromptButtons::ok, PromptIcon::critical);
+    return false;
+}
+
+void write_missing_record(const QString& record_key)
+{
+    reg_create_key(HKEY_LOCAL_MACHINE, record_key);
+    reg_set_value(HKEY_LOCAL_MACHINE, record_key, QStringLiteral("installed"), QStringLiteral("1"));
+    reg_set_value(HKEY_LOCAL_MACHINE, record_key, QStringLiteral("version"), QStringLiteral("0.0.0"));
+}
+
+void hand_over_missing_file(const QString& record_key)
+{
+    prompter().message(k_language_file_missing, PromptButtons::ok);
+    write_missing_record(record_key);
+    start_freshen_wizard();
+    end_process_now(0);
+}

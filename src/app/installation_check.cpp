@@ -1,0 +1,261 @@
+#include "app/installation_check.h"
+
+#include "app/app_version.h"
+#include "app/freshen_handover.h"
+#include "app/language.h"
+#include "app/mod_fileio.h"
+#include "app/mod_reg.h"
+#include "app/site_config.h"
+#include "library/version_compare.h"
+#include "platform/folders.h"
+#include "platform/launcher.h"
+#include "platform/process.h"
+#include "platform/prompter.h"
+
+#include <optional>
+
+namespace {
+
+InstallationFlags g_flags;
+std::function<void()> g_shell_integration;
+
+const QString k_machine_key = QStringLiteral("Software\\Tessaly\\Jacketeer");
+const QString k_varevu_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
+const QString k_shared_key = QStringLiteral("Software\\Tessaly\\SHARED");
+const QString k_updater_key = QStringLiteral("Software\\Tessaly\\SHARED\\Updater");
+const QString k_templates_key = QStringLiteral("Software\\Tessaly\\SHARED\\Templates");
+const QString k_old_key = QStringLiteral("Software\\Jacketeer");
+
+const QString k_installed = QStringLiteral("installed");
+const QString k_version = QStringLiteral("version");
+
+// Nothing is ever installed below "1.0.0": an older record is treated as no
+// installation at all.
+const QString k_first_release = QStringLiteral("1.0.0");
+const QString k_templates_first_version = QStringLiteral("1.0.6");
+
+// One folder per media type below the covers folder.
+const char* const k_media_folders[] = {"CD", "DVD", "PSX", "PSX2", "VCD", "XBOX"};
+
+// A comparison that fails (a part of the recorded version is not a number)
+// counts as "newer", so the set-up runs over a damaged record.
+bool newer_or_unknown(const QString& first, const QString& second)
+{
+    const std::optional<bool> newer = is_newer_version(first, second);
+    return !newer.has_value() || *newer;
+}
+
+// True when the file exists; a folder that cannot be listed passes the step
+// over (std::nullopt), as a failed step of the check does.
+std::optional<bool> exists(const QString& path)
+{
+    try {
+        return file_exists(path);
+    } catch (const FileListingError&) {
+        return std::nullopt;
+    }
+}
+
+QString shared_file(const QString& name)
+{
+    return folders::shared_path() + QLatin1Char('/') + name;
+}
+
+void start_hidden(const QString& program, const QStringList& args)
+{
+    // A companion that does not start is passed over: the check goes on.
+    launcher().start(program, args, true);
+}
+
+// Ends the program with Freshen's wizard started, or with the closing
+// message when the user declines.
+[[noreturn]] void hand_over()
+{
+    const PromptAnswer answer =
+        prompter().message(QStringLiteral("Jacketeer Needs Additional Component to Function, Launch Freshen Now?"),
+                           PromptButtons::ok_cancel, PromptIcon::question);
+    if (answer == PromptAnswer::ok) {
+        start_freshen_wizard();
+    } else {
+        prompter().message(QStringLiteral("Closing Now, Must Get Update From ") + site_config::web_site(),
+                           PromptButtons::ok);
+    }
+    end_process_now(0);
+}
+
+void check_components()
+{
+    const QString varevu = folders::program_path(QStringLiteral("varevu"));
+    if (const auto present = exists(varevu)) {
+        if (*present) {
+            start_hidden(varevu, {});
+        } else {
+            write_missing_record(k_varevu_key);
+            hand_over();
+        }
+    }
+
+    const QString updater = folders::program_path(QStringLiteral("updater"));
+    if (const auto present = exists(updater)) {
+        if (*present) {
+            start_hidden(updater, {});
+        } else {
+            write_missing_record(k_updater_key);
+            hand_over();
+        }
+    }
+
+    if (const auto present = exists(shared_file(QStringLiteral("Templates.dat")))) {
+        if (!*present) {
+            write_missing_record(k_templates_key);
+            hand_over();
+        }
+    }
+}
+
+void make_covers_tree()
+{
+    const QString covers = folders::covers_path();  // ends in "/"
+    make_path(covers);
+    for (const char* media : k_media_folders)
+        make_path(covers + QLatin1String(media) + QLatin1Char('/'));
+}
+
+// True when the machine key's installed value can be written and reads back.
+bool machine_key_writable()
+{
+    reg_create_key(HKEY_LOCAL_MACHINE, k_machine_key);
+    reg_set_value(HKEY_LOCAL_MACHINE, k_machine_key, k_installed, QStringLiteral("1"));
+    return reg_get_text(HKEY_LOCAL_MACHINE, k_machine_key, k_installed) == QLatin1String("1");
+}
+
+// "installed" reads as a number other than 0.
+bool recorded_as_installed(const QString& key)
+{
+    bool ok = false;
+    const int n = reg_get_text(HKEY_LOCAL_MACHINE, key, k_installed).trimmed().toInt(&ok);
+    return ok && n != 0;
+}
+
+}  // namespace
+
+const InstallationFlags& installation_flags()
+{
+    return g_flags;
+}
+
+void set_shell_integration_step(std::function<void()> step)
+{
+    g_shell_integration = std::move(step);
+}
+
+void check_installation()
+{
+    g_flags = InstallationFlags{};
+    const QString own = app_version::text();
+    const QString recorded = reg_get_text(HKEY_LOCAL_MACHINE, k_machine_key, k_version);
+    const QString mark = reg_get_text(HKEY_CURRENT_USER, k_user_key, QStringLiteral("existing_user"));
+
+    if (!reg_get_value(HKEY_LOCAL_MACHINE, k_machine_key, k_installed).isValid())
+        g_flags.first_install = true;
+    else if (newer_or_unknown(recorded, k_first_release))
+        g_flags.first_install = true;
+    else if (newer_or_unknown(recorded, own))
+        g_flags.upgrade_install = true;
+    else if (mark != QLatin1String("1"))
+        g_flags.new_user = true;
+
+    if (g_flags.first_install || g_flags.upgrade_install)
+        setup_registry();
+    else if (g_flags.new_user)
+        set_user_defaults();
+
+    reg_set_value(HKEY_LOCAL_MACHINE, k_machine_key, QStringLiteral("install_dir"), folders::app_path());
+    reg_set_value(HKEY_LOCAL_MACHINE, k_machine_key, k_version, own);
+
+    check_components();
+    make_covers_tree();
+}
+
+void set_user_defaults()
+{
+    const QString main = k_user_key + QStringLiteral("\\Main");
+    const QString bottom = main + QStringLiteral("\\bottom");
+    const QString dlbar = main + QStringLiteral("\\DLBar");
+    const QString keys[] = {
+        k_user_key, main, bottom, dlbar, k_user_key + QStringLiteral("\\Varevu"),
+        k_user_key + QStringLiteral("\\Cover"), k_user_key + QStringLiteral("\\CoverNeeded"),
+    };
+    for (const QString& key : keys)
+        reg_create_key(HKEY_CURRENT_USER, key);
+
+    make_path(folders::covers_path());
+
+    struct Value {
+        QString key;
+        const char* name;
+        const char* text;
+    };
+    const Value values[] = {
+        {k_user_key, "existing_user", "1"}, {bottom, "logs_left", "0"},       {bottom, "preview_left", "4000"},
+        {bottom, "assets_left", "7000"},    {bottom, "bottom_height", "2000"}, {dlbar, "width", "3000"},
+    };
+    bool written = true;
+    for (const Value& v : values) {
+        const QString name = QLatin1String(v.name);
+        const QString text = QLatin1String(v.text);
+        reg_set_value(HKEY_CURRENT_USER, v.key, name, text);
+        // The helpers report nothing, so a failed write shows as a value that
+        // does not read back.
+        if (reg_get_text(HKEY_CURRENT_USER, v.key, name) != text) {
+            written = false;
+            break;
+        }
+    }
+    if (!written) {
+        prompter().message(get_text(QStringLiteral("21092")), PromptButtons::ok, PromptIcon::critical);
+        end_process_now(0);
+    }
+}
+
+void setup_registry()
+{
+    // The trees are removed only when the store takes a write: otherwise the
+    // next start would again be a "first installation" and wipe them again.
+    if (g_flags.first_install && machine_key_writable()) {
+        reg_delete_key_tree(HKEY_CURRENT_USER, k_old_key);
+        reg_delete_key_tree(HKEY_LOCAL_MACHINE, k_old_key);
+        reg_delete_key_tree(HKEY_CURRENT_USER, k_user_key);
+        reg_delete_key_tree(HKEY_LOCAL_MACHINE, k_machine_key);
+    }
+
+    for (const QString& key : {k_shared_key, k_machine_key, k_varevu_key})
+        reg_create_key(HKEY_LOCAL_MACHINE, key);
+    for (const QString& key : {k_user_key, k_user_key + QStringLiteral("\\Main"), k_user_key + QStringLiteral("\\Cover"),
+                               k_user_key + QStringLiteral("\\Varevu"), k_user_key + QStringLiteral("\\CoverNeeded")})
+        reg_create_key(HKEY_CURRENT_USER, key);
+
+    reg_set_value(HKEY_LOCAL_MACHINE, k_machine_key, k_installed, QStringLiteral("1"));
+    reg_set_value(HKEY_LOCAL_MACHINE, k_machine_key, k_version, app_version::text());
+
+    const QString setupreg = QStringLiteral("setupreg");
+    const QString freshen = folders::program_path(QStringLiteral("freshen"));
+    if (exists(freshen).value_or(false))
+        start_hidden(freshen, {setupreg});
+    const QString varevu = folders::program_path(QStringLiteral("varevu"));
+    if (exists(varevu).value_or(false))
+        start_hidden(varevu, {});
+    const QString updater = folders::program_path(QStringLiteral("updater"));
+    if (exists(updater).value_or(false))
+        start_hidden(updater, {setupreg});
+
+    if (exists(shared_file(QStringLiteral("Templates.dat"))).value_or(false) &&
+        !recorded_as_installed(k_templates_key)) {
+        reg_create_key(HKEY_LOCAL_MACHINE, k_templates_key);
+        reg_set_value(HKEY_LOCAL_MACHINE, k_templates_key, k_installed, QStringLiteral("1"));
+        reg_set_value(HKEY_LOCAL_MACHINE, k_templates_key, k_version, k_templates_first_version);
+    }
+
+    if (g_shell_integration)
+        g_shell_integration();
+}

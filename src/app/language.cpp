@@ -1,0 +1,143 @@
+#include "app/language.h"
+
+#include "app/find_file.h"
+#include "app/freshen_handover.h"
+#include "app/mod_reg.h"
+#include "app/value_convert.h"
+#include "platform/folders.h"
+#include "platform/ini_reader.h"
+#include "platform/prompter.h"
+#include "platform/test_mode.h"
+
+#include <memory>
+
+QString user_language;
+QStringList language_names;
+
+namespace {
+
+LanguageChooser g_chooser;
+
+// One cached reader of the language file; a new one when the path changes.
+ini::IniFile& language_file(const QString& path)
+{
+    static std::unique_ptr<ini::IniFile> file;
+    if (!file || file->path() != path)
+        file = std::make_unique<ini::IniFile>(path);
+    return *file;
+}
+
+// The list is read before any language is chosen, so its failure message may
+// find no text under its key; it then falls back to a fixed English wording.
+void report_list_failure()
+{
+    QString text = get_text(QStringLiteral("21115"));
+    if (text.isEmpty())
+        text = QStringLiteral("The list of languages in the language file could not be read completely.");
+    prompter().message(text, PromptButtons::ok, PromptIcon::warning);
+}
+
+// The listed spelling of name (compared without regard to case, as section
+// names are), or the empty text when it is not listed.
+QString listed_name(const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    for (const QString& n : language_names) {
+        if (!n.isEmpty() && n.compare(name, Qt::CaseInsensitive) == 0)
+            return n;
+    }
+    return {};
+}
+
+void builtin_chooser(const QStringList& names)
+{
+    test_mode::log(QStringLiteral("chooser"), names.join(QLatin1Char('|')));
+    QString choice = names.value(0);
+    if (const auto scripted = test_mode::next_answer(QStringLiteral("language"))) {
+        const QString listed = listed_name(scripted->trimmed());
+        if (!listed.isEmpty())
+            choice = listed;
+    }
+    store_language_choice(choice);
+}
+
+}  // namespace
+
+QString language_file_path()
+{
+    return find_file_nocase(folders::app_path(), QStringLiteral("language.dat"));
+}
+
+QString get_text(const QString& key)
+{
+    if (user_language.isEmpty() || key.isEmpty())
+        return {};
+    const QString path = language_file_path();
+    if (path.isEmpty())
+        return {};
+    return language_file(path).value(user_language, key, {}).left(ini::max_value_length);
+}
+
+void load_language_list()
+{
+    const QString path = language_file_path();
+    if (path.isEmpty())
+        hand_over_missing_file(k_language_record_key);
+
+    ini::IniFile& file = language_file(path);
+    language_names.clear();
+
+    std::int16_t count = 0;
+    if (!convert::to_int16(file.value(QStringLiteral("Language_Count"), QStringLiteral("Count"),
+                                      QStringLiteral("0")),
+                           count, QLocale::c())) {
+        report_list_failure();
+        return;
+    }
+
+    const QString version =
+        file.value(QStringLiteral("LANGUAGE_INFO"), QStringLiteral("Version"), QStringLiteral("1.0.0"));
+    reg_create_key(HKEY_LOCAL_MACHINE, k_language_record_key);
+    reg_set_value(HKEY_LOCAL_MACHINE, k_language_record_key, QStringLiteral("installed"), QStringLiteral("1"));
+    reg_set_value(HKEY_LOCAL_MACHINE, k_language_record_key, QStringLiteral("version"), version);
+
+    for (int i = 1; i <= count; ++i) {
+        if (i > max_languages) {
+            report_list_failure();
+            return;
+        }
+        language_names.append(file.value(QString::number(i), QStringLiteral("Cover"), {}));
+    }
+}
+
+void load_user_language()
+{
+    load_language_list();
+    const QString stored =
+        listed_name(reg_get_text(HKEY_CURRENT_USER, k_user_key, QStringLiteral("user_language")));
+    if (!stored.isEmpty()) {
+        user_language = stored;
+        return;
+    }
+    // Nothing usable stored: a language that is no longer listed would leave
+    // every caption blank for good, so the user chooses again.
+    if (g_chooser)
+        g_chooser(language_names);
+    else
+        builtin_chooser(language_names);
+}
+
+void set_language_chooser(LanguageChooser chooser)
+{
+    g_chooser = std::move(chooser);
+}
+
+void store_language_choice(const QString& name)
+{
+    if (name.isEmpty())
+        return;
+    user_language = name;
+    reg_create_key(HKEY_CURRENT_USER, k_user_key);
+    reg_set_value(HKEY_CURRENT_USER, k_user_key, QStringLiteral("user_language"), name);
+}

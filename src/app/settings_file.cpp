@@ -1,0 +1,441 @@
+#include "app/settings_file.h"
+
+#include "app/cls_blowfish.h"
+#include "app/cover_filters.h"
+#include "app/settings.h"
+#include "app/site_config.h"
+#include "app/value_convert.h"
+#include "platform/busy_cursor.h"
+#include "platform/codec1252.h"
+#include "platform/folders.h"
+#include "platform/ini_reader.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <variant>
+
+namespace {
+
+using Member = std::variant<QString SettingsRecord::*, bool SettingsRecord::*, std::int16_t SettingsRecord::*,
+                            std::int32_t SettingsRecord::*, QDate SettingsRecord::*>;
+
+// One key of the file. written: the spelling the writer uses when it differs
+// from the field's name (the reader matches either, names being compared
+// without regard to case).
+struct Field {
+    const char* key;
+    Member member;
+    const char* def;  // nullptr: computed default (see default_text)
+    const char* written = nullptr;
+};
+
+struct Section {
+    const char* name;
+    std::initializer_list<Field> fields;
+    int blank_lines;  // empty lines after the section's last key
+};
+
+using R = SettingsRecord;
+
+const Section k_registration{"REGISTRATION",
+                             {
+                                 {"First_Run", &R::First_Run, "True"},
+                                 {"Times_Run", &R::Times_Run, "1"},
+                                 {"PrevList_Date", &R::PrevList_Date, nullptr},
+                                 {"Last_Update", &R::Last_Update, ""},
+                             },
+                             1};
+
+const Section k_settings{"SETTINGS",
+                         {
+                             {"Mode", &R::Mode, "DVD Full Cover"},
+                             {"Case_Type", &R::Case_Type, "1 or 2 Disc Case"},
+                             {"MultiPrint", &R::MultiPrint, "False", "Multiprint"},
+                             {"Downloads", &R::Downloads, "False"},
+                             {"File_Browser", &R::File_Browser, "False"},
+                             {"ImgTool", &R::ImgTool, "False"},
+                             {"Download_Mode", &R::Download_Mode, "DVD"},
+                             {"Sorting", &R::Sorting, "None"},
+                             {"Logging_Level", &R::Logging_Level, "2"},
+                             {"Show_Assets", &R::Show_Assets, "True"},
+                             {"Show_Logging", &R::Show_Logging, "True"},
+                             {"Show_Preview", &R::Show_Preview, "True"},
+                             {"Check_Update", &R::Check_Update, "True"},
+                             {"Cover_Segment", &R::Cover_Segment, "A"},
+                             {"List_Frequency", &R::List_Frequency, "30"},
+                             {"CutLines", &R::CutLines, "True"},
+                             {"FoldLines", &R::FoldLines, "False"},
+                             {"Jpeg_Quality", &R::Jpeg_Quality, "70"},
+                             {"Options_Tab", &R::Options_Tab, "0"},
+                             {"Delete_Covers", &R::Delete_Covers, "False"},
+                             // Not one of the search window's modes: it falls back
+                             // to its own default only when the field is empty.
+                             {"Search_Mode", &R::Search_Mode, "QV, then ZiZaruri"},
+                             {"Search_Type", &R::Search_Type, "DVD Covers"},
+                             {"Use_Default_Path", &R::Use_Default_Path, "True"},
+                             {"Covers_Path", &R::Covers_Path, nullptr},
+                             {"Use_Server1", &R::Use_Server1, "True"},
+                             {"Use_Server2", &R::Use_Server2, "False"},
+                             {"Use_Server3", &R::Use_Server3, "False"},
+                             {"Server3_Path", &R::Server3_Path, ""},
+                         },
+                         1};
+
+const Section k_covers_needed{"COVERS_NEEDED",
+                              {
+                                  {"CN_Exact_Match", &R::CN_Exact_Match, "True"},
+                                  {"CN_Load", &R::CN_Load, "True"},
+                              },
+                              1};
+
+// The last four keys are written only when Save_Printer is on.
+const Section k_printer{"PRINTER",
+                        {
+                            {"CMD_Close_Print_Success", &R::CMD_Close_Print_Success, "True"},
+                            {"Save_Printer", &R::Save_Printer, "False"},
+                            {"No_8x11_Nag", &R::No_8x11_Nag, "False"},
+                            {"Print_Copies", &R::Print_Copies, "1"},
+                            {"Paper_Size", &R::Paper_Size, "5"},
+                            {"Selected_Printer", &R::Selected_Printer, "Disabled"},
+                            {"Quality", &R::Quality, "High Resolution"},
+                        },
+                        1};
+constexpr int k_printer_always = 3;
+
+const Section k_template{"TEMPLATE",
+                         {
+                             {"Disc_Template", &R::Disc_Template, "Avery [US] Regular"},
+                             {"DVD_Template", &R::DVD_Template, "Alpha Single DVD Case [Legal]"},
+                             {"Inlay_Template", &R::Inlay_Template, "No Fold Inlay"},
+                             {"Jewel_Template", &R::Jewel_Template, "Avery [US] Regular"},
+                             {"MiniDisc_Jewel_Template", &R::MiniDisc_Jewel_Template, "Generic Mini-Disc Case"},
+                             {"VHS_Template", &R::VHS_Template, "Generic VHS"},
+                             {"ZipDisc_Template", &R::ZipDisc_Template, "Generic Zip Cover"},
+                             {"Disc_Paper", &R::Disc_Paper, "8 1/2 x 11"},
+                             {"DVD_Paper", &R::DVD_Paper, "8 1/2 x 14"},
+                             {"Inlay_Paper", &R::Inlay_Paper, "8 1/2 x 11"},
+                             {"Jewel_Paper", &R::Jewel_Paper, "8 1/2 x 11"},
+                             {"MiniDisc_Jewel_Paper", &R::MiniDisc_Jewel_Paper, "8 1/2 x 11"},
+                             {"VHS_Paper", &R::VHS_Paper, "8 1/2 x 11"},
+                             {"ZipDisc_Paper", &R::ZipDisc_Paper, "8 1/2 x 11"},
+                             {"Show_A3", &R::Show_A3, "True"},
+                             {"Show_A4", &R::Show_A4, "True"},
+                             {"Show_A5", &R::Show_A5, "True"},
+                             {"Show_Legal", &R::Show_Legal, "True"},
+                             {"Show_Letter", &R::Show_Letter, "True"},
+                         },
+                         2};
+
+// [Languages]: the filter rows' flags come first (from cover_filters), then
+// these. English has no line of its own: the row named "English" carries it.
+const Section k_languages{"Languages",
+                          {
+                              {"English", &R::English, "True"},
+                              {"Filter_Languages", &R::Filter_Languages, "True"},
+                          },
+                          2};
+
+const Section k_ftp{"FTP_INFORMATION",
+                    {
+                        {"FTP_Host", &R::FTP_Host, ""},
+                        {"FTP_Username", &R::FTP_Username, ""},
+                        {"FTP_Password", &R::FTP_Password, ""},
+                        {"FTP_Path", &R::FTP_Path, ""},
+                        {"FTP_Prefix", &R::FTP_Prefix, ""},
+                        {"Roaming_User", &R::Roaming_User, "False"},
+                    },
+                    2};
+
+const Section k_shell{"SHELL_EXTENSIONS",
+                      {
+                          {"Shell_Tab", &R::Shell_Tab, "0"},
+                          {"EXT_Open", &R::EXT_Open, "True"},
+                          {"EXT_Print", &R::EXT_Print, "True"},
+                          {"Default_APP", &R::Default_APP, "False"},
+                      },
+                      2};
+
+struct Counter {
+    const char* key;
+    std::int32_t StatsCounters::*member;
+    const char* written = nullptr;
+};
+
+const Counter k_counters[] = {
+    {"Downloads", &StatsCounters::Downloads},
+    {"Downloads_Failed", &StatsCounters::Downloads_Failed},
+    {"ListUpdate", &StatsCounters::ListUpdate},
+    {"ListUpdate_Failed", &StatsCounters::ListUpdate_Failed},
+    {"Uploads", &StatsCounters::Uploads},
+    {"Uploads_Failed", &StatsCounters::Uploads_Failed, "Uploads_failed"},
+    {"Sent_To_Printer", &StatsCounters::Sent_To_Printer},
+};
+
+QString default_text(const Field& f)
+{
+    if (f.def)
+        return QString::fromLatin1(f.def);
+    if (f.member.index() == 4)  // PrevList_Date: today, as the locale writes it
+        return convert::date_text(QDate::currentDate());
+    return folders::covers_path();  // Covers_Path
+}
+
+// Converts text into the field; a text that does not convert leaves it.
+void store(R& r, const Member& m, const QString& text)
+{
+    std::visit(
+        [&](auto member) {
+            using T = std::remove_cvref_t<decltype(r.*member)>;
+            if constexpr (std::is_same_v<T, QString>)
+                r.*member = text;
+            else if constexpr (std::is_same_v<T, bool>)
+                convert::to_bool(text, r.*member);
+            else if constexpr (std::is_same_v<T, std::int16_t>)
+                convert::to_int16(text, r.*member);
+            else if constexpr (std::is_same_v<T, std::int32_t>)
+                convert::to_int32(text, r.*member);
+            else
+                convert::to_date(text, r.*member);
+        },
+        m);
+}
+
+QString written_value(const R& r, const Member& m)
+{
+    return std::visit(
+        [&](auto member) -> QString {
+            using T = std::remove_cvref_t<decltype(r.*member)>;
+            if constexpr (std::is_same_v<T, QString>)
+                return r.*member;
+            else if constexpr (std::is_same_v<T, bool>)
+                return convert::bool_text(r.*member);
+            else if constexpr (std::is_same_v<T, QDate>)
+                return convert::date_text(r.*member);
+            else
+                return QString::number(r.*member);
+        },
+        m);
+}
+
+void read_section(const ini::IniText& ini, const Section& s)
+{
+    for (const Field& f : s.fields)
+        store(settings, f.member, ini.value(s.name, f.key, default_text(f)));
+}
+
+void read_counters(const ini::IniText& ini, const char* section, StatsCounters& c)
+{
+    for (const Counter& k : k_counters)
+        convert::to_int32(ini.value(section, k.key, "0"), c.*k.member);
+}
+
+// A value may not break out of its line: a line break would start a new key
+// or section in the file.
+QString clean_value(QString v)
+{
+    v.remove('\r');
+    v.remove('\n');
+    v.remove(QChar(0));
+    return v;
+}
+
+// Key names come from the downloaded filter file: no "=", no line break, and
+// no "[" at the start, which would read as a section.
+QString clean_key(QString k)
+{
+    k.remove('\r');
+    k.remove('\n');
+    k.remove(QChar(0));
+    k.remove('=');
+    while (k.startsWith('['))
+        k.remove(0, 1);
+    return k;
+}
+
+void write_line(QString& out, const QString& key, const QString& value)
+{
+    out += clean_key(key) + "=" + clean_value(value) + "\r\n";
+}
+
+void write_header(QString& out, const char* name)
+{
+    out += QStringLiteral("[") + name + "]\r\n";
+}
+
+void write_blank_lines(QString& out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out += "\r\n";
+}
+
+void write_section(QString& out, const Section& s, int count = -1)
+{
+    write_header(out, s.name);
+    int i = 0;
+    for (const Field& f : s.fields) {
+        if (count >= 0 && i++ >= count)
+            break;
+        write_line(out, f.written ? f.written : f.key, written_value(settings, f.member));
+    }
+}
+
+void write_counters(QString& out, const char* section, const StatsCounters& c)
+{
+    write_header(out, section);
+    for (const Counter& k : k_counters)
+        write_line(out, k.written ? k.written : k.key, QString::number(c.*k.member));
+    write_blank_lines(out, 1);
+}
+
+clsBlowfish& settings_cipher()
+{
+    static clsBlowfish cipher;
+    return cipher;
+}
+
+}  // namespace
+
+QString settings_path()
+{
+    return folders::app_path() + "/settings.dat";
+}
+
+QString settings_key()
+{
+    return site_config::settings_key();
+}
+
+void parse_settings(const std::optional<QString>& text)
+{
+    const ini::IniText ini(text.value_or(QString()));
+
+    read_section(ini, k_registration);
+    read_section(ini, k_settings);
+
+    for (CoverFilterRow& row : cover_filters)
+        row.flag = ini.value(k_languages.name, row.name, "False");
+    read_section(ini, k_languages);
+    check_cover_filters();
+
+    read_section(ini, k_covers_needed);
+    read_section(ini, k_template);
+
+    read_section(ini, k_printer);
+    // A paper code that does not convert would otherwise stay 0 at start-up
+    // and be written back as 0: fall back to legal, the default.
+    std::int16_t paper = 0;
+    if (!convert::to_int16(ini.value(k_printer.name, "Paper_Size", "5"), paper))
+        settings.Paper_Size = 5;
+    saved_paper_size = settings.Paper_Size;
+
+    read_section(ini, k_ftp);
+    read_section(ini, k_shell);
+    read_counters(ini, "STATS", pending_stats);
+    read_counters(ini, "TOTAL_STATS", total_stats);
+}
+
+QString settings_text()
+{
+    QString out;
+    write_header(out, k_registration.name);
+    write_line(out, "First_Run", "False");
+    for (const Field& f : k_registration.fields)
+        if (qstrcmp(f.key, "First_Run") != 0)
+            write_line(out, f.key, written_value(settings, f.member));
+    write_blank_lines(out, k_registration.blank_lines);
+
+    write_section(out, k_settings);
+    write_blank_lines(out, k_settings.blank_lines);
+
+    write_section(out, k_covers_needed);
+    write_blank_lines(out, k_covers_needed.blank_lines);
+
+    if (settings.Save_Printer) {
+        write_section(out, k_printer, k_printer_always);
+        write_line(out, "Print_Copies", QString::number(settings.Print_Copies));
+        write_line(out, "Paper_Size", QString::number(saved_paper_size));
+        write_line(out, "Selected_Printer", settings.Selected_Printer);
+        write_line(out, "Quality", settings.Quality);
+    } else {
+        write_section(out, k_printer, k_printer_always);
+    }
+    write_blank_lines(out, k_printer.blank_lines);
+
+    write_section(out, k_template);
+    write_blank_lines(out, k_template.blank_lines);
+
+    write_header(out, k_languages.name);
+    for (const CoverFilterRow& row : cover_filters)
+        write_line(out, row.name, row.flag.isEmpty() ? QStringLiteral("False") : row.flag);
+    write_line(out, "Filter_Languages", convert::bool_text(settings.Filter_Languages));
+    write_blank_lines(out, k_languages.blank_lines);
+
+    write_section(out, k_ftp);
+    write_blank_lines(out, k_ftp.blank_lines);
+
+    write_section(out, k_shell);
+    write_blank_lines(out, k_shell.blank_lines);
+
+    write_counters(out, "STATS", pending_stats);
+    write_counters(out, "TOTAL_STATS", total_stats);
+    return out;
+}
+
+std::optional<QByteArray> decipher_settings_bytes(const QByteArray& container)
+{
+    const QString key = settings_key();
+    if (key.isEmpty() || container.isEmpty())
+        return std::nullopt;
+    QByteArray bytes = container;
+    if (!settings_cipher().DecryptByte(bytes, key))
+        return std::nullopt;
+    return bytes;
+}
+
+QByteArray encipher_settings_bytes(const QByteArray& plain)
+{
+    QByteArray bytes = plain;
+    settings_cipher().EncryptByte(bytes, settings_key());
+    return bytes;
+}
+
+bool write_private_file(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (f.write(bytes) != bytes.size())
+        return false;
+    return f.commit();
+}
+
+void load_settings()
+{
+    BusyCursor busy;
+    QFile f(settings_path());
+    std::optional<QByteArray> plain;
+    if (f.open(QIODevice::ReadOnly))
+        plain = decipher_settings_bytes(f.readAll());
+    // A file that holds no text at all is no better than a missing one.
+    if (!plain || plain->isEmpty())
+        parse_settings(std::nullopt);
+    else
+        parse_settings(codec1252::decode(*plain));
+}
+
+void save_settings()
+{
+    encrypt_settings(settings_text());
+}
+
+bool encrypt_settings(const QString& text)
+{
+    BusyCursor busy;
+    // Without the site's key a file would be written that no program of
+    // this installation could read again.
+    if (settings_key().isEmpty())
+        return false;
+    return write_private_file(settings_path(), encipher_settings_bytes(codec1252::encode(text)));
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The site configuration: values that belong to a deployment rather than to
+// the code (the settings cipher key, the web and FTP hosts, the update server,
+// the web-site address). They live in "site.ini" in the program folder,
+// section [Site], written at installation with mode 0600, and are read by the
+// private-profile rules. No key, host or password is a literal in the code.
+
+#include <QString>
+
+namespace site_config {
+
+// "<program folder>/site.ini".
+QString path();
+
+// The value of key in the [Site] section; def when the file or key is missing.
+// The file is re-read when it changes or the program folder moves (tests).
+QString value(const QString& key, const QString& def = {});
+
+// One accessor per key of the file.
+QString settings_key();
+QString main_web_host();
+QString second_web_host();
+QString upload_ftp_host();
+QString upload_ftp_user();
+QString upload_ftp_password();
+QString update_server();
+QString web_site();
+
+}  // namespace site_config

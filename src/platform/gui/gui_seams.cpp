@@ -1,0 +1,23 @@
+#include "platform/gui/gui_seams.h"
+
+#include "platform/busy_cursor.h"
+#include "platform/test_mode.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+void install_gui_seams(QWidget* parent)
+{
+    set_busy_cursor_hooks({[] { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); },
+                           [] { QGuiApplication::restoreOverrideCursor(); }});
+    if (test_mode::active())
+        return;
+    static WidgetPrompter prompter_;
+    static WidgetFileDialogs dialogs_;
+    static DesktopUrlOpener opener_;
+    prompter_.set_parent(parent);
+    dialogs_.set_parent(parent);
+    set_prompter(&prompter_);
+    set_file_dialogs(&dialogs_);
+    set_url_opener(&opener_);
+}

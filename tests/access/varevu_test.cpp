@@ -1,0 +1,104 @@
+// Varevu's registration run, driven through the real program against a
+// temporary registry store.
+
+#include "app/mod_reg.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include <optional>
+
+namespace {
+
+const QString k_own_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
+const QString k_main_key = QStringLiteral("Software\\Tessaly\\Jacketeer");
+
+struct ProgramRun {
+    int exit_code = -1;
+    QString stderr_text;
+};
+
+ProgramRun run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    ProgramRun r;
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exit_code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.stderr_text = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+QString read_file(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST(Varevu, RecordsItsInstallationAndStopsAnOldMainProgram)
+{
+    const QString varevu = built_program("varevu");
+    ASSERT_FALSE(varevu.isEmpty());
+    struct Case {
+        std::optional<QString> main_version;
+        QStringList args;
+        bool upgrade_needed;
+    } cases[] = {
+        {std::nullopt, {}, true},  // no version at all
+        {"3.6.3", {}, true},
+        {"0.9.9", {"jacketeer"}, true},
+        {"3.6.4", {}, false},
+        {"3.7.0", {}, false},
+        {"3.10.0", {}, false},
+        {"4.0.0", {"jacketeer"}, false},
+        {"4.0.0", {"something", "else"}, false},
+        {"", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.main_version.value_or("(none)").toStdString() + " " + c.args.join(' ').toStdString());
+        TempRoot root;
+        const QString log = root.root() + "/test.log";
+        qputenv("JACKETEER_TEST_SCRIPT", root.write("script.txt", "").toLocal8Bit());
+        qputenv("JACKETEER_TEST_LOG", log.toLocal8Bit());
+        if (c.main_version) {
+            reg_create_key(HKEY_LOCAL_MACHINE, k_main_key);
+            reg_set_value(HKEY_LOCAL_MACHINE, k_main_key, "version", *c.main_version);
+        }
+
+        const ProgramRun r = run(varevu, c.args);
+        EXPECT_EQ(r.exit_code, 0) << r.stderr_text.toStdString();
+        EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, k_own_key, "installed"), "1");
+        EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, k_own_key, "version"), "2.3.1");
+        EXPECT_EQ(read_file(log).contains("prompt: Upgrade Needed\n"), c.upgrade_needed) << read_file(log).toStdString();
+    }
+}
+
+TEST(Varevu, MessageGoesToStandardErrorOutsideTheTestMode)
+{
+    TempRoot root;
+    const ProgramRun r = run(built_program("varevu"), {});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(r.stderr_text.contains("Upgrade Needed")) << r.stderr_text.toStdString();
+}
+
+TEST(Varevu, JregShowsTheRecord)
+{
+    TempRoot root;
+    const QString jreg = built_program("jreg");
+    ASSERT_FALSE(jreg.isEmpty());
+    ASSERT_EQ(run(built_program("varevu"), {}).exit_code, 0);
+    QProcess p;
+    p.start(jreg, {"get", "HKLM", k_own_key, "version"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), "2.3.1");
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "app/app_fixture.h"
+
+#include "app/cover_filters.h"
+#include "app/language.h"
+#include "app/menu_texts.h"
+#include "app/settings.h"
+#include "platform/codec1252.h"
+#include "platform/process.h"
+#include "platform/test_mode.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+qint64 RecordingLauncher::start(const QString& program, const QStringList& args, bool hidden)
+{
+    test_mode::log(QStringLiteral("start"), (QStringList{QFileInfo(program).fileName()} + args).join(' ') +
+                                                (hidden ? QStringLiteral(" [hidden]") : QString()));
+    const Start s{program, args, hidden};
+    starts.append(s);
+    if (on_start)
+        on_start(s);
+    return fail ? -1 : 4242;
+}
+
+void AppFixture::SetUp()
+{
+    root = std::make_unique<TempRoot>();
+    log_path = root->root() + "/events.log";
+    qputenv("JACKETEER_TEST_LOG", log_path.toLocal8Bit());
+    prompts = ScriptedPrompter();
+    starts.starts.clear();
+    starts.fail = false;
+    starts.on_start = nullptr;
+    set_prompter(&prompts);
+    set_launcher(&starts);
+    set_end_process_hook([](int code) { throw ProcessEnded{code}; });
+    user_language.clear();
+    language_names.clear();
+    cover_filters.clear();
+    clear_menu_texts();
+    set_language_chooser({});
+    settings = SettingsRecord{};
+}
+
+void AppFixture::TearDown()
+{
+    set_end_process_hook({});
+    set_launcher(nullptr);
+    set_prompter(nullptr);
+    set_language_chooser({});
+    clear_menu_texts();
+    user_language.clear();
+    language_names.clear();
+    cover_filters.clear();
+    settings = SettingsRecord{};
+    root.reset();
+}
+
+QStringList AppFixture::events() const
+{
+    QFile f(log_path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    lines.removeAll(QString());
+    return lines;
+}
+
+QString AppFixture::write_text(const QString& relative, const QString& text)
+{
+    QString crlf = text;
+    crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\n', QStringLiteral("\r\n"));
+    return root->write(relative, codec1252::encode(crlf));
+}

@@ -1,0 +1,472 @@
+#include "app/cls_blowfish.h"
+#include "app/cover_filters.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "platform/busy_cursor.h"
+#include "platform/codec1252.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <atomic>
+#include <functional>
+#include <unistd.h>
+#include <thread>
+
+namespace {
+
+QByteArray read_bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A fresh process state: zero record, no filter rows, US English dates.
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        settings = SettingsRecord{};
+        saved_paper_size = 0;
+        pending_stats = {};
+        total_stats = {};
+        cover_filters.clear();
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    // Writes a plain settings text as settings.dat, enciphered with key.
+    void write_plain(const QByteArray& plain, const QString& key = "7BANJOS")
+    {
+        QByteArray bytes = plain;
+        clsBlowfish cipher;
+        cipher.EncryptByte(bytes, key);
+        QFile f(settings_path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    QString golden_defaults() const
+    {
+        QString text = codec1252::decode(read_bytes(test_data("settings/defaults.txt")));
+        return text.replace("@COVERS@", root.covers_dir() + "/");
+    }
+
+    TempRoot root;
+};
+
+TEST_F(SettingsTest, DefaultsTextEqualsGoldenFile)
+{
+    parse_settings(std::nullopt);
+    settings.PrevList_Date = QDate(2026, 12, 14);
+    const QString text = settings_text();
+    const QString golden = golden_defaults();
+    ASSERT_FALSE(golden.isEmpty());
+    EXPECT_EQ(text, golden);
+    EXPECT_TRUE(text.startsWith("[REGISTRATION]\r\nFirst_Run=False\r\nTimes_Run=1\r\nPrevList_Date=12/14/2026\r\n"
+                                "Last_Update=\r\n\r\n[SETTINGS]\r\n"));
+    EXPECT_TRUE(text.endsWith("Sent_To_Printer=0\r\n\r\n"));
+    EXPECT_FALSE(text.contains("Print_Copies"));
+}
+
+TEST_F(SettingsTest, MissingFileLoadsDefaultsWithTodaysDate)
+{
+    load_settings();
+    EXPECT_EQ(settings.Mode, "DVD Full Cover");
+    EXPECT_EQ(settings.Logging_Level, 2);
+    EXPECT_EQ(settings.Times_Run, 1);
+    EXPECT_EQ(settings.PrevList_Date, QDate::currentDate());
+    EXPECT_EQ(settings.Covers_Path, root.covers_dir() + "/");
+    EXPECT_EQ(settings.Paper_Size, 5);
+    EXPECT_EQ(saved_paper_size, 5);
+    EXPECT_EQ(settings.Selected_Printer, "Disabled");
+    EXPECT_TRUE(settings.English);
+    EXPECT_FALSE(QFileInfo::exists(settings_path()));
+}
+
+TEST_F(SettingsTest, FirstSaveCreatesPrivateEncipheredFile)
+{
+    load_settings();
+    save_settings();
+    const QFileInfo info(settings_path());
+    ASSERT_TRUE(info.exists());
+    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFileDevice::Permissions());
+    const QByteArray bytes = read_bytes(settings_path());
+    EXPECT_FALSE(bytes.contains("[SETTINGS]"));
+    EXPECT_FALSE(bytes.contains("DVD Full Cover"));
+    EXPECT_EQ(bytes.size() % 8, 0);
+    EXPECT_EQ(QDir(root.program_dir()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"settings.dat", "site.ini"}));
+}
+
+QString random_text(QRandomGenerator& rng)
+{
+    static const QString alphabet = QString::fromUtf8("abcXYZ 019_-.,/\\()[]éü€ñß");
+    const int n = rng.bounded(0, 40);
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += alphabet[rng.bounded(alphabet.size())];
+    // Values lose blanks at both ends on reading: keep them inside.
+    return s.trimmed();
+}
+
+TEST_F(SettingsTest, SaveThenLoadRoundTripsEveryKeyWithRandomValues)
+{
+    QRandomGenerator rng(20261214);
+    cover_filters = {{"English", "True"}, {"French", "False"}, {"German", "True"}};
+    for (int round = 0; round < 20; ++round) {
+        SettingsRecord r;
+        // Text fields.
+        for (QString* t : {&r.Last_Update, &r.Mode, &r.Case_Type, &r.Download_Mode, &r.Sorting, &r.Cover_Segment,
+                           &r.Search_Mode, &r.Search_Type, &r.Covers_Path, &r.Server3_Path, &r.Selected_Printer,
+                           &r.Quality, &r.Disc_Template, &r.DVD_Template, &r.Inlay_Template, &r.Jewel_Template,
+                           &r.MiniDisc_Jewel_Template, &r.VHS_Template, &r.ZipDisc_Template, &r.Disc_Paper,
+                           &r.DVD_Paper, &r.Inlay_Paper, &r.Jewel_Paper, &r.MiniDisc_Jewel_Paper, &r.VHS_Paper,
+                           &r.ZipDisc_Paper, &r.FTP_Host, &r.FTP_Username, &r.FTP_Password, &r.FTP_Path,
+                           &r.FTP_Prefix})
+            *t = random_text(rng);
+        for (bool* b : {&r.MultiPrint, &r.Downloads, &r.File_Browser, &r.ImgTool, &r.Show_Assets, &r.Show_Logging,
+                        &r.Show_Preview, &r.Check_Update, &r.CutLines, &r.FoldLines, &r.Delete_Covers,
+                        &r.Use_Default_Path, &r.Use_Server1, &r.Use_Server2, &r.Use_Server3, &r.CN_Exact_Match,
+                        &r.CN_Load, &r.CMD_Close_Print_Success, &r.No_8x11_Nag, &r.Show_A3, &r.Show_A4, &r.Show_A5,
+                        &r.Show_Legal, &r.Show_Letter, &r.Filter_Languages, &r.Roaming_User, &r.EXT_Open,
+                        &r.EXT_Print, &r.Default_APP})
+            *b = rng.bounded(2) == 1;
+        for (std::int16_t* i : {&r.Logging_Level, &r.List_Frequency, &r.Jpeg_Quality, &r.Options_Tab,
+                                &r.Print_Copies, &r.Paper_Size, &r.Shell_Tab})
+            *i = static_cast<std::int16_t>(rng.bounded(-32768, 32768));
+        r.Times_Run = static_cast<std::int32_t>(rng.generate());
+        r.PrevList_Date = QDate(1950, 1, 1).addDays(rng.bounded(0, 36000));
+        r.Save_Printer = true;  // so the printer keys are written too
+        r.First_Run = false;    // always written as False
+        // The filter row named "English" carries the English setting.
+        r.English = rng.bounded(2) == 1;
+        cover_filters[0].flag = r.English ? "True" : "False";
+        cover_filters[1].flag = rng.bounded(2) ? "True" : "False";
+        cover_filters[2].flag = rng.bounded(2) ? "True" : "False";
+        const auto filters = cover_filters;
+        StatsCounters pending{1, -2, 3, static_cast<std::int32_t>(rng.generate()), 5, 6, 7};
+        StatsCounters total{static_cast<std::int32_t>(rng.generate()), 9, 10, 11, 12, 13, 14};
+
+        settings = r;
+        saved_paper_size = r.Paper_Size;
+        pending_stats = pending;
+        total_stats = total;
+        save_settings();
+
+        settings = SettingsRecord{};
+        pending_stats = {};
+        total_stats = {};
+        for (auto& row : cover_filters)
+            row.flag.clear();
+        load_settings();
+        EXPECT_EQ(settings, r) << "round " << round << "\n" << qPrintable(settings_text());
+        EXPECT_EQ(saved_paper_size, r.Paper_Size);
+        EXPECT_EQ(pending_stats, pending);
+        EXPECT_EQ(total_stats, total);
+        for (int i = 0; i < filters.size(); ++i)
+            EXPECT_EQ(cover_filters[i].flag, filters[i].flag);
+    }
+}
+
+TEST_F(SettingsTest, TwoSavesWithNoChangeWriteTheSameText)
+{
+    load_settings();
+    const QString first = settings_text();
+    save_settings();
+    load_settings();
+    EXPECT_EQ(settings_text(), first);
+    // The containers differ (random first block) but hold the same text.
+    const QByteArray a = read_bytes(settings_path());
+    save_settings();
+    const QByteArray b = read_bytes(settings_path());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(decipher_settings_bytes(a), decipher_settings_bytes(b));
+}
+
+TEST_F(SettingsTest, FileWrittenUnderAnotherKeyLoadsDefaults)
+{
+    write_plain("[SETTINGS]\r\nMode=VHS Full Cover\r\nLogging_Level=3\r\n", "OTHERKEY");
+    load_settings();
+    EXPECT_EQ(settings.Mode, "DVD Full Cover");
+    EXPECT_EQ(settings.Logging_Level, 2);
+}
+
+TEST_F(SettingsTest, DamagedFilesLoadDefaults)
+{
+    const QByteArray cases[] = {
+        QByteArray(),                  // empty file
+        QByteArray("short"),           // shorter than a container
+        QByteArray(23, 'x'),           // not whole blocks
+        QByteArray(64, '\0'),          // blocks, but no valid size descriptor
+    };
+    for (const QByteArray& bytes : cases) {
+        settings = SettingsRecord{};
+        QFile f(settings_path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        load_settings();
+        EXPECT_EQ(settings.Mode, "DVD Full Cover") << bytes.size();
+        EXPECT_EQ(settings.Times_Run, 1) << bytes.size();
+    }
+}
+
+TEST_F(SettingsTest, PlainTextThatIsEmptyLoadsDefaults)
+{
+    write_plain(QByteArray());
+    load_settings();
+    EXPECT_EQ(settings.Mode, "DVD Full Cover");
+    EXPECT_EQ(settings.Logging_Level, 2);
+}
+
+TEST_F(SettingsTest, UnknownSectionsAndKeysAreDroppedOnSave)
+{
+    write_plain("[REGISTRATION]\r\nTimes_Run=7\r\n[MYSTERY]\r\nFoo=bar\r\n[SETTINGS]\r\nUnknown_Key=1\r\n"
+                "Mode=VHS Full Cover\r\n[settings]\r\nMode=Second Section\r\n");
+    load_settings();
+    EXPECT_EQ(settings.Times_Run, 7);
+    EXPECT_EQ(settings.Mode, "VHS Full Cover");  // the first of two sections counts
+    const QString text = settings_text();
+    EXPECT_FALSE(text.contains("MYSTERY"));
+    EXPECT_FALSE(text.contains("Foo"));
+    EXPECT_FALSE(text.contains("Unknown_Key"));
+    EXPECT_FALSE(text.contains("Second Section"));
+}
+
+struct ParseCase {
+    const char* name;
+    const char* plain;
+    std::function<void()> check;
+};
+
+TEST_F(SettingsTest, ParseEdgeCases)
+{
+    const QString long_value(300, 'x');
+    const ParseCase cases[] = {
+        {"empty Boolean keeps the start-up zero", "[SETTINGS]\r\nShow_Logging=\r\nMode=\r\n",
+         [] {
+             EXPECT_FALSE(settings.Show_Logging);
+             EXPECT_EQ(settings.Mode, "");
+             EXPECT_TRUE(settings.Show_Preview);
+         }},
+        {"names without regard to case", "[settings]\r\nmultiprint=True\r\n",
+         [] { EXPECT_TRUE(settings.MultiPrint); }},
+        {"blanks and quotes dropped", "[SETTINGS]\r\nMode=  \"DVD Split Cover (Spline w/ Back)\"  \r\n"
+                                      "Sorting='Title'\r\n",
+         [] {
+             EXPECT_EQ(settings.Mode, "DVD Split Cover (Spline w/ Back)");
+             EXPECT_EQ(settings.Sorting, "Title");
+         }},
+        {"Boolean as number", "[SETTINGS]\r\nCutLines=0\r\nFoldLines=-1\r\nShow_Assets=yes\r\n",
+         [] {
+             EXPECT_FALSE(settings.CutLines);
+             EXPECT_TRUE(settings.FoldLines);
+             EXPECT_FALSE(settings.Show_Assets);  // "yes" does not convert: zero value stays
+         }},
+        {"integers round half to even", "[SETTINGS]\r\nLogging_Level=2.5\r\nList_Frequency=3.5\r\n"
+                                        "Jpeg_Quality=40000\r\n",
+         [] {
+             EXPECT_EQ(settings.Logging_Level, 2);
+             EXPECT_EQ(settings.List_Frequency, 4);
+             EXPECT_EQ(settings.Jpeg_Quality, 0);  // out of range: unchanged
+         }},
+        {"printer keys absent give their defaults", "[PRINTER]\r\nSave_Printer=False\r\n",
+         [] {
+             EXPECT_EQ(settings.Print_Copies, 1);
+             EXPECT_EQ(settings.Paper_Size, 5);
+             EXPECT_EQ(settings.Selected_Printer, "Disabled");
+             EXPECT_EQ(settings.Quality, "High Resolution");
+         }},
+        {"paper code that does not convert falls back to legal", "[PRINTER]\r\nPaper_Size=A4\r\n",
+         [] {
+             EXPECT_EQ(settings.Paper_Size, 5);
+             EXPECT_EQ(saved_paper_size, 5);
+         }},
+        {"counter that is no number stays 0", "[STATS]\r\nDownloads=many\r\nUploads=4\r\n[TOTAL_STATS]\r\n"
+                                              "Uploads_failed=9\r\n",
+         [] {
+             EXPECT_EQ(pending_stats.Downloads, 0);
+             EXPECT_EQ(pending_stats.Uploads, 4);
+             EXPECT_EQ(total_stats.Uploads_Failed, 9);
+         }},
+        {"date in another format does not convert", "[REGISTRATION]\r\nPrevList_Date=31.12.2020\r\n",
+         [] { EXPECT_FALSE(settings.PrevList_Date.isValid()); }},
+        {"date in the locale's form", "[REGISTRATION]\r\nPrevList_Date=3/9/21\r\n",
+         [] { EXPECT_EQ(settings.PrevList_Date, QDate(2021, 3, 9)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings = SettingsRecord{};
+        pending_stats = {};
+        total_stats = {};
+        write_plain(c.plain);
+        load_settings();
+        c.check();
+    }
+    // A long value comes back as its first 254 characters.
+    settings = SettingsRecord{};
+    write_plain(("[SETTINGS]\r\nMode=" + long_value + "\r\n").toLatin1());
+    load_settings();
+    EXPECT_EQ(settings.Mode, QString(254, 'x'));
+}
+
+TEST_F(SettingsTest, PrinterKeysAreWrittenOnlyWithSavePrinter)
+{
+    load_settings();
+    EXPECT_FALSE(settings_text().contains("Print_Copies"));
+    EXPECT_TRUE(settings_text().contains("[PRINTER]\r\nCMD_Close_Print_Success=True\r\nSave_Printer=False\r\n"
+                                         "No_8x11_Nag=False\r\n\r\n[TEMPLATE]"));
+
+    // The printing code may put another paper code into the field; the file
+    // keeps the code that was loaded.
+    settings.Save_Printer = true;
+    settings.Paper_Size = 9;
+    EXPECT_TRUE(settings_text().contains("Print_Copies=1\r\nPaper_Size=5\r\nSelected_Printer=Disabled\r\n"
+                                         "Quality=High Resolution\r\n\r\n[TEMPLATE]"));
+}
+
+TEST_F(SettingsTest, LanguageFlagsAreWrittenPerRowInRowOrder)
+{
+    load_settings();
+    cover_filters = {{"English", "True"}, {"French", ""}, {"German", "False"}};
+    EXPECT_TRUE(settings_text().contains(
+        "[Languages]\r\nEnglish=True\r\nFrench=False\r\nGerman=False\r\nFilter_Languages=True\r\n\r\n\r\n"
+        "[FTP_INFORMATION]"));
+}
+
+TEST_F(SettingsTest, EnglishRowFlagCarriesTheEnglishSetting)
+{
+    cover_filters = {{"English", ""}, {"French", ""}};
+    write_plain("[Languages]\r\nEnglish=False\r\nFrench=True\r\n");
+    load_settings();
+    EXPECT_FALSE(settings.English);
+    EXPECT_EQ(cover_filters[0].flag, "False");
+    EXPECT_EQ(cover_filters[1].flag, "True");
+
+    // No [Languages] section: every row is off (the filter check then turns
+    // English on).
+    cover_filters = {{"French", "True"}, {"German", "True"}};
+    write_plain("[SETTINGS]\r\nMode=x\r\n");
+    load_settings();
+    EXPECT_EQ(cover_filters[0].flag, "False");
+    EXPECT_EQ(cover_filters[1].flag, "False");
+}
+
+TEST_F(SettingsTest, ValuesAndRowNamesCannotInjectLinesOrSections)
+{
+    load_settings();
+    settings.Mode = "DVD Full Cover\r\n[FTP_INFORMATION]\r\nFTP_Password=stolen";
+    settings.FTP_Password = "secret";
+    cover_filters = {{"[Evil]\r\nFTP_Host=elsewhere", "True"}, {"Ki=swahili", "False"}};
+    const QString text = settings_text();
+    EXPECT_TRUE(text.contains("\r\nEvil]FTP_Hostelsewhere=True\r\n"));
+    EXPECT_TRUE(text.contains("\r\nKiswahili=False\r\n"));
+    save_settings();
+
+    settings = SettingsRecord{};
+    load_settings();
+    EXPECT_EQ(settings.Mode, "DVD Full Cover[FTP_INFORMATION]FTP_Password=stolen");
+    EXPECT_EQ(settings.FTP_Password, "secret");
+    EXPECT_EQ(settings.FTP_Host, "");
+}
+
+TEST_F(SettingsTest, HourglassShowsDuringLoadAndSaveAndIsAlwaysRestored)
+{
+    int depth = 0;
+    int max_depth = 0;
+    set_busy_cursor_hooks({[&] { max_depth = std::max(max_depth, ++depth); }, [&] { --depth; }});
+    load_settings();
+    EXPECT_EQ(max_depth, 1);
+    EXPECT_EQ(depth, 0);
+    max_depth = 0;
+    save_settings();
+    EXPECT_EQ(max_depth, 1);
+    EXPECT_EQ(depth, 0);
+    write_plain("garbage that is not a container");
+    load_settings();
+    EXPECT_EQ(depth, 0);
+    set_busy_cursor_hooks({});
+}
+
+TEST_F(SettingsTest, NoPlainCopyAppearsWhileLoadingAndSaving)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> plain_seen{0};
+    const QString dir = root.program_dir();
+    std::thread watcher([&] {
+        while (!stop) {
+            for (const QString& name : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
+                if (name == "site.ini")
+                    continue;
+                QFile f(dir + "/" + name);
+                if (f.open(QIODevice::ReadOnly) && f.readAll().contains("[SETTINGS]"))
+                    ++plain_seen;
+            }
+        }
+    });
+    load_settings();
+    for (int i = 0; i < 50; ++i) {
+        settings.Times_Run = i;
+        save_settings();
+        load_settings();
+    }
+    stop = true;
+    watcher.join();
+    EXPECT_EQ(plain_seen, 0);
+    EXPECT_FALSE(QFileInfo::exists(dir + "/settings.tmp"));
+}
+
+TEST_F(SettingsTest, FailedWriteLeavesPreviousFileReadable)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    load_settings();
+    settings.Mode = "Mini-Disc Case";
+    save_settings();
+    QFile::setPermissions(root.program_dir(), QFile::ReadOwner | QFile::ExeOwner);
+    settings.Mode = "VHS Full Cover";
+    EXPECT_FALSE(encrypt_settings(settings_text()));
+    QFile::setPermissions(root.program_dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    settings = SettingsRecord{};
+    load_settings();
+    EXPECT_EQ(settings.Mode, "Mini-Disc Case");
+}
+
+TEST_F(SettingsTest, JsettingsShowsAndWritesTheFile)
+{
+    const QString tool = built_program("jsettings");
+    ASSERT_FALSE(tool.isEmpty());
+    parse_settings(std::nullopt);
+    settings.PrevList_Date = QDate(2026, 12, 14);
+    save_settings();
+
+    QProcess show;
+    show.start(tool, {"show"});
+    ASSERT_TRUE(show.waitForFinished(10000));
+    EXPECT_EQ(show.exitCode(), 0);
+    EXPECT_EQ(codec1252::decode(show.readAllStandardOutput()), golden_defaults());
+
+    const QString plain = root.write("plain.txt", "[SETTINGS]\r\nMode=ZIP Disc Case\r\n");
+    const QString out = root.program_dir() + "/other.dat";
+    EXPECT_EQ(QProcess::execute(tool, {"write", plain, out}), 0);
+    QProcess show2;
+    show2.start(tool, {"show", out});
+    ASSERT_TRUE(show2.waitForFinished(10000));
+    EXPECT_EQ(show2.readAllStandardOutput(), QByteArray("[SETTINGS]\r\nMode=ZIP Disc Case\r\n"));
+    EXPECT_FALSE(read_bytes(out).contains("Mode="));
+
+    // A file that does not decipher is an error, not an empty text.
+    const QString junk = root.write("junk.dat", QByteArray(40, 'j'));
+    EXPECT_EQ(QProcess::execute(tool, {"show", junk}), 1);
+}
+
+}  // namespace

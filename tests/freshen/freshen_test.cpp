@@ -1,0 +1,72 @@
+// Freshen's registration, driven through the real program against a
+// temporary registry store.
+
+#include "app/mod_reg.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+const QString k_shared_key = QStringLiteral("Software\\Tessaly\\SHARED");
+const QString k_own_key = QStringLiteral("Software\\Tessaly\\SHARED\\Freshen");
+
+QString read_file(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST(Freshen, RecordsItselfAndEndsWithAnyArgument)
+{
+    const QString freshen = built_program("freshen");
+    ASSERT_FALSE(freshen.isEmpty());
+    const QStringList arg_lists[] = {{"setupreg"}, {"anything"}};
+    for (const QStringList& args : arg_lists) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        TempRoot root;
+        QProcess p;
+        p.start(freshen, args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_TRUE(registry::Store::global().key_exists(registry::local_machine, k_shared_key));
+        EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, k_own_key, "installed"), "1");
+        EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, k_own_key, "version"), "4.0.0");
+    }
+}
+
+TEST(Freshen, WithoutArgumentsInTheTestModeRecordsLogsTheWizardAndEnds)
+{
+    TempRoot root;
+    const QString log = root.root() + "/test.log";
+    qputenv("JACKETEER_TEST_SCRIPT", root.write("script.txt", "").toLocal8Bit());
+    qputenv("JACKETEER_TEST_LOG", log.toLocal8Bit());
+    QProcess p;
+    p.start(built_program("freshen"), {});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, k_own_key, "version"), "4.0.0");
+    EXPECT_TRUE(read_file(log).contains("freshen: update wizard")) << read_file(log).toStdString();
+}
+
+TEST(Freshen, JregDumpShowsBothRecords)
+{
+    TempRoot root;
+    QProcess p;
+    p.start(built_program("freshen"), {"setupreg"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    p.start(built_program("varevu"), {});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    p.start(built_program("jreg"), {"dump", "HKLM"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString dump = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(dump.contains("Freshen")) << dump.toStdString();
+    EXPECT_TRUE(dump.contains("Varevu")) << dump.toStdString();
+    EXPECT_TRUE(dump.contains("\"4.0.0\"")) << dump.toStdString();
+    EXPECT_TRUE(dump.contains("\"2.3.1\"")) << dump.toStdString();
+}
+
+}  // namespace
