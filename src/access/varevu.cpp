@@ -1,7 +1,7 @@
 #include "access/varevu.h"
 
 #include "app/mod_reg.h"
-#include "library/version_compare.h"
+#include "app/version_compare.h"
 #include "platform/prompter.h"
 
 namespace varevu {

@@ -6,7 +6,7 @@
 #include "app/mod_fileio.h"
 #include "app/mod_reg.h"
 #include "app/site_config.h"
-#include "library/version_compare.h"
+#include "app/version_compare.h"
 #include "platform/folders.h"
 #include "platform/launcher.h"
 #include "platform/process.h"

@@ -1,5 +1,7 @@
 #include "app/mod_reg.h"
 
+#include "app/value_convert.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -23,9 +25,7 @@ std::optional<qint32> in_range(double v)
 {
     if (!std::isfinite(v))
         return std::nullopt;
-    // The default rounding mode rounds halves to the even neighbour, like the
-    // classic 32-bit conversion: 2.5 -> 2, 3.5 -> 4.
-    const double r = std::nearbyint(v);
+    const double r = convert::round_half_even(v);
     if (r < double(std::numeric_limits<qint32>::min()) || r > double(std::numeric_limits<qint32>::max()))
         return std::nullopt;
     return qint32(r);
@@ -65,14 +65,11 @@ std::optional<qint32> to_number(const QVariant& value)
     case QMetaType::Float:
         return in_range(value.toDouble());
     case QMetaType::QString: {
-        const QString text = value.toString().trimmed();
-        bool ok = false;
-        double v = QLocale().toDouble(text, &ok);
-        if (!ok)
-            v = QLocale::c().toDouble(text, &ok);
-        if (!ok)
-            return std::nullopt;
-        return in_range(v);
+        std::int32_t v = 0;
+        const QString text = value.toString();
+        if (convert::to_int32(text, v) || convert::to_int32(text, v, QLocale::c()))
+            return v;
+        return std::nullopt;
     }
     default:
         return std::nullopt;

@@ -1,4 +1,4 @@
-#include "library/version_compare.h"
+#include "app/version_compare.h"
 
 #include <QStringList>
 
