@@ -11,7 +11,7 @@ set(JK_SHARED_DIR "${JK_DATA_HOME}/Tessaly/Common Files/Jacketeer Shared" CACHE 
 
 install(TARGETS jacketeer varevu DESTINATION "${JK_PROGRAM_DIR}")
 install(TARGETS freshen updater DESTINATION "${JK_SHARED_DIR}")
-install(TARGETS jreg DESTINATION "${JK_PROGRAM_DIR}")
+install(TARGETS jreg jsettings DESTINATION "${JK_PROGRAM_DIR}")
 install(DIRECTORY data/ DESTINATION "${JK_PROGRAM_DIR}"
   FILES_MATCHING PATTERN "language.dat" PATTERN "swatches/*")
 install(FILES data/site.ini DESTINATION "${JK_PROGRAM_DIR}"

@@ -1,9 +1,13 @@
+# The programs' entry files, <program>_main.cpp, stay out of the libraries.
+set(JK_PROGRAMS jacketeer varevu freshen updater jreg jsettings)
+list(JOIN JK_PROGRAMS "|" JK_PROGRAMS_RE)
+
 # jk_folder_library(name [LINK libs...]): one static library from the .cpp
-# files of the current folder (program mains, named *_main.cpp, excluded).
+# files of the current folder, without the programs' entry files.
 function(jk_folder_library name)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "_main\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX "/(${JK_PROGRAMS_RE})_main\\.cpp$")
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINK})

@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libsqlite3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  python3 python3-pyftpdlib poppler-utils
+  python3 python3-pyftpdlib poppler-utils openssl
   xvfb xauth fonts-dejavu-core
 )
 

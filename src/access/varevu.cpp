@@ -1,5 +1,6 @@
 #include "access/varevu.h"
 
+#include "access/mod_web.h"
 #include "app/mod_reg.h"
 #include "app/version_compare.h"
 #include "platform/prompter.h"
@@ -44,9 +45,8 @@ int access_main(const QStringList& args)
     }
     // Only this exact command line (the main program's request) runs a
     // transfer; any other, an empty one included, is the registration alone.
-    if (args == QStringList{QStringLiteral("jacketeer")}) {
-        // The request run (downloads and uploads) comes with the transfer work.
-    }
+    if (args == QStringList{QStringLiteral("jacketeer")})
+        run_request();
     return 0;
 }
 

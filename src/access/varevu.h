@@ -1,8 +1,8 @@
 #pragma once
 // Varevu, the transfer program: started hidden by Jacketeer, it records its
 // own installation, stops with "Upgrade Needed" when the main program is
-// older than 3.6.4, and carries out a request only when its command line is
-// exactly "jacketeer".
+// older than 3.6.4, and carries out the request of the registry values
+// (run_request) only when its command line is exactly "jacketeer".
 
 #include <QString>
 #include <QStringList>

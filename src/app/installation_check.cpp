@@ -223,10 +223,18 @@ void setup_registry()
     // The trees are removed only when the store takes a write: otherwise the
     // next start would again be a "first installation" and wipe them again.
     if (g_flags.first_install && machine_key_writable()) {
+        // The language was chosen moments ago in this same start (the
+        // language stage runs first): it survives the clean-up, or the
+        // chooser would ask again at the next start.
+        const QVariant language = reg_get_value(HKEY_CURRENT_USER, k_user_key, QStringLiteral("user_language"));
         reg_delete_key_tree(HKEY_CURRENT_USER, k_old_key);
         reg_delete_key_tree(HKEY_LOCAL_MACHINE, k_old_key);
         reg_delete_key_tree(HKEY_CURRENT_USER, k_user_key);
         reg_delete_key_tree(HKEY_LOCAL_MACHINE, k_machine_key);
+        if (language.isValid()) {
+            reg_create_key(HKEY_CURRENT_USER, k_user_key);
+            reg_set_value(HKEY_CURRENT_USER, k_user_key, QStringLiteral("user_language"), language);
+        }
     }
 
     for (const QString& key : {k_shared_key, k_machine_key, k_varevu_key})

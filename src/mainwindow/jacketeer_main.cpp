@@ -1,17 +1,16 @@
 // Jacketeer, the main program.
 
-#include "platform/gui/gui_seams.h"
+#include "mainwindow/start_program.h"
 
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Jacketeer");
-    install_gui_seams();
-    QLabel window(QStringLiteral("Jacketeer 4.0.0"));
-    window.resize(640, 480);
-    window.show();
+    QApplication::setApplicationDisplayName("Jacketeer");
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!start_program(command_line_text(QApplication::arguments())))
+        return 0;
     return app.exec();
 }

@@ -11,6 +11,7 @@ struct FileDialogRequest {
     QString filter;       // Qt form: "Images (*.jpg *.png);;All files (*)"
     QString initial_dir;  // empty: the dialog's own choice
     QString file_name;    // proposed name (save) or first selection
+    QString selected_filter;  // the filter shown first; empty: the first one
 };
 
 class FileDialogs {

@@ -23,6 +23,8 @@ qint64 ProcessLauncher::start(const QString& program, const QStringList& args, b
     if (!QProcess::startDetached(program, args, QString(), &pid))
         return -1;
     m_started.insert(pid);
+    // End-to-end tests wait for the companions before removing their folders.
+    test_mode::log("started", QString::number(pid) + " " + QFileInfo(program).fileName());
     return pid;
 }
 

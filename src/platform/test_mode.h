@@ -7,6 +7,9 @@
 // are skipped. Each prompt or dialog takes the first unused answer of its
 // kind; with none left it takes its default (OK, cancel, no file).
 //
+// A running main program also takes "do: ..." lines as commands once its
+// start-up is complete (see the main window).
+//
 // JACKETEER_TEST_LOG names a file to which every prompt text, start-up stage,
 // program start and opened address is appended as "kind: text", one line
 // each, flushed at once so a test can read it while the program runs.

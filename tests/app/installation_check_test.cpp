@@ -114,6 +114,7 @@ TEST_F(InstallationCheckTest, StartingRegistryStateDecidesTheSetUp)
         set(HKEY_CURRENT_USER, k_old, "old", "1");
         set(HKEY_LOCAL_MACHINE, k_old, "old", "1");
         set(HKEY_CURRENT_USER, k_user, "user_language", "French");
+        set(HKEY_CURRENT_USER, k_user, "extension", "9");
         set(HKEY_LOCAL_MACHINE, k_machine, "install_dir", "/somewhere/else");
         if (c.installed)
             set(HKEY_LOCAL_MACHINE, k_machine, "installed", *c.installed);
@@ -140,7 +141,9 @@ TEST_F(InstallationCheckTest, StartingRegistryStateDecidesTheSetUp)
         const bool kept = !c.old_trees_removed;
         EXPECT_EQ(get(HKEY_CURRENT_USER, k_old, "old").has_value(), kept);
         EXPECT_EQ(get(HKEY_LOCAL_MACHINE, k_old, "old").has_value(), kept);
-        EXPECT_EQ(get(HKEY_CURRENT_USER, k_user, "user_language").has_value(), kept);
+        EXPECT_EQ(get(HKEY_CURRENT_USER, k_user, "extension").has_value(), kept);
+        // The language chosen in this start's first stage survives.
+        EXPECT_EQ(get(HKEY_CURRENT_USER, k_user, "user_language"), "French");
         EXPECT_EQ(get(HKEY_CURRENT_USER, k_user, "existing_user"),
                   c.user_defaults_written ? std::optional<QString>("1") : (kept ? c.existing_user : std::nullopt));
         EXPECT_EQ(get(HKEY_CURRENT_USER, k_user + "\\Main\\DLBar", "width").has_value(), c.user_defaults_written);

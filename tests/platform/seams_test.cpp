@@ -83,9 +83,9 @@ TEST(ScriptedMode, PromptsTakeScriptedAnswersByKindAndAreLogged)
     EXPECT_EQ(p.input("Title?", {}, "x"), std::optional<QString>("x"));
 
     ScriptedFileDialogs d;
-    EXPECT_EQ(d.open_file({"Open", {}, {}, {}}), std::optional<QString>("/tmp/cover.jpg"));
-    EXPECT_EQ(d.save_file({"Save", {}, {}, {}}), std::nullopt);
-    EXPECT_EQ(d.open_file({"Open", {}, {}, {}}), std::nullopt);
+    EXPECT_EQ(d.open_file({"Open", {}, {}, {}, {}}), std::optional<QString>("/tmp/cover.jpg"));
+    EXPECT_EQ(d.save_file({"Save", {}, {}, {}, {}}), std::nullopt);
+    EXPECT_EQ(d.open_file({"Open", {}, {}, {}, {}}), std::nullopt);
 
     const QString text = read_all(log);
     EXPECT_TRUE(text.startsWith("prompt: first\\nsecond\nanswer: Cancel\nprompt: Continue?\n")) << qPrintable(text);

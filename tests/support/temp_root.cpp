@@ -9,7 +9,8 @@
 namespace {
 
 const char* const k_vars[] = {"JACKETEER_PROGRAM_DIR", "JACKETEER_COMMON_FILES", "JACKETEER_REGISTRY",
-                              "JACKETEER_COVERS_DIR", "JACKETEER_TEST_SCRIPT", "JACKETEER_TEST_LOG"};
+                              "JACKETEER_COVERS_DIR", "JACKETEER_TEST_SCRIPT", "JACKETEER_TEST_LOG",
+                              "JACKETEER_PRINTERS",    "JACKETEER_PDF_DIR"};
 
 }  // namespace
 
@@ -24,6 +25,9 @@ TempRoot::TempRoot()
     qputenv("JACKETEER_COMMON_FILES", common_files().toLocal8Bit());
     qputenv("JACKETEER_REGISTRY", registry().toLocal8Bit());
     qputenv("JACKETEER_COVERS_DIR", covers_dir().toLocal8Bit());
+    // Never a real printer: one virtual PDF printer writing below the root.
+    qputenv("JACKETEER_PRINTERS", "Test PDF");
+    qputenv("JACKETEER_PDF_DIR", (root() + "/pdf").toLocal8Bit());
     qunsetenv("JACKETEER_TEST_SCRIPT");
     qunsetenv("JACKETEER_TEST_LOG");
     test_mode::reset();

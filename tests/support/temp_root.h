@@ -3,7 +3,8 @@
 // its "Jacketeer Shared" folder), registry store and covers folder, all below
 // one temporary root, with the environment overrides pointing at them. The
 // previous environment comes back when the root goes away. The program
-// folder starts with a copy of the shipped site.ini.
+// folder starts with a copy of the shipped site.ini. The printer list holds
+// one virtual PDF printer, "Test PDF", writing into <root>/pdf.
 
 #include <QString>
 #include <QTemporaryDir>

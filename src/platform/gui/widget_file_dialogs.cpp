@@ -19,8 +19,9 @@ QString start_path(const FileDialogRequest& r)
 std::optional<QString> WidgetFileDialogs::open_file(const FileDialogRequest& request)
 {
     test_mode::log("open-dialog", request.title);
+    QString selected = request.selected_filter;
     const QString path = QFileDialog::getOpenFileName(m_parent, request.title, start_path(request),
-                                                      request.filter);
+                                                      request.filter, &selected);
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -29,8 +30,9 @@ std::optional<QString> WidgetFileDialogs::open_file(const FileDialogRequest& req
 std::optional<QString> WidgetFileDialogs::save_file(const FileDialogRequest& request)
 {
     test_mode::log("save-dialog", request.title);
+    QString selected = request.selected_filter;
     const QString path = QFileDialog::getSaveFileName(m_parent, request.title, start_path(request),
-                                                      request.filter);
+                                                      request.filter, &selected);
     if (path.isEmpty())
         return std::nullopt;
     return path;

@@ -1,0 +1,88 @@
+// One cover download by the real transfer program: "varevu jacketeer" for a
+// 200 KB cover served by the local stand-in web server on 127.0.0.1. Each
+// iteration times one run from the process start until it has written
+// http_success and ended; the counter median_ms is the median of the runs.
+// The aim is under 50 ms.
+
+#include "app/mod_reg.h"
+#include "support/local_servers.h"
+#include "support/temp_root.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <vector>
+
+namespace {
+
+const QString k_request_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
+
+void BM_VarevuCoverDownload(benchmark::State& state)
+{
+    TempRoot root;
+    reg_create_key(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer");
+    reg_set_value(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer", "version", "4.0.0");
+    reg_create_key(HKEY_CURRENT_USER, k_request_key);
+    QDir().mkpath(root.covers_dir() + "/DVD");
+
+    LocalHttpServer server(root.root() + "/server");
+    if (!server.running()) {
+        state.SkipWithError("the local web server did not start");
+        return;
+    }
+    std::mt19937 rng(1);
+    QByteArray cover(200 * 1024, '\0');
+    for (char& c : cover)
+        c = static_cast<char>(rng());
+    server.put("/content/jacketeersoft/dvd/Bench_Cover_full.jpg", cover);
+    root.write("Jacketeer/site.ini",
+               ("[Site]\r\nmain_web_host=" + server.host() + "\r\nsecond_web_host=" + server.host() + "\r\n").toUtf8());
+
+    const QString varevu = built_program("varevu");
+    const QString local = root.covers_dir() + "/DVD/Bench_Cover_full.jpg";
+    std::vector<double> times;
+    for (auto _ : state) {
+        QFile::remove(local);
+        reg_delete_value(HKEY_CURRENT_USER, k_request_key, "http_success");
+        reg_set_value(HKEY_CURRENT_USER, k_request_key, "file_type", "dvd");
+        reg_set_value(HKEY_CURRENT_USER, k_request_key, "server_file", "Bench_Cover");
+
+        const auto start = std::chrono::steady_clock::now();
+        QProcess p;
+        p.start(varevu, {"jacketeer"});
+        p.waitForFinished(30000);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+
+        if (reg_get_text(HKEY_CURRENT_USER, k_request_key, "http_success") != "True" ||
+            QFileInfo(local).size() != cover.size()) {
+            state.SkipWithError("the download failed");
+            return;
+        }
+        state.SetIterationTime(took.count());
+        times.push_back(took.count());
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty())
+        state.counters["median_ms"] = times[times.size() / 2] * 1000.0;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * cover.size());
+}
+
+BENCHMARK(BM_VarevuCoverDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

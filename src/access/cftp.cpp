@@ -1,0 +1,396 @@
+#include "access/cftp.h"
+
+#include "access/file_names.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <curl/curl.h>
+
+namespace varevu {
+namespace {
+
+CURL* handle(void* p)
+{
+    return static_cast<CURL*>(p);
+}
+
+// The host and port part of an FTP address, or the empty text when the
+// setting is more than a host name (or address) and a port.
+QString ftp_authority(const QString& host)
+{
+    static const QRegularExpression authority(
+        QStringLiteral(R"(^(?:[A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?|\[[0-9A-Fa-f:.]+\])(?::[0-9]{1,5})?$)"));
+    QString rest = host.trimmed();
+    if (rest.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive))
+        rest = rest.mid(6);
+    if (rest.endsWith('/'))
+        rest.chop(1);
+    return authority.match(rest).hasMatch() ? rest : QString();
+}
+
+// A name for a server command: a line break or NUL would let it carry a
+// second command.
+bool command_safe(const QString& name)
+{
+    return !name.contains('\r') && !name.contains('\n') && !name.contains(QChar(0));
+}
+
+size_t write_to_save_file(char* data, size_t size, size_t count, void* user)
+{
+    const qint64 n = static_cast<qint64>(size * count);
+    return static_cast<QSaveFile*>(user)->write(data, n) == n ? size * count : 0;
+}
+
+size_t write_to_bytes(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(size * count));
+    return size * count;
+}
+
+size_t read_from_file(char* data, size_t size, size_t count, void* user)
+{
+    const qint64 n = static_cast<QFile*>(user)->read(data, static_cast<qint64>(size * count));
+    return n < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(n);
+}
+
+// Matches "*" (any run of characters) and "?" (one character), letters
+// without regard to case.
+bool wildcard_match(const QString& name, qsizetype ni, const QString& pattern, qsizetype pi)
+{
+    while (pi < pattern.size()) {
+        const QChar p = pattern[pi];
+        if (p == '*') {
+            while (pi < pattern.size() && pattern[pi] == '*')
+                ++pi;
+            if (pi == pattern.size())
+                return true;
+            for (qsizetype k = ni; k <= name.size(); ++k)
+                if (wildcard_match(name, k, pattern, pi))
+                    return true;
+            return false;
+        }
+        if (ni >= name.size())
+            return false;
+        if (p != '?' && p.toCaseFolded() != name[ni].toCaseFolded())
+            return false;
+        ++ni;
+        ++pi;
+    }
+    return ni == name.size();
+}
+
+struct CurlList {
+    curl_slist* list = nullptr;
+    ~CurlList() { curl_slist_free_all(list); }
+    void add(const QString& line) { list = curl_slist_append(list, line.toUtf8().constData()); }
+};
+
+}  // namespace
+
+FtpError::FtpError(int number, QString source, QString description)
+    : m_number(base + number)
+    , m_source(std::move(source))
+    , m_description(std::move(description))
+    , m_what((QString::number(m_number) + " " + m_source + ": " + m_description).toStdString())
+{
+}
+
+cFTP::cFTP()
+{
+    m_settings = transfer_settings();
+    open_handle();
+    if (!m_curl)
+        throw FtpError(2008, QStringLiteral("BRISKFTP::Class_Initialise"),
+                       QStringLiteral("Cannot get Connection to WinInet.dll !"));
+}
+
+cFTP::~cFTP()
+{
+    close_handle();
+    wipe_password();
+}
+
+void cFTP::open_handle()
+{
+    m_curl = init_curl() ? curl_easy_init() : nullptr;
+}
+
+void cFTP::close_handle()
+{
+    // Cleaning up the handle closes its connection (with QUIT).
+    if (m_curl)
+        curl_easy_cleanup(handle(m_curl));
+    m_curl = nullptr;
+    m_connected = false;
+}
+
+void cFTP::wipe_password()
+{
+    m_password.fill('\0');
+    m_password.clear();
+}
+
+void cFTP::set_Host(const QString& host)
+{
+    if (m_connected)
+        throw FtpError(2007, QStringLiteral("TANDEMFTP:Host_Let"),
+                       QStringLiteral("You cannot change this property while connected to an FTP server"));
+    m_host = host;
+}
+
+void cFTP::set_User(const QString& user)
+{
+    if (m_connected)
+        throw FtpError(2007, QStringLiteral("BRISKFTP::User_Let"),
+                       QStringLiteral("You cannot change this property while connected to an FTP server"));
+    m_user = user;
+}
+
+void cFTP::set_Password(const QString& password)
+{
+    if (m_connected)
+        throw FtpError(2007, QStringLiteral("BRISKFTP::Password_Let"),
+                       QStringLiteral("You cannot change this property while connected to an FTP server"));
+    wipe_password();
+    m_password = password.toUtf8();
+}
+
+void cFTP::set_Directory(const QString& directory)
+{
+    if (!m_connected)
+        throw FtpError(2005, QStringLiteral("BRISKFTP::Directory_Let"), QStringLiteral("Not Connected to FTP Site"));
+    try {
+        ChangeRemoteDirectory(directory);
+    } catch (const std::exception& e) {
+        throw FtpError(2002, QStringLiteral("BRISKFTP::Directory[Let]"), QString::fromLocal8Bit(e.what()));
+    }
+    m_directory = directory;
+}
+
+void cFTP::Connect(const QString& host, const QString& user, const QString& password)
+{
+    if (m_connected)
+        throw FtpError(2007, QStringLiteral("BRISKFTP::Connect"),
+                       QStringLiteral("You are already connected to FTP Server ") + m_host);
+    if (!host.isEmpty())
+        m_host = host;
+    if (!user.isEmpty())
+        m_user = user;
+    if (!password.isEmpty()) {
+        wipe_password();
+        m_password = password.toUtf8();
+    }
+    m_cwd.clear();
+    if (!m_curl)
+        open_handle();
+    // The login probe: log in and ask for the login folder, nothing more.
+    if (!prepare(QString()))
+        return;
+    curl_easy_setopt(handle(m_curl), CURLOPT_NOBODY, 1L);
+    if (curl_easy_perform(handle(m_curl)) != CURLE_OK)
+        return;
+    const char* entry = nullptr;
+    if (curl_easy_getinfo(handle(m_curl), CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry && entry[0] == '/')
+        m_cwd = QString::fromUtf8(entry);
+    m_connected = true;
+}
+
+void cFTP::Disconnect()
+{
+    if (m_connected) {
+        close_handle();
+        open_handle();
+    }
+    m_connected = false;
+    m_host.clear();
+    m_user.clear();
+    wipe_password();
+    m_directory.clear();
+    m_cwd.clear();
+}
+
+void cFTP::ChangeRemoteDirectory(const QString& directory)
+{
+    QString folder = directory;
+    folder.replace('\\', '/');
+    if (!m_connected || folder.isEmpty())
+        return;
+    const std::optional<QString> target = resolve(folder);
+    if (!target || !prepare(*target + "/"))
+        return;
+    // Only the folder change: a refused folder fails the request.
+    curl_easy_setopt(handle(m_curl), CURLOPT_NOBODY, 1L);
+    if (curl_easy_perform(handle(m_curl)) == CURLE_OK) {
+        QString cwd = *target;
+        while (cwd.size() > 1 && cwd.endsWith('/'))
+            cwd.chop(1);
+        m_cwd = cwd;
+    }
+}
+
+std::optional<QStringList> cFTP::GetDirectoryList(const QString& directory, const QString& filter)
+{
+    if (!m_connected)
+        return std::nullopt;
+    if (!directory.isEmpty())
+        ChangeRemoteDirectory(directory);
+    const QString pattern = filter.isEmpty() ? QStringLiteral("*.*") : filter;
+    if (!prepare(m_cwd.isEmpty() ? QString() : m_cwd + "/"))
+        return std::nullopt;
+    QByteArray listing;
+    CURL* c = handle(m_curl);
+    curl_easy_setopt(c, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_to_bytes);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &listing);
+    const CURLcode rc = curl_easy_perform(c);
+    curl_easy_reset(c);  // the handle must not keep pointers to this call's data
+    if (rc != CURLE_OK)
+        return std::nullopt;
+    QStringList names;
+    for (QByteArray line : listing.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const QString name = QString::fromUtf8(line);
+        if (matches_pattern(name, pattern))
+            names << name;
+    }
+    return names;
+}
+
+void cFTP::GetFile(const QString& server_file, const QString& local_file, int transfer_type)
+{
+    Download_success = false;
+    if (!m_connected || server_file.isEmpty() || server_file.endsWith('/'))
+        return;
+    const std::optional<QString> path = resolve(server_file);
+    if (!path)
+        return;
+    QSaveFile file(local_file);
+    if (!file.open(QIODevice::WriteOnly) || !prepare(*path))
+        return;
+    CURL* c = handle(m_curl);
+    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, (transfer_type & 3) == 1 ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_to_save_file);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &file);
+    const CURLcode rc = curl_easy_perform(c);
+    curl_easy_reset(c);
+    if (rc != CURLE_OK) {
+        file.cancelWriting();
+        return;
+    }
+    Download_success = file.commit();
+}
+
+void cFTP::PutFile(const QString& local_file, const QString& server_file, int transfer_type)
+{
+    Upload_success = false;
+    if (!m_connected || server_file.isEmpty() || server_file.endsWith('/'))
+        return;
+    const std::optional<QString> path = resolve(server_file);
+    if (!path)
+        return;
+    QFile file(local_file);
+    if (!file.open(QIODevice::ReadOnly) || !prepare(*path))
+        return;
+    CURL* c = handle(m_curl);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, (transfer_type & 3) == 1 ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, read_from_file);
+    curl_easy_setopt(c, CURLOPT_READDATA, &file);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
+    Upload_success = curl_easy_perform(c) == CURLE_OK;
+    curl_easy_reset(c);
+}
+
+bool cFTP::RenameFile(const QString& existing_name, const QString& new_name)
+{
+    if (!m_connected || existing_name.isEmpty() || new_name.isEmpty() || !command_safe(existing_name) ||
+        !command_safe(new_name) || !prepare(m_cwd.isEmpty() ? QString() : m_cwd + "/"))
+        return false;
+    CurlList commands;
+    commands.add(QStringLiteral("RNFR ") + existing_name);
+    commands.add(QStringLiteral("RNTO ") + new_name);
+    CURL* c = handle(m_curl);
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, commands.list);
+    const bool renamed = curl_easy_perform(c) == CURLE_OK;
+    curl_easy_reset(c);
+    return renamed;
+}
+
+bool cFTP::DeleteFile(const QString& existing_name)
+{
+    bool deleted = false;
+    if (m_connected && !existing_name.isEmpty() && command_safe(existing_name) &&
+        prepare(m_cwd.isEmpty() ? QString() : m_cwd + "/")) {
+        CurlList commands;
+        commands.add(QStringLiteral("DELE ") + existing_name);
+        CURL* c = handle(m_curl);
+        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTQUOTE, commands.list);
+        deleted = curl_easy_perform(c) == CURLE_OK;
+        curl_easy_reset(c);
+    }
+    if (!deleted)
+        throw FtpError(2004, QStringLiteral("BRISKFTP::DeleteFile"), QString());
+    return true;
+}
+
+bool cFTP::matches_pattern(const QString& name, const QString& pattern)
+{
+    // As on the classic platform, a pattern ending in ".*" also matches a
+    // name without that extension: "*.*" matches every name.
+    if (wildcard_match(name, 0, pattern, 0))
+        return true;
+    return pattern.endsWith(QStringLiteral(".*")) && !name.contains('.') &&
+           wildcard_match(name, 0, pattern.chopped(2), 0);
+}
+
+std::optional<QString> cFTP::resolve(const QString& name) const
+{
+    if (!command_safe(name))
+        return std::nullopt;
+    if (name.startsWith('/'))
+        return name;
+    if (m_cwd.isEmpty())
+        return name;
+    return m_cwd.endsWith('/') ? m_cwd + name : m_cwd + "/" + name;
+}
+
+QByteArray cFTP::url_for(const QString& resolved) const
+{
+    // A path from the root is written with an encoded first "/" ("%2F"), so
+    // that the server is asked for it from its root, not from the login folder.
+    const QString path = resolved.startsWith('/') ? QStringLiteral("%2F") + encode_url_path(resolved.mid(1))
+                                                  : encode_url_path(resolved);
+    return (QStringLiteral("ftp://") + ftp_authority(m_host) + "/" + path).toUtf8();
+}
+
+bool cFTP::prepare(const QString& path)
+{
+    if (!m_curl || ftp_authority(m_host).isEmpty())
+        return false;
+    CURL* c = handle(m_curl);
+    // A reset forgets the options of the last request but keeps the
+    // connection for the next one.
+    curl_easy_reset(c);
+    const QByteArray url = url_for(path);
+    const QByteArray user = m_user.toUtf8();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, m_password.constData());
+    curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    // Active transfers: the server connects back to the address our control
+    // connection comes from.
+    curl_easy_setopt(c, CURLOPT_FTPPORT, m_settings.ftp_passive ? nullptr : "-");
+    curl_easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, m_settings.connect_timeout_ms);
+    apply_common_options(c, m_settings);
+    return true;
+}
+
+}  // namespace varevu

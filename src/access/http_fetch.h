@@ -1,0 +1,29 @@
+#pragma once
+// One HTTP download into a local file: the stand-in for the classic "URL to
+// file" call. The file is written under a temporary name in the target
+// folder and renamed over the final name only when the whole body arrived:
+// an HTTP status of 400 or above, a connection cut before the announced
+// length, a host that does not answer within the connect timeout or that
+// stalls below the low-speed limit, all leave the final name as it was.
+
+#include "access/transfer_settings.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace varevu {
+
+// The address of url_path (beginning with "/", already percent-encoded) on
+// a web host setting: a bare host ("example.com", "127.0.0.1:8080") gets
+// "http://"; a host written with "http://" or "https://" keeps its scheme,
+// and https is checked against the certificates. std::nullopt for an empty
+// host or one that is more than a host name (or address) and a port.
+std::optional<QString> web_url(const QString& host, const QString& url_path);
+
+// Fetches url into local_path. True when the file is complete under
+// local_path; nothing is asked of the server when the temporary file cannot
+// be made (a missing folder).
+bool download_to_file(const QString& url, const QString& local_path, const TransferSettings& settings);
+
+}  // namespace varevu

@@ -1,0 +1,152 @@
+#include "access/mod_ftp.h"
+
+#include "access/file_names.h"
+#include "access/request_values.h"
+#include "app/settings_file.h"
+#include "app/site_config.h"
+#include "app/value_convert.h"
+#include "platform/codec1252.h"
+#include "platform/folders.h"
+#include "platform/ini_reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace varevu {
+namespace {
+
+FtpFactory& factory()
+{
+    static FtpFactory f;
+    return f;
+}
+
+std::unique_ptr<cFTP> make_client()
+{
+    return factory() ? factory()() : std::make_unique<cFTP>();
+}
+
+QString roaming_file()
+{
+    return folders::app_path() + QStringLiteral("/roaming.zcn");
+}
+
+// The cover's local file: upload_path (ending in "/", or in "\" as the
+// classic main program writes it) followed by upload_file, which must be a
+// plain file name. Empty when the request does not name a usable file.
+QString upload_source(const QString& upload_path, const QString& upload_file)
+{
+    if (upload_path.isEmpty() || !is_plain_file_name(upload_file))
+        return {};
+    QString folder = upload_path;
+    if (folder.endsWith('\\'))
+        folder.chop(1);
+    if (folder.isEmpty())
+        folder = QStringLiteral("/");
+    return QDir::isAbsolutePath(folder) ? file_in_folder(folder, upload_file) : QString();
+}
+
+bool upload_cover_file(const QString& local, const QString& server_name)
+{
+    std::unique_ptr<cFTP> ftp = make_client();
+    ftp->Connect(site_config::upload_ftp_host(), site_config::upload_ftp_user(), site_config::upload_ftp_password());
+    if (!ftp->Connected())
+        return false;
+    ftp->set_Directory(QStringLiteral("uploads"));
+    ftp->PutFile(local, server_name, 0);
+    ftp->Disconnect();
+    return ftp->Upload_success;
+}
+
+enum class Roaming { fetch, send };
+
+bool roaming_transfer(Roaming way)
+{
+    const FtpSettings s = read_ftp_settings();
+    // An incomplete account (also a settings file that did not decipher):
+    // no connection is tried, even where the server would take an empty
+    // password.
+    if (s.FTP_Username.isEmpty() || s.FTP_Host.isEmpty() || s.FTP_Password.isEmpty())
+        return false;
+    std::unique_ptr<cFTP> ftp = make_client();
+    ftp->Connect(s.FTP_Host, s.FTP_Username, s.FTP_Password);
+    if (!ftp->Connected())
+        return false;
+    if (!s.FTP_Path.isEmpty())
+        ftp->set_Directory(s.FTP_Path);
+    const QString server_name = s.FTP_Prefix + QStringLiteral("roaming.zcn");
+    if (way == Roaming::fetch)
+        ftp->GetFile(server_name, roaming_file(), 0);
+    else
+        ftp->PutFile(roaming_file(), server_name, 0);
+    ftp->Disconnect();
+    return way == Roaming::fetch ? ftp->Download_success : ftp->Upload_success;
+}
+
+// Runs one transfer; a failure of the client itself (it could not be made,
+// or an operation raised) counts as a failed transfer.
+template <typename F>
+bool guarded(F&& transfer)
+{
+    try {
+        return transfer();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void set_ftp_factory(FtpFactory f)
+{
+    factory() = std::move(f);
+}
+
+FtpSettings read_ftp_settings()
+{
+    FtpSettings s;
+    QFile f(settings_path());
+    if (!f.open(QIODevice::ReadOnly))
+        return s;
+    const std::optional<QByteArray> plain = decipher_settings_bytes(f.readAll());
+    if (!plain)
+        return s;
+    const ini::IniText ini(codec1252::decode(*plain));
+    const QString section = QStringLiteral("FTP_INFORMATION");
+    s.FTP_Host = ini.value(section, QStringLiteral("FTP_Host"));
+    s.FTP_Username = ini.value(section, QStringLiteral("FTP_Username"));
+    s.FTP_Password = ini.value(section, QStringLiteral("FTP_Password"));
+    s.FTP_Path = ini.value(section, QStringLiteral("FTP_Path"));
+    s.FTP_Prefix = ini.value(section, QStringLiteral("FTP_Prefix"));
+    convert::to_bool(ini.value(section, QStringLiteral("Roaming_User"), QStringLiteral("False")), s.Roaming_User);
+    return s;
+}
+
+void upload_cover()
+{
+    const QString upload_file = request_value(QStringLiteral("upload_file")).value_or(QString());
+    const QString upload_path = request_value(QStringLiteral("upload_path")).value_or(QString());
+    const QString local = upload_source(upload_path, upload_file);
+    const bool ok = !local.isEmpty() && QFileInfo(local).isFile() &&
+                    guarded([&] { return upload_cover_file(local, upload_file); });
+    write_request_value(QStringLiteral("upload_success"), bool_text(ok));
+    if (ok) {
+        delete_request_value(QStringLiteral("upload_file"));
+        delete_request_value(QStringLiteral("upload_path"));
+    }
+}
+
+void fetch_roaming_list()
+{
+    const bool ok = guarded([] { return roaming_transfer(Roaming::fetch); });
+    write_request_value(QStringLiteral("get_success"), bool_text(ok));
+}
+
+void send_roaming_list()
+{
+    const bool ok = guarded([] { return roaming_transfer(Roaming::send); });
+    write_request_value(QStringLiteral("upload_success"), bool_text(ok));
+}
+
+}  // namespace varevu

@@ -1,0 +1,148 @@
+#include "access/mod_web.h"
+
+#include "access/file_names.h"
+#include "access/http_fetch.h"
+#include "access/mod_ftp.h"
+#include "access/request_values.h"
+#include "app/site_config.h"
+#include "platform/folders.h"
+
+#include <QList>
+
+namespace varevu {
+namespace {
+
+// The state of one run: the host that is asked first. It lives for the whole
+// run, so the second image of a pair starts from the host that delivered
+// the first.
+int g_host_index = 0;
+
+QString host_of(int index)
+{
+    return index == 0 ? site_config::main_web_host() : site_config::second_web_host();
+}
+
+bool fetch_from(int index, const QString& url_path, const QString& local_path, const TransferSettings& settings)
+{
+    const std::optional<QString> url = web_url(host_of(index), url_path);
+    return url && download_to_file(*url, local_path, settings);
+}
+
+struct CoverKind {
+    const char* file_type;
+    const char* first_suffix;
+    const char* second_suffix;  // nullptr: a one-image cover
+};
+
+// In the order the request is compared with them; exact, case-sensitive.
+const CoverKind k_cover_kinds[] = {
+    {"dvd", "_full.jpg", nullptr},   {"vcd", "-back.jpg", "-front.jpg"}, {"cd", "-cd.jpg", nullptr},
+    {"xbox", "_full.jpg", nullptr},  {"psx", "-back.jpg", "-front.jpg"}, {"psx2", "_full.jpg", nullptr},
+};
+
+const QString k_server_folder = QStringLiteral("/content/jacketeersoft/");
+
+// Downloads one file of a cover: server path and local file from the name.
+// A name that would leave the cover's folder is refused before any request.
+bool download_cover_file(const QString& file_type, const QString& file_name)
+{
+    const QString local = file_in_folder(folders::covers_path() + file_type.toUpper(), file_name);
+    if (local.isEmpty())
+        return false;
+    return http_download(k_server_folder + file_type + "/" + encode_url_path(file_name), local);
+}
+
+bool download_catalogue(const QString& server_file)
+{
+    return http_download(k_server_folder + encode_url_path(server_file + ".txt"),
+                         folders::app_path() + QStringLiteral("/cover_list.dat"));
+}
+
+void download_run(const QString& server_file)
+{
+    const std::optional<QString> file_type = request_value(QStringLiteral("file_type"));
+    if (!file_type) {
+        write_request_value(QStringLiteral("http_success"), bool_text(false));
+        return;
+    }
+    if (const std::optional<QString> server = request_value(QStringLiteral("server"))) {
+        // Only "0" and "1" are defined; any other text asks server A first,
+        // where the fallback of other numbers ends up too.
+        g_host_index = server->trimmed() == QStringLiteral("1") ? 1 : 0;
+    } else {
+        write_request_value(QStringLiteral("server"), QStringLiteral("0"));
+        g_host_index = 0;
+    }
+
+    // The server name becomes part of a local file name: only a plain name
+    // is taken, and then nothing is asked of any server for another one.
+    if (!is_plain_file_name(server_file)) {
+        write_request_value(QStringLiteral("http_success"), bool_text(false));
+        return;
+    }
+
+    for (const CoverKind& kind : k_cover_kinds) {
+        if (*file_type != QLatin1String(kind.file_type))
+            continue;
+        if (!kind.second_suffix) {
+            const bool ok = download_cover_file(*file_type, server_file + kind.first_suffix);
+            write_request_value(QStringLiteral("http_success"), bool_text(ok));
+            return;
+        }
+        write_request_value(QStringLiteral("vcd_image"), QStringLiteral("Downloading 1 of 2"));
+        if (!download_cover_file(*file_type, server_file + kind.first_suffix)) {
+            write_request_value(QStringLiteral("http_success"), bool_text(false));
+            return;
+        }
+        write_request_value(QStringLiteral("vcd_image"), QStringLiteral("Downloading 2 of 2"));
+        const bool ok = download_cover_file(*file_type, server_file + kind.second_suffix);
+        write_request_value(QStringLiteral("http_success"), bool_text(ok));
+        return;
+    }
+    if (*file_type == QLatin1String("list")) {
+        write_request_value(QStringLiteral("http_success"), bool_text(download_catalogue(server_file)));
+        return;
+    }
+    write_request_value(QStringLiteral("http_success"), bool_text(false));
+}
+
+}  // namespace
+
+bool http_download(const QString& url_path, const QString& local_path)
+{
+    const TransferSettings settings = transfer_settings();
+    if (fetch_from(g_host_index, url_path, local_path, settings)) {
+        write_request_value(QStringLiteral("results"), QString::number(g_host_index));
+        return true;
+    }
+    const int other = g_host_index == 0 ? 1 : 0;
+    if (fetch_from(other, url_path, local_path, settings)) {
+        g_host_index = other;
+        write_request_value(QStringLiteral("results"), QString::number(g_host_index));
+        return true;
+    }
+    write_request_value(QStringLiteral("results"), QStringLiteral("-1"));
+    return false;
+}
+
+void run_request()
+{
+    g_host_index = 0;
+    if (const std::optional<QString> server_file = request_value(QStringLiteral("server_file"))) {
+        download_run(*server_file);
+        return;
+    }
+    if (request_value(QStringLiteral("upload_file"))) {
+        upload_cover();
+        return;
+    }
+    const std::optional<QString> covers_needed = request_value(QStringLiteral("covers_needed"));
+    if (!covers_needed)
+        return;
+    if (*covers_needed == QLatin1String("Retrieve"))
+        fetch_roaming_list();
+    else
+        send_roaming_list();
+}
+
+}  // namespace varevu

@@ -1,0 +1,28 @@
+#pragma once
+// The request run of Varevu: the dispatcher that reads one request from the
+// registry values and carries it out, and the HTTP download with its
+// fallback from one web host to the other.
+//
+// Web hosts: main_web_host (index 0, server A) and second_web_host (index 1,
+// server B) of the site configuration. The value "server" says which one is
+// asked first ("1": B; anything else: A; written "0" when a download run
+// finds it absent).
+
+#include <QString>
+
+namespace varevu {
+
+// Reads the request and carries it out, writing the result values; the
+// run's result value (http_success, upload_success or get_success) is the
+// last value written. A request key without any request value writes
+// nothing.
+void run_request();
+
+// Fetches url_path (a server path beginning with "/", percent-encoded) into
+// local_path from the current host, and from the other host when that
+// fails. Writes "results": the index of the host that delivered, or "-1".
+// A success on the other host makes it the current host for the rest of
+// the run.
+bool http_download(const QString& url_path, const QString& local_path);
+
+}  // namespace varevu

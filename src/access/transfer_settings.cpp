@@ -1,0 +1,89 @@
+#include "access/transfer_settings.h"
+
+#include "app/site_config.h"
+
+#include <QByteArray>
+
+#include <cstdio>
+#include <mutex>
+
+namespace varevu {
+namespace {
+
+long positive_number(const QString& key, long def)
+{
+    bool ok = false;
+    const long v = site_config::value(key).trimmed().toLong(&ok);
+    return ok && v > 0 ? v : def;
+}
+
+bool switch_on(const QString& key)
+{
+    return site_config::value(key).trimmed().compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+}
+
+// libcurl's trace of a transfer, with the argument of an FTP "PASS" command
+// replaced: the password never reaches the stream in clear. Data is not
+// shown, only the protocol lines and libcurl's own remarks.
+int debug_trace(CURL*, curl_infotype type, char* data, size_t size, void*)
+{
+    const char* prefix = nullptr;
+    switch (type) {
+    case CURLINFO_TEXT:
+        prefix = "* ";
+        break;
+    case CURLINFO_HEADER_IN:
+        prefix = "< ";
+        break;
+    case CURLINFO_HEADER_OUT:
+        prefix = "> ";
+        break;
+    default:
+        return 0;
+    }
+    QByteArray text(data, static_cast<qsizetype>(size));
+    if (type == CURLINFO_HEADER_OUT && text.left(5).compare("PASS ", Qt::CaseInsensitive) == 0)
+        text = "PASS ****\r\n";
+    std::fprintf(stderr, "%s%s", prefix, text.constData());
+    if (!text.endsWith('\n'))
+        std::fputc('\n', stderr);
+    return 0;
+}
+
+}  // namespace
+
+TransferSettings transfer_settings()
+{
+    TransferSettings s;
+    s.connect_timeout_ms = positive_number(QStringLiteral("connect_timeout_ms"), s.connect_timeout_ms);
+    s.low_speed_limit = positive_number(QStringLiteral("low_speed_limit"), s.low_speed_limit);
+    s.low_speed_time = positive_number(QStringLiteral("low_speed_time"), s.low_speed_time);
+    s.ftp_passive = switch_on(QStringLiteral("ftp_passive"));
+    s.debug = switch_on(QStringLiteral("transfer_debug"));
+    s.ca_file = site_config::value(QStringLiteral("tls_ca_file")).trimmed();
+    return s;
+}
+
+bool init_curl()
+{
+    static std::once_flag once;
+    static bool ok = false;
+    std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    return ok;
+}
+
+void apply_common_options(CURL* curl, const TransferSettings& s)
+{
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, s.connect_timeout_ms);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, s.low_speed_limit);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, s.low_speed_time);
+    if (s.debug) {
+        curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, debug_trace);
+        curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    } else {
+        curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
+    }
+}
+
+}  // namespace varevu

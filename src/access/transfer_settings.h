@@ -1,0 +1,49 @@
+#pragma once
+// Settings every transfer of Varevu shares, from the site configuration
+// (site.ini in the program folder, section [Site]):
+//
+//   connect_timeout_ms  milliseconds to wait for a host to accept a
+//                       connection (default 15000); also how long an active
+//                       FTP transfer waits for the server's data connection
+//   low_speed_limit     bytes per second under which a transfer counts as
+//   low_speed_time      stalled once it lasts low_speed_time seconds
+//                       (defaults 100 and 30): a silent host fails, and a
+//                       download goes on to the other web host
+//   ftp_passive         "True" for passive FTP transfers; default "False",
+//                       active transfers like the classic client
+//   transfer_debug      "True" writes libcurl's trace of every transfer to
+//                       the standard error stream, FTP passwords masked;
+//                       default "False"
+//   tls_ca_file         a PEM file of the certificates that an https web host
+//                       is checked against, when not the system's own set
+//
+// Plus the shared libcurl set-up: the library's one-time initialisation and
+// the options every handle gets.
+
+#include <QString>
+
+#include <curl/curl.h>
+
+namespace varevu {
+
+struct TransferSettings {
+    long connect_timeout_ms = 15000;
+    long low_speed_limit = 100;  // bytes per second
+    long low_speed_time = 30;    // seconds
+    bool ftp_passive = false;
+    bool debug = false;
+    QString ca_file;
+};
+
+// The settings as site.ini has them now; a value that does not read as a
+// positive number keeps its default.
+TransferSettings transfer_settings();
+
+// libcurl's process-wide initialisation, once; false when it failed.
+bool init_curl();
+
+// Timeouts, no signals (Varevu is single-threaded but a handle must never
+// raise SIGALRM into Qt), and the debug trace when the switch is on.
+void apply_common_options(CURL* curl, const TransferSettings& s);
+
+}  // namespace varevu

@@ -1,0 +1,4 @@
+#include "app/app_state.h"
+
+bool startup_done = false;
+QString open_path;

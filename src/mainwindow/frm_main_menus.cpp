@@ -1,0 +1,509 @@
+// The main window's menu tree and the commands that belong to the main
+// window itself.
+
+#include "mainwindow/frm_main.h"
+
+#include "app/app_state.h"
+#include "app/freshen_handover.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/menu_texts.h"
+#include "app/settings.h"
+#include "app/site_config.h"
+#include "mainwindow/main_services.h"
+#include "platform/file_dialogs.h"
+#include "platform/prompter.h"
+#include "platform/url_opener.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+enum ItemState : unsigned { visible_enabled = 0, hidden = 1, disabled = 2, checkable = 4 };
+
+struct MenuRow {
+    int level;             // 0 menu bar, 1 drop-down item, 2 submenu item
+    const char* name;      // object name
+    const char* caption;   // design caption ("-" a separator)
+    const char* shortcut;  // "" none
+    unsigned state;
+    int count = 0;         // control array: number of items, captions split by "|"
+};
+
+// The menu tree in menu order. Language keys come from the menu text table.
+const MenuRow k_menu_rows[] = {
+    {0, "mnu_file", "&File", "", 0},
+    {1, "mnu_file_update", "&Get Updated List", "", 0},
+    {1, "spf1", "-", "", 0},
+    {1, "mnu_file_new", "&New", "", 0},
+    {2, "mnu_file_new_cover", "&Case Cover Project", "Ctrl+N", 0},
+    {2, "mnu_file_new_imgtool", "Cover in &ImgTool", "", 0},
+    {2, "mnu_file_new_needed", "Cover &Needed Project", "", hidden},
+    {2, "mnu_file_new_list", "Cover Print &List", "", hidden},
+    {1, "mnu_file_open", "&Open", "", 0},
+    {2, "mnu_file_open_cover", "Open Cover", "Ctrl+O", 0},
+    {2, "mnu_file_open_in_editor", "&Open in Editor", "", 0},
+    {2, "mnu_file_open_url", "Open from &URL...", "", 0},
+    {1, "mnu_file_close", "&Close", "", 0},
+    {1, "mnu_file_close_all", "&Close All Items", "", 0},
+    {1, "spc1", "-", "", 0},
+    {1, "mnu_file_save", "&Save", "Ctrl+S", 0},
+    {1, "mnu_file_save_as", "Save &As", "", 0},
+    {1, "spf2", "-", "", 0},
+    {1, "mnu_file_export", "Export Cover", "", 0},
+    {1, "mnu_file_import", "&Import", "", 0},
+    {2, "mnu_file_select_twain", "Select Twain Source", "", 0},
+    {2, "mnu_file_acquire", "Acquire Twain Image", "", 0},
+    {1, "spc2", "-", "", 0},
+    {1, "mnu_file_page_setup", "Page Setup", "", 0},
+    {1, "mnu_file_print", "&Print", "Ctrl+P", 0},
+    {1, "mnu_file_print_preview", "Print P&review", "", 0},
+    {1, "spc3", "-", "", 0},
+    {1, "mnu_file_exit", "E&xit", "", 0},
+    {0, "mnu_cover_templates", "&Cover Templates", "", 0},
+    {1, "mnu_mode_disc", "&CD\\DVD Disc Label", "", checkable},
+    {1, "mnu_mode_jewel", "CD\\VCD Jewel Case", "", checkable},
+    {1, "mnu_mode_dvd_full", "&DVD Full Cover", "", 0},
+    {2, "mnu_mode_case_1", "1 or 2 Disc Case", "", checkable},
+    {2, "mnu_mode_case_3", "3 Disc Case", "", checkable},
+    {2, "mnu_mode_case_5", "4 or 5 Disc Case", "", checkable},
+    {2, "mnu_mode_case_7", "6 or 7 Disc Case", "", checkable},
+    {1, "mnu_mode_dvd_no_fold", "DVD No Fold InLay", "", checkable},
+    {1, "mnu_mode_dvd_single_fold", "DVD Single Fold InLay", "", checkable},
+    {1, "mnu_mode_dvd_split", "DVD Split Cover", "", 0},
+    {2, "mnu_mode_dvd_back", "(Spline w/ Back)", "", checkable},
+    {2, "mnu_mode_dvd_front", "(Spline w/ Front)", "", checkable},
+    {1, "mnu_mode_dvd_txt", "DVD Text Cover", "", checkable},
+    {1, "mnu_mode_mini_case", "Mini Disc Case", "", checkable},
+    {1, "mnu_mode_vhs_full", "VHS Full Cover", "", checkable},
+    {1, "mnu_mode_zip_case", "Zip Disc Case", "", checkable},
+    {0, "mnu_edit", "&Edit", "", 0},
+    {1, "mnu_edit_undo", "&Undo", "Ctrl+Z", 0},
+    {1, "mnu_edit_redo", "&Redo", "", disabled},
+    {1, "spc4", "-", "", 0},
+    {1, "mnu_edit_cut", "Cu&t", "Ctrl+X", 0},
+    {1, "mnu_edit_copy", "&Copy", "Ctrl+C", 0},
+    {1, "mnu_edit_paste", "&Paste", "Ctrl+V", 0},
+    {1, "mnu_edit_delete", "&Delete", "", 0},
+    {1, "mnu_edit_select_all", "Select &All", "Ctrl+A", 0},
+    {1, "mnu_edit_select_none", "&Clear Selection", "", 0},
+    {1, "spc5", "-", "", 0},
+    {1, "mnu_edit_preferences", "&Preferences", "", 0},
+    {2, "mnu_edit_preferences_system", "&Image Save Settings", "", 0},
+    {0, "mnu_view", "&View", "", 0},
+    {1, "mnu_view_assets", "&Assets", "", checkable},
+    {1, "mnu_view_cover", "&Cover Module", "", 0},
+    {2, "mnu_view_download", "&Download Module", "", checkable},
+    {2, "mnu_view_browser", "File Browser", "", checkable},
+    {1, "mnu_view_imgtool", "&Image Tool", "", checkable},
+    {1, "mnu_view_logging", "&Logging", "", checkable},
+    {1, "mnu_view_multidownload", "&Multi-Download", "", checkable},
+    {1, "mnu_view_multiprint", "&Multi-Print", "", checkable},
+    {1, "mnu_view_multiupload", "Multi-&Upload", "", checkable},
+    {1, "mnu_view_preview", "&Preview", "", checkable},
+    {1, "spc6", "-", "", 0},
+    {1, "mnu_view_usage", "&Usage_Statistics", "", 0},
+    {1, "mnu_view_history", "&History", "", 0},
+    {2, "mnu_view_history_download", "&Download History", "", 0},
+    {2, "mnu_view_history_print", "&Print History", "", 0},
+    {2, "mnu_view_history_upload", "&Upload History", "", 0},
+    {1, "mnu_view_newcovers", "&Weeks New Cover List", "", hidden | disabled},
+    {0, "mnu_format", "&Format", "", 0},
+    {1, "mnu_format_cutlines", "Print &Cut Lines", "", checkable},
+    {1, "mnu_format_foldlines", "Print &Fold Lines", "", checkable},
+    {0, "mnu_image", "&Image", "", 0},
+    {1, "mnu_image_brightness", "&Brightness and Contrast", "", 0},
+    {1, "mnu_image_colorize", "Colorize...", "", 0},
+    {1, "spi1", "-", "", 0},
+    {1, "mnu_image_resize", "&Resize", "", 0},
+    {1, "mnu_image_canvas", "Resize &Canvas", "", 0},
+    {1, "mnu_image_rotate", "&Rotate", "", 0},
+    {1, "mnu_image_border", "&Add Border", "", 0},
+    {0, "mnu_filter", "&Filter", "", 0},
+    {1, "mnu_filter_autobrightness", "&AutoBrightness", "", 0},
+    {1, "mnu_filter_blur", "&Blur", "", 0},
+    {2, "mnu_filters_blur_action",
+     "25%|50%|75%|100%|25% (Gaussian)|50% (Gaussian)|75% (Gaussian)|100% (Gaussian)|300% (Gaussian)|"
+     "500% (Gaussian)",
+     "", 0, 10},
+    {1, "mnu_filter_despeckle", "Despeckle", "", 0},
+    {1, "mnu_filter_edge_detection", "&Edge Detection", "", 0},
+    {2, "mnu_filter_edge_detectio_action", "25%|50%|75%|100%", "", 0, 4},
+    {1, "mnu_filter_emboss", "Emboss", "", 0},
+    {1, "mnu_filter_gamma", "Gamma", "", 0},
+    {2, "mnu_filters_gamma_action", "Decrease a Little|Decrease a Lot|Increase a Little|Increase a Lot", "", 0, 4},
+    {1, "mnu_filter_intensity", "Intensity", "", 0},
+    {2, "mnu_filters_intensify_action",
+     "Increase by 25|Increase by 50|Increase by 100|Decrease by 25|Decrease by 50|Decrease by 100", "", 0, 6},
+    {1, "mnu_filter_redeye_reduction", "Red Eye Reduction", "", 0},
+    {1, "mnu_filter_sharpen", "Sharpen", "", 0},
+    {2, "mnu_filters_sharpen_action", "25%|50%|75%|100%", "", 0, 4},
+    {1, "mnu_filter_soften", "Soften", "", 0},
+    {2, "mnu_filters_soften_action", "25%|50%|75%|100%", "", 0, 4},
+    {1, "mnu_filter_unsharpen", "UnSharp Mask", "", 0},
+    {2, "mnu_filters_unsharp_mask_action", "Normal|Highlights|Color Etch|Halo Effect", "", 0, 4},
+    {0, "mnu_tools", "&Tools", "", 0},
+    {1, "mnu_tool_cneeded", "&Covers Needed", "", hidden},
+    {1, "spc7", "-", "", hidden},
+    {1, "mnu_tool_search", "&Search", "F2", 0},
+    {1, "mnu_tool_upload", "Upload a Cover", "", 0},
+    {1, "spc8", "-", "", 0},
+    {1, "mnu_tool_options", "Options", "", 0},
+    {1, "mnu_tool_assoc", "&File Association", "", 0},
+    {0, "mnu_window", "&Window", "", 0},
+    {1, "mnu_windows_cascade", "Cascade", "", 0},
+    {1, "mnu_windows_horzontal", "Tile Horzontally", "", 0},
+    {1, "mnu_windows_vertical", "Tile Vertically", "", 0},
+    {1, "mnu_windows_icons", "Arrange Icons", "", 0},
+    {0, "mnu_help", "&Help", "", 0},
+    {1, "mnu_help_contents", "&Contents", "", 0},
+    {1, "sph1", "-", "", 0},
+    {1, "mnu_help_homepage", "View the Jacketeer Homepage", "", 0},
+    {1, "mnu_help_support", "Goto Jacketeer Support Page", "", 0},
+    {1, "sph2", "-", "", 0},
+    {1, "mnu_help_freshen", "Freshen", "", 0},
+    {1, "sph3", "-", "", 0},
+    {1, "mnu_help_about", "About", "", 0},
+};
+
+QString item_id(const QString& name, int index)
+{
+    return index < 0 ? name : name + "(" + QString::number(index) + ")";
+}
+
+// The Open Cover filters: description and pattern.
+const char* const k_open_filters[][2] = {
+    {"Bitmaps (*.bmp)", "*.bmp"},
+    {"Device Independent Bitmaps (*.dib)", "*.dib"},
+    {"Enhanced Metafiles (*.emf)", "*.emf"},
+    {"Zeb N Covers Needed(*.zcn)", "*.zcn"},
+    {"Zeb N Print List (*.zpl)", "*.zpl"},
+    {"GIF files (*.gif)", "*.gif"},
+    {"ICB files (*.icb)", "*.icb"},
+    {"Icons (*.ico)", "*.ico"},
+    {"JPG files (*.jpg)", "*.jpg"},
+    {"JPEG files (*.jpeg)", "*.jpeg"},
+    {"Portable Bitmaps (*.pbm)", "*.pbm"},
+    {"Photo CD files (*.pcd)", "*.pcd"},
+    {"PCX files (*.pcx)", "*.pcx"},
+    {"PGM files (*.pgm)", "*.pgm"},
+    {"Portable Network Graphics (*.png)", "*.png"},
+    {"PPM files (*.ppm)", "*.ppm"},
+    {"Photoshop files (*.psd)", "*.psd"},
+    {"PaintShop Pro files (*.psp)", "*.psp"},
+    {"RLE files (*.rle)", "*.rle"},
+    {"SGI files (*.sgi)", "*.sgi"},
+    {"Targa files (*.tga)", "*.tga"},
+    {"Tagged Image Format files (*.tif)", "*.tif"},
+    {"Tagged Image Format files (*.tiff)", "*.tiff"},
+    {"VDA files (*.vda)", "*.vda"},
+    {"VST files (*.vst)", "*.vst"},
+    {"WBMP files (*.wbmp)", "*.wbmp"},
+    {"Windows Metafiles (*.wmf)", "*.wmf"},
+};
+
+// Qt shows a filter's patterns from its parentheses; the descriptions already
+// carry them, so the pattern is only added where a description lacks it.
+QString qt_filter(const char* description, const char* pattern)
+{
+    const QString d = QString::fromLatin1(description);
+    return d.contains(QLatin1String(pattern)) ? d : d + " (" + pattern + ")";
+}
+
+}  // namespace
+
+QString frm_main::open_cover_filter()
+{
+    QStringList parts;
+    for (const auto& f : k_open_filters)
+        parts << qt_filter(f[0], f[1]);
+    return parts.join(";;");
+}
+
+QString frm_main::open_cover_initial_filter()
+{
+    return qt_filter(k_open_filters[8][0], k_open_filters[8][1]);
+}
+
+void frm_main::build_menus()
+{
+    QMenu* level_menu[3] = {nullptr, nullptr, nullptr};
+    for (const MenuRow& row : k_menu_rows) {
+        const QString name = QString::fromLatin1(row.name);
+        if (row.level == 0) {
+            QMenu* m = menuBar()->addMenu(QString::fromUtf8(row.caption));
+            m->setObjectName(name);
+            m->menuAction()->setObjectName(name);
+            m_menus.insert(name, m);
+            m_items.insert(name, m->menuAction());
+            level_menu[1] = m;
+            continue;
+        }
+        QMenu* parent = level_menu[row.level];
+        if (!parent)
+            continue;
+        const QStringList captions = QString::fromUtf8(row.caption).split('|');
+        if (row.count > 0) {
+            for (int i = 0; i < row.count; ++i) {
+                QAction* a = parent->addAction(captions.value(i));
+                a->setObjectName(name);
+                a->setProperty("index", i);
+                m_items.insert(item_id(name, i), a);
+            }
+            continue;
+        }
+        QAction* a = nullptr;
+        if (captions.first() == "-") {
+            a = parent->addSeparator();
+        } else {
+            // A row followed by deeper rows is a submenu title.
+            const MenuRow* next = &row + 1;
+            const bool has_children = next < std::end(k_menu_rows) && next->level > row.level;
+            if (has_children) {
+                QMenu* sub = parent->addMenu(captions.first());
+                sub->setObjectName(name);
+                m_menus.insert(name, sub);
+                a = sub->menuAction();
+                level_menu[row.level + 1] = sub;
+            } else {
+                a = parent->addAction(captions.first());
+            }
+        }
+        a->setObjectName(name);
+        if (*row.shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+        a->setVisible(!(row.state & hidden));
+        a->setEnabled(!(row.state & disabled));
+        a->setCheckable(row.state & checkable);
+        m_items.insert(name, a);
+    }
+}
+
+void frm_main::register_menu_texts()
+{
+    clear_menu_texts();
+    for (const MenuTextKey& k : menu_text_keys()) {
+        QAction* a = item(QString::fromLatin1(k.menu), k.index);
+        if (!a)
+            continue;
+        register_menu_text(QString::fromLatin1(k.key), [a](const QString& caption) { a->setText(caption); });
+    }
+}
+
+QAction* frm_main::item(const QString& name, int index) const
+{
+    return m_items.value(item_id(name, index), nullptr);
+}
+
+QMenu* frm_main::menu(const QString& name) const
+{
+    return m_menus.value(name, nullptr);
+}
+
+void frm_main::connect_commands()
+{
+    auto on = [this](const char* name, auto&& handler) {
+        if (QAction* a = item(QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this, handler);
+    };
+    on("mnu_file_update", [] { main_services().update_cover_list(); });
+    on("mnu_file_new_cover", [] { main_services().open_cover_window(); });
+    on("mnu_file_new_needed", [this] { cmd_covers_needed(); });
+    on("mnu_tool_cneeded", [this] { cmd_covers_needed(); });
+    on("mnu_file_open_cover", [this] { cmd_open_cover(); });
+    on("mnu_file_close", [this] { cmd_close(); });
+    on("mnu_file_close_all", [this] { cmd_close_all(); });
+    on("mnu_file_exit", [this] { unload_app(); });
+    on("mnu_tool_search", [this] { main_services().show_search(this); });
+    on("mnu_tool_options", [this] { main_services().show_options(this); });
+    on("mnu_tool_assoc", [this] { main_services().show_integration(this); });
+    on("mnu_windows_cascade", [this] { cmd_arrange(0); });
+    on("mnu_windows_horzontal", [this] { cmd_arrange(1); });
+    on("mnu_windows_vertical", [this] { cmd_arrange(2); });
+    on("mnu_windows_icons", [this] { cmd_arrange(3); });
+    on("mnu_help_contents", [this] { main_services().show_contents(this); });
+    on("mnu_help_about", [this] { main_services().show_about(this); });
+    on("mnu_help_homepage", [this] { cmd_help_page(false); });
+    on("mnu_help_support", [this] { cmd_help_page(true); });
+    on("mnu_help_freshen", [this] { shell_freshen(); });
+
+    // The Window menu lists the open child windows below its four items.
+    if (QMenu* w = menu("mnu_window"))
+        connect(w, &QMenu::aboutToShow, this, [this] { fill_window_menu(); });
+}
+
+void frm_main::fill_window_menu()
+{
+    QMenu* w = menu("mnu_window");
+    for (QAction* a : w->actions())
+        if (a->property("child_window").toBool())
+            w->removeAction(a), a->deleteLater();
+    const QList<QMdiSubWindow*> subs = m_mdi->subWindowList();
+    if (subs.isEmpty())
+        return;
+    QAction* sep = w->addSeparator();
+    sep->setProperty("child_window", true);
+    int n = 0;
+    for (QMdiSubWindow* sub : subs) {
+        QAction* a = w->addAction(QString::number(++n) + " " + sub->windowTitle());
+        a->setProperty("child_window", true);
+        a->setCheckable(true);
+        a->setChecked(sub == m_mdi->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, sub] { m_mdi->setActiveSubWindow(sub); });
+    }
+}
+
+void frm_main::coverMenuShow(bool show)
+{
+    menu("mnu_cover_templates")->menuAction()->setVisible(show);
+}
+
+void frm_main::NonImageMenuShow(bool show)
+{
+    menu("mnu_cover_templates")->menuAction()->setVisible(!menu("mnu_image")->menuAction()->isVisible());
+    menu("mnu_format")->menuAction()->setVisible(show);
+}
+
+void frm_main::imgMenuShow(bool show)
+{
+    menu("mnu_filter")->menuAction()->setVisible(show);
+    menu("mnu_image")->menuAction()->setVisible(show);
+    menu("mnu_edit")->menuAction()->setVisible(show);
+    item("mnu_file_open_url")->setVisible(show);
+    item("mnu_file_export")->setVisible(show);
+    // The editor's tool panes and the catalogue side pane belong to the
+    // image editor and the pane code; here only the modes and checks.
+    if (show) {
+        settings.Downloads = false;
+        settings.File_Browser = false;
+        item("mnu_view_download")->setChecked(false);
+        item("mnu_view_browser")->setChecked(false);
+    }
+}
+
+void frm_main::cmd_open_cover()
+{
+    setEnabled(false);
+    FileDialogRequest request;
+    request.filter = open_cover_filter();
+    request.selected_filter = open_cover_initial_filter();
+    const std::optional<QString> path = file_dialogs().open_file(request);
+    if (path) {
+        open_path = *path;
+        main_services().open_file();
+    } else {
+        add_log(get_text("21089"), 2);
+    }
+    setEnabled(true);
+}
+
+void frm_main::cmd_close()
+{
+    if (QMdiSubWindow* sub = m_mdi->activeSubWindow())
+        sub->close();
+    m_img_preview->clear();
+}
+
+void frm_main::cmd_close_all()
+{
+    // One pass over the windows: one that refuses to close ends the pass
+    // instead of being asked again and again.
+    while (QMdiSubWindow* sub = m_mdi->activeSubWindow() ? m_mdi->activeSubWindow()
+                                                          : (m_mdi->subWindowList().isEmpty()
+                                                                 ? nullptr
+                                                                 : m_mdi->subWindowList().first())) {
+        if (!sub->close())
+            return;
+    }
+    imgMenuShow(false);
+    NonImageMenuShow(true);
+    // The assets list comes with the bottom panes.
+    settings.ImgTool = false;
+    item("mnu_view_imgtool")->setChecked(false);
+    coverMenuShow(true);
+    m_img_preview->clear();
+    LoadCover_Count = 0;
+    loadImage_Count = 0;
+}
+
+void frm_main::cmd_arrange(int arrangement)
+{
+    const QList<QMdiSubWindow*> subs = m_mdi->subWindowList();
+    switch (arrangement) {
+    case 0:
+        m_mdi->cascadeSubWindows();
+        return;
+    case 1:
+    case 2: {
+        // Tiles in one column (horizontally: windows stacked top to bottom)
+        // or one row (vertically: side by side).
+        QList<QMdiSubWindow*> open;
+        for (QMdiSubWindow* s : subs)
+            if (!s->isMinimized() && s->isVisible())
+                open << s;
+        if (open.isEmpty())
+            return;
+        const QRect area = m_mdi->viewport()->rect();
+        const int n = static_cast<int>(open.size());
+        for (int i = 0; i < n; ++i) {
+            open[i]->showNormal();
+            if (arrangement == 1)
+                open[i]->setGeometry(0, area.height() * i / n, area.width(),
+                                     area.height() * (i + 1) / n - area.height() * i / n);
+            else
+                open[i]->setGeometry(area.width() * i / n, 0, area.width() * (i + 1) / n - area.width() * i / n,
+                                     area.height());
+        }
+        return;
+    }
+    case 3: {
+        // Minimised windows in a row along the bottom edge.
+        const QRect area = m_mdi->viewport()->rect();
+        int x = 0;
+        for (QMdiSubWindow* s : subs) {
+            if (!s->isMinimized())
+                continue;
+            s->move(x, area.height() - s->height());
+            x += s->width();
+        }
+        return;
+    }
+    }
+}
+
+void frm_main::cmd_help_page(bool support)
+{
+    QString site = site_config::web_site();
+    if (!site.isEmpty() && !site.endsWith('/'))
+        site += '/';
+    const QString address = support ? site + "modules.php?name=Forums&file=viewforum&f=1" : site;
+    url_opener().open(address);
+    add_log(support ? QStringLiteral("Accessing the Support Site") : QStringLiteral("Accessing Jacketeer Homepage"),
+            2);
+}
+
+void frm_main::cmd_covers_needed()
+{
+    main_services().show_needed_window();
+    add_log(QStringLiteral("Loaded the Covers Needed Form"), 1);
+}
+
+void frm_main::shell_freshen()
+{
+    // A missing updater is named in a message (instead of the program
+    // closing without a word); the main window closes either way.
+    start_freshen_wizard();
+    close();
+}
+
+void frm_main::RaiseError(const QString& description, const QString& source)
+{
+    prompter().message("Error: " + description + "\r\n" + "Source: " + source, PromptButtons::ok,
+                       PromptIcon::critical);
+}

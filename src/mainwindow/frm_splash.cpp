@@ -1,0 +1,101 @@
+#include "mainwindow/frm_splash.h"
+
+#include "mainwindow/frm_main.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace {
+
+// Sizes in twips, shown at 15 twips per pixel.
+constexpr int k_size = 7500 / 15;                               // 500 x 500
+const QRect k_status_rect(360 / 15, 5160 / 15, 4815 / 15, 255 / 15);  // 24, 344; 321 x 17
+
+}  // namespace
+
+frm_splash::frm_splash(QWidget* main) : QWidget(main)
+{
+    setObjectName("frm_splash");
+    setFixedSize(k_size, k_size);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(pal);
+
+    m_lblStatus = new QLabel(QStringLiteral("Loading..."), this);
+    m_lblStatus->setObjectName("lblStatus");
+    m_lblStatus->setTextFormat(Qt::PlainText);
+    m_lblStatus->setGeometry(k_status_rect);
+    m_lblStatus->setAutoFillBackground(true);
+    QPalette lp = m_lblStatus->palette();
+    lp.setColor(QPalette::Window, Qt::white);
+    lp.setColor(QPalette::WindowText, Qt::black);
+    m_lblStatus->setPalette(lp);
+    hide();
+}
+
+void frm_splash::Load()
+{
+    // Centred on the main window's outer size, placed in its client area.
+    if (QWidget* main = parentWidget())
+        move(main->frameGeometry().width() / 2 - width() / 2, main->frameGeometry().height() / 2 - height() / 2);
+    show();
+    raise();
+    if (main_window)
+        main_window->form_setup();
+}
+
+void frm_splash::set_status(const QString& text)
+{
+    m_lblStatus->setText(text);
+}
+
+QString frm_splash::status() const
+{
+    return m_lblStatus->text();
+}
+
+void frm_splash::paintEvent(QPaintEvent*)
+{
+    // The splash picture: a disc case in front of a soft gradient.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient bg(0, 0, 0, height());
+    bg.setColorAt(0, QColor(0x1d, 0x3b, 0x5a));
+    bg.setColorAt(1, QColor(0x0b, 0x16, 0x24));
+    p.fillRect(rect(), bg);
+
+    const QRectF cover_rect(150, 40, 200, 200);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 90));
+    p.drawRoundedRect(cover_rect.translated(8, 8), 6, 6);
+    QLinearGradient cover(cover_rect.topLeft(), cover_rect.bottomRight());
+    cover.setColorAt(0, QColor(0xf2, 0xa1, 0x3b));
+    cover.setColorAt(1, QColor(0xc4, 0x3d, 0x2f));
+    p.setBrush(cover);
+    p.drawRoundedRect(cover_rect, 6, 6);
+    p.setBrush(QColor(255, 255, 255, 200));
+    p.drawEllipse(cover_rect.center(), 68, 68);
+    p.setBrush(QColor(0xc4, 0x3d, 0x2f));
+    p.drawEllipse(cover_rect.center(), 12, 12);
+
+    QFont title = font();
+    title.setPixelSize(40);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 262, width(), 56), Qt::AlignCenter, QStringLiteral("Jacketeer"));
+    QFont small = font();
+    small.setPixelSize(13);
+    p.setFont(small);
+    p.setPen(QColor(0xc8, 0xd4, 0xe0));
+    p.drawText(QRect(0, 380, width(), 20), Qt::AlignCenter, QStringLiteral("Covers for discs and tapes"));
+}
+
+void frm_splash::mousePressEvent(QMouseEvent*)
+{
+    // While the start-up runs the main window takes no input; afterwards the
+    // splash is hidden. A click on a shown splash closes it.
+    hide();
+}

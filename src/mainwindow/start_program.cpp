@@ -1,0 +1,45 @@
+#include "mainwindow/start_program.h"
+
+#include "app/installation_check.h"
+#include "app/mod_fileio.h"
+#include "app/single_instance.h"
+#include "mainwindow/frm_language.h"
+#include "mainwindow/frm_main.h"
+#include "platform/folders.h"
+#include "platform/gui/gui_seams.h"
+#include "platform/test_mode.h"
+#include "preferences/file_types.h"
+
+#include <QStringList>
+
+#include <memory>
+
+QString common_files_path;
+
+bool start_program(const QString& command_line)
+{
+    // Held for the life of the process.
+    static std::unique_ptr<SingleInstance> instance;
+    instance = std::make_unique<SingleInstance>("jacketeer", folders::app_path());
+    if (!instance->acquired())
+        return false;
+
+    common_files_path = get_special_folder(43);
+    if (common_files_path.isEmpty())
+        common_files_path = folders::default_common_files_path();
+
+    install_gui_seams();
+    if (!test_mode::active())
+        install_language_chooser();
+    set_shell_integration_step(apply_default_file_types);
+
+    main_window = new frm_main;
+    install_gui_seams(main_window);
+    main_window->Load(command_line);
+    return true;
+}
+
+QString command_line_text(const QStringList& arguments)
+{
+    return arguments.mid(1).join(' ');
+}

@@ -1,0 +1,403 @@
+#include "platform/print/qt_printer_device.h"
+
+#include "platform/print/paper_codes.h"
+#include "platform/test_mode.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// Device pixels of the replay per twip.
+double pixels_per_twip(const QPrinter& p)
+{
+    return p.resolution() / double(twips::per_inch);
+}
+
+QFont text_font(double points)
+{
+    QFont font;
+    font.setPointSizeF(points);
+    return font;
+}
+
+// Whole-sheet PDF pages: a PDF has no unprintable margin.
+void make_full_page(QPrinter& p)
+{
+    p.setFullPage(true);
+    p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+QString unused_pdf_name(const QDir& folder)
+{
+    const QString stem =
+        QStringLiteral("jacketeer-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString name = stem + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(folder.filePath(name)); ++n)
+        name = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".pdf");
+    return name;
+}
+
+}  // namespace
+
+QtPrinterDevice::QtPrinterDevice()
+{
+    m_printers = installed_printers();
+    if (m_printers.isEmpty())
+        return;
+    const QString preferred = default_printer_name();
+    InstalledPrinter chosen = m_printers.first();
+    for (const InstalledPrinter& p : std::as_const(m_printers)) {
+        if (!preferred.isEmpty() && p.name == preferred && !p.pdf) {
+            chosen = p;
+            break;
+        }
+    }
+    make_printer(chosen);
+}
+
+QtPrinterDevice::~QtPrinterDevice() = default;
+
+QStringList QtPrinterDevice::printer_names() const
+{
+    m_printers = installed_printers();
+    QStringList names;
+    for (const InstalledPrinter& p : std::as_const(m_printers))
+        names.append(p.name);
+    return names;
+}
+
+bool QtPrinterDevice::select_printer(int index)
+{
+    if (index < 0 || index >= m_printers.size())
+        return fail(QStringLiteral("There is no printer number %1").arg(index));
+    if (m_open)
+        return fail(QStringLiteral("The printer cannot be changed while a document is printing"));
+    make_printer(m_printers.at(index));
+    clear_error();
+    return true;
+}
+
+void QtPrinterDevice::make_printer(const InstalledPrinter& entry)
+{
+    m_current = entry;
+    if (entry.pdf) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        make_full_page(*m_printer);
+    } else {
+        m_printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(entry.name), QPrinter::HighResolution);
+    }
+    m_paper = paper_codes::code_of(m_printer->pageLayout().pageSize());
+    m_quality = quality_high;
+    m_copies = 1;
+}
+
+QString QtPrinterDevice::device_name() const
+{
+    return m_current ? m_current->name : QString();
+}
+
+int QtPrinterDevice::orientation() const
+{
+    if (!m_printer)
+        return paper_codes::portrait;
+    return m_printer->pageLayout().orientation() == QPageLayout::Landscape ? paper_codes::landscape
+                                                                           : paper_codes::portrait;
+}
+
+bool QtPrinterDevice::set_orientation(int orientation)
+{
+    if (!m_printer)
+        return fail(QStringLiteral("No printer is installed"));
+    if (orientation != paper_codes::portrait && orientation != paper_codes::landscape)
+        return fail(QStringLiteral("Invalid orientation %1").arg(orientation));
+    if (!m_printer->setPageOrientation(orientation == paper_codes::landscape ? QPageLayout::Landscape
+                                                                              : QPageLayout::Portrait))
+        return fail(QStringLiteral("The printer refused the orientation"));
+    clear_error();
+    return true;
+}
+
+int QtPrinterDevice::paper_size() const
+{
+    return m_paper;
+}
+
+bool QtPrinterDevice::set_paper_size(int code)
+{
+    if (!m_printer)
+        return fail(QStringLiteral("No printer is installed"));
+    const std::optional<QPageSize> size = paper_codes::page_size(code);
+    if (!size)
+        return fail(QStringLiteral("Paper size %1 is not supported").arg(code));
+    if (!m_current->pdf) {
+        bool supported = false;
+        for (const QPageSize& s : QPrinterInfo::printerInfo(m_current->name).supportedPageSizes())
+            supported = supported || s.isEquivalentTo(*size);
+        if (!supported)
+            return fail(QStringLiteral("The printer has no paper of size %1").arg(code));
+    }
+    if (!m_printer->setPageSize(*size))
+        return fail(QStringLiteral("The printer refused paper size %1").arg(code));
+    if (m_current->pdf)
+        make_full_page(*m_printer);
+    m_paper = code;
+    clear_error();
+    return true;
+}
+
+bool QtPrinterDevice::set_print_quality(int quality)
+{
+    if (!m_printer)
+        return fail(QStringLiteral("No printer is installed"));
+    if (quality == 0 || quality < quality_high || quality > 9600)
+        return fail(QStringLiteral("Invalid print quality %1").arg(quality));
+    m_quality = quality;
+    clear_error();
+    return true;
+}
+
+bool QtPrinterDevice::set_copies(int copies)
+{
+    if (!m_printer)
+        return fail(QStringLiteral("No printer is installed"));
+    if (copies < 1 || copies > 9999)
+        return fail(QStringLiteral("Invalid number of copies %1").arg(copies));
+    m_copies = copies;
+    clear_error();
+    return true;
+}
+
+// The printable area in pixels at 1440 dots per inch is the area in twips,
+// to the nearest twip (the layout's point and millimetre forms are rounded
+// coarser than that).
+double QtPrinterDevice::scale_width() const
+{
+    return m_printer ? m_printer->pageLayout().paintRectPixels(twips::per_inch).width() : 0.0;
+}
+
+double QtPrinterDevice::scale_height() const
+{
+    return m_printer ? m_printer->pageLayout().paintRectPixels(twips::per_inch).height() : 0.0;
+}
+
+bool QtPrinterDevice::add_op(Op op)
+{
+    if (!m_printer)
+        return fail(QStringLiteral("No printer is installed"));
+    if (!m_open) {
+        m_open = true;
+        m_pages = {Page{m_printer->pageLayout(), {}}};
+    }
+    m_pages.last().ops.append(std::move(op));
+    clear_error();
+    return true;
+}
+
+bool QtPrinterDevice::paint_picture(const QImage& picture, double left, double top, double width, double height)
+{
+    if (picture.isNull())
+        return fail(QStringLiteral("There is no picture to print"));
+    Op op(Op::Kind::picture);
+    op.image = picture;
+    op.rect = QRectF(left, top, width, height);
+    return add_op(std::move(op));
+}
+
+bool QtPrinterDevice::draw_line(double x1, double y1, double x2, double y2)
+{
+    Op op(Op::Kind::line);
+    op.segment = QLineF(x1, y1, x2, y2);
+    op.pen_pixels = draw_width();
+    return add_op(std::move(op));
+}
+
+bool QtPrinterDevice::draw_text_line(double x, double y, const QString& text)
+{
+    Op op(Op::Kind::text);
+    op.at = QPointF(x, y);
+    op.text = text;
+    op.font_size = font_size();
+    return add_op(std::move(op));
+}
+
+double QtPrinterDevice::text_line_height() const
+{
+    if (!m_printer)
+        return 0.0;
+    const QFontMetricsF metrics(text_font(font_size()), m_printer.get());
+    return metrics.lineSpacing() / pixels_per_twip(*m_printer);
+}
+
+bool QtPrinterDevice::start_new_page()
+{
+    if (!m_printer)
+        return fail(QStringLiteral("No printer is installed"));
+    if (!m_open) {
+        m_open = true;
+        m_pages = {Page{m_printer->pageLayout(), {}}};
+    }
+    m_pages.append(Page{m_printer->pageLayout(), {}});
+    return true;
+}
+
+bool QtPrinterDevice::kill_doc()
+{
+    m_pages.clear();
+    m_open = false;
+    clear_error();
+    return true;
+}
+
+bool QtPrinterDevice::end_doc()
+{
+    if (!m_open) {
+        clear_error();
+        return true;
+    }
+    const bool ok = m_current->pdf ? deliver_pdf() : send_to_cups();
+    m_pages.clear();
+    m_open = false;
+    if (ok)
+        clear_error();
+    return ok;
+}
+
+int QtPrinterDevice::replay_resolution() const
+{
+    switch (m_quality) {
+    case quality_draft:
+        return 150;
+    case quality_low:
+        return 300;
+    case quality_medium:
+        return 600;
+    case quality_high:
+        return 1200;
+    default:
+        return m_quality;
+    }
+}
+
+bool QtPrinterDevice::replay(QPrinter& out, int repeat)
+{
+    out.setResolution(replay_resolution());
+    out.setPageLayout(m_pages.first().layout);
+    QPainter g;
+    if (!g.begin(&out))
+        return fail(QStringLiteral("The printer could not start the document"));
+    const double scale = pixels_per_twip(out);
+    bool first = true;
+    for (int copy = 0; copy < repeat; ++copy) {
+        for (const Page& page : std::as_const(m_pages)) {
+            if (!first) {
+                out.setPageLayout(page.layout);
+                if (!out.newPage()) {
+                    g.end();
+                    return fail(QStringLiteral("The printer could not start a new page"));
+                }
+            }
+            first = false;
+            for (const Op& op : page.ops) {
+                switch (op.kind) {
+                case Op::Kind::picture:
+                    g.setTransform(QTransform::fromScale(scale, scale));
+                    g.drawImage(op.rect, op.image);
+                    break;
+                case Op::Kind::line: {
+                    g.setTransform(QTransform::fromScale(scale, scale));
+                    QPen pen(Qt::black);
+                    pen.setWidthF(op.pen_pixels / scale);
+                    pen.setCapStyle(Qt::RoundCap);
+                    g.setPen(pen);
+                    g.drawLine(op.segment);
+                    break;
+                }
+                case Op::Kind::text: {
+                    // Text is drawn in device pixels so that the font's point
+                    // size means points on paper.
+                    g.resetTransform();
+                    const QFont font = text_font(op.font_size);
+                    g.setFont(font);
+                    g.setPen(Qt::black);
+                    const QFontMetricsF metrics(font, &out);
+                    g.drawText(QPointF(op.at.x() * scale, op.at.y() * scale + metrics.ascent()), op.text);
+                    break;
+                }
+                }
+            }
+        }
+    }
+    if (!g.end())
+        return fail(QStringLiteral("The printer could not finish the document"));
+    return true;
+}
+
+std::optional<QString> QtPrinterDevice::choose_pdf_folder()
+{
+    const QString from_env = qEnvironmentVariable("JACKETEER_PDF_DIR");
+    if (!from_env.isEmpty()) {
+        QDir().mkpath(from_env);
+        return from_env;
+    }
+    if (!m_pdf_folder.isEmpty())
+        return m_pdf_folder;
+    QString chosen;
+    if (test_mode::active()) {
+        chosen = test_mode::next_answer(QStringLiteral("pdf_dir")).value_or(QString()).trimmed();
+    } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        chosen = QFileDialog::getExistingDirectory(
+            QApplication::activeWindow(), QStringLiteral("Save PDF Files In"),
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    }
+    if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
+        return std::nullopt;
+    m_pdf_folder = chosen;
+    return chosen;
+}
+
+bool QtPrinterDevice::deliver_pdf()
+{
+    const std::optional<QString> folder_path = choose_pdf_folder();
+    if (!folder_path)
+        return fail(QStringLiteral("No folder was chosen for the PDF file"));
+    const QDir folder(*folder_path);
+    const QString name = unused_pdf_name(folder);
+    const QString partial = folder.filePath(QLatin1Char('.') + name + QStringLiteral(".part"));
+    const QString final_path = folder.filePath(name);
+
+    QPrinter out(QPrinter::HighResolution);
+    out.setOutputFormat(QPrinter::PdfFormat);
+    out.setOutputFileName(partial);
+    out.setCreator(QStringLiteral("Jacketeer"));
+    out.setDocName(name);
+    make_full_page(out);
+    const bool drawn = replay(out, m_copies);
+    if (!drawn || !QFile::rename(partial, final_path)) {
+        QFile::remove(partial);
+        return drawn ? fail(QStringLiteral("The PDF file could not be written in ") + folder.path()) : false;
+    }
+    m_last_output = final_path;
+    test_mode::log(QStringLiteral("pdf"), final_path);
+    return true;
+}
+
+bool QtPrinterDevice::send_to_cups()
+{
+    QPrinter out(QPrinterInfo::printerInfo(m_current->name), QPrinter::HighResolution);
+    out.setCopyCount(m_copies);
+    out.setDocName(QStringLiteral("Jacketeer"));
+    m_last_output.clear();
+    return replay(out, 1);
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The printer device over QPrinter: the installed CUPS printers and the
+// "Print to PDF" printer (installed_printers.h).
+//
+// Drawing calls are kept as a list of pages and replayed onto a QPrinter at
+// end_doc(), so that kill_doc() can discard a document for real: nothing of
+// a killed document reaches the print system or the disk. Each page is laid
+// out with the paper and orientation in force when its first drawing call
+// came; a change during a page applies from the next page on.
+//
+// The printable area is the printer's imageable area for CUPS printers and
+// the whole sheet for PDF printers. Print quality becomes the resolution of
+// the replay: a positive value is dots per inch, draft 150, low 300, medium
+// 600, high 1200.
+//
+// PDF printers write one file per document, named
+// "jacketeer-YYYYMMDD-hhmmss.pdf" ("-2", "-3" ... added when taken), into:
+//   1. the folder named by JACKETEER_PDF_DIR, when set (made when missing);
+//   2. otherwise the folder chosen earlier in this run;
+//   3. otherwise, in the scripted test mode, the folder of the script line
+//      "pdf_dir: PATH" (none: the document fails); outside it the folder the
+//      user picks in a folder dialog (cancel: the document fails).
+// The file is written under a hidden temporary name in that folder and
+// renamed when complete; each written path is logged to the test log as
+// "pdf: PATH". Copies of a PDF document are written one after the other
+// into the one file.
+
+#include "platform/print/installed_printers.h"
+#include "platform/print/printer_device.h"
+
+#include <QLineF>
+#include <QList>
+#include <QPageLayout>
+#include <QRectF>
+
+#include <memory>
+#include <optional>
+
+class QPrinter;
+
+class QtPrinterDevice : public PrinterDevice {
+public:
+    // Starts with the system's default printer, or the first listed one.
+    QtPrinterDevice();
+    ~QtPrinterDevice() override;
+
+    QStringList printer_names() const override;
+    bool select_printer(int index) override;
+    QString device_name() const override;
+
+    int orientation() const override;
+    bool set_orientation(int orientation) override;
+    int paper_size() const override;
+    bool set_paper_size(int code) override;
+    int print_quality() const override { return m_quality; }
+    bool set_print_quality(int quality) override;
+    int copies() const override { return m_copies; }
+    bool set_copies(int copies) override;
+
+    double scale_width() const override;
+    double scale_height() const override;
+
+    bool paint_picture(const QImage& picture, double left, double top, double width,
+                       double height) override;
+    bool document_open() const override { return m_open; }
+    bool end_doc() override;
+    bool kill_doc() override;
+
+    // The folder PDF files go to once chosen in this run (empty before), and
+    // a way to set it beforehand.
+    QString pdf_folder() const { return m_pdf_folder; }
+    void set_pdf_folder(const QString& folder) { m_pdf_folder = folder; }
+
+    // The PDF file the last ended document was written to; empty when the
+    // last document went to CUPS or nothing was written yet.
+    QString last_output_file() const { return m_last_output; }
+
+protected:
+    bool draw_line(double x1, double y1, double x2, double y2) override;
+    bool draw_text_line(double x, double y, const QString& text) override;
+    double text_line_height() const override;
+    bool start_new_page() override;
+
+private:
+    struct Op {
+        enum class Kind { picture, line, text };
+        explicit Op(Kind k) : kind(k) {}
+        Kind kind;
+        QImage image;
+        QRectF rect;      // picture: target rectangle, twips
+        QLineF segment;   // line: twips
+        int pen_pixels = 1;
+        QPointF at;       // text: top-left of the line, twips
+        QString text;
+        double font_size = 10;
+    };
+    struct Page {
+        QPageLayout layout;
+        QList<Op> ops;
+    };
+
+    void make_printer(const InstalledPrinter& entry);
+    bool add_op(Op op);
+    int replay_resolution() const;
+    bool replay(QPrinter& out, int repeat);
+    bool deliver_pdf();
+    bool send_to_cups();
+    std::optional<QString> choose_pdf_folder();
+
+    mutable QList<InstalledPrinter> m_printers;
+    std::optional<InstalledPrinter> m_current;
+    std::unique_ptr<QPrinter> m_printer;  // holds the settings; never painted on
+    int m_paper = 0;
+    int m_quality = quality_high;
+    int m_copies = 1;
+    bool m_open = false;
+    QList<Page> m_pages;
+    QString m_pdf_folder;
+    QString m_last_output;
+};

@@ -1,0 +1,112 @@
+#include "access/access_fixture.h"
+
+#include "app/mod_reg.h"
+#include "app/settings_file.h"
+#include "platform/codec1252.h"
+#include "platform/ini_reader.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+
+#include <random>
+
+namespace {
+
+const QString k_request_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
+
+}  // namespace
+
+ProgramRun run_program(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    ProgramRun r;
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exit_code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.stderr_text = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+void VarevuTest::SetUp()
+{
+    reg_create_key(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer");
+    reg_set_value(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer", "version", "4.0.0");
+    reg_create_key(HKEY_CURRENT_USER, k_request_key);
+    for (const char* type : {"CD", "DVD", "PSX", "PSX2", "VCD", "XBOX"})
+        QDir().mkpath(m_root.covers_dir() + "/" + type);
+    write_site({});
+}
+
+void VarevuTest::write_site(const QMap<QString, QString>& keys)
+{
+    QMap<QString, QString> all{
+        {"settings_key",
+         ini::read_profile_string(QString(JK_SOURCE_DIR) + "/data/site.ini", "Site", "settings_key")},
+        {"connect_timeout_ms", "3000"},
+        {"low_speed_limit", "100"},
+        {"low_speed_time", "1"},
+    };
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+        all[it.key()] = it.value();
+    QString text = "[Site]\r\n";
+    for (auto it = all.begin(); it != all.end(); ++it)
+        text += it.key() + "=" + it.value() + "\r\n";
+    m_root.write("Jacketeer/site.ini", text.toUtf8());
+}
+
+std::optional<QString> VarevuTest::value(const QString& name) const
+{
+    const QVariant v = reg_get_value(HKEY_CURRENT_USER, k_request_key, name);
+    return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+
+void VarevuTest::set_value(const QString& name, const QString& text)
+{
+    reg_set_value(HKEY_CURRENT_USER, k_request_key, name, text);
+}
+
+ProgramRun VarevuTest::run_varevu(const QStringList& args)
+{
+    return run_program(built_program("varevu"), args);
+}
+
+void VarevuTest::write_settings(const QString& plain_text)
+{
+    write_private_file(settings_path(), encipher_settings_bytes(codec1252::encode(plain_text)));
+}
+
+QStringList VarevuTest::files_below_root() const
+{
+    QStringList out;
+    const QString registry_dir = QFileInfo(m_root.registry()).absolutePath();
+    QDirIterator it(m_root.root(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.startsWith(registry_dir + "/"))
+            continue;
+        out << QDir(m_root.root()).relativeFilePath(path);
+    }
+    out.sort();
+    return out;
+}
+
+QByteArray test_bytes(qsizetype size, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    QByteArray out(size, '\0');
+    for (char& c : out)
+        c = static_cast<char>(rng());
+    return out;
+}
+
+QByteArray read_bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

@@ -1,0 +1,426 @@
+// Varevu's download runs, through the real program, against two local web
+// servers (A: main_web_host, B: second_web_host) on 127.0.0.1.
+
+#include "access/access_fixture.h"
+#include "app/mod_reg.h"
+#include "support/local_servers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString k_dvd_path = "/content/jacketeersoft/dvd/Some_Title_full.jpg";
+
+class VarevuDownload : public VarevuTest {
+protected:
+    void SetUp() override
+    {
+        VarevuTest::SetUp();
+        a = std::make_unique<LocalHttpServer>(m_root.root() + "/server-a");
+        b = std::make_unique<LocalHttpServer>(m_root.root() + "/server-b");
+        ASSERT_TRUE(a->running()) << a->error().toStdString();
+        ASSERT_TRUE(b->running()) << b->error().toStdString();
+    }
+
+    // Points the web hosts at the servers, or at a dead port for a server
+    // that is "down".
+    void use_hosts(bool a_up, bool b_up, const QMap<QString, QString>& more = {})
+    {
+        QMap<QString, QString> keys = more;
+        keys["main_web_host"] = a_up ? a->host() : dead_host();
+        keys["second_web_host"] = b_up ? b->host() : dead_host();
+        write_site(keys);
+    }
+
+    void request(const QString& file_type, const QString& server_file)
+    {
+        set_value("file_type", file_type);
+        set_value("server_file", server_file);
+    }
+
+    QString cover(const QString& type, const QString& name) const
+    {
+        return m_root.covers_dir() + "/" + type + "/" + name;
+    }
+
+    QStringList all_requests() const { return a->requests() + b->requests(); }
+
+    std::unique_ptr<LocalHttpServer> a;
+    std::unique_ptr<LocalHttpServer> b;
+};
+
+TEST_F(VarevuDownload, DownloadFallsBackBetweenHostsAndReportsTheHost)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> server;  // the "server" value before the run
+        bool a_up, b_up;
+        QString results;
+        bool success;
+        QString server_after;
+        int a_requests, b_requests;
+    } cases[] = {
+        {"server absent asks A", std::nullopt, true, true, "0", true, "0", 1, 0},
+        {"server absent, A down", std::nullopt, false, true, "1", true, "0", 0, 1},
+        {"server 0, A down", "0", false, true, "1", true, "0", 0, 1},
+        {"server 1 asks B", "1", true, true, "1", true, "1", 0, 1},
+        {"server 1, B down", "1", true, false, "0", true, "1", 1, 0},
+        {"undefined server text asks A", "7", true, true, "0", true, "7", 1, 0},
+        {"both down", std::nullopt, false, false, "-1", false, "0", 0, 0},
+    };
+    const QByteArray image = test_bytes(5000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a->put(k_dvd_path, image);
+        b->put(k_dvd_path, image);
+        QFile::remove(cover("DVD", "Some_Title_full.jpg"));
+        a->clear_requests();
+        b->clear_requests();
+        use_hosts(c.a_up, c.b_up);
+        for (const char* v : {"server", "results", "http_success"})
+            reg_delete_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Varevu", v);
+        if (c.server)
+            set_value("server", *c.server);
+        request("dvd", "Some_Title");
+
+        const ProgramRun r = run_varevu();
+        EXPECT_EQ(r.exit_code, 0) << r.stderr_text.toStdString();
+        EXPECT_EQ(value("results"), c.results);
+        EXPECT_EQ(value("http_success"), c.success ? "True" : "False");
+        EXPECT_EQ(value("server"), c.server_after);
+        EXPECT_EQ(a->requests().size(), c.a_requests);
+        EXPECT_EQ(b->requests().size(), c.b_requests);
+        EXPECT_EQ(QFileInfo::exists(cover("DVD", "Some_Title_full.jpg")), c.success);
+        if (c.success) {
+            EXPECT_EQ(read_bytes(cover("DVD", "Some_Title_full.jpg")), image);
+        }
+    }
+}
+
+TEST_F(VarevuDownload, EachMediaTypeHasItsServerPathAndCoverFolder)
+{
+    struct Case {
+        QString file_type;
+        QStringList server_paths;
+        QStringList local_files;
+    } cases[] = {
+        {"dvd", {"/content/jacketeersoft/dvd/T_full.jpg"}, {"DVD/T_full.jpg"}},
+        {"xbox", {"/content/jacketeersoft/xbox/T_full.jpg"}, {"XBOX/T_full.jpg"}},
+        {"psx2", {"/content/jacketeersoft/psx2/T_full.jpg"}, {"PSX2/T_full.jpg"}},
+        {"cd", {"/content/jacketeersoft/cd/T-cd.jpg"}, {"CD/T-cd.jpg"}},
+        {"vcd",
+         {"/content/jacketeersoft/vcd/T-back.jpg", "/content/jacketeersoft/vcd/T-front.jpg"},
+         {"VCD/T-back.jpg", "VCD/T-front.jpg"}},
+        {"psx",
+         {"/content/jacketeersoft/psx/T-back.jpg", "/content/jacketeersoft/psx/T-front.jpg"},
+         {"PSX/T-back.jpg", "PSX/T-front.jpg"}},
+    };
+    use_hosts(true, true);
+    unsigned seed = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file_type.toStdString());
+        a->clear_requests();
+        for (int i = 0; i < c.server_paths.size(); ++i)
+            a->put(c.server_paths[i], test_bytes(3000 + i, ++seed));
+        request(c.file_type, "T");
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("http_success"), "True");
+        QStringList expected;
+        for (const QString& p : c.server_paths)
+            expected << "GET " + p;
+        EXPECT_EQ(a->requests(), expected);
+        for (int i = 0; i < c.local_files.size(); ++i)
+            EXPECT_EQ(read_bytes(m_root.covers_dir() + "/" + c.local_files[i]), read_bytes(a->root() + c.server_paths[i]));
+        if (c.server_paths.size() == 2) {
+            EXPECT_EQ(value("vcd_image"), "Downloading 2 of 2");
+        }
+    }
+}
+
+TEST_F(VarevuDownload, TwoImageCoverWithoutBackImageStopsBeforeTheFront)
+{
+    use_hosts(true, true);
+    a->put("/content/jacketeersoft/vcd/Pair-front.jpg", test_bytes(100));
+    b->put("/content/jacketeersoft/vcd/Pair-front.jpg", test_bytes(100));
+    request("vcd", "Pair");
+
+    ASSERT_EQ(run_varevu().exit_code, 0);
+    EXPECT_EQ(value("vcd_image"), "Downloading 1 of 2");
+    EXPECT_EQ(value("results"), "-1");
+    EXPECT_EQ(value("http_success"), "False");
+    EXPECT_EQ(all_requests(), QStringList({"GET /content/jacketeersoft/vcd/Pair-back.jpg",
+                                           "GET /content/jacketeersoft/vcd/Pair-back.jpg"}));
+    EXPECT_FALSE(QFileInfo::exists(cover("VCD", "Pair-front.jpg")));
+}
+
+TEST_F(VarevuDownload, FrontImageIsAskedFirstFromTheHostThatDeliveredTheBack)
+{
+    // B is asked first but lacks the back image; A delivers it and then
+    // stays the first host for the front image.
+    use_hosts(true, true);
+    set_value("server", "1");
+    a->put("/content/jacketeersoft/psx/Duo-back.jpg", test_bytes(100, 1));
+    a->put("/content/jacketeersoft/psx/Duo-front.jpg", test_bytes(100, 2));
+    b->put("/content/jacketeersoft/psx/Duo-front.jpg", test_bytes(100, 3));
+    request("psx", "Duo");
+
+    ASSERT_EQ(run_varevu().exit_code, 0);
+    EXPECT_EQ(value("http_success"), "True");
+    EXPECT_EQ(value("results"), "0");
+    EXPECT_EQ(value("server"), "1");
+    EXPECT_EQ(b->requests(), QStringList{"GET /content/jacketeersoft/psx/Duo-back.jpg"});
+    EXPECT_EQ(a->requests(), QStringList({"GET /content/jacketeersoft/psx/Duo-back.jpg",
+                                          "GET /content/jacketeersoft/psx/Duo-front.jpg"}));
+    EXPECT_EQ(read_bytes(cover("PSX", "Duo-front.jpg")), test_bytes(100, 2));
+}
+
+TEST_F(VarevuDownload, FileTypeOutsideTheSevenFailsWithoutARequest)
+{
+    use_hosts(true, true);
+    a->put(k_dvd_path, test_bytes(100));
+    struct Case {
+        std::optional<QString> file_type;
+        std::optional<QString> server_after;
+    } cases[] = {
+        {"DVD", "0"}, {"Dvd", "0"}, {"dvd ", "0"}, {"", "0"}, {"LIST", "0"}, {"Covers_Needed", "0"},
+        {std::nullopt, std::nullopt},  // absent: "server" stays absent too
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file_type.value_or("(absent)").toStdString());
+        for (const char* v : {"server", "file_type", "http_success"})
+            reg_delete_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Varevu", v);
+        set_value("server_file", "Some_Title");
+        if (c.file_type)
+            set_value("file_type", *c.file_type);
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("http_success"), "False");
+        EXPECT_EQ(value("server"), c.server_after);
+        EXPECT_EQ(value("results"), std::nullopt);
+    }
+    EXPECT_TRUE(all_requests().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(cover("DVD", "Some_Title_full.jpg")));
+}
+
+TEST_F(VarevuDownload, CatalogueRequestOverwritesTheCoverList)
+{
+    use_hosts(true, true);
+    m_root.write("Jacketeer/cover_list.dat", "old catalogue");
+    const QByteArray list = "[DVD]\r\nA Title\r\n[/DVD]\r\n";
+    a->put("/content/jacketeersoft/clist.txt", list);
+    request("list", "clist");
+
+    ASSERT_EQ(run_varevu().exit_code, 0);
+    EXPECT_EQ(value("http_success"), "True");
+    EXPECT_EQ(value("results"), "0");
+    EXPECT_EQ(a->requests(), QStringList{"GET /content/jacketeersoft/clist.txt"});
+    EXPECT_EQ(read_bytes(m_root.program_dir() + "/cover_list.dat"), list);
+}
+
+TEST_F(VarevuDownload, FailedTransferLeavesNoFileAndFailsOverToTheOtherHost)
+{
+    struct Case {
+        QString fault;
+    } cases[] = {{"missing"}, {"error"}, {"cut"}, {"slow 3"}};
+    const QByteArray image = test_bytes(200 * 1024);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault.toStdString());
+        a->put(k_dvd_path, image);
+        b->put(k_dvd_path, image);
+        a->clear_faults();
+        a->set_fault(c.fault);
+        QFile::remove(cover("DVD", "Some_Title_full.jpg"));
+
+        // With B up the file comes from B, whole.
+        use_hosts(true, true);
+        request("dvd", "Some_Title");
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("results"), "1");
+        EXPECT_EQ(value("http_success"), "True");
+        EXPECT_EQ(read_bytes(cover("DVD", "Some_Title_full.jpg")), image);
+
+        // With B down nothing is left under the final name, nor any
+        // temporary file beside it.
+        QFile::remove(cover("DVD", "Some_Title_full.jpg"));
+        use_hosts(true, false);
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("results"), "-1");
+        EXPECT_EQ(value("http_success"), "False");
+        EXPECT_TRUE(QDir(m_root.covers_dir() + "/DVD").entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+TEST_F(VarevuDownload, FailedRefreshKeepsTheOldFile)
+{
+    use_hosts(true, false);
+    m_root.write("Jacketeer/cover_list.dat", "old catalogue");
+    a->put("/content/jacketeersoft/clist.txt", test_bytes(64 * 1024));
+    a->set_fault("cut");
+    request("list", "clist");
+
+    ASSERT_EQ(run_varevu().exit_code, 0);
+    EXPECT_EQ(value("http_success"), "False");
+    EXPECT_EQ(read_bytes(m_root.program_dir() + "/cover_list.dat"), "old catalogue");
+}
+
+TEST_F(VarevuDownload, ServerFileThatIsNotAPlainNameWritesNothingAndAsksNoServer)
+{
+    use_hosts(true, true);
+    a->put("/content/jacketeersoft/x_full.jpg", test_bytes(10));
+    a->put("/content/jacketeersoft/dvd/a/b_full.jpg", test_bytes(10));
+    a->put("/content/jacketeersoft/clist.txt", test_bytes(10));
+    const QStringList before = files_below_root();
+    const QString names[] = {"../x", "a/b", "a\\b", "..", ".hidden", "x..y", "/abs", "tab\there",
+                             QString("nul") + QChar(0) + "x", "line\nbreak", QString("del") + QChar(0x7f)};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        for (const char* type : {"dvd", "vcd", "list"}) {
+            reg_delete_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Varevu", "http_success");
+            request(type, name);
+            ASSERT_EQ(run_varevu().exit_code, 0);
+            EXPECT_EQ(value("http_success"), "False");
+        }
+    }
+    EXPECT_TRUE(all_requests().isEmpty());
+    QStringList after = files_below_root();
+    after.removeAll("server-a/requests.log");
+    after.removeAll("server-b/requests.log");
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(VarevuDownload, NamesArePercentEncodedInTheAddress)
+{
+    use_hosts(true, true);
+    const QString name = QString::fromUtf8("Am\xc3\xa9lie #1 100%&?");
+    a->put("/content/jacketeersoft/dvd/" + name + "_full.jpg", test_bytes(50));
+    request("dvd", name);
+
+    ASSERT_EQ(run_varevu().exit_code, 0);
+    EXPECT_EQ(value("http_success"), "True");
+    EXPECT_EQ(a->requests(), QStringList{"GET /content/jacketeersoft/dvd/Am%C3%A9lie%20%231%20100%25%26%3F_full.jpg"});
+    EXPECT_EQ(read_bytes(cover("DVD", name + "_full.jpg")), test_bytes(50));
+}
+
+TEST_F(VarevuDownload, MissingCoverFolderFailsBothHosts)
+{
+    use_hosts(true, true);
+    a->put(k_dvd_path, test_bytes(10));
+    QDir(m_root.covers_dir() + "/DVD").removeRecursively();
+    request("dvd", "Some_Title");
+
+    ASSERT_EQ(run_varevu().exit_code, 0);
+    EXPECT_EQ(value("results"), "-1");
+    EXPECT_EQ(value("http_success"), "False");
+    EXPECT_FALSE(QFileInfo::exists(m_root.covers_dir() + "/DVD"));
+}
+
+TEST_F(VarevuDownload, HttpsHostIsCheckedAgainstTheCertificates)
+{
+    const QString cert = m_root.root() + "/cert.pem";
+    const QString key = m_root.root() + "/key.pem";
+    ASSERT_TRUE(make_self_signed_certificate(cert, key));
+    LocalHttpServer tls(m_root.root() + "/server-tls", cert, key);
+    ASSERT_TRUE(tls.running()) << tls.error().toStdString();
+    tls.put(k_dvd_path, test_bytes(100, 7));
+    b->put(k_dvd_path, test_bytes(100, 8));
+    request("dvd", "Some_Title");
+
+    // A certificate nobody vouches for: the TLS host is refused and B serves.
+    write_site({{"main_web_host", "https://" + tls.host()}, {"second_web_host", b->host()}});
+    ASSERT_EQ(run_varevu().exit_code, 0);
+    EXPECT_EQ(value("results"), "1");
+    EXPECT_EQ(read_bytes(cover("DVD", "Some_Title_full.jpg")), test_bytes(100, 8));
+    EXPECT_TRUE(tls.requests().isEmpty());
+
+    // Trusted through the site's certificate file: the file comes over TLS.
+    write_site({{"main_web_host", "https://" + tls.host()}, {"second_web_host", b->host()}, {"tls_ca_file", cert}});
+    ASSERT_EQ(run_varevu().exit_code, 0);
+    EXPECT_EQ(value("results"), "0");
+    EXPECT_EQ(read_bytes(cover("DVD", "Some_Title_full.jpg")), test_bytes(100, 7));
+    EXPECT_EQ(tls.requests(), QStringList{"GET " + k_dvd_path});
+}
+
+TEST_F(VarevuDownload, HostSettingThatIsNotAHostIsNotAsked)
+{
+    a->put(k_dvd_path, test_bytes(10));
+    request("dvd", "Some_Title");
+    const QString bad_hosts[] = {"", "ftp://" + a->host(), a->host() + "/other", "user@" + a->host(),
+                                 "file:///etc", a->host() + " x"};
+    for (const QString& bad : bad_hosts) {
+        SCOPED_TRACE(bad.toStdString());
+        write_site({{"main_web_host", bad}, {"second_web_host", ""}});
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("http_success"), "False");
+    }
+    EXPECT_TRUE(a->requests().isEmpty());
+}
+
+TEST_F(VarevuDownload, OnlyTheExactCommandLineRunsTheRequest)
+{
+    use_hosts(true, true);
+    a->put(k_dvd_path, test_bytes(10));
+    struct Case {
+        QStringList args;
+        bool runs;
+    } cases[] = {
+        {{"jacketeer"}, true},     {{"Jacketeer"}, false},       {{"jacketeer", "x"}, false},
+        {{}, false},               {{"x", "jacketeer"}, false},  {{" jacketeer"}, false},
+        {{"JACKETEER"}, false},    {{"jacketeer "}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join('|').toStdString());
+        reg_delete_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Varevu", "http_success");
+        a->clear_requests();
+        request("dvd", "Some_Title");
+        ASSERT_EQ(run_varevu(c.args).exit_code, 0);
+        EXPECT_EQ(value("http_success").has_value(), c.runs);
+        EXPECT_EQ(a->requests().size(), c.runs ? 1 : 0);
+    }
+}
+
+TEST_F(VarevuDownload, OldMainProgramStopsTheRequestAfterRegistering)
+{
+    use_hosts(true, true);
+    a->put(k_dvd_path, test_bytes(10));
+    for (const QString& version : {QString("3.6.3"), QString("")}) {
+        SCOPED_TRACE(version.toStdString());
+        reg_set_value(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer", "version", version);
+        request("dvd", "Some_Title");
+        const ProgramRun r = run_varevu();
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_TRUE(r.stderr_text.contains("Upgrade Needed"));
+        EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Varevu", "version"), "2.3.1");
+        EXPECT_EQ(value("http_success"), std::nullopt);
+        EXPECT_EQ(value("server"), std::nullopt);
+    }
+    EXPECT_TRUE(a->requests().isEmpty());
+}
+
+TEST_F(VarevuDownload, RequestsAreTakenInTheirOrderOfPrecedence)
+{
+    use_hosts(true, true);
+    a->put(k_dvd_path, test_bytes(10));
+
+    // A download request wins over an upload request, which stays.
+    request("dvd", "Some_Title");
+    set_value("upload_path", m_root.root() + "/");
+    set_value("upload_file", "cover.jpg");
+    ASSERT_EQ(run_varevu().exit_code, 0);
+    EXPECT_EQ(value("http_success"), "True");
+    EXPECT_EQ(value("upload_success"), std::nullopt);
+    EXPECT_EQ(value("upload_file"), "cover.jpg");
+
+    // No request value at all: nothing is written.
+    for (const char* v : {"server_file", "file_type", "upload_path", "upload_file", "http_success", "results",
+                          "server"})
+        reg_delete_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Varevu", v);
+    ASSERT_EQ(run_varevu().exit_code, 0);
+    for (const char* v : {"http_success", "upload_success", "get_success", "results", "server"})
+        EXPECT_EQ(value(v), std::nullopt) << v;
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// The main window in the test process: menus, log, commands and the roads
+// that must not end the program.
+
+#include "app/language.h"
+#include "app/log.h"
+#include "app/menu_texts.h"
+#include "app/mod_reg.h"
+#include "app/settings.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/frm_splash.h"
+#include "mainwindow/main_services.h"
+#include "platform/file_dialogs.h"
+#include "platform/prompter.h"
+#include "platform/url_opener.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+// A child window that refuses to close (an image window whose user keeps it).
+class RefusingChild : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings = SettingsRecord{};
+        settings.Logging_Level = 2;
+        log_counter = 0;
+        set_prompter(&prompts);
+        set_url_opener(&urls);
+        set_file_dialogs(&dialogs);
+        main = std::make_unique<frm_main>();
+        main_window = main.get();
+    }
+    void TearDown() override
+    {
+        main_window = nullptr;
+        main.reset();
+        set_prompter(nullptr);
+        set_url_opener(nullptr);
+        set_file_dialogs(nullptr);
+    }
+
+    QStringList visible_top_menus() const
+    {
+        QStringList out;
+        for (QAction* a : main->menuBar()->actions())
+            if (a->isVisible())
+                out << a->objectName();
+        return out;
+    }
+
+    QMdiSubWindow* add_child(QWidget* w, const QString& title)
+    {
+        w->setWindowTitle(title);
+        QMdiSubWindow* sub = main->mdi()->addSubWindow(w);
+        sub->show();
+        return sub;
+    }
+
+    TempRoot root;
+    ScriptedPrompter prompts;
+    RecordingUrlOpener urls;
+    ScriptedFileDialogs dialogs;
+    std::unique_ptr<frm_main> main;
+};
+
+TEST_F(MainWindowTest, StartUpSwitchesLeaveTheMenusOfCoverWork)
+{
+    main->imgMenuShow(false);
+    main->coverMenuShow(false);
+    main->NonImageMenuShow(true);
+    EXPECT_EQ(visible_top_menus(), (QStringList{"mnu_file", "mnu_cover_templates", "mnu_view", "mnu_format",
+                                                "mnu_tools", "mnu_window", "mnu_help"}));
+    EXPECT_FALSE(main->item("mnu_file_open_url")->isVisible());
+    EXPECT_FALSE(main->item("mnu_file_export")->isVisible());
+    // Hidden at design and never shown.
+    EXPECT_FALSE(main->item("mnu_file_new_needed")->isVisible());
+    EXPECT_FALSE(main->item("mnu_tool_cneeded")->isVisible());
+    EXPECT_FALSE(main->item("mnu_edit_redo")->isEnabled());
+}
+
+TEST_F(MainWindowTest, MenuSwitchTable)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frm_main&)> steps;
+        bool cover_templates, format, image, edit;
+    } cases[] = {
+        {"enter the editor",
+         [](frm_main& m) {
+             m.imgMenuShow(true);
+             m.NonImageMenuShow(false);
+         },
+         false, false, true, true},
+        {"leave the editor",
+         [](frm_main& m) {
+             m.imgMenuShow(true);
+             m.NonImageMenuShow(false);
+             m.imgMenuShow(false);
+             m.NonImageMenuShow(true);
+         },
+         true, true, false, false},
+        {"NonImageMenuShow while the Image menu shows hides the templates",
+         [](frm_main& m) {
+             m.imgMenuShow(true);
+             m.NonImageMenuShow(true);
+         },
+         false, true, true, true},
+        {"coverMenuShow alone", [](frm_main& m) { m.coverMenuShow(false); }, false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main.reset();  // one main window at a time: it owns the menu texts and the log
+        main = std::make_unique<frm_main>();
+        main_window = main.get();
+        c.steps(*main);
+        EXPECT_EQ(main->menu("mnu_cover_templates")->menuAction()->isVisible(), c.cover_templates);
+        EXPECT_EQ(main->menu("mnu_format")->menuAction()->isVisible(), c.format);
+        EXPECT_EQ(main->menu("mnu_image")->menuAction()->isVisible(), c.image);
+        EXPECT_EQ(main->menu("mnu_edit")->menuAction()->isVisible(), c.edit);
+    }
+}
+
+TEST_F(MainWindowTest, EnteringTheEditorEndsDownloadAndBrowserModes)
+{
+    settings.Downloads = true;
+    settings.File_Browser = true;
+    main->item("mnu_view_download")->setChecked(true);
+    main->imgMenuShow(false);
+    EXPECT_TRUE(settings.Downloads);  // leaving changes no mode
+    main->imgMenuShow(true);
+    EXPECT_FALSE(settings.Downloads);
+    EXPECT_FALSE(settings.File_Browser);
+    EXPECT_FALSE(main->item("mnu_view_download")->isChecked());
+}
+
+TEST_F(MainWindowTest, LanguageChangeKeepsTheCaptionsOfKeylessItems)
+{
+    QFile f(root.program_dir() + "/language.dat");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Language_Count]\r\nCount=2\r\n[1]\r\nCover=English\r\n[2]\r\nCover=Pig Latin\r\n"
+            "[Pig Latin]\r\n10000=&Ilefay\r\n10652=Arpensh 25%\r\n10653=Arpensh 50%\r\n");
+    f.close();
+    user_language = "Pig Latin";
+    apply_menu_texts();
+    EXPECT_EQ(main->menu("mnu_file")->title(), "&Ilefay");
+    EXPECT_EQ(main->item("mnu_filters_sharpen_action", 0)->text(), "Arpensh 25%");
+    EXPECT_EQ(main->item("mnu_filters_sharpen_action", 1)->text(), "Arpensh 50%");
+    // A keyed item with no text in the language goes blank, as the file says.
+    EXPECT_EQ(main->item("mnu_file_exit")->text(), "");
+    for (const char* keyless : {"mnu_file_page_setup", "mnu_file_print", "mnu_file_print_preview",
+                                "mnu_view_multidownload", "mnu_view_usage"})
+        EXPECT_FALSE(main->item(keyless)->text().isEmpty()) << keyless;
+    EXPECT_EQ(main->item("mnu_file_print")->text(), "&Print");
+    user_language.clear();
+}
+
+TEST_F(MainWindowTest, EveryKeyedMenuItemExists)
+{
+    for (const MenuTextKey& k : menu_text_keys())
+        EXPECT_NE(main->item(k.menu, k.index), nullptr) << k.menu << " " << k.index;
+}
+
+TEST_F(MainWindowTest, LogNumbersFollowTheLevelSetting)
+{
+    struct Case {
+        int setting;
+        std::vector<int> levels;
+        QStringList rows;  // "number text" of the rows added
+    } cases[] = {
+        {-1, {0, 1, 2, 3}, {}},
+        {0, {0, 1, 0}, {"1 m0", "2 m2"}},
+        {2, {3, 2, 3, 0}, {"1 m1", "2 m3"}},
+        {3, {3, 0}, {"1 m0", "2 m1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        main.reset();
+        main = std::make_unique<frm_main>();
+        log_counter = 0;
+        settings.Logging_Level = static_cast<std::int16_t>(c.setting);
+        for (size_t i = 0; i < c.levels.size(); ++i)
+            add_log("m" + QString::number(i), c.levels[i]);
+        QStringList rows;
+        for (int i = 0; i < main->lst_error()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* it = main->lst_error()->topLevelItem(i);
+            rows << it->text(0) + " " + it->text(1);
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(log_counter, c.rows.size());
+    }
+}
+
+TEST_F(MainWindowTest, CloseBoxWithARefusingChildKeepsTheProgramAndWritesNothing)
+{
+    main->show();
+    add_child(new QWidget, "Cover 1");
+    QMdiSubWindow* refusing = add_child(new RefusingChild, "Untitled 1");
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(refusing->isVisible());
+    EXPECT_FALSE(QFile::exists(root.program_dir() + "/settings.dat"));
+    EXPECT_FALSE(reg_get_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Main", "top").isValid());
+}
+
+TEST_F(MainWindowTest, FileExitStopsWhenAnImageWindowRefuses)
+{
+    main->show();
+    auto* image = new RefusingChild;
+    image->setProperty(k_asks_before_closing, true);
+    add_child(image, "Untitled 1");
+    main->unload_app();  // returns: the image window kept the program running
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(QFile::exists(root.program_dir() + "/settings.dat"));
+}
+
+TEST_F(MainWindowTest, CloseAllStopsAtAWindowThatRefuses)
+{
+    main->show();
+    add_child(new QWidget, "Cover 1");
+    add_child(new RefusingChild, "Untitled 1");
+    add_child(new QWidget, "Cover 2");
+    main->LoadCover_Count = 3;
+    main->item("mnu_file_close_all")->trigger();  // must come back, not loop
+    EXPECT_EQ(main->LoadCover_Count, 3);  // nothing reset after a refusal
+
+    for (QMdiSubWindow* s : main->mdi()->subWindowList())
+        if (dynamic_cast<RefusingChild*>(s->widget()))
+            s->setWidget(new QWidget);
+    settings.ImgTool = true;
+    main->item("mnu_file_close_all")->trigger();
+    EXPECT_TRUE(main->mdi()->subWindowList().isEmpty() ||
+                std::all_of(main->mdi()->subWindowList().begin(), main->mdi()->subWindowList().end(),
+                            [](QMdiSubWindow* s) { return !s->isVisible(); }));
+    EXPECT_EQ(main->LoadCover_Count, 0);
+    EXPECT_EQ(main->loadImage_Count, 0);
+    EXPECT_FALSE(settings.ImgTool);
+    EXPECT_TRUE(main->menu("mnu_cover_templates")->menuAction()->isVisible());
+}
+
+TEST_F(MainWindowTest, RaiseErrorShowsDescriptionAndSourceOnTwoLines)
+{
+    main->RaiseError("File not found", "frm_img_tool");
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_EQ(prompts.texts().first(), "Error: File not found\r\nSource: frm_img_tool");
+}
+
+TEST_F(MainWindowTest, HelpPagesOpenTheSiteAndLogTheVisit)
+{
+    QFile site(root.program_dir() + "/site.ini");
+    ASSERT_TRUE(site.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    site.write("[Site]\r\nweb_site=https://covers.example.org\r\n");
+    site.close();
+    main->item("mnu_help_homepage")->trigger();
+    main->item("mnu_help_support")->trigger();
+    EXPECT_EQ(urls.opened, (QStringList{"https://covers.example.org/",
+                                        "https://covers.example.org/modules.php?name=Forums&file=viewforum&f=1"}));
+    ASSERT_EQ(main->lst_error()->topLevelItemCount(), 2);
+    EXPECT_EQ(main->lst_error()->topLevelItem(0)->text(1), "Accessing Jacketeer Homepage");
+    EXPECT_EQ(main->lst_error()->topLevelItem(1)->text(1), "Accessing the Support Site");
+}
+
+TEST_F(MainWindowTest, OpenCoverOffersTheFiltersAndLogsACancel)
+{
+    main->item("mnu_file_open_cover")->trigger();
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    const FileDialogRequest& r = dialogs.requests().first();
+    EXPECT_EQ(r.filter.split(";;").size(), 27);
+    EXPECT_EQ(r.selected_filter, "JPG files (*.jpg)");
+    EXPECT_TRUE(r.file_name.isEmpty());
+    EXPECT_TRUE(main->isEnabled());
+
+    QString opened;
+    main_services().open_file = [&opened] { opened = "yes"; };
+    dialogs.queue(QString("/tmp/x.jpg"));
+    main->item("mnu_file_open_cover")->trigger();
+    EXPECT_EQ(opened, "yes");
+    main_services() = MainServices{};  // the test's own services go
+}
+
+TEST_F(MainWindowTest, FreshenThatIsMissingIsNamedBeforeTheWindowCloses)
+{
+    main->show();
+    // No freshen in the temporary shared folder: the message names it. The
+    // window's close is stopped by a refusing child so the test process lives.
+    add_child(new RefusingChild, "Untitled 1");
+    main->item("mnu_help_freshen")->trigger();
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().first().contains("freshen", Qt::CaseInsensitive));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Splash, StatusLineSitsInThePictureAndNamesTheStage)
+{
+    QWidget host;
+    host.resize(1000, 800);
+    frm_splash splash(&host);
+    EXPECT_EQ(splash.size(), QSize(500, 500));
+    EXPECT_EQ(splash.status(), "Loading...");
+    splash.set_status("Loading...Settings");
+    EXPECT_EQ(splash.status(), "Loading...Settings");
+    const QLabel* status = splash.findChild<QLabel*>("lblStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->geometry(), QRect(24, 344, 321, 17));
+    QDir().mkpath(QString(JK_BINARY_DIR) + "/artifacts");
+    splash.grab().save(QString(JK_BINARY_DIR) + "/artifacts/splash.png");
+}
+
+}  // namespace

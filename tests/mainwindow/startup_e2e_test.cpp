@@ -1,0 +1,189 @@
+// The real jacketeer program in a temporary installation, driven by the
+// scripted test mode.
+
+#include "app/mod_reg.h"
+#include "support/installation.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QStringList k_stages = {
+    "stage: Loading...Program Language",   "stage: Loading...Performing Check",
+    "stage: Loading...Download Module Filters", "stage: Loading...Settings",
+    "stage: Loading...Paper Templates",    "stage: Loading...Form Controls",
+    "stage: Loading...Checking for Updates", "stage: Loading...Load Complete",
+};
+
+QStringList stage_lines(const QStringList& log)
+{
+    QStringList out;
+    for (const QString& l : log)
+        if (l.startsWith("stage: "))
+            out << l;
+    return out;
+}
+
+void stop(QProcess& p)
+{
+    p.kill();
+    p.waitForFinished(5000);
+}
+
+TEST(JacketeerStartup, StagesAppearInOrderAndTheCaptionNamesTheVersion)
+{
+    Installation inst;
+    auto p = inst.start("jacketeer");
+    ASSERT_TRUE(inst.wait_for_log("ready: ")) << inst.log_lines().join('\n').toStdString();
+    stop(*p);
+    const QStringList log = inst.log_lines();
+    EXPECT_EQ(stage_lines(log), k_stages);
+    EXPECT_GE(index_of_prefix(log, "ready: Jacketeer 4.0.0"), 0);
+    // Each stage's work runs after its text: the filters are read before the
+    // settings and the installation check starts the companions.
+    EXPECT_LT(index_of_prefix(log, "stage: Loading...Performing Check"), index_of_prefix(log, "start: varevu"));
+    EXPECT_LT(index_of_prefix(log, "start: varevu"), index_of_prefix(log, "stage: Loading...Download Module"));
+}
+
+TEST(JacketeerStartup, SecondInstanceEndsAtOnceAndLeavesTheFirstRunning)
+{
+    Installation inst;
+    auto first = inst.start("jacketeer");
+    ASSERT_TRUE(inst.wait_for_log("ready: "));
+    const int lines_before = static_cast<int>(inst.log_lines().size());
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(inst.run("jacketeer", {}, 5000), 0);
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(first->state(), QProcess::Running);
+    // The second process wrote nothing: no stage, no window.
+    EXPECT_EQ(inst.log_lines().size(), lines_before);
+    stop(*first);
+}
+
+TEST(JacketeerStartup, SeparateInstallationsRunSideBySide)
+{
+    Installation a;
+    Installation b;
+    auto pa = a.start("jacketeer");
+    auto pb = b.start("jacketeer");
+    EXPECT_TRUE(a.wait_for_log("ready: "));
+    EXPECT_TRUE(b.wait_for_log("ready: "));
+    stop(*pa);
+    stop(*pb);
+}
+
+TEST(JacketeerStartup, ScreenshotOfTheReadyWindow)
+{
+    Installation inst;
+    QDir().mkpath(QString(JK_BINARY_DIR) + "/artifacts");
+    const QString png = QString(JK_BINARY_DIR) + "/artifacts/main_window.png";
+    QFile::remove(png);
+    inst.set_script({"do: grab " + png, "do: menu mnu_file_exit"});
+    EXPECT_EQ(inst.run("jacketeer"), 0);
+    EXPECT_TRUE(QFileInfo::exists(png));
+}
+
+TEST(JacketeerShutdown, FileExitWritesPlacementPaneSizesVersionAndSettings)
+{
+    Installation inst;
+    inst.set_script({"do: menu mnu_file_exit"});
+    EXPECT_EQ(inst.run("jacketeer"), 0);
+    EXPECT_GE(index_of_prefix(inst.log_lines(), "exit: 0"), 0);
+
+    // First start after the installation: all nine user values and the
+    // machine version exist afterwards.
+    const QString main = "Software\\Tessaly\\Jacketeer\\Main";
+    for (const char* name : {"top", "left", "width", "height"})
+        EXPECT_TRUE(reg_get_value(HKEY_CURRENT_USER, main, name).isValid()) << name;
+    for (const char* name : {"logs_left", "preview_left", "assets_left", "bottom_height"})
+        EXPECT_TRUE(reg_get_value(HKEY_CURRENT_USER, main + "\\bottom", name).isValid()) << name;
+    EXPECT_TRUE(reg_get_value(HKEY_CURRENT_USER, main + "\\DLBar", "width").isValid());
+    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer", "version"), "4.0.0");
+    EXPECT_TRUE(QFileInfo::exists(inst.program_dir() + "/settings.dat"));
+
+    // The second start writes the user's defaults; they come back at exit.
+    inst.set_script({"do: menu mnu_file_exit"});
+    EXPECT_EQ(inst.run("jacketeer"), 0);
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, main + "\\bottom", "logs_left"), "0");
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, main + "\\bottom", "preview_left"), "4000");
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, main + "\\bottom", "assets_left"), "7000");
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, main + "\\bottom", "bottom_height"), "2000");
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, main + "\\DLBar", "width"), "3000");
+}
+
+TEST(JacketeerStartup, LanguageChosenAtTheFirstStartIsNotAskedAgain)
+{
+    Installation inst;
+    inst.set_script({"do: menu mnu_file_exit"});
+    EXPECT_EQ(inst.run("jacketeer"), 0);
+    EXPECT_GE(index_of_prefix(inst.log_lines(), "chooser: "), 0);
+    // The first start also sets the registry up for the installation; the
+    // choice made just before must survive it.
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer", "user_language"), "English");
+
+    QFile::remove(inst.log_path());
+    inst.set_script({"do: menu mnu_file_exit"});
+    EXPECT_EQ(inst.run("jacketeer"), 0);
+    EXPECT_EQ(index_of_prefix(inst.log_lines(), "chooser: "), -1);
+}
+
+TEST(JacketeerShutdown, CloseBoxEndsThroughTheSameUnloadStep)
+{
+    Installation inst;
+    inst.set_script({"do: close"});
+    EXPECT_EQ(inst.run("jacketeer"), 0);
+    EXPECT_TRUE(QFileInfo::exists(inst.program_dir() + "/settings.dat"));
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Main\\DLBar", "width"), "3000");
+}
+
+TEST(JacketeerCommandLine, QuotedPathWithBlanksOpensThatFile)
+{
+    Installation inst;
+    const QString path = inst.root() + "/My Covers/a b.jpg";
+    auto p = inst.start("jacketeer", {"\"" + path + "\""});
+    ASSERT_TRUE(inst.wait_for_log("ready: "));
+    stop(*p);
+    const QStringList log = inst.log_lines();
+    const int stage = index_of_prefix(log, "stage: Loading...Command-Line Parameter");
+    ASSERT_GE(stage, 0);
+    EXPECT_GT(index_of_prefix(log, "open-file: " + path), stage);
+    EXPECT_EQ(index_of_prefix(log, "service: start_print"), -1);
+}
+
+TEST(JacketeerCommandLine, LowerCasePPrintsAfterOpening)
+{
+    Installation inst;
+    const QString path = inst.root() + "/list.zpl";
+    auto p = inst.start("jacketeer", {"/p", path});
+    ASSERT_TRUE(inst.wait_for_log("ready: "));
+    stop(*p);
+    const QStringList log = inst.log_lines();
+    const int open = index_of_prefix(log, "open-file: " + path);
+    ASSERT_GE(open, 0);
+    // Nothing was printed, so the program stays open instead of ending.
+    EXPECT_GT(index_of_prefix(log, "service: start_print"), open);
+    EXPECT_EQ(index_of_prefix(log, "exit: "), -1);
+}
+
+TEST(JacketeerCommandLine, UpperCasePIsPartOfTheFileName)
+{
+    Installation inst;
+    auto p = inst.start("jacketeer", {"/P", "x"});
+    ASSERT_TRUE(inst.wait_for_log("ready: "));
+    stop(*p);
+    const QStringList log = inst.log_lines();
+    // "/P x" has no ending the program opens: its message, and no print.
+    EXPECT_GE(index_of_prefix(log, "stage: Loading...Command-Line Parameter"), 0);
+    EXPECT_EQ(index_of_prefix(log, "open-file: "), -1);
+    EXPECT_GE(index_of_prefix(log, "prompt: "), 0);
+    EXPECT_EQ(index_of_prefix(log, "service: start_print"), -1);
+}
+
+}  // namespace

@@ -1,0 +1,555 @@
+#include "platform/print/installed_printers.h"
+#include "platform/print/paper_codes.h"
+#include "platform/print/qt_printer_device.h"
+#include "platform/print/recording_printer.h"
+#include "platform/test_mode.h"
+#include "support/pdf_tools.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Sets environment variables for one test and puts the old values back.
+class EnvGuard {
+public:
+    ~EnvGuard()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                qputenv(name.c_str(), *value);
+            else
+                qunsetenv(name.c_str());
+        }
+    }
+    void set(const char* name, const QString& value)
+    {
+        remember(name);
+        qputenv(name, value.toLocal8Bit());
+    }
+    void unset(const char* name)
+    {
+        remember(name);
+        qunsetenv(name);
+    }
+
+private:
+    void remember(const char* name)
+    {
+        if (m_saved.count(name) == 0)
+            m_saved[name] = qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+    }
+    std::map<std::string, std::optional<QByteArray>> m_saved;
+};
+
+// Two PDF printers and an output folder in a temporary root.
+class PdfPrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = std::make_unique<TempRoot>();
+        pdf_dir = root->root() + "/pdf";
+        env.set("JACKETEER_PDF_DIR", pdf_dir);
+        env.set("JACKETEER_PRINTERS", "PDF A;PDF B");
+    }
+
+    // Every file in the PDF folder, hidden ones included.
+    QStringList files() const
+    {
+        return QDir(pdf_dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    std::unique_ptr<TempRoot> root;
+    EnvGuard env;
+    QString pdf_dir;
+};
+
+QImage black_picture()
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+}
+
+TEST_F(PdfPrinterTest, PdfPageSizeAndPrintableAreaFollowPaperCodeAndOrientation)
+{
+    // Page sizes in points (1/72 inch), portrait.
+    struct Case {
+        int code;
+        double width_pt;
+        double height_pt;
+    } cases[] = {
+        {1, 612, 792},             // letter
+        {3, 792, 1224},            // 11 x 17 (the number one printer gets instead of 17)
+        {5, 612, 1008},            // legal
+        {8, 841.89, 1190.55},      // A3
+        {9, 595.28, 841.89},       // A4
+        {11, 419.53, 595.28},      // A5
+        {17, 792, 1224},           // 11 x 17
+    };
+    for (const Case& c : cases) {
+        for (int orientation : {paper_codes::portrait, paper_codes::landscape}) {
+            SCOPED_TRACE(testing::Message() << "code " << c.code << " orientation " << orientation);
+            const bool turned = orientation == paper_codes::landscape;
+            const double w = turned ? c.height_pt : c.width_pt;
+            const double h = turned ? c.width_pt : c.height_pt;
+            QtPrinterDevice device;
+            ASSERT_TRUE(device.set_paper_size(c.code)) << device.last_error().toStdString();
+            ASSERT_TRUE(device.set_orientation(orientation));
+            EXPECT_EQ(device.paper_size(), c.code);
+            EXPECT_EQ(device.orientation(), orientation);
+            EXPECT_NEAR(device.scale_width(), w * 20, 10);  // Qt keeps page sizes in whole points
+            EXPECT_NEAR(device.scale_height(), h * 20, 10);
+
+            ASSERT_TRUE(device.line(0, 0, device.scale_width(), device.scale_height()));
+            ASSERT_TRUE(device.end_doc()) << device.last_error().toStdString();
+            const std::optional<PdfInfo> info = pdf_info(device.last_output_file());
+            ASSERT_TRUE(info);
+            ASSERT_EQ(info->pages, 1);
+            EXPECT_NEAR(info->page_sizes.at(0).width(), w, 0.5);
+            EXPECT_NEAR(info->page_sizes.at(0).height(), h, 0.5);
+            // A PDF printer prints the whole sheet: printable area = page.
+            EXPECT_NEAR(device.scale_width(), info->page_sizes.at(0).width() * 20, 1);
+            EXPECT_NEAR(device.scale_height(), info->page_sizes.at(0).height() * 20, 1);
+        }
+    }
+}
+
+TEST_F(PdfPrinterTest, LineAtFiveInchesLandsAtPixelColumn1500At300Dpi)
+{
+    QtPrinterDevice device;
+    ASSERT_TRUE(device.set_paper_size(1));
+    ASSERT_TRUE(device.set_orientation(paper_codes::portrait));
+    ASSERT_TRUE(device.set_draw_width(5));
+    ASSERT_TRUE(device.line(7200, 0, 7200, device.scale_height()));
+    ASSERT_TRUE(device.line(0, 7200, device.scale_width(), 7200));
+    ASSERT_TRUE(device.end_doc());
+
+    const QImage page = pdf_page_image(device.last_output_file(), 1, 300,
+                                       artifacts_dir("printer") + "/line_at_5_inches.png");
+    ASSERT_FALSE(page.isNull());
+    ASSERT_EQ(page.width(), 2550);  // 8.5 in at 300 dpi
+    // The vertical line, looked for in a band of rows away from the other.
+    const QRect column = dark_bounds(page, 200, QRect(0, 300, page.width(), 100));
+    ASSERT_FALSE(column.isEmpty());
+    EXPECT_NEAR((column.left() + column.right()) / 2.0, 1500, 2);
+    EXPECT_LE(column.width(), 4);
+    const QRect row = dark_bounds(page, 200, QRect(300, 0, 100, page.height()));
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_NEAR((row.top() + row.bottom()) / 2.0, 1500, 2);
+}
+
+TEST_F(PdfPrinterTest, PictureIsStretchedIntoItsRectangle)
+{
+    QtPrinterDevice device;
+    ASSERT_TRUE(device.set_paper_size(1));
+    // 1 x 2 inches to 3 x 3 inches: 2 inches wide, 1 inch high.
+    ASSERT_TRUE(device.paint_picture(black_picture(), 1440, 2880, 2880, 1440));
+    ASSERT_TRUE(device.end_doc());
+    const QImage page = pdf_page_image(device.last_output_file(), 1, 100);
+    const QRect box = dark_bounds(page);
+    EXPECT_NEAR(box.left(), 100, 1);
+    EXPECT_NEAR(box.top(), 200, 1);
+    EXPECT_NEAR(box.width(), 200, 1);
+    EXPECT_NEAR(box.height(), 100, 1);
+}
+
+TEST_F(PdfPrinterTest, NullPictureIsRefusedAndStartsNoDocument)
+{
+    QtPrinterDevice device;
+    EXPECT_FALSE(device.paint_picture(QImage(), 0, 0, 100, 100));
+    EXPECT_FALSE(device.last_error().isEmpty());
+    EXPECT_FALSE(device.document_open());
+}
+
+TEST_F(PdfPrinterTest, KilledDocumentLeavesNoPdf)
+{
+    QtPrinterDevice device;
+    ASSERT_TRUE(device.paint_picture(black_picture(), 0, 0, 1440, 1440));
+    ASSERT_TRUE(device.line(0, 0, 1440, 1440));
+    ASSERT_TRUE(device.document_open());
+    ASSERT_TRUE(device.kill_doc());
+    EXPECT_FALSE(device.document_open());
+    ASSERT_TRUE(device.end_doc());  // nothing left to send
+    EXPECT_TRUE(files().isEmpty()) << files().join(", ").toStdString();
+
+    // The next document prints, without what the killed one held.
+    ASSERT_TRUE(device.line(7200, 0, 7200, 1440));
+    ASSERT_TRUE(device.end_doc());
+    ASSERT_EQ(files().size(), 1);
+    const QImage page = pdf_page_image(device.last_output_file(), 1, 100);
+    const QRect box = dark_bounds(page, 200);
+    EXPECT_NEAR(box.left(), 500, 2);
+    EXPECT_LE(box.width(), 3);
+}
+
+TEST_F(PdfPrinterTest, EndWithoutDrawingWritesNothing)
+{
+    QtPrinterDevice device;
+    ASSERT_TRUE(device.set_paper_size(9));
+    EXPECT_TRUE(device.end_doc());
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(device.last_output_file().isEmpty());
+}
+
+TEST_F(PdfPrinterTest, TwoHundredTextLinesRunOntoASecondPage)
+{
+    QtPrinterDevice device;
+    ASSERT_TRUE(device.set_paper_size(1));
+    ASSERT_TRUE(device.set_font_size(10));
+    for (int i = 1; i <= 200; ++i)
+        ASSERT_TRUE(device.print_text(QStringLiteral("Line %1").arg(i)));
+    ASSERT_TRUE(device.end_doc());
+
+    const std::optional<PdfInfo> info = pdf_info(device.last_output_file());
+    ASSERT_TRUE(info);
+    EXPECT_GE(info->pages, 2);
+    const QString text = pdf_text(device.last_output_file());
+    QStringList found;
+    auto it = QRegularExpression(QStringLiteral("Line (\\d+)")).globalMatch(text);
+    while (it.hasNext())
+        found.append(it.next().captured(1));
+    ASSERT_EQ(found.size(), 200);
+    EXPECT_EQ(found.first(), "1");
+    EXPECT_EQ(found.last(), "200");
+    pdf_page_image(device.last_output_file(), 2, 50, artifacts_dir("printer") + "/text_page_2.png");
+}
+
+TEST_F(PdfPrinterTest, TextStartsAtTheCurrentPositionAndEndsBelowIt)
+{
+    QtPrinterDevice device;
+    ASSERT_TRUE(device.set_paper_size(1));
+    ASSERT_TRUE(device.set_font_size(20));
+    device.set_current_x(2880);
+    device.set_current_y(1440);
+    ASSERT_TRUE(device.print_text(QStringLiteral("HHHH\r\nHHHH")));
+    EXPECT_EQ(device.current_x(), 0);
+    EXPECT_GT(device.current_y(), 1440 + 2 * 400);  // two lines of 20 points and more
+    ASSERT_TRUE(device.end_doc());
+
+    const QImage page = pdf_page_image(device.last_output_file(), 1, 100);
+    const QRect first = dark_bounds(page, 128, QRect(0, 0, page.width(), 130));
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_NEAR(first.left(), 200, 4);  // 2 inches
+    EXPECT_GE(first.top(), 100);        // below 1 inch
+    const QRect second = dark_bounds(page, 128, QRect(0, 130, page.width(), 100));
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_LT(second.left(), 10);  // the second line starts at the left edge
+}
+
+TEST_F(PdfPrinterTest, PaperChangedDuringADocumentAppliesFromTheNextPage)
+{
+    QtPrinterDevice device;
+    ASSERT_TRUE(device.set_paper_size(1));
+    ASSERT_TRUE(device.line(0, 0, 1440, 1440));
+    ASSERT_TRUE(device.set_paper_size(9));
+    ASSERT_TRUE(device.set_orientation(paper_codes::landscape));
+    ASSERT_TRUE(device.line(0, 0, 1440, 1440));  // still on the letter page
+    ASSERT_TRUE(device.new_page());
+    EXPECT_EQ(device.current_y(), 0);
+    ASSERT_TRUE(device.line(0, 0, 1440, 1440));
+    ASSERT_TRUE(device.end_doc());
+    const std::optional<PdfInfo> info = pdf_info(device.last_output_file());
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->pages, 2);
+    EXPECT_NEAR(info->page_sizes.at(0).width(), 612, 0.5);
+    EXPECT_NEAR(info->page_sizes.at(0).height(), 792, 0.5);
+    EXPECT_NEAR(info->page_sizes.at(1).width(), 841.89, 0.5);
+    EXPECT_NEAR(info->page_sizes.at(1).height(), 595.28, 0.5);
+}
+
+TEST_F(PdfPrinterTest, CopiesRepeatTheDocumentInThePdf)
+{
+    QtPrinterDevice device;
+    ASSERT_TRUE(device.set_copies(3));
+    ASSERT_TRUE(device.line(0, 0, 1440, 0));
+    ASSERT_TRUE(device.new_page());
+    ASSERT_TRUE(device.line(0, 0, 1440, 0));
+    ASSERT_TRUE(device.end_doc());
+    const std::optional<PdfInfo> info = pdf_info(device.last_output_file());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->pages, 6);
+}
+
+TEST_F(PdfPrinterTest, EachDocumentGetsAFileOfItsOwn)
+{
+    QtPrinterDevice device;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(device.line(0, 0, 1440, 0));
+        ASSERT_TRUE(device.end_doc());
+    }
+    const QStringList names = files();
+    ASSERT_EQ(names.size(), 3);
+    for (const QString& name : names)
+        EXPECT_TRUE(name.startsWith("jacketeer-") && name.endsWith(".pdf")) << name.toStdString();
+}
+
+TEST_F(PdfPrinterTest, RefusedSettingsKeepThePreviousValue)
+{
+    QtPrinterDevice device;
+    ASSERT_TRUE(device.set_paper_size(9));
+    ASSERT_TRUE(device.set_copies(2));
+    ASSERT_TRUE(device.set_print_quality(600));
+    ASSERT_TRUE(device.set_draw_width(5));
+    ASSERT_TRUE(device.set_font_size(12));
+    const double width = device.scale_width();
+
+    struct Case {
+        const char* what;
+        std::function<bool()> call;
+    } cases[] = {
+        {"paper 6", [&] { return device.set_paper_size(6); }},
+        {"paper 0", [&] { return device.set_paper_size(0); }},
+        {"orientation 3", [&] { return device.set_orientation(3); }},
+        {"copies 0", [&] { return device.set_copies(0); }},
+        {"quality 0", [&] { return device.set_print_quality(0); }},
+        {"quality -5", [&] { return device.set_print_quality(-5); }},
+        {"draw width 0", [&] { return device.set_draw_width(0); }},
+        {"font size 0", [&] { return device.set_font_size(0); }},
+        {"printer 2", [&] { return device.select_printer(2); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.call()) << c.what;
+        EXPECT_FALSE(device.last_error().isEmpty()) << c.what;
+    }
+    EXPECT_EQ(device.paper_size(), 9);
+    EXPECT_EQ(device.scale_width(), width);
+    EXPECT_EQ(device.orientation(), paper_codes::portrait);
+    EXPECT_EQ(device.copies(), 2);
+    EXPECT_EQ(device.print_quality(), 600);
+    EXPECT_EQ(device.draw_width(), 5);
+    EXPECT_EQ(device.font_size(), 12);
+    EXPECT_EQ(device.device_name(), "PDF A");
+}
+
+TEST_F(PdfPrinterTest, PrinterOverrideNamesVirtualPdfPrinters)
+{
+    QtPrinterDevice device;
+    EXPECT_EQ(device.printer_names(), QStringList({"PDF A", "PDF B"}));
+    EXPECT_EQ(device.device_name(), "PDF A");
+    ASSERT_TRUE(device.select_printer(1));
+    EXPECT_EQ(device.device_name(), "PDF B");
+    ASSERT_TRUE(device.line(0, 0, 1440, 0));
+    EXPECT_FALSE(device.select_printer(0)) << "no change of printer while a document is open";
+    ASSERT_TRUE(device.end_doc());
+    EXPECT_EQ(files().size(), 1);
+}
+
+TEST_F(PdfPrinterTest, WithoutPrintersEveryDrawingIsRefused)
+{
+    env.set("JACKETEER_PRINTERS", "");
+    QtPrinterDevice device;
+    EXPECT_TRUE(device.printer_names().isEmpty());
+    EXPECT_EQ(device.device_name(), "");
+    EXPECT_EQ(device.scale_width(), 0);
+    EXPECT_EQ(device.scale_height(), 0);
+    EXPECT_FALSE(device.set_paper_size(9));
+    EXPECT_FALSE(device.line(0, 0, 100, 100));
+    EXPECT_FALSE(device.paint_picture(black_picture(), 0, 0, 100, 100));
+    EXPECT_FALSE(device.print_text("x"));
+    EXPECT_FALSE(device.select_printer(0));
+    EXPECT_TRUE(device.end_doc());
+    EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(PdfPrinterTest, SystemListEndsWithThePrintToPdfPrinter)
+{
+    env.unset("JACKETEER_PRINTERS");
+    const QList<InstalledPrinter> list = installed_printers();
+    ASSERT_FALSE(list.isEmpty());
+    EXPECT_EQ(list.last().name, "Print to PDF");
+    EXPECT_TRUE(list.last().pdf);
+    for (qsizetype i = 0; i + 1 < list.size(); ++i)
+        EXPECT_FALSE(list.at(i).pdf) << list.at(i).name.toStdString();
+}
+
+TEST_F(PdfPrinterTest, ScriptedModeNamesThePdfFolderOnce)
+{
+    env.unset("JACKETEER_PDF_DIR");
+    const QString chosen = root->root() + "/chosen";
+    QDir().mkpath(chosen);
+    const QString script = root->write("script.txt", ("pdf_dir: " + chosen + "\n").toUtf8());
+    const QString log = root->root() + "/test.log";
+    env.set("JACKETEER_TEST_SCRIPT", script);
+    env.set("JACKETEER_TEST_LOG", log);
+    test_mode::reset();
+
+    QtPrinterDevice device;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(device.line(0, 0, 1440, 0));
+        ASSERT_TRUE(device.end_doc()) << device.last_error().toStdString();
+        EXPECT_EQ(QFileInfo(device.last_output_file()).absolutePath(), chosen);
+    }
+    EXPECT_EQ(QDir(chosen).entryList(QDir::Files).size(), 2);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains("pdf: " + device.last_output_file()));
+
+    // A second printer object has no folder yet and the script has no
+    // answer left: the document fails and nothing is written.
+    QtPrinterDevice other;
+    ASSERT_TRUE(other.line(0, 0, 1440, 0));
+    EXPECT_FALSE(other.end_doc());
+    EXPECT_FALSE(other.last_error().isEmpty());
+    EXPECT_FALSE(other.document_open());
+    EXPECT_EQ(QDir(chosen).entryList(QDir::Files).size(), 2);
+    test_mode::reset();
+}
+
+TEST_F(PdfPrinterTest, InstalledPrinterIsTheCurrentOne)
+{
+    RecordingPrinter recording;
+    set_printer(&recording);
+    EXPECT_EQ(&printer(), &recording);
+    set_printer(nullptr);
+    EXPECT_NE(&printer(), &recording);
+    EXPECT_EQ(printer().device_name(), "PDF A");
+}
+
+// --- the recording printer
+
+TEST(RecordingPrinter, LogsEveryCallInTwips)
+{
+    RecordingPrinter p;
+    p.set_printers({"One", "Two"});
+    ASSERT_TRUE(p.select_printer(1));
+    ASSERT_TRUE(p.set_orientation(2));
+    ASSERT_TRUE(p.set_paper_size(9));
+    ASSERT_TRUE(p.set_print_quality(-4));
+    ASSERT_TRUE(p.set_copies(3));
+    ASSERT_TRUE(p.set_draw_width(5));
+    ASSERT_TRUE(p.set_font_size(12));
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    ASSERT_TRUE(p.paint_picture(picture, 1440, 720.5, 15480, 10440));
+    ASSERT_TRUE(p.line(0, 3600, 15840, 3600));
+    ASSERT_TRUE(p.new_page());
+    ASSERT_TRUE(p.print_text("Covers"));
+    ASSERT_TRUE(p.end_doc());
+    EXPECT_EQ(p.log(), QStringList({
+                           "select 1",
+                           "orientation 2",
+                           "paper 9",
+                           "quality -4",
+                           "copies 3",
+                           "draw_width 5",
+                           "font_size 12",
+                           "picture 640x480 at 1440,720.5 size 15480x10440",
+                           "line 0,3600 to 15840,3600 w5",
+                           "new_page",
+                           "text 0,0 \"Covers\"",
+                           "end_doc",
+                       }));
+    EXPECT_EQ(p.device_name(), "Two");
+    EXPECT_EQ(p.documents_ended(), 1);
+    EXPECT_EQ(p.pages(), 2);
+    EXPECT_EQ(p.calls().at(7).image_key, picture.cacheKey());
+    EXPECT_EQ(p.calls().at(10).page, 2);
+}
+
+TEST(RecordingPrinter, PageIsTheSheetOfThePaperLessMargins)
+{
+    struct Case {
+        int code;
+        int orientation;
+        double margin;
+        double width;
+        double height;
+    } cases[] = {
+        {1, 1, 0, 12240, 15840},
+        {1, 2, 0, 15840, 12240},
+        {5, 2, 0, 20160, 12240},
+        {9, 1, 0, 11905.511811, 16837.795276},
+        {17, 2, 360, 23760, 15120},
+    };
+    for (const Case& c : cases) {
+        RecordingPrinter p;
+        p.set_margins(c.margin);
+        ASSERT_TRUE(p.set_paper_size(c.code));
+        ASSERT_TRUE(p.set_orientation(c.orientation));
+        EXPECT_NEAR(p.scale_width(), c.width, 0.01) << c.code;
+        EXPECT_NEAR(p.scale_height(), c.height, 0.01) << c.code;
+    }
+}
+
+TEST(RecordingPrinter, TextFlowsLineByLineAndOntoNewPages)
+{
+    RecordingPrinter p;
+    p.set_line_height(300);
+    p.set_current_x(100);
+    p.set_current_y(50);
+    ASSERT_TRUE(p.print_text("\r\nA\nB"));
+    EXPECT_EQ(p.current_x(), 0);
+    EXPECT_EQ(p.current_y(), 950);
+    ASSERT_TRUE(p.line(10, 20, 5000, 7000));
+    EXPECT_EQ(p.current_x(), 5000);
+    EXPECT_EQ(p.current_y(), 7000);
+    p.set_current_y(15600);  // letter is 15840 high: one more line does not fit
+    ASSERT_TRUE(p.print_text("C"));
+    EXPECT_EQ(p.drawing_log(), QStringList({
+                                   "text 100,50 \"\"",
+                                   "text 0,350 \"A\"",
+                                   "text 0,650 \"B\"",
+                                   "line 10,20 to 5000,7000 w1",
+                                   "new_page",
+                                   "text 0,0 \"C\"",
+                               }));
+    EXPECT_EQ(p.current_y(), 300);
+    EXPECT_EQ(p.pages(), 2);
+}
+
+TEST(RecordingPrinter, RefusedCallsAreRecordedAndChangeNothing)
+{
+    RecordingPrinter p;
+    p.refuse_paper(17);
+    p.refuse(PrintCall::Kind::picture);
+    EXPECT_FALSE(p.set_paper_size(17));
+    EXPECT_EQ(p.paper_size(), 1);
+    EXPECT_FALSE(p.paint_picture(black_picture(), 0, 0, 10, 10));
+    EXPECT_FALSE(p.document_open());
+    EXPECT_FALSE(p.paint_picture(QImage(), 0, 0, 10, 10));
+    EXPECT_FALSE(p.set_draw_width(0));
+    EXPECT_EQ(p.draw_width(), 1);
+    EXPECT_EQ(p.log(), QStringList({"paper 17 refused", "picture 16x16 at 0,0 size 10x10 refused",
+                                    "picture 0x0 at 0,0 size 10x10 refused", "draw_width 0 refused"}));
+    EXPECT_FALSE(p.last_error().isEmpty());
+}
+
+TEST(RecordingPrinter, KilledAndEndedDocumentsAreCounted)
+{
+    RecordingPrinter p;
+    ASSERT_TRUE(p.line(0, 0, 1, 1));
+    ASSERT_TRUE(p.kill_doc());
+    ASSERT_TRUE(p.end_doc());  // nothing open: nothing ended
+    ASSERT_TRUE(p.line(0, 0, 1, 1));
+    ASSERT_TRUE(p.end_doc());
+    EXPECT_EQ(p.documents_killed(), 1);
+    EXPECT_EQ(p.documents_ended(), 1);
+    EXPECT_EQ(p.calls().at(0).document, 1);
+    EXPECT_EQ(p.calls().at(3).document, 2);
+}
+
+TEST(RecordingPrinter, WithoutPrintersDrawingIsRefused)
+{
+    RecordingPrinter p;
+    p.set_printers({});
+    EXPECT_EQ(p.device_name(), "");
+    EXPECT_EQ(p.scale_width(), 0);
+    EXPECT_FALSE(p.line(0, 0, 1, 1));
+    EXPECT_FALSE(p.set_paper_size(9));
+    EXPECT_FALSE(p.document_open());
+    EXPECT_TRUE(p.end_doc());
+}
+
+}  // namespace

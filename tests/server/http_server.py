@@ -1,0 +1,182 @@
+#!/usr/bin/python3
+"""Local stand-in for the maker's web server, started by the tests.
+
+Serves the files below --root at their server paths: the request
+"/content/jacketeersoft/dvd/x_full.jpg" answers with the file
+ROOT/content/jacketeersoft/dvd/x_full.jpg. It listens on 127.0.0.1 only and
+prints "PORT <n>" as its first line once it accepts connections (--port 0
+takes a free port).
+
+Request log (--log): one line per request, "METHOD PATH" with the path as it
+came over the wire (percent-encoding kept); a POST adds a blank and its body
+percent-encoded. Each line is flushed at once.
+
+Faults (--faults): a text file read again on every request, so a test can
+switch faults while the server runs. Each line is "MODE [PATH]"; the first
+line whose PATH equals the decoded request path, or that has no PATH,
+decides:
+    missing         404, even when the file is there
+    error           500
+    slow SECONDS    waits that long before answering anything
+    cut             the headers with the full Content-Length, then half of
+                    the body, then the connection is closed
+
+--tls-cert and --tls-key serve HTTPS instead of HTTP.
+
+Later pages of the maker's server are files below the root, or routes added
+to ROUTES below (path -> function(handler) returning (status, bytes)).
+"""
+
+import argparse
+import http.server
+import os
+import socket
+import ssl
+import sys
+import threading
+import time
+import urllib.parse
+
+ROUTES = {}
+
+_log_lock = threading.Lock()
+
+
+class StandInHandler(http.server.BaseHTTPRequestHandler):
+    server_version = "StandIn/1.0"
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):  # keep stderr quiet
+        pass
+
+    def _log(self, line):
+        path = self.server.log_path
+        if not path:
+            return
+        with _log_lock:
+            with open(path, "a", encoding="utf-8") as f:
+                f.write(line + "\n")
+                f.flush()
+
+    def _decoded_path(self):
+        raw = self.path.split("?", 1)[0]
+        return urllib.parse.unquote(raw, encoding="utf-8", errors="surrogateescape")
+
+    def _fault(self, path):
+        faults = self.server.faults_path
+        if not faults or not os.path.exists(faults):
+            return None
+        with open(faults, encoding="utf-8") as f:
+            for line in f:
+                parts = line.split()
+                if not parts:
+                    continue
+                mode = parts[0]
+                rest = parts[1:]
+                arg = None
+                if mode == "slow":
+                    arg = float(rest[0]) if rest else 5.0
+                    rest = rest[1:]
+                target = " ".join(rest) if rest else None
+                if target is None or target == path:
+                    return (mode, arg)
+        return None
+
+    def _local_file(self, path):
+        root = os.path.realpath(self.server.root)
+        full = os.path.realpath(os.path.join(root, path.lstrip("/")))
+        if full != root and not full.startswith(root + os.sep):
+            return None
+        return full if os.path.isfile(full) else None
+
+    def _send(self, status, body, head_only=False, cut=False):
+        self.send_response(status)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(body)))
+        if cut:
+            self.send_header("Connection", "close")
+        self.end_headers()
+        if head_only:
+            return
+        if cut:
+            self.wfile.write(body[: len(body) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            try:
+                self.connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            return
+        self.wfile.write(body)
+
+    def _answer(self, method, body_in=None):
+        path = self._decoded_path()
+        line = method + " " + self.path
+        if body_in is not None:
+            line += " " + urllib.parse.quote(body_in, safe="")
+        self._log(line)
+
+        fault = self._fault(path)
+        if fault and fault[0] == "slow":
+            time.sleep(fault[1])
+            fault = None
+        if fault and fault[0] == "missing":
+            return self._send(404, b"Not Found", method == "HEAD")
+        if fault and fault[0] == "error":
+            return self._send(500, b"Server Error", method == "HEAD")
+
+        if path in ROUTES:
+            status, body = ROUTES[path](self)
+            return self._send(status, body, method == "HEAD")
+        local = self._local_file(path)
+        if local is None:
+            return self._send(404, b"Not Found", method == "HEAD")
+        with open(local, "rb") as f:
+            body = f.read()
+        self._send(200, body, method == "HEAD", cut=bool(fault and fault[0] == "cut"))
+
+    def do_GET(self):
+        self._answer("GET")
+
+    def do_HEAD(self):
+        self._answer("HEAD")
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length > 0 else b""
+        self._answer("POST", body)
+
+
+class StandInServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--root", required=True)
+    ap.add_argument("--port", type=int, default=0)
+    ap.add_argument("--log", default="")
+    ap.add_argument("--faults", default="")
+    ap.add_argument("--tls-cert", default="")
+    ap.add_argument("--tls-key", default="")
+    args = ap.parse_args()
+
+    server = StandInServer(("127.0.0.1", args.port), StandInHandler)
+    server.root = args.root
+    server.log_path = args.log
+    server.faults_path = args.faults
+    if args.tls_cert:
+        ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        ctx.load_cert_chain(args.tls_cert, args.tls_key)
+        server.socket = ctx.wrap_socket(server.socket, server_side=True)
+    print("PORT %d" % server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

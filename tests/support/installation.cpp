@@ -1,0 +1,130 @@
+#include "support/installation.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace {
+
+void link_program(const QString& name, const QString& folder)
+{
+    const QString built = built_program(name);
+    if (!built.isEmpty())
+        QFile::link(built, folder + "/" + name);
+}
+
+void copy_data(const QString& name, const QString& folder)
+{
+    QFile::copy(QString(JK_SOURCE_DIR) + "/data/" + name, folder + "/" + name);
+}
+
+}  // namespace
+
+Installation::Installation()
+{
+    link_program("jacketeer", program_dir());
+    link_program("varevu", program_dir());
+    link_program("freshen", shared_dir());
+    link_program("updater", shared_dir());
+    copy_data("language.dat", program_dir());
+    copy_data("Filtercovers.dat", shared_dir());
+    copy_data("Templates.dat", shared_dir());
+    if (!QFile::exists(shared_dir() + "/Templates.dat"))
+        write("Common Files/Jacketeer Shared/Templates.dat", "[TEMPLATE_INFO]\r\nVersion=1.0.0\r\n");
+    set_script({});
+}
+
+Installation::~Installation()
+{
+    QList<pid_t> pids;
+    for (const QString& line : log_lines())
+        if (line.startsWith("started: "))
+            pids << static_cast<pid_t>(line.section(' ', 1, 1).toLongLong());
+    QDeadlineTimer deadline(3000);
+    for (pid_t pid : pids) {
+        while (pid > 0 && ::kill(pid, 0) == 0 && !deadline.hasExpired())
+            QThread::msleep(10);
+        if (pid > 0 && ::kill(pid, 0) == 0)
+            ::kill(pid, SIGKILL);
+    }
+}
+
+void Installation::set_script(const QStringList& lines)
+{
+    QFile f(script_path());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write((lines.join('\n') + '\n').toUtf8());
+}
+
+QProcessEnvironment Installation::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("JACKETEER_PROGRAM_DIR", program_dir());
+    env.insert("JACKETEER_COMMON_FILES", common_files());
+    env.insert("JACKETEER_REGISTRY", registry());
+    env.insert("JACKETEER_COVERS_DIR", covers_dir());
+    env.insert("JACKETEER_TEST_SCRIPT", script_path());
+    env.insert("JACKETEER_TEST_LOG", log_path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", root());
+    return env;
+}
+
+QStringList Installation::log_lines() const
+{
+    QFile f(log_path());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool Installation::wait_for_log(const QString& prefix, int timeout_ms) const
+{
+    QDeadlineTimer deadline(timeout_ms);
+    while (!deadline.hasExpired()) {
+        if (index_of_prefix(log_lines(), prefix) >= 0)
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+std::unique_ptr<QProcess> Installation::start(const QString& program, const QStringList& args) const
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(environment());
+    p->setProgram(program_dir() + "/" + program);
+    if (program == "freshen" || program == "updater")
+        p->setProgram(shared_dir() + "/" + program);
+    p->setArguments(args);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start();
+    p->waitForStarted(5000);
+    return p;
+}
+
+int Installation::run(const QString& program, const QStringList& args, int timeout_ms) const
+{
+    auto p = start(program, args);
+    if (!p->waitForFinished(timeout_ms)) {
+        p->kill();
+        p->waitForFinished(2000);
+        return -1;
+    }
+    return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+}
+
+int index_of_prefix(const QStringList& lines, const QString& prefix, int from)
+{
+    for (int i = std::max(0, from); i < lines.size(); ++i)
+        if (lines[i].startsWith(prefix))
+            return i;
+    return -1;
+}

@@ -1,0 +1,201 @@
+#include "support/local_servers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Debian's interpreter: the first python3 on the PATH may be another build
+// without python3-pyftpdlib.
+const QString k_python = QStringLiteral("/usr/bin/python3");
+
+QString server_script(const QString& name)
+{
+    return QString(JK_SOURCE_DIR) + "/tests/server/" + name;
+}
+
+QStringList read_lines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void append_line(const QString& path, const QString& line)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write((line + "\n").toUtf8());
+}
+
+}  // namespace
+
+StandInProcess::~StandInProcess()
+{
+    stop();
+}
+
+bool StandInProcess::start(const QString& script, const QStringList& args)
+{
+    stop();
+    m_error.clear();
+    if (!QFileInfo(k_python).isExecutable()) {
+        m_error = k_python + " is missing";
+        return false;
+    }
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::SeparateChannels);
+    m_process->start(k_python, QStringList{server_script(script)} + args);
+    if (!m_process->waitForStarted(15000)) {
+        m_error = m_process->errorString();
+        m_process.reset();
+        return false;
+    }
+    QByteArray out;
+    while (!out.contains('\n')) {
+        if (!m_process->waitForReadyRead(15000)) {
+            m_error = QString::fromLocal8Bit(m_process->readAllStandardError());
+            stop();
+            return false;
+        }
+        out += m_process->readAllStandardOutput();
+    }
+    const QByteArray first = out.left(out.indexOf('\n')).trimmed();
+    if (!first.startsWith("PORT ")) {
+        m_error = QString::fromUtf8(first);
+        stop();
+        return false;
+    }
+    m_port = static_cast<quint16>(first.mid(5).toUInt());
+    return m_port != 0;
+}
+
+void StandInProcess::stop()
+{
+    if (!m_process)
+        return;
+    // Only the child this object started, by its own handle.
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000)) {
+            m_process->kill();
+            m_process->waitForFinished(5000);
+        }
+    }
+    m_process.reset();
+    m_port = 0;
+}
+
+bool StandInProcess::running() const
+{
+    return m_process && m_process->state() == QProcess::Running && m_port != 0;
+}
+
+LocalHttpServer::LocalHttpServer(const QString& folder, const QString& tls_cert, const QString& tls_key)
+    : m_folder(folder)
+{
+    QDir().mkpath(root());
+    QStringList args{"--root", root(), "--port", "0", "--log", m_folder + "/requests.log", "--faults",
+                     m_folder + "/faults.txt"};
+    if (!tls_cert.isEmpty())
+        args << "--tls-cert" << tls_cert << "--tls-key" << tls_key;
+    m_process.start("http_server.py", args);
+}
+
+QString LocalHttpServer::host() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(port());
+}
+
+QString LocalHttpServer::put(const QString& server_path, const QByteArray& bytes)
+{
+    const QString path = root() + "/" + (server_path.startsWith('/') ? server_path.mid(1) : server_path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+    return path;
+}
+
+void LocalHttpServer::set_fault(const QString& mode, const QString& path)
+{
+    append_line(m_folder + "/faults.txt", path.isEmpty() ? mode : mode + " " + path);
+}
+
+void LocalHttpServer::clear_faults()
+{
+    QFile::remove(m_folder + "/faults.txt");
+}
+
+QStringList LocalHttpServer::requests() const
+{
+    return read_lines(m_folder + "/requests.log");
+}
+
+void LocalHttpServer::clear_requests()
+{
+    QFile::remove(m_folder + "/requests.log");
+}
+
+LocalFtpServer::LocalFtpServer(const QString& folder, const QList<FtpAccount>& accounts)
+    : m_folder(folder)
+{
+    QDir().mkpath(root());
+    QStringList args{"--root", root(), "--port", "0", "--log", m_folder + "/commands.log"};
+    for (const FtpAccount& a : accounts)
+        args << "--user" << a.user + ":" + a.password + ":" + a.home;
+    m_process.start("ftp_server.py", args);
+}
+
+QString LocalFtpServer::host() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(port());
+}
+
+QStringList LocalFtpServer::commands() const
+{
+    return read_lines(m_folder + "/commands.log");
+}
+
+QString dead_host()
+{
+    // Bind a free port of the loopback address and let it go again: nothing
+    // listens there afterwards, so a connection is refused at once.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    quint16 port = 9;  // discard: never served on a test machine
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        socklen_t len = sizeof addr;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+            port = ntohs(addr.sin_port);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return QStringLiteral("127.0.0.1:%1").arg(port);
+}
+
+bool make_self_signed_certificate(const QString& cert_path, const QString& key_path)
+{
+    QProcess p;
+    p.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
+                        "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key_path, "-out", cert_path});
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+void LocalFtpServer::clear_commands()
+{
+    QFile::remove(m_folder + "/commands.log");
+}

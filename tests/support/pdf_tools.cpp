@@ -1,0 +1,103 @@
+#include "support/pdf_tools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+std::optional<QByteArray> run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return p.readAllStandardOutput();
+}
+
+}  // namespace
+
+std::optional<PdfInfo> pdf_info(const QString& pdf)
+{
+    const std::optional<QByteArray> first = run(QStringLiteral("pdfinfo"), {pdf});
+    if (!first)
+        return std::nullopt;
+    PdfInfo info;
+    const QRegularExpression pages_re(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    const auto m = pages_re.match(QString::fromUtf8(*first));
+    if (!m.hasMatch())
+        return std::nullopt;
+    info.pages = m.captured(1).toInt();
+    const std::optional<QByteArray> sizes =
+        run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                        QString::number(info.pages), pdf});
+    if (!sizes)
+        return std::nullopt;
+    const QRegularExpression size_re(QStringLiteral("^Page\\s+\\d+\\s+size:\\s+([0-9.]+) x ([0-9.]+) pts"),
+                                     QRegularExpression::MultilineOption);
+    auto it = size_re.globalMatch(QString::fromUtf8(*sizes));
+    while (it.hasNext()) {
+        const auto s = it.next();
+        info.page_sizes.append(QSizeF(s.captured(1).toDouble(), s.captured(2).toDouble()));
+    }
+    return info;
+}
+
+QString pdf_text(const QString& pdf)
+{
+    const std::optional<QByteArray> out =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    return out ? QString::fromUtf8(*out) : QString();
+}
+
+QImage pdf_page_image(const QString& pdf, int page, int dpi, const QString& png_path)
+{
+    QTemporaryDir tmp;
+    const QString stem = tmp.filePath(QStringLiteral("page"));
+    const std::optional<QByteArray> out =
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                         QString::number(page), QStringLiteral("-r"), QString::number(dpi),
+                                         QStringLiteral("-gray"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, stem});
+    if (!out)
+        return {};
+    const QImage image(stem + QStringLiteral(".png"));
+    if (!image.isNull() && !png_path.isEmpty()) {
+        QFile::remove(png_path);
+        QFile::copy(stem + QStringLiteral(".png"), png_path);
+    }
+    return image;
+}
+
+QRect dark_bounds(const QImage& image, int threshold, const QRect& within)
+{
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    const QRect area = within.isNull() ? gray.rect() : within.intersected(gray.rect());
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* line = gray.constScanLine(y);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (line[x] < threshold) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+QString artifacts_dir(const QString& sub)
+{
+    const QString dir = QStringLiteral(JK_BINARY_DIR "/artifacts/") + sub;
+    QDir().mkpath(dir);
+    return dir;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Checks of printed PDF files with poppler's command-line tools (pdfinfo,
+// pdftoppm, pdftotext), run through QProcess.
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+struct PdfInfo {
+    int pages = 0;
+    QList<QSizeF> page_sizes;  // points, per page, as pdfinfo reports them
+};
+
+// pdfinfo of every page; std::nullopt when the tool fails.
+std::optional<PdfInfo> pdf_info(const QString& pdf);
+
+// The text of the whole file (pdftotext -layout); empty when the tool fails.
+QString pdf_text(const QString& pdf);
+
+// One page (from 1) rendered in grey at dpi, kept as a PNG at png_path when
+// that is not empty; a null image when the tool fails.
+QImage pdf_page_image(const QString& pdf, int page, int dpi, const QString& png_path = {});
+
+// The smallest rectangle holding every pixel darker than threshold (0 to
+// 255); an empty rectangle when there is none.
+QRect dark_bounds(const QImage& image, int threshold = 128, const QRect& within = {});
+
+// Folder for pictures the tests leave for a person to look at:
+// <build>/artifacts/<sub>, made when missing.
+QString artifacts_dir(const QString& sub);
