@@ -134,6 +134,24 @@ TEST(JacketeerStartup, LanguageChosenAtTheFirstStartIsNotAskedAgain)
     EXPECT_EQ(index_of_prefix(inst.log_lines(), "chooser: "), -1);
 }
 
+TEST(JacketeerStartup, MissingLanguageFileHandsOverToFreshenAndEnds)
+{
+    Installation inst;
+    ASSERT_TRUE(QFile::remove(inst.program_dir() + "/language.dat"));
+    EXPECT_EQ(inst.run("jacketeer"), 0);
+    const QStringList log = inst.log_lines();
+    const int message = index_of_prefix(log, "prompt: Language File Missing, acquire from Freshen");
+    const int freshen = index_of_prefix(log, "start: freshen");
+    const int end = index_of_prefix(log, "exit: 0");
+    ASSERT_GE(message, 0) << log.join('\n').toStdString();
+    EXPECT_GT(freshen, message);
+    EXPECT_GT(end, freshen);
+    EXPECT_EQ(index_of_prefix(log, "stage: Loading...Performing Check"), -1);
+    EXPECT_EQ(index_of_prefix(log, "ready: "), -1);
+    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Language", "version"), "0.0.0");
+    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Language", "installed"), "1");
+}
+
 TEST(JacketeerShutdown, CloseBoxEndsThroughTheSameUnloadStep)
 {
     Installation inst;
