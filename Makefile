@@ -19,8 +19,9 @@ build: deps
 install: build
 	cmake --install $(BUILD)
 
+# Starts the program with the local stand-in of the maker's server.
 run: install
-	"$(PROGRAM_DIR)/jacketeer"
+	bash scripts/run-with-stand-in.sh "$(PROGRAM_DIR)"
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
