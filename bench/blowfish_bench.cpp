@@ -97,40 +97,34 @@ void cls_blowfish_decrypt_1mb(benchmark::State& state)
     }
 }
 
-void openssl_blowfish_cbc_1mb(benchmark::State& state)
+// OpenSSL's CBC loop over 1 MB of random bytes; mode is BF_ENCRYPT or
+// BF_DECRYPT (the bytes need not be a real cipher text to time it).
+void openssl_blowfish_cbc(benchmark::State& state, const std::string& name, int mode)
 {
-    const QByteArray plain = random_data(megabyte);
+    const QByteArray input = random_data(megabyte);
     const QByteArray key("benchmark key");
     BF_KEY bf_key;
     BF_set_key(&bf_key, static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(key.constData()));
     QByteArray out(megabyte, '\0');
     {
-        Stopwatch watch(state, __func__);
+        Stopwatch watch(state, name);
         for (auto _ : state) {
             unsigned char iv[8] = {};
-            BF_cbc_encrypt(reinterpret_cast<const unsigned char*>(plain.constData()),
-                           reinterpret_cast<unsigned char*>(out.data()), megabyte, &bf_key, iv, BF_ENCRYPT);
+            BF_cbc_encrypt(reinterpret_cast<const unsigned char*>(input.constData()),
+                           reinterpret_cast<unsigned char*>(out.data()), megabyte, &bf_key, iv, mode);
             benchmark::DoNotOptimize(out.constData());
         }
     }
 }
 
+void openssl_blowfish_cbc_1mb(benchmark::State& state)
+{
+    openssl_blowfish_cbc(state, __func__, BF_ENCRYPT);
+}
+
 void openssl_blowfish_cbc_decrypt_1mb(benchmark::State& state)
 {
-    const QByteArray cipher = random_data(megabyte);
-    const QByteArray key("benchmark key");
-    BF_KEY bf_key;
-    BF_set_key(&bf_key, static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(key.constData()));
-    QByteArray out(megabyte, '\0');
-    {
-        Stopwatch watch(state, __func__);
-        for (auto _ : state) {
-            unsigned char iv[8] = {};
-            BF_cbc_encrypt(reinterpret_cast<const unsigned char*>(cipher.constData()),
-                           reinterpret_cast<unsigned char*>(out.data()), megabyte, &bf_key, iv, BF_DECRYPT);
-            benchmark::DoNotOptimize(out.constData());
-        }
-    }
+    openssl_blowfish_cbc(state, __func__, BF_DECRYPT);
 }
 
 void print_ratio(const char* what, const std::string& ours, const std::string& theirs)

@@ -7,17 +7,16 @@
 #include "app/mod_reg.h"
 #include "support/local_servers.h"
 #include "support/temp_root.h"
+#include "support/test_bytes.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 
 #include <algorithm>
 #include <chrono>
-#include <random>
 #include <vector>
 
 namespace {
@@ -37,10 +36,7 @@ void BM_VarevuCoverDownload(benchmark::State& state)
         state.SkipWithError("the local web server did not start");
         return;
     }
-    std::mt19937 rng(1);
-    QByteArray cover(200 * 1024, '\0');
-    for (char& c : cover)
-        c = static_cast<char>(rng());
+    const QByteArray cover = test_bytes(200 * 1024);
     server.put("/content/jacketeersoft/dvd/Bench_Cover_full.jpg", cover);
     root.write("Jacketeer/site.ini",
                ("[Site]\r\nmain_web_host=" + server.host() + "\r\nsecond_web_host=" + server.host() + "\r\n").toUtf8());
@@ -77,12 +73,3 @@ void BM_VarevuCoverDownload(benchmark::State& state)
 BENCHMARK(BM_VarevuCoverDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

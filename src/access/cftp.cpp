@@ -237,7 +237,7 @@ std::optional<QStringList> cFTP::GetDirectoryList(const QString& directory, cons
     if (!directory.isEmpty())
         ChangeRemoteDirectory(directory);
     const QString pattern = filter.isEmpty() ? QStringLiteral("*.*") : filter;
-    if (!prepare(m_cwd.isEmpty() ? QString() : m_cwd + "/"))
+    if (!prepare_in_cwd())
         return std::nullopt;
     QByteArray listing;
     CURL* c = handle(m_curl);
@@ -264,9 +264,7 @@ std::optional<QStringList> cFTP::GetDirectoryList(const QString& directory, cons
 void cFTP::GetFile(const QString& server_file, const QString& local_file, int transfer_type)
 {
     Download_success = false;
-    if (!m_connected || server_file.isEmpty() || server_file.endsWith('/'))
-        return;
-    const std::optional<QString> path = resolve(server_file);
+    const std::optional<QString> path = file_path(server_file);
     if (!path)
         return;
     QSaveFile file(local_file);
@@ -288,9 +286,7 @@ void cFTP::GetFile(const QString& server_file, const QString& local_file, int tr
 void cFTP::PutFile(const QString& local_file, const QString& server_file, int transfer_type)
 {
     Upload_success = false;
-    if (!m_connected || server_file.isEmpty() || server_file.endsWith('/'))
-        return;
-    const std::optional<QString> path = resolve(server_file);
+    const std::optional<QString> path = file_path(server_file);
     if (!path)
         return;
     QFile file(local_file);
@@ -309,32 +305,15 @@ void cFTP::PutFile(const QString& local_file, const QString& server_file, int tr
 bool cFTP::RenameFile(const QString& existing_name, const QString& new_name)
 {
     if (!m_connected || existing_name.isEmpty() || new_name.isEmpty() || !command_safe(existing_name) ||
-        !command_safe(new_name) || !prepare(m_cwd.isEmpty() ? QString() : m_cwd + "/"))
+        !command_safe(new_name) || !prepare_in_cwd())
         return false;
-    CurlList commands;
-    commands.add(QStringLiteral("RNFR ") + existing_name);
-    commands.add(QStringLiteral("RNTO ") + new_name);
-    CURL* c = handle(m_curl);
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTQUOTE, commands.list);
-    const bool renamed = curl_easy_perform(c) == CURLE_OK;
-    curl_easy_reset(c);
-    return renamed;
+    return run_commands({QStringLiteral("RNFR ") + existing_name, QStringLiteral("RNTO ") + new_name});
 }
 
 bool cFTP::DeleteFile(const QString& existing_name)
 {
-    bool deleted = false;
-    if (m_connected && !existing_name.isEmpty() && command_safe(existing_name) &&
-        prepare(m_cwd.isEmpty() ? QString() : m_cwd + "/")) {
-        CurlList commands;
-        commands.add(QStringLiteral("DELE ") + existing_name);
-        CURL* c = handle(m_curl);
-        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-        curl_easy_setopt(c, CURLOPT_POSTQUOTE, commands.list);
-        deleted = curl_easy_perform(c) == CURLE_OK;
-        curl_easy_reset(c);
-    }
+    const bool deleted = m_connected && !existing_name.isEmpty() && command_safe(existing_name) &&
+                         prepare_in_cwd() && run_commands({QStringLiteral("DELE ") + existing_name});
     if (!deleted)
         throw FtpError(2004, QStringLiteral("BRISKFTP::DeleteFile"), QString());
     return true;
@@ -359,6 +338,31 @@ std::optional<QString> cFTP::resolve(const QString& name) const
     if (m_cwd.isEmpty())
         return name;
     return m_cwd.endsWith('/') ? m_cwd + name : m_cwd + "/" + name;
+}
+
+bool cFTP::run_commands(const QStringList& lines)
+{
+    CurlList commands;
+    for (const QString& line : lines)
+        commands.add(line);
+    CURL* c = handle(m_curl);
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTQUOTE, commands.list);
+    const bool done = curl_easy_perform(c) == CURLE_OK;
+    curl_easy_reset(c);  // before the list goes
+    return done;
+}
+
+std::optional<QString> cFTP::file_path(const QString& server_file) const
+{
+    if (!m_connected || server_file.isEmpty() || server_file.endsWith('/'))
+        return std::nullopt;
+    return resolve(server_file);
+}
+
+bool cFTP::prepare_in_cwd()
+{
+    return prepare(m_cwd.isEmpty() ? QString() : m_cwd + "/");
 }
 
 QByteArray cFTP::url_for(const QString& resolved) const

@@ -120,10 +120,18 @@ private:
     // Sets the options of one request on the handle: address, login, mode,
     // limits. path: a server path as resolve() gives it.
     bool prepare(const QString& path);
+    // prepare() for a request on the current folder itself.
+    bool prepare_in_cwd();
+    // After prepare(): sends the commands once logged in, no transfer; true
+    // when the server accepted them all.
+    bool run_commands(const QStringList& lines);
     // A server path relative to the current folder turned into the path from
     // the login folder or an absolute one; std::nullopt for a name that
     // could carry a second command (line breaks, NUL).
     std::optional<QString> resolve(const QString& name) const;
+    // The resolved path of a file to transfer; std::nullopt when not
+    // connected, or the name is empty, names a folder or does not resolve.
+    std::optional<QString> file_path(const QString& server_file) const;
     QByteArray url_for(const QString& resolved) const;
 
     void* m_curl = nullptr;  // CURL*

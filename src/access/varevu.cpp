@@ -1,6 +1,8 @@
 #include "access/varevu.h"
 
 #include "access/mod_web.h"
+#include "app/app_version.h"
+#include "app/installation_record.h"
 #include "app/mod_reg.h"
 #include "app/version_compare.h"
 #include "platform/prompter.h"
@@ -13,10 +15,7 @@ const QString k_main_key = QStringLiteral("Software\\Tessaly\\Jacketeer");
 
 void record_installation()
 {
-    if (!reg_get_value(HKEY_LOCAL_MACHINE, k_own_key, QStringLiteral("installed")).isValid())
-        reg_create_key(HKEY_LOCAL_MACHINE, k_own_key);
-    reg_set_value(HKEY_LOCAL_MACHINE, k_own_key, QStringLiteral("installed"), QStringLiteral("1"));
-    reg_set_value(HKEY_LOCAL_MACHINE, k_own_key, QStringLiteral("version"), version_text());
+    write_installation_record(k_own_key, version_text());
 }
 
 // True when the main program is older than the oldest version Varevu works
@@ -33,7 +32,7 @@ bool main_program_too_old()
 
 QString version_text()
 {
-    return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision);
+    return app_version::dotted(major, minor, revision);
 }
 
 int access_main(const QStringList& args)

@@ -2,3 +2,7 @@
 
 bool startup_done = false;
 QString open_path;
+bool multi_download = false;
+bool multi_upload = false;
+QString current_title;
+bool cover_click = false;

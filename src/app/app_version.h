@@ -11,7 +11,10 @@ inline constexpr int major = 4;
 inline constexpr int minor = 0;
 inline constexpr int revision = 0;
 
-// "4.0.0": the three numbers joined by ".".
-inline QString text() { return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision); }
+// Three version numbers joined by ".", as every program records its version.
+inline QString dotted(int first, int second, int third) { return QStringLiteral("%1.%2.%3").arg(first).arg(second).arg(third); }
+
+// "4.0.0".
+inline QString text() { return dotted(major, minor, revision); }
 
 }  // namespace app_version

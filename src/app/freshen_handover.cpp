@@ -1,6 +1,6 @@
 #include "app/freshen_handover.h"
 
-#include "app/mod_reg.h"
+#include "app/installation_record.h"
 #include "platform/folders.h"
 #include "platform/launcher.h"
 #include "platform/process.h"
@@ -24,9 +24,7 @@ bool start_freshen_wizard()
 
 void write_missing_record(const QString& record_key)
 {
-    reg_create_key(HKEY_LOCAL_MACHINE, record_key);
-    reg_set_value(HKEY_LOCAL_MACHINE, record_key, QStringLiteral("installed"), QStringLiteral("1"));
-    reg_set_value(HKEY_LOCAL_MACHINE, record_key, QStringLiteral("version"), QStringLiteral("0.0.0"));
+    write_installation_record(record_key, QStringLiteral("0.0.0"));
 }
 
 void hand_over_missing_file(const QString& record_key)

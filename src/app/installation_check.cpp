@@ -2,6 +2,7 @@
 
 #include "app/app_version.h"
 #include "app/freshen_handover.h"
+#include "app/installation_record.h"
 #include "app/language.h"
 #include "app/mod_fileio.h"
 #include "app/mod_reg.h"
@@ -83,34 +84,28 @@ void start_hidden(const QString& program, const QStringList& args)
     end_process_now(0);
 }
 
+enum class Component { program, file };
+
+// A component that is there: a program is started hidden, a file needs
+// nothing. A missing one gets the record "0.0.0" under record_key and Freshen
+// takes over. A folder that cannot be listed passes the component over.
+void check_component(const QString& path, Component kind, const QString& record_key)
+{
+    if (const auto present = exists(path)) {
+        if (!*present) {
+            write_missing_record(record_key);
+            hand_over();
+        }
+        if (kind == Component::program)
+            start_hidden(path, {});
+    }
+}
+
 void check_components()
 {
-    const QString varevu = folders::program_path(QStringLiteral("varevu"));
-    if (const auto present = exists(varevu)) {
-        if (*present) {
-            start_hidden(varevu, {});
-        } else {
-            write_missing_record(k_varevu_key);
-            hand_over();
-        }
-    }
-
-    const QString updater = folders::program_path(QStringLiteral("updater"));
-    if (const auto present = exists(updater)) {
-        if (*present) {
-            start_hidden(updater, {});
-        } else {
-            write_missing_record(k_updater_key);
-            hand_over();
-        }
-    }
-
-    if (const auto present = exists(shared_file(QStringLiteral("Templates.dat")))) {
-        if (!*present) {
-            write_missing_record(k_templates_key);
-            hand_over();
-        }
-    }
+    check_component(folders::program_path(QStringLiteral("varevu")), Component::program, k_varevu_key);
+    check_component(folders::program_path(QStringLiteral("updater")), Component::program, k_updater_key);
+    check_component(shared_file(QStringLiteral("Templates.dat")), Component::file, k_templates_key);
 }
 
 void make_covers_tree()
@@ -259,9 +254,7 @@ void setup_registry()
 
     if (exists(shared_file(QStringLiteral("Templates.dat"))).value_or(false) &&
         !recorded_as_installed(k_templates_key)) {
-        reg_create_key(HKEY_LOCAL_MACHINE, k_templates_key);
-        reg_set_value(HKEY_LOCAL_MACHINE, k_templates_key, k_installed, QStringLiteral("1"));
-        reg_set_value(HKEY_LOCAL_MACHINE, k_templates_key, k_version, k_templates_first_version);
+        write_installation_record(k_templates_key, k_templates_first_version);
     }
 
     if (g_shell_integration)

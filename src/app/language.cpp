@@ -2,6 +2,7 @@
 
 #include "app/find_file.h"
 #include "app/freshen_handover.h"
+#include "app/installation_record.h"
 #include "app/mod_reg.h"
 #include "app/value_convert.h"
 #include "platform/folders.h"
@@ -98,9 +99,7 @@ void load_language_list()
 
     const QString version =
         file.value(QStringLiteral("LANGUAGE_INFO"), QStringLiteral("Version"), QStringLiteral("1.0.0"));
-    reg_create_key(HKEY_LOCAL_MACHINE, k_language_record_key);
-    reg_set_value(HKEY_LOCAL_MACHINE, k_language_record_key, QStringLiteral("installed"), QStringLiteral("1"));
-    reg_set_value(HKEY_LOCAL_MACHINE, k_language_record_key, QStringLiteral("version"), version);
+    write_installation_record(k_language_record_key, version);
 
     for (int i = 1; i <= count; ++i) {
         if (i > max_languages) {

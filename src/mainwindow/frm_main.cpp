@@ -10,19 +10,26 @@
 #include "app/mod_reg.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
+#include "covers/cover_templates_menu.h"
+#include "mainwindow/frm_main_steps.h"
+#include "mainwindow/frm_multi.h"
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/main_services.h"
+#include "mainwindow/side_pane_controls.h"
+#include "mainwindow/splitter_bar.h"
 #include "platform/process.h"
 #include "platform/test_mode.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -32,22 +39,9 @@ frm_main* main_window = nullptr;
 
 namespace {
 
-const QString k_main_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Main");
-const QString k_bottom_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Main\\bottom");
-const QString k_dlbar_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Main\\DLBar");
 const QString k_machine_key = QStringLiteral("Software\\Tessaly\\Jacketeer");
 
 constexpr int k_twips_per_pixel = 15;
-
-// Runs one start-up step; a failing step is passed over and the next runs.
-template <typename F>
-void guarded(F&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 void stage(frm_splash* splash, const QString& text)
 {
@@ -56,33 +50,6 @@ void stage(frm_splash* splash, const QString& text)
         splash->set_status(text);
     // Let the splash show the new stage.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-// A registry number: a single-precision number as the user's locale writes
-// it, with no group separators.
-QString number_text(double twips)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(static_cast<float>(twips), 'g', 7);
-}
-
-// Reads a registry number back: nothing stored counts as 0, a text that is
-// no number gives std::nullopt (the property stays as it was).
-std::optional<double> read_number(const QString& key, const QString& name)
-{
-    const QVariant v = reg_get_value(HKEY_CURRENT_USER, key, name);
-    if (!v.isValid())
-        return 0.0;
-    if (v.typeId() == QMetaType::Int)
-        return v.toInt();
-    bool ok = false;
-    double d = QLocale().toDouble(v.toString().trimmed(), &ok);
-    if (!ok)
-        d = QLocale::c().toDouble(v.toString().trimmed(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return d;
 }
 
 }  // namespace
@@ -95,43 +62,49 @@ frm_main::frm_main(QWidget* parent) : QMainWindow(parent)
     setGeometry(165 / k_twips_per_pixel, 735 / k_twips_per_pixel, 15240 / k_twips_per_pixel,
                 9615 / k_twips_per_pixel);
 
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_mdi = new QMdiArea(central);
+    // The client area: the editor's top bar, the child windows, the side
+    // pane on the right with its splitter, the bottom panes with theirs.
+    // Placed by hand (lay_out_client) from the twips the panes keep.
+    m_client = new QWidget(this);
+    m_client->setObjectName("client");
+    m_client->installEventFilter(this);
+    setCentralWidget(m_client);
+
+    // The image editor's top bar (pixel scale, 495 twips high), hidden until
+    // the editor shows it, with the coordinates box at its right end.
+    m_TopBar = new QWidget(m_client);
+    m_TopBar->setObjectName("TopBar");
+    m_TopBar->hide();
+    m_CoordsInfo = new QFrame(m_TopBar);
+    m_CoordsInfo->setObjectName("CoordsInfo");
+    m_CoordsInfo->setGeometry(0, 2, 205, 29);
+    auto* lblCoords = new QLabel(QStringLiteral("0, 0"), m_CoordsInfo);
+    lblCoords->setObjectName("lblCoords");
+    lblCoords->setGeometry(4, 0, 96, 29);
+    auto* lblArea = new QLabel(QStringLiteral("0 x 0"), m_CoordsInfo);
+    lblArea->setObjectName("lblArea");
+    lblArea->setGeometry(104, 0, 96, 29);
+
+    m_mdi = new QMdiArea(m_client);
     m_mdi->setObjectName("mdi");
     m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
-    layout->addWidget(m_mdi, 1);
 
-    // The bottom area: log list and preview picture (laid out in full by the
-    // pane code).
-    m_pic_bottom = new QWidget(central);
-    m_pic_bottom->setObjectName("pic_bottom");
-    auto* bottom = new QHBoxLayout(m_pic_bottom);
-    bottom->setContentsMargins(2, 2, 2, 2);
-    m_lst_error = new QTreeWidget(m_pic_bottom);
-    m_lst_error->setObjectName("lst_error");
-    m_lst_error->setColumnCount(2);
-    m_lst_error->setHeaderLabels({QStringLiteral("count"), QStringLiteral("Description")});
-    m_lst_error->setRootIsDecorated(false);
-    m_lst_error->setUniformRowHeights(true);
-    m_lst_error->header()->resizeSection(0, 50);
-    bottom->addWidget(m_lst_error, 3);
-    m_img_preview = new QLabel(m_pic_bottom);
-    m_img_preview->setObjectName("img_preview");
-    m_img_preview->setAlignment(Qt::AlignCenter);
-    m_img_preview->setMinimumWidth(120);
-    bottom->addWidget(m_img_preview, 1);
-    layout->addWidget(m_pic_bottom);
-    setCentralWidget(central);
-    statusBar()->setObjectName("sbar_main");
+    build_side_pane(m_client);
+    build_bottom_panes(m_client);
+
+    statusBar()->setObjectName("StatusBar1");
+    m_status_panel = new QLabel(statusBar());
+    m_status_panel->setObjectName("status_panel");
+    statusBar()->addWidget(m_status_panel);
 
     m_splash = new frm_splash(this);
 
     build_menus();
     register_menu_texts();
     connect_commands();
+    connect_panes();
+    connect_side_pane();
+    connect_modes();
 
     set_log_sink([this](int number, const QString& text) { add_log_row(number, text); });
 }
@@ -139,6 +112,7 @@ frm_main::frm_main(QWidget* parent) : QMainWindow(parent)
 frm_main::~frm_main()
 {
     set_log_sink({});
+    cover_templates_menu().set_listener({});
     clear_menu_texts();
     if (main_window == this)
         main_window = nullptr;
@@ -171,17 +145,90 @@ void frm_main::run_scripted_commands()
     // End-to-end tests drive the running program with "do:" lines of the
     // test script: "do: menu mnu_file_exit" picks a menu item, "do: close"
     // presses the close box, "do: grab FILE" saves a picture of the window.
-    while (const std::optional<QString> command = test_mode::next_answer("do")) {
-        const QStringList words = command->split(' ', Qt::SkipEmptyParts);
-        if (words.value(0) == "menu") {
-            if (QAction* a = item(words.value(1), words.value(2, "-1").toInt()))
-                a->trigger();
-        } else if (words.value(0) == "close") {
-            close();
-        } else if (words.value(0) == "grab" && words.size() > 1) {
-            // The window as a user sees it, for a person to look at.
-            grab().save(command->section(' ', 1));
+    while (const std::optional<QString> command = test_mode::next_answer("do"))
+        run_scripted_command(*command);
+}
+
+void frm_main::run_scripted_command(const QString& command)
+{
+    // More commands: "choose cmb_type PSX" picks an entry of a drop-down
+    // list as a user would; "click lst_covers TITLE" selects and clicks a
+    // row (also lst_assets, File1); "drag picVBar DX DY" drags a splitter by
+    // DX, DY pixels; "report panes" and "report preview" write the pane
+    // geometry in twips and the preview's state to the test log.
+    const QStringList words = command.split(' ', Qt::SkipEmptyParts);
+    const QString verb = words.value(0);
+    const QString rest = command.section(' ', 2);
+    if (verb == "menu") {
+        if (QAction* a = item(words.value(1), words.value(2, "-1").toInt()))
+            a->trigger();
+    } else if (verb == "close") {
+        close();
+    } else if (verb == "grab" && words.size() > 1) {
+        // The window as a user sees it, for a person to look at.
+        grab().save(command.section(' ', 1));
+    } else if (verb == "choose") {
+        if (auto* box = findChild<QComboBox*>(words.value(1))) {
+            const int index = box->findText(rest);
+            if (index >= 0) {
+                box->setCurrentIndex(index);
+                emit box->activated(index);
+            }
         }
+    } else if (verb == "click") {
+        if (auto* list = findChild<QTreeWidget*>(words.value(1))) {
+            const QList<QTreeWidgetItem*> rows = list->findItems(rest, Qt::MatchExactly);
+            list->clearSelection();
+            if (!rows.isEmpty()) {
+                list->setCurrentItem(rows.first());
+                rows.first()->setSelected(true);
+            }
+            if (list == m_lst_covers)
+                lst_covers_Click();
+            else if (list == m_lst_assets)
+                lst_assets_Click();
+        } else if (words.value(1) == "File1") {
+            File1_Click();
+        }
+    } else if (verb == "drag") {
+        if (auto* bar = findChild<SplitterBar*>(words.value(1))) {
+            const QPointF from(1, 1);
+            const QPointF to(1 + words.value(2).toDouble(), 1 + words.value(3).toDouble());
+            QMouseEvent press(QEvent::MouseButtonPress, from, bar->mapToGlobal(from), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(bar, &press);
+            QApplication::sendEvent(bar, &move);
+            QApplication::sendEvent(bar, &release);
+        }
+    } else if (verb == "report" && words.value(1) == "panes") {
+        const PaneSizes p = pane_sizes();
+        test_mode::log("panes", QString("logs_left=%1 preview_left=%2 assets_left=%3 bottom_height=%4 "
+                                        "dlbar_width=%5 side_pane=%6")
+                                    .arg(p.logs_left)
+                                    .arg(p.preview_left)
+                                    .arg(p.assets_left)
+                                    .arg(p.bottom_height)
+                                    .arg(p.dlbar_width)
+                                    .arg(m_picDLBar->isHidden() ? "hidden" : "shown"));
+    } else if (verb == "report" && words.value(1) == "preview") {
+        const QRect box = m_pic_cover_preview->geometry();
+        const QPixmap picture = m_img_preview->pixmap();
+        test_mode::log("preview", QString("pane=%1x%2 box=%3,%4 %5x%6 picture=%7x%8 titles=%9")
+                                      .arg(m_pic_preview->width())
+                                      .arg(m_pic_preview->height())
+                                      .arg(box.left())
+                                      .arg(box.top())
+                                      .arg(box.width())
+                                      .arg(box.height())
+                                      .arg(picture.width())
+                                      .arg(picture.height())
+                                      .arg(m_lst_covers->topLevelItemCount()));
+    } else if (main_services().extra_command) {
+        main_services().extra_command(words);
     }
 }
 
@@ -198,6 +245,8 @@ void frm_main::form_setup()
         menu("mnu_image")->menuAction()->setVisible(false);
         menu("mnu_filter")->menuAction()->setVisible(false);
     });
+    // The window's resize handling runs once, now that pre_splash is over.
+    guarded([this] { main_resize(); });
     guarded([this] {
         imgMenuShow(false);
         coverMenuShow(false);
@@ -218,18 +267,11 @@ void frm_main::form_setup()
     guarded([] { main_services().load_templates(); });
 
     stage(splash, QStringLiteral("Loading...Form Controls"));
-    guarded([this] { read_pane_sizes(); });
+    guarded([this] { form_controls(); });
     startup_done = true;
 
     stage(splash, QStringLiteral("Loading...Checking for Updates"));
-    guarded([] {
-        bool flag = false;
-        main_services().check_up2date(flag);
-    });
-    if (startup_done)
-        guarded([] { main_services().check_for_updates(); });
-    else
-        startup_done = true;
+    update_checks();
 
     if (!m_command_line.isEmpty()) {
         stage(splash, QStringLiteral("Loading...Command-Line Parameter"));
@@ -238,6 +280,21 @@ void frm_main::form_setup()
 
     stage(splash, QStringLiteral("Loading...Load Complete"));
     splash->hide();
+}
+
+void frm_main::update_checks()
+{
+    guarded([] {
+        bool flag = false;
+        main_services().check_up2date(flag);
+    });
+    // A catalogue download that the age check started clears startup_done;
+    // that start runs no version check, and the flag is set again here, so
+    // the side pane's section box works while the download runs.
+    if (startup_done)
+        guarded([] { main_services().check_for_updates(); });
+    else
+        startup_done = true;
 }
 
 void frm_main::command_line_stage()
@@ -268,33 +325,16 @@ void frm_main::read_placement()
     // is no number leaves its property) and written back at exit, but the
     // maximised window does not move.
     QRect g = geometry();
-    if (auto v = read_number(k_main_key, "top"))
+    if (auto v = read_registry_number(k_main_key, "top"))
         g.moveTop(qRound(*v / k_twips_per_pixel));
-    if (auto v = read_number(k_main_key, "left"))
+    if (auto v = read_registry_number(k_main_key, "left"))
         g.moveLeft(qRound(*v / k_twips_per_pixel));
-    if (auto v = read_number(k_main_key, "width"))
+    if (auto v = read_registry_number(k_main_key, "width"))
         g.setWidth(qRound(*v / k_twips_per_pixel));
-    if (auto v = read_number(k_main_key, "height"))
+    if (auto v = read_registry_number(k_main_key, "height"))
         g.setHeight(qRound(*v / k_twips_per_pixel));
     if (!isMaximized() && g.width() > 0 && g.height() > 0)
         setGeometry(g);
-}
-
-void frm_main::read_pane_sizes()
-{
-    if (auto v = read_number(k_bottom_key, "logs_left"))
-        m_panes.logs_left = *v;
-    if (auto v = read_number(k_bottom_key, "preview_left"))
-        m_panes.preview_left = *v;
-    if (auto v = read_number(k_bottom_key, "assets_left"))
-        m_panes.assets_left = *v;
-    if (auto v = read_number(k_bottom_key, "bottom_height"))
-        m_panes.bottom_height = *v;
-    if (auto v = read_number(k_dlbar_key, "width"))
-        m_panes.dlbar_width = std::max(*v, 3000.0);
-    if (m_panes.bottom_height < 500 && (settings.Show_Logging || settings.Show_Preview || settings.Show_Assets))
-        m_panes.bottom_height = 2010;
-    m_pic_bottom->setFixedHeight(std::max(0, qRound(m_panes.bottom_height / k_twips_per_pixel)));
 }
 
 void frm_main::write_registry_values()
@@ -304,16 +344,19 @@ void frm_main::write_registry_values()
     reg_set_value(HKEY_LOCAL_MACHINE, k_machine_key, "version", app_version::text());
 
     const QRect g = frameGeometry();
-    reg_set_value(HKEY_CURRENT_USER, k_main_key, "top", number_text(g.top() * k_twips_per_pixel));
-    reg_set_value(HKEY_CURRENT_USER, k_main_key, "left", number_text(g.left() * k_twips_per_pixel));
-    reg_set_value(HKEY_CURRENT_USER, k_main_key, "width", number_text(g.width() * k_twips_per_pixel));
-    reg_set_value(HKEY_CURRENT_USER, k_main_key, "height", number_text(g.height() * k_twips_per_pixel));
+    reg_set_value(HKEY_CURRENT_USER, k_main_key, "top", registry_number_text(g.top() * k_twips_per_pixel));
+    reg_set_value(HKEY_CURRENT_USER, k_main_key, "left", registry_number_text(g.left() * k_twips_per_pixel));
+    reg_set_value(HKEY_CURRENT_USER, k_main_key, "width", registry_number_text(g.width() * k_twips_per_pixel));
+    reg_set_value(HKEY_CURRENT_USER, k_main_key, "height", registry_number_text(g.height() * k_twips_per_pixel));
 
-    reg_set_value(HKEY_CURRENT_USER, k_bottom_key, "logs_left", number_text(m_panes.logs_left));
-    reg_set_value(HKEY_CURRENT_USER, k_bottom_key, "preview_left", number_text(m_panes.preview_left));
-    reg_set_value(HKEY_CURRENT_USER, k_bottom_key, "assets_left", number_text(m_panes.assets_left));
-    reg_set_value(HKEY_CURRENT_USER, k_bottom_key, "bottom_height", number_text(m_panes.bottom_height));
-    reg_set_value(HKEY_CURRENT_USER, k_dlbar_key, "width", number_text(m_panes.dlbar_width));
+    // The panes' places in twips as the window keeps them (the widgets show
+    // them rounded to pixels).
+    const PaneSizes panes = pane_sizes();
+    reg_set_value(HKEY_CURRENT_USER, k_bottom_key, "logs_left", registry_number_text(panes.logs_left));
+    reg_set_value(HKEY_CURRENT_USER, k_bottom_key, "preview_left", registry_number_text(panes.preview_left));
+    reg_set_value(HKEY_CURRENT_USER, k_bottom_key, "assets_left", registry_number_text(panes.assets_left));
+    reg_set_value(HKEY_CURRENT_USER, k_bottom_key, "bottom_height", registry_number_text(panes.bottom_height));
+    reg_set_value(HKEY_CURRENT_USER, k_dlbar_key, "width", registry_number_text(panes.dlbar_width));
 }
 
 void frm_main::unload_step(int cancel)

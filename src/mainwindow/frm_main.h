@@ -1,37 +1,51 @@
 #pragma once
 // The main window: the program's one multiple-document window. It owns the
-// start-up road behind the splash, the menus, the log and the road out.
+// start-up road behind the splash, the menus, the log, the bottom panes, the
+// catalogue side pane, the work modes and the road out.
 // Files: frm_main.cpp (start-up and shutdown), frm_main_menus.cpp (menu tree
-// and commands).
+// and commands), frm_main_setup.cpp (set-up from the settings),
+// frm_main_panes.cpp (bottom panes, splitters, assets list, resize),
+// frm_main_sidepane.cpp (catalogue side pane), frm_main_modes.cpp (work
+// modes). The layout rules themselves live widget-free in bottom_panes and
+// window_geometry, in twips.
 
+#include "mainwindow/bottom_panes.h"
+#include "mainwindow/frm_multi.h"
+#include "mainwindow/swatches.h"
+#include "mainwindow/window_geometry.h"
+
+#include <QFrame>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <cstdint>
 
+class DriveList;
+class FileList;
+class FolderList;
+class PaneBar;
 class QCloseEvent;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPushButton;
 class QTreeWidget;
+class SplitterBar;
+class TitleList;
 class frm_splash;
-
-// Sizes of the bottom panes and the catalogue side pane, in twips, as the
-// registry keeps them between runs.
-struct PaneSizes {
-    double logs_left = 0;
-    double preview_left = 4000;
-    double assets_left = 7000;
-    double bottom_height = 2000;
-    double dlbar_width = 3000;
-};
 
 // A child window whose widget carries this dynamic property set to true asks
 // before it closes (an image window with unsaved edits); File > Exit gives
 // these windows their close step, and one may refuse.
 inline constexpr char k_asks_before_closing[] = "jk_asks_before_closing";
+
+// A cover or image window's widget carries its title in this property (a
+// QString): the assets list finds a row's window by it.
+inline constexpr char k_cover_title_property[] = "cover_title";
 
 class frm_main : public QMainWindow {
     Q_OBJECT
@@ -47,6 +61,17 @@ public:
 
     // Every start-up stage in order, each step guarded on its own.
     void form_setup();
+
+    // The "Form Controls" stage: lists, start count, pane sizes with their
+    // minimums, saved modes and checks, media type and section, image mode.
+    // Each step is guarded on its own, so one failure never leaves the rest
+    // of the window unset.
+    void form_controls();
+
+    // The "Checking for Updates" stage: the catalogue age check, then the
+    // version check unless the age check started a catalogue download. The
+    // start-up is marked done at its end on every road.
+    void update_checks();
 
     // Caption: the product name, a blank and the version.
     void set_main_caption();
@@ -69,6 +94,60 @@ public:
     // Error box with the description and source of an error.
     void RaiseError(const QString& description, const QString& source);
 
+    // The assets list of the bottom panes: one row per open cover or image
+    // window, its title and its cover type. add_asset_row adds a row and
+    // writes type into the Type column of every row of that title whose
+    // Type is empty; remove_asset_row removes the first row of the title
+    // (none: nothing happens); rename_asset_row gives the first row of
+    // old_title the new title and type.
+    void add_asset_row(const QString& title, const QString& type);
+    void remove_asset_row(const QString& title);
+    void rename_asset_row(const QString& old_title, const QString& new_title, const QString& type);
+    void clear_asset_rows();
+
+    // ---- Bottom panes (frm_main_panes.cpp) ----
+    // Shows the panes of the three Show_ flags and lays them out.
+    void set_bottom_bar();
+    // Text of the status bar's first panel.
+    void set_status_text(const QString& text);
+
+    // ---- Catalogue side pane (frm_main_sidepane.cpp) ----
+    // The media-type switch: cover type and case size of the media type,
+    // the active cover laid out again, the titles reloaded.
+    void set_download_mode(bool sCover_click);
+    // The titles of a media type from the catalogue, then its section;
+    // false when the catalogue could not be read.
+    bool load_cover_list(const QString& media_type);
+    void show_cover_section(const QString& media_type);
+    // Path of a title's local preview image; empty when the title is no
+    // plain file name or the media type is unknown.
+    QString cover_preview_path(const QString& title) const;
+    // Shows an image file in the preview pane, fitted and centred; throws
+    // std::runtime_error when the file is no readable image.
+    void preview_image_file(const QString& path);
+
+    // Event handlers of the side pane and the assets list, callable as the
+    // controls raise them.
+    void cmb_type_Click();
+    void cmb_letter_Click();
+    void lst_covers_Click();
+    void cmd_download_Click();
+    void txt_search_Click();
+    void File1_Click();
+    void lst_assets_Click();
+
+    // ---- Work modes (frm_main_modes.cpp) ----
+    // Makes the controls follow MultiPrint, multi_upload and Downloads.
+    void apply_work_mode();
+    // The multi job window: opened when not open (and shown), or closed.
+    frm_multi* open_multi(bool show);
+    void force_unload_multi();
+
+    // ---- Colour pane (frm_main_setup.cpp) ----
+    void LoadSwatches(const QString& file_name);
+    void SetColorBars();
+    const QList<Swatch>& swatches() const { return m_swatches; }
+
     // Menu item by name ("mnu_file_exit"); control arrays by name and index.
     QAction* item(const QString& name, int index = -1) const;
     QMenu* menu(const QString& name) const;
@@ -76,10 +155,39 @@ public:
     // Controls other parts reach.
     QMdiArea* mdi() const { return m_mdi; }
     QTreeWidget* lst_error() const { return m_lst_error; }
+    QTreeWidget* lst_assets() const { return m_lst_assets; }
     QLabel* img_preview() const { return m_img_preview; }
+    QWidget* pic_cover_preview() const { return m_pic_cover_preview; }
+    QWidget* pic_bottom() const { return m_pic_bottom; }
+    QWidget* pic_logs() const { return m_pic_logs; }
+    QWidget* pic_preview() const { return m_pic_preview; }
+    QWidget* pic_assets() const { return m_pic_assets; }
+    PaneBar* pic_logs_bar() const { return m_pic_logs_bar; }
+    PaneBar* pic_preview_bar() const { return m_pic_preview_bar; }
+    PaneBar* pic_assets_bar() const { return m_pic_assets_bar; }
+    SplitterBar* picHBar() const { return m_picHBar; }
+    SplitterBar* picVBar() const { return m_picVBar; }
+    QWidget* picDLBar() const { return m_picDLBar; }
+    QComboBox* cmb_type() const { return m_cmb_type; }
+    QComboBox* cmb_letter() const { return m_cmb_letter; }
+    QLabel* lbl_count() const { return m_lbl_count; }
+    TitleList* lst_covers() const { return m_lst_covers; }
+    QLineEdit* txt_search() const { return m_txt_search; }
+    QPushButton* cmd_download() const { return m_cmd_download; }
+    DriveList* Drive1() const { return m_Drive1; }
+    FolderList* Dir1() const { return m_Dir1; }
+    FileList* File1() const { return m_File1; }
+    QLabel* status_panel() const { return m_status_panel; }
+    QWidget* CoordsInfo() const { return m_CoordsInfo; }
+    frm_multi* multi() const { return m_multi; }
     frm_splash* splash() const { return m_splash; }
-    const PaneSizes& pane_sizes() const { return m_panes; }
-    void set_pane_sizes(const PaneSizes& p) { m_panes = p; }
+
+    // The pane geometry in twips, as the window measures it.
+    const BottomPanes& bottom_panes() const { return m_bottom; }
+    const SidePane& side_pane() const { return m_side; }
+    double dlbar_width() const { return m_dlbar_width; }
+    // The values the registry keeps between runs.
+    PaneSizes pane_sizes() const;
 
     // Public variables other windows read and write.
     bool reload_image = false;
@@ -98,12 +206,20 @@ public:
     std::int16_t child_count = 0;
     bool pre_splash = false;
 
+    // A press on one of the four splitters, until the release.
+    bool bar_dragging = false;
+
+    // Filter index of the open dialog as the set-up restored it.
+    std::int16_t open_filter_index = 0;
+
     // The Open Cover dialog's 27 filters (Qt form) and the initial one.
     static QString open_cover_filter();
     static QString open_cover_initial_filter();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // frm_main_menus.cpp
@@ -121,19 +237,89 @@ private:
     // frm_main.cpp
     void read_placement();
     void write_registry_values();
-    void read_pane_sizes();
     void command_line_stage();
     void run_scripted_commands();
+    void run_scripted_command(const QString& command);
     void add_log_row(int number, const QString& text);
 
+    // frm_main_setup.cpp
+    void restore_pane_sizes();
+
+    // frm_main_panes.cpp
+    void build_bottom_panes(QWidget* parent);
+    void connect_panes();
+    void apply_bottom_geometry();
+    void lay_out_client();
+    void close_pane(int pane);
+    void toggle_pane(int pane);
+    void main_resize();
+
+    // frm_main_sidepane.cpp
+    void build_side_pane(QWidget* parent);
+    void connect_side_pane();
+    void apply_side_geometry();
+    void preview_failed();
+    void Drive1_Change();
+    void Dir1_Change();
+
+    // frm_main_modes.cpp
+    void connect_modes();
+    void view_menu_opens();
+    void mnu_view_download_Click();
+    void mnu_view_browser_Click();
+    void mnu_view_multidownload_Click();
+    void mnu_view_multiprint_Click();
+    void mnu_view_multiupload_Click();
+    void multi_closed();
+    void show_side_pane(bool show);
+    void show_catalogue_face(bool catalogue);
+    void set_multiple_selection(bool on);
+
     QMdiArea* m_mdi = nullptr;
-    QTreeWidget* m_lst_error = nullptr;
-    QLabel* m_img_preview = nullptr;
-    QWidget* m_pic_bottom = nullptr;
     frm_splash* m_splash = nullptr;
+    QWidget* m_client = nullptr;
+    QWidget* m_TopBar = nullptr;
+    QWidget* m_CoordsInfo = nullptr;
+    QLabel* m_status_panel = nullptr;
+
+    // Bottom panes.
+    QWidget* m_pic_bottom = nullptr;
+    SplitterBar* m_picHBar = nullptr;
+    PaneBar* m_pic_logs_bar = nullptr;
+    QWidget* m_pic_logs = nullptr;
+    QTreeWidget* m_lst_error = nullptr;
+    PaneBar* m_pic_preview_bar = nullptr;
+    QFrame* m_pic_preview = nullptr;
+    QWidget* m_pic_cover_preview = nullptr;
+    QLabel* m_img_preview = nullptr;
+    PaneBar* m_pic_assets_bar = nullptr;
+    QWidget* m_pic_assets = nullptr;
+    QTreeWidget* m_lst_assets = nullptr;
+    BottomPanes m_bottom;
+
+    // Side pane.
+    SplitterBar* m_picVBar = nullptr;
+    QWidget* m_picDLBar = nullptr;
+    QLabel* m_lbl_covertype = nullptr;
+    QComboBox* m_cmb_type = nullptr;
+    QFrame* m_Line1 = nullptr;
+    QLabel* m_lbl_count = nullptr;
+    QComboBox* m_cmb_letter = nullptr;
+    QLineEdit* m_txt_search = nullptr;
+    DriveList* m_Drive1 = nullptr;
+    TitleList* m_lst_covers = nullptr;
+    FolderList* m_Dir1 = nullptr;
+    FileList* m_File1 = nullptr;
+    QPushButton* m_cmd_download = nullptr;
+    SidePane m_side;
+    double m_dlbar_width = 4290;
+
+    QPointer<frm_multi> m_multi;
+    QPointer<QWidget> m_multiprint_cover;
+    QList<Swatch> m_swatches;
+    QColor m_selected_color;
     QHash<QString, QAction*> m_items;
     QHash<QString, QMenu*> m_menus;
-    PaneSizes m_panes;
     QString m_command_line;
     bool m_unloading = false;
 };

@@ -10,6 +10,8 @@
 #include "app/menu_texts.h"
 #include "app/settings.h"
 #include "app/site_config.h"
+#include "covers/cover_templates_menu.h"
+#include "mainwindow/frm_multi.h"
 #include "mainwindow/main_services.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
@@ -333,6 +335,13 @@ void frm_main::connect_commands()
     on("mnu_help_support", [this] { cmd_help_page(true); });
     on("mnu_help_freshen", [this] { shell_freshen(); });
 
+    // The Cover Templates check marks follow the menu model that the cover
+    // type code sets.
+    cover_templates_menu().set_listener([this](CoverMenuItem it, bool checked) {
+        if (QAction* a = item(cover_menu_item_info(it).name))
+            a->setChecked(checked);
+    });
+
     // The Window menu lists the open child windows below its four items.
     if (QMenu* w = menu("mnu_window"))
         connect(w, &QMenu::aboutToShow, this, [this] { fill_window_menu(); });
@@ -377,9 +386,13 @@ void frm_main::imgMenuShow(bool show)
     menu("mnu_edit")->menuAction()->setVisible(show);
     item("mnu_file_open_url")->setVisible(show);
     item("mnu_file_export")->setVisible(show);
-    // The editor's tool panes and the catalogue side pane belong to the
-    // image editor and the pane code; here only the modes and checks.
+    // The editor's tool panes (the top bar here; its tool bar and colour
+    // pane come with the editor). Entering the editor closes the catalogue
+    // side pane and ends its two modes.
+    m_TopBar->setVisible(show);
+    lay_out_client();
     if (show) {
+        show_side_pane(false);
         settings.Downloads = false;
         settings.File_Browser = false;
         item("mnu_view_download")->setChecked(false);
@@ -423,7 +436,7 @@ void frm_main::cmd_close_all()
     }
     imgMenuShow(false);
     NonImageMenuShow(true);
-    // The assets list comes with the bottom panes.
+    clear_asset_rows();
     settings.ImgTool = false;
     item("mnu_view_imgtool")->setChecked(false);
     coverMenuShow(true);

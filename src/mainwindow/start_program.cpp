@@ -3,6 +3,7 @@
 #include "app/installation_check.h"
 #include "app/mod_fileio.h"
 #include "app/single_instance.h"
+#include "covers/ui/cover_ui_services.h"
 #include "mainwindow/frm_language.h"
 #include "mainwindow/frm_main.h"
 #include "platform/folders.h"
@@ -34,6 +35,7 @@ bool start_program(const QString& command_line)
     set_shell_integration_step(apply_default_file_types);
 
     main_window = new frm_main;
+    install_cover_services();
     install_gui_seams(main_window);
     main_window->Load(command_line);
     return true;

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <initializer_list>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -216,6 +217,29 @@ void prepare_file(const QString& path)
     ::close(fd);
 }
 
+// A key path that passed the checks every operation starts with.
+struct KeyPath {
+    qint64 root = 0;  // row id of the root
+    QStringList levels;
+};
+
+// Whether an operation accepts the empty path, which names the root itself.
+enum class RootPath { allowed, refused };
+
+// invalid_root, invalid_name, or ok with *out filled. name is the value name
+// the operation works on, empty when it names none.
+int check_path(Root root, const QString& key, RootPath rule, KeyPath* out, const QString& name = {})
+{
+    out->root = root_id(root);
+    if (out->root == 0)
+        return invalid_root;
+    auto levels = split_path(key);
+    if (!levels || name.contains(QChar(u'\0')) || (rule == RootPath::refused && levels->isEmpty()))
+        return invalid_name;
+    out->levels = std::move(*levels);
+    return ok;
+}
+
 }  // namespace
 
 bool parse_root(const QString& text, Root* out)
@@ -253,11 +277,32 @@ struct Store::Impl {
     bool open();
     bool run_with_retry(const char* sql);
 
+    // Runs body() (returning a status) under the lock in one transaction; a
+    // write is committed when body answers ok, anything else rolls back.
+    // store_failed when the store is not open or the transaction cannot begin.
+    template <typename Body>
+    int transact(Transaction::Kind kind, Body body);
+
+    // transact() with the key looked up first: store_failed or not_found, or
+    // what body(id) answers.
+    template <typename Body>
+    int in_key(const KeyPath& path, Transaction::Kind kind, Body body);
+
+    // check_path() and in_key() in one: the preamble of most operations.
+    template <typename Body>
+    int on_key(Transaction::Kind kind, Root root, const QString& key, RootPath rule, const QString& name, Body body);
+
     // Id of the key, 0 when missing; nullopt on a store failure. Call inside
     // a transaction.
     std::optional<qint64> find_key(qint64 root, const QStringList& levels);
     std::optional<qint64> find_child(qint64 parent, const QString& name);
-    std::optional<QStringList> names(const char* sql, qint64 id);
+
+    // Runs each statement with ?1 bound to id, inside a transaction.
+    int run_on_key(qint64 id, std::initializer_list<const char*> sqls);
+
+    // The first column of sql (?1 bound to the key id) for each row; empty
+    // when the key is missing or on a failure.
+    QStringList names(Root root, const QString& key, const char* sql);
 };
 
 // Statements that SQLite refuses at once while another connection holds a
@@ -316,6 +361,43 @@ bool Store::Impl::open()
     return tx.commit();
 }
 
+template <typename Body>
+int Store::Impl::transact(Transaction::Kind kind, Body body)
+{
+    std::lock_guard lock(mutex);
+    if (!db)
+        return store_failed;
+    Transaction tx(db, kind);
+    if (!tx.is_open())
+        return store_failed;
+    const int status = body();
+    if (status != ok || kind == Transaction::read)
+        return status;
+    return tx.commit() ? ok : store_failed;
+}
+
+template <typename Body>
+int Store::Impl::in_key(const KeyPath& path, Transaction::Kind kind, Body body)
+{
+    return transact(kind, [&]() -> int {
+        const auto id = find_key(path.root, path.levels);
+        if (!id)
+            return store_failed;
+        if (*id == 0)
+            return not_found;
+        return body(*id);
+    });
+}
+
+template <typename Body>
+int Store::Impl::on_key(Transaction::Kind kind, Root root, const QString& key, RootPath rule, const QString& name, Body body)
+{
+    KeyPath path;
+    if (const int status = check_path(root, key, rule, &path, name); status != ok)
+        return status;
+    return in_key(path, kind, body);
+}
+
 std::optional<qint64> Store::Impl::find_child(qint64 parent, const QString& name)
 {
     Statement st(db, "SELECT id FROM reg_key WHERE parent = ?1 AND folded = ?2");
@@ -339,16 +421,29 @@ std::optional<qint64> Store::Impl::find_key(qint64 root, const QStringList& leve
     return id;
 }
 
-std::optional<QStringList> Store::Impl::names(const char* sql, qint64 id)
+int Store::Impl::run_on_key(qint64 id, std::initializer_list<const char*> sqls)
+{
+    for (const char* sql : sqls) {
+        Statement st(db, sql);
+        st.bind(1, id);
+        st.step();
+        if (!st.ok())
+            return store_failed;
+    }
+    return ok;
+}
+
+QStringList Store::Impl::names(Root root, const QString& key, const char* sql)
 {
     QStringList out;
-    Statement st(db, sql);
-    st.bind(1, id);
-    while (st.step())
-        out << st.text_at(0);
-    if (!st.ok())
-        return std::nullopt;
-    return out;
+    const int status = on_key(Transaction::read, root, key, RootPath::allowed, {}, [&](qint64 id) -> int {
+        Statement st(db, sql);
+        st.bind(1, id);
+        while (st.step())
+            out << st.text_at(0);
+        return st.ok() ? ok : store_failed;
+    });
+    return status == ok ? out : QStringList();
 }
 
 Store::Store(const QString& path) : d(std::make_unique<Impl>())
@@ -389,61 +484,42 @@ QString Store::path() const
 
 int Store::create_key(Root root, const QString& key)
 {
-    const qint64 rid = root_id(root);
-    if (rid == 0)
-        return invalid_root;
-    const auto levels = split_path(key);
-    if (!levels)
-        return invalid_name;
-    std::lock_guard lock(d->mutex);
-    if (!d->db)
-        return store_failed;
-    Transaction tx(d->db, Transaction::write);
-    if (!tx.is_open())
-        return store_failed;
-    qint64 id = rid;
-    for (const QString& level : *levels) {
-        const auto child = d->find_child(id, level);
-        if (!child)
-            return store_failed;
-        if (*child != 0) {
-            id = *child;
-            continue;
+    KeyPath path;
+    if (const int status = check_path(root, key, RootPath::allowed, &path); status != ok)
+        return status;
+    return d->transact(Transaction::write, [&]() -> int {
+        qint64 id = path.root;
+        for (const QString& level : path.levels) {
+            const auto child = d->find_child(id, level);
+            if (!child)
+                return store_failed;
+            if (*child != 0) {
+                id = *child;
+                continue;
+            }
+            Statement st(d->db, "INSERT INTO reg_key(parent, name, folded) VALUES (?1, ?2, ?3)");
+            st.bind(1, id);
+            st.bind(2, level);
+            st.bind(3, fold(level));
+            st.step();
+            if (!st.ok())
+                return store_failed;
+            id = sqlite3_last_insert_rowid(d->db);
         }
-        Statement st(d->db, "INSERT INTO reg_key(parent, name, folded) VALUES (?1, ?2, ?3)");
-        st.bind(1, id);
-        st.bind(2, level);
-        st.bind(3, fold(level));
-        st.step();
-        if (!st.ok())
-            return store_failed;
-        id = sqlite3_last_insert_rowid(d->db);
-    }
-    return tx.commit() ? ok : store_failed;
+        return ok;
+    });
 }
 
 bool Store::key_exists(Root root, const QString& key)
 {
-    const qint64 rid = root_id(root);
-    const auto levels = split_path(key);
-    if (rid == 0 || !levels)
-        return false;
-    std::lock_guard lock(d->mutex);
-    if (!d->db)
-        return false;
-    Transaction tx(d->db, Transaction::read);
-    const auto id = tx.is_open() ? d->find_key(rid, *levels) : std::nullopt;
-    return id && *id != 0;
+    return d->on_key(Transaction::read, root, key, RootPath::allowed, {}, [](qint64) -> int { return ok; }) == ok;
 }
 
 int Store::set_value(Root root, const QString& key, const QString& name, int type, const QVariant& data)
 {
-    const qint64 rid = root_id(root);
-    if (rid == 0)
-        return invalid_root;
-    const auto levels = split_path(key);
-    if (!levels || name.contains(QChar(u'\0')))
-        return invalid_name;
+    KeyPath path;
+    if (const int status = check_path(root, key, RootPath::allowed, &path, name); status != ok)
+        return status;
     qint64 number = 0;
     if (type == type_number) {
         bool converted = false;
@@ -452,208 +528,96 @@ int Store::set_value(Root root, const QString& key, const QString& name, int typ
             return invalid_data;
     }
 
-    std::lock_guard lock(d->mutex);
-    if (!d->db)
-        return store_failed;
-    Transaction tx(d->db, Transaction::write);
-    if (!tx.is_open())
-        return store_failed;
-    const auto id = d->find_key(rid, *levels);
-    if (!id)
-        return store_failed;
-    if (*id == 0)
-        return not_found;
-    // An existing value keeps its place in the creation order and its spelling.
-    Statement st(d->db,
-                 "INSERT INTO reg_value(key_id, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"
-                 " ON CONFLICT(key_id, folded) DO UPDATE SET type = excluded.type, data = excluded.data");
-    st.bind(1, *id);
-    st.bind(2, name);
-    st.bind(3, fold(name));
-    st.bind(4, qint64(type));
-    if (type == type_text || type == type_expand_text)
-        st.bind(5, data.toString());
-    else if (type == type_number)
-        st.bind(5, number);
-    else
-        st.bind(5, data.toByteArray());
-    st.step();
-    if (!st.ok())
-        return store_failed;
-    return tx.commit() ? ok : store_failed;
+    return d->in_key(path, Transaction::write, [&](qint64 id) -> int {
+        // An existing value keeps its place in the creation order and its spelling.
+        Statement st(d->db,
+                     "INSERT INTO reg_value(key_id, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"
+                     " ON CONFLICT(key_id, folded) DO UPDATE SET type = excluded.type, data = excluded.data");
+        st.bind(1, id);
+        st.bind(2, name);
+        st.bind(3, fold(name));
+        st.bind(4, qint64(type));
+        if (type == type_text || type == type_expand_text)
+            st.bind(5, data.toString());
+        else if (type == type_number)
+            st.bind(5, number);
+        else
+            st.bind(5, data.toByteArray());
+        st.step();
+        return st.ok() ? ok : store_failed;
+    });
 }
 
 int Store::query_value(Root root, const QString& key, const QString& name, int* type, QVariant* data)
 {
-    const qint64 rid = root_id(root);
-    if (rid == 0)
-        return invalid_root;
-    const auto levels = split_path(key);
-    if (!levels || name.contains(QChar(u'\0')))
-        return invalid_name;
-    std::lock_guard lock(d->mutex);
-    if (!d->db)
-        return store_failed;
-    Transaction tx(d->db, Transaction::read);
-    if (!tx.is_open())
-        return store_failed;
-    const auto id = d->find_key(rid, *levels);
-    if (!id)
-        return store_failed;
-    if (*id == 0)
-        return not_found;
-    Statement st(d->db, "SELECT type, data FROM reg_value WHERE key_id = ?1 AND folded = ?2");
-    st.bind(1, *id);
-    st.bind(2, fold(name));
-    if (!st.step())
-        return st.ok() ? int(not_found) : int(store_failed);
-    const int t = int(st.int_at(0));
-    if (type)
-        *type = t;
-    if (data) {
-        if (t == type_text || t == type_expand_text)
-            *data = st.text_at(1);
-        else if (t == type_number)
-            *data = int(qint32(st.int_at(1)));
-        else
-            *data = st.blob_at(1);
-    }
-    return ok;
+    return d->on_key(Transaction::read, root, key, RootPath::allowed, name, [&](qint64 id) -> int {
+        Statement st(d->db, "SELECT type, data FROM reg_value WHERE key_id = ?1 AND folded = ?2");
+        st.bind(1, id);
+        st.bind(2, fold(name));
+        if (!st.step())
+            return st.ok() ? not_found : store_failed;
+        const int t = int(st.int_at(0));
+        if (type)
+            *type = t;
+        if (data) {
+            if (t == type_text || t == type_expand_text)
+                *data = st.text_at(1);
+            else if (t == type_number)
+                *data = int(qint32(st.int_at(1)));
+            else
+                *data = st.blob_at(1);
+        }
+        return ok;
+    });
 }
 
 int Store::delete_value(Root root, const QString& key, const QString& name)
 {
-    const qint64 rid = root_id(root);
-    if (rid == 0)
-        return invalid_root;
-    const auto levels = split_path(key);
-    if (!levels || name.contains(QChar(u'\0')))
-        return invalid_name;
-    std::lock_guard lock(d->mutex);
-    if (!d->db)
-        return store_failed;
-    Transaction tx(d->db, Transaction::write);
-    if (!tx.is_open())
-        return store_failed;
-    const auto id = d->find_key(rid, *levels);
-    if (!id)
-        return store_failed;
-    if (*id == 0)
-        return not_found;
-    Statement st(d->db, "DELETE FROM reg_value WHERE key_id = ?1 AND folded = ?2");
-    st.bind(1, *id);
-    st.bind(2, fold(name));
-    st.step();
-    if (!st.ok())
-        return store_failed;
-    if (sqlite3_changes(d->db) == 0)
-        return not_found;
-    return tx.commit() ? ok : store_failed;
+    return d->on_key(Transaction::write, root, key, RootPath::allowed, name, [&](qint64 id) -> int {
+        Statement st(d->db, "DELETE FROM reg_value WHERE key_id = ?1 AND folded = ?2");
+        st.bind(1, id);
+        st.bind(2, fold(name));
+        st.step();
+        if (!st.ok())
+            return store_failed;
+        return sqlite3_changes(d->db) == 0 ? not_found : ok;
+    });
 }
 
 int Store::delete_key(Root root, const QString& key)
 {
-    const qint64 rid = root_id(root);
-    if (rid == 0)
-        return invalid_root;
-    const auto levels = split_path(key);
-    if (!levels || levels->isEmpty())
-        return invalid_name;
-    std::lock_guard lock(d->mutex);
-    if (!d->db)
-        return store_failed;
-    Transaction tx(d->db, Transaction::write);
-    if (!tx.is_open())
-        return store_failed;
-    const auto id = d->find_key(rid, *levels);
-    if (!id)
-        return store_failed;
-    if (*id == 0)
-        return not_found;
-    {
+    return d->on_key(Transaction::write, root, key, RootPath::refused, {}, [&](qint64 id) -> int {
         Statement st(d->db, "SELECT 1 FROM reg_key WHERE parent = ?1 LIMIT 1");
-        st.bind(1, *id);
+        st.bind(1, id);
         if (st.step())
             return access_denied;
         if (!st.ok())
             return store_failed;
-    }
-    for (const char* sql : {"DELETE FROM reg_value WHERE key_id = ?1", "DELETE FROM reg_key WHERE id = ?1"}) {
-        Statement st(d->db, sql);
-        st.bind(1, *id);
-        st.step();
-        if (!st.ok())
-            return store_failed;
-    }
-    return tx.commit() ? ok : store_failed;
+        return d->run_on_key(id, {"DELETE FROM reg_value WHERE key_id = ?1", "DELETE FROM reg_key WHERE id = ?1"});
+    });
 }
 
 int Store::delete_key_tree(Root root, const QString& key)
 {
-    const qint64 rid = root_id(root);
-    if (rid == 0)
-        return invalid_root;
-    const auto levels = split_path(key);
-    if (!levels || levels->isEmpty())
-        return invalid_name;
-    std::lock_guard lock(d->mutex);
-    if (!d->db)
-        return store_failed;
-    Transaction tx(d->db, Transaction::write);
-    if (!tx.is_open())
-        return store_failed;
-    const auto id = d->find_key(rid, *levels);
-    if (!id)
-        return store_failed;
-    if (*id == 0)
-        return not_found;
-    // Values first, while the keys that lead to them are still there.
-    static const char* const sqls[] = {
-        "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_key k JOIN tree t ON k.parent = t.id)"
-        " DELETE FROM reg_value WHERE key_id IN (SELECT id FROM tree)",
-        "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_key k JOIN tree t ON k.parent = t.id)"
-        " DELETE FROM reg_key WHERE id IN (SELECT id FROM tree)",
-    };
-    for (const char* sql : sqls) {
-        Statement st(d->db, sql);
-        st.bind(1, *id);
-        st.step();
-        if (!st.ok())
-            return store_failed;
-    }
-    return tx.commit() ? ok : store_failed;
+    return d->on_key(Transaction::write, root, key, RootPath::refused, {}, [&](qint64 id) -> int {
+        // Values first, while the keys that lead to them are still there.
+        return d->run_on_key(id, {
+            "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_key k JOIN tree t ON k.parent = t.id)"
+            " DELETE FROM reg_value WHERE key_id IN (SELECT id FROM tree)",
+            "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_key k JOIN tree t ON k.parent = t.id)"
+            " DELETE FROM reg_key WHERE id IN (SELECT id FROM tree)",
+        });
+    });
 }
 
 QStringList Store::subkeys(Root root, const QString& key)
 {
-    const qint64 rid = root_id(root);
-    const auto levels = split_path(key);
-    if (rid == 0 || !levels)
-        return {};
-    std::lock_guard lock(d->mutex);
-    if (!d->db)
-        return {};
-    Transaction tx(d->db, Transaction::read);
-    const auto id = tx.is_open() ? d->find_key(rid, *levels) : std::nullopt;
-    if (!id || *id == 0)
-        return {};
-    return d->names("SELECT name FROM reg_key WHERE parent = ?1 ORDER BY id", *id).value_or(QStringList());
+    return d->names(root, key, "SELECT name FROM reg_key WHERE parent = ?1 ORDER BY id");
 }
 
 QStringList Store::value_names(Root root, const QString& key)
 {
-    const qint64 rid = root_id(root);
-    const auto levels = split_path(key);
-    if (rid == 0 || !levels)
-        return {};
-    std::lock_guard lock(d->mutex);
-    if (!d->db)
-        return {};
-    Transaction tx(d->db, Transaction::read);
-    const auto id = tx.is_open() ? d->find_key(rid, *levels) : std::nullopt;
-    if (!id || *id == 0)
-        return {};
-    return d->names("SELECT name FROM reg_value WHERE key_id = ?1 ORDER BY id", *id).value_or(QStringList());
+    return d->names(root, key, "SELECT name FROM reg_value WHERE key_id = ?1 ORDER BY id");
 }
 
 }  // namespace registry

@@ -7,31 +7,13 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
-#include <QProcess>
-
-#include <random>
+#include <QFileInfo>
 
 namespace {
 
 const QString k_request_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
 
 }  // namespace
-
-ProgramRun run_program(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    ProgramRun r;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exit_code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.stderr_text = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
-}
 
 void VarevuTest::SetUp()
 {
@@ -94,19 +76,4 @@ QStringList VarevuTest::files_below_root() const
     }
     out.sort();
     return out;
-}
-
-QByteArray test_bytes(qsizetype size, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    QByteArray out(size, '\0');
-    for (char& c : out)
-        c = static_cast<char>(rng());
-    return out;
-}
-
-QByteArray read_bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -5,7 +5,10 @@
 // limits are short enough for tests. Request values are read and written
 // through the registry helpers; the real varevu program is run against it.
 
+#include "support/file_contents.h"
+#include "support/program_run.h"
 #include "support/temp_root.h"
+#include "support/test_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +17,6 @@
 #include <QStringList>
 
 #include <optional>
-
-struct ProgramRun {
-    int exit_code = -1;
-    QString stderr_text;
-};
-
-// Runs a built program with args and waits for it (30 s at most).
-ProgramRun run_program(const QString& program, const QStringList& args);
 
 class VarevuTest : public ::testing::Test {
 protected:
@@ -45,8 +40,3 @@ protected:
 
     TempRoot m_root;
 };
-
-// Random bytes of the given size (fixed seed per size).
-QByteArray test_bytes(qsizetype size, unsigned seed = 1);
-
-QByteArray read_bytes(const QString& path);

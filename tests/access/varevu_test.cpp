@@ -2,11 +2,12 @@
 // temporary registry store.
 
 #include "app/mod_reg.h"
+#include "support/file_contents.h"
+#include "support/program_run.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QProcess>
 
 #include <optional>
@@ -15,32 +16,6 @@ namespace {
 
 const QString k_own_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
 const QString k_main_key = QStringLiteral("Software\\Tessaly\\Jacketeer");
-
-struct ProgramRun {
-    int exit_code = -1;
-    QString stderr_text;
-};
-
-ProgramRun run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    ProgramRun r;
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.exit_code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.stderr_text = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
-}
-
-QString read_file(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 TEST(Varevu, RecordsItsInstallationAndStopsAnOldMainProgram)
 {
@@ -72,18 +47,18 @@ TEST(Varevu, RecordsItsInstallationAndStopsAnOldMainProgram)
             reg_set_value(HKEY_LOCAL_MACHINE, k_main_key, "version", *c.main_version);
         }
 
-        const ProgramRun r = run(varevu, c.args);
+        const ProgramRun r = run_program(varevu, c.args);
         EXPECT_EQ(r.exit_code, 0) << r.stderr_text.toStdString();
         EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, k_own_key, "installed"), "1");
         EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, k_own_key, "version"), "2.3.1");
-        EXPECT_EQ(read_file(log).contains("prompt: Upgrade Needed\n"), c.upgrade_needed) << read_file(log).toStdString();
+        EXPECT_EQ(read_text(log).contains("prompt: Upgrade Needed\n"), c.upgrade_needed) << read_text(log).toStdString();
     }
 }
 
 TEST(Varevu, MessageGoesToStandardErrorOutsideTheTestMode)
 {
     TempRoot root;
-    const ProgramRun r = run(built_program("varevu"), {});
+    const ProgramRun r = run_program(built_program("varevu"), {});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(r.stderr_text.contains("Upgrade Needed")) << r.stderr_text.toStdString();
 }
@@ -93,7 +68,7 @@ TEST(Varevu, JregShowsTheRecord)
     TempRoot root;
     const QString jreg = built_program("jreg");
     ASSERT_FALSE(jreg.isEmpty());
-    ASSERT_EQ(run(built_program("varevu"), {}).exit_code, 0);
+    ASSERT_EQ(run_program(built_program("varevu"), {}).exit_code, 0);
     QProcess p;
     p.start(jreg, {"get", "HKLM", k_own_key, "version"});
     ASSERT_TRUE(p.waitForFinished(30000));

@@ -1,5 +1,6 @@
 #include "app/mod_reg.h"
 #include "support/temp_root.h"
+#include "support/variant_compare.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,6 @@ struct Case {
     const char* what;
     std::vector<Step> steps;
 };
-
-bool same(const QVariant& a, const QVariant& b)
-{
-    if (a.isValid() != b.isValid())
-        return false;
-    return !a.isValid() || (a.typeId() == b.typeId() && a == b);
-}
-
-QString shown(const QVariant& v)
-{
-    return v.isValid() ? QString("%1(%2)").arg(v.typeName(), v.toString()) : QString("invalid");
-}
 
 const QVariant none;
 const QVariant held = QString("held");

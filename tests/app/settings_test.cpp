@@ -4,6 +4,7 @@
 #include "app/settings_file.h"
 #include "platform/busy_cursor.h"
 #include "platform/codec1252.h"
+#include "support/file_contents.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,6 @@
 #include <thread>
 
 namespace {
-
-QByteArray read_bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A fresh process state: zero record, no filter rows, US English dates.
 class SettingsTest : public ::testing::Test {

@@ -2,23 +2,17 @@
 // temporary registry store.
 
 #include "app/mod_reg.h"
+#include "support/file_contents.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QProcess>
 
 namespace {
 
 const QString k_shared_key = QStringLiteral("Software\\Tessaly\\SHARED");
 const QString k_own_key = QStringLiteral("Software\\Tessaly\\SHARED\\Freshen");
-
-QString read_file(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 TEST(Freshen, RecordsItselfAndEndsWithAnyArgument)
 {
@@ -49,7 +43,7 @@ TEST(Freshen, WithoutArgumentsInTheTestModeRecordsLogsTheWizardAndEnds)
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, k_own_key, "version"), "4.0.0");
-    EXPECT_TRUE(read_file(log).contains("freshen: update wizard")) << read_file(log).toStdString();
+    EXPECT_TRUE(read_text(log).contains("freshen: update wizard")) << read_text(log).toStdString();
 }
 
 TEST(Freshen, JregDumpShowsBothRecords)

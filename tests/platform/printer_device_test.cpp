@@ -3,6 +3,7 @@
 #include "platform/print/qt_printer_device.h"
 #include "platform/print/recording_printer.h"
 #include "platform/test_mode.h"
+#include "support/env_guard.h"
 #include "support/pdf_tools.h"
 #include "support/temp_root.h"
 
@@ -14,44 +15,10 @@
 #include <QRegularExpression>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <string>
 
 namespace {
-
-// Sets environment variables for one test and puts the old values back.
-class EnvGuard {
-public:
-    ~EnvGuard()
-    {
-        for (const auto& [name, value] : m_saved) {
-            if (value)
-                qputenv(name.c_str(), *value);
-            else
-                qunsetenv(name.c_str());
-        }
-    }
-    void set(const char* name, const QString& value)
-    {
-        remember(name);
-        qputenv(name, value.toLocal8Bit());
-    }
-    void unset(const char* name)
-    {
-        remember(name);
-        qunsetenv(name);
-    }
-
-private:
-    void remember(const char* name)
-    {
-        if (m_saved.count(name) == 0)
-            m_saved[name] = qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
-    }
-    std::map<std::string, std::optional<QByteArray>> m_saved;
-};
 
 // Two PDF printers and an output folder in a temporary root.
 class PdfPrinterTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "platform/folders.h"
 #include "platform/registry_store.h"
 #include "support/temp_root.h"
+#include "support/variant_compare.h"
 
 #include <gtest/gtest.h>
 
@@ -38,18 +39,6 @@ struct Case {
     const char* what;
     std::vector<Step> steps;
 };
-
-bool same(const QVariant& a, const QVariant& b)
-{
-    if (a.isValid() != b.isValid())
-        return false;
-    return !a.isValid() || (a.typeId() == b.typeId() && a == b);
-}
-
-QString shown(const QVariant& v)
-{
-    return v.isValid() ? QString("%1(%2)").arg(v.typeName(), v.toString()) : QString("invalid");
-}
 
 mode_t file_mode(const QString& path)
 {

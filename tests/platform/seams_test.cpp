@@ -3,19 +3,13 @@
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
 #include "platform/url_opener.h"
+#include "support/file_contents.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 
 namespace {
-
-QString read_all(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 TEST(Folders, OverridesPointEveryLocationIntoTheTemporaryRoot)
 {
@@ -87,7 +81,7 @@ TEST(ScriptedMode, PromptsTakeScriptedAnswersByKindAndAreLogged)
     EXPECT_EQ(d.save_file({"Save", {}, {}, {}, {}}), std::nullopt);
     EXPECT_EQ(d.open_file({"Open", {}, {}, {}, {}}), std::nullopt);
 
-    const QString text = read_all(log);
+    const QString text = read_text(log);
     EXPECT_TRUE(text.startsWith("prompt: first\\nsecond\nanswer: Cancel\nprompt: Continue?\n")) << qPrintable(text);
     EXPECT_TRUE(text.contains("open-dialog: Open\n"));
     EXPECT_TRUE(text.contains("save-dialog: Save\n"));

@@ -1,5 +1,7 @@
 #include "support/installation.h"
 
+#include "support/file_contents.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,9 @@ Installation::Installation()
     copy_data("Templates.dat", shared_dir());
     if (!QFile::exists(shared_dir() + "/Templates.dat"))
         write("Common Files/Jacketeer Shared/Templates.dat", "[TEMPLATE_INFO]\r\nVersion=1.0.0\r\n");
+    // The colour pane's swatches, as the install step puts them.
+    QDir().mkpath(program_dir() + "/swatches");
+    copy_data("swatches/Default.swt", program_dir());
     set_script({});
 }
 
@@ -76,13 +81,7 @@ QProcessEnvironment Installation::environment() const
 
 QStringList Installation::log_lines() const
 {
-    QFile f(log_path());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return read_lines(log_path());
 }
 
 bool Installation::wait_for_log(const QString& prefix, int timeout_ms) const

@@ -1,5 +1,8 @@
 #include "support/local_servers.h"
 
+#include "support/file_contents.h"
+#include "support/program_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,17 +21,6 @@ const QString k_python = QStringLiteral("/usr/bin/python3");
 QString server_script(const QString& name)
 {
     return QString(JK_SOURCE_DIR) + "/tests/server/" + name;
-}
-
-QStringList read_lines(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 void append_line(const QString& path, const QString& line)
@@ -101,70 +93,65 @@ bool StandInProcess::running() const
     return m_process && m_process->state() == QProcess::Running && m_port != 0;
 }
 
-LocalHttpServer::LocalHttpServer(const QString& folder, const QString& tls_cert, const QString& tls_key)
-    : m_folder(folder)
+LocalServer::LocalServer(const QString& folder) : m_folder(folder)
 {
     QDir().mkpath(root());
-    QStringList args{"--root", root(), "--port", "0", "--log", m_folder + "/requests.log", "--faults",
-                     m_folder + "/faults.txt"};
-    if (!tls_cert.isEmpty())
-        args << "--tls-cert" << tls_cert << "--tls-key" << tls_key;
-    m_process.start("http_server.py", args);
 }
 
-QString LocalHttpServer::host() const
+QString LocalServer::host() const
 {
     return QStringLiteral("127.0.0.1:%1").arg(port());
+}
+
+LocalHttpServer::LocalHttpServer(const QString& folder, const QString& tls_cert, const QString& tls_key)
+    : LocalServer(folder)
+{
+    QStringList args{"--root", root(), "--port", "0", "--log", folder + "/requests.log", "--faults",
+                     folder + "/faults.txt"};
+    if (!tls_cert.isEmpty())
+        args << "--tls-cert" << tls_cert << "--tls-key" << tls_key;
+    start("http_server.py", args);
 }
 
 QString LocalHttpServer::put(const QString& server_path, const QByteArray& bytes)
 {
     const QString path = root() + "/" + (server_path.startsWith('/') ? server_path.mid(1) : server_path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
+    write_bytes(path, bytes);
     return path;
 }
 
 void LocalHttpServer::set_fault(const QString& mode, const QString& path)
 {
-    append_line(m_folder + "/faults.txt", path.isEmpty() ? mode : mode + " " + path);
+    append_line(folder() + "/faults.txt", path.isEmpty() ? mode : mode + " " + path);
 }
 
 void LocalHttpServer::clear_faults()
 {
-    QFile::remove(m_folder + "/faults.txt");
+    QFile::remove(folder() + "/faults.txt");
 }
 
 QStringList LocalHttpServer::requests() const
 {
-    return read_lines(m_folder + "/requests.log");
+    return read_lines(folder() + "/requests.log");
 }
 
 void LocalHttpServer::clear_requests()
 {
-    QFile::remove(m_folder + "/requests.log");
+    QFile::remove(folder() + "/requests.log");
 }
 
 LocalFtpServer::LocalFtpServer(const QString& folder, const QList<FtpAccount>& accounts)
-    : m_folder(folder)
+    : LocalServer(folder)
 {
-    QDir().mkpath(root());
-    QStringList args{"--root", root(), "--port", "0", "--log", m_folder + "/commands.log"};
+    QStringList args{"--root", root(), "--port", "0", "--log", folder + "/commands.log"};
     for (const FtpAccount& a : accounts)
         args << "--user" << a.user + ":" + a.password + ":" + a.home;
-    m_process.start("ftp_server.py", args);
-}
-
-QString LocalFtpServer::host() const
-{
-    return QStringLiteral("127.0.0.1:%1").arg(port());
+    start("ftp_server.py", args);
 }
 
 QStringList LocalFtpServer::commands() const
 {
-    return read_lines(m_folder + "/commands.log");
+    return read_lines(folder() + "/commands.log");
 }
 
 QString dead_host()
@@ -189,13 +176,13 @@ QString dead_host()
 
 bool make_self_signed_certificate(const QString& cert_path, const QString& key_path)
 {
-    QProcess p;
-    p.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1",
-                        "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key_path, "-out", cert_path});
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return run_program("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                                   "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                   "-keyout", key_path, "-out", cert_path})
+               .exit_code == 0;
 }
 
 void LocalFtpServer::clear_commands()
 {
-    QFile::remove(m_folder + "/commands.log");
+    QFile::remove(folder() + "/commands.log");
 }

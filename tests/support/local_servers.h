@@ -36,22 +36,37 @@ private:
     QString m_error;
 };
 
-class LocalHttpServer {
+// What both servers have: a folder of their own with the server's files in
+// "root/" (made at construction), and the child process.
+class LocalServer {
+public:
+    bool running() const { return m_process.running(); }
+    QString error() const { return m_process.error(); }
+    quint16 port() const { return m_process.port(); }
+    // "127.0.0.1:<port>", as a host setting names it.
+    QString host() const;
+    void stop() { m_process.stop(); }
+
+    QString root() const { return m_folder + "/root"; }
+
+protected:
+    explicit LocalServer(const QString& folder);
+    QString folder() const { return m_folder; }
+    void start(const QString& script, const QStringList& args) { m_process.start(script, args); }
+
+private:
+    QString m_folder;
+    StandInProcess m_process;
+};
+
+class LocalHttpServer : public LocalServer {
 public:
     // folder: a fresh folder for this server (made when missing); it holds
     // the served tree "root/", the request log and the fault switches.
     // tls_cert/tls_key: PEM files to serve HTTPS instead of HTTP.
     explicit LocalHttpServer(const QString& folder, const QString& tls_cert = {}, const QString& tls_key = {});
 
-    bool running() const { return m_process.running(); }
-    QString error() const { return m_process.error(); }
-    quint16 port() const { return m_process.port(); }
-    // "127.0.0.1:<port>", as a web host setting names it.
-    QString host() const;
-    void stop() { m_process.stop(); }
-
     // The served tree: a request for server_path answers with root() + server_path.
-    QString root() const { return m_folder + "/root"; }
     // Writes bytes as the file behind server_path ("/content/..."); returns its path.
     QString put(const QString& server_path, const QByteArray& bytes);
 
@@ -63,10 +78,6 @@ public:
     // The request log, one "METHOD PATH" per line, paths as sent.
     QStringList requests() const;
     void clear_requests();
-
-private:
-    QString m_folder;
-    StandInProcess m_process;
 };
 
 struct FtpAccount {
@@ -75,27 +86,16 @@ struct FtpAccount {
     QString home;  // folder below the server's root, made at start
 };
 
-class LocalFtpServer {
+class LocalFtpServer : public LocalServer {
 public:
     LocalFtpServer(const QString& folder, const QList<FtpAccount>& accounts);
 
-    bool running() const { return m_process.running(); }
-    QString error() const { return m_process.error(); }
-    quint16 port() const { return m_process.port(); }
-    QString host() const;
-    void stop() { m_process.stop(); }
-
-    // The files of the server: root() + "/" + an account's home.
-    QString root() const { return m_folder + "/root"; }
+    // The files of an account: root() + "/" + its home.
     QString home(const QString& account_home) const { return root() + "/" + account_home; }
 
     // The command log: "CONNECT" per client, then each command ("PASS ****").
     QStringList commands() const;
     void clear_commands();
-
-private:
-    QString m_folder;
-    StandInProcess m_process;
 };
 
 // "127.0.0.1:<port>" of a port on which nothing listens: a dead host.

@@ -1,8 +1,9 @@
 #include "support/pdf_tools.h"
 
+#include "support/program_run.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -13,11 +14,10 @@ namespace {
 
 std::optional<QByteArray> run(const QString& program, const QStringList& args)
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    ProgramRun r = run_program(program, args, 60000);
+    if (r.exit_code != 0)
         return std::nullopt;
-    return p.readAllStandardOutput();
+    return std::move(r.stdout_bytes);
 }
 
 }  // namespace

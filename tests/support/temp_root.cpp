@@ -1,35 +1,26 @@
 #include "support/temp_root.h"
 
 #include "platform/test_mode.h"
+#include "support/file_contents.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
-const char* const k_vars[] = {"JACKETEER_PROGRAM_DIR", "JACKETEER_COMMON_FILES", "JACKETEER_REGISTRY",
-                              "JACKETEER_COVERS_DIR", "JACKETEER_TEST_SCRIPT", "JACKETEER_TEST_LOG",
-                              "JACKETEER_PRINTERS",    "JACKETEER_PDF_DIR"};
-
-}  // namespace
-
 TempRoot::TempRoot()
 {
-    for (const char* v : k_vars)
-        m_saved[v] = qEnvironmentVariableIsSet(v) ? std::optional<QByteArray>(qgetenv(v)) : std::nullopt;
     QDir().mkpath(program_dir());
     QDir().mkpath(shared_dir());
     QDir().mkpath(QFileInfo(registry()).absolutePath());
-    qputenv("JACKETEER_PROGRAM_DIR", program_dir().toLocal8Bit());
-    qputenv("JACKETEER_COMMON_FILES", common_files().toLocal8Bit());
-    qputenv("JACKETEER_REGISTRY", registry().toLocal8Bit());
-    qputenv("JACKETEER_COVERS_DIR", covers_dir().toLocal8Bit());
+    m_env.set("JACKETEER_PROGRAM_DIR", program_dir());
+    m_env.set("JACKETEER_COMMON_FILES", common_files());
+    m_env.set("JACKETEER_REGISTRY", registry());
+    m_env.set("JACKETEER_COVERS_DIR", covers_dir());
     // Never a real printer: one virtual PDF printer writing below the root.
-    qputenv("JACKETEER_PRINTERS", "Test PDF");
-    qputenv("JACKETEER_PDF_DIR", (root() + "/pdf").toLocal8Bit());
-    qunsetenv("JACKETEER_TEST_SCRIPT");
-    qunsetenv("JACKETEER_TEST_LOG");
+    m_env.set("JACKETEER_PRINTERS", QStringLiteral("Test PDF"));
+    m_env.set("JACKETEER_PDF_DIR", root() + "/pdf");
+    m_env.unset("JACKETEER_TEST_SCRIPT");
+    m_env.unset("JACKETEER_TEST_LOG");
     test_mode::reset();
     // Every installation has its site configuration (the settings key among it).
     QFile::copy(QString(JK_SOURCE_DIR) + "/data/site.ini", program_dir() + "/site.ini");
@@ -37,12 +28,7 @@ TempRoot::TempRoot()
 
 TempRoot::~TempRoot()
 {
-    for (const auto& [name, value] : m_saved) {
-        if (value)
-            qputenv(name.c_str(), *value);
-        else
-            qunsetenv(name.c_str());
-    }
+    m_env.restore();
     test_mode::reset();
 }
 
@@ -55,10 +41,7 @@ QString TempRoot::covers_dir() const { return program_dir() + "/Covers"; }
 QString TempRoot::write(const QString& relative, const QByteArray& bytes)
 {
     const QString path = root() + "/" + relative;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
+    write_bytes(path, bytes);
     return path;
 }
 

@@ -6,12 +6,10 @@
 // folder starts with a copy of the shipped site.ini. The printer list holds
 // one virtual PDF printer, "Test PDF", writing into <root>/pdf.
 
+#include "support/env_guard.h"
+
 #include <QString>
 #include <QTemporaryDir>
-
-#include <map>
-#include <optional>
-#include <string>
 
 class TempRoot {
 public:
@@ -33,7 +31,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::map<std::string, std::optional<QByteArray>> m_saved;
+    EnvGuard m_env;
 };
 
 // Path of a built program ("jreg", "varevu", ...) in the build tree.

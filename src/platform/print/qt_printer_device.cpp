@@ -192,14 +192,19 @@ double QtPrinterDevice::scale_height() const
     return m_printer ? m_printer->pageLayout().paintRectPixels(twips::per_inch).height() : 0.0;
 }
 
+void QtPrinterDevice::open_document()
+{
+    if (m_open)
+        return;
+    m_open = true;
+    m_pages = {Page{m_printer->pageLayout(), {}}};
+}
+
 bool QtPrinterDevice::add_op(Op op)
 {
     if (!m_printer)
         return fail(QStringLiteral("No printer is installed"));
-    if (!m_open) {
-        m_open = true;
-        m_pages = {Page{m_printer->pageLayout(), {}}};
-    }
+    open_document();
     m_pages.last().ops.append(std::move(op));
     clear_error();
     return true;
@@ -244,10 +249,7 @@ bool QtPrinterDevice::start_new_page()
 {
     if (!m_printer)
         return fail(QStringLiteral("No printer is installed"));
-    if (!m_open) {
-        m_open = true;
-        m_pages = {Page{m_printer->pageLayout(), {}}};
-    }
+    open_document();
     m_pages.append(Page{m_printer->pageLayout(), {}});
     return true;
 }

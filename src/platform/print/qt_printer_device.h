@@ -100,6 +100,8 @@ private:
     };
 
     void make_printer(const InstalledPrinter& entry);
+    // The first drawing call opens a document on its first page.
+    void open_document();
     bool add_op(Op op);
     int replay_resolution() const;
     bool replay(QPrinter& out, int repeat);

@@ -90,18 +90,67 @@ bool RecordingPrinter::record(PrintCall call)
 {
     call.document = m_open ? m_document : 0;
     call.page = m_open ? m_page : 0;
-    if (m_refused_kinds.contains(call.kind)) {
-        call.refused = true;
-        m_calls.append(call);
-        return fail(QStringLiteral("Refused by the test: ") + call.describe());
-    }
-    if (m_current < 0 && call.kind != PrintCall::Kind::end_doc && call.kind != PrintCall::Kind::kill_doc) {
-        call.refused = true;
-        m_calls.append(call);
-        return fail(QStringLiteral("No printer is installed"));
-    }
+    if (m_refused_kinds.contains(call.kind))
+        return record_refused(call, QStringLiteral("Refused by the test: ") + call.describe());
+    if (m_current < 0 && call.kind != PrintCall::Kind::end_doc && call.kind != PrintCall::Kind::kill_doc)
+        return record_refused(call, QStringLiteral("No printer is installed"));
     m_calls.append(call);
     clear_error();
+    return true;
+}
+
+bool RecordingPrinter::record_refused(PrintCall call, const QString& error)
+{
+    call.refused = true;
+    m_calls.append(call);
+    return fail(error);
+}
+
+bool RecordingPrinter::record_setting(PrintCall::Kind kind, int value, bool refused, const QString& error, int* field)
+{
+    PrintCall c(kind);
+    c.value = value;
+    if (refused)
+        return record_refused(c, error);
+    if (!record(c))
+        return false;
+    *field = value;
+    return true;
+}
+
+bool RecordingPrinter::record_applied(PrintCall::Kind kind, double value, const std::function<bool()>& apply)
+{
+    PrintCall c(kind);
+    c.value = value;
+    if (!record(c))
+        return false;
+    if (!apply()) {
+        m_calls.last().refused = true;
+        return false;
+    }
+    return true;
+}
+
+bool RecordingPrinter::opens_document(PrintCall::Kind kind) const
+{
+    return m_current >= 0 && !m_refused_kinds.contains(kind);
+}
+
+bool RecordingPrinter::record_drawing(const PrintCall& call)
+{
+    if (opens_document(call.kind))
+        open_document();
+    return record(call);
+}
+
+bool RecordingPrinter::record_close(PrintCall::Kind kind, int* counter)
+{
+    if (!record(PrintCall(kind)))
+        return false;
+    if (m_open) {
+        m_open = false;
+        ++*counter;
+    }
     return true;
 }
 
@@ -116,103 +165,43 @@ void RecordingPrinter::open_document()
 
 bool RecordingPrinter::select_printer(int index)
 {
-    PrintCall c(PrintCall::Kind::select_printer);
-    c.value = index;
-    if (index < 0 || index >= m_printers.size() || m_open) {
-        c.refused = true;
-        m_calls.append(c);
-        return fail(QStringLiteral("There is no printer number %1").arg(index));
-    }
-    if (!record(c))
-        return false;
-    m_current = index;
-    return true;
+    return record_setting(PrintCall::Kind::select_printer, index, index < 0 || index >= m_printers.size() || m_open,
+                          QStringLiteral("There is no printer number %1").arg(index), &m_current);
 }
 
 bool RecordingPrinter::set_orientation(int orientation)
 {
-    PrintCall c(PrintCall::Kind::orientation);
-    c.value = orientation;
-    if (orientation != paper_codes::portrait && orientation != paper_codes::landscape) {
-        c.refused = true;
-        m_calls.append(c);
-        return fail(QStringLiteral("Invalid orientation %1").arg(orientation));
-    }
-    if (!record(c))
-        return false;
-    m_orientation = orientation;
-    return true;
+    return record_setting(PrintCall::Kind::orientation, orientation,
+                          orientation != paper_codes::portrait && orientation != paper_codes::landscape,
+                          QStringLiteral("Invalid orientation %1").arg(orientation), &m_orientation);
 }
 
 bool RecordingPrinter::set_paper_size(int code)
 {
-    PrintCall c(PrintCall::Kind::paper);
-    c.value = code;
-    if (m_refused_papers.contains(code) || !paper_codes::page_size(code)) {
-        c.refused = true;
-        m_calls.append(c);
-        return fail(QStringLiteral("Paper size %1 is not supported").arg(code));
-    }
-    if (!record(c))
-        return false;
-    m_paper = code;
-    return true;
+    return record_setting(PrintCall::Kind::paper, code, m_refused_papers.contains(code) || !paper_codes::page_size(code),
+                          QStringLiteral("Paper size %1 is not supported").arg(code), &m_paper);
 }
 
 bool RecordingPrinter::set_print_quality(int quality)
 {
-    PrintCall c(PrintCall::Kind::quality);
-    c.value = quality;
-    if (quality == 0 || quality < quality_high) {
-        c.refused = true;
-        m_calls.append(c);
-        return fail(QStringLiteral("Invalid print quality %1").arg(quality));
-    }
-    if (!record(c))
-        return false;
-    m_quality = quality;
-    return true;
+    return record_setting(PrintCall::Kind::quality, quality, quality == 0 || quality < quality_high,
+                          QStringLiteral("Invalid print quality %1").arg(quality), &m_quality);
 }
 
 bool RecordingPrinter::set_copies(int copies)
 {
-    PrintCall c(PrintCall::Kind::copies);
-    c.value = copies;
-    if (copies < 1) {
-        c.refused = true;
-        m_calls.append(c);
-        return fail(QStringLiteral("Invalid number of copies %1").arg(copies));
-    }
-    if (!record(c))
-        return false;
-    m_copies = copies;
-    return true;
+    return record_setting(PrintCall::Kind::copies, copies, copies < 1,
+                          QStringLiteral("Invalid number of copies %1").arg(copies), &m_copies);
 }
 
 bool RecordingPrinter::set_draw_width(int pixels)
 {
-    PrintCall c(PrintCall::Kind::draw_width);
-    c.value = pixels;
-    if (!record(c))
-        return false;
-    if (!PrinterDevice::set_draw_width(pixels)) {
-        m_calls.last().refused = true;
-        return false;
-    }
-    return true;
+    return record_applied(PrintCall::Kind::draw_width, pixels, [&] { return PrinterDevice::set_draw_width(pixels); });
 }
 
 bool RecordingPrinter::set_font_size(double points)
 {
-    PrintCall c(PrintCall::Kind::font_size);
-    c.value = points;
-    if (!record(c))
-        return false;
-    if (!PrinterDevice::set_font_size(points)) {
-        m_calls.last().refused = true;
-        return false;
-    }
-    return true;
+    return record_applied(PrintCall::Kind::font_size, points, [&] { return PrinterDevice::set_font_size(points); });
 }
 
 double RecordingPrinter::scale_width() const
@@ -235,14 +224,9 @@ bool RecordingPrinter::paint_picture(const QImage& picture, double left, double 
     c.rect = QRectF(left, top, width, height);
     c.image_size = picture.size();
     c.image_key = picture.cacheKey();
-    if (picture.isNull()) {
-        c.refused = true;
-        m_calls.append(c);
-        return fail(QStringLiteral("There is no picture to print"));
-    }
-    if (m_current >= 0 && !m_refused_kinds.contains(PrintCall::Kind::picture))
-        open_document();
-    return record(c);
+    if (picture.isNull())
+        return record_refused(c, QStringLiteral("There is no picture to print"));
+    return record_drawing(c);
 }
 
 bool RecordingPrinter::draw_line(double x1, double y1, double x2, double y2)
@@ -250,9 +234,7 @@ bool RecordingPrinter::draw_line(double x1, double y1, double x2, double y2)
     PrintCall c(PrintCall::Kind::line);
     c.segment = QLineF(x1, y1, x2, y2);
     c.width = draw_width();
-    if (m_current >= 0 && !m_refused_kinds.contains(PrintCall::Kind::line))
-        open_document();
-    return record(c);
+    return record_drawing(c);
 }
 
 bool RecordingPrinter::draw_text_line(double x, double y, const QString& text)
@@ -260,9 +242,7 @@ bool RecordingPrinter::draw_text_line(double x, double y, const QString& text)
     PrintCall c(PrintCall::Kind::text);
     c.at = QPointF(x, y);
     c.text = text;
-    if (m_current >= 0 && !m_refused_kinds.contains(PrintCall::Kind::text))
-        open_document();
-    return record(c);
+    return record_drawing(c);
 }
 
 double RecordingPrinter::text_line_height() const
@@ -273,7 +253,7 @@ double RecordingPrinter::text_line_height() const
 bool RecordingPrinter::start_new_page()
 {
     const bool was_open = m_open;
-    if (m_current >= 0 && !m_refused_kinds.contains(PrintCall::Kind::new_page)) {
+    if (opens_document(PrintCall::Kind::new_page)) {
         open_document();
         if (was_open)
             ++m_page;
@@ -285,26 +265,12 @@ bool RecordingPrinter::start_new_page()
 
 bool RecordingPrinter::end_doc()
 {
-    PrintCall c(PrintCall::Kind::end_doc);
-    if (!record(c))
-        return false;
-    if (m_open) {
-        m_open = false;
-        ++m_ended;
-    }
-    return true;
+    return record_close(PrintCall::Kind::end_doc, &m_ended);
 }
 
 bool RecordingPrinter::kill_doc()
 {
-    PrintCall c(PrintCall::Kind::kill_doc);
-    if (!record(c))
-        return false;
-    if (m_open) {
-        m_open = false;
-        ++m_killed;
-    }
-    return true;
+    return record_close(PrintCall::Kind::kill_doc, &m_killed);
 }
 
 QStringList RecordingPrinter::log() const

@@ -32,6 +32,8 @@
 #include <QSet>
 #include <QSize>
 
+#include <functional>
+
 struct PrintCall {
     enum class Kind {
         select_printer,
@@ -121,6 +123,21 @@ protected:
 
 private:
     bool record(PrintCall call);
+    // Records the call as refused and fails with error.
+    bool record_refused(PrintCall call, const QString& error);
+    // A setter's call: refused with error, or recorded and then value stored
+    // in *field (when the record is not refused in turn).
+    bool record_setting(PrintCall::Kind kind, int value, bool refused, const QString& error, int* field);
+    // Records the call, then apply() the setting; a setting apply() refuses
+    // marks the record refused.
+    bool record_applied(PrintCall::Kind kind, double value, const std::function<bool()>& apply);
+    // Whether a call of this kind opens a document: a printer is there and
+    // the test does not refuse the kind.
+    bool opens_document(PrintCall::Kind kind) const;
+    // A drawing call: opens the document when it may, then records the call.
+    bool record_drawing(const PrintCall& call);
+    // end_doc and kill_doc: closes an open document and counts it in *counter.
+    bool record_close(PrintCall::Kind kind, int* counter);
     void open_document();
 
     QStringList m_printers;

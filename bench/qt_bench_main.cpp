@@ -1,0 +1,15 @@
+// The main of the benchmarks that drive the real programs: they start child
+// processes and use Qt's event machinery, which wants a QCoreApplication.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

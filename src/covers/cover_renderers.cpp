@@ -1,0 +1,435 @@
+#include "covers/cover_renderers.h"
+
+#include "app/language.h"
+#include "app/log.h"
+#include "app/value_convert.h"
+#include "covers/cover_placement.h"
+#include "covers/cover_services.h"
+#include "covers/cover_types.h"
+#include "covers/mod_templates.h"
+#include "covers/preview_paper.h"
+#include "covers/render_surface.h"
+#include "platform/prompter.h"
+
+#include <QLocale>
+
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+// Ends a renderer at the failing step (the log line is written once, by
+// run_renderer).
+struct RenderFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+PrinterSurface& printer_surface()
+{
+    static PrinterSurface surface;
+    return surface;
+}
+
+RenderSurface* surface_for(const QString& target)
+{
+    if (target == render_target::print)
+        return &printer_surface();
+    if (target == render_target::large_preview)
+        return &preview_paper();
+    return nullptr;
+}
+
+std::int32_t units(double value)
+{
+    try {
+        return to_units(value);
+    } catch (const std::out_of_range&) {
+        throw RenderFailure("length out of range");
+    }
+}
+
+// A template is certified when its Certified text reads as true ("True" in
+// any letter case, or a number other than 0); anything else, the "False"
+// the loader stores for a missing key included, asks the question.
+bool certified(const QString& text)
+{
+    bool value = false;
+    return convert::to_bool(text.trimmed(), value) && value;
+}
+
+// One row of a category's template table.
+struct TemplateRow {
+    const TemplateTable* table;
+    int row;
+
+    QString text(int column) const { return table->cell(row, column); }
+    QString name() const { return text(col_template_name); }
+    // A length in inches, written with the user's decimal separator.
+    double number(int column) const
+    {
+        bool ok = false;
+        const double v = QLocale().toDouble(text(column).trimmed(), &ok);
+        if (!ok)
+            throw RenderFailure("template length is not a number");
+        return v;
+    }
+};
+
+// The template lookup and the untested-template question; std::nullopt when
+// the user declined (print_cancelled is then set).
+std::optional<TemplateRow> find_template_row(TemplateCategory category)
+{
+    const TemplateTable& table = template_table(category);
+    const TemplateRowChoice choice = table.find(template_setting(category));
+    const TemplateRow row{&table, choice.row};
+    if (choice.matched && !previewing && !certified(row.text(col_certified))) {
+        const PromptAnswer answer =
+            prompter().message(k_untested_template_question, PromptButtons::yes_no, PromptIcon::question);
+        if (answer != PromptAnswer::yes) {
+            print_cancelled = true;
+            return std::nullopt;
+        }
+    }
+    return row;
+}
+
+struct Page {
+    RenderSurface& surface;
+    double width;
+    double height;
+    int units_per_inch;
+};
+
+// Units, paper and the first piece, in that order: the page size depends on
+// the paper.
+Page set_up_first_piece(RenderSurface& surface, const TemplateRow& t)
+{
+    CoverPlacement& c = cover_placement;
+    c.units_per_inch = static_cast<std::int16_t>(surface.units_per_inch());
+    if (!surface.set_paper(t.text(col_paper_size)))
+        throw RenderFailure("paper refused");
+    const Page page{surface, surface.width(), surface.height(), surface.units_per_inch()};
+    c.piece1_left = units(page.width / 2 - t.number(col_top_x1) * page.units_per_inch);
+    c.piece1_top = units(page.height / 2 - t.number(col_top_y1) * page.units_per_inch);
+    c.piece1_height = units(t.number(col_height1) * page.units_per_inch);
+    c.piece1_width = units(t.number(col_width1) * page.units_per_inch);
+    return page;
+}
+
+const QImage& cover_picture(CoverImage which)
+{
+    const CoverState* cover = active_cover_state();
+    if (!cover)
+        throw RenderFailure("no cover window");
+    return cover->picture(which);
+}
+
+// Draws the active cover window's picture `source` into rect; on the
+// preview through the image holder `holder`.
+void draw(RenderSurface& surface, CoverImage holder, CoverImage source, double left, double top, double width,
+          double height)
+{
+    if (!surface.place(holder, cover_picture(source), QRectF(left, top, width, height)))
+        throw RenderFailure("picture refused");
+}
+
+void draw(RenderSurface& surface, CoverImage image, double left, double top, double width, double height)
+{
+    draw(surface, image, image, left, top, width, height);
+}
+
+template <typename Body>
+bool run_renderer(const QString& mode, Body&& body)
+{
+    try {
+        body();
+        return true;
+    } catch (const std::exception&) {
+    }
+    add_log(get_text(QStringLiteral("21110")) + QStringLiteral(":  ") + mode, 2);
+    return false;
+}
+
+bool render_split_cover(const QString& mode, double left_share, double right_share)
+{
+    return run_renderer(mode, [&] {
+        RenderSurface& s = previewing ? static_cast<RenderSurface&>(preview_paper()) : printer_surface();
+        cover_placement.units_per_inch = static_cast<std::int16_t>(s.units_per_inch());
+        const std::optional<TemplateRow> t = find_template_row(TemplateCategory::dvd);
+        if (!t)
+            return;
+        const Page p = set_up_first_piece(s, *t);
+        CoverPlacement& c = cover_placement;
+        const double a = left_share;
+        const double b = right_share;
+        const double w = c.piece1_width;
+        const double h = c.piece1_height;
+        c.draw_top = units(p.height / 2 - h / 2);
+        if (!s.is_preview()) {
+            if (p.width >= w) {
+                c.draw_left = units(p.width / 2 - w / 2);
+                draw(s, CoverImage::left, c.draw_left, c.draw_top, w * a, h);
+                draw(s, CoverImage::right, c.draw_left + w * a + 1, c.draw_top, w * b, h);
+            } else {
+                // Shrunk to the page width; piece1_width keeps the template's.
+                draw(s, CoverImage::left, 0, c.draw_top, p.width * a, h);
+                draw(s, CoverImage::right, p.width * a + 1, c.draw_top, p.width * b, h);
+            }
+            return;
+        }
+        if (p.width >= w) {
+            c.draw_left = units(p.width / 2 - w / 2);
+            draw(s, CoverImage::left, c.draw_left, c.draw_top, w * a, h);
+        } else {
+            draw(s, CoverImage::left, 0, c.draw_top, w * a, h);
+        }
+        // The right picture is placed as if the cover filled the paper's width.
+        draw(s, CoverImage::right, p.width * a + 1, c.draw_top, w * b, h);
+    });
+}
+
+// VHS cover and in-lays: centred, squeezed to the page when wider.
+bool render_centred_cover(const QString& mode, TemplateCategory category, const QString& target)
+{
+    return run_renderer(mode, [&] {
+        const std::optional<TemplateRow> t = find_template_row(category);
+        if (!t)
+            return;
+        RenderSurface* s = surface_for(target);
+        if (!s)
+            return;
+        const Page p = set_up_first_piece(*s, *t);
+        CoverPlacement& c = cover_placement;
+        c.draw_top = units(p.height / 2 - c.piece1_height / 2.0);
+        double left = 0;
+        if (p.width >= c.piece1_width) {
+            c.draw_left = units(p.width / 2 - c.piece1_width / 2.0);
+            left = c.draw_left;
+        } else {
+            c.piece1_width = units(p.width);
+        }
+        draw(*s, CoverImage::full, left, c.draw_top, c.piece1_width, c.piece1_height);
+    });
+}
+
+// Mini-disc and ZIP cases: centred whatever TopX1 and TopY1 say, no limit.
+bool render_small_case(const QString& mode, TemplateCategory category, const QString& target)
+{
+    return run_renderer(mode, [&] {
+        const std::optional<TemplateRow> t = find_template_row(category);
+        if (!t)
+            return;
+        RenderSurface* s = surface_for(target);
+        if (!s)
+            return;
+        const Page p = set_up_first_piece(*s, *t);
+        CoverPlacement& c = cover_placement;
+        c.draw_top = units(p.height / 2 - c.piece1_height / 2.0);
+        c.draw_left = units(p.width / 2 - c.piece1_width / 2.0);
+        draw(*s, CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
+    });
+}
+
+}  // namespace
+
+bool render_dvd_full_cover(const QString& target)
+{
+    return run_renderer(cover_mode::dvd_full_cover, [&] {
+        const std::optional<TemplateRow> t = find_template_row(TemplateCategory::dvd);
+        if (!t)
+            return;
+        RenderSurface* s = surface_for(target);
+        if (!s)
+            return;
+        const Page p = set_up_first_piece(*s, *t);
+        CoverPlacement& c = cover_placement;
+        if (s->is_preview()) {
+            // Centred whatever TopX1 and TopY1 say; a cover that does not
+            // fit the paper is shown in a frame inset by 100 units.
+            c.draw_top = units(p.height / 2 - c.piece1_height / 2.0);
+            if (p.width >= c.piece1_width && p.height >= c.piece1_height) {
+                c.draw_left = units(p.width / 2 - c.piece1_width / 2.0);
+                draw(*s, CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
+            } else if (p.height < c.piece1_height) {
+                draw(*s, CoverImage::full, 100, 50, p.width - 200, p.height - 100);
+            } else {
+                draw(*s, CoverImage::full, 100, c.draw_top, p.width - 200, c.piece1_height);
+            }
+            return;
+        }
+        if (c.piece1_left < 0)
+            c.piece1_left = 0;
+        if (p.width < c.piece1_width)
+            c.piece1_width = units(p.width);
+        if (p.height < c.piece1_height || c.piece1_top <= 0) {
+            // Nothing is drawn; the print of this page is a failure, so no
+            // page of lone cut lines goes out.
+            prompter().message(k_paper_too_small_text + t->name(), PromptButtons::ok, PromptIcon::warning);
+            throw RenderFailure("paper too small");
+        }
+        c.draw_top = c.piece1_top;
+        if (p.width >= c.piece1_width) {
+            c.draw_left = c.piece1_left;
+            draw(*s, CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
+        } else {
+            // The rounded width still passes the page by a fraction.
+            c.piece1_width = units(p.width);
+            draw(*s, CoverImage::full, 0, c.draw_top, c.piece1_width, c.piece1_height);
+        }
+    });
+}
+
+bool render_split_cover_back()
+{
+    return render_split_cover(cover_mode::dvd_split_back, spine_share, panel_share);
+}
+
+bool render_split_cover_front()
+{
+    return render_split_cover(cover_mode::dvd_split_front, panel_share, spine_share);
+}
+
+bool render_vhs_cover(const QString& target)
+{
+    return render_centred_cover(cover_mode::vhs_full_cover, TemplateCategory::vhs, target);
+}
+
+bool render_no_fold_inlay(const QString& target)
+{
+    return render_centred_cover(cover_mode::dvd_no_fold_inlay, TemplateCategory::inlay, target);
+}
+
+bool render_single_fold_inlay(const QString& target)
+{
+    return render_centred_cover(cover_mode::dvd_single_fold_inlay, TemplateCategory::inlay, target);
+}
+
+bool render_disc_label(const QString& target)
+{
+    return run_renderer(cover_mode::disc_label, [&] {
+        const std::optional<TemplateRow> t = find_template_row(TemplateCategory::disc);
+        if (!t)
+            return;
+        RenderSurface* s = surface_for(target);
+        if (!s)
+            return;
+        const Page p = set_up_first_piece(*s, *t);
+        CoverPlacement& c = cover_placement;
+        const int u = p.units_per_inch;
+        // Every number is read before anything is drawn.
+        const bool second = !t->text(col_top_x2).isEmpty() && !t->text(col_top_y2).isEmpty();
+        if (second) {
+            c.piece2_left = units(p.width / 2 - t->number(col_top_x2) * u);
+            c.piece2_top = units(p.height / 2 + t->number(col_top_y2) * u);
+        }
+        c.piece2_height = units(t->number(col_height2) * u);
+        c.piece2_width = units(t->number(col_width2) * u);
+        c.label_diameter = units(t->number(col_circle1) * u);
+        (void)t->number(col_circle2);
+        const double d = c.label_diameter;
+        draw(*s, CoverImage::left, c.piece1_left, c.piece1_top, d, d);
+        if (second)
+            draw(*s, CoverImage::right, c.piece2_left, c.piece2_top, d, d);
+    });
+}
+
+bool render_jewel_case(const QString& target)
+{
+    return run_renderer(cover_mode::jewel_case, [&] {
+        const std::optional<TemplateRow> t = find_template_row(TemplateCategory::jewel);
+        if (!t)
+            return;
+        RenderSurface* s = surface_for(target);
+        if (!s)
+            return;
+        const Page p = set_up_first_piece(*s, *t);
+        CoverPlacement& c = cover_placement;
+        const int u = p.units_per_inch;
+        c.piece2_left = units(p.width / 2 - t->number(col_top_x2) * u);
+        c.piece2_top = units(p.height / 2 + t->number(col_top_y2) * u);
+        c.piece2_height = units(t->number(col_height2) * u);
+        c.piece2_width = units(t->number(col_width2) * u);
+
+        // The relatively wider piece gets the back, the other the front.
+        const double r1 = c.piece1_width != 0 && c.piece1_height != 0 ? double(c.piece1_width) / c.piece1_height : 0;
+        const double r2 = c.piece2_width != 0 && c.piece2_height != 0 ? double(c.piece2_width) / c.piece2_height : 0;
+        const CoverImage front = CoverImage::left;
+        const CoverImage back = CoverImage::right;
+        CoverImage first = front;
+        CoverImage second = back;
+        if (r2 != 0 && r1 > r2) {
+            first = back;
+            second = front;
+        } else if (r1 == r2 && r2 > 1.1) {
+            first = back;
+            second = back;
+        } else if (r1 == r2 && r2 < 1.1) {
+            first = front;
+            second = front;
+        }
+        // On the preview the first piece is shown by img_right, the second by
+        // img_left.
+        if (c.piece1_width > 0 && c.piece1_height > 0)
+            draw(*s, CoverImage::right, first, c.piece1_left, c.piece1_top, c.piece1_width, c.piece1_height);
+        if (!(c.piece2_width > 0 && c.piece2_height > 0))
+            return;
+        draw(*s, CoverImage::left, second, c.piece2_left, c.piece2_top, c.piece2_width, c.piece2_height);
+    });
+}
+
+bool render_minidisc_case(const QString& target)
+{
+    return render_small_case(cover_mode::minidisc_case, TemplateCategory::minidisc_jewel, target);
+}
+
+bool render_zip_case(const QString& target)
+{
+    return render_small_case(cover_mode::zip_disc_case, TemplateCategory::zipdisc, target);
+}
+
+bool render_text_cover()
+{
+    const auto& render = cover_services().render_text_cover;
+    return render ? render() : true;
+}
+
+namespace {
+
+bool render_cover(const QString& mode, const QString& target)
+{
+    if (mode == cover_mode::dvd_full_cover)
+        return render_dvd_full_cover(target);
+    if (mode == cover_mode::dvd_split_front)
+        return render_split_cover_front();
+    if (mode == cover_mode::dvd_split_back)
+        return render_split_cover_back();
+    if (mode == cover_mode::dvd_text_cover)
+        return render_text_cover();
+    if (mode == cover_mode::dvd_no_fold_inlay)
+        return render_no_fold_inlay(target);
+    if (mode == cover_mode::dvd_single_fold_inlay)
+        return render_single_fold_inlay(target);
+    if (mode == cover_mode::disc_label)
+        return render_disc_label(target);
+    if (mode == cover_mode::jewel_case)
+        return render_jewel_case(target);
+    if (mode == cover_mode::minidisc_case)
+        return render_minidisc_case(target);
+    if (mode == cover_mode::vhs_full_cover)
+        return render_vhs_cover(target);
+    if (mode == cover_mode::zip_disc_case)
+        return render_zip_case(target);
+    return true;
+}
+
+}  // namespace
+
+bool render_cover_for_print(const QString& mode)
+{
+    return render_cover(mode, render_target::print);
+}
+
+bool render_cover_for_preview(const QString& mode)
+{
+    return render_cover(mode, render_target::large_preview);
+}

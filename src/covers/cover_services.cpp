@@ -1,0 +1,71 @@
+#include "covers/cover_services.h"
+
+#include "app/settings.h"
+
+QString local_file;
+std::int16_t images_loaded = 0;
+QString left_image_path;
+QString right_image_path;
+bool printing_list = false;
+
+namespace {
+
+// The counter of a statistics key in a set of counters; nullptr for a key
+// that names none. Keys are the counters' names in lower case.
+std::int32_t* counter(StatsCounters& stats, const QString& key)
+{
+    const QString k = key.toLower();
+    if (k == QLatin1String("sent_to_printer"))
+        return &stats.Sent_To_Printer;
+    if (k == QLatin1String("downloads"))
+        return &stats.Downloads;
+    if (k == QLatin1String("downloads_failed"))
+        return &stats.Downloads_Failed;
+    if (k == QLatin1String("listupdate"))
+        return &stats.ListUpdate;
+    if (k == QLatin1String("listupdate_failed"))
+        return &stats.ListUpdate_Failed;
+    if (k == QLatin1String("uploads"))
+        return &stats.Uploads;
+    if (k == QLatin1String("uploads_failed"))
+        return &stats.Uploads_Failed;
+    return nullptr;
+}
+
+void count_locally(const QString& key)
+{
+    if (std::int32_t* pending = counter(pending_stats, key))
+        ++*pending;
+    if (std::int32_t* total = counter(total_stats, key))
+        ++*total;
+}
+
+CoverServices make_defaults()
+{
+    CoverServices s;
+    s.count_stat_event = count_locally;
+    s.set_status_text = [](const QString&) {};
+    s.render_text_cover = [] { return true; };
+    s.show_text_cover = [](bool) {};
+    return s;
+}
+
+}  // namespace
+
+CoverServices& cover_services()
+{
+    static CoverServices services = make_defaults();
+    return services;
+}
+
+void count_stat_event(const QString& key)
+{
+    if (cover_services().count_stat_event)
+        cover_services().count_stat_event(key);
+}
+
+void set_status_text(const QString& text)
+{
+    if (cover_services().set_status_text)
+        cover_services().set_status_text(text);
+}

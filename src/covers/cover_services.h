@@ -1,0 +1,49 @@
+#pragma once
+// What the cover windows and printing use of their neighbours.
+//
+// The cover library's shared state that printing reads and writes, kept
+// here until the library takes it over, and the operations that other
+// parts own (the library's statistics, the main window's status bar, the
+// text cover window). The title being printed (current_title) and the multi
+// modes are the main program's shared state (app/app_state.h). Each operation has a default that
+// does the least the cover code relies on; the owning part installs its
+// own at start.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+// Image file of the last downloaded cover; print_cover deletes it when
+// Delete_Covers is set.
+extern QString local_file;
+// Number of images (1 or 2) loaded for the current cover; print_cover sets 0.
+extern std::int16_t images_loaded;
+// The image files shown by the active cover window's left (or full) and
+// right pictures.
+extern QString left_image_path;
+extern QString right_image_path;
+// True while the wanted list is being printed (portrait paper).
+extern bool printing_list;
+
+struct CoverServices {
+    // Counts one statistics event ("sent_to_printer" for a printed copy).
+    // Default: adds 1 to the pending and the total counter of the key
+    // (settings.h), sends nothing.
+    std::function<void(const QString& key)> count_stat_event;
+
+    // Sets the text of panel 1 of the main window's status bar.
+    std::function<void(const QString& text)> set_status_text;
+
+    // The text cover: its renderer (true when it drew, or had nothing to
+    // draw), and showing or hiding its window. Defaults: nothing.
+    std::function<bool()> render_text_cover;
+    std::function<void(bool visible)> show_text_cover;
+};
+
+// The services in use; the defaults until a part installs its own.
+CoverServices& cover_services();
+
+// Shorthands for the calls the cover code makes.
+void count_stat_event(const QString& key);
+void set_status_text(const QString& text);

@@ -1,0 +1,133 @@
+#include "covers/print_cover.h"
+
+#include "app/app_state.h"
+#include "app/find_file.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/mod_fileio.h"
+#include "app/settings.h"
+#include "app/value_convert.h"
+#include "covers/cover_placement.h"
+#include "covers/cover_renderers.h"
+#include "covers/cover_services.h"
+#include "covers/cover_state.h"
+#include "covers/cover_types.h"
+#include "covers/cut_fold_lines.h"
+#include "platform/folders.h"
+#include "platform/print/paper_codes.h"
+#include "platform/print/printer_device.h"
+#include "platform/prompter.h"
+
+namespace {
+
+constexpr int k_line_width = 5;
+
+bool holds_no_picture(const CoverState& cover)
+{
+    return !cover.has_picture(CoverImage::full) && !cover.has_picture(CoverImage::left) &&
+           !cover.has_picture(CoverImage::right);
+}
+
+}  // namespace
+
+QString printed_history_path()
+{
+    const QString folder = folders::app_path();
+    const QString found = find_file_nocase(folder, QStringLiteral("printed.hst"));
+    return found.isEmpty() ? folder + QStringLiteral("/printed.hst") : found;
+}
+
+bool select_saved_printer()
+{
+    PrinterDevice& p = printer();
+    const QStringList names = p.printer_names();
+    if (names.isEmpty())
+        return false;
+    // Of two printers with the same name the later one wins.
+    const qsizetype match = names.lastIndexOf(settings.Selected_Printer);
+    p.select_printer(match >= 0 ? static_cast<int>(match) : 0);
+    return true;
+}
+
+void setup_printer()
+{
+    select_saved_printer();
+    PrinterDevice& p = printer();
+    // Portrait follows the media type of the window, not its layout: a disc
+    // label of a DVD title prints landscape. The wanted list is portrait
+    // whether or not a cover window is open.
+    const CoverState* cover = active_cover_state();
+    if (printing_list) {
+        p.set_orientation(paper_codes::portrait);
+    } else if (cover) {
+        const bool portrait = cover->cover_type == QLatin1String("CD") || cover->cover_type == QLatin1String("VCD");
+        p.set_orientation(portrait ? paper_codes::portrait : paper_codes::landscape);
+    }
+    p.set_draw_width(k_line_width);
+    std::int16_t quality = 0;
+    if (convert::to_int16(settings.Quality, quality))
+        p.set_print_quality(quality);
+    p.set_copies(settings.Print_Copies);
+    printer_line_width = static_cast<std::int16_t>(p.draw_width());
+}
+
+PrintOutcome print_cover()
+{
+    print_cancelled = false;
+    images_loaded = 0;
+    setup_printer();
+
+    CoverState* cover = active_cover_state();
+    if (!cover || (holds_no_picture(*cover) && cover->last_mode != cover_mode::dvd_text_cover)) {
+        prompter().message(get_text(QStringLiteral("21116")), PromptButtons::ok, PromptIcon::information);
+        add_log(get_text(QStringLiteral("21105")), 2);
+        return PrintOutcome::refused;
+    }
+
+    // The window's layout chooses the renderer and the lines alike.
+    const QString mode = cover->last_mode;
+    PrinterDevice& p = printer();
+    const bool drawn = render_cover_for_print(mode);
+    // The question box may have run the event loop: the window may be gone.
+    cover = active_cover_state();
+    if (!drawn || !cover) {
+        p.kill_doc();
+        return PrintOutcome::failed;
+    }
+    if (print_cancelled) {
+        p.kill_doc();
+        print_cancelled = false;
+        return PrintOutcome::declined;
+    }
+
+    draw_cut_lines(mode);
+    draw_fold_lines(mode);
+    if (!p.end_doc()) {
+        // Killed before the box, so the next print starts on a clean page.
+        const QString reason = p.last_error();
+        p.kill_doc();
+        prompter().message(reason + QStringLiteral("\r\n") + get_text(QStringLiteral("21109")), PromptButtons::ok,
+                           PromptIcon::critical);
+        return PrintOutcome::failed;
+    }
+
+    if (settings.Delete_Covers) {
+        delete_file(local_file);
+        set_status_text(get_text(QStringLiteral("21106")));
+    } else {
+        set_status_text(get_text(QStringLiteral("21108")));
+    }
+    append_text_line(current_title, printed_history_path());
+    for (int copy = 0; copy < settings.Print_Copies; ++copy)
+        count_stat_event(k_stat_sent_to_printer);
+
+    if (settings.MultiPrint) {
+        images_loaded = 0;
+        cover->set_picture(CoverImage::full, QImage());
+        cover->set_picture(CoverImage::left, QImage());
+        cover->set_picture(CoverImage::right, QImage());
+        left_image_path.clear();
+        right_image_path.clear();
+    }
+    return PrintOutcome::printed;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Printing one cover window: the printer set-up, the renderer of the
+// window's layout, the cut and fold lines, the end of the document, and the
+// records of a printed cover (the history file printed.hst and one
+// statistics event per copy).
+//
+// printed.hst, in the program folder: the title of each printed cover
+// (current_title) as one line, Windows-1252, lines separated by CR LF, no
+// line break after the last line; newest last.
+
+#include <QString>
+
+// What became of a print.
+enum class PrintOutcome {
+    printed,   // the document went to the printer and was recorded
+    refused,   // no cover window, or one without pictures: nothing began
+    declined,  // the user declined an untested template: document discarded
+    failed,    // the renderer or the printer failed: document discarded
+};
+
+// Prints the active cover window as one document:
+//  - an empty window (no picture in any holder, unless it is laid out as the
+//    text cover) or no window at all shows text 21116, logs 21105 at level
+//    2 and prints nothing;
+//  - when the renderer fails or the user declines an untested template, the
+//    document is killed (single and multi-print alike): no page, no
+//    history line, no statistics event;
+//  - when the printer refuses to end the document, the document is killed
+//    and a box gives the printer's reason and text 21109;
+//  - otherwise the downloaded image is deleted when Delete_Covers is set
+//    (status text 21106, else 21108), the title is appended to printed.hst,
+//    "sent_to_printer" is counted Print_Copies times, and in multi-print
+//    mode the window is emptied for the next cover.
+// The batch routines mark a job that did not print with text 21064 and go
+// on with the next.
+PrintOutcome print_cover();
+
+// Printer preparation; a step the printer refuses is passed over:
+// select_saved_printer, orientation (portrait for the media types "CD" and
+// "VCD" and for the wanted list, landscape otherwise), line width 5, the
+// Quality setting when it is a number, Print_Copies copies; then the line
+// width is read back into printer_line_width.
+void setup_printer();
+
+// Makes the installed printer named exactly Selected_Printer current (the
+// last of that name), else the first installed printer. False when none is
+// installed.
+bool select_saved_printer();
+
+// Path of printed.hst: an existing file of that name in any letter case, or
+// the fixed spelling.
+QString printed_history_path();
+
+inline const QString k_stat_sent_to_printer = QStringLiteral("sent_to_printer");

@@ -1,0 +1,38 @@
+#pragma once
+// What the cover windows and printing give the main window, installed at
+// start (start_program) into the main window's services:
+//   load_templates, open_cover_window, layout_cover, the active cover's
+//   questions and writes, Multi-Print's hidden cover window, the least
+//   Print command (the active cover window, without the printer dialog),
+//   the least file opening for pictures, and the Format menu's cut- and
+//   fold-line switches.
+// In the scripted test mode it adds the commands
+//   do: drop FILE [FILE ...]   drops files on the active cover window
+//   do: print                  runs the Print command
+
+#include <QString>
+#include <QStringList>
+
+// Installs the services and connects the Format menu of main_window.
+void install_cover_services();
+
+// Opens open_path by its ending and empties it: a picture (".jpg", ".gif",
+// ".bmp", or any other image format the program reads) goes into the active
+// cover window, a new one being opened when none is; print and wanted lists
+// (".zpl", ".zcn") are the cover library's; any other ending shows text
+// 21088.
+void open_file_least();
+
+// Loads an image file into the active cover window by its arrangement:
+// one picture into img_full (left_image_path), two pictures into img_left
+// or img_right by import_ (left_image_path or right_image_path), the holder
+// then shown. A file that gives no picture changes nothing.
+void load_cover_image(const QString& path);
+
+// The Print command in its least form: previewing off, the active cover
+// window printed; true when a document went to the printer.
+bool start_print_least();
+
+// The scripted test mode's extra commands; false for a verb it does not
+// know.
+bool run_cover_command(const QStringList& words);

@@ -1,0 +1,31 @@
+#include "covers/ui/cover_windows.h"
+
+#include "app/settings.h"
+#include "covers/cover_templates_menu.h"
+#include "mainwindow/frm_main.h"
+
+QPointer<frm_cover> active_cover;
+std::int32_t last_cover_number = 0;
+
+void open_cover_window()
+{
+    ++last_cover_number;
+    if (main_window)
+        ++main_window->LoadCover_Count;
+    auto* window = new frm_cover();
+    active_cover = window;
+    // The window is loaded at its first use here: its Load runs whole before
+    // the pictures are emptied.
+    window->new_cover();
+    const QString name = QStringLiteral("Cover ") + QString::number(last_cover_number);
+    window->set_caption(name);
+    window->cover_prefix = name;
+    window->cover_type = settings.Download_Mode;
+    window->Template_Type = get_cover_template();
+    window->show_window();
+}
+
+void connect_active_cover()
+{
+    set_active_cover_source([]() -> CoverState* { return active_cover.data(); });
+}

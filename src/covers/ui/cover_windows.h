@@ -1,0 +1,29 @@
+#pragma once
+// The cover windows of the run: the active one, their numbering, and
+// opening a new one.
+
+#include "covers/ui/frm_cover.h"
+
+#include <QPointer>
+
+#include <cstdint>
+
+// The cover window the Cover Templates menu, the downloads, the preview and
+// printing act on. Guarded: empty once its window has closed (and until the
+// next cover window is activated), which every user treats as "no cover
+// window".
+extern QPointer<frm_cover> active_cover;
+
+// Number of the last cover window opened in this run: 0 at start, raised by
+// one for each window open_cover_window creates, never lowered.
+extern std::int32_t last_cover_number;
+
+// Creates, loads and shows a new cover window "Cover N" and makes it the
+// active one: LoadCover_Count grows by one, its pictures are emptied, its
+// media type is Download_Mode and its Template_Type the case-template code
+// of the Cover Templates menu.
+void open_cover_window();
+
+// Makes the active cover window the one the printing side sees
+// (cover_state.h). Done once by install_cover_services.
+void connect_active_cover();

@@ -1,0 +1,517 @@
+#include "covers/ui/frm_cover.h"
+
+#include "app/app_state.h"
+#include "app/log.h"
+#include "app/mod_reg.h"
+#include "app/settings.h"
+#include "app/value_convert.h"
+#include "covers/cover_services.h"
+#include "covers/ui/cover_windows.h"
+#include "covers/ui/layout_cover.h"
+#include "covers/ui/picture_holder.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/splitter_bar.h"
+#include "platform/twips.h"
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFont>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+
+#include <optional>
+
+namespace {
+
+int to_px(double twips)
+{
+    return qRound(twips / twips::per_screen_pixel);
+}
+
+double to_twips(int px)
+{
+    return px * double(twips::per_screen_pixel);
+}
+
+// Twips kept as set while the pixels still show them; the pixels otherwise
+// (the user moved the window).
+double kept(double twips, int px)
+{
+    return to_px(twips) == px ? twips : to_twips(px);
+}
+
+// Runs one step of a handler; a step that fails is passed over.
+template <typename F>
+void step(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+QString twips_text(double twips)
+{
+    return QString::number(static_cast<qint64>(convert::round_half_even(twips)));
+}
+
+// A picture loaded from a file: the empty picture for an empty path,
+// std::nullopt when the file gives none.
+std::optional<QImage> load_picture(const QString& path)
+{
+    if (path.isEmpty())
+        return QImage();
+    QImage image(path);
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+// The splitter's left edge in twips, in the window area's coordinates, the
+// main window's outer height, and whether the catalogue side pane shows.
+struct FreeArea {
+    double splitter_left = 0;
+    double main_height = 0;
+    bool side_pane_visible = false;
+};
+
+FreeArea free_area()
+{
+    FreeArea a;
+    QWidget* viewport = main_window->mdi()->viewport();
+    a.main_height = to_twips(main_window->frameGeometry().height());
+    // With the side pane away the free area reaches the window area's right
+    // edge.
+    QWidget* bar = main_window->picVBar();
+    if (bar && !bar->isHidden()) {
+        const QPoint p = viewport->mapFrom(main_window, bar->mapTo(main_window, QPoint(0, 0)));
+        a.splitter_left = to_twips(p.x());
+    } else {
+        a.splitter_left = to_twips(viewport->width());
+    }
+    QWidget* pane = main_window->picDLBar();
+    a.side_pane_visible = pane && !pane->isHidden();
+    return a;
+}
+
+QLabel* make_label(QWidget* parent, const QString& caption)
+{
+    auto* label = new QLabel(caption, parent);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(12);
+    font.setBold(true);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextFormat(Qt::PlainText);
+    label->hide();
+    return label;
+}
+
+}  // namespace
+
+frm_cover::frm_cover(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frm_cover"));
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    setWindowTitle(QStringLiteral("Case Cover"));
+
+    // Design values, in the order of the form.
+    cmd_reverse = new QPushButton(QStringLiteral("Reverse"), this);
+    cmd_reverse->setObjectName(QStringLiteral("cmd_reverse"));
+    place_control(cmd_reverse, {7440, 6280, 1215, 255});
+    Line(4) = {120, 360, 120, 6150};
+    Line(3) = {8700, 360, 8700, 6150};
+    Line(2) = {120, 360, 8700, 360};
+    Line(1) = {120, 6150, 8700, 6150};
+    Line(6) = {4620, 0, 4620, 360};
+    Line(5) = {4170, 0, 4170, 360};
+    img_left = new PictureHolder(this);
+    img_left->setObjectName(QStringLiteral("img_left"));
+    place_control(img_left, {120, 360, 4005, 4005});
+    img_right = new PictureHolder(this);
+    img_right->setObjectName(QStringLiteral("img_right"));
+    place_control(img_right, {4125, 360, 4005, 4005});
+    img_full = new PictureHolder(this);
+    img_full->setObjectName(QStringLiteral("img_full"));
+    place_control(img_full, {120, 360, 8595, 5805});
+    for (PictureHolder* h : {img_left, img_right, img_full})
+        h->hide();
+    lbl_right = make_label(this, QStringLiteral("RIGHT"));
+    lbl_right->setObjectName(QStringLiteral("lbl_right"));
+    place_control(lbl_right, {5880, 2160, 1095, 495});
+    lbl_left = make_label(this, QStringLiteral("LEFT"));
+    lbl_left->setObjectName(QStringLiteral("lbl_left"));
+    place_control(lbl_left, {1440, 2160, 1095, 495});
+    connect(cmd_reverse, &QPushButton::clicked, this, [this] { cmd_reverse_Click(); });
+
+    m_box = {3630, 2520, 8865, 6585};
+    if (main_window) {
+        // A fixed single border without a maximise button.
+        m_sub = main_window->mdi()->addSubWindow(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                           Qt::WindowMinimizeButtonHint |
+                                                           Qt::WindowCloseButtonHint);
+        m_sub->setAttribute(Qt::WA_DeleteOnClose);
+        m_sub->hide();
+        connect(main_window->mdi(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+            if (w && w == m_sub)
+                Activate();
+        });
+    }
+    apply_outer_geometry();
+}
+
+frm_cover::~frm_cover() = default;
+
+void frm_cover::ensure_loaded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Load();
+}
+
+void frm_cover::show_window()
+{
+    ensure_loaded();
+    if (!m_sub) {
+        show();
+        return;
+    }
+    show();
+    m_sub->show();
+    main_window->mdi()->setActiveSubWindow(m_sub);
+}
+
+void frm_cover::Load()
+{
+    step([this] {
+        if (main_window) {
+            ++main_window->child_count;
+            my_id = main_window->child_count;
+        }
+    });
+    step([this] { form_type = QStringLiteral("Cover"); });
+    step([this] {
+        if (!main_window)
+            return;
+        StoredBox stored;
+        stored.top = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("top"));
+        stored.left = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("left"));
+        stored.width = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("width"));
+        stored.height = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("height"));
+        set_box(opening_box(box(), stored, main_window->Cover_PosX, main_window->Cover_PosY));
+    });
+    step([this] {
+        last_mode = settings.Mode;
+        import_ = 1;
+        switch_ = false;
+    });
+    // The layout sets the window's size: a stored size holds only until here.
+    step([] { layout_cover(); });
+}
+
+void frm_cover::Activate()
+{
+    if (multi_download)
+        return;
+    step([this] {
+        if (main_window) {
+            main_window->Cover_PosX = static_cast<std::int32_t>(convert::round_half_even(Left()));
+            main_window->Cover_PosY = static_cast<std::int32_t>(convert::round_half_even(Top()));
+        }
+    });
+    step([this] { set_status_text(caption() + QStringLiteral(" is Active form")); });
+    step([this] {
+        if (main_window)
+            main_window->active_app = QStringLiteral("Cover");
+    });
+    active_cover = this;
+    step([this] { setFocus(Qt::OtherFocusReason); });
+    step([this] {
+        if (main_window)
+            main_window->child_id = my_id;
+    });
+}
+
+void frm_cover::MouseMove()
+{
+    frm_cover* cover = active_cover;
+    if (!cover || !main_window)
+        return;
+    const FreeArea a = free_area();
+    const WindowBox kept_in = keep_in_free_area(cover->box(), a.splitter_left, a.main_height, a.side_pane_visible);
+    if (!(kept_in == cover->box()))
+        cover->set_box(kept_in);
+}
+
+void frm_cover::OLEDragDrop(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return;
+    // In the order of the drop; a file that fails does not stop the next.
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        step([&url] {
+            open_path = url.toLocalFile();
+            main_services().open_file();
+        });
+    }
+}
+
+void frm_cover::cmd_reverse_Click()
+{
+    if (switch_) {
+        step([] { std::swap(left_image_path, right_image_path); });
+        step([this] {
+            if (const std::optional<QImage> p = load_picture(right_image_path))
+                set_picture(CoverImage::right, *p);
+        });
+        step([this] {
+            if (const std::optional<QImage> p = load_picture(left_image_path))
+                set_picture(CoverImage::left, *p);
+        });
+        step([] { show_cover_images(); });
+    }
+    if (switch_) {
+        set_status_text(QStringLiteral("Swapped Images"));
+        add_log(QStringLiteral("Swapped Imaged"), 1);
+    } else {
+        add_log(QStringLiteral("Failed to Swap Imageds"), 1);
+    }
+}
+
+void frm_cover::Unload()
+{
+    step([this] {
+        if (main_window && !cover_title.isEmpty())
+            main_window->remove_asset_row(cover_title);
+    });
+    step([] {
+        if (main_window)
+            --main_window->LoadCover_Count;
+    });
+    step([] {
+        if (main_window)
+            main_window->coverMenuShow(false);
+    });
+    step([] {
+        if (multi_upload) {
+            settings.MultiPrint = false;
+            multi_upload = false;
+            settings.Downloads = false;
+        }
+    });
+    step([this] {
+        if (Left() < 0)
+            set_Left(0);
+        if (Top() < 0)
+            set_Top(0);
+    });
+    step([this] {
+        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("top"), twips_text(Top()));
+        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("left"), twips_text(Left()));
+        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("width"), twips_text(Width()));
+        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("height"), twips_text(Height()));
+    });
+    // A closed window is no cover window: nothing may print or switch it.
+    if (active_cover == this)
+        active_cover = nullptr;
+}
+
+void frm_cover::force_unload()
+{
+    if (m_sub)
+        m_sub->close();
+    else
+        close();
+}
+
+void frm_cover::new_cover()
+{
+    ensure_loaded();
+    set_picture(CoverImage::full, QImage());
+    set_picture(CoverImage::left, QImage());
+    set_picture(CoverImage::right, QImage());
+    set_image_visible(CoverImage::full, false);
+    set_image_visible(CoverImage::left, false);
+    set_image_visible(CoverImage::right, false);
+}
+
+QString frm_cover::caption() const
+{
+    return windowTitle();
+}
+
+void frm_cover::set_caption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+void frm_cover::set_cover_title(const QString& title)
+{
+    cover_title = title;
+    setProperty(k_cover_title_property, title);
+}
+
+double frm_cover::Left() const
+{
+    return m_sub ? kept(m_box.left, m_sub->x()) : m_box.left;
+}
+
+double frm_cover::Top() const
+{
+    return m_sub ? kept(m_box.top, m_sub->y()) : m_box.top;
+}
+
+double frm_cover::Width() const
+{
+    return m_sub ? kept(m_box.width, m_sub->width()) : m_box.width;
+}
+
+double frm_cover::Height() const
+{
+    return m_sub ? kept(m_box.height, m_sub->height()) : m_box.height;
+}
+
+void frm_cover::set_box(const WindowBox& box)
+{
+    m_box = box;
+    apply_outer_geometry();
+}
+
+void frm_cover::set_Left(double twips)
+{
+    WindowBox b = box();
+    b.left = twips;
+    set_box(b);
+}
+
+void frm_cover::set_Top(double twips)
+{
+    WindowBox b = box();
+    b.top = twips;
+    set_box(b);
+}
+
+void frm_cover::set_Width(double twips)
+{
+    WindowBox b = box();
+    b.width = twips;
+    set_box(b);
+}
+
+void frm_cover::set_Height(double twips)
+{
+    WindowBox b = box();
+    b.height = twips;
+    set_box(b);
+}
+
+void frm_cover::apply_outer_geometry()
+{
+    const QSize size(std::max(0, to_px(m_box.width)), std::max(0, to_px(m_box.height)));
+    if (m_sub) {
+        m_sub->setFixedSize(size);
+        m_sub->move(to_px(m_box.left), to_px(m_box.top));
+    } else {
+        resize(size);
+    }
+}
+
+PictureHolder* frm_cover::holder(CoverImage which) const
+{
+    switch (which) {
+    case CoverImage::full:
+        return img_full;
+    case CoverImage::left:
+        return img_left;
+    case CoverImage::right:
+        break;
+    }
+    return img_right;
+}
+
+void frm_cover::lines_changed()
+{
+    update();
+}
+
+LayoutRect frm_cover::control_box(const QWidget* control) const
+{
+    return m_boxes.value(control);
+}
+
+void frm_cover::place_control(QWidget* control, const LayoutRect& box)
+{
+    m_boxes.insert(control, box);
+    control->setGeometry(to_px(box.left), to_px(box.top), std::max(0, to_px(box.width)),
+                         std::max(0, to_px(box.height)));
+}
+
+void frm_cover::move_control(QWidget* control, int left, int top)
+{
+    LayoutRect box = control_box(control);
+    box.left = left;
+    box.top = top;
+    place_control(control, box);
+}
+
+void frm_cover::image_changed(CoverImage which)
+{
+    PictureHolder* h = holder(which);
+    h->set_picture(picture(which));
+    h->setVisible(image_visible(which));
+}
+
+void frm_cover::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 1));
+    for (const GuideLine& l : m_lines) {
+        if (l.visible)
+            painter.drawLine(QPointF(l.x1, l.y1) / twips::per_screen_pixel,
+                             QPointF(l.x2, l.y2) / twips::per_screen_pixel);
+    }
+}
+
+void frm_cover::mouseMoveEvent(QMouseEvent* event)
+{
+    MouseMove();
+    QWidget::mouseMoveEvent(event);
+}
+
+void frm_cover::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void frm_cover::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void frm_cover::dropEvent(QDropEvent* event)
+{
+    OLEDragDrop(event->mimeData());
+    event->acceptProposedAction();
+}
+
+void frm_cover::closeEvent(QCloseEvent* event)
+{
+    // The unload always proceeds, and runs once.
+    if (!m_unloaded) {
+        m_unloaded = true;
+        Unload();
+    }
+    event->accept();
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The cover window: a child window of the main window that holds one cover
+// while the user prepares it for print. One picture for the whole cover
+// (img_full) or two side by side (img_left, img_right), framed by six guide
+// lines, two labels over the pictures and a "Reverse" button that exchanges
+// the two pictures. The layouts of the cover types (arrange_cover_window.h)
+// move and size all of them.
+//
+// Measures are twips (15 to the screen pixel): the window's Left, Top,
+// Width and Height are its outer rectangle in the main window's client area
+// (the multiple-document area), control places are relative to its client
+// area. The twips a layout or the placement gave are kept, so they read
+// back exactly while the window stays where they put it.
+
+#include "covers/cover_layouts.h"
+#include "covers/cover_state.h"
+#include "covers/cover_window_rules.h"
+
+#include <QHash>
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+
+#include <array>
+
+class PictureHolder;
+class QLabel;
+class QMdiSubWindow;
+class QMimeData;
+class QPushButton;
+
+// A guide line, by its end points in twips.
+struct GuideLine {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    bool visible = true;
+    bool operator==(const GuideLine&) const = default;
+};
+
+class frm_cover : public QWidget, public CoverState {
+    Q_OBJECT
+
+public:
+    // A new window in the main window's area, not yet loaded and hidden.
+    // Its first use loads it (ensure_loaded).
+    explicit frm_cover(QWidget* parent = nullptr);
+    ~frm_cover() override;
+
+    // Runs the Load handler once, at the window's first use.
+    void ensure_loaded();
+    bool loaded() const { return m_loaded; }
+
+    // Shows the window and makes it the main window's active child window.
+    void show_window();
+
+    // Public methods: force_unload closes the window (its Unload runs);
+    // new_cover empties the three pictures and hides them.
+    void force_unload();
+    void new_cover();
+
+    QString caption() const;
+    void set_caption(const QString& caption);
+    // Sets cover_title and the property by which the assets list finds the
+    // window.
+    void set_cover_title(const QString& title);
+
+    // Outer placement in twips.
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    WindowBox box() const { return {Left(), Top(), Width(), Height()}; }
+    void set_box(const WindowBox& box);
+    void set_Left(double twips);
+    void set_Top(double twips);
+    void set_Width(double twips);
+    void set_Height(double twips);
+
+    // Controls.
+    PictureHolder* img_full = nullptr;
+    PictureHolder* img_left = nullptr;
+    PictureHolder* img_right = nullptr;
+    QLabel* lbl_left = nullptr;
+    QLabel* lbl_right = nullptr;
+    QPushButton* cmd_reverse = nullptr;
+    PictureHolder* holder(CoverImage which) const;
+
+    // Line1 to Line6 (number 1 to 6); lines_changed() redraws them.
+    GuideLine& Line(int number) { return m_lines.at(std::size_t(number - 1)); }
+    const GuideLine& Line(int number) const { return m_lines.at(std::size_t(number - 1)); }
+    void lines_changed();
+
+    // A control's rectangle in twips as last placed, and placing it.
+    LayoutRect control_box(const QWidget* control) const;
+    void place_control(QWidget* control, const LayoutRect& box);
+    void move_control(QWidget* control, int left, int top);
+
+    QMdiSubWindow* sub_window() const { return m_sub; }
+
+    // The event handlers, as the window's events run them.
+    void Activate();
+    void MouseMove();
+    void OLEDragDrop(const QMimeData* data);
+    void cmd_reverse_Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void image_changed(CoverImage which) override;
+
+private:
+    void Load();
+    void Unload();
+    void apply_outer_geometry();
+
+    QMdiSubWindow* m_sub = nullptr;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    WindowBox m_box;  // twips as last set
+    std::array<GuideLine, 6> m_lines;
+    QHash<const QWidget*, LayoutRect> m_boxes;
+};
+
+// The registry key of the placement of the cover window closed last (values
+// "top", "left", "width", "height": twips as decimal text).
+inline const QString k_cover_placement_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Cover");

@@ -1,0 +1,289 @@
+// The work modes of the main window: Download Module, File Browser and the
+// batch modes Multi-Print, Multi-Download and Multi-Upload. Each View command
+// toggles its own check mark and takes the new mark as its flag; other steps
+// may set a flag without its mark, so a flag and its mark can differ.
+
+#include "mainwindow/frm_main.h"
+
+#include "app/app_state.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/settings.h"
+#include "mainwindow/frm_main_steps.h"
+#include "mainwindow/frm_multi.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/side_pane_controls.h"
+#include "mainwindow/splitter_bar.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+
+void frm_main::connect_modes()
+{
+    connect(menu("mnu_view"), &QMenu::aboutToShow, this, [this] { view_menu_opens(); });
+    connect(item("mnu_view_download"), &QAction::triggered, this, [this] { mnu_view_download_Click(); });
+    connect(item("mnu_view_browser"), &QAction::triggered, this, [this] { mnu_view_browser_Click(); });
+    connect(item("mnu_view_multidownload"), &QAction::triggered, this, [this] { mnu_view_multidownload_Click(); });
+    connect(item("mnu_view_multiprint"), &QAction::triggered, this, [this] { mnu_view_multiprint_Click(); });
+    connect(item("mnu_view_multiupload"), &QAction::triggered, this, [this] { mnu_view_multiupload_Click(); });
+}
+
+void frm_main::view_menu_opens()
+{
+    item("mnu_view_multidownload")->setEnabled(settings.Downloads);
+    item("mnu_view_multiupload")->setEnabled(!settings.Downloads);
+    item("mnu_view_multiprint")->setEnabled(settings.Downloads || settings.File_Browser);
+}
+
+void frm_main::show_side_pane(bool show)
+{
+    m_picVBar->setVisible(show);
+    m_picDLBar->setVisible(show);
+    lay_out_client();
+}
+
+void frm_main::show_catalogue_face(bool catalogue)
+{
+    m_lst_covers->setVisible(catalogue);
+    m_cmb_letter->setVisible(catalogue);
+    m_lbl_count->setVisible(catalogue);
+    m_Drive1->setVisible(!catalogue);
+    m_Dir1->setVisible(!catalogue);
+    m_File1->setVisible(!catalogue);
+}
+
+void frm_main::set_multiple_selection(bool on)
+{
+    m_lst_covers->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+frm_multi* frm_main::open_multi(bool show)
+{
+    if (!m_multi) {
+        m_multi = new frm_multi;
+        QMdiSubWindow* sub = m_mdi->addSubWindow(m_multi);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->hide();
+        connect(m_multi, &frm_multi::closed, this, [this] { multi_closed(); });
+    }
+    if (show) {
+        QWidget* sub = m_multi->parentWidget();
+        sub->show();
+        m_mdi->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sub));
+        m_multi->setFocus();
+    }
+    return m_multi;
+}
+
+void frm_main::force_unload_multi()
+{
+    if (m_multi)
+        m_multi->parentWidget()->close();
+}
+
+void frm_main::multi_closed()
+{
+    // The window has cleared the three batch flags; their marks and the
+    // controls follow. The window is gone even before Qt deletes it.
+    m_multi = nullptr;
+    item("mnu_view_multidownload")->setChecked(false);
+    item("mnu_view_multiprint")->setChecked(false);
+    item("mnu_view_multiupload")->setChecked(false);
+    set_multiple_selection(false);
+    set_status_text(get_text("21127"));
+    if (settings.Downloads)
+        m_cmd_download->setText(QStringLiteral("Download"));
+    else if (settings.File_Browser)
+        m_cmd_download->setText(QStringLiteral("Load Cover"));
+    last_save_name.clear();
+}
+
+void frm_main::mnu_view_download_Click()
+{
+    settings.Downloads = item("mnu_view_download")->isChecked();
+    item("mnu_view_browser")->setChecked(false);
+    settings.File_Browser = false;
+    show_side_pane(settings.Downloads);
+    if (settings.Downloads) {
+        menu("mnu_cover_templates")->menuAction()->setVisible(false);
+        show_catalogue_face(true);
+        m_cmd_download->setText(get_text("21013"));
+    } else if (m_multi && m_multi->isVisible()) {
+        show_side_pane(settings.File_Browser);
+        m_Drive1->show();
+        m_Dir1->show();
+        m_File1->show();
+        m_cmd_download->setText(get_text("21009"));
+    } else if (!menu("mnu_image")->menuAction()->isVisible()) {
+        menu("mnu_cover_templates")->menuAction()->setVisible(true);
+    }
+}
+
+void frm_main::mnu_view_browser_Click()
+{
+    settings.File_Browser = item("mnu_view_browser")->isChecked();
+    item("mnu_view_download")->setChecked(false);
+    settings.Downloads = false;
+    show_side_pane(settings.File_Browser);
+    if (settings.File_Browser) {
+        menu("mnu_cover_templates")->menuAction()->setVisible(true);
+        show_catalogue_face(false);
+        m_cmd_download->setText(get_text("21016"));
+    }
+}
+
+void frm_main::mnu_view_multidownload_Click()
+{
+    multi_download = item("mnu_view_multidownload")->isChecked();
+    multi_upload = false;
+    if (multi_download) {
+        guarded([] { main_services().stop_editor_timers(); });
+        settings.MultiPrint = true;
+        set_multiple_selection(true);
+        if (!item("mnu_view_download")->isChecked())
+            item("mnu_view_download")->trigger();
+        guarded([this] { open_multi(false)->cmd_print()->setText(get_text("21120")); });
+        m_cmd_download->setText(get_text("21125"));
+        add_log(QStringLiteral("Enabled the Multi-Print Module"), 3);
+        guarded([this] { open_multi(true); });
+    } else {
+        set_multiple_selection(false);
+        guarded([this] { force_unload_multi(); });
+        add_log(QStringLiteral("Disabled the Multi-Print Module"), 3);
+    }
+    guarded([] { main_services().layout_cover(); });
+}
+
+void frm_main::mnu_view_multiprint_Click()
+{
+    settings.MultiPrint = item("mnu_view_multiprint")->isChecked();
+    if (settings.MultiPrint && multi_upload) {
+        settings.Downloads = false;
+        multi_upload = false;
+        item("mnu_view_multiupload")->setChecked(false);
+    }
+    if (settings.MultiPrint) {
+        set_multiple_selection(true);
+        // One hidden cover window serves every switch-on of Multi-Print:
+        // the one made before is reused while it lives.
+        guarded([this] { m_multiprint_cover = main_services().prepare_multiprint_cover(m_multiprint_cover.data()); });
+        show_side_pane(true);
+        guarded([this] { open_multi(false)->cmd_print()->setText(get_text("21008")); });
+        m_cmd_download->setText(get_text("21009"));
+        add_log(QStringLiteral("Enabled the Multi-Print Module"), 3);
+        guarded([this] { open_multi(true); });
+    } else {
+        set_multiple_selection(false);
+        guarded([this] { force_unload_multi(); });
+        add_log(QStringLiteral("Disabled the Multi-Print Module"), 3);
+    }
+    guarded([] { main_services().layout_cover(); });
+}
+
+void frm_main::mnu_view_multiupload_Click()
+{
+    multi_upload = item("mnu_view_multiupload")->isChecked();
+    if (multi_upload) {
+        settings.MultiPrint = true;
+        settings.Downloads = false;
+        item("mnu_view_multiprint")->setChecked(false);
+        item("mnu_view_download")->setChecked(false);
+        show_side_pane(true);
+        show_catalogue_face(false);
+        guarded([this] { open_multi(true); });
+        m_cmd_download->setText(get_text("21011"));
+        guarded([this] { open_multi(false)->cmd_print()->setText(get_text("21010")); });
+        add_log(QStringLiteral("Enabled the Multi-Upload Module"), 3);
+    } else {
+        guarded([this] { force_unload_multi(); });
+        add_log(QStringLiteral("Disabled the Multi-Upload Module"), 3);
+    }
+}
+
+void frm_main::apply_work_mode()
+{
+    const bool print = settings.MultiPrint;
+    const bool upload = multi_upload;
+    const bool downloads = settings.Downloads;
+    auto file_lists = [this](bool on) {
+        for (QWidget* w : {static_cast<QWidget*>(m_Drive1), static_cast<QWidget*>(m_Dir1),
+                           static_cast<QWidget*>(m_File1)}) {
+            w->setEnabled(on);
+            w->setVisible(on);
+        }
+    };
+    auto catalogue = [this](bool on) {
+        m_lst_covers->setVisible(on);
+        m_cmb_letter->setVisible(on);
+    };
+    auto marks = [this](bool multiprint, bool multiupload) {
+        item("mnu_view_multiprint")->setChecked(multiprint);
+        item("mnu_view_multiupload")->setChecked(multiupload);
+    };
+    auto hide_multi = [this] {
+        if (m_multi)
+            m_multi->parentWidget()->hide();
+    };
+
+    if (print && upload && !downloads) {
+        guarded([this] { open_multi(true); });
+        m_cmd_download->setText(get_text("21011"));
+        marks(false, true);
+        m_cmd_download->show();
+        set_multiple_selection(true);
+        m_lbl_count->clear();
+        file_lists(true);
+        catalogue(false);
+    } else if (print && downloads && !upload) {
+        guarded([this] { open_multi(true); });
+        m_cmd_download->setText(get_text("21009"));
+        marks(true, false);
+        set_multiple_selection(true);
+        guarded([] { main_services().load_cover_list(settings.Download_Mode); });
+        m_lbl_count->show();
+        file_lists(false);
+        catalogue(true);
+    } else if (print && !downloads && !upload) {
+        guarded([this] {
+            frm_multi* w = open_multi(false);
+            w->lst_multi()->setVisible(true);
+            w->lst_multi()->setEnabled(true);
+            w->multi_progress()->setVisible(true);
+            w->multi_progress()->setEnabled(true);
+        });
+        m_cmd_download->setText(get_text("21009"));
+        marks(true, false);
+        m_cmd_download->show();
+        set_multiple_selection(true);
+        m_lbl_count->clear();
+        file_lists(true);
+        catalogue(false);
+    } else if (downloads && !print && !upload) {
+        hide_multi();
+        m_cmd_download->setText(get_text("21013"));
+        marks(false, false);
+        m_cmd_download->show();
+        set_multiple_selection(false);
+        guarded([] { main_services().load_cover_list(settings.Download_Mode); });
+        m_lbl_count->show();
+        file_lists(false);
+        catalogue(true);
+    } else if (!downloads && !print && !upload) {
+        hide_multi();
+        m_cmd_download->setText(get_text("21013"));
+        marks(false, false);
+        m_cmd_download->hide();
+        set_multiple_selection(false);
+        m_lbl_count->clear();
+        file_lists(false);
+        catalogue(false);
+    }
+    if (settings.Search_Mode.isEmpty())
+        settings.Search_Mode = get_text("21014");
+    guarded([this] { set_main_caption(); });
+}

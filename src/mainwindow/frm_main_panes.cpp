@@ -1,0 +1,370 @@
+// The bottom panes of the main window (log, preview, assets) with their
+// bars and splitters, the assets list, the placing of the client area and
+// the window's own resize handling. The rules live in bottom_panes and
+// window_geometry (twips); this file applies them to the controls.
+
+#include "mainwindow/frm_main.h"
+
+#include "app/settings.h"
+#include "mainwindow/frm_main_steps.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/splitter_bar.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+enum Pane { logs_pane = 0, preview_pane = 1, assets_pane = 2 };
+
+// Splitters 50 twips thick; the editor's top bar 495 twips high.
+constexpr double k_splitter_thickness = 50;
+constexpr double k_top_bar_height = 495;
+
+QRect px_rect(const TwipsRect& r)
+{
+    return QRect(to_px(r.left), to_px(r.top), to_px(r.width), to_px(r.height));
+}
+
+}  // namespace
+
+void frm_main::build_bottom_panes(QWidget* parent)
+{
+    m_picHBar = new SplitterBar(Qt::SizeVerCursor, true, parent);
+    m_picHBar->setObjectName("picHBar");
+    m_picHBar->hide();
+
+    m_pic_bottom = new QWidget(parent);
+    m_pic_bottom->setObjectName("pic_bottom");
+    m_pic_bottom->hide();
+
+    m_pic_logs_bar = new PaneBar(false, 120, 80, m_pic_bottom);
+    m_pic_logs_bar->setObjectName("pic_logs_bar");
+    m_pic_logs_bar->close_button()->setObjectName("cmd_logs");
+    m_pic_logs = new QWidget(m_pic_bottom);
+    m_pic_logs->setObjectName("pic_logs");
+    m_lst_error = new QTreeWidget(m_pic_logs);
+    m_lst_error->setObjectName("lst_error");
+    m_lst_error->setColumnCount(2);
+    m_lst_error->setHeaderLabels({QStringLiteral("count"), QStringLiteral("Description")});
+    m_lst_error->setRootIsDecorated(false);
+    m_lst_error->setUniformRowHeights(true);
+
+    m_pic_preview_bar = new PaneBar(true, 80, 120, m_pic_bottom);
+    m_pic_preview_bar->setObjectName("pic_preview_bar");
+    m_pic_preview_bar->close_button()->setObjectName("cmd_preview");
+    m_pic_preview = new QFrame(m_pic_bottom);
+    m_pic_preview->setObjectName("pic_preview");
+    m_pic_preview->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_pic_cover_preview = new QWidget(m_pic_preview);
+    m_pic_cover_preview->setObjectName("pic_cover_preview");
+    m_img_preview = new QLabel(m_pic_cover_preview);
+    m_img_preview->setObjectName("img_preview");
+    // The image stretches its picture over its own size.
+    m_img_preview->setScaledContents(true);
+
+    m_pic_assets_bar = new PaneBar(true, 120, 80, m_pic_bottom);
+    m_pic_assets_bar->setObjectName("pic_assets_bar");
+    m_pic_assets_bar->close_button()->setObjectName("cmd_assets");
+    m_pic_assets = new QWidget(m_pic_bottom);
+    m_pic_assets->setObjectName("pic_assets");
+    m_lst_assets = new QTreeWidget(m_pic_assets);
+    m_lst_assets->setObjectName("lst_assets");
+    m_lst_assets->setColumnCount(3);
+    m_lst_assets->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Status")});
+    m_lst_assets->setRootIsDecorated(false);
+    m_lst_assets->setUniformRowHeights(true);
+
+    apply_bottom_geometry();
+}
+
+void frm_main::connect_panes()
+{
+    // One flag serves all four splitters: set by a press on any of them,
+    // cleared by a release on any of them.
+    for (SplitterBar* bar : {static_cast<SplitterBar*>(m_pic_preview_bar), static_cast<SplitterBar*>(m_pic_assets_bar),
+                             m_picHBar, m_picVBar}) {
+        connect(bar, &SplitterBar::pressed, this, [this] { bar_dragging = true; });
+        connect(bar, &SplitterBar::released, this, [this] { bar_dragging = false; });
+    }
+    connect(m_pic_preview_bar, &SplitterBar::moved, this, [this](QPointF p) {
+        if (!bar_dragging)
+            return;
+        drag_preview_bar(m_bottom, to_twips(p.x()));
+        apply_bottom_geometry();
+    });
+    connect(m_pic_assets_bar, &SplitterBar::moved, this, [this](QPointF p) {
+        if (!bar_dragging)
+            return;
+        drag_assets_bar(m_bottom, to_twips(p.x()));
+        apply_bottom_geometry();
+    });
+    connect(m_picHBar, &SplitterBar::moved, this, [this](QPointF p) {
+        if (!bar_dragging)
+            return;
+        drag_bottom_splitter(m_bottom, to_twips(p.y()));
+        lay_out_client();
+    });
+    connect(m_picVBar, &SplitterBar::moved, this, [this](QPointF p) {
+        if (!bar_dragging)
+            return;
+        m_dlbar_width = drag_side_splitter(m_dlbar_width, to_twips(p.x()));
+        lay_out_client();
+    });
+
+    connect(m_pic_logs_bar->close_button(), &QToolButton::clicked, this, [this] { close_pane(logs_pane); });
+    connect(m_pic_preview_bar->close_button(), &QToolButton::clicked, this, [this] { close_pane(preview_pane); });
+    connect(m_pic_assets_bar->close_button(), &QToolButton::clicked, this, [this] { close_pane(assets_pane); });
+    connect(item("mnu_view_logging"), &QAction::triggered, this, [this] { toggle_pane(logs_pane); });
+    connect(item("mnu_view_preview"), &QAction::triggered, this, [this] { toggle_pane(preview_pane); });
+    connect(item("mnu_view_assets"), &QAction::triggered, this, [this] { toggle_pane(assets_pane); });
+
+    connect(m_lst_assets, &QTreeWidget::itemClicked, this, [this] { lst_assets_Click(); });
+}
+
+void frm_main::apply_bottom_geometry()
+{
+    const BottomPanes& b = m_bottom;
+    m_pic_logs_bar->setVisible(b.logs_shown);
+    m_pic_logs->setVisible(b.logs_shown);
+    m_pic_preview_bar->setVisible(b.preview_shown);
+    m_pic_preview->setVisible(b.preview_shown);
+    m_pic_assets_bar->setVisible(b.assets_shown);
+    m_pic_assets->setVisible(b.assets_shown);
+
+    m_pic_logs_bar->setGeometry(px_rect(b.logs_bar));
+    m_pic_preview_bar->setGeometry(px_rect(b.preview_bar));
+    m_pic_assets_bar->setGeometry(px_rect(b.assets_bar));
+    for (PaneBar* bar : {m_pic_logs_bar, m_pic_preview_bar, m_pic_assets_bar})
+        bar->set_grip_bottom(to_px(b.grip_bottom));
+
+    m_pic_logs->setGeometry(px_rect(b.logs));
+    m_lst_error->setGeometry(0, 0, m_pic_logs->width(), m_pic_logs->height());
+    m_lst_error->header()->resizeSection(0, to_px(600));
+    if (b.logs.width - 800 >= 0)
+        m_lst_error->header()->resizeSection(1, to_px(b.logs.width - 800));
+
+    m_pic_preview->setGeometry(px_rect(b.preview));
+    m_pic_cover_preview->setGeometry(px_rect(b.cover_preview));
+    m_img_preview->setGeometry(px_rect(b.image));
+
+    m_pic_assets->setGeometry(px_rect(b.assets));
+    m_lst_assets->setGeometry(0, 0, m_pic_assets->width(), m_pic_assets->height());
+    m_lst_assets->header()->resizeSection(0, to_px(b.assets.width * 0.4));
+    m_lst_assets->header()->resizeSection(1, to_px(b.assets.width * 0.38));
+    m_lst_assets->header()->resizeSection(2, to_px(b.assets.width * 0.2));
+}
+
+void frm_main::lay_out_client()
+{
+    // Not before every part of the client area exists.
+    if (!m_pic_bottom || !m_picDLBar)
+        return;
+    const int cw = m_client->width();
+    const int ch = m_client->height();
+    int top = 0;
+    if (!m_TopBar->isHidden()) {
+        m_TopBar->setGeometry(0, 0, cw, to_px(k_top_bar_height));
+        top = m_TopBar->height();
+    }
+    // The side pane takes the full height at the right, its splitter on its
+    // left; the bottom panes span what is left of the width.
+    int right = cw;
+    if (!m_picDLBar->isHidden()) {
+        const int w = to_px(m_dlbar_width);
+        m_picDLBar->setGeometry(right - w, top, w, ch - top);
+        right -= w;
+        lay_out_side_pane(m_side, m_dlbar_width, to_twips(ch - top));
+        apply_side_geometry();
+    }
+    if (!m_picVBar->isHidden()) {
+        const int w = to_px(k_splitter_thickness);
+        m_picVBar->setGeometry(right - w, top, w, ch - top);
+        right -= w;
+    }
+    int bottom = ch;
+    set_bottom_width(m_bottom, to_twips(std::max(0, right)));
+    if (!m_pic_bottom->isHidden()) {
+        const int h = to_px(m_bottom.height);
+        m_pic_bottom->setGeometry(0, bottom - h, right, h);
+        bottom -= h;
+    }
+    if (!m_picHBar->isHidden()) {
+        const int h = to_px(k_splitter_thickness);
+        m_picHBar->setGeometry(0, bottom - h, right, h);
+        bottom -= h;
+    }
+    m_mdi->setGeometry(0, top, right, std::max(0, bottom - top));
+    apply_bottom_geometry();
+}
+
+void frm_main::set_bottom_bar()
+{
+    m_bottom.logs_shown = settings.Show_Logging;
+    m_bottom.preview_shown = settings.Show_Preview;
+    m_bottom.assets_shown = settings.Show_Assets;
+    const bool any = bottom_pane_visible(m_bottom);
+    m_pic_bottom->setVisible(any);
+    m_picHBar->setVisible(any);
+    lay_out_client();
+    lay_out_bottom_panes(m_bottom);
+    apply_bottom_geometry();
+}
+
+void frm_main::close_pane(int pane)
+{
+    struct PaneRefs {
+        bool& flag;
+        bool& shown;
+        const char* item;
+    };
+    PaneRefs refs[] = {{settings.Show_Logging, m_bottom.logs_shown, "mnu_view_logging"},
+                       {settings.Show_Preview, m_bottom.preview_shown, "mnu_view_preview"},
+                       {settings.Show_Assets, m_bottom.assets_shown, "mnu_view_assets"}};
+    PaneRefs& r = refs[pane];
+    r.flag = false;
+    r.shown = false;
+    apply_bottom_geometry();
+    item(QString::fromLatin1(r.item))->setChecked(false);
+    set_bottom_bar();
+}
+
+void frm_main::toggle_pane(int pane)
+{
+    // The menu has already toggled the check mark: the check mark, not the
+    // flag, is the starting point.
+    static const char* const items[] = {"mnu_view_logging", "mnu_view_preview", "mnu_view_assets"};
+    bool* flags[] = {&settings.Show_Logging, &settings.Show_Preview, &settings.Show_Assets};
+    *flags[pane] = item(QString::fromLatin1(items[pane]))->isChecked();
+    set_bottom_bar();
+}
+
+PaneSizes frm_main::pane_sizes() const
+{
+    PaneSizes p;
+    p.logs_left = m_bottom.logs_bar.left;
+    p.preview_left = m_bottom.preview_bar.left;
+    p.assets_left = m_bottom.assets_bar.left;
+    p.bottom_height = m_bottom.height;
+    p.dlbar_width = m_dlbar_width;
+    return p;
+}
+
+void frm_main::set_status_text(const QString& text)
+{
+    m_status_panel->setText(text);
+}
+
+void frm_main::add_asset_row(const QString& title, const QString& type)
+{
+    new QTreeWidgetItem(m_lst_assets, {title});
+    for (int i = 0; i < m_lst_assets->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = m_lst_assets->topLevelItem(i);
+        if (row->text(0) == title && row->text(1).isEmpty())
+            row->setText(1, type);
+    }
+}
+
+void frm_main::remove_asset_row(const QString& title)
+{
+    for (int i = 0; i < m_lst_assets->topLevelItemCount(); ++i) {
+        if (m_lst_assets->topLevelItem(i)->text(0) == title) {
+            delete m_lst_assets->takeTopLevelItem(i);
+            return;
+        }
+    }
+}
+
+void frm_main::rename_asset_row(const QString& old_title, const QString& new_title, const QString& type)
+{
+    for (int i = 0; i < m_lst_assets->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = m_lst_assets->topLevelItem(i);
+        if (row->text(0) == old_title) {
+            row->setText(0, new_title);
+            row->setText(1, type);
+            return;
+        }
+    }
+}
+
+void frm_main::clear_asset_rows()
+{
+    m_lst_assets->clear();
+}
+
+void frm_main::lst_assets_Click()
+{
+    const QList<QTreeWidgetItem*> selected = m_lst_assets->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QString title = selected.first()->text(0);
+    // The child windows in the order in which they were loaded; the first
+    // visible one with that title (case counts) comes forward. Its own
+    // activation makes a cover window the active cover; an image window
+    // leaves the active cover as it was.
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isVisible() || !sub->widget())
+            continue;
+        const QVariant t = sub->widget()->property(k_cover_title_property);
+        if (!t.isValid() || t.toString() != title)
+            continue;
+        sub->showNormal();
+        m_mdi->setActiveSubWindow(sub);
+        sub->widget()->setFocus();
+        return;
+    }
+}
+
+void frm_main::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    main_resize();
+}
+
+void frm_main::main_resize()
+{
+    if (pre_splash || !m_status_panel)
+        return;
+    guarded([this] {
+        const QRect bar = main_services().current_option_bar();
+        const std::optional<double> bar_right =
+            bar.isEmpty() ? std::nullopt : std::optional<double>(bar.left() + bar.width());
+        const int x = coords_box_left(m_TopBar->contentsRect().width(), m_CoordsInfo->width(), bar_right);
+        m_CoordsInfo->move(x, m_CoordsInfo->y());
+    });
+    guarded([this] {
+        // A window squeezed to exactly 1680 x 405 twips (112 x 27 pixels)
+        // is given a usable size again. The new size runs this handling
+        // once more.
+        const QRect frame = frameGeometry();
+        const double w = to_twips(frame.width());
+        const double h = to_twips(frame.height());
+        const double nw = reset_window_width(w);
+        const double nh = reset_window_height(h);
+        if ((nw != w || nh != h) && !isMaximized())
+            resize(width() + to_px(nw - w), height() + to_px(nh - h));
+    });
+    guarded([this] {
+        if (const std::optional<double> w = status_panel_width(to_twips(frameGeometry().width())))
+            m_status_panel->setFixedWidth(to_px(*w));
+    });
+}
+
+bool frm_main::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize)
+        lay_out_client();
+    // A click or a double-click on the read-only search-results box (a
+    // double-click ends with a release as well).
+    if (watched == m_txt_search && event->type() == QEvent::MouseButtonRelease)
+        txt_search_Click();
+    return QMainWindow::eventFilter(watched, event);
+}

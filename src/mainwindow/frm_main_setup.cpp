@@ -1,0 +1,177 @@
+// The "Form Controls" stage of the start-up: the main window as the user
+// left it, from the settings record and the pane sizes in the registry.
+// Each step is guarded on its own: a failing step (a swatch file that
+// cannot be read, a registry value that is no number) costs that step only.
+
+#include "mainwindow/frm_main.h"
+
+#include "app/app_state.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/mod_reg.h"
+#include "app/settings.h"
+#include "app/value_convert.h"
+#include "mainwindow/frm_main_steps.h"
+#include "mainwindow/frm_multi.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/media_types.h"
+#include "mainwindow/side_pane_controls.h"
+#include "platform/folders.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace {
+
+void fill_box(QComboBox* box, const QStringList& items)
+{
+    box->clear();
+    box->addItems(items);
+    // No entry is chosen until the set-up chooses the saved one.
+    box->setCurrentIndex(-1);
+}
+
+}  // namespace
+
+void frm_main::form_controls()
+{
+    guarded([] { current_title.clear(); });
+    guarded([this] { fill_box(m_cmb_type, media_type_names()); });
+    guarded([this] { fill_box(m_cmb_letter, cover_segments()); });
+    guarded([] { ++settings.Times_Run; });
+    guarded([this] { SetColorBars(); });
+    guarded([] { main_services().setup_image_toolbars(); });
+    guarded([this] { LoadSwatches(QStringLiteral("Default.swt")); });
+    guarded([this] { restore_pane_sizes(); });
+    guarded([this] {
+        const QVariant v = reg_get_value(HKEY_CURRENT_USER, QStringLiteral("Software\\Tessaly\\Jacketeer"),
+                                         QStringLiteral("extension"));
+        std::int16_t index = 0;
+        if (v.isValid() && !convert::to_int16(v.toString(), index))
+            throw std::runtime_error("filter index is no number");
+        open_filter_index = index;
+    });
+
+    // The saved work modes. Multi-Download and Multi-Upload are never on at
+    // start; the catalogue list's multiple selection and Multi-Print's
+    // hidden cover window come with the Multi-Print command, not here.
+    guarded([this] {
+        item("mnu_view_multiprint")->setChecked(settings.MultiPrint);
+        if (!settings.MultiPrint)
+            return;
+        open_multi(false)->cmd_print()->setText(get_text("21008"));
+        m_cmd_download->setText(get_text("21009"));
+        add_log(QStringLiteral("Enabled the Multi-Print Module"), 3);
+        open_multi(true);
+    });
+    guarded([this] {
+        item("mnu_view_download")->setChecked(settings.Downloads);
+        item("mnu_view_browser")->setChecked(settings.File_Browser);
+        if (settings.Downloads || settings.File_Browser) {
+            show_side_pane(true);
+            show_catalogue_face(settings.Downloads);
+        }
+    });
+    guarded([this] { item("mnu_view_multiupload")->setChecked(multi_upload); });
+
+    guarded([this] { set_bottom_bar(); });
+    guarded([this] {
+        item("mnu_view_assets")->setChecked(settings.Show_Assets);
+        item("mnu_view_logging")->setChecked(settings.Show_Logging);
+        item("mnu_view_preview")->setChecked(settings.Show_Preview);
+        item("mnu_format_cutlines")->setChecked(settings.CutLines);
+        item("mnu_format_foldlines")->setChecked(settings.FoldLines);
+    });
+    guarded([] { main_services().check_mode_menu(); });
+
+    // The saved section, then the saved media type. Qt raises no selection
+    // event for a box set from code, so the handlers are called here; the
+    // section box does nothing yet, and the media-type box loads the titles
+    // at that section. A saved value the box does not hold is replaced, so
+    // the list is never left empty for it.
+    guarded([this] {
+        int index = m_cmb_letter->findText(settings.Cover_Segment);
+        if (index < 0) {
+            settings.Cover_Segment = QStringLiteral("A");
+            index = m_cmb_letter->findText(settings.Cover_Segment);
+        }
+        m_cmb_letter->setCurrentIndex(index);
+        cmb_letter_Click();
+    });
+    guarded([this] {
+        if (!find_media_type(settings.Download_Mode))
+            settings.Download_Mode = QStringLiteral("DVD");
+        m_cmb_type->setCurrentIndex(m_cmb_type->findText(settings.Download_Mode));
+        cmb_type_Click();
+    });
+
+    // The file face looks at the covers folder: the drive first, then the
+    // folder; their change handlers point the file list there.
+    guarded([this] {
+        m_Drive1->set_drive(folders::app_path());
+        QString covers = folders::covers_path();
+        if (covers.endsWith('/'))
+            covers.chop(1);
+        m_Dir1->set_path(covers);
+    });
+
+    guarded([this] {
+        arrange_bottom_after_setup(m_bottom, settings.Show_Logging, settings.Show_Assets);
+        apply_bottom_geometry();
+    });
+
+    guarded([this] {
+        item("mnu_view_imgtool")->setChecked(settings.ImgTool);
+        if (!item("mnu_view_imgtool")->isChecked())
+            return;
+        imgMenuShow(true);
+        NonImageMenuShow(false);
+        guarded([] { main_services().start_image_tool(); });
+    });
+    guarded([this] { set_main_caption(); });
+}
+
+void frm_main::restore_pane_sizes()
+{
+    // A value that is no number leaves its size as it was; a missing one
+    // counts as 0, and the minimums below apply.
+    PaneSizes s = pane_sizes();
+    if (auto v = read_registry_number(k_bottom_key, "logs_left"))
+        s.logs_left = *v;
+    if (auto v = read_registry_number(k_bottom_key, "preview_left"))
+        s.preview_left = *v;
+    if (auto v = read_registry_number(k_bottom_key, "assets_left"))
+        s.assets_left = *v;
+    if (auto v = read_registry_number(k_bottom_key, "bottom_height"))
+        s.bottom_height = *v;
+    if (auto v = read_registry_number(k_dlbar_key, "width"))
+        s.dlbar_width = *v;
+    apply_pane_minimums(s, settings.Show_Logging, settings.Show_Preview, settings.Show_Assets,
+                        to_twips(frameGeometry().width()));
+    m_bottom.logs_bar.left = s.logs_left;
+    m_bottom.preview_bar.left = s.preview_left;
+    m_bottom.assets_bar.left = s.assets_left;
+    set_bottom_height(m_bottom, s.bottom_height);
+    if (s.dlbar_width >= 0)
+        m_dlbar_width = s.dlbar_width;
+    lay_out_client();
+}
+
+void frm_main::LoadSwatches(const QString& file_name)
+{
+    const std::optional<QList<Swatch>> swatches = read_swatch_file(file_name);
+    if (!swatches)
+        throw std::runtime_error("swatch file missing");
+    m_swatches = *swatches;
+}
+
+void frm_main::SetColorBars()
+{
+    // The colour pane belongs to the image editor, which draws its red,
+    // green and blue bars from the selected colour; until the editor's pane
+    // exists the selected colour starts as black.
+    if (!m_selected_color.isValid())
+        m_selected_color = Qt::black;
+}

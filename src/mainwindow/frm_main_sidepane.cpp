@@ -1,0 +1,300 @@
+// The catalogue side pane of the main window: media type, section, titles
+// and Download button in its catalogue face; drive, folder and JPEG lists in
+// its file face; the preview of a title's local cover image in the bottom
+// preview pane.
+
+#include "mainwindow/frm_main.h"
+
+#include "app/app_state.h"
+#include "app/find_file.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/settings.h"
+#include "covers/cover_templates_menu.h"
+#include "library/cover_list.h"
+#include "mainwindow/frm_main_steps.h"
+#include "mainwindow/main_services.h"
+#include "mainwindow/media_types.h"
+#include "mainwindow/side_pane_controls.h"
+#include "mainwindow/splitter_bar.h"
+#include "platform/folders.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace {
+
+QRect px_rect(double left, double top, double width, double height)
+{
+    return QRect(to_px(left), to_px(top), to_px(width), to_px(height));
+}
+
+}  // namespace
+
+void frm_main::build_side_pane(QWidget* parent)
+{
+    m_picVBar = new SplitterBar(Qt::SizeHorCursor, true, parent);
+    m_picVBar->setObjectName("picVBar");
+    m_picVBar->hide();
+
+    auto* pane = new QFrame(parent);
+    pane->setFrameStyle(QFrame::NoFrame);
+    m_picDLBar = pane;
+    m_picDLBar->setObjectName("picDLBar");
+    m_picDLBar->hide();
+    // The pane's controls are laid out for a small 8-point face: the count
+    // label's line fits its 3855 twips only in that size.
+    QFont small = pane->font();
+    small.setPointSizeF(8);
+    pane->setFont(small);
+
+    m_lbl_covertype = new QLabel(QStringLiteral("Cover Mode"), pane);
+    m_lbl_covertype->setObjectName("lbl_covertype");
+    QFont bold = m_lbl_covertype->font();
+    bold.setBold(true);
+    m_lbl_covertype->setFont(bold);
+    m_cmb_type = new QComboBox(pane);
+    m_cmb_type->setObjectName("cmb_type");
+    m_Line1 = new QFrame(pane);
+    m_Line1->setObjectName("Line1");
+    m_Line1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    m_lbl_count = new FitLabel(QStringLiteral("0 Covers in Mode"), pane);
+    m_lbl_count->setObjectName("lbl_count");
+    m_lbl_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Catalogue titles are shown as plain text.
+    m_lbl_count->setTextFormat(Qt::PlainText);
+    m_cmb_letter = new QComboBox(pane);
+    m_cmb_letter->setObjectName("cmb_letter");
+    m_txt_search = new QLineEdit(QStringLiteral("Search Results"), pane);
+    m_txt_search->setObjectName("txt_search");
+    m_txt_search->setReadOnly(true);
+    m_txt_search->hide();
+    m_txt_search->installEventFilter(this);
+    m_Drive1 = new DriveList(pane);
+    m_Drive1->setObjectName("Drive1");
+    m_Drive1->hide();
+    m_lst_covers = new TitleList(pane);
+    m_lst_covers->setObjectName("lst_covers");
+    m_lst_covers->setHeaderLabels({QStringLiteral("Cover Title")});
+    m_Dir1 = new FolderList(pane);
+    m_Dir1->setObjectName("Dir1");
+    m_Dir1->hide();
+    m_File1 = new FileList(pane);
+    m_File1->setObjectName("File1");
+    m_File1->hide();
+    m_cmd_download = new QPushButton(QStringLiteral("Download"), pane);
+    m_cmd_download->setObjectName("cmd_download");
+
+    apply_side_geometry();
+}
+
+void frm_main::connect_side_pane()
+{
+    connect(m_cmb_type, &QComboBox::activated, this, [this] { cmb_type_Click(); });
+    connect(m_cmb_letter, &QComboBox::activated, this, [this] { cmb_letter_Click(); });
+    connect(m_lst_covers, &TitleList::clicked_anywhere, this, [this] { lst_covers_Click(); });
+    connect(m_lst_covers, &TitleList::key_typed, this, [this] { lst_covers_Click(); });
+    connect(m_lst_covers, &TitleList::row_double_clicked, this, [this] { cmd_download_Click(); });
+    connect(m_cmd_download, &QPushButton::clicked, this, [this] { cmd_download_Click(); });
+    connect(m_Drive1, &DriveList::changed, this, [this] { Drive1_Change(); });
+    connect(m_Dir1, &FolderList::changed, this, [this] { Dir1_Change(); });
+    connect(m_File1, &QListWidget::itemClicked, this, [this] { File1_Click(); });
+    connect(m_File1, &QListWidget::itemDoubleClicked, this, [this] { cmd_download_Click(); });
+}
+
+void frm_main::apply_side_geometry()
+{
+    const SidePane& s = m_side;
+    const double w = s.control_width;
+    m_lbl_covertype->setGeometry(px_rect(120, 80, w, 255));
+    m_cmb_type->setGeometry(px_rect(120, 360, w, 315));
+    m_Line1->setGeometry(px_rect(0, 840 - 15, s.line_x2, 30));
+    m_lbl_count->setGeometry(px_rect(150, 1080, w, 255));
+    m_cmb_letter->setGeometry(px_rect(120, 1440, w, 315));
+    m_txt_search->setGeometry(px_rect(150, 1440, w, 315));
+    m_Drive1->setGeometry(px_rect(150, 1440, w, 315));
+    m_lst_covers->setGeometry(px_rect(s.covers.left, s.covers.top, w, s.covers.height));
+    m_Dir1->setGeometry(px_rect(s.folders.left, s.folders.top, w, s.folders.height));
+    m_File1->setGeometry(px_rect(s.files.left, s.files.top, w, s.files.height));
+    m_cmd_download->setGeometry(px_rect(s.download.left, s.download.top, w, s.download.height));
+}
+
+void frm_main::cmb_type_Click()
+{
+    // A cover already put together keeps its window: the new media type
+    // goes to a new cover window. With no cover window this step fails and
+    // the switch runs all the same, once.
+    guarded([] {
+        if (main_services().active_cover_holds_cover())
+            main_services().open_cover_window();
+    });
+    set_download_mode(cover_click);
+}
+
+void frm_main::set_download_mode(bool sCover_click)
+{
+    if (!sCover_click) {
+        guarded([this] { settings.Download_Mode = m_cmb_type->currentText(); });
+        guarded([] { main_services().clear_mode_menus(); });
+    }
+    guarded([] {
+        const MediaType* m = find_media_type(settings.Download_Mode);
+        if (!m)
+            return;
+        settings.Mode = m->mode;
+        if (!m->case_type.isEmpty())
+            settings.Case_Type = m->case_type;
+        cover_templates_menu().set_checked(m->menu_item, true);
+    });
+    guarded([] { main_services().set_active_cover_type(settings.Mode, settings.Download_Mode); });
+    guarded([] { main_services().apply_cover_type(); });
+    guarded([] { main_services().load_cover_list(settings.Download_Mode); });
+}
+
+bool frm_main::load_cover_list(const QString& media_type)
+{
+    m_lst_covers->clear();
+    cover_titles = {};
+    CoverTitles titles;
+    switch (read_cover_list(media_type, settings.Filter_Languages, titles)) {
+    case CoverListRead::missing:
+        add_log(get_text("21036"), 1);
+        break;
+    case CoverListRead::unreadable:
+        add_log(get_text("21037"), 1);
+        set_status_text(get_text("21037"));
+        return false;
+    case CoverListRead::ok:
+        cover_titles = titles;
+        break;
+    }
+    main_services().show_cover_section(media_type);
+    return true;
+}
+
+void frm_main::show_cover_section(const QString& media_type)
+{
+    m_lst_covers->clear();
+    const QStringList rows = cover_section(cover_titles, settings.Cover_Segment, m_cmb_letter->currentText());
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const QString& title : rows)
+        items << new QTreeWidgetItem({title});
+    m_lst_covers->addTopLevelItems(items);
+    m_lbl_count->setText(cover_count_caption(cover_titles, media_type, static_cast<int>(rows.size())));
+}
+
+void frm_main::cmb_letter_Click()
+{
+    // The set-up selects the saved section before the titles are loaded;
+    // until it is done the box does nothing.
+    if (!startup_done)
+        return;
+    guarded([this] { settings.Cover_Segment = m_cmb_letter->currentText(); });
+    guarded([] { main_services().show_cover_section(settings.Download_Mode); });
+    guarded([this] { m_lst_covers->setFocus(); });
+}
+
+QString frm_main::cover_preview_path(const QString& title) const
+{
+    const QString name = cover_preview_file_name(title, settings.Download_Mode);
+    if (name.isEmpty())
+        return {};
+    return folders::covers_path() + settings.Download_Mode + "/" + name;
+}
+
+void frm_main::preview_image_file(const QString& path)
+{
+    // The reader only measures; the picture shown is read a second time.
+    QImageReader reader(path);
+    QSize size = reader.size();
+    if (!size.isValid()) {
+        const QImage image = reader.read();
+        if (image.isNull())
+            throw std::runtime_error("no readable image");
+        size = image.size();
+    }
+    const std::optional<TwipsRect> box = preview_box_for_image(
+        m_bottom.cover_preview, m_bottom.preview.width, m_bottom.preview.height, size.width(), size.height());
+    if (!box)
+        throw std::runtime_error("image without width or height");
+    m_bottom.cover_preview = *box;
+    m_bottom.image.width = box->width;
+    m_bottom.image.height = box->height;
+    apply_bottom_geometry();
+    const QPixmap picture(path);
+    if (picture.isNull())
+        throw std::runtime_error("no readable image");
+    m_img_preview->setPixmap(picture);
+}
+
+void frm_main::preview_failed()
+{
+    add_log(QStringLiteral("Corrupted Image could not be shown"), 0);
+}
+
+void frm_main::lst_covers_Click()
+{
+    // The first selected row from the top. A click below the last title
+    // selects nothing, and nothing happens.
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < m_lst_covers->topLevelItemCount() && !row; ++i)
+        if (m_lst_covers->topLevelItem(i)->isSelected())
+            row = m_lst_covers->topLevelItem(i);
+    if (!row)
+        return;
+    try {
+        // A title that is no plain file name never becomes a path: it has no
+        // local image, like a title whose image is not in the covers folder.
+        const QString path = cover_preview_path(row->text(0));
+        const QString found =
+            path.isEmpty() ? QString() : find_file_nocase(QFileInfo(path).path(), QFileInfo(path).fileName());
+        if (found.isEmpty())
+            m_img_preview->clear();
+        else
+            preview_image_file(found);
+    } catch (const std::exception&) {
+        preview_failed();
+    }
+}
+
+void frm_main::cmd_download_Click()
+{
+    guarded([] { main_services().do_download(); });
+}
+
+void frm_main::txt_search_Click()
+{
+    m_txt_search->hide();
+    m_cmb_letter->show();
+    guarded([] { main_services().load_cover_list(settings.Download_Mode); });
+}
+
+void frm_main::File1_Click()
+{
+    const QStringList names = m_File1->selected_names();
+    if (names.isEmpty())
+        return;
+    try {
+        preview_image_file(m_File1->path() + "/" + names.first());
+    } catch (const std::exception&) {
+        preview_failed();
+    }
+}
+
+void frm_main::Drive1_Change()
+{
+    // A drive that cannot be read leaves the folder list where it was.
+    m_Dir1->set_path(m_Drive1->drive());
+}
+
+void frm_main::Dir1_Change()
+{
+    m_File1->set_path(m_Dir1->path());
+}

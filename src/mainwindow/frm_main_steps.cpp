@@ -1,0 +1,29 @@
+#include "mainwindow/frm_main_steps.h"
+
+#include "app/mod_reg.h"
+
+#include <QLocale>
+#include <QVariant>
+
+QString registry_number_text(double value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(static_cast<float>(value), 'g', 7);
+}
+
+std::optional<double> read_registry_number(const QString& key, const QString& name)
+{
+    const QVariant v = reg_get_value(HKEY_CURRENT_USER, key, name);
+    if (!v.isValid())
+        return 0.0;
+    if (v.typeId() == QMetaType::Int)
+        return v.toInt();
+    bool ok = false;
+    double d = QLocale().toDouble(v.toString().trimmed(), &ok);
+    if (!ok)
+        d = QLocale::c().toDouble(v.toString().trimmed(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return d;
+}

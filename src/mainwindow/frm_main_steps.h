@@ -1,0 +1,38 @@
+#pragma once
+// Helpers that the main window's files share: the guarded step, the
+// registry numbers of the window's placement and pane sizes, and the
+// conversion between twips and the pixels of the screen.
+
+#include "platform/twips.h"
+
+#include <QString>
+
+#include <cmath>
+#include <exception>
+#include <optional>
+
+// Runs one step; a step that fails is passed over and the next one runs.
+template <typename F>
+void guarded(F&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+inline const QString k_main_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Main");
+inline const QString k_bottom_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Main\\bottom");
+inline const QString k_dlbar_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Main\\DLBar");
+
+// A registry number: a single-precision number as the user's locale writes
+// it, with no group separators.
+QString registry_number_text(double value);
+
+// A registry number of the current user read back: nothing stored counts as
+// 0, a text that is no number gives std::nullopt.
+std::optional<double> read_registry_number(const QString& key, const QString& name);
+
+// Whole screen pixels for twips, and twips for pixels.
+inline int to_px(double t) { return static_cast<int>(std::lround(twips::to_pixels(t))); }
+inline double to_twips(double px) { return twips::from_pixels(px); }

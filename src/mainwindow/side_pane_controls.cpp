@@ -1,0 +1,141 @@
+#include "mainwindow/side_pane_controls.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStorageInfo>
+
+void FitLabel::paintEvent(QPaintEvent* event)
+{
+    // The count line is longer than the narrow side pane at its usual size:
+    // the face shrinks (to 6 points at least) so the numbers stay readable.
+    QFont f = font();
+    const QRect area = contentsRect();
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(text()) > area.width())
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    if (f == font())
+        return QLabel::paintEvent(event);
+    QPainter p(this);
+    p.setFont(f);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(area, static_cast<int>(alignment()), text());
+}
+
+TitleList::TitleList(QWidget* parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+}
+
+void TitleList::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit clicked_anywhere();
+}
+
+void TitleList::keyPressEvent(QKeyEvent* event)
+{
+    QTreeWidget::keyPressEvent(event);
+    if (!event->text().isEmpty() && event->text().front().isPrint())
+        emit key_typed();
+}
+
+void TitleList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (itemAt(event->position().toPoint()))
+        emit row_double_clicked();
+}
+
+DriveList::DriveList(QWidget* parent) : QComboBox(parent)
+{
+    fill();
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        const QString d = itemText(index);
+        if (d == m_drive)
+            return;
+        m_drive = d;
+        emit changed();
+    });
+}
+
+void DriveList::fill()
+{
+    QStringList roots;
+    // File systems on a device (discs, partitions, sticks); the system's
+    // own pseudo file systems (/proc, /sys, ...) are no drives.
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes())
+        if (s.isValid() && s.isReady() && (s.isRoot() || s.device().startsWith("/dev/")) &&
+            !roots.contains(s.rootPath()))
+            roots << s.rootPath();
+    roots.sort();
+    addItems(roots);
+    setCurrentIndex(-1);
+}
+
+void DriveList::set_drive(const QString& path)
+{
+    const QString root = QStorageInfo(path).rootPath();
+    if (root.isEmpty() || root == m_drive)
+        return;
+    if (findText(root) < 0)
+        addItem(root);
+    setCurrentIndex(findText(root));
+    m_drive = root;
+    emit changed();
+}
+
+FolderList::FolderList(QWidget* parent) : QListWidget(parent)
+{
+    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const QString target = item->text() == QLatin1String("..")
+                                   ? QFileInfo(m_path).dir().absolutePath()
+                                   : QDir(m_path).filePath(item->text());
+        set_path(target);
+    });
+}
+
+bool FolderList::set_path(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    const QDir dir(clean);
+    if (!dir.exists() || !dir.isReadable())
+        return false;
+    if (clean == m_path)
+        return true;
+    m_path = clean;
+    clear();
+    if (!dir.isRoot())
+        addItem(QStringLiteral(".."));
+    addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    emit changed();
+    return true;
+}
+
+FileList::FileList(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void FileList::set_path(const QString& path)
+{
+    m_path = QDir::cleanPath(path);
+    clear();
+    QDir dir(m_path);
+    dir.setNameFilters({QStringLiteral("*.jpg")});
+    // The pattern matches without regard to case (no QDir::CaseSensitive),
+    // so "A.JPG" is listed too; hidden files are not.
+    addItems(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+}
+
+QStringList FileList::selected_names() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->isSelected())
+            out << item(i)->text();
+    return out;
+}

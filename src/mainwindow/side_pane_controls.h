@@ -1,0 +1,94 @@
+#pragma once
+// The controls of the catalogue side pane. The count label draws its whole
+// text in a smaller face when its line does not fit. The title list reports a click
+// anywhere in it (also below the last row), a key that types a character
+// (after the list has moved its selection) and a double-click on a row. The
+// three lists of the file face: the drive list (here the mounted file
+// systems, by their root folders), the folder list (the sub-folders of one
+// folder, ".." first) and the file list (the files of one folder that match
+// "*.jpg" without regard to case); each reports a change of its drive or path
+// once, and only when it really changed.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeWidget>
+
+class FitLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class TitleList : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    explicit TitleList(QWidget* parent = nullptr);
+
+signals:
+    void clicked_anywhere();
+    void key_typed();
+    void row_double_clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+class DriveList : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit DriveList(QWidget* parent = nullptr);
+
+    // The root folder of the chosen file system.
+    QString drive() const { return m_drive; }
+    // Chooses the file system that holds path.
+    void set_drive(const QString& path);
+
+signals:
+    void changed();
+
+private:
+    void fill();
+    QString m_drive;
+};
+
+class FolderList : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit FolderList(QWidget* parent = nullptr);
+
+    QString path() const { return m_path; }
+    // Shows the folder; false (nothing changes) when it cannot be read.
+    bool set_path(const QString& path);
+
+signals:
+    void changed();
+
+private:
+    QString m_path;
+};
+
+class FileList : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit FileList(QWidget* parent = nullptr);
+
+    QString path() const { return m_path; }
+    void set_path(const QString& path);
+
+    // The names of the selected files, in list order.
+    QStringList selected_names() const;
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,166 @@
+// The real jacketeer program in a temporary installation with the shipped
+// templates, printing covers to the virtual PDF printer; the pages are
+// rendered with pdftoppm and kept in the build folder's artifacts/covers.
+
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "covers/cover_types.h"
+#include "support/installation.h"
+#include "support/pdf_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace {
+
+struct PrintSettings {
+    QString mode;
+    QString media_type;
+    bool cut_lines = true;
+};
+
+// settings.dat of the installation: the cover type and media type, the
+// saved printer "Test PDF" at 300 dots per inch, one copy.
+void write_settings(const PrintSettings& p)
+{
+    const SettingsRecord saved = settings;
+    load_settings();
+    settings.Mode = p.mode;
+    settings.Case_Type = p.mode == cover_mode::dvd_full_cover ? case_size::one_or_two : QString();
+    settings.Download_Mode = p.media_type;
+    settings.Save_Printer = true;
+    settings.Selected_Printer = QStringLiteral("Test PDF");
+    settings.Quality = QStringLiteral("300");
+    settings.Print_Copies = 1;
+    settings.CutLines = p.cut_lines;
+    settings.FoldLines = false;
+    save_settings();
+    settings = saved;
+}
+
+QString write_picture(const Installation& inst, const QString& name, int grey)
+{
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(QColor(grey, grey, grey));
+    const QString path = inst.root() + "/" + name;
+    image.save(path);
+    return path;
+}
+
+QString printed_pdf(const Installation& inst)
+{
+    const QStringList log = inst.log_lines();
+    const int i = index_of_prefix(log, "pdf: ");
+    return i < 0 ? QString() : log[i].mid(5);
+}
+
+// Twips to pixels of a page rendered at dpi.
+double px(double twips, int dpi)
+{
+    return twips * dpi / 1440.0;
+}
+
+void expect_near_rect(const QRect& got, double left, double top, double right, double bottom, double tolerance)
+{
+    EXPECT_NEAR(got.left(), left, tolerance);
+    EXPECT_NEAR(got.top(), top, tolerance);
+    EXPECT_NEAR(got.right(), right, tolerance);
+    EXPECT_NEAR(got.bottom(), bottom, tolerance);
+}
+
+TEST(CoverPrintEndToEnd, DvdFullCoverPrintsOnLegalLandscapeWithItsCutLines)
+{
+    Installation inst;
+    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    // A light picture: only the cut lines are darker than mid grey.
+    const QString picture = write_picture(inst, "cover.png", 200);
+    ASSERT_EQ(inst.run("jacketeer", {"/p", picture}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+
+    const QString pdf = printed_pdf(inst);
+    ASSERT_FALSE(pdf.isEmpty()) << inst.log_lines().join('\n').toStdString();
+    const std::optional<PdfInfo> info = pdf_info(pdf);
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->pages, 1);
+    EXPECT_NEAR(info->page_sizes[0].width(), 1008, 0.5);
+    EXPECT_NEAR(info->page_sizes[0].height(), 612, 0.5);
+
+    const int dpi = 144;
+    const QImage page = pdf_page_image(pdf, 1, dpi, artifacts_dir("covers") + "/dvd_full_cover.png");
+    ASSERT_FALSE(page.isNull());
+    // The template puts the cover at 2340, 900, 15480 x 10440 twips; the cut
+    // lines run across the page at x 2340 and 17815, y 900 and 11335.
+    const QRect vertical = dark_bounds(page, 128, QRect(0, 0, page.width(), int(px(800, dpi))));
+    expect_near_rect(vertical, px(2340, dpi), 0, px(17815, dpi), px(800, dpi) - 1, 3);
+    const QRect horizontal = dark_bounds(page, 128, QRect(0, 0, int(px(2200, dpi)), page.height()));
+    expect_near_rect(horizontal, 0, px(900, dpi), px(2200, dpi) - 1, px(11335, dpi), 3);
+    // The picture fills the rectangle between them.
+    const QRect inner(int(px(3000, dpi)), int(px(1500, dpi)), int(px(14000, dpi)), int(px(9000, dpi)));
+    const QRect picture_bounds = dark_bounds(page, 230, inner);
+    EXPECT_EQ(picture_bounds, inner);
+    EXPECT_NEAR(qGray(page.pixel(int(px(10080, dpi)), int(px(6120, dpi)))), 200, 3);
+    // Outside the cover the sheet is white.
+    EXPECT_GT(qGray(page.pixel(int(px(1000, dpi)), int(px(6120, dpi)))), 250);
+}
+
+TEST(CoverPrintEndToEnd, DiscLabelPrintsPortraitWithTwoLabelSquares)
+{
+    Installation inst;
+    write_settings({cover_mode::disc_label, "CD"});
+    const QString a = write_picture(inst, "label1.png", 40);
+    const QString b = write_picture(inst, "label2.png", 90);
+    inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + a + " " + b, "do: print", "do: close"});
+    ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+
+    const QString pdf = printed_pdf(inst);
+    ASSERT_FALSE(pdf.isEmpty()) << inst.log_lines().join('\n').toStdString();
+    const std::optional<PdfInfo> info = pdf_info(pdf);
+    ASSERT_TRUE(info);
+    EXPECT_NEAR(info->page_sizes.value(0).width(), 612, 0.5);
+    EXPECT_NEAR(info->page_sizes.value(0).height(), 792, 0.5);
+
+    const int dpi = 72;
+    const QImage page = pdf_page_image(pdf, 1, dpi, artifacts_dir("covers") + "/disc_label.png");
+    ASSERT_FALSE(page.isNull());
+    // "Avery [US] Regular": 4.5 inch squares at 2880, 720 and 2880, 8640.
+    const int middle = int(px(7920, dpi));
+    const QRect first = dark_bounds(page, 128, QRect(0, 0, page.width(), middle));
+    const QRect second = dark_bounds(page, 128, QRect(0, middle, page.width(), page.height() - middle));
+    expect_near_rect(first, px(2880, dpi), px(720, dpi), px(9360, dpi) - 1, px(7200, dpi) - 1, 2);
+    expect_near_rect(second, px(2880, dpi), px(8640, dpi), px(9360, dpi) - 1, px(15120, dpi) - 1, 2);
+    // Label 1 from the first picture dropped, label 2 from the second.
+    EXPECT_NEAR(qGray(page.pixel(first.center())), 40, 3);
+    EXPECT_NEAR(qGray(page.pixel(second.center())), 90, 3);
+}
+
+TEST(CoverPrintEndToEnd, JewelCasePrintsFrontAndBackWithTheirOutlines)
+{
+    Installation inst;
+    write_settings({cover_mode::jewel_case, "VCD"});
+    const QString front = write_picture(inst, "front.png", 180);
+    const QString back = write_picture(inst, "back.png", 215);
+    inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + front + " " + back, "do: print", "do: close"});
+    ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+
+    const QString pdf = printed_pdf(inst);
+    ASSERT_FALSE(pdf.isEmpty()) << inst.log_lines().join('\n').toStdString();
+    const std::optional<PdfInfo> info = pdf_info(pdf);
+    ASSERT_TRUE(info);
+    EXPECT_NEAR(info->page_sizes.value(0).width(), 612, 0.5);
+    EXPECT_NEAR(info->page_sizes.value(0).height(), 792, 0.5);
+
+    const int dpi = 72;
+    const QImage page = pdf_page_image(pdf, 1, dpi, artifacts_dir("covers") + "/jewel_case.png");
+    ASSERT_FALSE(page.isNull());
+    // "Avery [US] Regular" jewel template: the square front at 2722, 720,
+    // 6797 x 6797, the wider back at 1843, 8280, 8554 x 6696; each outlined.
+    const int middle = int(px(7900, dpi));
+    const QRect first = dark_bounds(page, 128, QRect(0, 0, page.width(), middle));
+    const QRect second = dark_bounds(page, 128, QRect(0, middle, page.width(), page.height() - middle));
+    expect_near_rect(first, px(2722, dpi), px(720, dpi), px(9519, dpi), px(7517, dpi), 2);
+    expect_near_rect(second, px(1843, dpi), px(8280, dpi), px(10397, dpi), px(14976, dpi), 2);
+    EXPECT_NEAR(qGray(page.pixel(first.center())), 180, 3);
+    EXPECT_NEAR(qGray(page.pixel(second.center())), 215, 3);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The catalogue side pane: the media-type switch, the preview of a title's
+// local image, the file face and the search-results box.
+
+#include "main_window_fixture.h"
+
+#include "app/app_state.h"
+#include "app/language.h"
+#include "covers/cover_templates_menu.h"
+#include "library/cover_list.h"
+#include "mainwindow/side_pane_controls.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class SidePaneTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        install_catalogue();
+        QDir().mkpath(root.covers_dir());
+        show_main();
+        settings.Downloads = true;
+        settings.Download_Mode = "PSX";
+        settings.Cover_Segment = "Complete List";
+        main->form_controls();
+        startup_done = true;
+        main->lst_error()->clear();
+    }
+
+    void choose_media(const QString& media)
+    {
+        const int index = main->cmb_type()->findText(media);
+        main->cmb_type()->setCurrentIndex(index);
+        emit main->cmb_type()->activated(index);
+    }
+
+    void select_title(const QString& title)
+    {
+        main->lst_covers()->clearSelection();
+        const QList<QTreeWidgetItem*> rows = main->lst_covers()->findItems(title, Qt::MatchExactly);
+        ASSERT_FALSE(rows.isEmpty()) << title.toStdString();
+        rows.first()->setSelected(true);
+    }
+
+    QStringList titles() const
+    {
+        QStringList out;
+        for (int i = 0; i < main->lst_covers()->topLevelItemCount(); ++i)
+            out << main->lst_covers()->topLevelItem(i)->text(0);
+        return out;
+    }
+
+    QStringList checked_template_items() const
+    {
+        QStringList out;
+        for (const CoverMenuItemInfo& i : cover_menu_items())
+            if (cover_templates_menu().checked(i.item))
+                out << i.name;
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(SidePaneTest, ChoosingAMediaTypeSetsItsCoverTypeAndReloadsTheTitles)
+{
+    struct Case {
+        const char* media;
+        QString mode, case_type;
+        QStringList checked;
+        int titles;
+    } cases[] = {
+        {"CD", "CD\\DVD Disc Label", "", {"mnu_mode_disc"}, 3},
+        {"PSX", "DVD Full Cover", "1 or 2 Disc Case", {"mnu_mode_case_1"}, 5},
+        {"VCD", "CD\\VCD Jewel Case", "", {"mnu_mode_jewel"}, 0},
+        {"PSX2", "DVD Full Cover", "1 or 2 Disc Case", {"mnu_mode_case_1"}, 2},
+        {"XBOX", "DVD Full Cover", "1 or 2 Disc Case", {"mnu_mode_case_1"}, 0},
+        {"DVD", "DVD Full Cover", "1 or 2 Disc Case", {"mnu_mode_case_1"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.media);
+        choose_media(c.media);
+        EXPECT_EQ(settings.Download_Mode, c.media);
+        EXPECT_EQ(settings.Mode, c.mode);
+        EXPECT_EQ(settings.Case_Type, c.case_type);
+        EXPECT_EQ(checked_template_items(), c.checked);
+        // The real menu follows the marks.
+        EXPECT_TRUE(main->item(c.checked.first())->isChecked());
+        EXPECT_EQ(main->lst_covers()->topLevelItemCount(), c.titles);
+        EXPECT_EQ(main->lbl_count()->text(),
+                  QString("%1 Total %2 Covers     %1  Covers in Section").arg(c.titles).arg(c.media));
+    }
+    // Once the start-up is done the cover type is logged.
+    EXPECT_TRUE(log_rows().contains(get_text("21003") + ":  \"DVD Full Cover\" \"1 or 2 Disc Case\""));
+}
+
+TEST_F(SidePaneTest, AnAssembledCoverGetsANewWindowBeforeTheSwitch)
+{
+    struct Case {
+        const char* name;
+        std::function<bool()> holds;
+        int opened;
+    } cases[] = {
+        {"full image or both sides: a new window", [] { return true; }, 1},
+        {"one side image or none: the window is reused", [] { return false; }, 0},
+        {"no cover window at all: the switch still runs once", []() -> bool { throw std::runtime_error("none"); },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int opened = 0;
+        int loads = 0;
+        main_services().active_cover_holds_cover = c.holds;
+        main_services().open_cover_window = [&] { ++opened; };
+        main_services().load_cover_list = [&](const QString&) { return ++loads, true; };
+        choose_media("CD");
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(loads, 1);
+    }
+}
+
+TEST_F(SidePaneTest, ATitleWithItsImageInTheCoversFolderIsPreviewedFittedAndCentred)
+{
+    make_cover("PSX", "Alpha_Centauri-front.jpg", 200, 100);
+    const BottomPanes before = main->bottom_panes();
+    const std::optional<TwipsRect> expect = preview_box_for_image(
+        before.cover_preview, before.preview.width, before.preview.height, 200, 100);
+    ASSERT_TRUE(expect.has_value());
+
+    select_title("Alpha Centauri");
+    main->lst_covers_Click();
+
+    const BottomPanes& after = main->bottom_panes();
+    EXPECT_EQ(after.cover_preview, *expect);
+    // Centred in the preview pane.
+    EXPECT_DOUBLE_EQ(after.cover_preview.left + after.cover_preview.width / 2, after.preview.width / 2);
+    EXPECT_DOUBLE_EQ(after.cover_preview.top + after.cover_preview.height / 2, after.preview.height / 2);
+    EXPECT_DOUBLE_EQ(after.cover_preview.width / after.cover_preview.height, 2.0);
+    EXPECT_EQ(main->img_preview()->pixmap().size(), QSize(200, 100));
+    EXPECT_EQ(main->img_preview()->size(), main->pic_cover_preview()->size());
+    EXPECT_TRUE(log_rows().isEmpty());
+}
+
+TEST_F(SidePaneTest, ImageFileNameIsFoundWithoutRegardToCase)
+{
+    make_cover("PSX", "bravo_team-FRONT.JPG", 100, 100);
+    select_title("Bravo Team");
+    main->lst_covers_Click();
+    EXPECT_FALSE(main->img_preview()->pixmap().isNull());
+}
+
+TEST_F(SidePaneTest, ATitleWithoutLocalImageEmptiesThePreviewAndKeepsTheBox)
+{
+    make_cover("PSX", "Alpha_Centauri-front.jpg", 200, 100);
+    select_title("Alpha Centauri");
+    main->lst_covers_Click();
+    const TwipsRect box = main->bottom_panes().cover_preview;
+    select_title("Bravo Team");
+    main->lst_covers_Click();
+    EXPECT_TRUE(main->img_preview()->pixmap().isNull());
+    EXPECT_EQ(main->bottom_panes().cover_preview, box);
+    EXPECT_TRUE(log_rows().isEmpty());
+}
+
+TEST_F(SidePaneTest, AClickBelowTheLastTitleDoesNothing)
+{
+    make_cover("PSX", "Alpha_Centauri-front.jpg", 200, 100);
+    select_title("Alpha Centauri");
+    main->lst_covers_Click();
+    main->lst_covers()->clearSelection();
+    main->lst_covers_Click();
+    EXPECT_FALSE(main->img_preview()->pixmap().isNull());
+    EXPECT_TRUE(log_rows().isEmpty());
+    // Also with an empty list.
+    main->lst_covers()->clear();
+    main->lst_covers_Click();
+    EXPECT_TRUE(log_rows().isEmpty());
+}
+
+TEST_F(SidePaneTest, ATitleThatIsNoPlainFileNameNeverBecomesAPath)
+{
+    // An image lies where the title would lead if it were taken as a path.
+    make_cover("PSX", "Alpha_Centauri-front.jpg", 200, 100);
+    QFile::copy(root.covers_dir() + "/PSX/Alpha_Centauri-front.jpg", root.covers_dir() + "/secret-front.jpg");
+    for (const QString& title : {QString("../secret"), QString("..\\secret"), QString(".hidden"),
+                                 QString("tab\there")}) {
+        SCOPED_TRACE(title.toStdString());
+        main->lst_covers()->clear();
+        main->lst_covers()->addTopLevelItem(new QTreeWidgetItem({title}));
+        main->img_preview()->setPixmap(QPixmap(4, 4));
+        main->lst_covers()->topLevelItem(0)->setSelected(true);
+        main->lst_covers_Click();
+        EXPECT_TRUE(main->img_preview()->pixmap().isNull());
+        EXPECT_TRUE(main->cover_preview_path(title).isEmpty());
+    }
+    EXPECT_TRUE(log_rows().isEmpty());
+}
+
+TEST_F(SidePaneTest, AnUnreadableImageLogsTheCorruptedImageLine)
+{
+    root.write("Jacketeer/Covers/PSX/Bravo_Team-front.jpg", "this is no JPEG");
+    select_title("Bravo Team");
+    main->lst_covers_Click();
+    EXPECT_EQ(log_rows(), QStringList{"Corrupted Image could not be shown"});
+}
+
+TEST_F(SidePaneTest, WithSeveralSelectedTheFirstInListOrderIsPreviewed)
+{
+    make_cover("PSX", "alien_Harbour-front.jpg", 100, 300);
+    main->item("mnu_view_multidownload")->trigger();
+    main->lst_covers()->clearSelection();
+    main->lst_covers()->findItems("Bravo Team", Qt::MatchExactly).first()->setSelected(true);
+    main->lst_covers()->findItems("alien Harbour", Qt::MatchExactly).first()->setSelected(true);
+    main->lst_covers_Click();
+    EXPECT_EQ(main->img_preview()->pixmap().size(), QSize(100, 300));
+}
+
+TEST_F(SidePaneTest, FileListPreviewsTheFirstSelectedFile)
+{
+    main->item("mnu_view_browser")->trigger();
+    make_cover("PSX", "Wide.jpg", 300, 100);
+    main->Dir1()->set_path(root.covers_dir() + "/PSX");
+    ASSERT_EQ(main->File1()->count(), 1);
+    main->File1()->item(0)->setSelected(true);
+    main->File1_Click();
+    EXPECT_EQ(main->img_preview()->pixmap().size(), QSize(300, 100));
+}
+
+TEST_F(SidePaneTest, SearchResultsBoxLeadsBackToTheSection)
+{
+    main->cmb_letter()->hide();
+    main->txt_search()->show();
+    main->lst_covers()->clear();
+    settings.Cover_Segment = "B";
+    main->cmb_letter()->setCurrentIndex(main->cmb_letter()->findText("B"));
+    click(main->txt_search());
+    EXPECT_TRUE(main->txt_search()->isHidden());
+    EXPECT_FALSE(main->cmb_letter()->isHidden());
+    EXPECT_EQ(titles(), QStringList{"Bravo Team"});
+}
+
+TEST_F(SidePaneTest, DownloadButtonAndDoubleClickHandOverToTheDownload)
+{
+    int downloads = 0;
+    main_services().do_download = [&] { ++downloads; };
+    main->cmd_download()->click();
+    EXPECT_EQ(downloads, 1);
+    main_services().do_download = [] { throw std::runtime_error("transfer failed"); };
+    main->cmd_download()->click();  // the failure is dropped
+}

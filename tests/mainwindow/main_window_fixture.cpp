@@ -1,0 +1,111 @@
+#include "main_window_fixture.h"
+
+#include "app/app_state.h"
+#include "app/cover_filters.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/settings_file.h"
+#include "covers/cover_templates_menu.h"
+#include "library/cover_list.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+void MainWindowFixture::SetUp()
+{
+    QFile::copy(QString(JK_SOURCE_DIR) + "/data/language.dat", root.program_dir() + "/language.dat");
+    user_language = QStringLiteral("English");
+    set_prompter(&prompts);
+    set_url_opener(&urls);
+    set_file_dialogs(&dialogs);
+    cover_filters.clear();
+    parse_settings(std::nullopt);  // a new user's defaults
+    settings.Logging_Level = 3;
+    log_counter = 0;
+    startup_done = false;
+    multi_download = false;
+    multi_upload = false;
+    cover_click = false;
+    cover_titles = {};
+    cover_templates_menu().clear_checks();
+    saved_services = main_services();
+    main = std::make_unique<frm_main>();
+    main_window = main.get();
+    // The menus of cover work, as the start-up leaves them.
+    main->imgMenuShow(false);
+    main->coverMenuShow(false);
+    main->NonImageMenuShow(true);
+}
+
+void MainWindowFixture::TearDown()
+{
+    main_window = nullptr;
+    main.reset();
+    main_services() = saved_services;
+    set_prompter(nullptr);
+    set_url_opener(nullptr);
+    set_file_dialogs(nullptr);
+    user_language.clear();
+}
+
+void MainWindowFixture::show_main(int width, int height)
+{
+    main->resize(width, height);
+    main->show();
+    QApplication::processEvents();
+}
+
+void MainWindowFixture::install_catalogue()
+{
+    QFile::copy(test_data("catalogue/cover_list.dat"), root.program_dir() + "/cover_list.dat");
+}
+
+QString MainWindowFixture::make_cover(const QString& media, const QString& name, int width, int height)
+{
+    const QString folder = root.covers_dir() + "/" + media;
+    QDir().mkpath(folder);
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    const QString path = folder + "/" + name;
+    EXPECT_TRUE(image.save(path, "JPEG"));
+    return path;
+}
+
+QStringList MainWindowFixture::log_rows() const
+{
+    QStringList out;
+    for (int i = 0; i < main->lst_error()->topLevelItemCount(); ++i)
+        out << main->lst_error()->topLevelItem(i)->text(1);
+    return out;
+}
+
+void MainWindowFixture::drag(QWidget* w, int dx, int dy)
+{
+    // Pressed just inside the one-pixel border: the bar's inner area starts
+    // there, so the move reports (dx, dy).
+    const QPointF from(1, 1);
+    const QPointF to(1 + dx, 1 + dy);
+    QMouseEvent press(QEvent::MouseButtonPress, from, w->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, w->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, w->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &move);
+    QApplication::sendEvent(w, &release);
+}
+
+void MainWindowFixture::click(QWidget* w)
+{
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
