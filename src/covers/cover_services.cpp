@@ -47,6 +47,8 @@ CoverServices make_defaults()
     s.set_status_text = [](const QString&) {};
     s.render_text_cover = [] { return true; };
     s.show_text_cover = [](bool) {};
+    s.erase_text_cover = [] {};
+    s.print_wanted_list = [] {};
     return s;
 }
 

@@ -39,6 +39,18 @@ struct CoverServices {
     // draw), and showing or hiding its window. Defaults: nothing.
     std::function<bool()> render_text_cover;
     std::function<void(bool visible)> show_text_cover;
+
+    // Erases what was drawn on the text cover's picture box (its background
+    // picture stays). Default: nothing.
+    std::function<void()> erase_text_cover;
+
+    // Prints the wanted list (print_text) on the chosen printer: the printer
+    // dialog's Print button while printing_list is set. Default: nothing.
+    std::function<void()> print_wanted_list;
+
+    // Sets the text of panel 1 of the wanted-covers window's status bar.
+    // Default (no such window yet): nothing.
+    std::function<void(const QString& text)> set_needed_status_text;
 };
 
 // The services in use; the defaults until a part installs its own.

@@ -322,6 +322,8 @@ void frm_main::connect_commands()
     on("mnu_file_close", [this] { cmd_close(); });
     on("mnu_file_close_all", [this] { cmd_close_all(); });
     on("mnu_file_exit", [this] { unload_app(); });
+    on("mnu_file_print_preview", [this] { main_services().show_print_preview(this); });
+    on("mnu_file_print", [] { main_services().start_print(); });
     on("mnu_tool_search", [this] { main_services().show_search(this); });
     on("mnu_tool_options", [this] { main_services().show_options(this); });
     on("mnu_tool_assoc", [this] { main_services().show_integration(this); });

@@ -2,50 +2,187 @@
 
 #include "app/app_state.h"
 #include "app/settings.h"
+#include "covers/cover_placement.h"
+#include "library/job_queue.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/main_services.h"
+#include "platform/twips.h"
 
 #include <QCloseEvent>
+#include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
+
+namespace {
+
+int px(int twips)
+{
+    return qRound(twips::to_pixels(twips));
+}
+
+void place(QWidget* control, int left, int top, int width, int height)
+{
+    control->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+template <typename F>
+void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
 
 frm_multi::frm_multi(QWidget* parent) : QWidget(parent)
 {
     setObjectName("frm_multi");
-    form_type = QStringLiteral("multi");
-    QString app;
-    if (multi_download)
-        app = QStringLiteral("Multi-Download");
-    else if (settings.MultiPrint)
-        app = QStringLiteral("Multi-Print");
-    else if (multi_upload)
-        app = QStringLiteral("Multi-UPload");
-    if (main_window)
-        main_window->active_app = app;
-    setWindowTitle(app.isEmpty() ? QStringLiteral("Multi-Print") : app);
+    setWindowTitle(QStringLiteral("Multi"));
+    setFixedSize(px(8880), px(6210));
 
-    auto* layout = new QVBoxLayout(this);
     m_lst_multi = new QTreeWidget(this);
     m_lst_multi->setObjectName("lst_multi");
     m_lst_multi->setRootIsDecorated(false);
-    m_lst_multi->setHeaderLabels({QStringLiteral("Title"), QStringLiteral("Status")});
-    layout->addWidget(m_lst_multi, 1);
+    m_lst_multi->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lst_multi->setHeaderLabels({QStringLiteral("List to Print"), QStringLiteral("Status")});
+    m_lst_multi->header()->resizeSection(0, px(4640));
+    m_lst_multi->header()->resizeSection(1, px(2000));
+    place(m_lst_multi, 120, 0, 8595, 5565);
+    m_lst_multi->viewport()->installEventFilter(this);
+
     m_multi_progress = new QProgressBar(this);
     m_multi_progress->setObjectName("multi_progress");
-    layout->addWidget(m_multi_progress);
-    m_cmd_print = new QPushButton(this);
+    m_multi_progress->setRange(0, 100);
+    m_multi_progress->setValue(0);
+    m_multi_progress->setTextVisible(false);
+    place(m_multi_progress, 120, 5520, 8595, 285);
+
+    m_cmd_print = new QPushButton(QStringLiteral("Multi-Print"), this);
     m_cmd_print->setObjectName("cmd_print");
-    layout->addWidget(m_cmd_print);
-    resize(360, 300);
+    place(m_cmd_print, 6960, 5880, 1815, 255);
+    connect(m_cmd_print, &QPushButton::clicked, this, [this] { cmd_print_Click(); });
+
+    // Load.
+    form_type = QStringLiteral("multi");
+    if (main_window && !kind().isEmpty())
+        main_window->active_app = kind();
+}
+
+QString frm_multi::kind()
+{
+    if (multi_download)
+        return QStringLiteral("Multi-Download");
+    if (settings.MultiPrint)
+        return QStringLiteral("Multi-Print");
+    if (multi_upload)
+        return QStringLiteral("Multi-UPload");
+    return {};
+}
+
+void frm_multi::Activate()
+{
+    if (main_window && !kind().isEmpty())
+        main_window->active_app = kind();
+}
+
+void frm_multi::force_unload()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void frm_multi::show_queue()
+{
+    m_lst_multi->clear();
+    QList<QTreeWidgetItem*> rows;
+    for (const QString& title : queued_titles())
+        rows << new QTreeWidgetItem({title, QString()});
+    m_lst_multi->addTopLevelItems(rows);
+}
+
+void frm_multi::set_row_status(int row, const QString& status)
+{
+    if (QTreeWidgetItem* item = m_lst_multi->topLevelItem(row))
+        item->setText(1, status);
+}
+
+void frm_multi::lst_multi_DblClick()
+{
+    // One failure ends the removal; what was done stays.
+    guarded([this] {
+        QStringList selected;
+        for (int i = 0; i < m_lst_multi->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = m_lst_multi->topLevelItem(i);
+            if (item->isSelected())
+                selected << item->text(0);
+        }
+        remove_jobs(selected);
+        show_queue();
+        QStringList listed;
+        for (int i = 0; i < m_lst_multi->topLevelItemCount(); ++i)
+            listed << m_lst_multi->topLevelItem(i)->text(0);
+        sync_queue(listed);
+    });
+}
+
+void frm_multi::cmd_print_Click()
+{
+    // The renderers draw on the printer, not on a preview.
+    previewing = false;
+    guarded([] { main_services().start_print(); });
+}
+
+void frm_multi::Unload()
+{
+    settings.MultiPrint = false;
+    multi_upload = false;
+    multi_download = false;
+    queue_count = 0;
+    form_type.clear();
 }
 
 void frm_multi::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    settings.MultiPrint = false;
-    multi_download = false;
-    multi_upload = false;
-    form_type.clear();
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    Unload();
+    // The main window ends the rest of the modes: its menu marks, the
+    // catalogue's selection, the status text and the Download button.
     emit closed();
+}
+
+bool frm_multi::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        adopt_sub_window();
+    return QWidget::event(event);
+}
+
+void frm_multi::adopt_sub_window()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || sub == m_adopted)
+        return;
+    m_adopted = sub;
+    // A fixed single border without minimise and maximise buttons.
+    sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { Activate(); });
+}
+
+bool frm_multi::eventFilter(QObject* watched, QEvent* event)
+{
+    // A double click anywhere in the list, on a row or below the rows.
+    if (watched == m_lst_multi->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        lst_multi_DblClick();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -1,8 +1,14 @@
 #pragma once
 // The multi job window: the batch of Multi-Print, Multi-Download and
-// Multi-Upload, a child window of the main window. Here it holds what the
-// work modes set: its button, its job list and its progress bar. Closing it,
-// by its close box or by force_unload, ends every batch mode.
+// Multi-Upload, a child window of the main window. It lists the job queue
+// (library/job_queue.h), one row per job with its status, shows the run's
+// progress and starts the run with its button. A double click on the list
+// removes the selected jobs. Closing it, by its close box or by
+// force_unload, ends every batch mode.
+//
+// Places are twips (15 to the screen pixel). The window's 8880 x 6210 twips
+// are its client area: the controls at their places reach 6135 twips down,
+// which a title bar inside that height would cut off.
 
 #include <QWidget>
 
@@ -25,15 +31,43 @@ public:
     // "multi" while the window is loaded, empty once it has closed.
     QString form_type;
 
+    // Closes the window; its unload runs.
+    void force_unload();
+
+    // The kind of the window by the batch flags, in this order:
+    // "Multi-Download", "Multi-Print", "Multi-UPload"; empty when none is
+    // on (the main window's active_app then stays as it was).
+    static QString kind();
+
+    // Empties the list and lists queue rows 1 to queue_count, in order,
+    // each with its title and an empty status.
+    void show_queue();
+
+    // The status text of a list row (from 0); nothing for a row not listed.
+    void set_row_status(int row, const QString& status);
+
+    // The event handlers, as the window's events run them.
+    void Activate();
+    void lst_multi_DblClick();
+    void cmd_print_Click();
+
 signals:
     // The window has closed; the batch flags are already cleared.
     void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Unload();
+    // Fixes the frame the main window's area gives the window.
+    void adopt_sub_window();
+
     QPushButton* m_cmd_print = nullptr;
     QTreeWidget* m_lst_multi = nullptr;
     QProgressBar* m_multi_progress = nullptr;
+    QWidget* m_adopted = nullptr;
+    bool m_unloaded = false;
 };

@@ -120,6 +120,12 @@ MainServices make_defaults()
     s.start_image_tool = [] { note("start_image_tool"); };
     s.stop_editor_timers = [] {};
     s.current_option_bar = [] { return QRect(); };
+    s.start_batch = [] { note("start_batch"); };
+    s.print_local_queue = [] { note("print_local_queue"); };
+    s.upload_next = [] { note("upload_next"); };
+    s.end_access = [] { note("end_access"); };
+    s.stop_transfer_timers = [] { note("stop_transfer_timers"); };
+    s.show_print_preview = [](QWidget*) { note("show_print_preview"); };
     return s;
 }
 

@@ -97,6 +97,22 @@ struct MainServices {
     // verb the main window does not know, split at blanks. False when no
     // part knows it either.
     std::function<bool(const QStringList& words)> extra_command;
+
+    // ---- The cover library's batch jobs, started by the print command ----
+    // start_batch: the queued Multi-Download, Multi-Upload or download-and-
+    // print job from queue row 1; print_local_queue: Multi-Print of local
+    // files; upload_next: the upload of queue row batch_index; end_access:
+    // ends every running transfer program; stop_transfer_timers: the
+    // transfer poll (tmr_download) and the batch pace (tmr_pause) off.
+    std::function<void()> start_batch;
+    std::function<void()> print_local_queue;
+    std::function<void()> upload_next;
+    std::function<void()> end_access;
+    std::function<void()> stop_transfer_timers;
+
+    // File > Print Preview: the preview of the current cover type, shown
+    // modally over owner.
+    std::function<void(QWidget* owner)> show_print_preview;
 };
 
 // The services in use; the defaults until a part installs its own.

@@ -76,6 +76,7 @@ QProcessEnvironment Installation::environment() const
     env.insert("JACKETEER_TEST_LOG", log_path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_RUNTIME_DIR", root());
+    env.insert(m_extra);
     return env;
 }
 

@@ -25,8 +25,12 @@ public:
     void set_script(const QStringList& lines);
 
     // The environment the programs run in: the overrides, the test mode and
-    // the offscreen platform.
+    // the offscreen platform, then the variables set_environment added.
     QProcessEnvironment environment() const;
+
+    // A variable for the programs started from here on (another platform,
+    // a display, another printer list).
+    void set_environment(const QString& name, const QString& value) { m_extra.insert(name, value); }
 
     // The test log as lines.
     QStringList log_lines() const;
@@ -39,6 +43,9 @@ public:
 
     // Runs it to its end; the exit code, or -1 when it did not end in time.
     int run(const QString& program, const QStringList& args = {}, int timeout_ms = 20000) const;
+
+private:
+    QProcessEnvironment m_extra;
 };
 
 // Index of the first line starting with prefix, -1 when there is none.

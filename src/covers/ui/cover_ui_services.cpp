@@ -3,13 +3,17 @@
 #include "app/app_state.h"
 #include "app/language.h"
 #include "app/settings.h"
+#include "app/value_convert.h"
 #include "covers/cover_placement.h"
 #include "covers/cover_services.h"
 #include "covers/cover_templates_menu.h"
 #include "covers/mod_templates.h"
 #include "covers/print_cover.h"
+#include "covers/ui/cover_type_menu.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/layout_cover.h"
+#include "covers/ui/print_command.h"
+#include "covers/ui/text_preview_services.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/main_services.h"
 #include "platform/prompter.h"
@@ -48,6 +52,8 @@ void connect_format_menu()
         QObject::connect(cut, &QAction::triggered, cut, [cut] { settings.CutLines = cut->isChecked(); });
     if (QAction* fold = main_window->item(QStringLiteral("mnu_format_foldlines")))
         QObject::connect(fold, &QAction::triggered, fold, [fold] { settings.FoldLines = fold->isChecked(); });
+    if (QAction* page_setup = main_window->item(QStringLiteral("mnu_file_page_setup")))
+        QObject::connect(page_setup, &QAction::triggered, page_setup, [] { mnu_file_page_setup_Click(); });
 }
 
 // Multi-Print's hidden cover window: the living one again, or a new one.
@@ -118,6 +124,15 @@ void place_cover_image(const QString& path, const QImage& picture)
     }
     cover->set_picture(which, picture);
     cover->set_image_visible(which, true);
+    // Until the cover library names the covers it loads: a window without a
+    // title is named after the file, and listed in the assets list.
+    if (cover->cover_title.isEmpty()) {
+        const QString title = QFileInfo(path).completeBaseName();
+        cover->set_cover_title(title);
+        cover->set_caption(title + QStringLiteral(" - ") + cover->cover_prefix);
+        if (main_window)
+            main_window->add_asset_row(title, cover->cover_type);
+    }
 }
 
 }  // namespace
@@ -153,13 +168,6 @@ void open_file_least()
     open_path.clear();
 }
 
-bool start_print_least()
-{
-    test_mode::log(QStringLiteral("service"), QStringLiteral("start_print"));
-    previewing = false;
-    return print_cover() == PrintOutcome::printed;
-}
-
 bool run_cover_command(const QStringList& words)
 {
     const QString verb = words.value(0);
@@ -169,6 +177,16 @@ bool run_cover_command(const QStringList& words)
     }
     if (verb == QLatin1String("print")) {
         main_services().start_print();
+        return true;
+    }
+    if (verb == QLatin1String("report") && words.value(1) == QLatin1String("printer")) {
+        test_mode::log(QStringLiteral("printer-settings"),
+                       QStringLiteral("Selected_Printer=") + settings.Selected_Printer + QStringLiteral(" Quality=") +
+                           settings.Quality + QStringLiteral(" Print_Copies=") +
+                           QString::number(settings.Print_Copies) + QStringLiteral(" Save_Printer=") +
+                           convert::bool_text(settings.Save_Printer) + QStringLiteral(" No_8x11_Nag=") +
+                           convert::bool_text(settings.No_8x11_Nag) + QStringLiteral(" DVD_Template=") +
+                           settings.DVD_Template);
         return true;
     }
     return false;
@@ -181,7 +199,10 @@ void install_cover_services()
     m.load_templates = load_templates;
     m.open_cover_window = open_cover_window;
     m.open_file = open_file_least;
-    m.start_print = start_print_least;
+    m.start_print = mnu_file_print_Click;
+    m.clear_mode_menus = clear_mode_menus;
+    m.check_mode_menu = check_mode_menu;
+    m.apply_cover_type = apply_cover_type;
     m.layout_cover = layout_cover;
     m.active_cover_holds_cover = [] {
         const frm_cover* cover = active_cover;
@@ -202,4 +223,7 @@ void install_cover_services()
             main_window->set_status_text(text);
     };
     connect_format_menu();
+    connect_cover_templates_menu();
+    // The text cover, the print preview and the wanted-list print.
+    install_text_preview_services();
 }

@@ -1,14 +1,18 @@
 #pragma once
 // What the cover windows and printing give the main window, installed at
 // start (start_program) into the main window's services:
-//   load_templates, open_cover_window, layout_cover, the active cover's
-//   questions and writes, Multi-Print's hidden cover window, the least
-//   Print command (the active cover window, without the printer dialog),
-//   the least file opening for pictures, and the Format menu's cut- and
-//   fold-line switches.
+//   load_templates, open_cover_window, the cover type (clear_mode_menus,
+//   check_mode_menu, apply_cover_type, layout_cover), the active cover's
+//   questions and writes, Multi-Print's hidden cover window, the Print
+//   command, the least file opening for pictures; and it connects the
+//   Cover Templates commands, File > Page Setup and the Format menu's cut-
+//   and fold-line switches.
 // In the scripted test mode it adds the commands
 //   do: drop FILE [FILE ...]   drops files on the active cover window
 //   do: print                  runs the Print command
+//   do: report printer         logs "printer-settings: Selected_Printer=A
+//                              Quality=-4 Print_Copies=1 Save_Printer=False
+//                              No_8x11_Nag=False DVD_Template=NAME"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +22,9 @@ void install_cover_services();
 
 // Opens open_path by its ending and empties it: a picture (".jpg", ".gif",
 // ".bmp", or any other image format the program reads) goes into the active
-// cover window, a new one being opened when none is; print and wanted lists
+// cover window, a new one being opened when none is; a window without a
+// title takes the file's name as its title and gets its row in the assets
+// list (so the Print command finds it); print and wanted lists
 // (".zpl", ".zcn") are the cover library's; any other ending shows text
 // 21088.
 void open_file_least();
@@ -28,10 +34,6 @@ void open_file_least();
 // or img_right by import_ (left_image_path or right_image_path), the holder
 // then shown. A file that gives no picture changes nothing.
 void load_cover_image(const QString& path);
-
-// The Print command in its least form: previewing off, the active cover
-// window printed; true when a document went to the printer.
-bool start_print_least();
 
 // The scripted test mode's extra commands; false for a verb it does not
 // know.

@@ -3,17 +3,28 @@
 #include "app/app_state.h"
 #include "app/language.h"
 #include "app/log.h"
+#include "app/mod_reg.h"
 #include "app/settings.h"
 #include "covers/cover_services.h"
 #include "covers/cover_templates_menu.h"
 #include "covers/cover_types.h"
 #include "covers/ui/arrange_cover_window.h"
 #include "covers/ui/cover_windows.h"
+#include "library/job_queue.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/frm_multi.h"
 #include "mainwindow/main_services.h"
 
+#include <QAbstractItemView>
+#include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
+
+// The transfer program's request values of the current user.
+const QString k_request_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
 
 template <typename F>
 void step(F&& f)
@@ -24,151 +35,222 @@ void step(F&& f)
     }
 }
 
-void set_reverse(frm_cover& cover, bool enabled)
+// A step on the active window; skipped when there is none.
+template <typename F>
+void on_window(F&& f)
 {
-    cover.cmd_reverse->setEnabled(enabled);
+    step([&f] {
+        if (frm_cover* cover = active_cover)
+            f(*cover);
+    });
+}
+
+void set_reverse(bool enabled)
+{
+    on_window([enabled](frm_cover& c) { c.cmd_reverse->setEnabled(enabled); });
+}
+
+void set_last_mode(const QString& mode)
+{
+    on_window([&mode](frm_cover& c) { c.last_mode = mode; });
+}
+
+void set_switch(bool on)
+{
+    on_window([on](frm_cover& c) { c.switch_ = on; });
+}
+
+void set_import_one()
+{
+    on_window([](frm_cover& c) { c.import_ = 1; });
+}
+
+void clear_unless_multi_download()
+{
+    if (!multi_download)
+        step([] { clear_cover(); });
+}
+
+frm_multi* multi_window()
+{
+    return main_window ? main_window->multi() : nullptr;
 }
 
 }  // namespace
 
 void update_last_type()
 {
-    if (frm_cover* cover = active_cover)
-        cover->last_type = image_arrangement(cover->last_mode);
+    on_window([](frm_cover& c) { c.last_type = image_arrangement(c.last_mode); });
 }
 
 void clear_cover()
 {
-    printing_list = false;
-    left_image_path.clear();
-    right_image_path.clear();
-    if (frm_cover* cover = active_cover) {
-        cover->import_ = 1;
-        for (CoverImage which : {CoverImage::full, CoverImage::left, CoverImage::right}) {
-            cover->set_picture(which, QImage());
-            cover->set_image_visible(which, false);
-        }
+    step([] { printing_list = false; });
+    step([] {
+        left_image_path.clear();
+        right_image_path.clear();
+    });
+    set_import_one();
+    for (CoverImage which : {CoverImage::full, CoverImage::left, CoverImage::right}) {
+        on_window([which](frm_cover& c) {
+            c.set_picture(which, QImage());
+            c.set_image_visible(which, false);
+        });
     }
+    step([] {
+        if (frm_multi* multi = multi_window()) {
+            QAbstractItemModel* rows = static_cast<QAbstractItemView*>(multi->lst_multi())->model();
+            rows->removeRows(0, rows->rowCount());
+        }
+    });
     step([] { cover_services().show_text_cover(false); });
-    set_status_text(QString());
-    add_log(get_text(QStringLiteral("21002")), 3);
+    step([] { cover_services().erase_text_cover(); });
+    step([] {
+        queue.clear_rows(1, queue_last_row);
+        queue_copy.clear_rows(1, queue_last_row);
+    });
+    step([] {
+        if (frm_multi* multi = multi_window())
+            multi->multi_progress()->setValue(0);
+    });
+    step([] { main_services().stop_transfer_timers(); });
+    step([] { set_status_text(QString()); });
+    step([] {
+        queue_count = 0;
+        batch_index = 0;
+    });
+    for (const char* name : {"file_type", "server_file", "vcd_image", "http_success"})
+        step([name] { reg_delete_value(HKEY_CURRENT_USER, k_request_key, QString::fromLatin1(name)); });
+    step([] { add_log(get_text(QStringLiteral("21002")), 3); });
 }
 
 void switch_cover_window()
 {
-    frm_cover* cover = active_cover;
-    if (!cover || settings.Mode != cover->last_mode)
-        settings.Save_Printer = false;
+    step([] {
+        const frm_cover* cover = active_cover;
+        if (!cover || settings.Mode != cover->last_mode)
+            settings.Save_Printer = false;
+    });
+    // From here last_type tells the window's previous layout.
     update_last_type();
-    if (!cover)
-        return;
-    const QString& mode = settings.Mode;
-    auto clear_unless_multi_download = [] {
-        if (!multi_download)
-            clear_cover();
-    };
+
+    const QString mode = settings.Mode;
     if (mode == cover_mode::dvd_full_cover) {
         if (settings.Case_Type.isEmpty()) {
-            settings.Case_Type = case_size::one_or_two;
-            paper_class = 1;
-            cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true);
+            step([] { settings.Case_Type = case_size::one_or_two; });
+            step([] { paper_class = 1; });
+            step([] { cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true); });
         }
-        cover->import_ = 1;
-        cover->switch_ = false;
+        set_import_one();
+        set_switch(false);
         clear_unless_multi_download();
-        cover->last_mode = cover_mode::dvd_full_cover;
-        set_reverse(*cover, false);
+        set_last_mode(cover_mode::dvd_full_cover);
+        set_reverse(false);
     } else if (mode == cover_mode::dvd_split_front || mode == cover_mode::dvd_split_back) {
-        if (cover->last_type == arrangement_two) {
+        frm_cover* cover = active_cover;
+        if (cover && cover->last_type == arrangement_two) {
             // The two pictures change sides; their paths stay.
-            step([&] { cover->set_picture(CoverImage::right, QImage(left_image_path)); });
-            step([&] { cover->set_picture(CoverImage::left, QImage(right_image_path)); });
-            cover->import_ = 1;
+            on_window([](frm_cover& c) { c.set_picture(CoverImage::right, QImage(left_image_path)); });
+            on_window([](frm_cover& c) { c.set_picture(CoverImage::left, QImage(right_image_path)); });
+            set_import_one();
         } else {
-            clear_cover();
+            step([] { clear_cover(); });
         }
-        cover->switch_ = true;
-        cover->last_mode = mode;
-        set_reverse(*cover, true);
+        set_switch(true);
+        set_last_mode(mode);
+        set_reverse(true);
     } else if (mode == cover_mode::vhs_full_cover) {
-        cover->import_ = 1;
-        cover->switch_ = false;
-        clear_cover();
-        cover->last_mode = mode;
-        set_reverse(*cover, false);
+        set_import_one();
+        set_switch(false);
+        step([] { clear_cover(); });
+        set_last_mode(mode);
+        set_reverse(false);
     } else if (mode == cover_mode::dvd_no_fold_inlay || mode == cover_mode::dvd_single_fold_inlay) {
+        // The two in-lays take the same picture.
         const QString& other =
             mode == cover_mode::dvd_no_fold_inlay ? cover_mode::dvd_single_fold_inlay : cover_mode::dvd_no_fold_inlay;
-        if (cover->last_mode != other)
-            clear_cover();
-        cover->last_mode = mode;
-        set_reverse(*cover, false);
+        const frm_cover* cover = active_cover;
+        if (!cover || cover->last_mode != other)
+            step([] { clear_cover(); });
+        set_last_mode(mode);
+        set_reverse(false);
     } else if (mode == cover_mode::disc_label || mode == cover_mode::jewel_case) {
         clear_unless_multi_download();
-        cover->switch_ = true;
-        cover->last_mode = mode;
-        set_reverse(*cover, true);
+        set_switch(true);
+        set_last_mode(mode);
+        set_reverse(true);
     } else if (mode == cover_mode::zip_disc_case || mode == cover_mode::minidisc_case) {
-        cover->import_ = 1;
-        cover->switch_ = false;
-        clear_cover();
-        cover->last_mode = mode;
+        set_import_one();
+        set_switch(false);
+        step([] { clear_cover(); });
+        set_last_mode(mode);
     } else if (mode == cover_mode::dvd_text_cover) {
-        clear_cover();
+        step([] { clear_cover(); });
         step([] { cover_services().show_text_cover(true); });
-        cover->last_mode = mode;
-        set_reverse(*cover, false);
+        set_last_mode(mode);
+        set_reverse(false);
     } else {
-        // A type nobody knows is repaired to the DVD full cover.
-        settings.Mode = cover_mode::dvd_full_cover;
-        cover->last_mode = cover_mode::dvd_full_cover;
-        set_reverse(*cover, false);
+        // A type nobody knows is repaired to the DVD full cover; the
+        // repaired type is laid out and logged at once.
+        step([] { settings.Mode = cover_mode::dvd_full_cover; });
+        set_last_mode(cover_mode::dvd_full_cover);
+        set_reverse(false);
         step([] { main_services().clear_mode_menus(); });
-        settings.Case_Type = case_size::one_or_two;
-        cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true);
+        step([] { settings.Case_Type = case_size::one_or_two; });
+        step([] { cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true); });
         step([] { main_services().apply_cover_type(); });
-        paper_class = 1;
+        step([] { paper_class = 1; });
     }
 }
 
 void show_cover_images()
 {
+    // From here last_type tells the window's new layout.
     update_last_type();
-    frm_cover* cover = active_cover;
-    if (cover) {
-        auto show_by_path = [cover](CoverImage which, const QString& path) {
-            cover->set_image_visible(which, !path.isEmpty());
+    on_window([](frm_cover& c) {
+        auto show_by_path = [&c](CoverImage which, const QString& path) {
+            c.set_image_visible(which, !path.isEmpty());
         };
-        switch (cover->last_type) {
+        switch (c.last_type) {
         case arrangement_two:
-            cover->set_picture(CoverImage::full, QImage());
-            show_by_path(CoverImage::left, left_image_path);
-            if (left_image_path.isEmpty())
-                cover->import_ = 1;
-            show_by_path(CoverImage::right, right_image_path);
-            if (right_image_path.isEmpty())
-                cover->import_ = 1;
-            cover->set_image_visible(CoverImage::full, false);
+            step([&c] { c.set_picture(CoverImage::full, QImage()); });
+            step([&] {
+                show_by_path(CoverImage::left, left_image_path);
+                if (left_image_path.isEmpty())
+                    c.import_ = 1;
+            });
+            step([&] {
+                show_by_path(CoverImage::right, right_image_path);
+                if (right_image_path.isEmpty())
+                    c.import_ = 1;
+            });
+            step([&c] { c.set_image_visible(CoverImage::full, false); });
             step([] { cover_services().show_text_cover(false); });
             break;
         case arrangement_text:
             for (CoverImage which : {CoverImage::full, CoverImage::left, CoverImage::right}) {
-                cover->set_picture(which, QImage());
-                cover->set_image_visible(which, false);
+                step([&c, which] {
+                    c.set_picture(which, QImage());
+                    c.set_image_visible(which, false);
+                });
             }
             step([] { cover_services().show_text_cover(true); });
             break;
         default:
-            cover->set_picture(CoverImage::left, QImage());
-            cover->set_picture(CoverImage::right, QImage());
-            show_by_path(CoverImage::full, left_image_path);
-            cover->set_image_visible(CoverImage::left, false);
-            cover->set_image_visible(CoverImage::right, false);
+            step([&c] {
+                c.set_picture(CoverImage::left, QImage());
+                c.set_picture(CoverImage::right, QImage());
+            });
+            step([&] { show_by_path(CoverImage::full, left_image_path); });
+            step([&c] {
+                c.set_image_visible(CoverImage::left, false);
+                c.set_image_visible(CoverImage::right, false);
+            });
             step([] { cover_services().show_text_cover(false); });
             break;
         }
-    }
-    add_log(get_text(QStringLiteral("21005")), 3);
+    });
+    step([] { add_log(get_text(QStringLiteral("21005")), 3); });
 }
 
 void layout_cover()
@@ -176,4 +258,21 @@ void layout_cover()
     step([] { switch_cover_window(); });
     step([] { arrange_cover_window(); });
     step([] { show_cover_images(); });
+}
+
+void apply_cover_type()
+{
+    step([] {
+        if (!cover_click)
+            layout_cover();
+    });
+    cover_click = false;
+    if (!startup_done)
+        return;
+    step([] {
+        QString line = get_text(QStringLiteral("21003")) + QStringLiteral(":  \"") + settings.Mode + QLatin1Char('"');
+        if (!settings.Case_Type.isEmpty())
+            line += QStringLiteral(" \"") + settings.Case_Type + QLatin1Char('"');
+        add_log(line, 3);
+    });
 }

@@ -1,27 +1,47 @@
 #pragma once
 // Bringing the active cover window to the current cover type (Mode and
-// Case_Type): switch_cover_window, the layout of the type
-// (arrange_cover_window), show_cover_images.
+// Case_Type), and emptying it.
 //
-// The cover-type switch in its least form: the window's own state and
-// pictures. The rest of emptying a window for the multi jobs (queues,
-// timers, transfer values) belongs to the cover library and the multi job
-// window.
+// layout_cover runs switch_cover_window, the layout of the type
+// (arrange_cover_window) and show_cover_images. Every routine here passes
+// over a step that fails and goes on with the next; with no cover window
+// the steps on the window are skipped and the rest is done.
+
+#include "covers/cover_type_commands.h"
 
 // Runs switch_cover_window, arrange_cover_window and show_cover_images.
 void layout_cover();
 
-// Sets last_mode, switch_, import_ and the Reverse button for Mode, emptying
-// the window where the type's pictures do not carry over.
+// Lays the active window out for Mode unless the type came from the
+// window's own media-type click (cover_click, which is cleared either way);
+// once the start-up is done, logs text 21003 with Mode and Case_Type in
+// double quotes.
+void apply_cover_type();
+
+// Moves the active window to Mode: Save_Printer off when the type changes
+// (or there is no window), then by the type: last_mode, switch_, import_,
+// the Reverse button, and whether the pictures carry over or the window is
+// emptied (clear_cover). Pictures carry over between the two in-lays, from
+// a two-picture layout to a split cover (crossed: the left path's picture
+// goes right and the right path's left, the paths stay), and in
+// Multi-Download mode to the DVD full cover, the disc label and the jewel
+// case. A Mode that is no cover type is repaired to the DVD full cover of a
+// 1 or 2 disc case, with the menu marked and the type applied and logged.
 void switch_cover_window();
 
-// Shows the pictures of the window's arrangement whose image paths are set
-// and hides the others.
+// Shows the pictures of the window's new arrangement whose image paths are
+// set, hides and empties the others, shows or hides the text cover window;
+// logs text 21005 at level 3.
 void show_cover_images();
 
 // last_type of the active window from its last_mode.
 void update_last_type();
 
-// Empties the active window: image paths, pictures (hidden), import_ 1,
-// the text cover window hidden, the status text emptied.
+// Empties the active window and ends what a multi job or a transfer left
+// behind: printing_list off, image paths emptied, import_ 1, the three
+// pictures emptied and hidden, the multi job list emptied, the text cover
+// hidden and erased, the job queue and its copy emptied, the multi progress
+// at 0, the transfer timers off, the status text emptied, queue_count and
+// batch_index 0, the transfer request values file_type, server_file,
+// vcd_image and http_success deleted; logs text 21002 at level 3.
 void clear_cover();

@@ -17,6 +17,7 @@
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_cover.h"
 #include "covers/ui/layout_cover.h"
+#include "covers/ui/print_command.h"
 #include "covers/ui/picture_holder.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/main_services.h"
@@ -160,7 +161,9 @@ TEST_F(CoverWindow, ActiveCoverIsEmptyOnceItsWindowClosesAndNothingPrints)
     EXPECT_EQ(active_cover_state(), nullptr);
     EXPECT_EQ(print_cover(), PrintOutcome::refused);
     EXPECT_TRUE(recording.drawing_log().isEmpty());
-    EXPECT_FALSE(start_print_least());
+    // Nor do the open windows of the Print command.
+    print_open_covers();
+    EXPECT_TRUE(recording.drawing_log().isEmpty());
     // The cover-type switch and the layout find no window and do nothing.
     settings.Mode = cover_mode::jewel_case;
     layout_cover();
@@ -549,7 +552,10 @@ TEST_F(CoverWindow, PrintCommandPrintsTheActiveWindow)
     for (int i = 0; i < cells.size(); ++i)
         dvd_templates.set_cell(row, i, cells[i]);
     settings.DVD_Template = "Legal";
+    settings.DVD_Paper = "8 1/2 x 14";
     settings.Print_Copies = 1;
+    // The saved printer: no printer dialog.
+    settings.Save_Printer = true;
     open_path = write_picture("cover.png", {300, 200}, Qt::darkGray);
     open_file_least();
     previewing = true;

@@ -1,0 +1,27 @@
+#pragma once
+// The decisions of the print command that need no window: which multi job a
+// print starts and the box that confirms it, the paper prompt before the
+// covers of a media type, and whether the letter-paper warning is due.
+
+#include <QString>
+
+// The job a print starts, by the work mode (tested in this order):
+// Multi-Print in the Download Module mode downloads and prints a print list;
+// Multi-Print otherwise prints the queued local files; Multi-Download
+// downloads and prints each queued cover; with none of them the open cover
+// windows are printed.
+enum class MultiJob { download_print_list, print_local_files, multi_download, none };
+MultiJob multi_job();
+
+// The text of the box that confirms a multi job of queue_count covers; the
+// empty text for MultiJob::none. The two download jobs add a line about the
+// downloads that the local files' box has not.
+QString multi_job_confirmation(MultiJob job, int queue_count);
+
+// The prompt shown before the first cover of a media type ("DVD") prints.
+QString paper_prompt(const QString& media_type);
+
+// True when printing now must warn about letter paper: the cover type is
+// the DVD full cover, Paper_Size is letter (code 1), the warning has not
+// been switched off (No_8x11_Nag) and nothing is being previewed.
+bool letter_warning_due();

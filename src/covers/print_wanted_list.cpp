@@ -1,0 +1,71 @@
+#include "covers/print_wanted_list.h"
+
+#include "app/language.h"
+#include "covers/cover_services.h"
+#include "covers/print_cover.h"
+#include "platform/print/printer_device.h"
+
+QString print_text;
+bool print_list_mode = false;
+
+namespace {
+
+constexpr double k_heading_points = 12;
+constexpr double k_list_points = 10;
+// Space between the heading's line and the rule, in twips.
+constexpr double k_rule_gap = 300;
+
+template <typename F>
+void step(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception&) {
+    }
+}
+
+void set_needed_status(const QString& text)
+{
+    if (cover_services().set_needed_status_text)
+        cover_services().set_needed_status_text(text);
+}
+
+}  // namespace
+
+bool print_wanted_list(const QString& list_text)
+{
+    // The wanted list is printed portrait whatever cover window is open.
+    printing_list = true;
+    step([] { setup_printer(); });
+    PrinterDevice& p = printer();
+    const QString heading = print_list_mode ? k_heading_printed : k_heading_awaiting;
+    // A new document starts at the page's top-left corner.
+    step([&p] {
+        if (!p.document_open()) {
+            p.set_current_x(0);
+            p.set_current_y(0);
+        }
+    });
+    step([&] {
+        p.set_font_size(k_heading_points);
+        p.print_text(heading);
+    });
+    step([&p] { p.set_font_size(k_list_points); });
+    step([&p] {
+        const double y = p.current_y() + k_rule_gap;
+        p.line(0, y, p.scale_width(), y);
+    });
+    step([&] { p.print_text(list_text); });
+    // Ending a document that never began sends nothing: that is no print.
+    bool sent = false;
+    step([&] {
+        const bool begun = p.document_open();
+        sent = p.end_doc() && begun;
+        if (!sent && p.document_open())
+            p.kill_doc();
+    });
+    set_needed_status(sent ? k_list_sent_text : get_text(QStringLiteral("21064")));
+    printing_list = false;
+    print_list_mode = false;
+    return sent;
+}

@@ -1,0 +1,218 @@
+#include "covers/ui/print_command.h"
+
+#include "app/app_state.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/settings.h"
+#include "covers/cover_placement.h"
+#include "covers/cover_types.h"
+#include "covers/paper_sizes.h"
+#include "covers/print_command_rules.h"
+#include "covers/print_cover.h"
+#include "covers/template_categories.h"
+#include "covers/ui/cover_windows.h"
+#include "covers/ui/frm_nag.h"
+#include "covers/ui/frm_print.h"
+#include "covers/ui/layout_cover.h"
+#include "library/job_queue.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/frm_multi.h"
+#include "mainwindow/main_services.h"
+#include "platform/prompter.h"
+#include "platform/test_mode.h"
+
+#include <QAbstractItemView>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+QString last_announced_type;
+
+namespace {
+
+// Covers sent to the printer in this run; tells a caller whether its print
+// printed anything.
+int g_covers_printed = 0;
+
+// Set when the letter-paper warning came up during the current check.
+bool g_warning_shown = false;
+
+frm_multi* multi_window()
+{
+    return main_window ? main_window->multi() : nullptr;
+}
+
+int multi_list_rows(frm_multi* multi)
+{
+    return static_cast<QAbstractItemView*>(multi->lst_multi())->model()->rowCount();
+}
+
+void start_upload_run()
+{
+    frm_multi* multi = multi_window();
+    if (multi)
+        multi->multi_progress()->setMaximum(queue_count);
+    if (!multi || multi_list_rows(multi) == 0) {
+        // Nothing queued: say so instead of asking the transfer program to
+        // send a cover that is not there.
+        prompter().message(get_text(QStringLiteral("21070")), PromptButtons::ok, PromptIcon::information);
+        return;
+    }
+    batch_index = 1;
+    main_services().upload_next();
+}
+
+}  // namespace
+
+bool mnu_file_print_Click()
+{
+    // End-to-end tests see where a print began.
+    test_mode::log(QStringLiteral("service"), QStringLiteral("start_print"));
+    const int before = g_covers_printed;
+    try {
+        previewing = false;
+        frm_print::form().set_caption(get_text(QStringLiteral("23001")));
+        start_print();
+    } catch (const std::exception&) {
+    }
+    return g_covers_printed > before;
+}
+
+void mnu_file_page_setup_Click()
+{
+    try {
+        frm_print& dialog = frm_print::form();
+        dialog.set_caption(get_text(QStringLiteral("23010")));
+        dialog.cmd_print->setText(get_text(QStringLiteral("23011")));
+        dialog.show_modal();
+    } catch (const std::exception&) {
+    }
+}
+
+void start_print()
+{
+    try {
+        if (frm_multi* multi = multi_window()) {
+            if (multi->cmd_print()->text() == get_text(QStringLiteral("21044"))) {
+                main_services().end_access();
+                clear_cover();
+                return;
+            }
+        }
+        if (multi_upload) {
+            start_upload_run();
+            return;
+        }
+        if (multi_download) {
+            confirm_and_print();
+            return;
+        }
+        g_warning_shown = false;
+        const bool saved_printer = check_category_paper();
+        if (g_warning_shown) {
+            // The warning is read first; closing it shows the printer dialog,
+            // whose Print button prints.
+            return;
+        }
+        if (saved_printer)
+            confirm_and_print();
+        else
+            frm_print::form().show_modal();
+    } catch (const std::exception&) {
+        frm_print::form().show_modal();
+    }
+}
+
+bool check_category_paper()
+{
+    const std::optional<TemplateCategory> category = cover_category(settings.Mode);
+    if (!category)
+        return settings.Save_Printer;
+    const QString paper = paper_setting(*category);
+    if (paper.isEmpty() || template_setting(*category).isEmpty())
+        settings.Save_Printer = false;
+    check_letter_paper(paper);
+    return settings.Save_Printer;
+}
+
+void check_letter_paper(const QString& paper_name)
+{
+    settings.Paper_Size = paper_code(paper_name);
+    if (!letter_warning_due())
+        return;
+    g_warning_shown = true;
+    frm_nag::form().show_warning();
+    frm_print::form().hide();
+}
+
+void confirm_and_print()
+{
+    const MultiJob job = multi_job();
+    if (job == MultiJob::none) {
+        print_open_covers();
+        return;
+    }
+    const QString box = multi_job_confirmation(job, queue_count);
+    if (prompter().message(box, PromptButtons::ok_cancel, PromptIcon::question) != PromptAnswer::ok)
+        return;
+    if (job == MultiJob::print_local_files)
+        main_services().print_local_queue();
+    else
+        main_services().start_batch();
+}
+
+void print_open_covers()
+{
+    if (!main_window)
+        return;
+    QTreeWidget* assets = main_window->lst_assets();
+    // Sorted once, so the covers of one media type print together; rows
+    // added later are not sorted.
+    assets->sortItems(1, Qt::AscendingOrder);
+    const int rows = assets->topLevelItemCount();
+    for (int i = 1; i <= rows; ++i) {
+        if (!activate_listed_cover(i))
+            continue;
+        if (print_cover() != PrintOutcome::printed)
+            continue;
+        ++g_covers_printed;
+        add_log(get_text(QStringLiteral("21068")) + QStringLiteral(" \"") + current_title + QStringLiteral("\" ") +
+                    get_text(QStringLiteral("21031")).toLower(),
+                1);
+    }
+}
+
+bool activate_listed_cover(int i)
+{
+    if (!main_window)
+        return false;
+    const QTreeWidgetItem* row = main_window->lst_assets()->topLevelItem(i - 1);
+    if (!row)
+        return false;
+    const QString title = row->text(0);
+    const QString type = row->text(1);
+    for (QMdiSubWindow* sub : main_window->mdi()->subWindowList(QMdiArea::CreationOrder)) {
+        if (sub->isHidden())
+            continue;
+        auto* cover = qobject_cast<frm_cover*>(sub->widget());
+        if (!cover || cover->cover_title.isEmpty() || cover->cover_title != title)
+            continue;
+        if (type != last_announced_type) {
+            last_announced_type = type;
+            prompter().message(paper_prompt(type), PromptButtons::ok, PromptIcon::information);
+        }
+        try {
+            main_window->mdi()->setActiveSubWindow(sub);
+            cover->setFocus(Qt::OtherFocusReason);
+        } catch (const std::exception&) {
+        }
+        active_cover = cover;
+        return true;
+    }
+    return false;
+}

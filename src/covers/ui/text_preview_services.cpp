@@ -1,0 +1,113 @@
+#include "covers/ui/text_preview_services.h"
+
+#include "app/settings.h"
+#include "covers/cover_services.h"
+#include "covers/cover_types.h"
+#include "covers/print_wanted_list.h"
+#include "covers/text_cover.h"
+#include "covers/ui/frm_preview.h"
+#include "covers/ui/frm_text_cover.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/main_services.h"
+#include "platform/test_mode.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+void show_text_cover(bool visible)
+{
+    if (visible) {
+        if (frm_text_cover* window = text_cover_window())
+            window->show_window();
+    } else if (frm_text_cover* window = text_cover_window(false)) {
+        window->hide_window();
+    }
+}
+
+QString widget_picture_path(const QStringList& words)
+{
+    return words.mid(1).join(QLatin1Char(' '));
+}
+
+// Grabs the preview once its modal loop runs, reports it and closes it.
+void grab_preview_when_shown(const QString& path)
+{
+    QTimer::singleShot(0, [path] {
+        auto* preview = qobject_cast<frm_preview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        const PrintPreview& m = preview->model();
+        test_mode::log(QStringLiteral("preview"), QStringLiteral("papers=%1 selected=%2 box=%3x%4 locked=%5")
+                                                      .arg(m.papers().join(QLatin1Char('|')), m.selected_paper())
+                                                      .arg(m.box().width())
+                                                      .arg(m.box().height())
+                                                      .arg(m.locked() ? 1 : 0));
+        if (!path.isEmpty())
+            preview->grab().save(path);
+        preview->cmd_close_Click();
+    });
+}
+
+}  // namespace
+
+bool run_text_preview_command(const QStringList& words)
+{
+    const QString verb = words.value(0);
+    if (verb == QLatin1String("text-title")) {
+        if (frm_text_cover* window = text_cover_window()) {
+            window->txt_caption->setText(words.mid(1).join(QLatin1Char(' ')));
+            window->cmd_font->click();
+        }
+        return true;
+    }
+    if (verb == QLatin1String("cover-type")) {
+        // As a Cover Templates command would: the type, its paper class and
+        // check marks, the active cover window laid out for it.
+        settings.Mode = words.mid(1).join(QLatin1Char(' '));
+        if (const std::optional<std::int16_t> c = paper_class_of(settings.Mode, settings.Case_Type))
+            paper_class = *c;
+        main_services().check_mode_menu();
+        main_services().layout_cover();
+        return true;
+    }
+    if (verb == QLatin1String("grab-text-cover")) {
+        frm_text_cover* window = text_cover_window(false);
+        if (window && window->sub_window() && window->sub_window()->isVisible())
+            window->sub_window()->grab().save(widget_picture_path(words));
+        return true;
+    }
+    if (verb == QLatin1String("preview")) {
+        grab_preview_when_shown(widget_picture_path(words));
+        if (QAction* item = main_window ? main_window->item(QStringLiteral("mnu_file_print_preview")) : nullptr)
+            item->trigger();
+        return true;
+    }
+    return false;
+}
+
+void install_text_preview_services()
+{
+    if (text_cover_picture().background().isNull())
+        text_cover_picture().set_background(text_cover_background());
+
+    CoverServices& c = cover_services();
+    c.render_text_cover = render_text_cover_picture;
+    c.show_text_cover = show_text_cover;
+    c.erase_text_cover = [] { text_cover_picture().erase_drawing(); };
+    c.print_wanted_list = [] { ::print_wanted_list(print_text); };
+
+    MainServices& m = main_services();
+    m.show_print_preview = show_print_preview;
+    // The verbs of the other cover windows stay; these come first.
+    std::function<bool(const QStringList&)> others = m.extra_command;
+    m.extra_command = [others](const QStringList& words) {
+        return run_text_preview_command(words) || (others && others(words));
+    };
+}

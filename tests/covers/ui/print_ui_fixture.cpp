@@ -1,0 +1,202 @@
+#include "covers/ui/print_ui_fixture.h"
+
+#include "app/app_state.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/mod_reg.h"
+#include "app/settings.h"
+#include "covers/cover_placement.h"
+#include "covers/cover_templates_menu.h"
+#include "covers/cover_types.h"
+#include "covers/mod_templates.h"
+#include "covers/ui/cover_ui_services.h"
+#include "covers/ui/cover_windows.h"
+#include "covers/ui/frm_nag.h"
+#include "covers/ui/frm_print.h"
+#include "covers/ui/print_command.h"
+#include "library/job_queue.h"
+#include "mainwindow/media_types.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QMdiSubWindow>
+
+namespace {
+
+void clear_templates()
+{
+    for (const TemplateCategoryInfo& c : template_categories())
+        template_table(c.category).clear();
+}
+
+}  // namespace
+
+QString PrintUiFixture::text(const char* key)
+{
+    return get_text(QString::fromLatin1(key));
+}
+
+void PrintUiFixture::SetUp()
+{
+    QFile::copy(QStringLiteral(JK_SOURCE_DIR "/data/language.dat"), root.program_dir() + "/language.dat");
+    user_language = QStringLiteral("English");
+
+    settings = SettingsRecord{};
+    settings.Mode = cover_mode::dvd_full_cover;
+    settings.Case_Type = case_size::one_or_two;
+    settings.Download_Mode = QStringLiteral("DVD");
+    settings.Logging_Level = 3;
+    settings.Print_Copies = 1;
+    settings.CutLines = true;
+    clear_templates();
+    for (const TemplateCategoryInfo& c : template_categories())
+        add_template(c.category, c.default_template, c.default_paper);
+
+    multi_download = false;
+    multi_upload = false;
+    startup_done = false;
+    cover_click = false;
+    previewing = false;
+    printing_list = false;
+    last_cover_number = 0;
+    last_announced_type.clear();
+    current_title.clear();
+    left_image_path.clear();
+    right_image_path.clear();
+    open_path.clear();
+    paper_class = 0;
+    queue.clear_rows(1, queue_last_row);
+    queue_copy.clear_rows(1, queue_last_row);
+    queue_count = 0;
+    batch_index = 0;
+
+    set_prompter(&prompts);
+    recording.set_printers({QStringLiteral("Test Printer")});
+    set_printer(&recording);
+    reg_create_key(HKEY_CURRENT_USER, k_cover_placement_key);
+
+    m_saved_main = main_services();
+    m_saved_covers = cover_services();
+    // As the program does: the main window first, then the services, which
+    // connect its menus.
+    main = std::make_unique<frm_main>();
+    main_window = main.get();
+    install_cover_services();
+    MainServices& m = main_services();
+    m.start_batch = [this] { batch_calls << "start_batch"; };
+    m.print_local_queue = [this] { batch_calls << "print_local_queue"; };
+    m.upload_next = [this] { batch_calls << "upload_next"; };
+    m.end_access = [this] { batch_calls << "end_access"; };
+    m.stop_transfer_timers = [this] { batch_calls << "stop_timers"; };
+    // The catalogue is not what these tests are about.
+    m.load_cover_list = [](const QString&) { return true; };
+    cover_services().set_status_text = [this](const QString& t) { status << t; };
+    cover_services().print_wanted_list = [this] { wanted_list_prints << "printed"; };
+
+    cover_templates_menu().clear_checks();
+    {
+        QComboBox* box = main->cmb_type();
+        const QSignalBlocker blocker(box);
+        box->clear();
+        box->addItems(media_type_names());
+        box->setCurrentIndex(box->findText(QStringLiteral("DVD")));
+    }
+    // After the main window, which takes the log for its list.
+    set_log_sink([this](int, const QString& line) { log << line; });
+
+    frm_print::set_modal_driver([this](frm_print& dialog) {
+        ++modal_shows;
+        if (on_modal)
+            on_modal(dialog);
+    });
+}
+
+void PrintUiFixture::TearDown()
+{
+    frm_print::ensure_unloaded();
+    frm_print::set_modal_driver({});
+    if (frm_nag* nag = frm_nag::loaded_form())
+        delete nag;
+    main_window = nullptr;
+    main.reset();
+    settle();
+    main_services() = m_saved_main;
+    cover_services() = m_saved_covers;
+    cover_templates_menu().set_listener({});
+    cover_templates_menu().clear_checks();
+    set_active_cover_source({});
+    set_log_sink({});
+    set_printer(nullptr);
+    set_prompter(nullptr);
+    clear_templates();
+    settings = SettingsRecord{};
+    multi_download = false;
+    multi_upload = false;
+    startup_done = false;
+    previewing = false;
+    printing_list = false;
+    user_language.clear();
+}
+
+QString PrintUiFixture::write_picture(const QString& title, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = root.root() + "/" + title + ".png";
+    image.save(path);
+    return path;
+}
+
+frm_cover* PrintUiFixture::open_cover(const QString& media_type, const QString& title, QSize size)
+{
+    open_cover_window();
+    frm_cover* w = active_cover;
+    if (!w)
+        return nullptr;
+    w->cover_type = media_type;
+    load_cover_image(write_picture(title, size));
+    return w;
+}
+
+void PrintUiFixture::add_template(TemplateCategory category, const QString& name, const QString& paper)
+{
+    TemplateTable& table = template_table(category);
+    const int row = table.add_row();
+    const QStringList measures = {"5.375", "3.625", "7.25", "10.75", "0", "0", "0", "0", "0", "0"};
+    table.set_cell(row, col_template_name, name);
+    for (int i = 0; i < measures.size(); ++i) {
+        QString v = measures[i];
+        v.replace(QLatin1Char('.'), QLocale().decimalPoint());
+        table.set_cell(row, col_top_x1 + i, v);
+    }
+    table.set_cell(row, col_paper_size, paper);
+    table.set_cell(row, col_certified, QStringLiteral("True"));
+    template_setting(category) = name;
+    paper_setting(category) = paper;
+}
+
+void PrintUiFixture::close(QWidget* window)
+{
+    if (auto* cover = qobject_cast<frm_cover*>(window))
+        cover->force_unload();
+    else
+        window->close();
+    settle();
+}
+
+void PrintUiFixture::settle()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList PrintUiFixture::printed_pictures() const
+{
+    QStringList sizes;
+    for (const PrintCall& c : recording.calls_of(PrintCall::Kind::picture))
+        sizes << QStringLiteral("%1x%2").arg(c.image_size.width()).arg(c.image_size.height());
+    return sizes;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The cover windows, the Print command and its dialogs in the test process:
+// a main window with its media-type box, the cover services installed, the
+// shipped language file, a recording printer, the scripted prompter, one
+// template per category, and the log lines, status texts and batch calls
+// recorded. A modal printer dialog never waits: the fixture's driver counts
+// it and runs on_modal, if set, on the shown dialog.
+
+#include "covers/cover_services.h"
+#include "covers/template_categories.h"
+#include "covers/ui/frm_cover.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/main_services.h"
+#include "platform/print/recording_printer.h"
+#include "platform/prompter.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class frm_print;
+
+class PrintUiFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The text of a language key in the shipped language file.
+    static QString text(const char* key);
+
+    // A picture file of that size below the root; its base name is the
+    // title a cover window takes from it.
+    QString write_picture(const QString& title, QSize size, QColor colour = Qt::darkGray);
+
+    // A new cover window of a media type holding one picture named title
+    // (listed in the assets list with that type).
+    frm_cover* open_cover(const QString& media_type, const QString& title, QSize size = {300, 200});
+
+    // Adds a template row to a category's table (the shipped DVD measures,
+    // which fit every paper here) and makes it the category's setting.
+    void add_template(TemplateCategory category, const QString& name, const QString& paper);
+
+    // Closes a window as its close box does and lets it go.
+    void close(QWidget* window);
+    // Runs posted events, deferred deletes included.
+    static void settle();
+
+    // The printed pictures' sizes ("300x200"), in print order.
+    QStringList printed_pictures() const;
+
+    TempRoot root;
+    ScriptedPrompter prompts;
+    RecordingPrinter recording;
+    std::unique_ptr<frm_main> main;
+    QStringList log;
+    QStringList status;
+    QStringList batch_calls;  // "start_batch", "print_local_queue", "upload_next", "end_access", "stop_timers"
+    QStringList wanted_list_prints;
+    int modal_shows = 0;
+    std::function<void(frm_print&)> on_modal;
+
+private:
+    MainServices m_saved_main;
+    CoverServices m_saved_covers;
+};
