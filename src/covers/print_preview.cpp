@@ -1,5 +1,6 @@
 #include "covers/print_preview.h"
 
+#include "app/guarded.h"
 #include "app/log.h"
 #include "app/settings.h"
 #include "covers/cover_placement.h"
@@ -13,15 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 struct BoxRow {
     int code;
@@ -111,16 +103,16 @@ void PrintPreview::show_first_paper(const QString& name, bool locked)
     if (locked)
         settings.Paper_Size = paper_code(name);
     previewing = true;
-    step([this] { render_preview(render_target::large_preview); });
+    guarded([this] { render_preview(render_target::large_preview); });
 }
 
 void PrintPreview::choose_paper(const QString& name)
 {
     if (m_papers.contains(name))
         m_selected = name;
-    step([&name] { settings.Paper_Size = paper_code(name); });
+    guarded([&name] { settings.Paper_Size = paper_code(name); });
     previewing = true;
-    step([this] { render_preview(render_target::large_preview); });
+    guarded([this] { render_preview(render_target::large_preview); });
 }
 
 void PrintPreview::render_preview(const QString& target)

@@ -1,5 +1,6 @@
 #include "covers/print_wanted_list.h"
 
+#include "app/guarded.h"
 #include "app/language.h"
 #include "covers/cover_services.h"
 #include "covers/print_cover.h"
@@ -15,15 +16,6 @@ constexpr double k_list_points = 10;
 // Space between the heading's line and the rule, in twips.
 constexpr double k_rule_gap = 300;
 
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 void set_needed_status(const QString& text)
 {
     if (cover_services().set_needed_status_text)
@@ -36,29 +28,29 @@ bool print_wanted_list(const QString& list_text)
 {
     // The wanted list is printed portrait whatever cover window is open.
     printing_list = true;
-    step([] { setup_printer(); });
+    guarded([] { setup_printer(); });
     PrinterDevice& p = printer();
     const QString heading = print_list_mode ? k_heading_printed : k_heading_awaiting;
     // A new document starts at the page's top-left corner.
-    step([&p] {
+    guarded([&p] {
         if (!p.document_open()) {
             p.set_current_x(0);
             p.set_current_y(0);
         }
     });
-    step([&] {
+    guarded([&] {
         p.set_font_size(k_heading_points);
         p.print_text(heading);
     });
-    step([&p] { p.set_font_size(k_list_points); });
-    step([&p] {
+    guarded([&p] { p.set_font_size(k_list_points); });
+    guarded([&p] {
         const double y = p.current_y() + k_rule_gap;
         p.line(0, y, p.scale_width(), y);
     });
-    step([&] { p.print_text(list_text); });
+    guarded([&] { p.print_text(list_text); });
     // Ending a document that never began sends nothing: that is no print.
     bool sent = false;
-    step([&] {
+    guarded([&] {
         const bool begun = p.document_open();
         sent = p.end_doc() && begun;
         if (!sent && p.document_open())

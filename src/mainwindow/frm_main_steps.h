@@ -4,22 +4,13 @@
 // conversion between twips and the pixels of the screen.
 
 #include "platform/twips.h"
+#include "app/guarded.h"
 
 #include <QString>
 
 #include <cmath>
 #include <exception>
 #include <optional>
-
-// Runs one step; a step that fails is passed over and the next one runs.
-template <typename F>
-void guarded(F&& step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 inline const QString k_main_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Main");
 inline const QString k_bottom_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Main\\bottom");

@@ -1,5 +1,6 @@
 #include "mainwindow/frm_multi.h"
 
+#include "app/guarded.h"
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "covers/cover_placement.h"
@@ -25,15 +26,6 @@ int px(int twips)
 void place(QWidget* control, int left, int top, int width, int height)
 {
     control->setGeometry(px(left), px(top), px(width), px(height));
-}
-
-template <typename F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "covers/ui/cover_type_menu.h"
 
+#include "app/guarded.h"
 #include "app/settings.h"
 #include "covers/cover_templates_menu.h"
 #include "covers/cover_type_commands.h"
@@ -13,15 +14,6 @@
 #include <QPointer>
 
 namespace {
-
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
 
 // Sets the media-type box; its change handling runs only when the
 // selection changes, as a user's choice of the shown entry changes nothing.
@@ -44,26 +36,26 @@ void run_cover_type_command(CoverMenuItem item)
     const CoverTypeCommand* command = find_cover_type_command(item);
     if (!command)
         return;
-    step([] { frm_print::ensure_unloaded(); });
+    guarded([] { frm_print::ensure_unloaded(); });
     if (!command->media_type.isEmpty()) {
-        step([command] { choose_media_type(command->media_type); });
-        step([] {
+        guarded([command] { choose_media_type(command->media_type); });
+        guarded([] {
             if (frm_cover* cover = active_cover)
                 cover->cover_type = settings.Download_Mode;
         });
-        step([] {
+        guarded([] {
             if (frm_cover* cover = active_cover)
                 cover->Template_Type = get_cover_template();
         });
     }
-    step([] { clear_mode_menus(); });
-    step([command] {
+    guarded([] { clear_mode_menus(); });
+    guarded([command] {
         settings.Mode = command->mode;
         settings.Case_Type = command->case_type;
     });
-    step([command] { cover_templates_menu().set_checked(command->item, true); });
-    step([] { apply_cover_type(); });
-    step([command] { paper_class = command->paper_class; });
+    guarded([command] { cover_templates_menu().set_checked(command->item, true); });
+    guarded([] { apply_cover_type(); });
+    guarded([command] { paper_class = command->paper_class; });
 }
 
 void connect_cover_templates_menu()

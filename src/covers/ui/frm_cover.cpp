@@ -1,5 +1,6 @@
 #include "covers/ui/frm_cover.h"
 
+#include "app/guarded.h"
 #include "app/app_state.h"
 #include "app/log.h"
 #include "app/mod_reg.h"
@@ -44,16 +45,6 @@ double to_twips(int px)
 double kept(double twips, int px)
 {
     return to_px(twips) == px ? twips : to_twips(px);
-}
-
-// Runs one step of a handler; a step that fails is passed over.
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
 }
 
 QString twips_text(double twips)
@@ -191,14 +182,14 @@ void frm_cover::show_window()
 
 void frm_cover::Load()
 {
-    step([this] {
+    guarded([this] {
         if (main_window) {
             ++main_window->child_count;
             my_id = main_window->child_count;
         }
     });
-    step([this] { form_type = QStringLiteral("Cover"); });
-    step([this] {
+    guarded([this] { form_type = QStringLiteral("Cover"); });
+    guarded([this] {
         if (!main_window)
             return;
         StoredBox stored;
@@ -208,33 +199,33 @@ void frm_cover::Load()
         stored.height = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("height"));
         set_box(opening_box(box(), stored, main_window->Cover_PosX, main_window->Cover_PosY));
     });
-    step([this] {
+    guarded([this] {
         last_mode = settings.Mode;
         import_ = 1;
         switch_ = false;
     });
     // The layout sets the window's size: a stored size holds only until here.
-    step([] { layout_cover(); });
+    guarded([] { layout_cover(); });
 }
 
 void frm_cover::Activate()
 {
     if (multi_download)
         return;
-    step([this] {
+    guarded([this] {
         if (main_window) {
             main_window->Cover_PosX = static_cast<std::int32_t>(convert::round_half_even(Left()));
             main_window->Cover_PosY = static_cast<std::int32_t>(convert::round_half_even(Top()));
         }
     });
-    step([this] { set_status_text(caption() + QStringLiteral(" is Active form")); });
-    step([this] {
+    guarded([this] { set_status_text(caption() + QStringLiteral(" is Active form")); });
+    guarded([this] {
         if (main_window)
             main_window->active_app = QStringLiteral("Cover");
     });
     active_cover = this;
-    step([this] { setFocus(Qt::OtherFocusReason); });
-    step([this] {
+    guarded([this] { setFocus(Qt::OtherFocusReason); });
+    guarded([this] {
         if (main_window)
             main_window->child_id = my_id;
     });
@@ -259,7 +250,7 @@ void frm_cover::OLEDragDrop(const QMimeData* data)
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile())
             continue;
-        step([&url] {
+        guarded([&url] {
             open_path = url.toLocalFile();
             main_services().open_file();
         });
@@ -269,16 +260,16 @@ void frm_cover::OLEDragDrop(const QMimeData* data)
 void frm_cover::cmd_reverse_Click()
 {
     if (switch_) {
-        step([] { std::swap(left_image_path, right_image_path); });
-        step([this] {
+        guarded([] { std::swap(left_image_path, right_image_path); });
+        guarded([this] {
             if (const std::optional<QImage> p = load_picture(right_image_path))
                 set_picture(CoverImage::right, *p);
         });
-        step([this] {
+        guarded([this] {
             if (const std::optional<QImage> p = load_picture(left_image_path))
                 set_picture(CoverImage::left, *p);
         });
-        step([] { show_cover_images(); });
+        guarded([] { show_cover_images(); });
     }
     if (switch_) {
         set_status_text(QStringLiteral("Swapped Images"));
@@ -290,32 +281,32 @@ void frm_cover::cmd_reverse_Click()
 
 void frm_cover::Unload()
 {
-    step([this] {
+    guarded([this] {
         if (main_window && !cover_title.isEmpty())
             main_window->remove_asset_row(cover_title);
     });
-    step([] {
+    guarded([] {
         if (main_window)
             --main_window->LoadCover_Count;
     });
-    step([] {
+    guarded([] {
         if (main_window)
             main_window->coverMenuShow(false);
     });
-    step([] {
+    guarded([] {
         if (multi_upload) {
             settings.MultiPrint = false;
             multi_upload = false;
             settings.Downloads = false;
         }
     });
-    step([this] {
+    guarded([this] {
         if (Left() < 0)
             set_Left(0);
         if (Top() < 0)
             set_Top(0);
     });
-    step([this] {
+    guarded([this] {
         reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("top"), twips_text(Top()));
         reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("left"), twips_text(Left()));
         reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("width"), twips_text(Width()));

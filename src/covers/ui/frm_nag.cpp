@@ -1,5 +1,6 @@
 #include "covers/ui/frm_nag.h"
 
+#include "app/guarded.h"
 #include "app/language.h"
 #include "app/settings.h"
 #include "covers/cover_placement.h"
@@ -25,15 +26,6 @@ int px(int twips)
 void place(QWidget* control, int left, int top, int width, int height)
 {
     control->setGeometry(px(left), px(top), px(width), px(height));
-}
-
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
 }
 
 }  // namespace
@@ -84,10 +76,10 @@ frm_nag* frm_nag::loaded_form()
 
 void frm_nag::Load()
 {
-    step([this] { setWindowTitle(get_text(QStringLiteral("22601"))); });
-    step([this] { CancelButton->setText(get_text(QStringLiteral("22607"))); });
-    step([this] { OKButton->setText(get_text(QStringLiteral("22606"))); });
-    step([this] {
+    guarded([this] { setWindowTitle(get_text(QStringLiteral("22601"))); });
+    guarded([this] { CancelButton->setText(get_text(QStringLiteral("22607"))); });
+    guarded([this] { OKButton->setText(get_text(QStringLiteral("22606"))); });
+    guarded([this] {
         lbl_nag->setText(get_text(QStringLiteral("22602")) + QStringLiteral("\r\n\r\n") +
                          get_text(QStringLiteral("22603")) + get_text(QStringLiteral("22604")) +
                          get_text(QStringLiteral("22605")));
@@ -106,7 +98,7 @@ void frm_nag::show_warning()
 
 void frm_nag::OKButton_Click()
 {
-    step([this] { settings.No_8x11_Nag = chk_nag->isChecked(); });
+    guarded([this] { settings.No_8x11_Nag = chk_nag->isChecked(); });
     Unload();
 }
 
@@ -124,12 +116,12 @@ void frm_nag::Unload()
 {
     if (g_form == this)
         g_form = nullptr;
-    step([this] { hide(); });
+    guarded([this] { hide(); });
     deleteLater();
     // The warning was read before the printer dialog; now the dialog
     // follows it (not modal), unless the preview is what is open.
     if (!previewing)
-        step([] { frm_print::form().show_modeless(); });
+        guarded([] { frm_print::form().show_modeless(); });
 }
 
 void frm_nag::run_script()

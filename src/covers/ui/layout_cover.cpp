@@ -1,5 +1,6 @@
 #include "covers/ui/layout_cover.h"
 
+#include "app/guarded.h"
 #include "app/app_state.h"
 #include "app/language.h"
 #include "app/log.h"
@@ -26,20 +27,11 @@ namespace {
 // The transfer program's request values of the current user.
 const QString k_request_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
 
-template <typename F>
-void step(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception&) {
-    }
-}
-
 // A step on the active window; skipped when there is none.
 template <typename F>
 void on_window(F&& f)
 {
-    step([&f] {
+    guarded([&f] {
         if (frm_cover* cover = active_cover)
             f(*cover);
     });
@@ -68,7 +60,7 @@ void set_import_one()
 void clear_unless_multi_download()
 {
     if (!multi_download)
-        step([] { clear_cover(); });
+        guarded([] { clear_cover(); });
 }
 
 frm_multi* multi_window()
@@ -85,8 +77,8 @@ void update_last_type()
 
 void clear_cover()
 {
-    step([] { printing_list = false; });
-    step([] {
+    guarded([] { printing_list = false; });
+    guarded([] {
         left_image_path.clear();
         right_image_path.clear();
     });
@@ -97,36 +89,36 @@ void clear_cover()
             c.set_image_visible(which, false);
         });
     }
-    step([] {
+    guarded([] {
         if (frm_multi* multi = multi_window()) {
             QAbstractItemModel* rows = static_cast<QAbstractItemView*>(multi->lst_multi())->model();
             rows->removeRows(0, rows->rowCount());
         }
     });
-    step([] { cover_services().show_text_cover(false); });
-    step([] { cover_services().erase_text_cover(); });
-    step([] {
+    guarded([] { cover_services().show_text_cover(false); });
+    guarded([] { cover_services().erase_text_cover(); });
+    guarded([] {
         queue.clear_rows(1, queue_last_row);
         queue_copy.clear_rows(1, queue_last_row);
     });
-    step([] {
+    guarded([] {
         if (frm_multi* multi = multi_window())
             multi->multi_progress()->setValue(0);
     });
-    step([] { main_services().stop_transfer_timers(); });
-    step([] { set_status_text(QString()); });
-    step([] {
+    guarded([] { main_services().stop_transfer_timers(); });
+    guarded([] { set_status_text(QString()); });
+    guarded([] {
         queue_count = 0;
         batch_index = 0;
     });
     for (const char* name : {"file_type", "server_file", "vcd_image", "http_success"})
-        step([name] { reg_delete_value(HKEY_CURRENT_USER, k_request_key, QString::fromLatin1(name)); });
-    step([] { add_log(get_text(QStringLiteral("21002")), 3); });
+        guarded([name] { reg_delete_value(HKEY_CURRENT_USER, k_request_key, QString::fromLatin1(name)); });
+    guarded([] { add_log(get_text(QStringLiteral("21002")), 3); });
 }
 
 void switch_cover_window()
 {
-    step([] {
+    guarded([] {
         const frm_cover* cover = active_cover;
         if (!cover || settings.Mode != cover->last_mode)
             settings.Save_Printer = false;
@@ -137,9 +129,9 @@ void switch_cover_window()
     const QString mode = settings.Mode;
     if (mode == cover_mode::dvd_full_cover) {
         if (settings.Case_Type.isEmpty()) {
-            step([] { settings.Case_Type = case_size::one_or_two; });
-            step([] { paper_class = 1; });
-            step([] { cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true); });
+            guarded([] { settings.Case_Type = case_size::one_or_two; });
+            guarded([] { paper_class = 1; });
+            guarded([] { cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true); });
         }
         set_import_one();
         set_switch(false);
@@ -154,7 +146,7 @@ void switch_cover_window()
             on_window([](frm_cover& c) { c.set_picture(CoverImage::left, QImage(right_image_path)); });
             set_import_one();
         } else {
-            step([] { clear_cover(); });
+            guarded([] { clear_cover(); });
         }
         set_switch(true);
         set_last_mode(mode);
@@ -162,7 +154,7 @@ void switch_cover_window()
     } else if (mode == cover_mode::vhs_full_cover) {
         set_import_one();
         set_switch(false);
-        step([] { clear_cover(); });
+        guarded([] { clear_cover(); });
         set_last_mode(mode);
         set_reverse(false);
     } else if (mode == cover_mode::dvd_no_fold_inlay || mode == cover_mode::dvd_single_fold_inlay) {
@@ -171,7 +163,7 @@ void switch_cover_window()
             mode == cover_mode::dvd_no_fold_inlay ? cover_mode::dvd_single_fold_inlay : cover_mode::dvd_no_fold_inlay;
         const frm_cover* cover = active_cover;
         if (!cover || cover->last_mode != other)
-            step([] { clear_cover(); });
+            guarded([] { clear_cover(); });
         set_last_mode(mode);
         set_reverse(false);
     } else if (mode == cover_mode::disc_label || mode == cover_mode::jewel_case) {
@@ -182,24 +174,24 @@ void switch_cover_window()
     } else if (mode == cover_mode::zip_disc_case || mode == cover_mode::minidisc_case) {
         set_import_one();
         set_switch(false);
-        step([] { clear_cover(); });
+        guarded([] { clear_cover(); });
         set_last_mode(mode);
     } else if (mode == cover_mode::dvd_text_cover) {
-        step([] { clear_cover(); });
-        step([] { cover_services().show_text_cover(true); });
+        guarded([] { clear_cover(); });
+        guarded([] { cover_services().show_text_cover(true); });
         set_last_mode(mode);
         set_reverse(false);
     } else {
         // A type nobody knows is repaired to the DVD full cover; the
         // repaired type is laid out and logged at once.
-        step([] { settings.Mode = cover_mode::dvd_full_cover; });
+        guarded([] { settings.Mode = cover_mode::dvd_full_cover; });
         set_last_mode(cover_mode::dvd_full_cover);
         set_reverse(false);
-        step([] { main_services().clear_mode_menus(); });
-        step([] { settings.Case_Type = case_size::one_or_two; });
-        step([] { cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true); });
-        step([] { main_services().apply_cover_type(); });
-        step([] { paper_class = 1; });
+        guarded([] { main_services().clear_mode_menus(); });
+        guarded([] { settings.Case_Type = case_size::one_or_two; });
+        guarded([] { cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true); });
+        guarded([] { main_services().apply_cover_type(); });
+        guarded([] { paper_class = 1; });
     }
 }
 
@@ -213,63 +205,63 @@ void show_cover_images()
         };
         switch (c.last_type) {
         case arrangement_two:
-            step([&c] { c.set_picture(CoverImage::full, QImage()); });
-            step([&] {
+            guarded([&c] { c.set_picture(CoverImage::full, QImage()); });
+            guarded([&] {
                 show_by_path(CoverImage::left, left_image_path);
                 if (left_image_path.isEmpty())
                     c.import_ = 1;
             });
-            step([&] {
+            guarded([&] {
                 show_by_path(CoverImage::right, right_image_path);
                 if (right_image_path.isEmpty())
                     c.import_ = 1;
             });
-            step([&c] { c.set_image_visible(CoverImage::full, false); });
-            step([] { cover_services().show_text_cover(false); });
+            guarded([&c] { c.set_image_visible(CoverImage::full, false); });
+            guarded([] { cover_services().show_text_cover(false); });
             break;
         case arrangement_text:
             for (CoverImage which : {CoverImage::full, CoverImage::left, CoverImage::right}) {
-                step([&c, which] {
+                guarded([&c, which] {
                     c.set_picture(which, QImage());
                     c.set_image_visible(which, false);
                 });
             }
-            step([] { cover_services().show_text_cover(true); });
+            guarded([] { cover_services().show_text_cover(true); });
             break;
         default:
-            step([&c] {
+            guarded([&c] {
                 c.set_picture(CoverImage::left, QImage());
                 c.set_picture(CoverImage::right, QImage());
             });
-            step([&] { show_by_path(CoverImage::full, left_image_path); });
-            step([&c] {
+            guarded([&] { show_by_path(CoverImage::full, left_image_path); });
+            guarded([&c] {
                 c.set_image_visible(CoverImage::left, false);
                 c.set_image_visible(CoverImage::right, false);
             });
-            step([] { cover_services().show_text_cover(false); });
+            guarded([] { cover_services().show_text_cover(false); });
             break;
         }
     });
-    step([] { add_log(get_text(QStringLiteral("21005")), 3); });
+    guarded([] { add_log(get_text(QStringLiteral("21005")), 3); });
 }
 
 void layout_cover()
 {
-    step([] { switch_cover_window(); });
-    step([] { arrange_cover_window(); });
-    step([] { show_cover_images(); });
+    guarded([] { switch_cover_window(); });
+    guarded([] { arrange_cover_window(); });
+    guarded([] { show_cover_images(); });
 }
 
 void apply_cover_type()
 {
-    step([] {
+    guarded([] {
         if (!cover_click)
             layout_cover();
     });
     cover_click = false;
     if (!startup_done)
         return;
-    step([] {
+    guarded([] {
         QString line = get_text(QStringLiteral("21003")) + QStringLiteral(":  \"") + settings.Mode + QLatin1Char('"');
         if (!settings.Case_Type.isEmpty())
             line += QStringLiteral(" \"") + settings.Case_Type + QLatin1Char('"');
