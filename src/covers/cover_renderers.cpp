@@ -94,7 +94,6 @@ std::optional<TemplateRow> find_template_row(TemplateCategory category)
 }
 
 struct Page {
-    RenderSurface& surface;
     double width;
     double height;
     int units_per_inch;
@@ -108,7 +107,7 @@ Page set_up_first_piece(RenderSurface& surface, const TemplateRow& t)
     c.units_per_inch = static_cast<std::int16_t>(surface.units_per_inch());
     if (!surface.set_paper(t.text(col_paper_size)))
         throw RenderFailure("paper refused");
-    const Page page{surface, surface.width(), surface.height(), surface.units_per_inch()};
+    const Page page{surface.width(), surface.height(), surface.units_per_inch()};
     c.piece1_left = units(page.width / 2 - t.number(col_top_x1) * page.units_per_inch);
     c.piece1_top = units(page.height / 2 - t.number(col_top_y1) * page.units_per_inch);
     c.piece1_height = units(t.number(col_height1) * page.units_per_inch);
@@ -150,56 +149,68 @@ bool run_renderer(const QString& mode, Body&& body)
     return false;
 }
 
+// The opening every renderer shares: the category's template row (with the
+// untested-template question), then the first piece set up on surface, then
+// body(surface, page, row, placement). Nothing is drawn when the user
+// declines the question or surface is null (an unknown target).
+template <typename Body>
+void with_first_piece(TemplateCategory category, RenderSurface* surface, Body&& body)
+{
+    const std::optional<TemplateRow> t = find_template_row(category);
+    if (!t || !surface)
+        return;
+    const Page p = set_up_first_piece(*surface, *t);
+    body(*surface, p, *t, cover_placement);
+}
+
+// A renderer for the surface target names, its failures logged under mode.
+template <typename Body>
+bool render_on_target(const QString& mode, TemplateCategory category, const QString& target, Body&& body)
+{
+    return run_renderer(mode, [&] { with_first_piece(category, surface_for(target), body); });
+}
+
 bool render_split_cover(const QString& mode, double left_share, double right_share)
 {
     return run_renderer(mode, [&] {
-        RenderSurface& s = previewing ? static_cast<RenderSurface&>(preview_paper()) : printer_surface();
-        cover_placement.units_per_inch = static_cast<std::int16_t>(s.units_per_inch());
-        const std::optional<TemplateRow> t = find_template_row(TemplateCategory::dvd);
-        if (!t)
-            return;
-        const Page p = set_up_first_piece(s, *t);
-        CoverPlacement& c = cover_placement;
-        const double a = left_share;
-        const double b = right_share;
-        const double w = c.piece1_width;
-        const double h = c.piece1_height;
-        c.draw_top = units(p.height / 2 - h / 2);
-        if (!s.is_preview()) {
+        RenderSurface& surface = previewing ? static_cast<RenderSurface&>(preview_paper()) : printer_surface();
+        cover_placement.units_per_inch = static_cast<std::int16_t>(surface.units_per_inch());
+        with_first_piece(TemplateCategory::dvd, &surface,
+                         [&](RenderSurface& s, const Page& p, const TemplateRow&, CoverPlacement& c) {
+            const double a = left_share;
+            const double b = right_share;
+            const double w = c.piece1_width;
+            const double h = c.piece1_height;
+            c.draw_top = units(p.height / 2 - h / 2);
+            if (!s.is_preview()) {
+                if (p.width >= w) {
+                    c.draw_left = units(p.width / 2 - w / 2);
+                    draw(s, CoverImage::left, c.draw_left, c.draw_top, w * a, h);
+                    draw(s, CoverImage::right, c.draw_left + w * a + 1, c.draw_top, w * b, h);
+                } else {
+                    // Shrunk to the page width; piece1_width keeps the template's.
+                    draw(s, CoverImage::left, 0, c.draw_top, p.width * a, h);
+                    draw(s, CoverImage::right, p.width * a + 1, c.draw_top, p.width * b, h);
+                }
+                return;
+            }
             if (p.width >= w) {
                 c.draw_left = units(p.width / 2 - w / 2);
                 draw(s, CoverImage::left, c.draw_left, c.draw_top, w * a, h);
-                draw(s, CoverImage::right, c.draw_left + w * a + 1, c.draw_top, w * b, h);
             } else {
-                // Shrunk to the page width; piece1_width keeps the template's.
-                draw(s, CoverImage::left, 0, c.draw_top, p.width * a, h);
-                draw(s, CoverImage::right, p.width * a + 1, c.draw_top, p.width * b, h);
+                draw(s, CoverImage::left, 0, c.draw_top, w * a, h);
             }
-            return;
-        }
-        if (p.width >= w) {
-            c.draw_left = units(p.width / 2 - w / 2);
-            draw(s, CoverImage::left, c.draw_left, c.draw_top, w * a, h);
-        } else {
-            draw(s, CoverImage::left, 0, c.draw_top, w * a, h);
-        }
-        // The right picture is placed as if the cover filled the paper's width.
-        draw(s, CoverImage::right, p.width * a + 1, c.draw_top, w * b, h);
+            // The right picture is placed as if the cover filled the paper's width.
+            draw(s, CoverImage::right, p.width * a + 1, c.draw_top, w * b, h);
+        });
     });
 }
 
 // VHS cover and in-lays: centred, squeezed to the page when wider.
 bool render_centred_cover(const QString& mode, TemplateCategory category, const QString& target)
 {
-    return run_renderer(mode, [&] {
-        const std::optional<TemplateRow> t = find_template_row(category);
-        if (!t)
-            return;
-        RenderSurface* s = surface_for(target);
-        if (!s)
-            return;
-        const Page p = set_up_first_piece(*s, *t);
-        CoverPlacement& c = cover_placement;
+    return render_on_target(mode, category, target,
+                            [&](RenderSurface& s, const Page& p, const TemplateRow&, CoverPlacement& c) {
         c.draw_top = units(p.height / 2 - c.piece1_height / 2.0);
         double left = 0;
         if (p.width >= c.piece1_width) {
@@ -208,25 +219,18 @@ bool render_centred_cover(const QString& mode, TemplateCategory category, const 
         } else {
             c.piece1_width = units(p.width);
         }
-        draw(*s, CoverImage::full, left, c.draw_top, c.piece1_width, c.piece1_height);
+        draw(s, CoverImage::full, left, c.draw_top, c.piece1_width, c.piece1_height);
     });
 }
 
 // Mini-disc and ZIP cases: centred whatever TopX1 and TopY1 say, no limit.
 bool render_small_case(const QString& mode, TemplateCategory category, const QString& target)
 {
-    return run_renderer(mode, [&] {
-        const std::optional<TemplateRow> t = find_template_row(category);
-        if (!t)
-            return;
-        RenderSurface* s = surface_for(target);
-        if (!s)
-            return;
-        const Page p = set_up_first_piece(*s, *t);
-        CoverPlacement& c = cover_placement;
+    return render_on_target(mode, category, target,
+                            [&](RenderSurface& s, const Page& p, const TemplateRow&, CoverPlacement& c) {
         c.draw_top = units(p.height / 2 - c.piece1_height / 2.0);
         c.draw_left = units(p.width / 2 - c.piece1_width / 2.0);
-        draw(*s, CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
+        draw(s, CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
     });
 }
 
@@ -234,26 +238,19 @@ bool render_small_case(const QString& mode, TemplateCategory category, const QSt
 
 bool render_dvd_full_cover(const QString& target)
 {
-    return run_renderer(cover_mode::dvd_full_cover, [&] {
-        const std::optional<TemplateRow> t = find_template_row(TemplateCategory::dvd);
-        if (!t)
-            return;
-        RenderSurface* s = surface_for(target);
-        if (!s)
-            return;
-        const Page p = set_up_first_piece(*s, *t);
-        CoverPlacement& c = cover_placement;
-        if (s->is_preview()) {
+    return render_on_target(cover_mode::dvd_full_cover, TemplateCategory::dvd, target,
+                            [&](RenderSurface& s, const Page& p, const TemplateRow& t, CoverPlacement& c) {
+        if (s.is_preview()) {
             // Centred whatever TopX1 and TopY1 say; a cover that does not
             // fit the paper is shown in a frame inset by 100 units.
             c.draw_top = units(p.height / 2 - c.piece1_height / 2.0);
             if (p.width >= c.piece1_width && p.height >= c.piece1_height) {
                 c.draw_left = units(p.width / 2 - c.piece1_width / 2.0);
-                draw(*s, CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
+                draw(s, CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
             } else if (p.height < c.piece1_height) {
-                draw(*s, CoverImage::full, 100, 50, p.width - 200, p.height - 100);
+                draw(s, CoverImage::full, 100, 50, p.width - 200, p.height - 100);
             } else {
-                draw(*s, CoverImage::full, 100, c.draw_top, p.width - 200, c.piece1_height);
+                draw(s, CoverImage::full, 100, c.draw_top, p.width - 200, c.piece1_height);
             }
             return;
         }
@@ -264,17 +261,17 @@ bool render_dvd_full_cover(const QString& target)
         if (p.height < c.piece1_height || c.piece1_top <= 0) {
             // Nothing is drawn; the print of this page is a failure, so no
             // page of lone cut lines goes out.
-            prompter().message(k_paper_too_small_text + t->name(), PromptButtons::ok, PromptIcon::warning);
+            prompter().message(k_paper_too_small_text + t.name(), PromptButtons::ok, PromptIcon::warning);
             throw RenderFailure("paper too small");
         }
         c.draw_top = c.piece1_top;
         if (p.width >= c.piece1_width) {
             c.draw_left = c.piece1_left;
-            draw(*s, CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
+            draw(s, CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
         } else {
             // The rounded width still passes the page by a fraction.
             c.piece1_width = units(p.width);
-            draw(*s, CoverImage::full, 0, c.draw_top, c.piece1_width, c.piece1_height);
+            draw(s, CoverImage::full, 0, c.draw_top, c.piece1_width, c.piece1_height);
         }
     });
 }
@@ -306,49 +303,35 @@ bool render_single_fold_inlay(const QString& target)
 
 bool render_disc_label(const QString& target)
 {
-    return run_renderer(cover_mode::disc_label, [&] {
-        const std::optional<TemplateRow> t = find_template_row(TemplateCategory::disc);
-        if (!t)
-            return;
-        RenderSurface* s = surface_for(target);
-        if (!s)
-            return;
-        const Page p = set_up_first_piece(*s, *t);
-        CoverPlacement& c = cover_placement;
+    return render_on_target(cover_mode::disc_label, TemplateCategory::disc, target,
+                            [&](RenderSurface& s, const Page& p, const TemplateRow& t, CoverPlacement& c) {
         const int u = p.units_per_inch;
         // Every number is read before anything is drawn.
-        const bool second = !t->text(col_top_x2).isEmpty() && !t->text(col_top_y2).isEmpty();
+        const bool second = !t.text(col_top_x2).isEmpty() && !t.text(col_top_y2).isEmpty();
         if (second) {
-            c.piece2_left = units(p.width / 2 - t->number(col_top_x2) * u);
-            c.piece2_top = units(p.height / 2 + t->number(col_top_y2) * u);
+            c.piece2_left = units(p.width / 2 - t.number(col_top_x2) * u);
+            c.piece2_top = units(p.height / 2 + t.number(col_top_y2) * u);
         }
-        c.piece2_height = units(t->number(col_height2) * u);
-        c.piece2_width = units(t->number(col_width2) * u);
-        c.label_diameter = units(t->number(col_circle1) * u);
-        (void)t->number(col_circle2);
+        c.piece2_height = units(t.number(col_height2) * u);
+        c.piece2_width = units(t.number(col_width2) * u);
+        c.label_diameter = units(t.number(col_circle1) * u);
+        (void)t.number(col_circle2);
         const double d = c.label_diameter;
-        draw(*s, CoverImage::left, c.piece1_left, c.piece1_top, d, d);
+        draw(s, CoverImage::left, c.piece1_left, c.piece1_top, d, d);
         if (second)
-            draw(*s, CoverImage::right, c.piece2_left, c.piece2_top, d, d);
+            draw(s, CoverImage::right, c.piece2_left, c.piece2_top, d, d);
     });
 }
 
 bool render_jewel_case(const QString& target)
 {
-    return run_renderer(cover_mode::jewel_case, [&] {
-        const std::optional<TemplateRow> t = find_template_row(TemplateCategory::jewel);
-        if (!t)
-            return;
-        RenderSurface* s = surface_for(target);
-        if (!s)
-            return;
-        const Page p = set_up_first_piece(*s, *t);
-        CoverPlacement& c = cover_placement;
+    return render_on_target(cover_mode::jewel_case, TemplateCategory::jewel, target,
+                            [&](RenderSurface& s, const Page& p, const TemplateRow& t, CoverPlacement& c) {
         const int u = p.units_per_inch;
-        c.piece2_left = units(p.width / 2 - t->number(col_top_x2) * u);
-        c.piece2_top = units(p.height / 2 + t->number(col_top_y2) * u);
-        c.piece2_height = units(t->number(col_height2) * u);
-        c.piece2_width = units(t->number(col_width2) * u);
+        c.piece2_left = units(p.width / 2 - t.number(col_top_x2) * u);
+        c.piece2_top = units(p.height / 2 + t.number(col_top_y2) * u);
+        c.piece2_height = units(t.number(col_height2) * u);
+        c.piece2_width = units(t.number(col_width2) * u);
 
         // The relatively wider piece gets the back, the other the front.
         const double r1 = c.piece1_width != 0 && c.piece1_height != 0 ? double(c.piece1_width) / c.piece1_height : 0;
@@ -370,10 +353,10 @@ bool render_jewel_case(const QString& target)
         // On the preview the first piece is shown by img_right, the second by
         // img_left.
         if (c.piece1_width > 0 && c.piece1_height > 0)
-            draw(*s, CoverImage::right, first, c.piece1_left, c.piece1_top, c.piece1_width, c.piece1_height);
+            draw(s, CoverImage::right, first, c.piece1_left, c.piece1_top, c.piece1_width, c.piece1_height);
         if (!(c.piece2_width > 0 && c.piece2_height > 0))
             return;
-        draw(*s, CoverImage::left, second, c.piece2_left, c.piece2_top, c.piece2_width, c.piece2_height);
+        draw(s, CoverImage::left, second, c.piece2_left, c.piece2_top, c.piece2_width, c.piece2_height);
     });
 }
 

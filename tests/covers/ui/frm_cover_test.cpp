@@ -13,6 +13,7 @@
 #include "covers/mod_templates.h"
 #include "covers/print_cover.h"
 #include "covers/ui/arrange_cover_window.h"
+#include "covers/ui/cover_ui_fixture.h"
 #include "covers/ui/cover_ui_services.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_cover.h"
@@ -56,26 +57,16 @@ bool drop_on(QWidget* target, const QMimeData& data)
     return true;
 }
 
-class CoverWindow : public ::testing::Test {
+class CoverWindow : public CoverUiFixture {
 protected:
     void SetUp() override
     {
-        settings = SettingsRecord{};
-        settings.Mode = cover_mode::dvd_full_cover;
-        settings.Case_Type = case_size::one_or_two;
-        settings.Download_Mode = QStringLiteral("DVD");
-        settings.Logging_Level = 3;
-        multi_download = false;
-        multi_upload = false;
+        reset_settings();
         last_cover_number = 0;
         left_image_path.clear();
         right_image_path.clear();
         open_path.clear();
-        set_prompter(&prompts);
-        set_printer(&recording);
-        reg_create_key(HKEY_CURRENT_USER, k_cover_placement_key);
-        saved_main = main_services();
-        saved_covers = cover_services();
+        install_fakes();
         install_cover_services();
         cover_services().set_status_text = [this](const QString& t) { status << t; };
         main = std::make_unique<frm_main>();
@@ -86,24 +77,8 @@ protected:
 
     void TearDown() override
     {
-        main_window = nullptr;
-        main.reset();
-        QApplication::processEvents();
-        main_services() = saved_main;
-        cover_services() = saved_covers;
-        set_active_cover_source({});
-        set_log_sink({});
-        set_printer(nullptr);
-        set_prompter(nullptr);
+        release_main_window();
         settings = SettingsRecord{};
-    }
-
-    // Closes a window the way its close box does and lets it go.
-    void close(frm_cover* w)
-    {
-        w->force_unload();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QString write_picture(const QString& name, QSize size, QColor colour)
@@ -115,14 +90,7 @@ protected:
         return path;
     }
 
-    TempRoot root;
-    ScriptedPrompter prompts;
-    RecordingPrinter recording;
-    std::unique_ptr<frm_main> main;
-    MainServices saved_main;
-    CoverServices saved_covers;
     QStringList status;
-    QStringList log;
 };
 
 TEST_F(CoverWindow, WindowsAreNumberedInOrderAndAClosedOneKeepsItsNumber)

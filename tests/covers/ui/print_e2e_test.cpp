@@ -69,6 +69,26 @@ void expect_near_rect(const QRect& got, double left, double top, double right, d
     EXPECT_NEAR(got.bottom(), bottom, tolerance);
 }
 
+// Drops the two pictures on a new cover window and prints it; page is the
+// printed letter page (612 x 792 points) rendered at dpi and kept in the
+// artifacts as artifact.
+void print_two_pictures(Installation& inst, const QString& first, const QString& second, const QString& artifact,
+                        int dpi, QImage& page)
+{
+    inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + first + " " + second, "do: print", "do: close"});
+    ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+
+    const QString pdf = printed_pdf(inst);
+    ASSERT_FALSE(pdf.isEmpty()) << inst.log_lines().join('\n').toStdString();
+    const std::optional<PdfInfo> info = pdf_info(pdf);
+    ASSERT_TRUE(info);
+    EXPECT_NEAR(info->page_sizes.value(0).width(), 612, 0.5);
+    EXPECT_NEAR(info->page_sizes.value(0).height(), 792, 0.5);
+
+    page = pdf_page_image(pdf, 1, dpi, artifacts_dir("covers") + "/" + artifact);
+    ASSERT_FALSE(page.isNull());
+}
+
 TEST(CoverPrintEndToEnd, DvdFullCoverPrintsOnLegalLandscapeWithItsCutLines)
 {
     Installation inst;
@@ -109,19 +129,10 @@ TEST(CoverPrintEndToEnd, DiscLabelPrintsPortraitWithTwoLabelSquares)
     write_settings({cover_mode::disc_label, "CD"});
     const QString a = write_picture(inst, "label1.png", 40);
     const QString b = write_picture(inst, "label2.png", 90);
-    inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + a + " " + b, "do: print", "do: close"});
-    ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
-
-    const QString pdf = printed_pdf(inst);
-    ASSERT_FALSE(pdf.isEmpty()) << inst.log_lines().join('\n').toStdString();
-    const std::optional<PdfInfo> info = pdf_info(pdf);
-    ASSERT_TRUE(info);
-    EXPECT_NEAR(info->page_sizes.value(0).width(), 612, 0.5);
-    EXPECT_NEAR(info->page_sizes.value(0).height(), 792, 0.5);
 
     const int dpi = 72;
-    const QImage page = pdf_page_image(pdf, 1, dpi, artifacts_dir("covers") + "/disc_label.png");
-    ASSERT_FALSE(page.isNull());
+    QImage page;
+    ASSERT_NO_FATAL_FAILURE(print_two_pictures(inst, a, b, "disc_label.png", dpi, page));
     // "Avery [US] Regular": 4.5 inch squares at 2880, 720 and 2880, 8640.
     const int middle = int(px(7920, dpi));
     const QRect first = dark_bounds(page, 128, QRect(0, 0, page.width(), middle));
@@ -139,19 +150,10 @@ TEST(CoverPrintEndToEnd, JewelCasePrintsFrontAndBackWithTheirOutlines)
     write_settings({cover_mode::jewel_case, "VCD"});
     const QString front = write_picture(inst, "front.png", 180);
     const QString back = write_picture(inst, "back.png", 215);
-    inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + front + " " + back, "do: print", "do: close"});
-    ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
-
-    const QString pdf = printed_pdf(inst);
-    ASSERT_FALSE(pdf.isEmpty()) << inst.log_lines().join('\n').toStdString();
-    const std::optional<PdfInfo> info = pdf_info(pdf);
-    ASSERT_TRUE(info);
-    EXPECT_NEAR(info->page_sizes.value(0).width(), 612, 0.5);
-    EXPECT_NEAR(info->page_sizes.value(0).height(), 792, 0.5);
 
     const int dpi = 72;
-    const QImage page = pdf_page_image(pdf, 1, dpi, artifacts_dir("covers") + "/jewel_case.png");
-    ASSERT_FALSE(page.isNull());
+    QImage page;
+    ASSERT_NO_FATAL_FAILURE(print_two_pictures(inst, front, back, "jewel_case.png", dpi, page));
     // "Avery [US] Regular" jewel template: the square front at 2722, 720,
     // 6797 x 6797, the wider back at 1843, 8280, 8554 x 6696; each outlined.
     const int middle = int(px(7900, dpi));

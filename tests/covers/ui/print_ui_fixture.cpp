@@ -17,10 +17,8 @@
 #include "library/job_queue.h"
 #include "mainwindow/media_types.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QMdiSubWindow>
 
@@ -41,22 +39,15 @@ QString PrintUiFixture::text(const char* key)
 
 void PrintUiFixture::SetUp()
 {
-    QFile::copy(QStringLiteral(JK_SOURCE_DIR "/data/language.dat"), root.program_dir() + "/language.dat");
-    user_language = QStringLiteral("English");
+    use_shipped_language();
 
-    settings = SettingsRecord{};
-    settings.Mode = cover_mode::dvd_full_cover;
-    settings.Case_Type = case_size::one_or_two;
-    settings.Download_Mode = QStringLiteral("DVD");
-    settings.Logging_Level = 3;
+    reset_settings();
     settings.Print_Copies = 1;
     settings.CutLines = true;
     clear_templates();
     for (const TemplateCategoryInfo& c : template_categories())
         add_template(c.category, c.default_template, c.default_paper);
 
-    multi_download = false;
-    multi_upload = false;
     startup_done = false;
     cover_click = false;
     previewing = false;
@@ -73,13 +64,8 @@ void PrintUiFixture::SetUp()
     queue_count = 0;
     batch_index = 0;
 
-    set_prompter(&prompts);
     recording.set_printers({QStringLiteral("Test Printer")});
-    set_printer(&recording);
-    reg_create_key(HKEY_CURRENT_USER, k_cover_placement_key);
-
-    m_saved_main = main_services();
-    m_saved_covers = cover_services();
+    install_fakes();
     // As the program does: the main window first, then the services, which
     // connect its menus.
     main = std::make_unique<frm_main>();
@@ -120,17 +106,9 @@ void PrintUiFixture::TearDown()
     frm_print::set_modal_driver({});
     if (frm_nag* nag = frm_nag::loaded_form())
         delete nag;
-    main_window = nullptr;
-    main.reset();
-    settle();
-    main_services() = m_saved_main;
-    cover_services() = m_saved_covers;
+    release_main_window();
     cover_templates_menu().set_listener({});
     cover_templates_menu().clear_checks();
-    set_active_cover_source({});
-    set_log_sink({});
-    set_printer(nullptr);
-    set_prompter(nullptr);
     clear_templates();
     settings = SettingsRecord{};
     multi_download = false;
@@ -176,21 +154,6 @@ void PrintUiFixture::add_template(TemplateCategory category, const QString& name
     table.set_cell(row, col_certified, QStringLiteral("True"));
     template_setting(category) = name;
     paper_setting(category) = paper;
-}
-
-void PrintUiFixture::close(QWidget* window)
-{
-    if (auto* cover = qobject_cast<frm_cover*>(window))
-        cover->force_unload();
-    else
-        window->close();
-    settle();
-}
-
-void PrintUiFixture::settle()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QStringList PrintUiFixture::printed_pictures() const

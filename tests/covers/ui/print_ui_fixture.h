@@ -6,25 +6,17 @@
 // recorded. A modal printer dialog never waits: the fixture's driver counts
 // it and runs on_modal, if set, on the shown dialog.
 
-#include "covers/cover_services.h"
 #include "covers/template_categories.h"
+#include "covers/ui/cover_ui_fixture.h"
 #include "covers/ui/frm_cover.h"
-#include "mainwindow/frm_main.h"
-#include "mainwindow/main_services.h"
-#include "platform/print/recording_printer.h"
-#include "platform/prompter.h"
-#include "support/temp_root.h"
-
-#include <gtest/gtest.h>
 
 #include <QStringList>
 
 #include <functional>
-#include <memory>
 
 class frm_print;
 
-class PrintUiFixture : public ::testing::Test {
+class PrintUiFixture : public CoverUiFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -44,26 +36,12 @@ protected:
     // which fit every paper here) and makes it the category's setting.
     void add_template(TemplateCategory category, const QString& name, const QString& paper);
 
-    // Closes a window as its close box does and lets it go.
-    void close(QWidget* window);
-    // Runs posted events, deferred deletes included.
-    static void settle();
-
     // The printed pictures' sizes ("300x200"), in print order.
     QStringList printed_pictures() const;
 
-    TempRoot root;
-    ScriptedPrompter prompts;
-    RecordingPrinter recording;
-    std::unique_ptr<frm_main> main;
-    QStringList log;
     QStringList status;
     QStringList batch_calls;  // "start_batch", "print_local_queue", "upload_next", "end_access", "stop_timers"
     QStringList wanted_list_prints;
     int modal_shows = 0;
     std::function<void(frm_print&)> on_modal;
-
-private:
-    MainServices m_saved_main;
-    CoverServices m_saved_covers;
 };

@@ -16,6 +16,7 @@
 #include "covers/print_cover.h"
 #include "covers/print_wanted_list.h"
 #include "covers/text_cover.h"
+#include "covers/ui/cover_ui_fixture.h"
 #include "covers/ui/cover_ui_services.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_preview.h"
@@ -31,7 +32,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -54,26 +54,15 @@ QRect twips_rect(int left, int top, int width, int height)
     return QRect(px(left), px(top), px(width), px(height));
 }
 
-class TextPreviewWindows : public ::testing::Test {
+class TextPreviewWindows : public CoverUiFixture {
 protected:
     void SetUp() override
     {
-        QFile::copy(QString(JK_SOURCE_DIR) + "/data/language.dat", root.program_dir() + "/language.dat");
-        user_language = QStringLiteral("English");
-        settings = SettingsRecord{};
-        settings.Mode = cover_mode::dvd_full_cover;
-        settings.Case_Type = case_size::one_or_two;
-        settings.Download_Mode = QStringLiteral("DVD");
-        settings.Logging_Level = 3;
+        use_shipped_language();
+        reset_settings();
         paper_class = 1;
-        multi_download = false;
-        multi_upload = false;
         previewing = false;
-        set_prompter(&prompts);
-        set_printer(&recording);
-        reg_create_key(HKEY_CURRENT_USER, k_cover_placement_key);
-        saved_main = main_services();
-        saved_covers = cover_services();
+        install_fakes();
         install_cover_services();
         main = std::make_unique<frm_main>();
         main_window = main.get();
@@ -85,15 +74,7 @@ protected:
 
     void TearDown() override
     {
-        main_window = nullptr;
-        main.reset();
-        QApplication::processEvents();
-        main_services() = saved_main;
-        cover_services() = saved_covers;
-        set_active_cover_source({});
-        set_log_sink({});
-        set_printer(nullptr);
-        set_prompter(nullptr);
+        release_main_window();
         text_cover_picture().erase_drawing();
         for (const TemplateCategoryInfo& c : template_categories())
             template_table(c.category).clear();
@@ -116,14 +97,6 @@ protected:
         t.set_cell(row, col_certified, QStringLiteral("True"));
         settings.DVD_Template = QStringLiteral("Alpha Single DVD Case [Legal]");
     }
-
-    TempRoot root;
-    ScriptedPrompter prompts;
-    RecordingPrinter recording;
-    std::unique_ptr<frm_main> main;
-    MainServices saved_main;
-    CoverServices saved_covers;
-    QStringList log;
 };
 
 TEST_F(TextPreviewWindows, TextCoverWindowHasItsControlsAtTheirPlaces)

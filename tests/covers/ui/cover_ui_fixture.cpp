@@ -1,0 +1,69 @@
+#include "covers/ui/cover_ui_fixture.h"
+
+#include "app/app_state.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/mod_reg.h"
+#include "app/settings.h"
+#include "covers/cover_placement.h"
+#include "covers/cover_types.h"
+#include "covers/ui/frm_cover.h"
+#include "covers/cover_state.h"
+#include "platform/print/printer_device.h"
+
+#include <QApplication>
+#include <QFile>
+
+void CoverUiFixture::reset_settings()
+{
+    settings = SettingsRecord{};
+    settings.Mode = cover_mode::dvd_full_cover;
+    settings.Case_Type = case_size::one_or_two;
+    settings.Download_Mode = QStringLiteral("DVD");
+    settings.Logging_Level = 3;
+    multi_download = false;
+    multi_upload = false;
+}
+
+void CoverUiFixture::use_shipped_language()
+{
+    QFile::copy(QStringLiteral(JK_SOURCE_DIR "/data/language.dat"), root.program_dir() + "/language.dat");
+    user_language = QStringLiteral("English");
+}
+
+void CoverUiFixture::install_fakes()
+{
+    set_prompter(&prompts);
+    set_printer(&recording);
+    reg_create_key(HKEY_CURRENT_USER, k_cover_placement_key);
+    m_saved_main = main_services();
+    m_saved_covers = cover_services();
+}
+
+void CoverUiFixture::release_main_window()
+{
+    main_window = nullptr;
+    main.reset();
+    settle();
+    main_services() = m_saved_main;
+    cover_services() = m_saved_covers;
+    set_active_cover_source({});
+    set_log_sink({});
+    set_printer(nullptr);
+    set_prompter(nullptr);
+}
+
+void CoverUiFixture::close(QWidget* window)
+{
+    if (auto* cover = qobject_cast<frm_cover*>(window))
+        cover->force_unload();
+    else
+        window->close();
+    settle();
+}
+
+void CoverUiFixture::settle()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
