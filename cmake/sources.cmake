@@ -1,3 +1,17 @@
+# Qt's headers dominate the compile time: each target precompiles the ones
+# nearly every file includes.
+option(JK_PCH "Precompile the common Qt headers" ON)
+function(jk_precompile name)
+  if(NOT JK_PCH)
+    return()
+  endif()
+  set(headers <QString> <QStringList> <QList> <QHash> <QVariant> <QByteArray> <QFile> <QDir> <functional> <optional>)
+  if(ARGN)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${name} PRIVATE ${headers})
+endfunction()
+
 # The programs' entry files, <program>_main.cpp, stay out of the libraries.
 set(JK_PROGRAMS jacketeer varevu freshen updater jreg jsettings)
 list(JOIN JK_PROGRAMS "|" JK_PROGRAMS_RE)
@@ -11,6 +25,7 @@ function(jk_folder_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  jk_precompile(${name})
 endfunction()
 
 # jk_test_folder(name LABEL label LINK libs...): one test program from the
@@ -20,6 +35,7 @@ function(jk_test_folder name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE test_support ${ARG_LINK})
+  jk_precompile(${name} TEST)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${ARG_LABEL}
     DISCOVERY_TIMEOUT 60
