@@ -99,7 +99,8 @@ const ModeCase k_mode_cases[] = {
      {enabled_upload, enabled_print}},
 };
 
-class WorkModeTransition : public MainWindowFixture, public ::testing::WithParamInterface<ModeCase> {
+// A shown main window, set up from the settings, with an empty log.
+class WorkModeTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
@@ -110,6 +111,8 @@ protected:
         main->lst_error()->clear();
     }
 };
+
+class WorkModeTransition : public WorkModeTest, public ::testing::WithParamInterface<ModeCase> {};
 
 }  // namespace
 
@@ -156,21 +159,6 @@ TEST_P(WorkModeTransition, LeavesFlagsMarksCaptionsFaceAndLog)
 INSTANTIATE_TEST_SUITE_P(ViewCommands, WorkModeTransition, ::testing::ValuesIn(k_mode_cases),
                          [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
-namespace {
-
-class WorkModeTest : public MainWindowFixture {
-protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        show_main();
-        main->form_controls();
-        startup_done = true;
-        main->lst_error()->clear();
-    }
-};
-
-}  // namespace
 
 TEST_F(WorkModeTest, ViewMenuEnablesTheBatchCommandsByTheModes)
 {
