@@ -372,8 +372,7 @@ bool render_zip_case(const QString& target)
 
 bool render_text_cover()
 {
-    const auto& render = cover_services().render_text_cover;
-    return render ? render() : true;
+    return cover_services().render_text_cover();
 }
 
 namespace {

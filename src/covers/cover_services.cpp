@@ -1,5 +1,6 @@
 #include "covers/cover_services.h"
 
+#include "app/main_window_host.h"
 #include "app/settings.h"
 
 QString local_file;
@@ -40,34 +41,19 @@ void count_locally(const QString& key)
         ++*total;
 }
 
-CoverServices make_defaults()
-{
-    CoverServices s;
-    s.count_stat_event = count_locally;
-    s.set_status_text = [](const QString&) {};
-    s.render_text_cover = [] { return true; };
-    s.show_text_cover = [](bool) {};
-    s.erase_text_cover = [] {};
-    s.print_wanted_list = [] {};
-    return s;
-}
-
 }  // namespace
 
-CoverServices& cover_services()
+void CoverLibraryServices::count_stat_event(const QString& key)
 {
-    static CoverServices services = make_defaults();
-    return services;
+    count_locally(key);
 }
 
 void count_stat_event(const QString& key)
 {
-    if (cover_services().count_stat_event)
-        cover_services().count_stat_event(key);
+    cover_library_services().count_stat_event(key);
 }
 
 void set_status_text(const QString& text)
 {
-    if (cover_services().set_status_text)
-        cover_services().set_status_text(text);
+    main_host().set_status_text(text);
 }

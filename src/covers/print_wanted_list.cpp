@@ -18,8 +18,7 @@ constexpr double k_rule_gap = 300;
 
 void set_needed_status(const QString& text)
 {
-    if (cover_services().set_needed_status_text)
-        cover_services().set_needed_status_text(text);
+    cover_library_services().set_needed_status_text(text);
 }
 
 }  // namespace

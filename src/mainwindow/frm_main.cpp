@@ -1,4 +1,5 @@
 #include "mainwindow/frm_main.h"
+#include "mainwindow/main_window_host_impl.h"
 
 #include "app/app_state.h"
 #include "app/app_version.h"
@@ -14,11 +15,13 @@
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/frm_multi.h"
 #include "mainwindow/frm_splash.h"
-#include "mainwindow/main_services.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
 #include "platform/process.h"
 #include "platform/test_mode.h"
+#include "covers/cover_provider.h"
+#include "editor/editor_provider.h"
+#include "library/library_provider.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -107,10 +110,14 @@ frm_main::frm_main(QWidget* parent) : QMainWindow(parent)
     connect_modes();
 
     set_log_sink([this](int number, const QString& text) { add_log_row(number, text); });
+    m_host = std::make_unique<FrmMainHost>(*this);
+    set_main_host(m_host.get());
 }
 
 frm_main::~frm_main()
 {
+    if (&main_host() == m_host.get())
+        set_main_host(nullptr);
     set_log_sink({});
     cover_templates_menu().set_listener({});
     clear_menu_texts();
@@ -227,8 +234,8 @@ void frm_main::run_scripted_command(const QString& command)
                                       .arg(picture.width())
                                       .arg(picture.height())
                                       .arg(m_lst_covers->topLevelItemCount()));
-    } else if (main_services().extra_command) {
-        main_services().extra_command(words);
+    } else {
+        cover_provider().run_command(words);
     }
 }
 
@@ -264,7 +271,7 @@ void frm_main::form_setup()
     guarded([this] { set_main_caption(); });
 
     stage(splash, QStringLiteral("Loading...Paper Templates"));
-    guarded([] { main_services().load_templates(); });
+    guarded([] { cover_provider().load_templates(); });
 
     stage(splash, QStringLiteral("Loading...Form Controls"));
     guarded([this] { form_controls(); });
@@ -286,13 +293,13 @@ void frm_main::update_checks()
 {
     guarded([] {
         bool flag = false;
-        main_services().check_up2date(flag);
+        library_provider().check_up2date(flag);
     });
     // A catalogue download that the age check started clears startup_done;
     // that start runs no version check, and the flag is set again here, so
     // the side pane's section box works while the download runs.
     if (startup_done)
-        guarded([] { main_services().check_for_updates(); });
+        guarded([] { library_provider().check_for_updates(); });
     else
         startup_done = true;
 }
@@ -303,11 +310,11 @@ void frm_main::command_line_stage()
     // case) asks for a print.
     const bool print = m_command_line.startsWith(QLatin1String("/p "));
     open_path = (print ? m_command_line.mid(3) : m_command_line).remove('"');
-    guarded([] { main_services().open_file(); });
+    guarded([] { cover_provider().open_file(); });
     if (!print)
         return;
     bool printed = false;
-    guarded([&printed] { printed = main_services().start_print(); });
+    guarded([&printed] { printed = cover_provider().start_print(); });
     // Ending after an unsent print would lose the file from view without a
     // word: the program stays open with the print road's own message.
     if (printed && settings.CMD_Close_Print_Success)
@@ -364,7 +371,7 @@ void frm_main::unload_step(int cancel)
     m_unloading = true;
     guarded([] { save_settings(); });
     if (cancel == 0)
-        guarded([] { main_services().close_tool_windows(); });
+        guarded([] { editor_provider().close_tool_windows(); });
     guarded([this] { write_registry_values(); });
     end_process_now(0);
 }

@@ -9,6 +9,7 @@
 // modes). The layout rules themselves live widget-free in bottom_panes and
 // window_geometry, in twips.
 
+#include "app/main_window_host.h"
 #include "mainwindow/bottom_panes.h"
 #include "mainwindow/frm_multi.h"
 #include "mainwindow/swatches.h"
@@ -20,6 +21,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <memory>
 
 class DriveList;
 class FileList;
@@ -37,15 +39,7 @@ class QTreeWidget;
 class SplitterBar;
 class TitleList;
 class frm_splash;
-
-// A child window whose widget carries this dynamic property set to true asks
-// before it closes (an image window with unsaved edits); File > Exit gives
-// these windows their close step, and one may refuse.
-inline constexpr char k_asks_before_closing[] = "jk_asks_before_closing";
-
-// A cover or image window's widget carries its title in this property (a
-// QString): the assets list finds a row's window by it.
-inline constexpr char k_cover_title_property[] = "cover_title";
+class FrmMainHost;
 
 class frm_main : public QMainWindow {
     Q_OBJECT
@@ -115,10 +109,6 @@ public:
     // The media-type switch: cover type and case size of the media type,
     // the active cover laid out again, the titles reloaded.
     void set_download_mode(bool sCover_click);
-    // The titles of a media type from the catalogue, then its section;
-    // false when the catalogue could not be read.
-    bool load_cover_list(const QString& media_type);
-    void show_cover_section(const QString& media_type);
     // Path of a title's local preview image; empty when the title is no
     // plain file name or the media type is unknown.
     QString cover_preview_path(const QString& title) const;
@@ -322,6 +312,8 @@ private:
     QHash<QString, QMenu*> m_menus;
     QString m_command_line;
     bool m_unloading = false;
+    // What the child windows see of this window.
+    std::unique_ptr<FrmMainHost> m_host;
 };
 
 // The one main window of the program.

@@ -4,7 +4,7 @@
 #include "mainwindow/frm_main.h"
 
 #include "app/app_state.h"
-#include "app/freshen_handover.h"
+#include "app/updater_provider.h"
 #include "app/language.h"
 #include "app/log.h"
 #include "app/menu_texts.h"
@@ -12,10 +12,12 @@
 #include "app/site_config.h"
 #include "covers/cover_templates_menu.h"
 #include "mainwindow/frm_multi.h"
-#include "mainwindow/main_services.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
 #include "platform/url_opener.h"
+#include "covers/cover_provider.h"
+#include "library/library_provider.h"
+#include "preferences/preferences_provider.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -314,25 +316,25 @@ void frm_main::connect_commands()
         if (QAction* a = item(QString::fromLatin1(name)))
             connect(a, &QAction::triggered, this, handler);
     };
-    on("mnu_file_update", [] { main_services().update_cover_list(); });
-    on("mnu_file_new_cover", [] { main_services().open_cover_window(); });
+    on("mnu_file_update", [] { library_provider().update_cover_list(); });
+    on("mnu_file_new_cover", [] { cover_provider().open_cover_window(); });
     on("mnu_file_new_needed", [this] { cmd_covers_needed(); });
     on("mnu_tool_cneeded", [this] { cmd_covers_needed(); });
     on("mnu_file_open_cover", [this] { cmd_open_cover(); });
     on("mnu_file_close", [this] { cmd_close(); });
     on("mnu_file_close_all", [this] { cmd_close_all(); });
     on("mnu_file_exit", [this] { unload_app(); });
-    on("mnu_file_print_preview", [this] { main_services().show_print_preview(this); });
-    on("mnu_file_print", [] { main_services().start_print(); });
-    on("mnu_tool_search", [this] { main_services().show_search(this); });
-    on("mnu_tool_options", [this] { main_services().show_options(this); });
-    on("mnu_tool_assoc", [this] { main_services().show_integration(this); });
+    on("mnu_file_print_preview", [this] { cover_provider().show_print_preview(this); });
+    on("mnu_file_print", [] { cover_provider().start_print(); });
+    on("mnu_tool_search", [this] { library_provider().show_search(this); });
+    on("mnu_tool_options", [this] { preferences_provider().show_options(this); });
+    on("mnu_tool_assoc", [this] { preferences_provider().show_integration(this); });
     on("mnu_windows_cascade", [this] { cmd_arrange(0); });
     on("mnu_windows_horzontal", [this] { cmd_arrange(1); });
     on("mnu_windows_vertical", [this] { cmd_arrange(2); });
     on("mnu_windows_icons", [this] { cmd_arrange(3); });
-    on("mnu_help_contents", [this] { main_services().show_contents(this); });
-    on("mnu_help_about", [this] { main_services().show_about(this); });
+    on("mnu_help_contents", [this] { preferences_provider().show_contents(this); });
+    on("mnu_help_about", [this] { preferences_provider().show_about(this); });
     on("mnu_help_homepage", [this] { cmd_help_page(false); });
     on("mnu_help_support", [this] { cmd_help_page(true); });
     on("mnu_help_freshen", [this] { shell_freshen(); });
@@ -411,7 +413,7 @@ void frm_main::cmd_open_cover()
     const std::optional<QString> path = file_dialogs().open_file(request);
     if (path) {
         open_path = *path;
-        main_services().open_file();
+        cover_provider().open_file();
     } else {
         add_log(get_text("21089"), 2);
     }
@@ -505,7 +507,7 @@ void frm_main::cmd_help_page(bool support)
 
 void frm_main::cmd_covers_needed()
 {
-    main_services().show_needed_window();
+    library_provider().show_needed_window();
     add_log(QStringLiteral("Loaded the Covers Needed Form"), 1);
 }
 
@@ -513,7 +515,7 @@ void frm_main::shell_freshen()
 {
     // A missing updater is named in a message (instead of the program
     // closing without a word); the main window closes either way.
-    start_freshen_wizard();
+    updater_provider().start_wizard();
     close();
 }
 

@@ -11,9 +11,11 @@
 #include "app/settings.h"
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/frm_multi.h"
-#include "mainwindow/main_services.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
+#include "covers/cover_provider.h"
+#include "editor/editor_provider.h"
+#include "library/library_provider.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -142,7 +144,7 @@ void frm_main::mnu_view_multidownload_Click()
     multi_download = item("mnu_view_multidownload")->isChecked();
     multi_upload = false;
     if (multi_download) {
-        guarded([] { main_services().stop_editor_timers(); });
+        guarded([] { editor_provider().stop_editor_timers(); });
         settings.MultiPrint = true;
         set_multiple_selection(true);
         if (!item("mnu_view_download")->isChecked())
@@ -156,7 +158,7 @@ void frm_main::mnu_view_multidownload_Click()
         guarded([this] { force_unload_multi(); });
         add_log(QStringLiteral("Disabled the Multi-Print Module"), 3);
     }
-    guarded([] { main_services().layout_cover(); });
+    guarded([] { cover_provider().layout_cover(); });
 }
 
 void frm_main::mnu_view_multiprint_Click()
@@ -171,7 +173,7 @@ void frm_main::mnu_view_multiprint_Click()
         set_multiple_selection(true);
         // One hidden cover window serves every switch-on of Multi-Print:
         // the one made before is reused while it lives.
-        guarded([this] { m_multiprint_cover = main_services().prepare_multiprint_cover(m_multiprint_cover.data()); });
+        guarded([this] { m_multiprint_cover = cover_provider().prepare_multiprint_cover(m_multiprint_cover.data()); });
         show_side_pane(true);
         guarded([this] { open_multi(false)->cmd_print()->setText(get_text("21008")); });
         m_cmd_download->setText(get_text("21009"));
@@ -182,7 +184,7 @@ void frm_main::mnu_view_multiprint_Click()
         guarded([this] { force_unload_multi(); });
         add_log(QStringLiteral("Disabled the Multi-Print Module"), 3);
     }
-    guarded([] { main_services().layout_cover(); });
+    guarded([] { cover_provider().layout_cover(); });
 }
 
 void frm_main::mnu_view_multiupload_Click()
@@ -244,7 +246,7 @@ void frm_main::apply_work_mode()
         m_cmd_download->setText(get_text("21009"));
         marks(true, false);
         set_multiple_selection(true);
-        guarded([] { main_services().load_cover_list(settings.Download_Mode); });
+        guarded([] { library_provider().load_cover_list(settings.Download_Mode); });
         m_lbl_count->show();
         file_lists(false);
         catalogue(true);
@@ -269,7 +271,7 @@ void frm_main::apply_work_mode()
         marks(false, false);
         m_cmd_download->show();
         set_multiple_selection(false);
-        guarded([] { main_services().load_cover_list(settings.Download_Mode); });
+        guarded([] { library_provider().load_cover_list(settings.Download_Mode); });
         m_lbl_count->show();
         file_lists(false);
         catalogue(true);

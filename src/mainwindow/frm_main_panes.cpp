@@ -7,8 +7,8 @@
 
 #include "app/settings.h"
 #include "mainwindow/frm_main_steps.h"
-#include "mainwindow/main_services.h"
 #include "mainwindow/splitter_bar.h"
+#include "editor/editor_provider.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -334,7 +334,7 @@ void frm_main::main_resize()
     if (pre_splash || !m_status_panel)
         return;
     guarded([this] {
-        const QRect bar = main_services().current_option_bar();
+        const QRect bar = editor_provider().current_option_bar();
         const std::optional<double> bar_right =
             bar.isEmpty() ? std::nullopt : std::optional<double>(bar.left() + bar.width());
         const int x = coords_box_left(m_TopBar->contentsRect().width(), m_CoordsInfo->width(), bar_right);

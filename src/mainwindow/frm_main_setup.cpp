@@ -13,10 +13,11 @@
 #include "app/value_convert.h"
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/frm_multi.h"
-#include "mainwindow/main_services.h"
 #include "mainwindow/media_types.h"
 #include "mainwindow/side_pane_controls.h"
 #include "platform/folders.h"
+#include "covers/cover_provider.h"
+#include "editor/editor_provider.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -42,7 +43,7 @@ void frm_main::form_controls()
     guarded([this] { fill_box(m_cmb_letter, cover_segments()); });
     guarded([] { ++settings.Times_Run; });
     guarded([this] { SetColorBars(); });
-    guarded([] { main_services().setup_image_toolbars(); });
+    guarded([] { editor_provider().setup_image_toolbars(); });
     guarded([this] { LoadSwatches(QStringLiteral("Default.swt")); });
     guarded([this] { restore_pane_sizes(); });
     guarded([this] {
@@ -84,7 +85,7 @@ void frm_main::form_controls()
         item("mnu_format_cutlines")->setChecked(settings.CutLines);
         item("mnu_format_foldlines")->setChecked(settings.FoldLines);
     });
-    guarded([] { main_services().check_mode_menu(); });
+    guarded([] { cover_provider().check_mode_menu(); });
 
     // The saved section, then the saved media type. Qt raises no selection
     // event for a box set from code, so the handlers are called here; the
@@ -128,7 +129,7 @@ void frm_main::form_controls()
             return;
         imgMenuShow(true);
         NonImageMenuShow(false);
-        guarded([] { main_services().start_image_tool(); });
+        guarded([] { editor_provider().start_image_tool(); });
     });
     guarded([this] { set_main_caption(); });
 }

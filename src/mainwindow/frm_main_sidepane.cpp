@@ -13,11 +13,12 @@
 #include "covers/cover_templates_menu.h"
 #include "library/cover_list.h"
 #include "mainwindow/frm_main_steps.h"
-#include "mainwindow/main_services.h"
 #include "mainwindow/media_types.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
 #include "platform/folders.h"
+#include "covers/cover_provider.h"
+#include "library/library_provider.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -131,8 +132,8 @@ void frm_main::cmb_type_Click()
     // goes to a new cover window. With no cover window this step fails and
     // the switch runs all the same, once.
     guarded([] {
-        if (main_services().active_cover_holds_cover())
-            main_services().open_cover_window();
+        if (cover_provider().active_cover_holds_cover())
+            cover_provider().open_cover_window();
     });
     set_download_mode(cover_click);
 }
@@ -141,7 +142,7 @@ void frm_main::set_download_mode(bool sCover_click)
 {
     if (!sCover_click) {
         guarded([this] { settings.Download_Mode = m_cmb_type->currentText(); });
-        guarded([] { main_services().clear_mode_menus(); });
+        guarded([] { cover_provider().clear_mode_menus(); });
     }
     guarded([] {
         const MediaType* m = find_media_type(settings.Download_Mode);
@@ -152,42 +153,9 @@ void frm_main::set_download_mode(bool sCover_click)
             settings.Case_Type = m->case_type;
         cover_templates_menu().set_checked(m->menu_item, true);
     });
-    guarded([] { main_services().set_active_cover_type(settings.Mode, settings.Download_Mode); });
-    guarded([] { main_services().apply_cover_type(); });
-    guarded([] { main_services().load_cover_list(settings.Download_Mode); });
-}
-
-bool frm_main::load_cover_list(const QString& media_type)
-{
-    m_lst_covers->clear();
-    cover_titles = {};
-    CoverTitles titles;
-    switch (read_cover_list(media_type, settings.Filter_Languages, titles)) {
-    case CoverListRead::missing:
-        add_log(get_text("21036"), 1);
-        break;
-    case CoverListRead::unreadable:
-        add_log(get_text("21037"), 1);
-        set_status_text(get_text("21037"));
-        return false;
-    case CoverListRead::ok:
-        cover_titles = titles;
-        break;
-    }
-    main_services().show_cover_section(media_type);
-    return true;
-}
-
-void frm_main::show_cover_section(const QString& media_type)
-{
-    m_lst_covers->clear();
-    const QStringList rows = cover_section(cover_titles, settings.Cover_Segment, m_cmb_letter->currentText());
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
-    for (const QString& title : rows)
-        items << new QTreeWidgetItem({title});
-    m_lst_covers->addTopLevelItems(items);
-    m_lbl_count->setText(cover_count_caption(cover_titles, media_type, static_cast<int>(rows.size())));
+    guarded([] { cover_provider().set_active_cover_type(settings.Mode, settings.Download_Mode); });
+    guarded([] { cover_provider().apply_cover_type(); });
+    guarded([] { library_provider().load_cover_list(settings.Download_Mode); });
 }
 
 void frm_main::cmb_letter_Click()
@@ -197,7 +165,7 @@ void frm_main::cmb_letter_Click()
     if (!startup_done)
         return;
     guarded([this] { settings.Cover_Segment = m_cmb_letter->currentText(); });
-    guarded([] { main_services().show_cover_section(settings.Download_Mode); });
+    guarded([] { library_provider().show_cover_section(settings.Download_Mode); });
     guarded([this] { m_lst_covers->setFocus(); });
 }
 
@@ -266,14 +234,14 @@ void frm_main::lst_covers_Click()
 
 void frm_main::cmd_download_Click()
 {
-    guarded([] { main_services().do_download(); });
+    guarded([] { library_provider().do_download(); });
 }
 
 void frm_main::txt_search_Click()
 {
     m_txt_search->hide();
     m_cmb_letter->show();
-    guarded([] { main_services().load_cover_list(settings.Download_Mode); });
+    guarded([] { library_provider().load_cover_list(settings.Download_Mode); });
 }
 
 void frm_main::File1_Click()

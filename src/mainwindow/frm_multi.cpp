@@ -6,8 +6,8 @@
 #include "covers/cover_placement.h"
 #include "library/job_queue.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/main_services.h"
 #include "platform/twips.h"
+#include "covers/cover_provider.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -127,7 +127,7 @@ void frm_multi::cmd_print_Click()
 {
     // The renderers draw on the printer, not on a preview.
     previewing = false;
-    guarded([] { main_services().start_print(); });
+    guarded([] { cover_provider().start_print(); });
 }
 
 void frm_multi::Unload()

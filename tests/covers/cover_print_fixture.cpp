@@ -48,8 +48,7 @@ void CoverPrintFixture::SetUp()
 
     settings.Logging_Level = 3;
     set_log_sink([this](int, const QString& line) { log_lines << line; });
-    m_saved = cover_services();
-    cover_services().set_status_text = [this](const QString& t) { status_texts << t; };
+    m_host.emplace(&status_texts);
     set_active_cover_source([this]() -> CoverState* { return cover_open ? &cover : nullptr; });
 
     cover_placement = CoverPlacement{};
@@ -70,7 +69,7 @@ void CoverPrintFixture::SetUp()
 void CoverPrintFixture::TearDown()
 {
     set_active_cover_source({});
-    cover_services() = m_saved;
+    m_host.reset();
     set_log_sink({});
     preview_paper().clear();
     CoversFixture::TearDown();

@@ -8,9 +8,12 @@
 #include "covers/cover_state.h"
 #include "covers/covers_fixture.h"
 #include "covers/template_categories.h"
+#include "support/recording_host.h"
 
 #include <QImage>
 #include <QStringList>
+
+#include <optional>
 
 class CoverPrintFixture : public CoversFixture {
 protected:
@@ -35,6 +38,7 @@ protected:
 
     // The texts of the lines added to the program's log, in order.
     QStringList log_lines;
+    // The status texts the printing set (the host records them).
     QStringList status_texts;
     CoverState cover;
     bool cover_open = true;  // false: no active cover window
@@ -42,5 +46,5 @@ protected:
     static QString text(const char* key);
 
 private:
-    CoverServices m_saved;
+    std::optional<RecordingHost> m_host;
 };

@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "covers/cover_placement.h"
 #include "covers/cover_print_fixture.h"
+#include "covers/test_services.h"
 #include "covers/cover_types.h"
 #include "covers/mod_templates.h"
 #include "covers/paper_sizes.h"
@@ -255,8 +256,7 @@ TEST_F(Preview, UntestedTemplateAsksNothingAndNoLineIsDrawn)
 
 TEST_F(Preview, TextCoverIsCentredOnTheLetterBox)
 {
-    const CoverServices saved = cover_services();
-    cover_services().render_text_cover = render_text_cover_picture;
+    const ScopedProvider<CoverServices> services(std::make_unique<TextCoverRendering>());
     set_type(cover_mode::dvd_text_cover);
     settings.Paper_Size = 1;
     PrintPreview preview;
@@ -264,7 +264,6 @@ TEST_F(Preview, TextCoverIsCentredOnTheLetterBox)
     EXPECT_EQ(preview.box(), QSize(5500, 4250));
     EXPECT_EQ(preview_paper().holder(CoverImage::full).rect, QRectF(170, 385, 5160, 3480));
     EXPECT_FALSE(preview_paper().holder(CoverImage::full).picture.isNull());
-    cover_services() = saved;
 }
 
 TEST_F(Preview, LoadStartsWithEmptyImagesAtTheirDesignPlaces)

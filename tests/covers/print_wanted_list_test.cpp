@@ -5,6 +5,7 @@
 
 #include "app/settings.h"
 #include "covers/cover_print_fixture.h"
+#include "covers/test_services.h"
 #include "covers/print_cover.h"
 #include "covers/print_wanted_list.h"
 #include "platform/codec1252.h"
@@ -43,7 +44,7 @@ protected:
         language.close();
 
         settings.Print_Copies = 1;
-        cover_services().set_needed_status_text = [this](const QString& t) { needed_status << t; };
+        m_library.emplace(std::make_unique<NeededStatusRecorder>(needed_status));
         // A cover window that would print landscape is open.
         cover.cover_type = QStringLiteral("DVD");
         fill_cover();
@@ -60,6 +61,7 @@ protected:
     }
 
     QStringList needed_status;
+    std::optional<ScopedProvider<CoverLibraryServices>> m_library;
 };
 
 TEST_F(WantedList, EachListPrintsItsHeadingARuleAndItsLinesOnPortraitPaper)

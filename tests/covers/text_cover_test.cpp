@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "covers/cover_placement.h"
 #include "covers/cover_print_fixture.h"
+#include "covers/test_services.h"
 #include "covers/cover_types.h"
 #include "covers/mod_templates.h"
 #include "covers/preview_paper.h"
@@ -27,7 +28,7 @@ protected:
     {
         CoverPrintFixture::SetUp();
         text_cover_picture().set_background(QImage());
-        cover_services().render_text_cover = render_text_cover_picture;
+        m_services.emplace(std::make_unique<TextCoverRendering>());
         settings.Mode = cover_mode::dvd_text_cover;
         settings.DVD_Template.clear();
         cover.last_mode = cover_mode::dvd_text_cover;
@@ -36,9 +37,12 @@ protected:
 
     void TearDown() override
     {
+        m_services.reset();
         text_cover_picture().set_background(QImage());
         CoverPrintFixture::TearDown();
     }
+
+    std::optional<ScopedProvider<CoverServices>> m_services;
 
     static TextOperation op(const QString& text, int x, int y, int rotation)
     {

@@ -3,6 +3,7 @@
 // View menu's enabling; apply_work_mode's cases.
 
 #include "main_window_fixture.h"
+#include "support/provider_hooks.h"
 
 #include "app/app_state.h"
 #include "app/language.h"
@@ -210,10 +211,11 @@ TEST_F(WorkModeTest, MultiWindowNamesTheBatchModeItOpensFor)
 
 TEST_F(WorkModeTest, EachMultiPrintSwitchOnReusesTheHiddenCoverWindow)
 {
+    ScopedHooks<CoverHooks> covers;
     int made = 0;
     QList<QWidget*> given;
     QWidget cover;
-    main_services().prepare_multiprint_cover = [&](QWidget* existing) {
+    covers->on_prepare_multiprint_cover = [&](QWidget* existing) {
         given << existing;
         if (existing)
             return existing;

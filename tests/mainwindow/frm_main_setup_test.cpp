@@ -1,6 +1,7 @@
 // The set-up of the main window from the settings and the registry.
 
 #include "main_window_fixture.h"
+#include "support/provider_hooks.h"
 
 #include "app/app_state.h"
 #include "app/language.h"
@@ -258,14 +259,15 @@ TEST_F(SetupTest, SectionChosenBeforeTheStartUpIsDoneDoesNothing)
 
 TEST_F(SetupTest, StartUpIsDoneEvenWhileAStartUpCatalogueDownloadRuns)
 {
+    ScopedHooks<LibraryHooks> library;
     settings.Downloads = true;
     settings.Download_Mode = "PSX";
     settings.Cover_Segment = "A";
     main->form_controls();
     startup_done = true;
     int version_checks = 0;
-    main_services().check_up2date = [](bool&) { startup_done = false; };
-    main_services().check_for_updates = [&] { ++version_checks; };
+    library->on_check_up2date = [](bool&) { startup_done = false; };
+    library->on_check_for_updates = [&] { ++version_checks; };
     main->update_checks();
     EXPECT_TRUE(startup_done);
     EXPECT_EQ(version_checks, 0);
@@ -274,7 +276,7 @@ TEST_F(SetupTest, StartUpIsDoneEvenWhileAStartUpCatalogueDownloadRuns)
     main->cmb_letter_Click();
     EXPECT_EQ(settings.Cover_Segment, "B");
 
-    main_services().check_up2date = [](bool&) {};
+    library->on_check_up2date = [](bool&) {};
     main->update_checks();
     EXPECT_EQ(version_checks, 1);
 }

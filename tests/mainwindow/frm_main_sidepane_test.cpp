@@ -2,6 +2,7 @@
 // local image, the file face and the search-results box.
 
 #include "main_window_fixture.h"
+#include "support/provider_hooks.h"
 
 #include "app/app_state.h"
 #include "app/language.h"
@@ -103,6 +104,8 @@ TEST_F(SidePaneTest, ChoosingAMediaTypeSetsItsCoverTypeAndReloadsTheTitles)
 
 TEST_F(SidePaneTest, AnAssembledCoverGetsANewWindowBeforeTheSwitch)
 {
+    ScopedHooks<CoverHooks> covers;
+    ScopedHooks<LibraryHooks> library;
     struct Case {
         const char* name;
         std::function<bool()> holds;
@@ -117,9 +120,9 @@ TEST_F(SidePaneTest, AnAssembledCoverGetsANewWindowBeforeTheSwitch)
         SCOPED_TRACE(c.name);
         int opened = 0;
         int loads = 0;
-        main_services().active_cover_holds_cover = c.holds;
-        main_services().open_cover_window = [&] { ++opened; };
-        main_services().load_cover_list = [&](const QString&) { return ++loads, true; };
+        covers->on_active_cover_holds_cover = c.holds;
+        covers->on_open_cover_window = [&] { ++opened; };
+        library->on_load_cover_list = [&](const QString&) { return ++loads, true; };
         choose_media("CD");
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(loads, 1);
@@ -248,10 +251,11 @@ TEST_F(SidePaneTest, SearchResultsBoxLeadsBackToTheSection)
 
 TEST_F(SidePaneTest, DownloadButtonAndDoubleClickHandOverToTheDownload)
 {
+    ScopedHooks<LibraryHooks> library;
     int downloads = 0;
-    main_services().do_download = [&] { ++downloads; };
+    library->on_do_download = [&] { ++downloads; };
     main->cmd_download()->click();
     EXPECT_EQ(downloads, 1);
-    main_services().do_download = [] { throw std::runtime_error("transfer failed"); };
+    library->on_do_download = [] { throw std::runtime_error("transfer failed"); };
     main->cmd_download()->click();  // the failure is dropped
 }

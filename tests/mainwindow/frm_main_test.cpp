@@ -8,7 +8,7 @@
 #include "app/settings.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_splash.h"
-#include "mainwindow/main_services.h"
+#include "support/provider_hooks.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
 #include "platform/url_opener.h"
@@ -280,6 +280,7 @@ TEST_F(MainWindowTest, HelpPagesOpenTheSiteAndLogTheVisit)
 
 TEST_F(MainWindowTest, OpenCoverOffersTheFiltersAndLogsACancel)
 {
+    ScopedHooks<CoverHooks> covers;
     main->item("mnu_file_open_cover")->trigger();
     ASSERT_EQ(dialogs.requests().size(), 1);
     const FileDialogRequest& r = dialogs.requests().first();
@@ -289,11 +290,10 @@ TEST_F(MainWindowTest, OpenCoverOffersTheFiltersAndLogsACancel)
     EXPECT_TRUE(main->isEnabled());
 
     QString opened;
-    main_services().open_file = [&opened] { opened = "yes"; };
+    covers->on_open_file = [&opened] { opened = "yes"; };
     dialogs.queue(QString("/tmp/x.jpg"));
     main->item("mnu_file_open_cover")->trigger();
     EXPECT_EQ(opened, "yes");
-    main_services() = MainServices{};  // the test's own services go
 }
 
 TEST_F(MainWindowTest, FreshenThatIsMissingIsNamedBeforeTheWindowCloses)

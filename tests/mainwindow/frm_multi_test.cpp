@@ -3,6 +3,7 @@
 // unload ending every batch mode.
 
 #include "main_window_fixture.h"
+#include "support/provider_hooks.h"
 
 #include "app/app_state.h"
 #include "app/language.h"
@@ -192,9 +193,10 @@ TEST_F(MultiWindow, KindFollowsTheBatchFlagsAtLoadAndActivation)
 
 TEST_F(MultiWindow, PrintButtonEndsThePreviewAndStartsThePrint)
 {
+    ScopedHooks<CoverHooks> covers;
     int prints = 0;
     bool previewing_then = true;
-    main_services().start_print = [&] {
+    covers->on_start_print = [&] {
         ++prints;
         previewing_then = previewing;
         return true;

@@ -7,6 +7,7 @@
 #include "app/settings_file.h"
 #include "covers/cover_templates_menu.h"
 #include "library/cover_list.h"
+#include "support/provider_hooks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,7 +33,7 @@ void MainWindowFixture::SetUp()
     cover_click = false;
     cover_titles = {};
     cover_templates_menu().clear_checks();
-    saved_services = main_services();
+    reset_all_providers();
     main = std::make_unique<frm_main>();
     main_window = main.get();
     // The menus of cover work, as the start-up leaves them.
@@ -45,7 +46,7 @@ void MainWindowFixture::TearDown()
 {
     main_window = nullptr;
     main.reset();
-    main_services() = saved_services;
+    reset_all_providers();
     set_prompter(nullptr);
     set_url_opener(nullptr);
     set_file_dialogs(nullptr);

@@ -6,7 +6,6 @@
 
 #include "app/settings.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/main_services.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
 #include "platform/url_opener.h"
@@ -43,6 +42,5 @@ protected:
     ScriptedPrompter prompts;
     RecordingUrlOpener urls;
     ScriptedFileDialogs dialogs;
-    MainServices saved_services;
     std::unique_ptr<frm_main> main;
 };

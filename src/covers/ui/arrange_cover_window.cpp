@@ -7,7 +7,7 @@
 #include "covers/cover_services.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/picture_holder.h"
-#include "mainwindow/frm_main.h"
+#include "app/main_window_host.h"
 #include "platform/prompter.h"
 #include "platform/twips.h"
 
@@ -60,19 +60,17 @@ void apply_layout(const CoverLayout& l)
         if (l.cmd_reverse)
             cover->move_control(cover->cmd_reverse, l.cmd_reverse->left, l.cmd_reverse->top);
     }
-    if (main_window) {
-        if (QAction* item = main_window->item(QStringLiteral("mnu_view_multiprint"))) {
-            switch (l.multiprint_item) {
-            case MultiPrintItem::shown:
-                item->setVisible(true);
-                break;
-            case MultiPrintItem::hidden_unchecked:
-                item->setVisible(false);
-                item->setChecked(false);
-                break;
-            case MultiPrintItem::unchanged:
-                break;
-            }
+    if (QAction* item = main_host().menu_item(QStringLiteral("mnu_view_multiprint"))) {
+        switch (l.multiprint_item) {
+        case MultiPrintItem::shown:
+            item->setVisible(true);
+            break;
+        case MultiPrintItem::hidden_unchecked:
+            item->setVisible(false);
+            item->setChecked(false);
+            break;
+        case MultiPrintItem::unchanged:
+            break;
         }
     }
     if (l.sets_window) {
@@ -84,8 +82,7 @@ void apply_layout(const CoverLayout& l)
     }
     if (l.shows_text_cover)
         cover_services().show_text_cover(true);
-    if (main_window && main_window->status_panel())
-        main_window->status_panel()->setFixedWidth(qRound(double(l.status_panel_width) / twips::per_screen_pixel));
+    main_host().set_status_panel_width(l.status_panel_width);
 }
 
 }  // namespace

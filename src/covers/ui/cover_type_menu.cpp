@@ -2,34 +2,17 @@
 
 #include "app/guarded.h"
 #include "app/settings.h"
+#include "covers/cover_provider.h"
 #include "covers/cover_templates_menu.h"
 #include "covers/cover_type_commands.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_print.h"
 #include "covers/ui/layout_cover.h"
-#include "mainwindow/frm_main.h"
+#include "app/main_window_host.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QPointer>
-
-namespace {
-
-// Sets the media-type box; its change handling runs only when the
-// selection changes, as a user's choice of the shown entry changes nothing.
-void choose_media_type(const QString& media_type)
-{
-    if (!main_window)
-        return;
-    QComboBox* box = main_window->cmb_type();
-    const int index = box->findText(media_type);
-    if (index < 0 || index == box->currentIndex())
-        return;
-    box->setCurrentIndex(index);
-    main_window->cmb_type_Click();
-}
-
-}  // namespace
 
 void run_cover_type_command(CoverMenuItem item)
 {
@@ -38,7 +21,7 @@ void run_cover_type_command(CoverMenuItem item)
         return;
     guarded([] { frm_print::ensure_unloaded(); });
     if (!command->media_type.isEmpty()) {
-        guarded([command] { choose_media_type(command->media_type); });
+        guarded([command] { main_host().choose_media_type(command->media_type); });
         guarded([] {
             if (frm_cover* cover = active_cover)
                 cover->cover_type = settings.Download_Mode;
@@ -54,18 +37,18 @@ void run_cover_type_command(CoverMenuItem item)
         settings.Case_Type = command->case_type;
     });
     guarded([command] { cover_templates_menu().set_checked(command->item, true); });
-    guarded([] { apply_cover_type(); });
+    guarded([] { cover_provider().apply_cover_type(); });
     guarded([command] { paper_class = command->paper_class; });
 }
 
 void connect_cover_templates_menu()
 {
-    static QPointer<frm_main> connected;
-    if (!main_window || connected == main_window)
-        return;
-    connected = main_window;
     for (const CoverTypeCommand& command : cover_type_commands()) {
-        if (QAction* action = main_window->item(cover_menu_item_info(command.item).name)) {
+        QAction* action = main_host().menu_item(cover_menu_item_info(command.item).name);
+        // Each item is connected once, however often the services are
+        // installed.
+        if (action && !action->property("jk_cover_connected").toBool()) {
+            action->setProperty("jk_cover_connected", true);
             const CoverMenuItem item = command.item;
             QObject::connect(action, &QAction::triggered, action, [item] { run_cover_type_command(item); });
         }

@@ -15,5 +15,5 @@
 // nothing.
 void run_cover_type_command(CoverMenuItem item);
 
-// Connects the Cover Templates items of main_window to their commands.
+// Connects the main window's Cover Templates items to their commands.
 void connect_cover_templates_menu();

@@ -13,11 +13,12 @@
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/layout_cover.h"
 #include "covers/ui/print_command.h"
+#include "covers/ui/frm_preview.h"
 #include "covers/ui/text_preview_services.h"
-#include "mainwindow/frm_main.h"
-#include "mainwindow/main_services.h"
+#include "app/main_window_host.h"
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
+#include "covers/cover_provider.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,16 +45,17 @@ bool is_picture_file(const QString& path)
 // setting follows it (the settings file learns it at the next save).
 void connect_format_menu()
 {
-    static QPointer<frm_main> connected;
-    if (!main_window || connected == main_window)
-        return;
-    connected = main_window;
-    if (QAction* cut = main_window->item(QStringLiteral("mnu_format_cutlines")))
-        QObject::connect(cut, &QAction::triggered, cut, [cut] { settings.CutLines = cut->isChecked(); });
-    if (QAction* fold = main_window->item(QStringLiteral("mnu_format_foldlines")))
-        QObject::connect(fold, &QAction::triggered, fold, [fold] { settings.FoldLines = fold->isChecked(); });
-    if (QAction* page_setup = main_window->item(QStringLiteral("mnu_file_page_setup")))
-        QObject::connect(page_setup, &QAction::triggered, page_setup, [] { mnu_file_page_setup_Click(); });
+    // Each item is connected once, however often the services are installed.
+    const auto connect_once = [](const char* name, auto&& handler) {
+        QAction* action = main_host().menu_item(QString::fromLatin1(name));
+        if (!action || action->property("jk_cover_connected").toBool())
+            return;
+        action->setProperty("jk_cover_connected", true);
+        QObject::connect(action, &QAction::triggered, action, [action, handler] { handler(action); });
+    };
+    connect_once("mnu_format_cutlines", [](QAction* a) { settings.CutLines = a->isChecked(); });
+    connect_once("mnu_format_foldlines", [](QAction* a) { settings.FoldLines = a->isChecked(); });
+    connect_once("mnu_file_page_setup", [](QAction*) { mnu_file_page_setup_Click(); });
 }
 
 // Multi-Print's hidden cover window: the living one again, or a new one.
@@ -130,8 +132,7 @@ void place_cover_image(const QString& path, const QImage& picture)
         const QString title = QFileInfo(path).completeBaseName();
         cover->set_cover_title(title);
         cover->set_caption(title + QStringLiteral(" - ") + cover->cover_prefix);
-        if (main_window)
-            main_window->add_asset_row(title, cover->cover_type);
+        main_host().add_asset_row(title, cover->cover_type);
     }
 }
 
@@ -176,7 +177,7 @@ bool run_cover_command(const QStringList& words)
         return true;
     }
     if (verb == QLatin1String("print")) {
-        main_services().start_print();
+        cover_provider().start_print();
         return true;
     }
     if (verb == QLatin1String("report") && words.value(1) == QLatin1String("printer")) {
@@ -192,36 +193,47 @@ bool run_cover_command(const QStringList& words)
     return false;
 }
 
-void install_cover_services()
-{
-    connect_active_cover();
-    MainServices& m = main_services();
-    m.load_templates = load_templates;
-    m.open_cover_window = open_cover_window;
-    m.open_file = open_file_least;
-    m.start_print = mnu_file_print_Click;
-    m.clear_mode_menus = clear_mode_menus;
-    m.check_mode_menu = check_mode_menu;
-    m.apply_cover_type = apply_cover_type;
-    m.layout_cover = layout_cover;
-    m.active_cover_holds_cover = [] {
+namespace {
+
+// The cover windows' side of the cover operations; the type rules and the
+// templates stay the covers library's own (the base class).
+class CoverWindowsProvider final : public CoverProvider {
+public:
+    void open_cover_window() override { ::open_cover_window(); }
+    void open_file() override { open_file_least(); }
+    bool start_print() override { return mnu_file_print_Click(); }
+    void show_print_preview(QWidget* owner) override { ::show_print_preview(owner); }
+    void layout_cover() override { ::layout_cover(); }
+
+    bool active_cover_holds_cover() override
+    {
         const frm_cover* cover = active_cover;
         return cover && (cover->has_picture(CoverImage::full) ||
                          (cover->has_picture(CoverImage::left) && cover->has_picture(CoverImage::right)));
-    };
-    m.set_active_cover_type = [](const QString& last_mode, const QString& cover_type) {
+    }
+
+    void set_active_cover_type(const QString& last_mode, const QString& cover_type) override
+    {
         if (frm_cover* cover = active_cover) {
             cover->last_mode = last_mode;
             cover->cover_type = cover_type;
         }
-    };
-    m.prepare_multiprint_cover = prepare_multiprint_cover;
-    m.extra_command = run_cover_command;
+    }
 
-    cover_services().set_status_text = [](const QString& text) {
-        if (main_window)
-            main_window->set_status_text(text);
-    };
+    QWidget* prepare_multiprint_cover(QWidget* existing) override { return ::prepare_multiprint_cover(existing); }
+
+    bool run_command(const QStringList& words) override
+    {
+        return run_text_preview_command(words) || run_cover_command(words);
+    }
+};
+
+}  // namespace
+
+void install_cover_services()
+{
+    connect_active_cover();
+    Provider<CoverProvider>::install(std::make_unique<CoverWindowsProvider>());
     connect_format_menu();
     connect_cover_templates_menu();
     // The text cover, the print preview and the wanted-list print.

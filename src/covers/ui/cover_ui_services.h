@@ -1,6 +1,6 @@
 #pragma once
 // What the cover windows and printing give the main window, installed at
-// start (start_program) into the main window's services:
+// start (start_program) as the cover provider:
 //   load_templates, open_cover_window, the cover type (clear_mode_menus,
 //   check_mode_menu, apply_cover_type, layout_cover), the active cover's
 //   questions and writes, Multi-Print's hidden cover window, the Print
@@ -17,7 +17,7 @@
 #include <QString>
 #include <QStringList>
 
-// Installs the services and connects the Format menu of main_window.
+// Installs the services and connects the main window's Format menu.
 void install_cover_services();
 
 // Opens open_path by its ending and empties it: a picture (".jpg", ".gif",

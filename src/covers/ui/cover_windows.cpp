@@ -2,7 +2,7 @@
 
 #include "app/settings.h"
 #include "covers/cover_templates_menu.h"
-#include "mainwindow/frm_main.h"
+#include "app/main_window_host.h"
 
 QPointer<frm_cover> active_cover;
 std::int32_t last_cover_number = 0;
@@ -10,8 +10,7 @@ std::int32_t last_cover_number = 0;
 void open_cover_window()
 {
     ++last_cover_number;
-    if (main_window)
-        ++main_window->LoadCover_Count;
+    main_host().count_cover_windows(1);
     auto* window = new frm_cover();
     active_cover = window;
     // The window is loaded at its first use here: its Load runs whole before

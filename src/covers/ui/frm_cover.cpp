@@ -10,10 +10,9 @@
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/layout_cover.h"
 #include "covers/ui/picture_holder.h"
-#include "mainwindow/frm_main.h"
-#include "mainwindow/main_services.h"
-#include "mainwindow/splitter_bar.h"
+#include "app/main_window_host.h"
 #include "platform/twips.h"
+#include "covers/cover_provider.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -62,33 +61,6 @@ std::optional<QImage> load_picture(const QString& path)
     if (image.isNull())
         return std::nullopt;
     return image;
-}
-
-// The splitter's left edge in twips, in the window area's coordinates, the
-// main window's outer height, and whether the catalogue side pane shows.
-struct FreeArea {
-    double splitter_left = 0;
-    double main_height = 0;
-    bool side_pane_visible = false;
-};
-
-FreeArea free_area()
-{
-    FreeArea a;
-    QWidget* viewport = main_window->mdi()->viewport();
-    a.main_height = to_twips(main_window->frameGeometry().height());
-    // With the side pane away the free area reaches the window area's right
-    // edge.
-    QWidget* bar = main_window->picVBar();
-    if (bar && !bar->isHidden()) {
-        const QPoint p = viewport->mapFrom(main_window, bar->mapTo(main_window, QPoint(0, 0)));
-        a.splitter_left = to_twips(p.x());
-    } else {
-        a.splitter_left = to_twips(viewport->width());
-    }
-    QWidget* pane = main_window->picDLBar();
-    a.side_pane_visible = pane && !pane->isHidden();
-    return a;
 }
 
 QLabel* make_label(QWidget* parent, const QString& caption)
@@ -143,14 +115,13 @@ frm_cover::frm_cover(QWidget* parent) : QWidget(parent)
     connect(cmd_reverse, &QPushButton::clicked, this, [this] { cmd_reverse_Click(); });
 
     m_box = {3630, 2520, 8865, 6585};
-    if (main_window) {
-        // A fixed single border without a maximise button.
-        m_sub = main_window->mdi()->addSubWindow(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                           Qt::WindowMinimizeButtonHint |
-                                                           Qt::WindowCloseButtonHint);
+    // A fixed single border without a maximise button.
+    m_sub = main_host().add_child_window(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    if (m_sub) {
         m_sub->setAttribute(Qt::WA_DeleteOnClose);
         m_sub->hide();
-        connect(main_window->mdi(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+        connect(main_host().window_area(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
             if (w && w == m_sub)
                 Activate();
         });
@@ -177,27 +148,25 @@ void frm_cover::show_window()
     }
     show();
     m_sub->show();
-    main_window->mdi()->setActiveSubWindow(m_sub);
+    main_host().activate_child_window(m_sub);
 }
 
 void frm_cover::Load()
 {
-    guarded([this] {
-        if (main_window) {
-            ++main_window->child_count;
-            my_id = main_window->child_count;
-        }
-    });
+    guarded([this] { my_id = main_host().next_child_number(); });
     guarded([this] { form_type = QStringLiteral("Cover"); });
     guarded([this] {
-        if (!main_window)
+        if (!m_sub)
             return;
         StoredBox stored;
         stored.top = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("top"));
         stored.left = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("left"));
         stored.width = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("width"));
         stored.height = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("height"));
-        set_box(opening_box(box(), stored, main_window->Cover_PosX, main_window->Cover_PosY));
+        std::int32_t x = main_host().cover_pos_x();
+        std::int32_t y = main_host().cover_pos_y();
+        set_box(opening_box(box(), stored, x, y));
+        main_host().set_cover_pos(x, y);
     });
     guarded([this] {
         last_mode = settings.Mode;
@@ -213,30 +182,22 @@ void frm_cover::Activate()
     if (multi_download)
         return;
     guarded([this] {
-        if (main_window) {
-            main_window->Cover_PosX = static_cast<std::int32_t>(convert::round_half_even(Left()));
-            main_window->Cover_PosY = static_cast<std::int32_t>(convert::round_half_even(Top()));
-        }
+        main_host().set_cover_pos(static_cast<std::int32_t>(convert::round_half_even(Left())),
+                                  static_cast<std::int32_t>(convert::round_half_even(Top())));
     });
     guarded([this] { set_status_text(caption() + QStringLiteral(" is Active form")); });
-    guarded([this] {
-        if (main_window)
-            main_window->active_app = QStringLiteral("Cover");
-    });
+    guarded([] { main_host().set_active_app(QStringLiteral("Cover")); });
     active_cover = this;
     guarded([this] { setFocus(Qt::OtherFocusReason); });
-    guarded([this] {
-        if (main_window)
-            main_window->child_id = my_id;
-    });
+    guarded([this] { main_host().set_active_child(my_id); });
 }
 
 void frm_cover::MouseMove()
 {
     frm_cover* cover = active_cover;
-    if (!cover || !main_window)
+    if (!cover || !main_host().window_area())
         return;
-    const FreeArea a = free_area();
+    const FreeArea a = main_host().free_area();
     const WindowBox kept_in = keep_in_free_area(cover->box(), a.splitter_left, a.main_height, a.side_pane_visible);
     if (!(kept_in == cover->box()))
         cover->set_box(kept_in);
@@ -252,7 +213,7 @@ void frm_cover::OLEDragDrop(const QMimeData* data)
             continue;
         guarded([&url] {
             open_path = url.toLocalFile();
-            main_services().open_file();
+            cover_provider().open_file();
         });
     }
 }
@@ -282,17 +243,11 @@ void frm_cover::cmd_reverse_Click()
 void frm_cover::Unload()
 {
     guarded([this] {
-        if (main_window && !cover_title.isEmpty())
-            main_window->remove_asset_row(cover_title);
+        if (!cover_title.isEmpty())
+            main_host().remove_asset_row(cover_title);
     });
-    guarded([] {
-        if (main_window)
-            --main_window->LoadCover_Count;
-    });
-    guarded([] {
-        if (main_window)
-            main_window->coverMenuShow(false);
-    });
+    guarded([] { main_host().count_cover_windows(-1); });
+    guarded([] { main_host().show_cover_menus(false); });
     guarded([] {
         if (multi_upload) {
             settings.MultiPrint = false;

@@ -5,7 +5,7 @@
 #include "app/settings.h"
 #include "covers/cover_placement.h"
 #include "covers/ui/frm_print.h"
-#include "mainwindow/frm_main.h"
+#include "app/main_window_host.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
 
@@ -62,7 +62,7 @@ frm_nag::frm_nag(QWidget* parent) : QDialog(parent)
 frm_nag& frm_nag::form()
 {
     if (!g_form) {
-        auto* warning = new frm_nag(main_window);
+        auto* warning = new frm_nag(main_host().dialog_owner());
         g_form = warning;
         warning->Load();
     }

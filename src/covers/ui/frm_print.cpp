@@ -6,7 +6,7 @@
 #include "covers/printer_choices.h"
 #include "covers/template_categories.h"
 #include "covers/ui/print_command.h"
-#include "mainwindow/frm_main.h"
+#include "app/main_window_host.h"
 #include "platform/print/printer_device.h"
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
@@ -155,7 +155,7 @@ frm_print::frm_print(QWidget* parent) : QDialog(parent)
 frm_print& frm_print::form()
 {
     if (!g_form) {
-        auto* dialog = new frm_print(main_window);
+        auto* dialog = new frm_print(main_host().dialog_owner());
         g_form = dialog;
         dialog->Load();
     }

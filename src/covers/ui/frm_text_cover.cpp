@@ -1,7 +1,7 @@
 #include "covers/ui/frm_text_cover.h"
 
 #include "covers/text_cover.h"
-#include "mainwindow/frm_main.h"
+#include "app/main_window_host.h"
 #include "platform/twips.h"
 
 #include <QLabel>
@@ -70,10 +70,10 @@ frm_text_cover::frm_text_cover(QWidget* parent) : QWidget(parent)
 
     text_cover_picture().set_listener([this] { picX->update(); });
 
-    if (main_window) {
-        // A fixed single border without minimise and maximise buttons.
-        m_sub = main_window->mdi()->addSubWindow(
-            this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // A fixed single border without minimise and maximise buttons.
+    m_sub = main_host().add_child_window(
+        this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    if (m_sub) {
         m_sub->setAttribute(Qt::WA_DeleteOnClose);
         m_sub->hide();
     }
@@ -92,7 +92,7 @@ void frm_text_cover::show_window()
     if (!m_sub)
         return;
     m_sub->show();
-    main_window->mdi()->setActiveSubWindow(m_sub);
+    main_host().activate_child_window(m_sub);
 }
 
 void frm_text_cover::hide_window()

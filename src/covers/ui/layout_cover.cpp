@@ -12,9 +12,9 @@
 #include "covers/ui/arrange_cover_window.h"
 #include "covers/ui/cover_windows.h"
 #include "library/job_queue.h"
-#include "mainwindow/frm_main.h"
-#include "mainwindow/frm_multi.h"
-#include "mainwindow/main_services.h"
+#include "app/main_window_host.h"
+#include "covers/cover_provider.h"
+#include "library/library_provider.h"
 
 #include <QAbstractItemView>
 #include <QListWidget>
@@ -63,10 +63,6 @@ void clear_unless_multi_download()
         guarded([] { clear_cover(); });
 }
 
-frm_multi* multi_window()
-{
-    return main_window ? main_window->multi() : nullptr;
-}
 
 }  // namespace
 
@@ -89,23 +85,15 @@ void clear_cover()
             c.set_image_visible(which, false);
         });
     }
-    guarded([] {
-        if (frm_multi* multi = multi_window()) {
-            QAbstractItemModel* rows = static_cast<QAbstractItemView*>(multi->lst_multi())->model();
-            rows->removeRows(0, rows->rowCount());
-        }
-    });
+    guarded([] { main_host().clear_multi_rows(); });
     guarded([] { cover_services().show_text_cover(false); });
     guarded([] { cover_services().erase_text_cover(); });
     guarded([] {
         queue.clear_rows(1, queue_last_row);
         queue_copy.clear_rows(1, queue_last_row);
     });
-    guarded([] {
-        if (frm_multi* multi = multi_window())
-            multi->multi_progress()->setValue(0);
-    });
-    guarded([] { main_services().stop_transfer_timers(); });
+    guarded([] { main_host().set_multi_progress(0); });
+    guarded([] { library_provider().stop_transfer_timers(); });
     guarded([] { set_status_text(QString()); });
     guarded([] {
         queue_count = 0;
@@ -187,10 +175,10 @@ void switch_cover_window()
         guarded([] { settings.Mode = cover_mode::dvd_full_cover; });
         set_last_mode(cover_mode::dvd_full_cover);
         set_reverse(false);
-        guarded([] { main_services().clear_mode_menus(); });
+        guarded([] { cover_provider().clear_mode_menus(); });
         guarded([] { settings.Case_Type = case_size::one_or_two; });
         guarded([] { cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true); });
-        guarded([] { main_services().apply_cover_type(); });
+        guarded([] { cover_provider().apply_cover_type(); });
         guarded([] { paper_class = 1; });
     }
 }
@@ -250,21 +238,4 @@ void layout_cover()
     guarded([] { switch_cover_window(); });
     guarded([] { arrange_cover_window(); });
     guarded([] { show_cover_images(); });
-}
-
-void apply_cover_type()
-{
-    guarded([] {
-        if (!cover_click)
-            layout_cover();
-    });
-    cover_click = false;
-    if (!startup_done)
-        return;
-    guarded([] {
-        QString line = get_text(QStringLiteral("21003")) + QStringLiteral(":  \"") + settings.Mode + QLatin1Char('"');
-        if (!settings.Case_Type.isEmpty())
-            line += QStringLiteral(" \"") + settings.Case_Type + QLatin1Char('"');
-        add_log(line, 3);
-    });
 }

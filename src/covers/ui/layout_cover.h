@@ -12,12 +12,6 @@
 // Runs switch_cover_window, arrange_cover_window and show_cover_images.
 void layout_cover();
 
-// Lays the active window out for Mode unless the type came from the
-// window's own media-type click (cover_click, which is cleared either way);
-// once the start-up is done, logs text 21003 with Mode and Case_Type in
-// double quotes.
-void apply_cover_type();
-
 // Moves the active window to Mode: Save_Printer off when the type changes
 // (or there is no window), then by the type: last_mode, switch_, import_,
 // the Reverse button, and whether the pictures carry over or the window is

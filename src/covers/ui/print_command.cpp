@@ -15,11 +15,10 @@
 #include "covers/ui/frm_print.h"
 #include "covers/ui/layout_cover.h"
 #include "library/job_queue.h"
-#include "mainwindow/frm_main.h"
-#include "mainwindow/frm_multi.h"
-#include "mainwindow/main_services.h"
+#include "app/main_window_host.h"
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
+#include "library/library_provider.h"
 
 #include <QAbstractItemView>
 #include <QListWidget>
@@ -42,29 +41,17 @@ int g_covers_printed = 0;
 // Set when the letter-paper warning came up during the current check.
 bool g_warning_shown = false;
 
-frm_multi* multi_window()
-{
-    return main_window ? main_window->multi() : nullptr;
-}
-
-int multi_list_rows(frm_multi* multi)
-{
-    return static_cast<QAbstractItemView*>(multi->lst_multi())->model()->rowCount();
-}
-
 void start_upload_run()
 {
-    frm_multi* multi = multi_window();
-    if (multi)
-        multi->multi_progress()->setMaximum(queue_count);
-    if (!multi || multi_list_rows(multi) == 0) {
+    main_host().set_multi_progress_maximum(queue_count);
+    if (main_host().multi_row_count() == 0) {
         // Nothing queued: say so instead of asking the transfer program to
         // send a cover that is not there.
         prompter().message(get_text(QStringLiteral("21070")), PromptButtons::ok, PromptIcon::information);
         return;
     }
     batch_index = 1;
-    main_services().upload_next();
+    library_provider().upload_next();
 }
 
 }  // namespace
@@ -97,12 +84,10 @@ void mnu_file_page_setup_Click()
 void start_print()
 {
     try {
-        if (frm_multi* multi = multi_window()) {
-            if (multi->cmd_print()->text() == get_text(QStringLiteral("21044"))) {
-                main_services().end_access();
-                clear_cover();
-                return;
-            }
+        if (main_host().has_multi_window() && main_host().multi_button_text() == get_text(QStringLiteral("21044"))) {
+            library_provider().end_access();
+            clear_cover();
+            return;
         }
         if (multi_upload) {
             start_upload_run();
@@ -161,20 +146,17 @@ void confirm_and_print()
     if (prompter().message(box, PromptButtons::ok_cancel, PromptIcon::question) != PromptAnswer::ok)
         return;
     if (job == MultiJob::print_local_files)
-        main_services().print_local_queue();
+        library_provider().print_local_queue();
     else
-        main_services().start_batch();
+        library_provider().start_batch();
 }
 
 void print_open_covers()
 {
-    if (!main_window)
-        return;
-    QTreeWidget* assets = main_window->lst_assets();
     // Sorted once, so the covers of one media type print together; rows
     // added later are not sorted.
-    assets->sortItems(1, Qt::AscendingOrder);
-    const int rows = assets->topLevelItemCount();
+    main_host().sort_asset_rows();
+    const int rows = main_host().asset_row_count();
     for (int i = 1; i <= rows; ++i) {
         if (!activate_listed_cover(i))
             continue;
@@ -189,14 +171,12 @@ void print_open_covers()
 
 bool activate_listed_cover(int i)
 {
-    if (!main_window)
-        return false;
-    const QTreeWidgetItem* row = main_window->lst_assets()->topLevelItem(i - 1);
+    const std::optional<AssetRow> row = main_host().asset_row(i - 1);
     if (!row)
         return false;
-    const QString title = row->text(0);
-    const QString type = row->text(1);
-    for (QMdiSubWindow* sub : main_window->mdi()->subWindowList(QMdiArea::CreationOrder)) {
+    const QString title = row->title;
+    const QString type = row->type;
+    for (QMdiSubWindow* sub : main_host().child_windows()) {
         if (sub->isHidden())
             continue;
         auto* cover = qobject_cast<frm_cover*>(sub->widget());
@@ -207,7 +187,7 @@ bool activate_listed_cover(int i)
             prompter().message(paper_prompt(type), PromptButtons::ok, PromptIcon::information);
         }
         try {
-            main_window->mdi()->setActiveSubWindow(sub);
+            main_host().activate_child_window(sub);
             cover->setFocus(Qt::OtherFocusReason);
         } catch (const std::exception&) {
         }

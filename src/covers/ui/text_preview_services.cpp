@@ -7,9 +7,9 @@
 #include "covers/text_cover.h"
 #include "covers/ui/frm_preview.h"
 #include "covers/ui/frm_text_cover.h"
-#include "mainwindow/frm_main.h"
-#include "mainwindow/main_services.h"
+#include "app/main_window_host.h"
 #include "platform/test_mode.h"
+#include "covers/cover_provider.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,8 +73,8 @@ bool run_text_preview_command(const QStringList& words)
         settings.Mode = words.mid(1).join(QLatin1Char(' '));
         if (const std::optional<std::int16_t> c = paper_class_of(settings.Mode, settings.Case_Type))
             paper_class = *c;
-        main_services().check_mode_menu();
-        main_services().layout_cover();
+        cover_provider().check_mode_menu();
+        cover_provider().layout_cover();
         return true;
     }
     if (verb == QLatin1String("grab-text-cover")) {
@@ -85,29 +85,29 @@ bool run_text_preview_command(const QStringList& words)
     }
     if (verb == QLatin1String("preview")) {
         grab_preview_when_shown(widget_picture_path(words));
-        if (QAction* item = main_window ? main_window->item(QStringLiteral("mnu_file_print_preview")) : nullptr)
+        if (QAction* item = main_host().menu_item(QStringLiteral("mnu_file_print_preview")))
             item->trigger();
         return true;
     }
     return false;
 }
 
+namespace {
+
+// The text cover window and the printer dialog's wanted-list print.
+class CoverWindowServices final : public CoverServices {
+public:
+    bool render_text_cover() override { return render_text_cover_picture(); }
+    void show_text_cover(bool visible) override { ::show_text_cover(visible); }
+    void erase_text_cover() override { text_cover_picture().erase_drawing(); }
+    void print_wanted_list() override { ::print_wanted_list(print_text); }
+};
+
+}  // namespace
+
 void install_text_preview_services()
 {
     if (text_cover_picture().background().isNull())
         text_cover_picture().set_background(text_cover_background());
-
-    CoverServices& c = cover_services();
-    c.render_text_cover = render_text_cover_picture;
-    c.show_text_cover = show_text_cover;
-    c.erase_text_cover = [] { text_cover_picture().erase_drawing(); };
-    c.print_wanted_list = [] { ::print_wanted_list(print_text); };
-
-    MainServices& m = main_services();
-    m.show_print_preview = show_print_preview;
-    // The verbs of the other cover windows stay; these come first.
-    std::function<bool(const QStringList&)> others = m.extra_command;
-    m.extra_command = [others](const QStringList& words) {
-        return run_text_preview_command(words) || (others && others(words));
-    };
+    Provider<CoverServices>::install(std::make_unique<CoverWindowServices>());
 }

@@ -10,6 +10,7 @@
 #include "covers/cover_types.h"
 #include "covers/ui/cover_ui_services.h"
 #include "covers/ui/cover_windows.h"
+#include "covers/cover_provider.h"
 #include "covers/ui/layout_cover.h"
 #include "covers/ui/print_ui_fixture.h"
 #include "library/job_queue.h"
@@ -269,20 +270,20 @@ TEST_F(CoverTypeSwitch, ApplyLogsTheTypeOnlyOnceTheStartUpIsDone)
     settings.Mode = cover_mode::disc_label;
     settings.Case_Type.clear();
     log.clear();
-    apply_cover_type();
+    cover_provider().apply_cover_type();
     EXPECT_EQ(w->last_mode, cover_mode::disc_label);
     EXPECT_TRUE(log.filter(text("21003")).isEmpty());
 
     startup_done = true;
     settings.Mode = cover_mode::jewel_case;
-    apply_cover_type();
+    cover_provider().apply_cover_type();
     EXPECT_EQ(log.filter(text("21003")), QStringList{text("21003") + ":  \"CD\\VCD Jewel Case\""});
 
     // A type chosen by the window's own media-type click is not laid out;
     // the flag is spent either way.
     cover_click = true;
     settings.Mode = cover_mode::vhs_full_cover;
-    apply_cover_type();
+    cover_provider().apply_cover_type();
     EXPECT_EQ(w->last_mode, cover_mode::jewel_case);
     EXPECT_FALSE(cover_click);
 }

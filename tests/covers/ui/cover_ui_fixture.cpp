@@ -36,17 +36,18 @@ void CoverUiFixture::install_fakes()
     set_prompter(&prompts);
     set_printer(&recording);
     reg_create_key(HKEY_CURRENT_USER, k_cover_placement_key);
-    m_saved_main = main_services();
-    m_saved_covers = cover_services();
+    reset_all_providers();
 }
 
 void CoverUiFixture::release_main_window()
 {
+    host.reset();
+    cover_service_hooks.reset();
+    library_hooks.reset();
     main_window = nullptr;
     main.reset();
     settle();
-    main_services() = m_saved_main;
-    cover_services() = m_saved_covers;
+    reset_all_providers();
     set_active_cover_source({});
     set_log_sink({});
     set_printer(nullptr);

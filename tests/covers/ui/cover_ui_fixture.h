@@ -6,9 +6,10 @@
 
 #include "covers/cover_services.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/main_services.h"
 #include "platform/print/recording_printer.h"
 #include "platform/prompter.h"
+#include "support/provider_hooks.h"
+#include "support/recording_host.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -27,7 +29,7 @@ protected:
     // Copies the shipped language file below the root and reads English.
     void use_shipped_language();
     // The scripted prompter and the recording printer installed, the cover
-    // placement key made, and the services saved for release_main_window.
+    // placement key made, and every provider at its default.
     void install_fakes();
     // Lets the main window go, then puts back the services and removes the
     // log sink, the printer and the prompter.
@@ -43,8 +45,11 @@ protected:
     RecordingPrinter recording;
     std::unique_ptr<frm_main> main;
     QStringList log;
-
-private:
-    MainServices m_saved_main;
-    CoverServices m_saved_covers;
+    // Made after the main window when a test records the status texts; let
+    // go before it.
+    std::optional<RecordingHost> host;
+    // Test hooks over the library's operations and the cover services,
+    // when a test installs them; let go before the providers are reset.
+    std::optional<ScopedHooks<LibraryHooks>> library_hooks;
+    std::optional<ScopedHooks<CoverServiceHooks>> cover_service_hooks;
 };

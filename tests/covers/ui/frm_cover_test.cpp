@@ -21,7 +21,7 @@
 #include "covers/ui/print_command.h"
 #include "covers/ui/picture_holder.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/main_services.h"
+#include "support/provider_hooks.h"
 #include "platform/print/recording_printer.h"
 #include "platform/prompter.h"
 #include "support/temp_root.h"
@@ -68,9 +68,9 @@ protected:
         open_path.clear();
         install_fakes();
         install_cover_services();
-        cover_services().set_status_text = [this](const QString& t) { status << t; };
         main = std::make_unique<frm_main>();
         main_window = main.get();
+        host.emplace(&status);
         // After the main window, which takes the log for its list.
         set_log_sink([this](int, const QString& line) { log << line; });
     }
@@ -246,8 +246,9 @@ TEST_F(CoverWindow, MouseMoveKeepsTheActiveWindowBelowTheTopAndLeftEdges)
 
 TEST_F(CoverWindow, DroppedFilesOpenOneAfterAnotherInDropOrder)
 {
+    ScopedHooks<CoverHooks> covers;
     QStringList opened;
-    main_services().open_file = [&opened] {
+    covers->on_open_file = [&opened] {
         opened << open_path;
         open_path.clear();
     };
@@ -457,7 +458,8 @@ TEST_F(CoverWindow, LayoutsSetTheWindowItsControlsAndTheMainWindow)
 TEST_F(CoverWindow, TextCoverLayoutLeavesTheWindowAndShowsTheTextCover)
 {
     bool text_cover_shown = false;
-    cover_services().show_text_cover = [&](bool shown) { text_cover_shown = shown; };
+    ScopedHooks<CoverServiceHooks> services;
+    services->on_show_text_cover = [&](bool shown) { text_cover_shown = shown; };
     open_cover_window();
     frm_cover* w = active_cover;
     settings.MultiPrint = true;
@@ -527,7 +529,7 @@ TEST_F(CoverWindow, PrintCommandPrintsTheActiveWindow)
     open_path = write_picture("cover.png", {300, 200}, Qt::darkGray);
     open_file_least();
     previewing = true;
-    EXPECT_TRUE(main_services().start_print());
+    EXPECT_TRUE(cover_provider().start_print());
     EXPECT_FALSE(previewing);
     EXPECT_EQ(recording.drawing_log().value(0), "picture 300x200 at 2340,900 size 15480x10440");
     EXPECT_EQ(recording.orientation(), 2);
@@ -537,7 +539,7 @@ TEST_F(CoverWindow, PrintCommandPrintsTheActiveWindow)
 TEST_F(CoverWindow, MultiPrintReusesItsHiddenCoverWindow)
 {
     settings.Download_Mode = "CD";
-    QWidget* first = main_services().prepare_multiprint_cover(nullptr);
+    QWidget* first = cover_provider().prepare_multiprint_cover(nullptr);
     auto* w = qobject_cast<frm_cover*>(first);
     ASSERT_TRUE(w);
     EXPECT_EQ(active_cover.data(), w);
@@ -548,27 +550,27 @@ TEST_F(CoverWindow, MultiPrintReusesItsHiddenCoverWindow)
     EXPECT_EQ(main->LoadCover_Count, 0);
 
     w->set_picture(CoverImage::full, QImage(4, 4, QImage::Format_RGB32));
-    EXPECT_EQ(main_services().prepare_multiprint_cover(first), first);
+    EXPECT_EQ(cover_provider().prepare_multiprint_cover(first), first);
     EXPECT_FALSE(w->has_picture(CoverImage::full));
     EXPECT_EQ(main->mdi()->subWindowList().size(), 1);
 }
 
 TEST_F(CoverWindow, MainWindowAsksWhetherTheActiveWindowHoldsACover)
 {
-    EXPECT_FALSE(main_services().active_cover_holds_cover());
+    EXPECT_FALSE(cover_provider().active_cover_holds_cover());
     open_cover_window();
     frm_cover* w = active_cover;
-    EXPECT_FALSE(main_services().active_cover_holds_cover());
+    EXPECT_FALSE(cover_provider().active_cover_holds_cover());
     const QImage picture(4, 4, QImage::Format_RGB32);
     w->set_picture(CoverImage::left, picture);
-    EXPECT_FALSE(main_services().active_cover_holds_cover());
+    EXPECT_FALSE(cover_provider().active_cover_holds_cover());
     w->set_picture(CoverImage::right, picture);
-    EXPECT_TRUE(main_services().active_cover_holds_cover());
+    EXPECT_TRUE(cover_provider().active_cover_holds_cover());
     w->new_cover();
     w->set_picture(CoverImage::full, picture);
-    EXPECT_TRUE(main_services().active_cover_holds_cover());
+    EXPECT_TRUE(cover_provider().active_cover_holds_cover());
 
-    main_services().set_active_cover_type(cover_mode::jewel_case, "VCD");
+    cover_provider().set_active_cover_type(cover_mode::jewel_case, "VCD");
     EXPECT_EQ(w->last_mode, cover_mode::jewel_case);
     EXPECT_EQ(w->cover_type, "VCD");
 }

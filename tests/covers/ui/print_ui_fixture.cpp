@@ -71,16 +71,18 @@ void PrintUiFixture::SetUp()
     main = std::make_unique<frm_main>();
     main_window = main.get();
     install_cover_services();
-    MainServices& m = main_services();
-    m.start_batch = [this] { batch_calls << "start_batch"; };
-    m.print_local_queue = [this] { batch_calls << "print_local_queue"; };
-    m.upload_next = [this] { batch_calls << "upload_next"; };
-    m.end_access = [this] { batch_calls << "end_access"; };
-    m.stop_transfer_timers = [this] { batch_calls << "stop_timers"; };
+    library_hooks.emplace();
+    LibraryHooks* library = (*library_hooks).operator->();
+    library->on_start_batch = [this] { batch_calls << "start_batch"; };
+    library->on_print_local_queue = [this] { batch_calls << "print_local_queue"; };
+    library->on_upload_next = [this] { batch_calls << "upload_next"; };
+    library->on_end_access = [this] { batch_calls << "end_access"; };
+    library->on_stop_transfer_timers = [this] { batch_calls << "stop_timers"; };
     // The catalogue is not what these tests are about.
-    m.load_cover_list = [](const QString&) { return true; };
-    cover_services().set_status_text = [this](const QString& t) { status << t; };
-    cover_services().print_wanted_list = [this] { wanted_list_prints << "printed"; };
+    library->on_load_cover_list = [](const QString&) { return true; };
+    host.emplace(&status);
+    cover_service_hooks.emplace();
+    (*cover_service_hooks)->on_print_wanted_list = [this] { wanted_list_prints << "printed"; };
 
     cover_templates_menu().clear_checks();
     {

@@ -22,7 +22,7 @@
 #include "covers/ui/frm_preview.h"
 #include "covers/ui/frm_text_cover.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/main_services.h"
+#include "support/provider_hooks.h"
 #include "platform/print/recording_printer.h"
 #include "platform/prompter.h"
 #include "support/temp_root.h"
@@ -309,7 +309,8 @@ TEST_F(TextPreviewWindows, PrintPreviewMenuShowsThePreviewModallyAndEndsItOnClos
 TEST_F(TextPreviewWindows, PrinterDialogPrintsTheWantedListThroughItsHook)
 {
     QStringList status;
-    cover_services().set_needed_status_text = [&](const QString& t) { status << t; };
+    ScopedHooks<CoverLibraryHooks> library;
+    library->on_set_needed_status_text = [&](const QString& t) { status << t; };
     print_text = QStringLiteral("\r\n\r\n1 | 42 | Heat\r\n");
     printing_list = true;
     cover_services().print_wanted_list();

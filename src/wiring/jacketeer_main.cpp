@@ -1,6 +1,6 @@
 // Jacketeer, the main program.
 
-#include "mainwindow/start_program.h"
+#include "wiring/start_program.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/start_program.h"
+#include "wiring/start_program.h"
 
 #include "app/installation_check.h"
 #include "app/mod_fileio.h"

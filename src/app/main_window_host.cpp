@@ -1,0 +1,25 @@
+#include "app/main_window_host.h"
+
+namespace {
+
+MainWindowHost*& installed()
+{
+    static MainWindowHost* host = nullptr;
+    return host;
+}
+
+}  // namespace
+
+MainWindowHost& main_host()
+{
+    static MainWindowHost no_window;
+    MainWindowHost* host = installed();
+    return host ? *host : no_window;
+}
+
+MainWindowHost* set_main_host(MainWindowHost* host)
+{
+    MainWindowHost* previous = installed();
+    installed() = host;
+    return previous;
+}

@@ -1,0 +1,133 @@
+#pragma once
+// What a child window (cover, text cover, image, catalogue, wanted-list and
+// multi windows) and the parts behind them may ask of the main window. They
+// see this narrow face, never the main window itself: the free area, the
+// assets rows, the placement of the next cover window, the child counters,
+// the status text, the menu items, the catalogue title list and the multi
+// job list. The log is app/log.h.
+//
+// Without a main window (the transfer program, tests of a part alone) the
+// default host answers as an empty window would and changes nothing.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+// The area a cover window may occupy, in twips: the left edge of the side
+// pane's splitter in the window area's coordinates (the area's right edge
+// when the side pane is away), the main window's outer height, and whether
+// the catalogue side pane shows.
+struct FreeArea {
+    double splitter_left = 0;
+    double main_height = 0;
+    bool side_pane_visible = false;
+};
+
+// A child window whose widget carries this dynamic property set to true asks
+// before it closes (an image window with unsaved edits); File > Exit gives
+// these windows their close step, and one may refuse.
+inline constexpr char k_asks_before_closing[] = "jk_asks_before_closing";
+
+// A cover or image window's widget carries its title in this property (a
+// QString): the assets list finds a row's window by it.
+inline constexpr char k_cover_title_property[] = "cover_title";
+
+// One row of the assets list: a window's title and its cover type.
+struct AssetRow {
+    QString title;
+    QString type;
+};
+
+class MainWindowHost {
+public:
+    virtual ~MainWindowHost() = default;
+
+    // ---- Windows ----
+    // The owner of modal dialogs; nullptr without a main window.
+    virtual QWidget* dialog_owner() { return nullptr; }
+    // Adds a child window to the window area with the given frame flags and
+    // answers its frame; nullptr without a main window (the widget then
+    // stays a top-level window of its own).
+    virtual QMdiSubWindow* add_child_window(QWidget* child, int window_flags) { return nullptr; }
+    // Makes a child window the active one.
+    virtual void activate_child_window(QMdiSubWindow* sub) {}
+    // The child windows in the order they were made.
+    virtual QList<QMdiSubWindow*> child_windows() { return {}; }
+    // The window area (its activation signal); nullptr without one.
+    virtual QMdiArea* window_area() { return nullptr; }
+    virtual FreeArea free_area() { return {}; }
+
+    // ---- Assets list ----
+    // add: a row, and type in the Type column of every row of that title
+    // whose Type is empty; remove: the first row of the title; rename: the
+    // first row of old_title gets the new title and type.
+    virtual void add_asset_row(const QString& title, const QString& type) {}
+    virtual void remove_asset_row(const QString& title) {}
+    virtual void rename_asset_row(const QString& old_title, const QString& new_title, const QString& type) {}
+    // Sorts the rows by their Type column, ascending.
+    virtual void sort_asset_rows() {}
+    virtual int asset_row_count() { return 0; }
+    // Row index (from 0); none past the end.
+    virtual std::optional<AssetRow> asset_row(int index) { return std::nullopt; }
+
+    // ---- Placement and counters ----
+    // Where the last active cover window stood (Cover_PosX, Cover_PosY), in
+    // twips.
+    virtual std::int32_t cover_pos_x() { return 0; }
+    virtual std::int32_t cover_pos_y() { return 0; }
+    virtual void set_cover_pos(std::int32_t x, std::int32_t y) {}
+    // One more child window: its number (child_count after the count).
+    virtual std::int16_t next_child_number() { return 0; }
+    // The active child's number (child_id).
+    virtual void set_active_child(std::int16_t id) {}
+    // Open cover windows (LoadCover_Count) and image windows
+    // (loadImage_Count).
+    virtual void count_cover_windows(int delta) {}
+    virtual void count_image_windows(int delta) {}
+    // The kind of the active child ("Cover", "Image", "Multi-Print" ...).
+    virtual void set_active_app(const QString& kind) {}
+    virtual QString active_app() { return {}; }
+
+    // ---- Status bar and menus ----
+    virtual void set_status_text(const QString& text) {}
+    // Width of the status bar's first panel, in twips.
+    virtual void set_status_panel_width(int twips) {}
+    // A menu item by name ("mnu_view_multiprint"); nullptr when none.
+    virtual QAction* menu_item(const QString& name) { return nullptr; }
+    // The menus of cover work on or off (coverMenuShow).
+    virtual void show_cover_menus(bool show) {}
+
+    // ---- Catalogue side pane ----
+    // Picks a media type in the side pane's box as a user would; its
+    // change handling runs when the entry changes.
+    virtual void choose_media_type(const QString& media_type) {}
+    // The section letter the side pane shows.
+    virtual QString cover_section_letter() { return {}; }
+    // Empties the title list (the count label stays).
+    virtual void clear_cover_titles() {}
+    // Replaces the listed titles and the count label's text.
+    virtual void show_cover_titles(const QStringList& titles, const QString& count_caption) {}
+
+    // ---- The multi job window (none: nothing) ----
+    virtual bool has_multi_window() { return false; }
+    virtual int multi_row_count() { return 0; }
+    virtual void clear_multi_rows() {}
+    virtual void set_multi_progress(int value) {}
+    virtual void set_multi_progress_maximum(int maximum) {}
+    // The caption of the window's run button.
+    virtual QString multi_button_text() { return {}; }
+};
+
+// The host in use: the main window while it lives, else the default.
+MainWindowHost& main_host();
+
+// The main window installs itself (nullptr: back to the default). Answers
+// the host it replaces.
+MainWindowHost* set_main_host(MainWindowHost* host);

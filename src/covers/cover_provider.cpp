@@ -1,0 +1,97 @@
+#include "covers/cover_provider.h"
+
+#include "app/app_state.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/settings.h"
+#include "covers/cover_type_commands.h"
+#include "covers/mod_templates.h"
+#include "platform/prompter.h"
+#include "platform/test_mode.h"
+
+namespace {
+
+void note(const char* what)
+{
+    test_mode::log(QStringLiteral("service"), QString::fromLatin1(what));
+}
+
+}  // namespace
+
+void CoverProvider::load_templates()
+{
+    ::load_templates();
+}
+
+void CoverProvider::open_cover_window()
+{
+    note("open_cover_window");
+}
+
+void CoverProvider::open_file()
+{
+    const QString ending = open_path.right(4).toLower();
+    static const QStringList handled = {QStringLiteral(".zpl"), QStringLiteral(".zcn"), QStringLiteral(".jpg"),
+                                        QStringLiteral(".gif"), QStringLiteral(".bmp"), QStringLiteral(".png"),
+                                        QStringLiteral("jpeg"), QStringLiteral(".tif"), QStringLiteral("tiff")};
+    if (!handled.contains(ending)) {
+        prompter().message(get_text(QStringLiteral("21088")), PromptButtons::ok, PromptIcon::information);
+        return;
+    }
+    test_mode::log(QStringLiteral("open-file"), open_path);
+    open_path.clear();
+}
+
+bool CoverProvider::start_print()
+{
+    note("start_print");
+    return false;
+}
+
+void CoverProvider::show_print_preview(QWidget*)
+{
+    note("show_print_preview");
+}
+
+void CoverProvider::clear_mode_menus()
+{
+    ::clear_mode_menus();
+}
+
+void CoverProvider::check_mode_menu()
+{
+    ::check_mode_menu();
+}
+
+void CoverProvider::apply_cover_type()
+{
+    if (!cover_click)
+        layout_cover();
+    cover_click = false;
+    if (!startup_done)
+        return;
+    QString line = get_text(QStringLiteral("21003")) + QStringLiteral(":  \"") + settings.Mode + QLatin1Char('"');
+    if (!settings.Case_Type.isEmpty())
+        line += QStringLiteral(" \"") + settings.Case_Type + QLatin1Char('"');
+    add_log(line, 3);
+}
+
+void CoverProvider::layout_cover() {}
+
+bool CoverProvider::active_cover_holds_cover()
+{
+    return false;
+}
+
+void CoverProvider::set_active_cover_type(const QString&, const QString&) {}
+
+QWidget* CoverProvider::prepare_multiprint_cover(QWidget* existing)
+{
+    note("prepare_multiprint_cover");
+    return existing;
+}
+
+bool CoverProvider::run_command(const QStringList&)
+{
+    return false;
+}

@@ -1,0 +1,99 @@
+#include "library/library_provider.h"
+
+#include "app/language.h"
+#include "app/log.h"
+#include "app/main_window_host.h"
+#include "app/settings.h"
+#include "library/cover_list.h"
+#include "platform/test_mode.h"
+
+namespace {
+
+void note(const char* what)
+{
+    test_mode::log(QStringLiteral("service"), QString::fromLatin1(what));
+}
+
+}  // namespace
+
+void LibraryProvider::check_up2date(bool&)
+{
+    note("check_up2date");
+}
+
+void LibraryProvider::check_for_updates()
+{
+    note("check_for_updates");
+}
+
+void LibraryProvider::update_cover_list()
+{
+    note("update_cover_list");
+}
+
+void LibraryProvider::show_needed_window()
+{
+    note("show_needed_window");
+}
+
+void LibraryProvider::show_search(QWidget*)
+{
+    note("show_search");
+}
+
+bool LibraryProvider::load_cover_list(const QString& media_type)
+{
+    main_host().clear_cover_titles();
+    cover_titles = {};
+    CoverTitles titles;
+    switch (read_cover_list(media_type, settings.Filter_Languages, titles)) {
+    case CoverListRead::missing:
+        add_log(get_text(QStringLiteral("21036")), 1);
+        break;
+    case CoverListRead::unreadable:
+        add_log(get_text(QStringLiteral("21037")), 1);
+        main_host().set_status_text(get_text(QStringLiteral("21037")));
+        return false;
+    case CoverListRead::ok:
+        cover_titles = titles;
+        break;
+    }
+    show_cover_section(media_type);
+    return true;
+}
+
+void LibraryProvider::show_cover_section(const QString& media_type)
+{
+    const QStringList rows = cover_section(cover_titles, settings.Cover_Segment, main_host().cover_section_letter());
+    main_host().show_cover_titles(rows, cover_count_caption(cover_titles, media_type, static_cast<int>(rows.size())));
+}
+
+void LibraryProvider::do_download()
+{
+    note("do_download");
+}
+
+void LibraryProvider::start_batch()
+{
+    note("start_batch");
+}
+
+void LibraryProvider::print_local_queue()
+{
+    note("print_local_queue");
+}
+
+void LibraryProvider::upload_next()
+{
+    note("upload_next");
+}
+
+void LibraryProvider::end_access()
+{
+    note("end_access");
+}
+
+void LibraryProvider::stop_transfer_timers()
+{
+    note("stop_transfer_timers");
+}

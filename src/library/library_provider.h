@@ -1,0 +1,61 @@
+#pragma once
+// What the cover library (catalogue, downloads, batch jobs, wanted lists,
+// search) offers the main window and the cover windows. The defaults read
+// the catalogue into the side pane through the main window's host; what
+// needs the library's windows or the transfer program notes in the test log
+// that it was asked. The library installs its provider at start.
+
+#include "app/provider.h"
+
+#include <QString>
+
+class QWidget;
+
+class LibraryProvider {
+public:
+    virtual ~LibraryProvider() = default;
+
+    // Catalogue age check at start; clears flag when it starts a catalogue
+    // download (the start-up then skips the version check).
+    virtual void check_up2date(bool& flag);
+
+    // Version check at start.
+    virtual void check_for_updates();
+
+    // File > Get Updated List.
+    virtual void update_cover_list();
+
+    // Tools > Covers Needed.
+    virtual void show_needed_window();
+
+    // Tools > Search, modal over owner.
+    virtual void show_search(QWidget* owner);
+
+    // Reads the catalogue titles of a media type (cover_titles) and lists the
+    // section of Cover_Segment; false when the catalogue could not be read
+    // (text 21037 in the log and the status bar). A missing catalogue lists
+    // nothing and logs text 21036.
+    virtual bool load_cover_list(const QString& media_type);
+
+    // Lists the section of Cover_Segment and the letter the side pane shows,
+    // and writes the count label.
+    virtual void show_cover_section(const QString& media_type);
+
+    // The side pane's Download button (and the two double-clicks).
+    virtual void do_download();
+
+    // The batch jobs the Print command starts: the queued Multi-Download,
+    // Multi-Upload or download-and-print job from queue row 1; Multi-Print of
+    // local files; the upload of queue row batch_index; every running
+    // transfer program ended; the transfer poll and the batch pace off.
+    virtual void start_batch();
+    virtual void print_local_queue();
+    virtual void upload_next();
+    virtual void end_access();
+    virtual void stop_transfer_timers();
+};
+
+inline LibraryProvider& library_provider()
+{
+    return Provider<LibraryProvider>::get();
+}

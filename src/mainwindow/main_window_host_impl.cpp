@@ -1,0 +1,229 @@
+#include "mainwindow/main_window_host_impl.h"
+
+#include "mainwindow/frm_main.h"
+#include "mainwindow/frm_multi.h"
+#include "mainwindow/side_pane_controls.h"
+#include "mainwindow/splitter_bar.h"
+#include "platform/twips.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+QWidget* FrmMainHost::dialog_owner()
+{
+    return &m_window;
+}
+
+QMdiSubWindow* FrmMainHost::add_child_window(QWidget* child, int window_flags)
+{
+    return m_window.mdi()->addSubWindow(child, Qt::WindowFlags(window_flags));
+}
+
+void FrmMainHost::activate_child_window(QMdiSubWindow* sub)
+{
+    m_window.mdi()->setActiveSubWindow(sub);
+}
+
+QList<QMdiSubWindow*> FrmMainHost::child_windows()
+{
+    return m_window.mdi()->subWindowList(QMdiArea::CreationOrder);
+}
+
+QMdiArea* FrmMainHost::window_area()
+{
+    return m_window.mdi();
+}
+
+FreeArea FrmMainHost::free_area()
+{
+    FreeArea a;
+    QWidget* viewport = m_window.mdi()->viewport();
+    a.main_height = twips::from_pixels(m_window.frameGeometry().height());
+    // With the side pane away the free area reaches the window area's right
+    // edge.
+    QWidget* bar = m_window.picVBar();
+    if (bar && !bar->isHidden()) {
+        const QPoint p = viewport->mapFrom(&m_window, bar->mapTo(&m_window, QPoint(0, 0)));
+        a.splitter_left = twips::from_pixels(p.x());
+    } else {
+        a.splitter_left = twips::from_pixels(viewport->width());
+    }
+    QWidget* pane = m_window.picDLBar();
+    a.side_pane_visible = pane && !pane->isHidden();
+    return a;
+}
+
+void FrmMainHost::add_asset_row(const QString& title, const QString& type)
+{
+    m_window.add_asset_row(title, type);
+}
+
+void FrmMainHost::remove_asset_row(const QString& title)
+{
+    m_window.remove_asset_row(title);
+}
+
+void FrmMainHost::rename_asset_row(const QString& old_title, const QString& new_title, const QString& type)
+{
+    m_window.rename_asset_row(old_title, new_title, type);
+}
+
+void FrmMainHost::sort_asset_rows()
+{
+    m_window.lst_assets()->sortItems(1, Qt::AscendingOrder);
+}
+
+int FrmMainHost::asset_row_count()
+{
+    return m_window.lst_assets()->topLevelItemCount();
+}
+
+std::optional<AssetRow> FrmMainHost::asset_row(int index)
+{
+    const QTreeWidgetItem* row = m_window.lst_assets()->topLevelItem(index);
+    if (!row)
+        return std::nullopt;
+    return AssetRow{row->text(0), row->text(1)};
+}
+
+std::int32_t FrmMainHost::cover_pos_x()
+{
+    return m_window.Cover_PosX;
+}
+
+std::int32_t FrmMainHost::cover_pos_y()
+{
+    return m_window.Cover_PosY;
+}
+
+void FrmMainHost::set_cover_pos(std::int32_t x, std::int32_t y)
+{
+    m_window.Cover_PosX = x;
+    m_window.Cover_PosY = y;
+}
+
+std::int16_t FrmMainHost::next_child_number()
+{
+    return ++m_window.child_count;
+}
+
+void FrmMainHost::set_active_child(std::int16_t id)
+{
+    m_window.child_id = id;
+}
+
+void FrmMainHost::count_cover_windows(int delta)
+{
+    m_window.LoadCover_Count += delta;
+}
+
+void FrmMainHost::count_image_windows(int delta)
+{
+    m_window.loadImage_Count += delta;
+}
+
+void FrmMainHost::set_active_app(const QString& kind)
+{
+    m_window.active_app = kind;
+}
+
+QString FrmMainHost::active_app()
+{
+    return m_window.active_app;
+}
+
+void FrmMainHost::set_status_text(const QString& text)
+{
+    m_window.set_status_text(text);
+}
+
+void FrmMainHost::set_status_panel_width(int twips)
+{
+    if (QLabel* panel = m_window.status_panel())
+        panel->setFixedWidth(qRound(twips::to_pixels(twips)));
+}
+
+QAction* FrmMainHost::menu_item(const QString& name)
+{
+    return m_window.item(name);
+}
+
+void FrmMainHost::show_cover_menus(bool show)
+{
+    m_window.coverMenuShow(show);
+}
+
+void FrmMainHost::choose_media_type(const QString& media_type)
+{
+    QComboBox* box = m_window.cmb_type();
+    const int index = box->findText(media_type);
+    if (index < 0 || index == box->currentIndex())
+        return;
+    box->setCurrentIndex(index);
+    m_window.cmb_type_Click();
+}
+
+QString FrmMainHost::cover_section_letter()
+{
+    return m_window.cmb_letter()->currentText();
+}
+
+void FrmMainHost::clear_cover_titles()
+{
+    m_window.lst_covers()->clear();
+}
+
+void FrmMainHost::show_cover_titles(const QStringList& titles, const QString& count_caption)
+{
+    TitleList* list = m_window.lst_covers();
+    list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(titles.size());
+    for (const QString& title : titles)
+        items << new QTreeWidgetItem({title});
+    list->addTopLevelItems(items);
+    m_window.lbl_count()->setText(count_caption);
+}
+
+bool FrmMainHost::has_multi_window()
+{
+    return m_window.multi() != nullptr;
+}
+
+int FrmMainHost::multi_row_count()
+{
+    frm_multi* multi = m_window.multi();
+    return multi ? static_cast<QAbstractItemView*>(multi->lst_multi())->model()->rowCount() : 0;
+}
+
+void FrmMainHost::clear_multi_rows()
+{
+    if (frm_multi* multi = m_window.multi()) {
+        QAbstractItemModel* rows = static_cast<QAbstractItemView*>(multi->lst_multi())->model();
+        rows->removeRows(0, rows->rowCount());
+    }
+}
+
+void FrmMainHost::set_multi_progress(int value)
+{
+    if (frm_multi* multi = m_window.multi())
+        multi->multi_progress()->setValue(value);
+}
+
+void FrmMainHost::set_multi_progress_maximum(int maximum)
+{
+    if (frm_multi* multi = m_window.multi())
+        multi->multi_progress()->setMaximum(maximum);
+}
+
+QString FrmMainHost::multi_button_text()
+{
+    frm_multi* multi = m_window.multi();
+    return multi ? multi->cmd_print()->text() : QString();
+}

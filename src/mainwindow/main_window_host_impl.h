@@ -1,0 +1,55 @@
+#pragma once
+// The main window's answers to its child windows (app/main_window_host.h).
+
+#include "app/main_window_host.h"
+
+class frm_main;
+
+class FrmMainHost final : public MainWindowHost {
+public:
+    explicit FrmMainHost(frm_main& window) : m_window(window) {}
+
+    QWidget* dialog_owner() override;
+    QMdiSubWindow* add_child_window(QWidget* child, int window_flags) override;
+    void activate_child_window(QMdiSubWindow* sub) override;
+    QList<QMdiSubWindow*> child_windows() override;
+    QMdiArea* window_area() override;
+    FreeArea free_area() override;
+
+    void add_asset_row(const QString& title, const QString& type) override;
+    void remove_asset_row(const QString& title) override;
+    void rename_asset_row(const QString& old_title, const QString& new_title, const QString& type) override;
+    void sort_asset_rows() override;
+    int asset_row_count() override;
+    std::optional<AssetRow> asset_row(int index) override;
+
+    std::int32_t cover_pos_x() override;
+    std::int32_t cover_pos_y() override;
+    void set_cover_pos(std::int32_t x, std::int32_t y) override;
+    std::int16_t next_child_number() override;
+    void set_active_child(std::int16_t id) override;
+    void count_cover_windows(int delta) override;
+    void count_image_windows(int delta) override;
+    void set_active_app(const QString& kind) override;
+    QString active_app() override;
+
+    void set_status_text(const QString& text) override;
+    void set_status_panel_width(int twips) override;
+    QAction* menu_item(const QString& name) override;
+    void show_cover_menus(bool show) override;
+
+    void choose_media_type(const QString& media_type) override;
+    QString cover_section_letter() override;
+    void clear_cover_titles() override;
+    void show_cover_titles(const QStringList& titles, const QString& count_caption) override;
+
+    bool has_multi_window() override;
+    int multi_row_count() override;
+    void clear_multi_rows() override;
+    void set_multi_progress(int value) override;
+    void set_multi_progress_maximum(int maximum) override;
+    QString multi_button_text() override;
+
+private:
+    frm_main& m_window;
+};

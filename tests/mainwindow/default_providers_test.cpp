@@ -1,0 +1,152 @@
+// Every part's provider works before the part installs its own: the main
+// window can call any operation of a default provider, and a host without a
+// main window answers as an empty window.
+
+#include "app/app_state.h"
+#include "app/main_window_host.h"
+#include "app/settings.h"
+#include "app/updater_provider.h"
+#include "covers/cover_provider.h"
+#include "covers/cover_services.h"
+#include "covers/cover_templates_menu.h"
+#include "editor/editor_provider.h"
+#include "library/cover_list.h"
+#include "library/library_provider.h"
+#include "platform/prompter.h"
+#include "preferences/preferences_provider.h"
+#include "support/provider_hooks.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+class DefaultProviders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_all_providers();
+        set_prompter(&prompts);
+        settings = SettingsRecord{};
+        open_path.clear();
+        cover_titles = {};
+    }
+    void TearDown() override
+    {
+        set_prompter(nullptr);
+        open_path.clear();
+        cover_templates_menu().clear_checks();
+        reset_all_providers();
+    }
+
+    TempRoot root;
+    ScriptedPrompter prompts;
+};
+
+TEST_F(DefaultProviders, EveryOperationOfEveryDefaultRunsWithoutAPart)
+{
+    bool flag = true;
+    QWidget* none = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"covers: load_templates", [] { cover_provider().load_templates(); }},
+        {"covers: open_cover_window", [] { cover_provider().open_cover_window(); }},
+        {"covers: open_file", [] { cover_provider().open_file(); }},
+        {"covers: start_print", [] { EXPECT_FALSE(cover_provider().start_print()); }},
+        {"covers: show_print_preview", [none] { cover_provider().show_print_preview(none); }},
+        {"covers: clear_mode_menus", [] { cover_provider().clear_mode_menus(); }},
+        {"covers: check_mode_menu", [] { cover_provider().check_mode_menu(); }},
+        {"covers: apply_cover_type", [] { cover_provider().apply_cover_type(); }},
+        {"covers: layout_cover", [] { cover_provider().layout_cover(); }},
+        {"covers: active_cover_holds_cover", [] { EXPECT_FALSE(cover_provider().active_cover_holds_cover()); }},
+        {"covers: set_active_cover_type", [] { cover_provider().set_active_cover_type("CD", "CD"); }},
+        {"covers: prepare_multiprint_cover", [none] { EXPECT_EQ(cover_provider().prepare_multiprint_cover(none), none); }},
+        {"covers: run_command", [] { EXPECT_FALSE(cover_provider().run_command({"drop"})); }},
+        {"library: check_up2date", [&flag] { library_provider().check_up2date(flag); }},
+        {"library: check_for_updates", [] { library_provider().check_for_updates(); }},
+        {"library: update_cover_list", [] { library_provider().update_cover_list(); }},
+        {"library: show_needed_window", [] { library_provider().show_needed_window(); }},
+        {"library: show_search", [none] { library_provider().show_search(none); }},
+        {"library: load_cover_list", [] { library_provider().load_cover_list("DVD"); }},
+        {"library: show_cover_section", [] { library_provider().show_cover_section("DVD"); }},
+        {"library: do_download", [] { library_provider().do_download(); }},
+        {"library: start_batch", [] { library_provider().start_batch(); }},
+        {"library: print_local_queue", [] { library_provider().print_local_queue(); }},
+        {"library: upload_next", [] { library_provider().upload_next(); }},
+        {"library: end_access", [] { library_provider().end_access(); }},
+        {"library: stop_transfer_timers", [] { library_provider().stop_transfer_timers(); }},
+        {"editor: setup_image_toolbars", [] { editor_provider().setup_image_toolbars(); }},
+        {"editor: start_image_tool", [] { editor_provider().start_image_tool(); }},
+        {"editor: stop_editor_timers", [] { editor_provider().stop_editor_timers(); }},
+        {"editor: close_tool_windows", [] { editor_provider().close_tool_windows(); }},
+        {"editor: current_option_bar", [] { EXPECT_TRUE(editor_provider().current_option_bar().isEmpty()); }},
+        {"preferences: show_options", [none] { preferences_provider().show_options(none); }},
+        {"preferences: show_integration", [none] { preferences_provider().show_integration(none); }},
+        {"preferences: show_contents", [none] { preferences_provider().show_contents(none); }},
+        {"preferences: show_about", [none] { preferences_provider().show_about(none); }},
+        {"cover services: render_text_cover", [] { EXPECT_TRUE(cover_services().render_text_cover()); }},
+        {"cover services: show_text_cover", [] { cover_services().show_text_cover(true); }},
+        {"cover services: erase_text_cover", [] { cover_services().erase_text_cover(); }},
+        {"cover services: print_wanted_list", [] { cover_services().print_wanted_list(); }},
+        {"cover library: count_stat_event", [] { cover_library_services().count_stat_event("downloads"); }},
+        {"cover library: set_needed_status_text", [] { cover_library_services().set_needed_status_text("x"); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(call());
+    }
+    // The updater's default starts freshen from the shared folder, which
+    // this installation lacks: it says so and answers false.
+    EXPECT_FALSE(updater_provider().start_wizard());
+    EXPECT_FALSE(prompts.texts().isEmpty());
+}
+
+TEST_F(DefaultProviders, InstallingNothingPutsAWorkingDefaultBack)
+{
+    auto previous = Provider<LibraryProvider>::install(nullptr);
+    ASSERT_NE(previous, nullptr);
+    EXPECT_NO_THROW(library_provider().do_download());
+    EXPECT_NE(&library_provider(), nullptr);
+}
+
+TEST_F(DefaultProviders, ScopedHooksPutThePreviousProviderBack)
+{
+    LibraryProvider* before = &library_provider();
+    int downloads = 0;
+    {
+        ScopedHooks<LibraryHooks> hooks;
+        hooks->on_do_download = [&downloads] { ++downloads; };
+        EXPECT_NE(&library_provider(), before);
+        library_provider().do_download();
+        // Unhooked operations reach the provider that was there before.
+        EXPECT_NO_THROW(library_provider().show_cover_section("DVD"));
+    }
+    EXPECT_EQ(&library_provider(), before);
+    EXPECT_EQ(downloads, 1);
+}
+
+TEST_F(DefaultProviders, TheCoverTypeRulesAreTheCoversLibrarysOwn)
+{
+    // An unknown case size under the DVD full cover still marks the 1 or 2
+    // disc case, as the Cover Templates command code does.
+    settings.Mode = "DVD Full Cover";
+    settings.Case_Type = "no such case";
+    cover_provider().check_mode_menu();
+    EXPECT_TRUE(cover_templates_menu().checked(CoverMenuItem::mnu_mode_case_1));
+}
+
+TEST_F(DefaultProviders, AHostWithoutAMainWindowAnswersAsAnEmptyWindow)
+{
+    MainWindowHost& host = main_host();
+    EXPECT_EQ(host.dialog_owner(), nullptr);
+    EXPECT_EQ(host.window_area(), nullptr);
+    EXPECT_EQ(host.asset_row_count(), 0);
+    EXPECT_FALSE(host.asset_row(0).has_value());
+    EXPECT_EQ(host.multi_row_count(), 0);
+    EXPECT_NO_THROW(host.set_status_text("x"));
+    EXPECT_EQ(host.menu_item("mnu_file_exit"), nullptr);
+}
+
+}  // namespace

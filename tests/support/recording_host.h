@@ -1,0 +1,70 @@
+#pragma once
+// A main-window host for tests: answers as the host it wraps (the main
+// window's, or the default one without a window) and records the status
+// texts. Installed for its own life and removed at its end.
+
+#include "app/main_window_host.h"
+
+#include <QList>
+#include <QStringList>
+
+class RecordingHost final : public MainWindowHost {
+public:
+    // status_sink, when given, receives each status text too.
+    explicit RecordingHost(QStringList* status_sink = nullptr) : m_inner(&main_host()), m_sink(status_sink)
+    {
+        m_previous = set_main_host(this);
+    }
+    ~RecordingHost() override { set_main_host(m_previous); }
+    RecordingHost(const RecordingHost&) = delete;
+    RecordingHost& operator=(const RecordingHost&) = delete;
+
+    QStringList status_texts;
+
+    QWidget* dialog_owner() override { return m_inner->dialog_owner(); }
+    QMdiSubWindow* add_child_window(QWidget* child, int window_flags) override { return m_inner->add_child_window(child, window_flags); }
+    void activate_child_window(QMdiSubWindow* sub) override { m_inner->activate_child_window(sub); }
+    QList<QMdiSubWindow*> child_windows() override { return m_inner->child_windows(); }
+    QMdiArea* window_area() override { return m_inner->window_area(); }
+    FreeArea free_area() override { return m_inner->free_area(); }
+    void add_asset_row(const QString& title, const QString& type) override { m_inner->add_asset_row(title, type); }
+    void remove_asset_row(const QString& title) override { m_inner->remove_asset_row(title); }
+    void rename_asset_row(const QString& old_title, const QString& new_title, const QString& type) override { m_inner->rename_asset_row(old_title, new_title, type); }
+    void sort_asset_rows() override { m_inner->sort_asset_rows(); }
+    int asset_row_count() override { return m_inner->asset_row_count(); }
+    std::optional<AssetRow> asset_row(int index) override { return m_inner->asset_row(index); }
+    std::int32_t cover_pos_x() override { return m_inner->cover_pos_x(); }
+    std::int32_t cover_pos_y() override { return m_inner->cover_pos_y(); }
+    void set_cover_pos(std::int32_t x, std::int32_t y) override { m_inner->set_cover_pos(x, y); }
+    std::int16_t next_child_number() override { return m_inner->next_child_number(); }
+    void set_active_child(std::int16_t id) override { m_inner->set_active_child(id); }
+    void count_cover_windows(int delta) override { m_inner->count_cover_windows(delta); }
+    void count_image_windows(int delta) override { m_inner->count_image_windows(delta); }
+    void set_active_app(const QString& kind) override { m_inner->set_active_app(kind); }
+    QString active_app() override { return m_inner->active_app(); }
+    void set_status_text(const QString& text) override
+    {
+        status_texts << text;
+        if (m_sink)
+            *m_sink << text;
+        m_inner->set_status_text(text);
+    }
+    void set_status_panel_width(int twips) override { m_inner->set_status_panel_width(twips); }
+    QAction* menu_item(const QString& name) override { return m_inner->menu_item(name); }
+    void show_cover_menus(bool show) override { m_inner->show_cover_menus(show); }
+    void choose_media_type(const QString& media_type) override { m_inner->choose_media_type(media_type); }
+    QString cover_section_letter() override { return m_inner->cover_section_letter(); }
+    void clear_cover_titles() override { m_inner->clear_cover_titles(); }
+    void show_cover_titles(const QStringList& titles, const QString& count_caption) override { m_inner->show_cover_titles(titles, count_caption); }
+    bool has_multi_window() override { return m_inner->has_multi_window(); }
+    int multi_row_count() override { return m_inner->multi_row_count(); }
+    void clear_multi_rows() override { m_inner->clear_multi_rows(); }
+    void set_multi_progress(int value) override { m_inner->set_multi_progress(value); }
+    void set_multi_progress_maximum(int maximum) override { m_inner->set_multi_progress_maximum(maximum); }
+    QString multi_button_text() override { return m_inner->multi_button_text(); }
+
+private:
+    MainWindowHost* m_inner;
+    QStringList* m_sink;
+    MainWindowHost* m_previous = nullptr;
+};
