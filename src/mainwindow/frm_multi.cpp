@@ -5,7 +5,7 @@
 #include "app/settings.h"
 #include "covers/cover_placement.h"
 #include "library/job_queue.h"
-#include "mainwindow/frm_main.h"
+#include "app/main_window_host.h"
 #include "platform/twips.h"
 #include "covers/cover_provider.h"
 
@@ -60,8 +60,8 @@ frm_multi::frm_multi(QWidget* parent) : QWidget(parent)
 
     // Load.
     form_type = QStringLiteral("multi");
-    if (main_window && !kind().isEmpty())
-        main_window->active_app = kind();
+    if (!kind().isEmpty())
+        main_host().set_active_app(kind());
 }
 
 QString frm_multi::kind()
@@ -77,8 +77,8 @@ QString frm_multi::kind()
 
 void frm_multi::Activate()
 {
-    if (main_window && !kind().isEmpty())
-        main_window->active_app = kind();
+    if (!kind().isEmpty())
+        main_host().set_active_app(kind());
 }
 
 void frm_multi::force_unload()
