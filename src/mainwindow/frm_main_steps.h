@@ -12,10 +12,6 @@
 #include <exception>
 #include <optional>
 
-inline const QString k_main_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Main");
-inline const QString k_bottom_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Main\\bottom");
-inline const QString k_dlbar_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Main\\DLBar");
-
 // A registry number: a single-precision number as the user's locale writes
 // it, with no group separators.
 QString registry_number_text(double value);

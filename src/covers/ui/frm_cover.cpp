@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/log.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/settings.h"
 #include "app/value_convert.h"
 #include "covers/cover_services.h"
@@ -193,10 +194,10 @@ void frm_cover::Load()
         if (!main_window)
             return;
         StoredBox stored;
-        stored.top = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("top"));
-        stored.left = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("left"));
-        stored.width = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("width"));
-        stored.height = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("height"));
+        stored.top = reg_get_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("top"));
+        stored.left = reg_get_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("left"));
+        stored.width = reg_get_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("width"));
+        stored.height = reg_get_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("height"));
         set_box(opening_box(box(), stored, main_window->Cover_PosX, main_window->Cover_PosY));
     });
     guarded([this] {
@@ -307,10 +308,10 @@ void frm_cover::Unload()
             set_Top(0);
     });
     guarded([this] {
-        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("top"), twips_text(Top()));
-        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("left"), twips_text(Left()));
-        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("width"), twips_text(Width()));
-        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("height"), twips_text(Height()));
+        reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("top"), twips_text(Top()));
+        reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("left"), twips_text(Left()));
+        reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("width"), twips_text(Width()));
+        reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("height"), twips_text(Height()));
     });
     // A closed window is no cover window: nothing may print or switch it.
     if (active_cover == this)
