@@ -20,6 +20,7 @@
 #include "mainwindow/splitter_bar.h"
 #include "platform/process.h"
 #include "platform/test_mode.h"
+#include "platform/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,8 +41,6 @@ frm_main* main_window = nullptr;
 
 namespace {
 
-constexpr int k_twips_per_pixel = 15;
-
 void stage(frm_splash* splash, const QString& text)
 {
     test_mode::log("stage", text);
@@ -58,8 +57,8 @@ frm_main::frm_main(QWidget* parent) : QMainWindow(parent)
     setObjectName("frm_main");
     setWindowTitle(QStringLiteral("Jacketeer"));
     // Design size 15240 x 9615 twips at 165, 735.
-    setGeometry(165 / k_twips_per_pixel, 735 / k_twips_per_pixel, 15240 / k_twips_per_pixel,
-                9615 / k_twips_per_pixel);
+    setGeometry(twips::to_px_truncated(165), twips::to_px_truncated(735), twips::to_px_truncated(15240),
+                twips::to_px_truncated(9615));
 
     // The client area: the editor's top bar, the child windows, the side
     // pane on the right with its splitter, the bottom panes with theirs.
@@ -325,13 +324,13 @@ void frm_main::read_placement()
     // maximised window does not move.
     QRect g = geometry();
     if (auto v = read_registry_number(reg_keys::main_window, "top"))
-        g.moveTop(qRound(*v / k_twips_per_pixel));
+        g.moveTop(twips::to_px_qround(*v));
     if (auto v = read_registry_number(reg_keys::main_window, "left"))
-        g.moveLeft(qRound(*v / k_twips_per_pixel));
+        g.moveLeft(twips::to_px_qround(*v));
     if (auto v = read_registry_number(reg_keys::main_window, "width"))
-        g.setWidth(qRound(*v / k_twips_per_pixel));
+        g.setWidth(twips::to_px_qround(*v));
     if (auto v = read_registry_number(reg_keys::main_window, "height"))
-        g.setHeight(qRound(*v / k_twips_per_pixel));
+        g.setHeight(twips::to_px_qround(*v));
     if (!isMaximized() && g.width() > 0 && g.height() > 0)
         setGeometry(g);
 }
@@ -345,10 +344,10 @@ void frm_main::write_registry_values()
     reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, "version", app_version::text());
 
     const QRect g = frameGeometry();
-    reg_set_value(HKEY_CURRENT_USER, placement, "top", registry_number_text(g.top() * k_twips_per_pixel));
-    reg_set_value(HKEY_CURRENT_USER, placement, "left", registry_number_text(g.left() * k_twips_per_pixel));
-    reg_set_value(HKEY_CURRENT_USER, placement, "width", registry_number_text(g.width() * k_twips_per_pixel));
-    reg_set_value(HKEY_CURRENT_USER, placement, "height", registry_number_text(g.height() * k_twips_per_pixel));
+    reg_set_value(HKEY_CURRENT_USER, placement, "top", registry_number_text(twips::to_twips(g.top())));
+    reg_set_value(HKEY_CURRENT_USER, placement, "left", registry_number_text(twips::to_twips(g.left())));
+    reg_set_value(HKEY_CURRENT_USER, placement, "width", registry_number_text(twips::to_twips(g.width())));
+    reg_set_value(HKEY_CURRENT_USER, placement, "height", registry_number_text(twips::to_twips(g.height())));
 
     // The panes' places in twips as the window keeps them (the widgets show
     // them rounded to pixels).

@@ -18,6 +18,7 @@
 #include "mainwindow/media_types.h"
 #include "mainwindow/side_pane_controls.h"
 #include "platform/folders.h"
+#include "platform/twips.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -149,7 +150,7 @@ void frm_main::restore_pane_sizes()
     if (auto v = read_registry_number(reg_keys::main_window_dlbar, "width"))
         s.dlbar_width = *v;
     apply_pane_minimums(s, settings.Show_Logging, settings.Show_Preview, settings.Show_Assets,
-                        to_twips(frameGeometry().width()));
+                        twips::to_twips(frameGeometry().width()));
     m_bottom.logs_bar.left = s.logs_left;
     m_bottom.preview_bar.left = s.preview_left;
     m_bottom.assets_bar.left = s.assets_left;

@@ -85,7 +85,7 @@ void apply_layout(const CoverLayout& l)
     if (l.shows_text_cover)
         cover_services().show_text_cover(true);
     if (main_window && main_window->status_panel())
-        main_window->status_panel()->setFixedWidth(qRound(double(l.status_panel_width) / twips::per_screen_pixel));
+        main_window->status_panel()->setFixedWidth(twips::to_px_qround(l.status_panel_width));
 }
 
 }  // namespace

@@ -31,21 +31,11 @@
 
 namespace {
 
-int to_px(double twips)
-{
-    return qRound(twips / twips::per_screen_pixel);
-}
-
-double to_twips(int px)
-{
-    return px * double(twips::per_screen_pixel);
-}
-
 // Twips kept as set while the pixels still show them; the pixels otherwise
 // (the user moved the window).
-double kept(double twips, int px)
+double kept(double t, int px)
 {
-    return to_px(twips) == px ? twips : to_twips(px);
+    return twips::to_px_qround(t) == px ? t : twips::to_twips(px);
 }
 
 QString twips_text(double twips)
@@ -77,15 +67,15 @@ FreeArea free_area()
 {
     FreeArea a;
     QWidget* viewport = main_window->mdi()->viewport();
-    a.main_height = to_twips(main_window->frameGeometry().height());
+    a.main_height = twips::to_twips(main_window->frameGeometry().height());
     // With the side pane away the free area reaches the window area's right
     // edge.
     QWidget* bar = main_window->picVBar();
     if (bar && !bar->isHidden()) {
         const QPoint p = viewport->mapFrom(main_window, bar->mapTo(main_window, QPoint(0, 0)));
-        a.splitter_left = to_twips(p.x());
+        a.splitter_left = twips::to_twips(p.x());
     } else {
-        a.splitter_left = to_twips(viewport->width());
+        a.splitter_left = twips::to_twips(viewport->width());
     }
     QWidget* pane = main_window->picDLBar();
     a.side_pane_visible = pane && !pane->isHidden();
@@ -409,10 +399,10 @@ void frm_cover::set_Height(double twips)
 
 void frm_cover::apply_outer_geometry()
 {
-    const QSize size(std::max(0, to_px(m_box.width)), std::max(0, to_px(m_box.height)));
+    const QSize size(std::max(0, twips::to_px_qround(m_box.width)), std::max(0, twips::to_px_qround(m_box.height)));
     if (m_sub) {
         m_sub->setFixedSize(size);
-        m_sub->move(to_px(m_box.left), to_px(m_box.top));
+        m_sub->move(twips::to_px_qround(m_box.left), twips::to_px_qround(m_box.top));
     } else {
         resize(size);
     }
@@ -444,8 +434,8 @@ LayoutRect frm_cover::control_box(const QWidget* control) const
 void frm_cover::place_control(QWidget* control, const LayoutRect& box)
 {
     m_boxes.insert(control, box);
-    control->setGeometry(to_px(box.left), to_px(box.top), std::max(0, to_px(box.width)),
-                         std::max(0, to_px(box.height)));
+    control->setGeometry(twips::to_px_qround(box.left), twips::to_px_qround(box.top),
+                         std::max(0, twips::to_px_qround(box.width)), std::max(0, twips::to_px_qround(box.height)));
 }
 
 void frm_cover::move_control(QWidget* control, int left, int top)
