@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/language.h"
 #include "app/log.h"
+#include "app/picture_files.h"
 #include "app/settings.h"
 #include "covers/cover_templates_menu.h"
 #include "mainwindow/frm_main.h"
@@ -17,9 +18,7 @@ namespace {
 // accepted (and noted), any other ending gets its message.
 void default_open_file()
 {
-    const QString ending = open_path.right(4).toLower();
-    static const QStringList handled = {".zpl", ".zcn", ".jpg", ".gif", ".bmp", ".png", "jpeg", ".tif", "tiff"};
-    if (!handled.contains(ending)) {
+    if (!is_cover_list_file(open_path) && !is_picture_file(open_path)) {
         prompter().message(get_text("21088"), PromptButtons::ok, PromptIcon::information);
         return;
     }
