@@ -5,6 +5,7 @@
 // The aim is under 50 ms.
 
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "support/local_servers.h"
 #include "support/temp_root.h"
 #include "support/test_bytes.h"
@@ -21,13 +22,13 @@
 
 namespace {
 
-const QString k_request_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
+const QString& k_request_key = reg_keys::varevu;
 
 void BM_VarevuCoverDownload(benchmark::State& state)
 {
     TempRoot root;
-    reg_create_key(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer");
-    reg_set_value(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer", "version", "4.0.0");
+    reg_create_key(HKEY_LOCAL_MACHINE, reg_keys::jacketeer);
+    reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, "version", "4.0.0");
     reg_create_key(HKEY_CURRENT_USER, k_request_key);
     QDir().mkpath(root.covers_dir() + "/DVD");
 

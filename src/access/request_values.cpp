@@ -1,12 +1,13 @@
 #include "access/request_values.h"
 
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 
 namespace varevu {
 
 std::optional<QString> request_value(const QString& name)
 {
-    const QVariant v = reg_get_value(HKEY_CURRENT_USER, k_request_key, name);
+    const QVariant v = reg_get_value(HKEY_CURRENT_USER, reg_keys::varevu, name);
     if (!v.isValid())
         return std::nullopt;
     return v.toString();
@@ -14,12 +15,12 @@ std::optional<QString> request_value(const QString& name)
 
 void write_request_value(const QString& name, const QString& text)
 {
-    reg_set_value(HKEY_CURRENT_USER, k_request_key, name, text, REG_SZ);
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::varevu, name, text, REG_SZ);
 }
 
 void delete_request_value(const QString& name)
 {
-    reg_delete_value(HKEY_CURRENT_USER, k_request_key, name);
+    reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, name);
 }
 
 }  // namespace varevu

@@ -1,16 +1,15 @@
 #pragma once
 // The request and result values that the main program and Varevu exchange
-// under the current user's key Software\Tessaly\Jacketeer\Varevu. All are
-// texts; Booleans are "True" and "False". Varevu never creates the key: a
-// write into a missing key is lost, as the main program makes the key.
+// under the current user's key Software\Tessaly\Jacketeer\Varevu
+// (reg_keys::varevu). All are texts; Booleans are "True" and "False". Varevu
+// never creates the key: a write into a missing key is lost, as the main
+// program makes the key.
 
 #include <QString>
 
 #include <optional>
 
 namespace varevu {
-
-inline const QString k_request_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
 
 // The value's text, or std::nullopt when it is absent. A number value
 // reads as its digits.

@@ -4,18 +4,16 @@
 #include "app/app_version.h"
 #include "app/installation_record.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/version_compare.h"
 #include "platform/prompter.h"
 
 namespace varevu {
 namespace {
 
-const QString k_own_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
-const QString k_main_key = QStringLiteral("Software\\Tessaly\\Jacketeer");
-
 void record_installation()
 {
-    write_installation_record(k_own_key, version_text());
+    write_installation_record(reg_keys::varevu, version_text());
 }
 
 // True when the main program is older than the oldest version Varevu works
@@ -24,7 +22,7 @@ void record_installation()
 // main program being too old.
 bool main_program_too_old()
 {
-    const QString recorded = reg_get_text(HKEY_LOCAL_MACHINE, k_main_key, QStringLiteral("version"));
+    const QString recorded = reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, QStringLiteral("version"));
     return is_newer_version(recorded, k_oldest_main_version).value_or(false);
 }
 

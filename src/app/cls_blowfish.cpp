@@ -1,12 +1,12 @@
 #include "app/cls_blowfish.h"
 
+#include "platform/atomic_file.h"
 #include "platform/codec1252.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cmath>
@@ -464,10 +464,5 @@ bool clsBlowfish::cipher_file(bool encipher, const QString& in_file, const QStri
 
     // A temporary file in the destination's folder, renamed over the old
     // file only when everything was written.
-    QSaveFile output(out_file);
-    if (!output.open(QIODevice::WriteOnly))
-        return false;
-    if (output.write(data) != data.size())
-        return false;
-    return output.commit();
+    return write_file_atomically(out_file, data);
 }

@@ -5,6 +5,7 @@
 #include "app/installation_record.h"
 #include "app/language.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/settings.h"
 #include "app/value_convert.h"
 #include "platform/folders.h"
@@ -45,7 +46,7 @@ void load_cover_filters()
 {
     const QString path = find_file_nocase(folders::shared_path(), QStringLiteral("Filtercovers.dat"));
     if (path.isEmpty())
-        hand_over_missing_file(k_filtercovers_record_key);
+        hand_over_missing_file(reg_keys::filtercovers_record);
 
     const ini::IniText file = ini::IniText::from_file(path);
     int rows = 0;
@@ -65,7 +66,7 @@ void load_cover_filters()
 
     const QString version =
         file.value(QStringLiteral("LANGUAGE_INFO"), QStringLiteral("Version"), QStringLiteral("1.0.0"));
-    write_installation_record(k_filtercovers_record_key, version);
+    write_installation_record(reg_keys::filtercovers_record, version);
 
     for (int i = 1; i <= count; ++i) {
         if (i > max_cover_filters) {

@@ -6,10 +6,6 @@
 
 #include <QString>
 
-// Machine keys of the installation records of the two data files.
-inline const QString k_language_record_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Language");
-inline const QString k_filtercovers_record_key = QStringLiteral("Software\\Tessaly\\SHARED\\Filtercovers");
-
 // Fixed text: shown before any language is known.
 inline const QString k_language_file_missing = QStringLiteral("Language File Missing, acquire from Freshen");
 

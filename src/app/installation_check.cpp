@@ -6,6 +6,7 @@
 #include "app/language.h"
 #include "app/mod_fileio.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/site_config.h"
 #include "app/version_compare.h"
 #include "platform/folders.h"
@@ -19,13 +20,6 @@ namespace {
 
 InstallationFlags g_flags;
 std::function<void()> g_shell_integration;
-
-const QString k_machine_key = QStringLiteral("Software\\Tessaly\\Jacketeer");
-const QString k_varevu_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
-const QString k_shared_key = QStringLiteral("Software\\Tessaly\\SHARED");
-const QString k_updater_key = QStringLiteral("Software\\Tessaly\\SHARED\\Updater");
-const QString k_templates_key = QStringLiteral("Software\\Tessaly\\SHARED\\Templates");
-const QString k_old_key = QStringLiteral("Software\\Jacketeer");
 
 const QString k_installed = QStringLiteral("installed");
 const QString k_version = QStringLiteral("version");
@@ -103,9 +97,9 @@ void check_component(const QString& path, Component kind, const QString& record_
 
 void check_components()
 {
-    check_component(folders::program_path(QStringLiteral("varevu")), Component::program, k_varevu_key);
-    check_component(folders::program_path(QStringLiteral("updater")), Component::program, k_updater_key);
-    check_component(shared_file(QStringLiteral("Templates.dat")), Component::file, k_templates_key);
+    check_component(folders::program_path(QStringLiteral("varevu")), Component::program, reg_keys::varevu);
+    check_component(folders::program_path(QStringLiteral("updater")), Component::program, reg_keys::updater_record);
+    check_component(shared_file(QStringLiteral("Templates.dat")), Component::file, reg_keys::templates_record);
 }
 
 void make_covers_tree()
@@ -119,9 +113,9 @@ void make_covers_tree()
 // True when the machine key's installed value can be written and reads back.
 bool machine_key_writable()
 {
-    reg_create_key(HKEY_LOCAL_MACHINE, k_machine_key);
-    reg_set_value(HKEY_LOCAL_MACHINE, k_machine_key, k_installed, QStringLiteral("1"));
-    return reg_get_text(HKEY_LOCAL_MACHINE, k_machine_key, k_installed) == QLatin1String("1");
+    reg_create_key(HKEY_LOCAL_MACHINE, reg_keys::jacketeer);
+    reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, k_installed, QStringLiteral("1"));
+    return reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, k_installed) == QLatin1String("1");
 }
 
 // "installed" reads as a number other than 0.
@@ -148,10 +142,10 @@ void check_installation()
 {
     g_flags = InstallationFlags{};
     const QString own = app_version::text();
-    const QString recorded = reg_get_text(HKEY_LOCAL_MACHINE, k_machine_key, k_version);
-    const QString mark = reg_get_text(HKEY_CURRENT_USER, k_user_key, QStringLiteral("existing_user"));
+    const QString recorded = reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, k_version);
+    const QString mark = reg_get_text(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("existing_user"));
 
-    if (!reg_get_value(HKEY_LOCAL_MACHINE, k_machine_key, k_installed).isValid())
+    if (!reg_get_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, k_installed).isValid())
         g_flags.first_install = true;
     else if (newer_or_unknown(recorded, k_first_release))
         g_flags.first_install = true;
@@ -165,8 +159,8 @@ void check_installation()
     else if (g_flags.new_user)
         set_user_defaults();
 
-    reg_set_value(HKEY_LOCAL_MACHINE, k_machine_key, QStringLiteral("install_dir"), folders::app_path());
-    reg_set_value(HKEY_LOCAL_MACHINE, k_machine_key, k_version, own);
+    reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, QStringLiteral("install_dir"), folders::app_path());
+    reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, k_version, own);
 
     check_components();
     make_covers_tree();
@@ -174,12 +168,11 @@ void check_installation()
 
 void set_user_defaults()
 {
-    const QString main = k_user_key + QStringLiteral("\\Main");
-    const QString bottom = main + QStringLiteral("\\bottom");
-    const QString dlbar = main + QStringLiteral("\\DLBar");
+    const QString& bottom = reg_keys::main_window_bottom;
+    const QString& dlbar = reg_keys::main_window_dlbar;
     const QString keys[] = {
-        k_user_key, main, bottom, dlbar, k_user_key + QStringLiteral("\\Varevu"),
-        k_user_key + QStringLiteral("\\Cover"), k_user_key + QStringLiteral("\\CoverNeeded"),
+        reg_keys::jacketeer, reg_keys::main_window, bottom, dlbar, reg_keys::varevu,
+        reg_keys::cover_window, reg_keys::cover_needed,
     };
     for (const QString& key : keys)
         reg_create_key(HKEY_CURRENT_USER, key);
@@ -192,8 +185,9 @@ void set_user_defaults()
         const char* text;
     };
     const Value values[] = {
-        {k_user_key, "existing_user", "1"}, {bottom, "logs_left", "0"},       {bottom, "preview_left", "4000"},
-        {bottom, "assets_left", "7000"},    {bottom, "bottom_height", "2000"}, {dlbar, "width", "3000"},
+        {reg_keys::jacketeer, "existing_user", "1"}, {bottom, "logs_left", "0"},
+        {bottom, "preview_left", "4000"},             {bottom, "assets_left", "7000"},
+        {bottom, "bottom_height", "2000"},            {dlbar, "width", "3000"},
     };
     bool written = true;
     for (const Value& v : values) {
@@ -221,25 +215,26 @@ void setup_registry()
         // The language was chosen moments ago in this same start (the
         // language stage runs first): it survives the clean-up, or the
         // chooser would ask again at the next start.
-        const QVariant language = reg_get_value(HKEY_CURRENT_USER, k_user_key, QStringLiteral("user_language"));
-        reg_delete_key_tree(HKEY_CURRENT_USER, k_old_key);
-        reg_delete_key_tree(HKEY_LOCAL_MACHINE, k_old_key);
-        reg_delete_key_tree(HKEY_CURRENT_USER, k_user_key);
-        reg_delete_key_tree(HKEY_LOCAL_MACHINE, k_machine_key);
+        const QVariant language =
+            reg_get_value(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("user_language"));
+        reg_delete_key_tree(HKEY_CURRENT_USER, reg_keys::old_jacketeer);
+        reg_delete_key_tree(HKEY_LOCAL_MACHINE, reg_keys::old_jacketeer);
+        reg_delete_key_tree(HKEY_CURRENT_USER, reg_keys::jacketeer);
+        reg_delete_key_tree(HKEY_LOCAL_MACHINE, reg_keys::jacketeer);
         if (language.isValid()) {
-            reg_create_key(HKEY_CURRENT_USER, k_user_key);
-            reg_set_value(HKEY_CURRENT_USER, k_user_key, QStringLiteral("user_language"), language);
+            reg_create_key(HKEY_CURRENT_USER, reg_keys::jacketeer);
+            reg_set_value(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("user_language"), language);
         }
     }
 
-    for (const QString& key : {k_shared_key, k_machine_key, k_varevu_key})
+    for (const QString& key : {reg_keys::shared, reg_keys::jacketeer, reg_keys::varevu})
         reg_create_key(HKEY_LOCAL_MACHINE, key);
-    for (const QString& key : {k_user_key, k_user_key + QStringLiteral("\\Main"), k_user_key + QStringLiteral("\\Cover"),
-                               k_user_key + QStringLiteral("\\Varevu"), k_user_key + QStringLiteral("\\CoverNeeded")})
+    for (const QString& key : {reg_keys::jacketeer, reg_keys::main_window, reg_keys::cover_window, reg_keys::varevu,
+                               reg_keys::cover_needed})
         reg_create_key(HKEY_CURRENT_USER, key);
 
-    reg_set_value(HKEY_LOCAL_MACHINE, k_machine_key, k_installed, QStringLiteral("1"));
-    reg_set_value(HKEY_LOCAL_MACHINE, k_machine_key, k_version, app_version::text());
+    reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, k_installed, QStringLiteral("1"));
+    reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, k_version, app_version::text());
 
     const QString setupreg = QStringLiteral("setupreg");
     const QString freshen = folders::program_path(QStringLiteral("freshen"));
@@ -253,8 +248,8 @@ void setup_registry()
         start_hidden(updater, {setupreg});
 
     if (exists(shared_file(QStringLiteral("Templates.dat"))).value_or(false) &&
-        !recorded_as_installed(k_templates_key)) {
-        write_installation_record(k_templates_key, k_templates_first_version);
+        !recorded_as_installed(reg_keys::templates_record)) {
+        write_installation_record(reg_keys::templates_record, k_templates_first_version);
     }
 
     if (g_shell_integration)

@@ -4,6 +4,7 @@
 #include "app/freshen_handover.h"
 #include "app/installation_record.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/value_convert.h"
 #include "platform/folders.h"
 #include "platform/ini_reader.h"
@@ -84,7 +85,7 @@ void load_language_list()
 {
     const QString path = language_file_path();
     if (path.isEmpty())
-        hand_over_missing_file(k_language_record_key);
+        hand_over_missing_file(reg_keys::language_record);
 
     ini::IniFile& file = language_file(path);
     language_names.clear();
@@ -99,7 +100,7 @@ void load_language_list()
 
     const QString version =
         file.value(QStringLiteral("LANGUAGE_INFO"), QStringLiteral("Version"), QStringLiteral("1.0.0"));
-    write_installation_record(k_language_record_key, version);
+    write_installation_record(reg_keys::language_record, version);
 
     for (int i = 1; i <= count; ++i) {
         if (i > max_languages) {
@@ -114,7 +115,7 @@ void load_user_language()
 {
     load_language_list();
     const QString stored =
-        listed_name(reg_get_text(HKEY_CURRENT_USER, k_user_key, QStringLiteral("user_language")));
+        listed_name(reg_get_text(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("user_language")));
     if (!stored.isEmpty()) {
         user_language = stored;
         return;
@@ -137,6 +138,6 @@ void store_language_choice(const QString& name)
     if (name.isEmpty())
         return;
     user_language = name;
-    reg_create_key(HKEY_CURRENT_USER, k_user_key);
-    reg_set_value(HKEY_CURRENT_USER, k_user_key, QStringLiteral("user_language"), name);
+    reg_create_key(HKEY_CURRENT_USER, reg_keys::jacketeer);
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("user_language"), name);
 }

@@ -17,8 +17,6 @@
 
 inline constexpr int max_languages = 31;
 
-inline const QString k_user_key = QStringLiteral("Software\\Tessaly\\Jacketeer");
-
 // Name of the user's language: the section get_text reads. Empty until
 // load_user_language sets it.
 extern QString user_language;

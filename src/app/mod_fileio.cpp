@@ -1,10 +1,10 @@
 #include "app/mod_fileio.h"
 
+#include "platform/atomic_file.h"
 #include "platform/codec1252.h"
 #include "platform/folders.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -85,9 +85,10 @@ bool is_read_only(const QByteArray& path, const struct stat& st)
     return ::access(path.constData(), W_OK) != 0;
 }
 
-// Whole-file write through a temporary file in the same folder and a rename.
-// An existing read-only file is refused. QSaveFile keeps the old file's
-// permissions; a new file gets 0666 less the umask.
+// Whole-file write through a temporary file in the same folder and a rename
+// (write_file_atomically). An existing read-only file, or anything but a
+// plain file, is refused first. The old file's permissions are kept; a new
+// file gets 0666 less the umask.
 bool save_bytes(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
@@ -98,14 +99,7 @@ bool save_bytes(const QString& path, const QByteArray& bytes)
         if (!S_ISREG(st.st_mode) || is_read_only(n, st))
             return false;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return write_file_atomically(path, bytes);
 }
 
 enum class ReadResult { Ok, Missing, Failed };

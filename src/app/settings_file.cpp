@@ -5,13 +5,13 @@
 #include "app/settings.h"
 #include "app/site_config.h"
 #include "app/value_convert.h"
+#include "platform/atomic_file.h"
 #include "platform/busy_cursor.h"
 #include "platform/codec1252.h"
 #include "platform/folders.h"
 #include "platform/ini_reader.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <variant>
 
@@ -402,13 +402,7 @@ QByteArray encipher_settings_bytes(const QByteArray& plain)
 
 bool write_private_file(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(bytes) != bytes.size())
-        return false;
-    return f.commit();
+    return write_file_atomically(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void load_settings()

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/language.h"
 #include "app/log.h"
+#include "app/picture_files.h"
 #include "app/settings.h"
 #include "covers/cover_type_commands.h"
 #include "covers/mod_templates.h"
@@ -30,11 +31,7 @@ void CoverProvider::open_cover_window()
 
 void CoverProvider::open_file()
 {
-    const QString ending = open_path.right(4).toLower();
-    static const QStringList handled = {QStringLiteral(".zpl"), QStringLiteral(".zcn"), QStringLiteral(".jpg"),
-                                        QStringLiteral(".gif"), QStringLiteral(".bmp"), QStringLiteral(".png"),
-                                        QStringLiteral("jpeg"), QStringLiteral(".tif"), QStringLiteral("tiff")};
-    if (!handled.contains(ending)) {
+    if (!is_cover_list_file(open_path) && !is_picture_file(open_path)) {
         prompter().message(get_text(QStringLiteral("21088")), PromptButtons::ok, PromptIcon::information);
         return;
     }

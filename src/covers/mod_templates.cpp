@@ -3,6 +3,7 @@
 #include "app/find_file.h"
 #include "app/language.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/value_convert.h"
 #include "platform/folders.h"
 #include "platform/ini_reader.h"
@@ -151,9 +152,9 @@ void load_templates()
     template_version = file.value(QStringLiteral("TEMPLATE_INFO"), QStringLiteral("Version"), QStringLiteral("1.0.5"));
 
     if (present) {
-        reg_create_key(HKEY_LOCAL_MACHINE, k_templates_record_key);
-        reg_set_value(HKEY_LOCAL_MACHINE, k_templates_record_key, QStringLiteral("installed"), QStringLiteral("1"));
-        reg_set_value(HKEY_LOCAL_MACHINE, k_templates_record_key, QStringLiteral("version"), template_version);
+        reg_create_key(HKEY_LOCAL_MACHINE, reg_keys::templates_record);
+        reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::templates_record, QStringLiteral("installed"), QStringLiteral("1"));
+        reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::templates_record, QStringLiteral("version"), template_version);
     }
 
     for (int i = 1; i <= count; ++i) {

@@ -91,9 +91,6 @@ TemplateTable& template_table(TemplateCategory category);
 extern std::int16_t template_section_count;
 extern QString template_version;
 
-// The machine key of the file's registry record (installed, version).
-inline const QString k_templates_record_key = QStringLiteral("Software\\Tessaly\\SHARED\\Templates");
-
 // Path of Templates.dat in the shared folder, found without regard to case;
 // the exact spelling when the folder holds none.
 QString templates_file_path();

@@ -12,6 +12,8 @@
 // painter serves the window, the preview and the printer; only the scale
 // differs (a twip is 1/15 of a screen pixel).
 
+#include "platform/twips.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -95,7 +97,7 @@ QImage text_cover_background(int width = 2283, int height = 1540);
 
 // Scale of the picture handed to the printer: 4 pixels per screen pixel,
 // about 212 dots per inch on the printed cover.
-inline constexpr double text_cover_print_scale = 4.0 / 15.0;
+inline constexpr double text_cover_print_scale = 4.0 / twips::per_screen_pixel;
 
 // The paper of a printed text cover: the paper of the selected DVD template
 // when a DVD template row carries that name, else the empty name, which

@@ -3,6 +3,7 @@
 #include "app/app_version.h"
 #include "app/installation_record.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 
 namespace freshen {
 
@@ -13,10 +14,8 @@ QString version_text()
 
 void record_installation()
 {
-    const QString shared = QStringLiteral("Software\\Tessaly\\SHARED");
-    const QString own = shared + QStringLiteral("\\Freshen");
-    reg_create_key(HKEY_LOCAL_MACHINE, shared);
-    write_installation_record(own, version_text());
+    reg_create_key(HKEY_LOCAL_MACHINE, reg_keys::shared);
+    write_installation_record(reg_keys::freshen_record, version_text());
 }
 
 }  // namespace freshen

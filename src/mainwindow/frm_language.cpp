@@ -1,6 +1,7 @@
 #include "mainwindow/frm_language.h"
 
 #include "app/language.h"
+#include "platform/twips.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -13,10 +14,9 @@
 
 namespace {
 
-// Layout in twips (15 to the pixel), as the window was designed: a frame of
-// option buttons in columns of seven, the button below it on the right.
-constexpr int px(int twips) { return twips / 15; }
-
+// Layout in twips, as the window was designed: a frame of option buttons in
+// columns of seven, the button below it on the right. Shown at whole pixels,
+// the remainder dropped (twips::to_px_truncated).
 constexpr int k_rows_per_column = 7;
 constexpr int k_column_step = 1440, k_row_step = 360;
 constexpr int k_option_width = 1335, k_option_height = 255;
@@ -38,10 +38,11 @@ frm_language::frm_language(const QStringList& names, QWidget* parent)
     setObjectName(QStringLiteral("frm_language"));
     setWindowTitle(QStringLiteral("Select Language Translation"));
     setModal(true);
-    setFixedSize(px(5190), px(3855));
+    using twips::to_px_truncated;
+    setFixedSize(to_px_truncated(5190), to_px_truncated(3855));
 
     auto* frame = new QGroupBox(QStringLiteral("Available Translations"), this);
-    frame->setGeometry(px(120), px(120), px(4935), px(3255));
+    frame->setGeometry(to_px_truncated(120), to_px_truncated(120), to_px_truncated(4935), to_px_truncated(3255));
 
     // The design held three columns of seven; a list of up to 31 names gets
     // as many columns as it needs, scrolled sideways inside the frame.
@@ -55,13 +56,14 @@ frm_language::frm_language(const QStringList& names, QWidget* parent)
     auto* options = new QWidget;
     const int count = static_cast<int>(names.size());
     const int columns = std::max(1, (count + k_rows_per_column - 1) / k_rows_per_column);
-    options->resize(px(k_margin + columns * k_column_step), px(k_margin + k_rows_per_column * k_row_step));
+    options->resize(to_px_truncated(k_margin + columns * k_column_step),
+                    to_px_truncated(k_margin + k_rows_per_column * k_row_step));
     for (int i = 0; i < count; ++i) {
         auto* option = new QRadioButton(plain_caption(names[i]), options);
         option->setObjectName(QStringLiteral("opt_language_%1").arg(i));
-        option->setGeometry(px(k_margin + k_column_step * (i / k_rows_per_column)),
-                            px(k_margin + k_row_step * (i % k_rows_per_column)), px(k_option_width),
-                            px(k_option_height));
+        option->setGeometry(to_px_truncated(k_margin + k_column_step * (i / k_rows_per_column)),
+                            to_px_truncated(k_margin + k_row_step * (i % k_rows_per_column)),
+                            to_px_truncated(k_option_width), to_px_truncated(k_option_height));
         m_options.append(option);
     }
     scroll->setWidget(options);
@@ -70,8 +72,9 @@ frm_language::frm_language(const QStringList& names, QWidget* parent)
 
     m_save = new QPushButton(QStringLiteral("Set Language"), this);
     m_save->setObjectName(QStringLiteral("cmd_save"));
-    const int save_width = std::max(px(1215), m_save->sizeHint().width());
-    m_save->setGeometry(px(3840 + 1215) - save_width, px(3480), save_width, px(255));
+    const int save_width = std::max(to_px_truncated(1215), m_save->sizeHint().width());
+    m_save->setGeometry(to_px_truncated(3840 + 1215) - save_width, to_px_truncated(3480), save_width,
+                        to_px_truncated(255));
     m_save->setDefault(true);
     connect(m_save, &QPushButton::clicked, this, &frm_language::cmd_save_Click);
 }

@@ -9,6 +9,7 @@
 #include "app/log.h"
 #include "app/menu_texts.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "covers/cover_templates_menu.h"
@@ -22,6 +23,7 @@
 #include "covers/cover_provider.h"
 #include "editor/editor_provider.h"
 #include "library/library_provider.h"
+#include "platform/twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,10 +44,6 @@ frm_main* main_window = nullptr;
 
 namespace {
 
-const QString k_machine_key = QStringLiteral("Software\\Tessaly\\Jacketeer");
-
-constexpr int k_twips_per_pixel = 15;
-
 void stage(frm_splash* splash, const QString& text)
 {
     test_mode::log("stage", text);
@@ -62,8 +60,8 @@ frm_main::frm_main(QWidget* parent) : QMainWindow(parent)
     setObjectName("frm_main");
     setWindowTitle(QStringLiteral("Jacketeer"));
     // Design size 15240 x 9615 twips at 165, 735.
-    setGeometry(165 / k_twips_per_pixel, 735 / k_twips_per_pixel, 15240 / k_twips_per_pixel,
-                9615 / k_twips_per_pixel);
+    setGeometry(twips::to_px_truncated(165), twips::to_px_truncated(735), twips::to_px_truncated(15240),
+                twips::to_px_truncated(9615));
 
     // The client area: the editor's top bar, the child windows, the side
     // pane on the right with its splitter, the bottom panes with theirs.
@@ -332,38 +330,40 @@ void frm_main::read_placement()
     // is no number leaves its property) and written back at exit, but the
     // maximised window does not move.
     QRect g = geometry();
-    if (auto v = read_registry_number(k_main_key, "top"))
-        g.moveTop(qRound(*v / k_twips_per_pixel));
-    if (auto v = read_registry_number(k_main_key, "left"))
-        g.moveLeft(qRound(*v / k_twips_per_pixel));
-    if (auto v = read_registry_number(k_main_key, "width"))
-        g.setWidth(qRound(*v / k_twips_per_pixel));
-    if (auto v = read_registry_number(k_main_key, "height"))
-        g.setHeight(qRound(*v / k_twips_per_pixel));
+    if (auto v = read_registry_number(reg_keys::main_window, "top"))
+        g.moveTop(twips::to_px_qround(*v));
+    if (auto v = read_registry_number(reg_keys::main_window, "left"))
+        g.moveLeft(twips::to_px_qround(*v));
+    if (auto v = read_registry_number(reg_keys::main_window, "width"))
+        g.setWidth(twips::to_px_qround(*v));
+    if (auto v = read_registry_number(reg_keys::main_window, "height"))
+        g.setHeight(twips::to_px_qround(*v));
     if (!isMaximized() && g.width() > 0 && g.height() > 0)
         setGeometry(g);
 }
 
 void frm_main::write_registry_values()
 {
-    reg_create_key(HKEY_CURRENT_USER, k_bottom_key);
-    reg_create_key(HKEY_CURRENT_USER, k_dlbar_key);
-    reg_set_value(HKEY_LOCAL_MACHINE, k_machine_key, "version", app_version::text());
+    const QString& placement = reg_keys::main_window;
+    const QString& bottom = reg_keys::main_window_bottom;
+    reg_create_key(HKEY_CURRENT_USER, bottom);
+    reg_create_key(HKEY_CURRENT_USER, reg_keys::main_window_dlbar);
+    reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, "version", app_version::text());
 
     const QRect g = frameGeometry();
-    reg_set_value(HKEY_CURRENT_USER, k_main_key, "top", registry_number_text(g.top() * k_twips_per_pixel));
-    reg_set_value(HKEY_CURRENT_USER, k_main_key, "left", registry_number_text(g.left() * k_twips_per_pixel));
-    reg_set_value(HKEY_CURRENT_USER, k_main_key, "width", registry_number_text(g.width() * k_twips_per_pixel));
-    reg_set_value(HKEY_CURRENT_USER, k_main_key, "height", registry_number_text(g.height() * k_twips_per_pixel));
+    reg_set_value(HKEY_CURRENT_USER, placement, "top", registry_number_text(twips::to_twips(g.top())));
+    reg_set_value(HKEY_CURRENT_USER, placement, "left", registry_number_text(twips::to_twips(g.left())));
+    reg_set_value(HKEY_CURRENT_USER, placement, "width", registry_number_text(twips::to_twips(g.width())));
+    reg_set_value(HKEY_CURRENT_USER, placement, "height", registry_number_text(twips::to_twips(g.height())));
 
     // The panes' places in twips as the window keeps them (the widgets show
     // them rounded to pixels).
     const PaneSizes panes = pane_sizes();
-    reg_set_value(HKEY_CURRENT_USER, k_bottom_key, "logs_left", registry_number_text(panes.logs_left));
-    reg_set_value(HKEY_CURRENT_USER, k_bottom_key, "preview_left", registry_number_text(panes.preview_left));
-    reg_set_value(HKEY_CURRENT_USER, k_bottom_key, "assets_left", registry_number_text(panes.assets_left));
-    reg_set_value(HKEY_CURRENT_USER, k_bottom_key, "bottom_height", registry_number_text(panes.bottom_height));
-    reg_set_value(HKEY_CURRENT_USER, k_dlbar_key, "width", registry_number_text(panes.dlbar_width));
+    reg_set_value(HKEY_CURRENT_USER, bottom, "logs_left", registry_number_text(panes.logs_left));
+    reg_set_value(HKEY_CURRENT_USER, bottom, "preview_left", registry_number_text(panes.preview_left));
+    reg_set_value(HKEY_CURRENT_USER, bottom, "assets_left", registry_number_text(panes.assets_left));
+    reg_set_value(HKEY_CURRENT_USER, bottom, "bottom_height", registry_number_text(panes.bottom_height));
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::main_window_dlbar, "width", registry_number_text(panes.dlbar_width));
 }
 
 void frm_main::unload_step(int cancel)

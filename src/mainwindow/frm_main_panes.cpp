@@ -9,6 +9,7 @@
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/splitter_bar.h"
 #include "editor/editor_provider.h"
+#include "platform/twips.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -31,7 +32,7 @@ constexpr double k_top_bar_height = 495;
 
 QRect px_rect(const TwipsRect& r)
 {
-    return QRect(to_px(r.left), to_px(r.top), to_px(r.width), to_px(r.height));
+    return QRect(twips::to_px(r.left), twips::to_px(r.top), twips::to_px(r.width), twips::to_px(r.height));
 }
 
 }  // namespace
@@ -98,25 +99,25 @@ void frm_main::connect_panes()
     connect(m_pic_preview_bar, &SplitterBar::moved, this, [this](QPointF p) {
         if (!bar_dragging)
             return;
-        drag_preview_bar(m_bottom, to_twips(p.x()));
+        drag_preview_bar(m_bottom, twips::to_twips(p.x()));
         apply_bottom_geometry();
     });
     connect(m_pic_assets_bar, &SplitterBar::moved, this, [this](QPointF p) {
         if (!bar_dragging)
             return;
-        drag_assets_bar(m_bottom, to_twips(p.x()));
+        drag_assets_bar(m_bottom, twips::to_twips(p.x()));
         apply_bottom_geometry();
     });
     connect(m_picHBar, &SplitterBar::moved, this, [this](QPointF p) {
         if (!bar_dragging)
             return;
-        drag_bottom_splitter(m_bottom, to_twips(p.y()));
+        drag_bottom_splitter(m_bottom, twips::to_twips(p.y()));
         lay_out_client();
     });
     connect(m_picVBar, &SplitterBar::moved, this, [this](QPointF p) {
         if (!bar_dragging)
             return;
-        m_dlbar_width = drag_side_splitter(m_dlbar_width, to_twips(p.x()));
+        m_dlbar_width = drag_side_splitter(m_dlbar_width, twips::to_twips(p.x()));
         lay_out_client();
     });
 
@@ -144,13 +145,13 @@ void frm_main::apply_bottom_geometry()
     m_pic_preview_bar->setGeometry(px_rect(b.preview_bar));
     m_pic_assets_bar->setGeometry(px_rect(b.assets_bar));
     for (PaneBar* bar : {m_pic_logs_bar, m_pic_preview_bar, m_pic_assets_bar})
-        bar->set_grip_bottom(to_px(b.grip_bottom));
+        bar->set_grip_bottom(twips::to_px(b.grip_bottom));
 
     m_pic_logs->setGeometry(px_rect(b.logs));
     m_lst_error->setGeometry(0, 0, m_pic_logs->width(), m_pic_logs->height());
-    m_lst_error->header()->resizeSection(0, to_px(600));
+    m_lst_error->header()->resizeSection(0, twips::to_px(600));
     if (b.logs.width - 800 >= 0)
-        m_lst_error->header()->resizeSection(1, to_px(b.logs.width - 800));
+        m_lst_error->header()->resizeSection(1, twips::to_px(b.logs.width - 800));
 
     m_pic_preview->setGeometry(px_rect(b.preview));
     m_pic_cover_preview->setGeometry(px_rect(b.cover_preview));
@@ -158,9 +159,9 @@ void frm_main::apply_bottom_geometry()
 
     m_pic_assets->setGeometry(px_rect(b.assets));
     m_lst_assets->setGeometry(0, 0, m_pic_assets->width(), m_pic_assets->height());
-    m_lst_assets->header()->resizeSection(0, to_px(b.assets.width * 0.4));
-    m_lst_assets->header()->resizeSection(1, to_px(b.assets.width * 0.38));
-    m_lst_assets->header()->resizeSection(2, to_px(b.assets.width * 0.2));
+    m_lst_assets->header()->resizeSection(0, twips::to_px(b.assets.width * 0.4));
+    m_lst_assets->header()->resizeSection(1, twips::to_px(b.assets.width * 0.38));
+    m_lst_assets->header()->resizeSection(2, twips::to_px(b.assets.width * 0.2));
 }
 
 void frm_main::lay_out_client()
@@ -172,33 +173,33 @@ void frm_main::lay_out_client()
     const int ch = m_client->height();
     int top = 0;
     if (!m_TopBar->isHidden()) {
-        m_TopBar->setGeometry(0, 0, cw, to_px(k_top_bar_height));
+        m_TopBar->setGeometry(0, 0, cw, twips::to_px(k_top_bar_height));
         top = m_TopBar->height();
     }
     // The side pane takes the full height at the right, its splitter on its
     // left; the bottom panes span what is left of the width.
     int right = cw;
     if (!m_picDLBar->isHidden()) {
-        const int w = to_px(m_dlbar_width);
+        const int w = twips::to_px(m_dlbar_width);
         m_picDLBar->setGeometry(right - w, top, w, ch - top);
         right -= w;
-        lay_out_side_pane(m_side, m_dlbar_width, to_twips(ch - top));
+        lay_out_side_pane(m_side, m_dlbar_width, twips::to_twips(ch - top));
         apply_side_geometry();
     }
     if (!m_picVBar->isHidden()) {
-        const int w = to_px(k_splitter_thickness);
+        const int w = twips::to_px(k_splitter_thickness);
         m_picVBar->setGeometry(right - w, top, w, ch - top);
         right -= w;
     }
     int bottom = ch;
-    set_bottom_width(m_bottom, to_twips(std::max(0, right)));
+    set_bottom_width(m_bottom, twips::to_twips(std::max(0, right)));
     if (!m_pic_bottom->isHidden()) {
-        const int h = to_px(m_bottom.height);
+        const int h = twips::to_px(m_bottom.height);
         m_pic_bottom->setGeometry(0, bottom - h, right, h);
         bottom -= h;
     }
     if (!m_picHBar->isHidden()) {
-        const int h = to_px(k_splitter_thickness);
+        const int h = twips::to_px(k_splitter_thickness);
         m_picHBar->setGeometry(0, bottom - h, right, h);
         bottom -= h;
     }
@@ -345,16 +346,16 @@ void frm_main::main_resize()
         // is given a usable size again. The new size runs this handling
         // once more.
         const QRect frame = frameGeometry();
-        const double w = to_twips(frame.width());
-        const double h = to_twips(frame.height());
+        const double w = twips::to_twips(frame.width());
+        const double h = twips::to_twips(frame.height());
         const double nw = reset_window_width(w);
         const double nh = reset_window_height(h);
         if ((nw != w || nh != h) && !isMaximized())
-            resize(width() + to_px(nw - w), height() + to_px(nh - h));
+            resize(width() + twips::to_px(nw - w), height() + twips::to_px(nh - h));
     });
     guarded([this] {
-        if (const std::optional<double> w = status_panel_width(to_twips(frameGeometry().width())))
-            m_status_panel->setFixedWidth(to_px(*w));
+        if (const std::optional<double> w = status_panel_width(twips::to_twips(frameGeometry().width())))
+            m_status_panel->setFixedWidth(twips::to_px(*w));
     });
 }
 

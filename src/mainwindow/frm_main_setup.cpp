@@ -9,6 +9,7 @@
 #include "app/language.h"
 #include "app/log.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/settings.h"
 #include "app/value_convert.h"
 #include "mainwindow/frm_main_steps.h"
@@ -18,6 +19,7 @@
 #include "platform/folders.h"
 #include "covers/cover_provider.h"
 #include "editor/editor_provider.h"
+#include "platform/twips.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -47,8 +49,7 @@ void frm_main::form_controls()
     guarded([this] { LoadSwatches(QStringLiteral("Default.swt")); });
     guarded([this] { restore_pane_sizes(); });
     guarded([this] {
-        const QVariant v = reg_get_value(HKEY_CURRENT_USER, QStringLiteral("Software\\Tessaly\\Jacketeer"),
-                                         QStringLiteral("extension"));
+        const QVariant v = reg_get_value(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("extension"));
         std::int16_t index = 0;
         if (v.isValid() && !convert::to_int16(v.toString(), index))
             throw std::runtime_error("filter index is no number");
@@ -139,18 +140,18 @@ void frm_main::restore_pane_sizes()
     // A value that is no number leaves its size as it was; a missing one
     // counts as 0, and the minimums below apply.
     PaneSizes s = pane_sizes();
-    if (auto v = read_registry_number(k_bottom_key, "logs_left"))
+    if (auto v = read_registry_number(reg_keys::main_window_bottom, "logs_left"))
         s.logs_left = *v;
-    if (auto v = read_registry_number(k_bottom_key, "preview_left"))
+    if (auto v = read_registry_number(reg_keys::main_window_bottom, "preview_left"))
         s.preview_left = *v;
-    if (auto v = read_registry_number(k_bottom_key, "assets_left"))
+    if (auto v = read_registry_number(reg_keys::main_window_bottom, "assets_left"))
         s.assets_left = *v;
-    if (auto v = read_registry_number(k_bottom_key, "bottom_height"))
+    if (auto v = read_registry_number(reg_keys::main_window_bottom, "bottom_height"))
         s.bottom_height = *v;
-    if (auto v = read_registry_number(k_dlbar_key, "width"))
+    if (auto v = read_registry_number(reg_keys::main_window_dlbar, "width"))
         s.dlbar_width = *v;
     apply_pane_minimums(s, settings.Show_Logging, settings.Show_Preview, settings.Show_Assets,
-                        to_twips(frameGeometry().width()));
+                        twips::to_twips(frameGeometry().width()));
     m_bottom.logs_bar.left = s.logs_left;
     m_bottom.preview_bar.left = s.preview_left;
     m_bottom.assets_bar.left = s.assets_left;

@@ -19,6 +19,7 @@
 #include "platform/folders.h"
 #include "covers/cover_provider.h"
 #include "library/library_provider.h"
+#include "platform/twips.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ namespace {
 
 QRect px_rect(double left, double top, double width, double height)
 {
-    return QRect(to_px(left), to_px(top), to_px(width), to_px(height));
+    return QRect(twips::to_px(left), twips::to_px(top), twips::to_px(width), twips::to_px(height));
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ void frm_main::apply_side_geometry()
     const double w = s.control_width;
     m_lbl_covertype->setGeometry(px_rect(120, 80, w, 255));
     m_cmb_type->setGeometry(px_rect(120, 360, w, 315));
-    m_Line1->setGeometry(px_rect(0, 840 - 15, s.line_x2, 30));
+    m_Line1->setGeometry(px_rect(0, 840 - 30 / 2, s.line_x2, 30));  // 30 twips thick, centred on y 840
     m_lbl_count->setGeometry(px_rect(150, 1080, w, 255));
     m_cmb_letter->setGeometry(px_rect(120, 1440, w, 315));
     m_txt_search->setGeometry(px_rect(150, 1440, w, 315));

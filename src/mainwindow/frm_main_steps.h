@@ -1,20 +1,14 @@
 #pragma once
-// Helpers that the main window's files share: the guarded step, the
-// registry numbers of the window's placement and pane sizes, and the
-// conversion between twips and the pixels of the screen.
+// Helpers that the main window's files share: the guarded step and the
+// registry numbers of the window's placement and pane sizes. Twips and
+// pixels convert through platform/twips.h.
 
-#include "platform/twips.h"
 #include "app/guarded.h"
 
 #include <QString>
 
-#include <cmath>
 #include <exception>
 #include <optional>
-
-inline const QString k_main_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Main");
-inline const QString k_bottom_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Main\\bottom");
-inline const QString k_dlbar_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Main\\DLBar");
 
 // A registry number: a single-precision number as the user's locale writes
 // it, with no group separators.
@@ -23,7 +17,3 @@ QString registry_number_text(double value);
 // A registry number of the current user read back: nothing stored counts as
 // 0, a text that is no number gives std::nullopt.
 std::optional<double> read_registry_number(const QString& key, const QString& name);
-
-// Whole screen pixels for twips, and twips for pixels.
-inline int to_px(double t) { return static_cast<int>(std::lround(twips::to_pixels(t))); }
-inline double to_twips(double px) { return twips::from_pixels(px); }

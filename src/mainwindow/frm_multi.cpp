@@ -18,14 +18,10 @@
 
 namespace {
 
-int px(int twips)
-{
-    return qRound(twips::to_pixels(twips));
-}
-
 void place(QWidget* control, int left, int top, int width, int height)
 {
-    control->setGeometry(px(left), px(top), px(width), px(height));
+    control->setGeometry(twips::to_px_qround(left), twips::to_px_qround(top), twips::to_px_qround(width),
+                         twips::to_px_qround(height));
 }
 
 }  // namespace
@@ -34,15 +30,15 @@ frm_multi::frm_multi(QWidget* parent) : QWidget(parent)
 {
     setObjectName("frm_multi");
     setWindowTitle(QStringLiteral("Multi"));
-    setFixedSize(px(8880), px(6210));
+    setFixedSize(twips::to_px_qround(8880), twips::to_px_qround(6210));
 
     m_lst_multi = new QTreeWidget(this);
     m_lst_multi->setObjectName("lst_multi");
     m_lst_multi->setRootIsDecorated(false);
     m_lst_multi->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_lst_multi->setHeaderLabels({QStringLiteral("List to Print"), QStringLiteral("Status")});
-    m_lst_multi->header()->resizeSection(0, px(4640));
-    m_lst_multi->header()->resizeSection(1, px(2000));
+    m_lst_multi->header()->resizeSection(0, twips::to_px_qround(4640));
+    m_lst_multi->header()->resizeSection(1, twips::to_px_qround(2000));
     place(m_lst_multi, 120, 0, 8595, 5565);
     m_lst_multi->viewport()->installEventFilter(this);
 

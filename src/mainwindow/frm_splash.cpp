@@ -1,6 +1,7 @@
 #include "mainwindow/frm_splash.h"
 
 #include "mainwindow/frm_main.h"
+#include "platform/twips.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -8,9 +9,10 @@
 
 namespace {
 
-// Sizes in twips, shown at 15 twips per pixel.
-constexpr int k_size = 7500 / 15;                               // 500 x 500
-const QRect k_status_rect(360 / 15, 5160 / 15, 4815 / 15, 255 / 15);  // 24, 344; 321 x 17
+// Sizes in twips, shown at whole screen pixels.
+constexpr int k_size = twips::to_px_truncated(7500);  // 500 x 500
+const QRect k_status_rect(twips::to_px_truncated(360), twips::to_px_truncated(5160), twips::to_px_truncated(4815),
+                          twips::to_px_truncated(255));  // 24, 344; 321 x 17
 
 }  // namespace
 

@@ -44,15 +44,15 @@ FreeArea FrmMainHost::free_area()
 {
     FreeArea a;
     QWidget* viewport = m_window.mdi()->viewport();
-    a.main_height = twips::from_pixels(m_window.frameGeometry().height());
+    a.main_height = twips::to_twips(m_window.frameGeometry().height());
     // With the side pane away the free area reaches the window area's right
     // edge.
     QWidget* bar = m_window.picVBar();
     if (bar && !bar->isHidden()) {
         const QPoint p = viewport->mapFrom(&m_window, bar->mapTo(&m_window, QPoint(0, 0)));
-        a.splitter_left = twips::from_pixels(p.x());
+        a.splitter_left = twips::to_twips(p.x());
     } else {
-        a.splitter_left = twips::from_pixels(viewport->width());
+        a.splitter_left = twips::to_twips(viewport->width());
     }
     QWidget* pane = m_window.picDLBar();
     a.side_pane_visible = pane && !pane->isHidden();
@@ -146,7 +146,7 @@ void FrmMainHost::set_status_text(const QString& text)
 void FrmMainHost::set_status_panel_width(int twips)
 {
     if (QLabel* panel = m_window.status_panel())
-        panel->setFixedWidth(qRound(twips::to_pixels(twips)));
+        panel->setFixedWidth(twips::to_px_qround(twips));
 }
 
 QAction* FrmMainHost::menu_item(const QString& name)

@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QToolButton>
 
-#include <cmath>
-
 SplitterBar::SplitterBar(Qt::CursorShape cursor, bool draggable, QWidget* parent)
     : QFrame(parent), m_draggable(draggable)
 {
@@ -55,7 +53,7 @@ PaneBar::PaneBar(bool draggable, double grip_x1, double grip_x2, QWidget* parent
     m_close->setText(QStringLiteral("x"));
     m_close->setAutoRaise(true);
     m_close->setCursor(Qt::ArrowCursor);
-    const int side = static_cast<int>(std::lround(twips::to_pixels(250)));
+    const int side = twips::to_px(250);
     m_close->setGeometry(0, 0, side, side);
 }
 
@@ -72,9 +70,9 @@ void PaneBar::paintEvent(QPaintEvent* event)
     SplitterBar::paintEvent(event);
     QPainter p(this);
     p.setPen(palette().color(QPalette::Mid));
-    const int top = static_cast<int>(std::lround(twips::to_pixels(360)));
+    const int top = twips::to_px(360);
     for (double x : m_grip_x) {
-        const int px = static_cast<int>(std::lround(twips::to_pixels(x)));
+        const int px = twips::to_px(x);
         p.drawLine(px, top, px, m_grip_bottom);
     }
 }

@@ -1,6 +1,7 @@
 #include "access/access_fixture.h"
 
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/settings_file.h"
 #include "platform/codec1252.h"
 #include "platform/ini_reader.h"
@@ -11,14 +12,14 @@
 
 namespace {
 
-const QString k_request_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
+const QString& k_request_key = reg_keys::varevu;
 
 }  // namespace
 
 void VarevuTest::SetUp()
 {
-    reg_create_key(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer");
-    reg_set_value(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer", "version", "4.0.0");
+    reg_create_key(HKEY_LOCAL_MACHINE, reg_keys::jacketeer);
+    reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, "version", "4.0.0");
     reg_create_key(HKEY_CURRENT_USER, k_request_key);
     for (const char* type : {"CD", "DVD", "PSX", "PSX2", "VCD", "XBOX"})
         QDir().mkpath(m_root.covers_dir() + "/" + type);

@@ -3,6 +3,7 @@
 
 #include "access/access_fixture.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "support/local_servers.h"
 
 #include <QDir>
@@ -83,7 +84,7 @@ TEST_F(VarevuDownload, DownloadFallsBackBetweenHostsAndReportsTheHost)
         b->clear_requests();
         use_hosts(c.a_up, c.b_up);
         for (const char* v : {"server", "results", "http_success"})
-            reg_delete_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Varevu", v);
+            reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, v);
         if (c.server)
             set_value("server", *c.server);
         request("dvd", "Some_Title");
@@ -193,7 +194,7 @@ TEST_F(VarevuDownload, FileTypeOutsideTheSevenFailsWithoutARequest)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file_type.value_or("(absent)").toStdString());
         for (const char* v : {"server", "file_type", "http_success"})
-            reg_delete_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Varevu", v);
+            reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, v);
         set_value("server_file", "Some_Title");
         if (c.file_type)
             set_value("file_type", *c.file_type);
@@ -279,7 +280,7 @@ TEST_F(VarevuDownload, ServerFileThatIsNotAPlainNameWritesNothingAndAsksNoServer
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         for (const char* type : {"dvd", "vcd", "list"}) {
-            reg_delete_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Varevu", "http_success");
+            reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, "http_success");
             request(type, name);
             ASSERT_EQ(run_varevu().exit_code, 0);
             EXPECT_EQ(value("http_success"), "False");
@@ -373,7 +374,7 @@ TEST_F(VarevuDownload, OnlyTheExactCommandLineRunsTheRequest)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join('|').toStdString());
-        reg_delete_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Varevu", "http_success");
+        reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, "http_success");
         a->clear_requests();
         request("dvd", "Some_Title");
         ASSERT_EQ(run_varevu(c.args).exit_code, 0);
@@ -388,12 +389,12 @@ TEST_F(VarevuDownload, OldMainProgramStopsTheRequestAfterRegistering)
     a->put(k_dvd_path, test_bytes(10));
     for (const QString& version : {QString("3.6.3"), QString("")}) {
         SCOPED_TRACE(version.toStdString());
-        reg_set_value(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer", "version", version);
+        reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, "version", version);
         request("dvd", "Some_Title");
         const ProgramRun r = run_varevu();
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_TRUE(r.stderr_text.contains("Upgrade Needed"));
-        EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Varevu", "version"), "2.3.1");
+        EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::varevu, "version"), "2.3.1");
         EXPECT_EQ(value("http_success"), std::nullopt);
         EXPECT_EQ(value("server"), std::nullopt);
     }
@@ -417,7 +418,7 @@ TEST_F(VarevuDownload, RequestsAreTakenInTheirOrderOfPrecedence)
     // No request value at all: nothing is written.
     for (const char* v : {"server_file", "file_type", "upload_path", "upload_file", "http_success", "results",
                           "server"})
-        reg_delete_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Varevu", v);
+        reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, v);
     ASSERT_EQ(run_varevu().exit_code, 0);
     for (const char* v : {"http_success", "upload_success", "get_success", "results", "server"})
         EXPECT_EQ(value(v), std::nullopt) << v;

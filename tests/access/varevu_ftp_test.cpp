@@ -6,6 +6,7 @@
 #include "access/cftp.h"
 #include "access/mod_ftp.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "support/local_servers.h"
 
 #include <QDir>
@@ -99,7 +100,7 @@ TEST_F(VarevuFtp, FailedCoverUploadKeepsItsRequest)
         SCOPED_TRACE(c.name);
         server->clear_commands();
         use_upload_account(c.password, c.dead_host ? dead_host() : QString());
-        reg_delete_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Varevu", "upload_path");
+        reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, "upload_path");
         if (c.upload_path)
             set_value("upload_path", QString(*c.upload_path).replace("@", m_root.root()));
         set_value("upload_file", c.upload_file);
@@ -130,7 +131,7 @@ TEST_F(VarevuFtp, RoamingListSentAndFetchedBackByteForByte)
         SCOPED_TRACE(c.path.toStdString() + " " + c.prefix.toStdString());
         QFile::remove(server->home("roamer") + "/" + c.server_file);
         use_roaming_account(server->host(), k_user, k_password, c.path, c.prefix);
-        reg_delete_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Varevu", "upload_success");
+        reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, "upload_success");
         m_root.write("Jacketeer/roaming.zcn", list);
         set_value("file_type", "Covers_Needed");
         set_value("covers_needed", "Upload");
@@ -189,8 +190,8 @@ TEST_F(VarevuFtp, IncompleteRoamingAccountFailsWithoutAConnection)
         m_root.write("Jacketeer/roaming.zcn", "list");
         for (const char* request : {"Upload", "Retrieve"}) {
             SCOPED_TRACE(request);
-            reg_delete_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Varevu", "upload_success");
-            reg_delete_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Varevu", "get_success");
+            reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, "upload_success");
+            reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, "get_success");
             set_value("covers_needed", request);
             ASSERT_EQ(run_varevu().exit_code, 0);
             EXPECT_EQ(value(QString(request) == "Upload" ? "upload_success" : "get_success"), "False");
@@ -275,7 +276,7 @@ TEST_F(VarevuFtp, FailingClientStillWritesTheResult)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
-        reg_delete_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Varevu", c.result);
+        reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, c.result);
         c.routine();
         EXPECT_EQ(value(c.result), "False");
     }

@@ -2,6 +2,7 @@
 // temporary registry store.
 
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "support/file_contents.h"
 #include "support/program_run.h"
 #include "support/temp_root.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-const QString k_own_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
-const QString k_main_key = QStringLiteral("Software\\Tessaly\\Jacketeer");
+const QString& k_own_key = reg_keys::varevu;
+const QString& k_main_key = reg_keys::jacketeer;
 
 TEST(Varevu, RecordsItsInstallationAndStopsAnOldMainProgram)
 {

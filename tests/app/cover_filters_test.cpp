@@ -2,13 +2,14 @@
 #include "app/cover_filters.h"
 #include "app/language.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/settings.h"
 
 #include <optional>
 
 namespace {
 
-const QString k_record_key = QStringLiteral("Software\\Tessaly\\SHARED\\Filtercovers");
+const QString& k_record_key = reg_keys::filtercovers_record;
 
 class CoverFiltersTest : public AppFixture {
 protected:

@@ -2,6 +2,7 @@
 #include "app/installation_check.h"
 #include "app/language.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "platform/registry_store.h"
 
 #include <QDir>
@@ -13,10 +14,10 @@
 
 namespace {
 
-const QString k_machine = QStringLiteral("Software\\Tessaly\\Jacketeer");
-const QString k_user = QStringLiteral("Software\\Tessaly\\Jacketeer");
-const QString k_old = QStringLiteral("Software\\Jacketeer");
-const QString k_templates = QStringLiteral("Software\\Tessaly\\SHARED\\Templates");
+const QString& k_machine = reg_keys::jacketeer;
+const QString& k_user = reg_keys::jacketeer;
+const QString& k_old = reg_keys::old_jacketeer;
+const QString& k_templates = reg_keys::templates_record;
 const QString k_media[] = {"CD", "DVD", "PSX", "PSX2", "VCD", "XBOX"};
 
 class InstallationCheckTest : public AppFixture {
@@ -149,7 +150,7 @@ TEST_F(InstallationCheckTest, StartingRegistryStateDecidesTheSetUp)
         EXPECT_EQ(get(HKEY_CURRENT_USER, k_user + "\\Main\\DLBar", "width").has_value(), c.user_defaults_written);
         if (setup) {
             EXPECT_TRUE(registry::Store::global().key_exists(registry::current_user, k_user + "\\CoverNeeded"));
-            EXPECT_TRUE(registry::Store::global().key_exists(registry::local_machine, "Software\\Tessaly\\SHARED"));
+            EXPECT_TRUE(registry::Store::global().key_exists(registry::local_machine, reg_keys::shared));
             EXPECT_EQ(get(HKEY_LOCAL_MACHINE, k_templates, "version"), "1.0.6");
         } else {
             EXPECT_FALSE(get(HKEY_LOCAL_MACHINE, k_templates, "version").has_value());
@@ -207,11 +208,11 @@ TEST_F(InstallationCheckTest, MissingComponentIsRecordedAndHandedOverToFreshen)
         QString record_key;
         QStringList events;
     } cases[] = {
-        {"varevu missing, OK", false, true, true, true, PromptAnswer::ok, "Software\\Tessaly\\Jacketeer\\Varevu",
+        {"varevu missing, OK", false, true, true, true, PromptAnswer::ok, reg_keys::varevu,
          {hand_over, "answer: OK", "start: freshen", "exit: 0"}},
         {"varevu missing, Cancel", false, true, true, true, PromptAnswer::cancel,
-         "Software\\Tessaly\\Jacketeer\\Varevu", {hand_over, "answer: Cancel", closing, "answer: OK", "exit: 0"}},
-        {"updater missing, OK", true, false, true, true, PromptAnswer::ok, "Software\\Tessaly\\SHARED\\Updater",
+         reg_keys::varevu, {hand_over, "answer: Cancel", closing, "answer: OK", "exit: 0"}},
+        {"updater missing, OK", true, false, true, true, PromptAnswer::ok, reg_keys::updater_record,
          {"start: varevu [hidden]", hand_over, "answer: OK", "start: freshen", "exit: 0"}},
         {"templates missing, OK", true, true, false, true, PromptAnswer::ok, k_templates,
          {"start: varevu [hidden]", "start: updater [hidden]", hand_over, "answer: OK", "start: freshen", "exit: 0"}},

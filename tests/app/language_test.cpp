@@ -2,6 +2,7 @@
 #include "app/language.h"
 #include "app/menu_texts.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "platform/ini_reader.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QString k_language_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Language");
+const QString& k_language_key = reg_keys::language_record;
 
 // A language file of two languages with the texts the lookups below need.
 QString two_language_file()
@@ -214,8 +215,8 @@ TEST_F(LanguageTest, StoredLanguageDecidesWhetherTheChooserShows)
         SetUp();
         write_language_file(two_language_file());
         if (c.stored) {
-            reg_create_key(HKEY_CURRENT_USER, k_user_key);
-            reg_set_value(HKEY_CURRENT_USER, k_user_key, "user_language", *c.stored);
+            reg_create_key(HKEY_CURRENT_USER, reg_keys::jacketeer);
+            reg_set_value(HKEY_CURRENT_USER, reg_keys::jacketeer, "user_language", *c.stored);
         }
         int shown = 0;
         set_language_chooser([&](const QStringList& names) {
@@ -227,7 +228,7 @@ TEST_F(LanguageTest, StoredLanguageDecidesWhetherTheChooserShows)
         EXPECT_EQ(shown, c.chooser_shown ? 1 : 0);
         EXPECT_EQ(user_language, c.language);
         if (c.chooser_shown) {
-            EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, k_user_key, "user_language"), c.language);
+            EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::jacketeer, "user_language"), c.language);
         }
     }
 }
@@ -235,14 +236,14 @@ TEST_F(LanguageTest, StoredLanguageDecidesWhetherTheChooserShows)
 TEST_F(LanguageTest, FirstChoiceIsStoredUnderAUserKeyThatDidNotExistAndNotAskedAgain)
 {
     write_language_file(two_language_file());
-    ASSERT_FALSE(registry::Store::global().key_exists(registry::current_user, k_user_key));
+    ASSERT_FALSE(registry::Store::global().key_exists(registry::current_user, reg_keys::jacketeer));
 
     // The built-in chooser of the scripted mode takes a scripted language.
     const QString script = root->write("script.txt", "language: French\n");
     qputenv("JACKETEER_TEST_SCRIPT", script.toLocal8Bit());
     load_user_language();
     EXPECT_EQ(user_language, "French");
-    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, k_user_key, "user_language"), "French");
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::jacketeer, "user_language"), "French");
     EXPECT_TRUE(events().contains("chooser: English|French"));
     EXPECT_EQ(get_text("10000"), "&Fichier");
 
@@ -267,7 +268,7 @@ TEST_F(LanguageTest, FileThatListsNoLanguageStoresNoChoiceAndAsksAgain)
     load_user_language();
     EXPECT_EQ(language_last(), -1);
     EXPECT_EQ(user_language, QString());
-    EXPECT_FALSE(reg_get_value(HKEY_CURRENT_USER, k_user_key, "user_language").isValid());
+    EXPECT_FALSE(reg_get_value(HKEY_CURRENT_USER, reg_keys::jacketeer, "user_language").isValid());
 
     // Once the file lists languages again, the next start asks.
     write_language_file(two_language_file());

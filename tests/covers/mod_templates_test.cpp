@@ -1,4 +1,5 @@
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "covers/covers_fixture.h"
 #include "covers/mod_templates.h"
 
@@ -68,7 +69,7 @@ struct Case {
 
 QString registry_version()
 {
-    return reg_get_text(HKEY_LOCAL_MACHINE, k_templates_record_key, "version");
+    return reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::templates_record, "version");
 }
 
 using LoadTemplates = CoversFixture;
@@ -214,9 +215,9 @@ TEST_F(LoadTemplates, EdgeCasesOfTheTemplateFile)
         TearDown();
         SetUp();
         // The installation check's record of a missing file.
-        reg_create_key(HKEY_LOCAL_MACHINE, k_templates_record_key);
-        reg_set_value(HKEY_LOCAL_MACHINE, k_templates_record_key, "installed", "1");
-        reg_set_value(HKEY_LOCAL_MACHINE, k_templates_record_key, "version", "0.0.0");
+        reg_create_key(HKEY_LOCAL_MACHINE, reg_keys::templates_record);
+        reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::templates_record, "installed", "1");
+        reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::templates_record, "version", "0.0.0");
         if (c.file)
             write_templates(*c.file, c.file_name);
         {
@@ -236,7 +237,7 @@ TEST_F(LoadTemplates, EdgeCasesOfTheTemplateFile)
                 << cell.column;
         }
         EXPECT_EQ(registry_version(), c.record);
-        EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, k_templates_record_key, "installed"), "1");
+        EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::templates_record, "installed"), "1");
         EXPECT_EQ(template_section_count, c.section_count);
         EXPECT_EQ(template_version, c.version);
     }
@@ -246,8 +247,8 @@ TEST_F(LoadTemplates, MissingFileWritesNoRecordWhereThereWasNone)
 {
     load_templates();
     EXPECT_EQ(prompts.texts(), QStringList{"Templates missing"});
-    EXPECT_FALSE(reg_get_value(HKEY_LOCAL_MACHINE, k_templates_record_key, "version").isValid());
-    EXPECT_FALSE(reg_get_value(HKEY_LOCAL_MACHINE, k_templates_record_key, "installed").isValid());
+    EXPECT_FALSE(reg_get_value(HKEY_LOCAL_MACHINE, reg_keys::templates_record, "version").isValid());
+    EXPECT_FALSE(reg_get_value(HKEY_LOCAL_MACHINE, reg_keys::templates_record, "installed").isValid());
 }
 
 TEST_F(LoadTemplates, RecordIsWrittenWithoutAnEarlierOne)
@@ -255,7 +256,7 @@ TEST_F(LoadTemplates, RecordIsWrittenWithoutAnEarlierOne)
     write_templates(header("0", "1.2.3"));
     load_templates();
     EXPECT_EQ(registry_version(), "1.2.3");
-    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, k_templates_record_key, "installed"), "1");
+    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::templates_record, "installed"), "1");
 }
 
 TEST_F(LoadTemplates, TwoTemplatesOfOneNameAreBothLoadedAndTheFirstIsFound)

@@ -3,6 +3,7 @@
 // paper, and its certified templates print at the sizes of the real media.
 
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "covers/covers_fixture.h"
 #include "covers/mod_templates.h"
 #include "covers/paper_sizes.h"
@@ -170,7 +171,7 @@ TEST_F(ShippedTemplates, LoadWithoutFailureAndNameEveryDefaultTemplate)
         load_templates();
         EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(" | ").toStdString();
         EXPECT_EQ(template_version, "1.0.6");
-        EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, k_templates_record_key, "version"), "1.0.6");
+        EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::templates_record, "version"), "1.0.6");
 
         int total = 0;
         for (const TemplateCategoryInfo& info : template_categories()) {

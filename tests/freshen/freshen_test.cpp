@@ -2,6 +2,7 @@
 // temporary registry store.
 
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "support/file_contents.h"
 #include "support/temp_root.h"
 
@@ -11,8 +12,8 @@
 
 namespace {
 
-const QString k_shared_key = QStringLiteral("Software\\Tessaly\\SHARED");
-const QString k_own_key = QStringLiteral("Software\\Tessaly\\SHARED\\Freshen");
+const QString& k_shared_key = reg_keys::shared;
+const QString& k_own_key = reg_keys::freshen_record;
 
 TEST(Freshen, RecordsItselfAndEndsWithAnyArgument)
 {

@@ -2,6 +2,7 @@
 
 #include "app/language.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -60,14 +61,14 @@ TEST_F(FrmLanguageTest, OffersEveryListedLanguageWithTheFirstSelected)
 
 TEST_F(FrmLanguageTest, SetLanguageStoresTheChoiceUnderAUserKeyThatDidNotExist)
 {
-    ASSERT_FALSE(registry::Store::global().key_exists(registry::current_user, k_user_key));
+    ASSERT_FALSE(registry::Store::global().key_exists(registry::current_user, reg_keys::jacketeer));
     frm_language window({"English", "Fran\u00e7ais", "Rock & Roll"});
     window.show();
     window.opt_language()[1]->setChecked(true);
     window.cmd_save()->click();
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(user_language, QString::fromUtf8("Fran\u00e7ais"));
-    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, k_user_key, "user_language"), QString::fromUtf8("Fran\u00e7ais"));
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::jacketeer, "user_language"), QString::fromUtf8("Fran\u00e7ais"));
 }
 
 TEST_F(FrmLanguageTest, LanguageNamesAreShownAsPlainText)

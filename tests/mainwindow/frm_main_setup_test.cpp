@@ -7,6 +7,7 @@
 #include "app/language.h"
 #include "app/log.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "covers/cover_templates_menu.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-const QString k_bottom = "Software\\Tessaly\\Jacketeer\\Main\\bottom";
-const QString k_dlbar = "Software\\Tessaly\\Jacketeer\\Main\\DLBar";
+const QString& k_bottom = reg_keys::main_window_bottom;
+const QString& k_dlbar = reg_keys::main_window_dlbar;
 
 class SetupTest : public MainWindowFixture {
 protected:
@@ -84,7 +85,7 @@ TEST_F(SetupTest, PaneSizesComeBackWithTheirMinimums)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
-        reg_delete_key_tree(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Main");
+        reg_delete_key_tree(HKEY_CURRENT_USER, reg_keys::main_window);
         SetUp();
         store_panes(c.stored);
         settings.Show_Logging = c.logging;

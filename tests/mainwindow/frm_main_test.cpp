@@ -5,6 +5,7 @@
 #include "app/log.h"
 #include "app/menu_texts.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/settings.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_splash.h"
@@ -218,7 +219,7 @@ TEST_F(MainWindowTest, CloseBoxWithARefusingChildKeepsTheProgramAndWritesNothing
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(refusing->isVisible());
     EXPECT_FALSE(QFile::exists(root.program_dir() + "/settings.dat"));
-    EXPECT_FALSE(reg_get_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Main", "top").isValid());
+    EXPECT_FALSE(reg_get_value(HKEY_CURRENT_USER, reg_keys::main_window, "top").isValid());
 }
 
 TEST_F(MainWindowTest, FileExitStopsWhenAnImageWindowRefuses)

@@ -3,6 +3,7 @@
 // in the preview pane, and the pane sizes live on from one run to the next.
 
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "support/installation.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ QString line_with(const QStringList& log, const QString& prefix)
 
 double registry_number(const QString& key, const QString& name)
 {
-    return reg_get_text(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Main" + key, name).toDouble();
+    return reg_get_text(HKEY_CURRENT_USER, reg_keys::main_window + key, name).toDouble();
 }
 
 }  // namespace

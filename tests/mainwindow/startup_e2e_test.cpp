@@ -2,6 +2,7 @@
 // scripted test mode.
 
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "support/installation.h"
 
 #include <gtest/gtest.h>
@@ -99,13 +100,13 @@ TEST(JacketeerShutdown, FileExitWritesPlacementPaneSizesVersionAndSettings)
 
     // First start after the installation: all nine user values and the
     // machine version exist afterwards.
-    const QString main = "Software\\Tessaly\\Jacketeer\\Main";
+    const QString& main = reg_keys::main_window;
     for (const char* name : {"top", "left", "width", "height"})
         EXPECT_TRUE(reg_get_value(HKEY_CURRENT_USER, main, name).isValid()) << name;
     for (const char* name : {"logs_left", "preview_left", "assets_left", "bottom_height"})
         EXPECT_TRUE(reg_get_value(HKEY_CURRENT_USER, main + "\\bottom", name).isValid()) << name;
     EXPECT_TRUE(reg_get_value(HKEY_CURRENT_USER, main + "\\DLBar", "width").isValid());
-    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer", "version"), "4.0.0");
+    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, "version"), "4.0.0");
     EXPECT_TRUE(QFileInfo::exists(inst.program_dir() + "/settings.dat"));
 
     // The second start writes the user's defaults; they come back at exit.
@@ -126,7 +127,7 @@ TEST(JacketeerStartup, LanguageChosenAtTheFirstStartIsNotAskedAgain)
     EXPECT_GE(index_of_prefix(inst.log_lines(), "chooser: "), 0);
     // The first start also sets the registry up for the installation; the
     // choice made just before must survive it.
-    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer", "user_language"), "English");
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::jacketeer, "user_language"), "English");
 
     QFile::remove(inst.log_path());
     inst.set_script({"do: menu mnu_file_exit"});
@@ -148,8 +149,8 @@ TEST(JacketeerStartup, MissingLanguageFileHandsOverToFreshenAndEnds)
     EXPECT_GT(end, freshen);
     EXPECT_EQ(index_of_prefix(log, "stage: Loading...Performing Check"), -1);
     EXPECT_EQ(index_of_prefix(log, "ready: "), -1);
-    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Language", "version"), "0.0.0");
-    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Language", "installed"), "1");
+    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::language_record, "version"), "0.0.0");
+    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::language_record, "installed"), "1");
 }
 
 TEST(JacketeerShutdown, CloseBoxEndsThroughTheSameUnloadStep)
@@ -158,7 +159,7 @@ TEST(JacketeerShutdown, CloseBoxEndsThroughTheSameUnloadStep)
     inst.set_script({"do: close"});
     EXPECT_EQ(inst.run("jacketeer"), 0);
     EXPECT_TRUE(QFileInfo::exists(inst.program_dir() + "/settings.dat"));
-    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer\\Main\\DLBar", "width"), "3000");
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::main_window_dlbar, "width"), "3000");
 }
 
 TEST(JacketeerCommandLine, QuotedPathWithBlanksOpensThatFile)

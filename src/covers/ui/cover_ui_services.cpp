@@ -2,6 +2,7 @@
 
 #include "app/app_state.h"
 #include "app/language.h"
+#include "app/picture_files.h"
 #include "app/settings.h"
 #include "app/value_convert.h"
 #include "covers/cover_placement.h"
@@ -24,22 +25,12 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPointer>
 #include <QUrl>
 
 namespace {
-
-bool is_picture_file(const QString& path)
-{
-    const QString ending = path.right(4).toLower();
-    if (ending == QLatin1String(".jpg") || ending == QLatin1String(".gif") || ending == QLatin1String(".bmp"))
-        return true;
-    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
-    return !suffix.isEmpty() && QImageReader::supportedImageFormats().contains(suffix);
-}
 
 // The Format menu's switches: each click turns its check mark over and the
 // setting follows it (the settings file learns it at the next save).
@@ -147,8 +138,7 @@ void load_cover_image(const QString& path)
 void open_file_least()
 {
     const QString path = open_path;
-    const QString ending = path.right(4).toLower();
-    const bool list = ending == QLatin1String(".zpl") || ending == QLatin1String(".zcn");
+    const bool list = is_cover_list_file(path);
     // Each file of a kind the program opens is noted in the scripted test
     // mode.
     if (list || is_picture_file(path))

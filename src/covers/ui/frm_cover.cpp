@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/log.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/settings.h"
 #include "app/value_convert.h"
 #include "covers/cover_services.h"
@@ -29,21 +30,11 @@
 
 namespace {
 
-int to_px(double twips)
-{
-    return qRound(twips / twips::per_screen_pixel);
-}
-
-double to_twips(int px)
-{
-    return px * double(twips::per_screen_pixel);
-}
-
 // Twips kept as set while the pixels still show them; the pixels otherwise
 // (the user moved the window).
-double kept(double twips, int px)
+double kept(double t, int px)
 {
-    return to_px(twips) == px ? twips : to_twips(px);
+    return twips::to_px_qround(t) == px ? t : twips::to_twips(px);
 }
 
 QString twips_text(double twips)
@@ -159,10 +150,10 @@ void frm_cover::Load()
         if (!m_sub)
             return;
         StoredBox stored;
-        stored.top = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("top"));
-        stored.left = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("left"));
-        stored.width = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("width"));
-        stored.height = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("height"));
+        stored.top = reg_get_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("top"));
+        stored.left = reg_get_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("left"));
+        stored.width = reg_get_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("width"));
+        stored.height = reg_get_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("height"));
         std::int32_t x = main_host().cover_pos_x();
         std::int32_t y = main_host().cover_pos_y();
         set_box(opening_box(box(), stored, x, y));
@@ -262,10 +253,10 @@ void frm_cover::Unload()
             set_Top(0);
     });
     guarded([this] {
-        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("top"), twips_text(Top()));
-        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("left"), twips_text(Left()));
-        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("width"), twips_text(Width()));
-        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("height"), twips_text(Height()));
+        reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("top"), twips_text(Top()));
+        reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("left"), twips_text(Left()));
+        reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("width"), twips_text(Width()));
+        reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("height"), twips_text(Height()));
     });
     // A closed window is no cover window: nothing may print or switch it.
     if (active_cover == this)
@@ -363,10 +354,10 @@ void frm_cover::set_Height(double twips)
 
 void frm_cover::apply_outer_geometry()
 {
-    const QSize size(std::max(0, to_px(m_box.width)), std::max(0, to_px(m_box.height)));
+    const QSize size(std::max(0, twips::to_px_qround(m_box.width)), std::max(0, twips::to_px_qround(m_box.height)));
     if (m_sub) {
         m_sub->setFixedSize(size);
-        m_sub->move(to_px(m_box.left), to_px(m_box.top));
+        m_sub->move(twips::to_px_qround(m_box.left), twips::to_px_qround(m_box.top));
     } else {
         resize(size);
     }
@@ -398,8 +389,8 @@ LayoutRect frm_cover::control_box(const QWidget* control) const
 void frm_cover::place_control(QWidget* control, const LayoutRect& box)
 {
     m_boxes.insert(control, box);
-    control->setGeometry(to_px(box.left), to_px(box.top), std::max(0, to_px(box.width)),
-                         std::max(0, to_px(box.height)));
+    control->setGeometry(twips::to_px_qround(box.left), twips::to_px_qround(box.top),
+                         std::max(0, twips::to_px_qround(box.width)), std::max(0, twips::to_px_qround(box.height)));
 }
 
 void frm_cover::move_control(QWidget* control, int left, int top)

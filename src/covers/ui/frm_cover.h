@@ -127,6 +127,3 @@ private:
     QHash<const QWidget*, LayoutRect> m_boxes;
 };
 
-// The registry key of the placement of the cover window closed last (values
-// "top", "left", "width", "height": twips as decimal text).
-inline const QString k_cover_placement_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Cover");

@@ -18,14 +18,10 @@ namespace {
 
 QPointer<frm_nag> g_form;
 
-int px(int twips)
-{
-    return qRound(double(twips) / twips::per_screen_pixel);
-}
-
 void place(QWidget* control, int left, int top, int width, int height)
 {
-    control->setGeometry(px(left), px(top), px(width), px(height));
+    control->setGeometry(twips::to_px_qround(left), twips::to_px_qround(top), twips::to_px_qround(width),
+                         twips::to_px_qround(height));
 }
 
 }  // namespace
@@ -36,8 +32,8 @@ frm_nag::frm_nag(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("8 1/2 x 11 Paper"));
     // A fixed dialog border without a close box: one of the buttons answers.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(px(6030), px(2205));
-    move(px(2760), px(3750));
+    setFixedSize(twips::to_px_qround(6030), twips::to_px_qround(2205));
+    move(twips::to_px_qround(2760), twips::to_px_qround(3750));
 
     lbl_nag = new QLabel(this);
     lbl_nag->setObjectName(QStringLiteral("lbl_nag"));

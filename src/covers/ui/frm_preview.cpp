@@ -14,14 +14,10 @@
 
 namespace {
 
-int px(int twips)
-{
-    return qRound(twips::to_pixels(twips));
-}
-
 void place(QWidget* control, int left, int top, int width, int height)
 {
-    control->setGeometry(px(left), px(top), px(width), px(height));
+    control->setGeometry(twips::to_px_qround(left), twips::to_px_qround(top), twips::to_px_qround(width),
+                         twips::to_px_qround(height));
 }
 
 // pic_paper: the white sheet with the pictures the renderer placed on it.
@@ -88,7 +84,7 @@ void frm_preview::show_model()
     const QSize box = m_model.box();
     place(pic_paper, preview_box_left, preview_box_top, box.width(), box.height());
     const PreviewWindowSize w = m_model.window();
-    setFixedSize(px(w.width), px(w.height));
+    setFixedSize(twips::to_px_qround(w.width), twips::to_px_qround(w.height));
     place(cmd_close, w.close_left, w.close_top, preview_close_width, preview_close_height);
     pic_paper->update();
 }

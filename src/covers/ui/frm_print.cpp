@@ -34,14 +34,10 @@ frm_print::ModalDriver g_driver;
 // The printer whose copies box is locked at one copy (exact name).
 const QString k_distiller = QStringLiteral("Acrobat Distiller");
 
-int px(int twips)
-{
-    return qRound(double(twips) / twips::per_screen_pixel);
-}
-
 void place(QWidget* control, int left, int top, int width, int height)
 {
-    control->setGeometry(px(left), px(top), px(width), px(height));
+    control->setGeometry(twips::to_px_qround(left), twips::to_px_qround(top), twips::to_px_qround(width),
+                         twips::to_px_qround(height));
 }
 
 // Selects an entry from code and runs the list's Click handler, as a
@@ -71,7 +67,7 @@ frm_print::frm_print(QWidget* parent) : QDialog(parent)
     // A fixed dialog border with a close box, without minimise and maximise.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px(7020), px(6180));
+    setFixedSize(twips::to_px_qround(7020), twips::to_px_qround(6180));
     // The dialog's own font, for the labels, lists and the copies box; the
     // places below were laid out for it.
     QFont dialog_font(QStringLiteral("MS Sans Serif"));
@@ -429,7 +425,8 @@ void frm_print::paintEvent(QPaintEvent* event)
     // Line1 to Line4: the frame around the template lists.
     QPainter painter(this);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
-    painter.drawRect(QRect(QPoint(px(3600), px(480)), QPoint(px(6840), px(5640))));
+    painter.drawRect(QRect(QPoint(twips::to_px_qround(3600), twips::to_px_qround(480)),
+                           QPoint(twips::to_px_qround(6840), twips::to_px_qround(5640))));
 }
 
 void frm_print::closeEvent(QCloseEvent* event)

@@ -13,14 +13,10 @@
 
 namespace {
 
-int px(int twips)
-{
-    return qRound(twips::to_pixels(twips));
-}
-
 void place(QWidget* control, int left, int top, int width, int height)
 {
-    control->setGeometry(px(left), px(top), px(width), px(height));
+    control->setGeometry(twips::to_px_qround(left), twips::to_px_qround(top), twips::to_px_qround(width),
+                         twips::to_px_qround(height));
 }
 
 // picX: shows the text cover's picture stretched to its rectangle.
@@ -47,7 +43,7 @@ frm_text_cover::frm_text_cover(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frm_text_cover"));
     setWindowTitle(QStringLiteral("Text Cover"));
-    setFixedSize(px(8850), px(6300));
+    setFixedSize(twips::to_px_qround(8850), twips::to_px_qround(6300));
 
     picX = new TextCoverBox(this);
     picX->setObjectName(QStringLiteral("picX"));

@@ -5,6 +5,7 @@
 #include "app/language.h"
 #include "app/log.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/settings.h"
 #include "covers/cover_services.h"
 #include "covers/cover_templates_menu.h"
@@ -23,9 +24,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// The transfer program's request values of the current user.
-const QString k_request_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
 
 // A step on the active window; skipped when there is none.
 template <typename F>
@@ -100,7 +98,7 @@ void clear_cover()
         batch_index = 0;
     });
     for (const char* name : {"file_type", "server_file", "vcd_image", "http_success"})
-        guarded([name] { reg_delete_value(HKEY_CURRENT_USER, k_request_key, QString::fromLatin1(name)); });
+        guarded([name] { reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, QString::fromLatin1(name)); });
     guarded([] { add_log(get_text(QStringLiteral("21002")), 3); });
 }
 

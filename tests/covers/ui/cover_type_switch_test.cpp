@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/settings.h"
 #include "covers/cover_templates_menu.h"
 #include "covers/cover_type_commands.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-const QString k_varevu_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
+const QString& k_varevu_key = reg_keys::varevu;
 
 class CoverTypeSwitch : public PrintUiFixture {
 protected:

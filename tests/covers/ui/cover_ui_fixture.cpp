@@ -4,6 +4,7 @@
 #include "app/language.h"
 #include "app/log.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/settings.h"
 #include "covers/cover_placement.h"
 #include "covers/cover_types.h"
@@ -35,7 +36,7 @@ void CoverUiFixture::install_fakes()
 {
     set_prompter(&prompts);
     set_printer(&recording);
-    reg_create_key(HKEY_CURRENT_USER, k_cover_placement_key);
+    reg_create_key(HKEY_CURRENT_USER, reg_keys::cover_window);
     reset_all_providers();
 }
 

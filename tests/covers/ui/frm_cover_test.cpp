@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app/log.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/settings.h"
 #include "covers/cover_placement.h"
 #include "covers/cover_services.h"
@@ -168,10 +169,10 @@ TEST_F(CoverWindow, FirstWindowOpensAtTheStoredPlaceAndTheNextCascade)
     // A new run with a stored placement: its place, then the layout's size.
     main->Cover_PosX = 0;
     main->Cover_PosY = 0;
-    reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, "top", "1200");
-    reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, "left", "900");
-    reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, "width", "9999");
-    reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, "height", "7777");
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, "top", "1200");
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, "left", "900");
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, "width", "9999");
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, "height", "7777");
     open_cover_window();
     EXPECT_EQ(active_cover->Left(), 900);
     EXPECT_EQ(active_cover->Top(), 1200);
@@ -208,10 +209,10 @@ TEST_F(CoverWindow, UnloadStoresThePlacementWithNegativeSidesAtZero)
     w->set_cover_title("Alien");
     main->add_asset_row("Alien", "DVD");
     close(w);
-    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, k_cover_placement_key, "left"), "0");
-    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, k_cover_placement_key, "top"), "450");
-    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, k_cover_placement_key, "width"), "8910");
-    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, k_cover_placement_key, "height"), "6800");
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::cover_window, "left"), "0");
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::cover_window, "top"), "450");
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::cover_window, "width"), "8910");
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::cover_window, "height"), "6800");
     EXPECT_EQ(main->lst_assets()->topLevelItemCount(), 0);
     EXPECT_FALSE(main->menu("mnu_cover_templates")->menuAction()->isVisible());
 }
