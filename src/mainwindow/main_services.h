@@ -93,11 +93,6 @@ struct MainServices {
     // empty rectangle when there is none.
     std::function<QRect()> current_option_bar;
 
-    // The scripted test mode's commands of other parts: a "do:" line whose
-    // verb the main window does not know, split at blanks. False when no
-    // part knows it either.
-    std::function<bool(const QStringList& words)> extra_command;
-
     // ---- The cover library's batch jobs, started by the print command ----
     // start_batch: the queued Multi-Download, Multi-Upload or download-and-
     // print job from queue row 1; print_local_queue: Multi-Print of local

@@ -7,6 +7,7 @@
 #include "app/settings_file.h"
 #include "covers/cover_templates_menu.h"
 #include "library/cover_list.h"
+#include "platform/script_verbs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,6 +50,7 @@ void MainWindowFixture::TearDown()
     set_prompter(nullptr);
     set_url_opener(nullptr);
     set_file_dialogs(nullptr);
+    script_verbs::clear_verbs();
     user_language.clear();
 }
 

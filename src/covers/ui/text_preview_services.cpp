@@ -9,6 +9,7 @@
 #include "covers/ui/frm_text_cover.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/main_services.h"
+#include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QAction>
@@ -55,19 +56,16 @@ void grab_preview_when_shown(const QString& path)
     });
 }
 
-}  // namespace
-
-bool run_text_preview_command(const QStringList& words)
+// The scripted commands of the header, added to script_verbs.h's table.
+void register_text_preview_verbs()
 {
-    const QString verb = words.value(0);
-    if (verb == QLatin1String("text-title")) {
+    script_verbs::add_verb(QStringLiteral("text-title"), [](const QStringList& words, const QString&) {
         if (frm_text_cover* window = text_cover_window()) {
             window->txt_caption->setText(words.mid(1).join(QLatin1Char(' ')));
             window->cmd_font->click();
         }
-        return true;
-    }
-    if (verb == QLatin1String("cover-type")) {
+    });
+    script_verbs::add_verb(QStringLiteral("cover-type"), [](const QStringList& words, const QString&) {
         // As a Cover Templates command would: the type, its paper class and
         // check marks, the active cover window laid out for it.
         settings.Mode = words.mid(1).join(QLatin1Char(' '));
@@ -75,22 +73,26 @@ bool run_text_preview_command(const QStringList& words)
             paper_class = *c;
         main_services().check_mode_menu();
         main_services().layout_cover();
-        return true;
-    }
-    if (verb == QLatin1String("grab-text-cover")) {
+    });
+    script_verbs::add_verb(QStringLiteral("grab-text-cover"), [](const QStringList& words, const QString&) {
         frm_text_cover* window = text_cover_window(false);
         if (window && window->sub_window() && window->sub_window()->isVisible())
             window->sub_window()->grab().save(widget_picture_path(words));
-        return true;
-    }
-    if (verb == QLatin1String("preview")) {
+        else
+            test_mode::log(QStringLiteral("do"), QStringLiteral("grab-text-cover: the text cover window is not shown"));
+    });
+    script_verbs::add_verb(QStringLiteral("preview"), [](const QStringList& words, const QString&) {
+        QAction* item = main_window ? main_window->item(QStringLiteral("mnu_file_print_preview")) : nullptr;
+        if (!item) {
+            test_mode::log(QStringLiteral("do"), QStringLiteral("preview: there is no main window"));
+            return;
+        }
         grab_preview_when_shown(widget_picture_path(words));
-        if (QAction* item = main_window ? main_window->item(QStringLiteral("mnu_file_print_preview")) : nullptr)
-            item->trigger();
-        return true;
-    }
-    return false;
+        item->trigger();
+    });
 }
+
+}  // namespace
 
 void install_text_preview_services()
 {
@@ -105,9 +107,5 @@ void install_text_preview_services()
 
     MainServices& m = main_services();
     m.show_print_preview = show_print_preview;
-    // The verbs of the other cover windows stay; these come first.
-    std::function<bool(const QStringList&)> others = m.extra_command;
-    m.extra_command = [others](const QStringList& words) {
-        return run_text_preview_command(words) || (others && others(words));
-    };
+    register_text_preview_verbs();
 }

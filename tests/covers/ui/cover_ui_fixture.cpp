@@ -10,6 +10,7 @@
 #include "covers/ui/frm_cover.h"
 #include "covers/cover_state.h"
 #include "platform/print/printer_device.h"
+#include "platform/script_verbs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -51,6 +52,7 @@ void CoverUiFixture::release_main_window()
     set_log_sink({});
     set_printer(nullptr);
     set_prompter(nullptr);
+    script_verbs::clear_verbs();
 }
 
 void CoverUiFixture::close(QWidget* window)
