@@ -87,8 +87,3 @@ QWidget* CoverProvider::prepare_multiprint_cover(QWidget* existing)
     note("prepare_multiprint_cover");
     return existing;
 }
-
-bool CoverProvider::run_command(const QStringList&)
-{
-    return false;
-}

@@ -8,7 +8,6 @@
 #include "app/provider.h"
 
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
@@ -56,11 +55,6 @@ public:
     // images emptied, cover_type Download_Mode, Template_Type the checked
     // template, hidden. Answers the window (nullptr: none).
     virtual QWidget* prepare_multiprint_cover(QWidget* existing);
-
-    // The scripted test mode's commands of the cover windows: a "do:" line
-    // whose verb the main window does not know, split at blanks. False when
-    // no cover window knows it either.
-    virtual bool run_command(const QStringList& words);
 };
 
 inline CoverProvider& cover_provider()

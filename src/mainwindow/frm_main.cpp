@@ -19,6 +19,7 @@
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
 #include "platform/process.h"
+#include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 #include "covers/cover_provider.h"
 #include "editor/editor_provider.h"
@@ -106,6 +107,7 @@ frm_main::frm_main(QWidget* parent) : QMainWindow(parent)
     connect_panes();
     connect_side_pane();
     connect_modes();
+    register_scripted_verbs();
 
     set_log_sink([this](int number, const QString& text) { add_log_row(number, text); });
     m_host = std::make_unique<FrmMainHost>(*this);
@@ -148,55 +150,71 @@ void frm_main::Load(const QString& command_line)
 void frm_main::run_scripted_commands()
 {
     // End-to-end tests drive the running program with "do:" lines of the
-    // test script: "do: menu mnu_file_exit" picks a menu item, "do: close"
-    // presses the close box, "do: grab FILE" saves a picture of the window.
+    // test script; each part of the program has added its verbs by now.
     while (const std::optional<QString> command = test_mode::next_answer("do"))
-        run_scripted_command(*command);
+        script_verbs::run_command(*command);
 }
 
-void frm_main::run_scripted_command(const QString& command)
+void frm_main::register_scripted_verbs()
 {
-    // More commands: "choose cmb_type PSX" picks an entry of a drop-down
-    // list as a user would; "click lst_covers TITLE" selects and clicks a
-    // row (also lst_assets, File1); "drag picVBar DX DY" drags a splitter by
-    // DX, DY pixels; "report panes" and "report preview" write the pane
-    // geometry in twips and the preview's state to the test log.
-    const QStringList words = command.split(' ', Qt::SkipEmptyParts);
-    const QString verb = words.value(0);
-    const QString rest = command.section(' ', 2);
-    if (verb == "menu") {
-        if (QAction* a = item(words.value(1), words.value(2, "-1").toInt()))
+    // "menu mnu_file_exit" picks a menu item, "close" presses the close box,
+    // "grab FILE" saves a picture of the window, "choose cmb_type PSX" picks
+    // an entry of a drop-down list as a user would, "click lst_covers TITLE"
+    // selects and clicks a row (also lst_assets, File1), "drag picVBar DX DY"
+    // drags a splitter by DX, DY pixels, "report panes" and "report preview"
+    // write the pane geometry in twips and the preview's state to the test
+    // log.
+    using Run = std::function<void(frm_main& w, const QStringList& words, const QString& command)>;
+    // A verb outlives its window in the table: once the window is gone the
+    // verb only says so.
+    const auto add = [self = QPointer<frm_main>(this)](const QString& name, Run run) {
+        script_verbs::add_verb(name, [self, name, run](const QStringList& words, const QString& command) {
+            if (self)
+                run(*self, words, command);
+            else
+                test_mode::log("do", name + ": there is no main window");
+        });
+    };
+    add("menu", [](frm_main& w, const QStringList& words, const QString&) {
+        if (QAction* a = w.item(words.value(1), words.value(2, "-1").toInt()))
             a->trigger();
-    } else if (verb == "close") {
-        close();
-    } else if (verb == "grab" && words.size() > 1) {
+    });
+    add("close", [](frm_main& w, const QStringList&, const QString&) { w.close(); });
+    add("grab", [](frm_main& w, const QStringList& words, const QString& command) {
+        if (words.size() < 2) {
+            test_mode::log("do", "grab: no file named");
+            return;
+        }
         // The window as a user sees it, for a person to look at.
-        grab().save(command.section(' ', 1));
-    } else if (verb == "choose") {
-        if (auto* box = findChild<QComboBox*>(words.value(1))) {
-            const int index = box->findText(rest);
+        w.grab().save(command.section(' ', 1));
+    });
+    add("choose", [](frm_main& w, const QStringList& words, const QString& command) {
+        if (auto* box = w.findChild<QComboBox*>(words.value(1))) {
+            const int index = box->findText(command.section(' ', 2));
             if (index >= 0) {
                 box->setCurrentIndex(index);
                 emit box->activated(index);
             }
         }
-    } else if (verb == "click") {
-        if (auto* list = findChild<QTreeWidget*>(words.value(1))) {
-            const QList<QTreeWidgetItem*> rows = list->findItems(rest, Qt::MatchExactly);
+    });
+    add("click", [](frm_main& w, const QStringList& words, const QString& command) {
+        if (auto* list = w.findChild<QTreeWidget*>(words.value(1))) {
+            const QList<QTreeWidgetItem*> rows = list->findItems(command.section(' ', 2), Qt::MatchExactly);
             list->clearSelection();
             if (!rows.isEmpty()) {
                 list->setCurrentItem(rows.first());
                 rows.first()->setSelected(true);
             }
-            if (list == m_lst_covers)
-                lst_covers_Click();
-            else if (list == m_lst_assets)
-                lst_assets_Click();
+            if (list == w.m_lst_covers)
+                w.lst_covers_Click();
+            else if (list == w.m_lst_assets)
+                w.lst_assets_Click();
         } else if (words.value(1) == "File1") {
-            File1_Click();
+            w.File1_Click();
         }
-    } else if (verb == "drag") {
-        if (auto* bar = findChild<SplitterBar*>(words.value(1))) {
+    });
+    add("drag", [](frm_main& w, const QStringList& words, const QString&) {
+        if (auto* bar = w.findChild<SplitterBar*>(words.value(1))) {
             const QPointF from(1, 1);
             const QPointF to(1 + words.value(2).toDouble(), 1 + words.value(3).toDouble());
             QMouseEvent press(QEvent::MouseButtonPress, from, bar->mapToGlobal(from), Qt::LeftButton,
@@ -209,8 +227,9 @@ void frm_main::run_scripted_command(const QString& command)
             QApplication::sendEvent(bar, &move);
             QApplication::sendEvent(bar, &release);
         }
-    } else if (verb == "report" && words.value(1) == "panes") {
-        const PaneSizes p = pane_sizes();
+    });
+    add("report panes", [](frm_main& w, const QStringList&, const QString&) {
+        const PaneSizes p = w.pane_sizes();
         test_mode::log("panes", QString("logs_left=%1 preview_left=%2 assets_left=%3 bottom_height=%4 "
                                         "dlbar_width=%5 side_pane=%6")
                                     .arg(p.logs_left)
@@ -218,23 +237,22 @@ void frm_main::run_scripted_command(const QString& command)
                                     .arg(p.assets_left)
                                     .arg(p.bottom_height)
                                     .arg(p.dlbar_width)
-                                    .arg(m_picDLBar->isHidden() ? "hidden" : "shown"));
-    } else if (verb == "report" && words.value(1) == "preview") {
-        const QRect box = m_pic_cover_preview->geometry();
-        const QPixmap picture = m_img_preview->pixmap();
+                                    .arg(w.m_picDLBar->isHidden() ? "hidden" : "shown"));
+    });
+    add("report preview", [](frm_main& w, const QStringList&, const QString&) {
+        const QRect box = w.m_pic_cover_preview->geometry();
+        const QPixmap picture = w.m_img_preview->pixmap();
         test_mode::log("preview", QString("pane=%1x%2 box=%3,%4 %5x%6 picture=%7x%8 titles=%9")
-                                      .arg(m_pic_preview->width())
-                                      .arg(m_pic_preview->height())
+                                      .arg(w.m_pic_preview->width())
+                                      .arg(w.m_pic_preview->height())
                                       .arg(box.left())
                                       .arg(box.top())
                                       .arg(box.width())
                                       .arg(box.height())
                                       .arg(picture.width())
                                       .arg(picture.height())
-                                      .arg(m_lst_covers->topLevelItemCount()));
-    } else {
-        cover_provider().run_command(words);
-    }
+                                      .arg(w.m_lst_covers->topLevelItemCount()));
+    });
 }
 
 void frm_main::form_setup()

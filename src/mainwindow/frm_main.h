@@ -229,7 +229,7 @@ private:
     void write_registry_values();
     void command_line_stage();
     void run_scripted_commands();
-    void run_scripted_command(const QString& command);
+    void register_scripted_verbs();
     void add_log_row(int number, const QString& text);
 
     // frm_main_setup.cpp

@@ -28,6 +28,11 @@ std::optional<QString> ScriptedFileDialogs::save_file(const FileDialogRequest& r
     return answer("save", request);
 }
 
+std::optional<QString> ScriptedFileDialogs::choose_folder(const FileDialogRequest& request)
+{
+    return answer("folder", request);
+}
+
 FileDialogs& file_dialogs()
 {
     static ScriptedFileDialogs fallback;

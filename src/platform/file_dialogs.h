@@ -1,5 +1,5 @@
 #pragma once
-// Open and save dialogs. Callers get the chosen path or nothing.
+// Open, save and folder dialogs. Callers get the chosen path or nothing.
 
 #include <QString>
 #include <QStringList>
@@ -19,15 +19,19 @@ public:
     virtual ~FileDialogs() = default;
     virtual std::optional<QString> open_file(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> save_file(const FileDialogRequest& request) = 0;
+    // An existing folder; only the title and initial_dir of the request count.
+    virtual std::optional<QString> choose_folder(const FileDialogRequest& request) = 0;
 };
 
 // Answers from a queue that a test fills, then from the scripted test mode
-// ("open: PATH", "save: PATH"; an empty value cancels), else cancels. Logs
-// each dialog's title.
+// ("open: PATH", "save: PATH", "folder: PATH"; an empty value cancels), else
+// cancels. Logs each dialog's title ("open-dialog: TITLE", "save-dialog:",
+// "folder-dialog:").
 class ScriptedFileDialogs : public FileDialogs {
 public:
     std::optional<QString> open_file(const FileDialogRequest& request) override;
     std::optional<QString> save_file(const FileDialogRequest& request) override;
+    std::optional<QString> choose_folder(const FileDialogRequest& request) override;
 
     void queue(std::optional<QString> answer) { m_answers.append(answer); }
     const QList<FileDialogRequest>& requests() const { return m_requests; }

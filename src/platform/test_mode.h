@@ -8,7 +8,7 @@
 // kind; with none left it takes its default (OK, cancel, no file).
 //
 // A running main program also takes "do: ..." lines as commands once its
-// start-up is complete (see the main window).
+// start-up is complete (script_verbs.h).
 //
 // JACKETEER_TEST_LOG names a file to which every prompt text, start-up stage,
 // program start and opened address is appended as "kind: text", one line

@@ -63,7 +63,6 @@ TEST_F(DefaultProviders, EveryOperationOfEveryDefaultRunsWithoutAPart)
         {"covers: active_cover_holds_cover", [] { EXPECT_FALSE(cover_provider().active_cover_holds_cover()); }},
         {"covers: set_active_cover_type", [] { cover_provider().set_active_cover_type("CD", "CD"); }},
         {"covers: prepare_multiprint_cover", [none] { EXPECT_EQ(cover_provider().prepare_multiprint_cover(none), none); }},
-        {"covers: run_command", [] { EXPECT_FALSE(cover_provider().run_command({"drop"})); }},
         {"library: check_up2date", [&flag] { library_provider().check_up2date(flag); }},
         {"library: check_for_updates", [] { library_provider().check_for_updates(); }},
         {"library: update_cover_list", [] { library_provider().update_cover_list(); }},

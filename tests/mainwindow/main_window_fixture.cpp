@@ -8,6 +8,7 @@
 #include "covers/cover_templates_menu.h"
 #include "library/cover_list.h"
 #include "support/provider_hooks.h"
+#include "platform/script_verbs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +51,7 @@ void MainWindowFixture::TearDown()
     set_prompter(nullptr);
     set_url_opener(nullptr);
     set_file_dialogs(nullptr);
+    script_verbs::clear_verbs();
     user_language.clear();
 }
 

@@ -1,3 +1,4 @@
+#include "platform/file_dialogs.h"
 #include "platform/print/installed_printers.h"
 #include "platform/print/paper_codes.h"
 #include "platform/print/qt_printer_device.h"
@@ -346,7 +347,7 @@ TEST_F(PdfPrinterTest, ScriptedModeNamesThePdfFolderOnce)
     env.unset("JACKETEER_PDF_DIR");
     const QString chosen = root->root() + "/chosen";
     QDir().mkpath(chosen);
-    const QString script = root->write("script.txt", ("pdf_dir: " + chosen + "\n").toUtf8());
+    const QString script = root->write("script.txt", ("folder: " + chosen + "\n").toUtf8());
     const QString log = root->root() + "/test.log";
     env.set("JACKETEER_TEST_SCRIPT", script);
     env.set("JACKETEER_TEST_LOG", log);
@@ -372,6 +373,85 @@ TEST_F(PdfPrinterTest, ScriptedModeNamesThePdfFolderOnce)
     EXPECT_FALSE(other.document_open());
     EXPECT_EQ(QDir(chosen).entryList(QDir::Files).size(), 2);
     test_mode::reset();
+}
+
+// The folder dialog of the FileDialogs seam answers for the PDF printer
+// while a test runs; the default dialogs come back after it.
+class PdfFolderDialogTest : public PdfPrinterTest {
+protected:
+    void SetUp() override
+    {
+        PdfPrinterTest::SetUp();
+        env.unset("JACKETEER_PDF_DIR");
+        set_file_dialogs(&dialogs);
+    }
+    void TearDown() override { set_file_dialogs(nullptr); }
+
+    ScriptedFileDialogs dialogs;
+};
+
+TEST_F(PdfFolderDialogTest, PdfGoesToTheFolderTheDialogAnswers)
+{
+    const QString chosen = root->root() + "/chosen";
+    const QString plain_file = root->write("plain.txt", "not a folder");
+    struct Case {
+        const char* what;
+        std::optional<QString> answer;
+        bool printed;
+    } cases[] = {
+        {"a folder", chosen, true},
+        {"cancel", std::nullopt, false},
+        {"a file", plain_file, false},
+        {"a missing folder", root->root() + "/missing", false},
+        {"an empty path", QString(), false},
+    };
+    QDir().mkpath(chosen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.queue(c.answer);
+        QtPrinterDevice device;
+        const qsizetype asked_before = dialogs.requests().size();
+        ASSERT_TRUE(device.line(0, 0, 1440, 0));
+        EXPECT_EQ(device.end_doc(), c.printed);
+        ASSERT_EQ(dialogs.requests().size(), asked_before + 1);
+        EXPECT_EQ(dialogs.requests().last().title, "Save PDF Files In");
+        EXPECT_FALSE(device.document_open());
+        if (c.printed) {
+            EXPECT_EQ(QFileInfo(device.last_output_file()).absolutePath(), chosen);
+            EXPECT_EQ(device.pdf_folder(), chosen);
+            const std::optional<PdfInfo> info = pdf_info(device.last_output_file());
+            ASSERT_TRUE(info);
+            EXPECT_EQ(info->pages, 1);
+        } else {
+            EXPECT_EQ(device.last_error(), "No folder was chosen for the PDF file");
+            EXPECT_EQ(device.pdf_folder(), "");
+        }
+    }
+    // One file from the one case that printed; nothing half-written.
+    EXPECT_EQ(QDir(chosen).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(root->root() + "/missing"));
+    EXPECT_FALSE(QFileInfo::exists(pdf_dir));
+}
+
+TEST_F(PdfFolderDialogTest, FolderIsAskedOnceAndNeverWhenTheEnvironmentNamesIt)
+{
+    const QString chosen = root->root() + "/chosen";
+    QDir().mkpath(chosen);
+    dialogs.queue(chosen);
+    QtPrinterDevice device;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(device.line(0, 0, 1440, 0));
+        ASSERT_TRUE(device.end_doc()) << device.last_error().toStdString();
+    }
+    EXPECT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(QDir(chosen).entryList(QDir::Files).size(), 2);
+
+    env.set("JACKETEER_PDF_DIR", pdf_dir);
+    QtPrinterDevice from_env;
+    ASSERT_TRUE(from_env.line(0, 0, 1440, 0));
+    ASSERT_TRUE(from_env.end_doc()) << from_env.last_error().toStdString();
+    EXPECT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(QFileInfo(from_env.last_output_file()).absolutePath(), pdf_dir);
 }
 
 TEST_F(PdfPrinterTest, InstalledPrinterIsTheCurrentOne)

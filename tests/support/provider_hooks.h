@@ -28,7 +28,6 @@ public:
     std::function<bool()> on_active_cover_holds_cover;
     std::function<void(const QString&, const QString&)> on_set_active_cover_type;
     std::function<QWidget*(QWidget*)> on_prepare_multiprint_cover;
-    std::function<bool(const QStringList&)> on_run_command;
 
     void load_templates() override { on_load_templates ? on_load_templates() : inner->load_templates(); }
     void open_cover_window() override { on_open_cover_window ? on_open_cover_window() : inner->open_cover_window(); }
@@ -42,7 +41,6 @@ public:
     bool active_cover_holds_cover() override { return on_active_cover_holds_cover ? on_active_cover_holds_cover() : inner->active_cover_holds_cover(); }
     void set_active_cover_type(const QString& last_mode, const QString& cover_type) override { on_set_active_cover_type ? on_set_active_cover_type(last_mode, cover_type) : inner->set_active_cover_type(last_mode, cover_type); }
     QWidget* prepare_multiprint_cover(QWidget* existing) override { return on_prepare_multiprint_cover ? on_prepare_multiprint_cover(existing) : inner->prepare_multiprint_cover(existing); }
-    bool run_command(const QStringList& words) override { return on_run_command ? on_run_command(words) : inner->run_command(words); }
 
     CoverProvider* inner = nullptr;
 };

@@ -4,13 +4,13 @@
 #include "app/language.h"
 #include "app/picture_files.h"
 #include "app/settings.h"
-#include "app/value_convert.h"
 #include "covers/cover_placement.h"
 #include "covers/cover_services.h"
 #include "covers/cover_templates_menu.h"
 #include "covers/mod_templates.h"
 #include "covers/print_cover.h"
 #include "covers/ui/cover_type_menu.h"
+#include "covers/ui/cover_verbs.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/layout_cover.h"
 #include "covers/ui/print_command.h"
@@ -22,13 +22,9 @@
 #include "covers/cover_provider.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QMdiSubWindow>
-#include <QMimeData>
 #include <QPointer>
-#include <QUrl>
 
 namespace {
 
@@ -65,23 +61,6 @@ QWidget* prepare_multiprint_cover(QWidget* existing)
     if (window->sub_window())
         window->sub_window()->hide();
     return window;
-}
-
-void drop_on_active_cover(const QStringList& paths)
-{
-    frm_cover* cover = active_cover;
-    if (!cover)
-        return;
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& p : paths)
-        urls << QUrl::fromLocalFile(p);
-    data.setUrls(urls);
-    // The drop goes to the widget that took the drag's entry.
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(cover, &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(cover, &drop);
 }
 
 }  // namespace
@@ -159,30 +138,6 @@ void open_file_least()
     open_path.clear();
 }
 
-bool run_cover_command(const QStringList& words)
-{
-    const QString verb = words.value(0);
-    if (verb == QLatin1String("drop")) {
-        drop_on_active_cover(words.mid(1));
-        return true;
-    }
-    if (verb == QLatin1String("print")) {
-        cover_provider().start_print();
-        return true;
-    }
-    if (verb == QLatin1String("report") && words.value(1) == QLatin1String("printer")) {
-        test_mode::log(QStringLiteral("printer-settings"),
-                       QStringLiteral("Selected_Printer=") + settings.Selected_Printer + QStringLiteral(" Quality=") +
-                           settings.Quality + QStringLiteral(" Print_Copies=") +
-                           QString::number(settings.Print_Copies) + QStringLiteral(" Save_Printer=") +
-                           convert::bool_text(settings.Save_Printer) + QStringLiteral(" No_8x11_Nag=") +
-                           convert::bool_text(settings.No_8x11_Nag) + QStringLiteral(" DVD_Template=") +
-                           settings.DVD_Template);
-        return true;
-    }
-    return false;
-}
-
 namespace {
 
 // The cover windows' side of the cover operations; the type rules and the
@@ -211,11 +166,6 @@ public:
     }
 
     QWidget* prepare_multiprint_cover(QWidget* existing) override { return ::prepare_multiprint_cover(existing); }
-
-    bool run_command(const QStringList& words) override
-    {
-        return run_text_preview_command(words) || run_cover_command(words);
-    }
 };
 
 }  // namespace
@@ -224,6 +174,7 @@ void install_cover_services()
 {
     connect_active_cover();
     Provider<CoverProvider>::install(std::make_unique<CoverWindowsProvider>());
+    register_cover_verbs();
     connect_format_menu();
     connect_cover_templates_menu();
     // The text cover, the print preview and the wanted-list print.

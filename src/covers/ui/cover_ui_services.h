@@ -7,12 +7,7 @@
 //   command, the least file opening for pictures; and it connects the
 //   Cover Templates commands, File > Page Setup and the Format menu's cut-
 //   and fold-line switches.
-// In the scripted test mode it adds the commands
-//   do: drop FILE [FILE ...]   drops files on the active cover window
-//   do: print                  runs the Print command
-//   do: report printer         logs "printer-settings: Selected_Printer=A
-//                              Quality=-4 Print_Copies=1 Save_Printer=False
-//                              No_8x11_Nag=False DVD_Template=NAME"
+// It adds the scripted test mode's commands of cover_verbs.h.
 
 #include <QString>
 #include <QStringList>
@@ -34,7 +29,3 @@ void open_file_least();
 // or img_right by import_ (left_image_path or right_image_path), the holder
 // then shown. A file that gives no picture changes nothing.
 void load_cover_image(const QString& path);
-
-// The scripted test mode's extra commands; false for a verb it does not
-// know.
-bool run_cover_command(const QStringList& words);

@@ -8,8 +8,9 @@
 #include "covers/ui/frm_preview.h"
 #include "covers/ui/frm_text_cover.h"
 #include "app/main_window_host.h"
-#include "platform/test_mode.h"
 #include "covers/cover_provider.h"
+#include "platform/script_verbs.h"
+#include "platform/test_mode.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,19 +56,16 @@ void grab_preview_when_shown(const QString& path)
     });
 }
 
-}  // namespace
-
-bool run_text_preview_command(const QStringList& words)
+// The scripted commands of the header, added to script_verbs.h's table.
+void register_text_preview_verbs()
 {
-    const QString verb = words.value(0);
-    if (verb == QLatin1String("text-title")) {
+    script_verbs::add_verb(QStringLiteral("text-title"), [](const QStringList& words, const QString&) {
         if (frm_text_cover* window = text_cover_window()) {
             window->txt_caption->setText(words.mid(1).join(QLatin1Char(' ')));
             window->cmd_font->click();
         }
-        return true;
-    }
-    if (verb == QLatin1String("cover-type")) {
+    });
+    script_verbs::add_verb(QStringLiteral("cover-type"), [](const QStringList& words, const QString&) {
         // As a Cover Templates command would: the type, its paper class and
         // check marks, the active cover window laid out for it.
         settings.Mode = words.mid(1).join(QLatin1Char(' '));
@@ -75,24 +73,24 @@ bool run_text_preview_command(const QStringList& words)
             paper_class = *c;
         cover_provider().check_mode_menu();
         cover_provider().layout_cover();
-        return true;
-    }
-    if (verb == QLatin1String("grab-text-cover")) {
+    });
+    script_verbs::add_verb(QStringLiteral("grab-text-cover"), [](const QStringList& words, const QString&) {
         frm_text_cover* window = text_cover_window(false);
         if (window && window->sub_window() && window->sub_window()->isVisible())
             window->sub_window()->grab().save(widget_picture_path(words));
-        return true;
-    }
-    if (verb == QLatin1String("preview")) {
+        else
+            test_mode::log(QStringLiteral("do"), QStringLiteral("grab-text-cover: the text cover window is not shown"));
+    });
+    script_verbs::add_verb(QStringLiteral("preview"), [](const QStringList& words, const QString&) {
+        QAction* item = main_host().menu_item(QStringLiteral("mnu_file_print_preview"));
+        if (!item) {
+            test_mode::log(QStringLiteral("do"), QStringLiteral("preview: there is no main window"));
+            return;
+        }
         grab_preview_when_shown(widget_picture_path(words));
-        if (QAction* item = main_host().menu_item(QStringLiteral("mnu_file_print_preview")))
-            item->trigger();
-        return true;
-    }
-    return false;
+        item->trigger();
+    });
 }
-
-namespace {
 
 // The text cover window and the printer dialog's wanted-list print.
 class CoverWindowServices final : public CoverServices {
@@ -110,4 +108,5 @@ void install_text_preview_services()
     if (text_cover_picture().background().isNull())
         text_cover_picture().set_background(text_cover_background());
     Provider<CoverServices>::install(std::make_unique<CoverWindowServices>());
+    register_text_preview_verbs();
 }

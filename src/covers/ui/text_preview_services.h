@@ -16,9 +16,5 @@
 //                               locked=0", saves a picture of the window
 //                               and closes it
 
-#include <QStringList>
-
 void install_text_preview_services();
 
-// The scripted commands above; false for a verb it does not know.
-bool run_text_preview_command(const QStringList& words);

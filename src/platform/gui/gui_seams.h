@@ -28,6 +28,7 @@ public:
     void set_parent(QWidget* parent) { m_parent = parent; }
     std::optional<QString> open_file(const FileDialogRequest& request) override;
     std::optional<QString> save_file(const FileDialogRequest& request) override;
+    std::optional<QString> choose_folder(const FileDialogRequest& request) override;
 
 private:
     QWidget* m_parent;

@@ -37,3 +37,12 @@ std::optional<QString> WidgetFileDialogs::save_file(const FileDialogRequest& req
         return std::nullopt;
     return path;
 }
+
+std::optional<QString> WidgetFileDialogs::choose_folder(const FileDialogRequest& request)
+{
+    test_mode::log("folder-dialog", request.title);
+    const QString path = QFileDialog::getExistingDirectory(m_parent, request.title, request.initial_dir);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}

@@ -1,14 +1,13 @@
 #include "platform/print/qt_printer_device.h"
 
+#include "platform/file_dialogs.h"
 #include "platform/print/paper_codes.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -355,17 +354,13 @@ std::optional<QString> QtPrinterDevice::choose_pdf_folder()
     }
     if (!m_pdf_folder.isEmpty())
         return m_pdf_folder;
-    QString chosen;
-    if (test_mode::active()) {
-        chosen = test_mode::next_answer(QStringLiteral("pdf_dir")).value_or(QString()).trimmed();
-    } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        chosen = QFileDialog::getExistingDirectory(
-            QApplication::activeWindow(), QStringLiteral("Save PDF Files In"),
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    }
-    if (chosen.isEmpty() || !QFileInfo(chosen).isDir())
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save PDF Files In");
+    request.initial_dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const std::optional<QString> chosen = file_dialogs().choose_folder(request);
+    if (!chosen || chosen->isEmpty() || !QFileInfo(*chosen).isDir())
         return std::nullopt;
-    m_pdf_folder = chosen;
+    m_pdf_folder = *chosen;
     return chosen;
 }
 

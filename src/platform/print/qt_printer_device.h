@@ -17,9 +17,9 @@
 // "jacketeer-YYYYMMDD-hhmmss.pdf" ("-2", "-3" ... added when taken), into:
 //   1. the folder named by JACKETEER_PDF_DIR, when set (made when missing);
 //   2. otherwise the folder chosen earlier in this run;
-//   3. otherwise, in the scripted test mode, the folder of the script line
-//      "pdf_dir: PATH" (none: the document fails); outside it the folder the
-//      user picks in a folder dialog (cancel: the document fails).
+//   3. otherwise the folder picked in the folder dialog of the FileDialogs
+//      seam (file_dialogs.h; in the scripted test mode a "folder: PATH"
+//      line); a cancel, or a path that is no folder, fails the document.
 // The file is written under a hidden temporary name in that folder and
 // renamed when complete; each written path is logged to the test log as
 // "pdf: PATH". Copies of a PDF document are written one after the other

@@ -11,6 +11,7 @@
 #include "covers/ui/frm_cover.h"
 #include "covers/cover_state.h"
 #include "platform/print/printer_device.h"
+#include "platform/script_verbs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,6 +54,7 @@ void CoverUiFixture::release_main_window()
     set_log_sink({});
     set_printer(nullptr);
     set_prompter(nullptr);
+    script_verbs::clear_verbs();
 }
 
 void CoverUiFixture::close(QWidget* window)

@@ -25,6 +25,9 @@
 #include "support/provider_hooks.h"
 #include "platform/print/recording_printer.h"
 #include "platform/prompter.h"
+#include "platform/script_verbs.h"
+#include "support/env_guard.h"
+#include "support/file_contents.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +273,34 @@ TEST_F(CoverWindow, DroppedFilesOpenOneAfterAnotherInDropOrder)
     text.setText("just text");
     EXPECT_FALSE(drop_on(active_cover.data(), text));
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(CoverWindow, ScriptedDropReachesTheActiveWindowOrSaysThereIsNone)
+{
+    const QString test_log = root.root() + "/test.log";
+    EnvGuard env;
+    env.set("JACKETEER_TEST_LOG", test_log);
+    QStringList opened;
+    ScopedHooks<CoverHooks> covers;
+    covers->on_open_file = [&opened] {
+        opened << open_path;
+        open_path.clear();
+    };
+    const QString a = root.root() + "/a.jpg";
+    const QString b = root.root() + "/b.gif";
+
+    // No cover window yet: the drop only says so.
+    EXPECT_TRUE(script_verbs::run_command("drop " + a));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(read_lines(test_log), QStringList{"do: drop: there is no cover window"});
+
+    QFile::remove(test_log);
+    main->show();
+    open_cover_window();
+    EXPECT_TRUE(script_verbs::run_command("drop " + a + " " + b));
+    EXPECT_EQ(opened, QStringList({a, b}));
+    for (const QString& line : read_lines(test_log))
+        EXPECT_FALSE(line.startsWith("do: ")) << line.toStdString();
 }
 
 TEST_F(CoverWindow, PicturesOpenIntoTheArrangementOfTheWindow)

@@ -1,0 +1,83 @@
+// The main window's scripted commands, run through the verb table as the
+// scripted test mode runs them.
+
+#include "main_window_fixture.h"
+
+#include "platform/script_verbs.h"
+#include "support/file_contents.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QImage>
+
+namespace {
+
+class MainWindowVerbs : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        env.set("JACKETEER_TEST_LOG", log_path());
+    }
+
+    QString log_path() const { return root.root() + "/test.log"; }
+    QStringList log() const { return read_lines(log_path()); }
+
+    EnvGuard env;
+};
+
+TEST_F(MainWindowVerbs, CommandsReachTheWindowAndSayWhatTheyCannotDo)
+{
+    show_main();
+    const QString picture = root.root() + "/window shot.png";
+    struct Case {
+        QString command;
+        QString logged;  // the log line the command writes; empty: none
+    } cases[] = {
+        {"report panes", "panes: logs_left="},
+        {"report preview", "preview: pane="},
+        {"grab", "do: grab: no file named"},
+        {"grab " + picture, ""},
+        // A menu item, list or splitter that is not there changes nothing.
+        {"menu mnu_no_such_item", ""},
+        {"click lst_no_such_list Alpha", ""},
+        {"drag no_such_bar 10 0", ""},
+        {"report nothing", "do: unknown verb: report nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        QFile::remove(log_path());
+        script_verbs::run_command(c.command);
+        const QStringList lines = log();
+        if (c.logged.isEmpty()) {
+            EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(lines.size(), 1);
+            EXPECT_TRUE(lines.first().startsWith(c.logged)) << lines.first().toStdString();
+        }
+    }
+    // The picture's name holds a blank: the whole rest of the command names it.
+    EXPECT_FALSE(QImage(picture).isNull());
+}
+
+TEST_F(MainWindowVerbs, VerbsOfAClosedWindowOnlySaySo)
+{
+    main_window = nullptr;
+    main.reset();
+    struct Case {
+        const char* command;
+        const char* logged;
+    } cases[] = {
+        {"close", "do: close: there is no main window"},
+        {"menu mnu_file_exit", "do: menu: there is no main window"},
+        {"report panes", "do: report panes: there is no main window"},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(log_path());
+        EXPECT_TRUE(script_verbs::run_command(c.command)) << c.command;
+        EXPECT_EQ(log(), QStringList{c.logged}) << c.command;
+    }
+}
+
+}  // namespace
