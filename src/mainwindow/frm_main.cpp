@@ -237,37 +237,33 @@ void frm_main::form_setup()
     frm_splash* splash = m_splash;
 
     stage(splash, QStringLiteral("Loading...Program Language"));
-    guarded([] { load_user_language(); });
-    guarded([] { apply_menu_texts(); });
-    guarded([this] { read_placement(); });
-    guarded([this] {
-        menu("mnu_cover_templates")->menuAction()->setVisible(false);
-        menu("mnu_image")->menuAction()->setVisible(false);
-        menu("mnu_filter")->menuAction()->setVisible(false);
-    });
+    guarded("load user language", [] { load_user_language(); });
+    apply_menu_texts();
+    read_placement();
+    menu("mnu_cover_templates")->menuAction()->setVisible(false);
+    menu("mnu_image")->menuAction()->setVisible(false);
+    menu("mnu_filter")->menuAction()->setVisible(false);
     // The window's resize handling runs once, now that pre_splash is over.
-    guarded([this] { main_resize(); });
-    guarded([this] {
-        imgMenuShow(false);
-        coverMenuShow(false);
-        NonImageMenuShow(true);
-    });
+    main_resize();
+    imgMenuShow(false);
+    coverMenuShow(false);
+    NonImageMenuShow(true);
 
     stage(splash, QStringLiteral("Loading...Performing Check"));
-    guarded([] { check_installation(); });
+    guarded("check installation", [] { check_installation(); });
 
     stage(splash, QStringLiteral("Loading...Download Module Filters"));
-    guarded([] { load_cover_filters(); });
+    guarded("load cover filters", [] { load_cover_filters(); });
 
     stage(splash, QStringLiteral("Loading...Settings"));
-    guarded([] { load_settings(); });
-    guarded([this] { set_main_caption(); });
+    guarded("load settings", [] { load_settings(); });
+    set_main_caption();
 
     stage(splash, QStringLiteral("Loading...Paper Templates"));
-    guarded([] { main_services().load_templates(); });
+    guarded("load templates", [] { main_services().load_templates(); });
 
     stage(splash, QStringLiteral("Loading...Form Controls"));
-    guarded([this] { form_controls(); });
+    form_controls();
     startup_done = true;
 
     stage(splash, QStringLiteral("Loading...Checking for Updates"));
@@ -275,7 +271,7 @@ void frm_main::form_setup()
 
     if (!m_command_line.isEmpty()) {
         stage(splash, QStringLiteral("Loading...Command-Line Parameter"));
-        guarded([this] { command_line_stage(); });
+        command_line_stage();
     }
 
     stage(splash, QStringLiteral("Loading...Load Complete"));
@@ -284,7 +280,7 @@ void frm_main::form_setup()
 
 void frm_main::update_checks()
 {
-    guarded([] {
+    guarded("check up2date", [] {
         bool flag = false;
         main_services().check_up2date(flag);
     });
@@ -292,7 +288,7 @@ void frm_main::update_checks()
     // that start runs no version check, and the flag is set again here, so
     // the side pane's section box works while the download runs.
     if (startup_done)
-        guarded([] { main_services().check_for_updates(); });
+        guarded("check for updates", [] { main_services().check_for_updates(); });
     else
         startup_done = true;
 }
@@ -303,11 +299,11 @@ void frm_main::command_line_stage()
     // case) asks for a print.
     const bool print = m_command_line.startsWith(QLatin1String("/p "));
     open_path = (print ? m_command_line.mid(3) : m_command_line).remove('"');
-    guarded([] { main_services().open_file(); });
+    guarded("open file", [] { main_services().open_file(); });
     if (!print)
         return;
     bool printed = false;
-    guarded([&printed] { printed = main_services().start_print(); });
+    guarded("start print", [&printed] { printed = main_services().start_print(); });
     // Ending after an unsent print would lose the file from view without a
     // word: the program stays open with the print road's own message.
     if (printed && settings.CMD_Close_Print_Success)
@@ -362,10 +358,10 @@ void frm_main::write_registry_values()
 void frm_main::unload_step(int cancel)
 {
     m_unloading = true;
-    guarded([] { save_settings(); });
+    guarded("save settings", [] { save_settings(); });
     if (cancel == 0)
-        guarded([] { main_services().close_tool_windows(); });
-    guarded([this] { write_registry_values(); });
+        guarded("close tool windows", [] { main_services().close_tool_windows(); });
+    write_registry_values();
     end_process_now(0);
 }
 

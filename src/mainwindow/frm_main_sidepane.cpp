@@ -130,7 +130,7 @@ void frm_main::cmb_type_Click()
     // A cover already put together keeps its window: the new media type
     // goes to a new cover window. With no cover window this step fails and
     // the switch runs all the same, once.
-    guarded([] {
+    guarded("open cover window", [] {
         if (main_services().active_cover_holds_cover())
             main_services().open_cover_window();
     });
@@ -140,21 +140,19 @@ void frm_main::cmb_type_Click()
 void frm_main::set_download_mode(bool sCover_click)
 {
     if (!sCover_click) {
-        guarded([this] { settings.Download_Mode = m_cmb_type->currentText(); });
-        guarded([] { main_services().clear_mode_menus(); });
+        settings.Download_Mode = m_cmb_type->currentText();
+        guarded("clear mode menus", [] { main_services().clear_mode_menus(); });
     }
-    guarded([] {
-        const MediaType* m = find_media_type(settings.Download_Mode);
-        if (!m)
-            return;
+    if (const MediaType* m = find_media_type(settings.Download_Mode)) {
         settings.Mode = m->mode;
         if (!m->case_type.isEmpty())
             settings.Case_Type = m->case_type;
         cover_templates_menu().set_checked(m->menu_item, true);
-    });
-    guarded([] { main_services().set_active_cover_type(settings.Mode, settings.Download_Mode); });
-    guarded([] { main_services().apply_cover_type(); });
-    guarded([] { main_services().load_cover_list(settings.Download_Mode); });
+    }
+    guarded("set active cover type",
+            [] { main_services().set_active_cover_type(settings.Mode, settings.Download_Mode); });
+    guarded("apply cover type", [] { main_services().apply_cover_type(); });
+    guarded("load cover list", [] { main_services().load_cover_list(settings.Download_Mode); });
 }
 
 bool frm_main::load_cover_list(const QString& media_type)
@@ -196,9 +194,9 @@ void frm_main::cmb_letter_Click()
     // until it is done the box does nothing.
     if (!startup_done)
         return;
-    guarded([this] { settings.Cover_Segment = m_cmb_letter->currentText(); });
-    guarded([] { main_services().show_cover_section(settings.Download_Mode); });
-    guarded([this] { m_lst_covers->setFocus(); });
+    settings.Cover_Segment = m_cmb_letter->currentText();
+    guarded("show cover section", [] { main_services().show_cover_section(settings.Download_Mode); });
+    m_lst_covers->setFocus();
 }
 
 QString frm_main::cover_preview_path(const QString& title) const
@@ -266,14 +264,14 @@ void frm_main::lst_covers_Click()
 
 void frm_main::cmd_download_Click()
 {
-    guarded([] { main_services().do_download(); });
+    guarded("do download", [] { main_services().do_download(); });
 }
 
 void frm_main::txt_search_Click()
 {
     m_txt_search->hide();
     m_cmb_letter->show();
-    guarded([] { main_services().load_cover_list(settings.Download_Mode); });
+    guarded("load cover list", [] { main_services().load_cover_list(settings.Download_Mode); });
 }
 
 void frm_main::File1_Click()
