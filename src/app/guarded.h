@@ -16,8 +16,6 @@
 #include <QAnyStringView>
 #include <QString>
 
-#include <utility>
-
 // Writes the failure of a named step and, when fatal guards are on, aborts.
 // Never throws, even when the log itself fails.
 void report_failed_step(QAnyStringView step, const QString& reason) noexcept;
@@ -41,11 +39,4 @@ void guarded(QAnyStringView name, F&& step)
     } catch (...) {
         guard_detail::report_current_exception(name);
     }
-}
-
-// A step without a name yet; reported as "unnamed step".
-template <typename F>
-void guarded(F&& step)
-{
-    guarded("unnamed step", std::forward<F>(step));
 }

@@ -182,53 +182,41 @@ void frm_cover::show_window()
 
 void frm_cover::Load()
 {
-    guarded([this] {
-        if (main_window) {
-            ++main_window->child_count;
-            my_id = main_window->child_count;
-        }
-    });
-    guarded([this] { form_type = QStringLiteral("Cover"); });
-    guarded([this] {
-        if (!main_window)
-            return;
+    if (main_window) {
+        ++main_window->child_count;
+        my_id = main_window->child_count;
+    }
+    form_type = QStringLiteral("Cover");
+    if (main_window) {
         StoredBox stored;
         stored.top = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("top"));
         stored.left = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("left"));
         stored.width = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("width"));
         stored.height = reg_get_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("height"));
         set_box(opening_box(box(), stored, main_window->Cover_PosX, main_window->Cover_PosY));
-    });
-    guarded([this] {
-        last_mode = settings.Mode;
-        import_ = 1;
-        switch_ = false;
-    });
+    }
+    last_mode = settings.Mode;
+    import_ = 1;
+    switch_ = false;
     // The layout sets the window's size: a stored size holds only until here.
-    guarded([] { layout_cover(); });
+    layout_cover();
 }
 
 void frm_cover::Activate()
 {
     if (multi_download)
         return;
-    guarded([this] {
-        if (main_window) {
-            main_window->Cover_PosX = static_cast<std::int32_t>(convert::round_half_even(Left()));
-            main_window->Cover_PosY = static_cast<std::int32_t>(convert::round_half_even(Top()));
-        }
-    });
-    guarded([this] { set_status_text(caption() + QStringLiteral(" is Active form")); });
-    guarded([this] {
-        if (main_window)
-            main_window->active_app = QStringLiteral("Cover");
-    });
+    if (main_window) {
+        main_window->Cover_PosX = static_cast<std::int32_t>(convert::round_half_even(Left()));
+        main_window->Cover_PosY = static_cast<std::int32_t>(convert::round_half_even(Top()));
+    }
+    guarded("set status text", [this] { set_status_text(caption() + QStringLiteral(" is Active form")); });
+    if (main_window)
+        main_window->active_app = QStringLiteral("Cover");
     active_cover = this;
-    guarded([this] { setFocus(Qt::OtherFocusReason); });
-    guarded([this] {
-        if (main_window)
-            main_window->child_id = my_id;
-    });
+    setFocus(Qt::OtherFocusReason);
+    if (main_window)
+        main_window->child_id = my_id;
 }
 
 void frm_cover::MouseMove()
@@ -250,7 +238,7 @@ void frm_cover::OLEDragDrop(const QMimeData* data)
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile())
             continue;
-        guarded([&url] {
+        guarded("open file", [&url] {
             open_path = url.toLocalFile();
             main_services().open_file();
         });
@@ -260,16 +248,12 @@ void frm_cover::OLEDragDrop(const QMimeData* data)
 void frm_cover::cmd_reverse_Click()
 {
     if (switch_) {
-        guarded([] { std::swap(left_image_path, right_image_path); });
-        guarded([this] {
-            if (const std::optional<QImage> p = load_picture(right_image_path))
-                set_picture(CoverImage::right, *p);
-        });
-        guarded([this] {
-            if (const std::optional<QImage> p = load_picture(left_image_path))
-                set_picture(CoverImage::left, *p);
-        });
-        guarded([] { show_cover_images(); });
+        std::swap(left_image_path, right_image_path);
+        if (const std::optional<QImage> p = load_picture(right_image_path))
+            set_picture(CoverImage::right, *p);
+        if (const std::optional<QImage> p = load_picture(left_image_path))
+            set_picture(CoverImage::left, *p);
+        show_cover_images();
     }
     if (switch_) {
         set_status_text(QStringLiteral("Swapped Images"));
@@ -281,37 +265,25 @@ void frm_cover::cmd_reverse_Click()
 
 void frm_cover::Unload()
 {
-    guarded([this] {
-        if (main_window && !cover_title.isEmpty())
-            main_window->remove_asset_row(cover_title);
-    });
-    guarded([] {
-        if (main_window)
-            --main_window->LoadCover_Count;
-    });
-    guarded([] {
-        if (main_window)
-            main_window->coverMenuShow(false);
-    });
-    guarded([] {
-        if (multi_upload) {
-            settings.MultiPrint = false;
-            multi_upload = false;
-            settings.Downloads = false;
-        }
-    });
-    guarded([this] {
-        if (Left() < 0)
-            set_Left(0);
-        if (Top() < 0)
-            set_Top(0);
-    });
-    guarded([this] {
-        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("top"), twips_text(Top()));
-        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("left"), twips_text(Left()));
-        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("width"), twips_text(Width()));
-        reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("height"), twips_text(Height()));
-    });
+    if (main_window && !cover_title.isEmpty())
+        main_window->remove_asset_row(cover_title);
+    if (main_window)
+        --main_window->LoadCover_Count;
+    if (main_window)
+        main_window->coverMenuShow(false);
+    if (multi_upload) {
+        settings.MultiPrint = false;
+        multi_upload = false;
+        settings.Downloads = false;
+    }
+    if (Left() < 0)
+        set_Left(0);
+    if (Top() < 0)
+        set_Top(0);
+    reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("top"), twips_text(Top()));
+    reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("left"), twips_text(Left()));
+    reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("width"), twips_text(Width()));
+    reg_set_value(HKEY_CURRENT_USER, k_cover_placement_key, QStringLiteral("height"), twips_text(Height()));
     // A closed window is no cover window: nothing may print or switch it.
     if (active_cover == this)
         active_cover = nullptr;

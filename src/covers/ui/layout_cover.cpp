@@ -31,10 +31,8 @@ const QString k_request_key = QStringLiteral("Software\\Tessaly\\Jacketeer\\Vare
 template <typename F>
 void on_window(F&& f)
 {
-    guarded([&f] {
-        if (frm_cover* cover = active_cover)
-            f(*cover);
-    });
+    if (frm_cover* cover = active_cover)
+        f(*cover);
 }
 
 void set_reverse(bool enabled)
@@ -60,7 +58,7 @@ void set_import_one()
 void clear_unless_multi_download()
 {
     if (!multi_download)
-        guarded([] { clear_cover(); });
+        clear_cover();
 }
 
 frm_multi* multi_window()
@@ -77,11 +75,9 @@ void update_last_type()
 
 void clear_cover()
 {
-    guarded([] { printing_list = false; });
-    guarded([] {
-        left_image_path.clear();
-        right_image_path.clear();
-    });
+    printing_list = false;
+    left_image_path.clear();
+    right_image_path.clear();
     set_import_one();
     for (CoverImage which : {CoverImage::full, CoverImage::left, CoverImage::right}) {
         on_window([which](frm_cover& c) {
@@ -89,49 +85,38 @@ void clear_cover()
             c.set_image_visible(which, false);
         });
     }
-    guarded([] {
-        if (frm_multi* multi = multi_window()) {
-            QAbstractItemModel* rows = static_cast<QAbstractItemView*>(multi->lst_multi())->model();
-            rows->removeRows(0, rows->rowCount());
-        }
-    });
-    guarded([] { cover_services().show_text_cover(false); });
-    guarded([] { cover_services().erase_text_cover(); });
-    guarded([] {
-        queue.clear_rows(1, queue_last_row);
-        queue_copy.clear_rows(1, queue_last_row);
-    });
-    guarded([] {
-        if (frm_multi* multi = multi_window())
-            multi->multi_progress()->setValue(0);
-    });
-    guarded([] { main_services().stop_transfer_timers(); });
-    guarded([] { set_status_text(QString()); });
-    guarded([] {
-        queue_count = 0;
-        batch_index = 0;
-    });
+    if (frm_multi* multi = multi_window()) {
+        QAbstractItemModel* rows = static_cast<QAbstractItemView*>(multi->lst_multi())->model();
+        rows->removeRows(0, rows->rowCount());
+    }
+    guarded("show text cover", [] { cover_services().show_text_cover(false); });
+    guarded("erase text cover", [] { cover_services().erase_text_cover(); });
+    queue.clear_rows(1, queue_last_row);
+    queue_copy.clear_rows(1, queue_last_row);
+    if (frm_multi* multi = multi_window())
+        multi->multi_progress()->setValue(0);
+    guarded("stop transfer timers", [] { main_services().stop_transfer_timers(); });
+    guarded("set status text", [] { set_status_text(QString()); });
+    queue_count = 0;
+    batch_index = 0;
     for (const char* name : {"file_type", "server_file", "vcd_image", "http_success"})
-        guarded([name] { reg_delete_value(HKEY_CURRENT_USER, k_request_key, QString::fromLatin1(name)); });
-    guarded([] { add_log(get_text(QStringLiteral("21002")), 3); });
+        reg_delete_value(HKEY_CURRENT_USER, k_request_key, QString::fromLatin1(name));
+    add_log(get_text(QStringLiteral("21002")), 3);
 }
 
 void switch_cover_window()
 {
-    guarded([] {
-        const frm_cover* cover = active_cover;
-        if (!cover || settings.Mode != cover->last_mode)
-            settings.Save_Printer = false;
-    });
+    if (const frm_cover* cover = active_cover; !cover || settings.Mode != cover->last_mode)
+        settings.Save_Printer = false;
     // From here last_type tells the window's previous layout.
     update_last_type();
 
     const QString mode = settings.Mode;
     if (mode == cover_mode::dvd_full_cover) {
         if (settings.Case_Type.isEmpty()) {
-            guarded([] { settings.Case_Type = case_size::one_or_two; });
-            guarded([] { paper_class = 1; });
-            guarded([] { cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true); });
+            settings.Case_Type = case_size::one_or_two;
+            paper_class = 1;
+            cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true);
         }
         set_import_one();
         set_switch(false);
@@ -146,7 +131,7 @@ void switch_cover_window()
             on_window([](frm_cover& c) { c.set_picture(CoverImage::left, QImage(right_image_path)); });
             set_import_one();
         } else {
-            guarded([] { clear_cover(); });
+            clear_cover();
         }
         set_switch(true);
         set_last_mode(mode);
@@ -154,7 +139,7 @@ void switch_cover_window()
     } else if (mode == cover_mode::vhs_full_cover) {
         set_import_one();
         set_switch(false);
-        guarded([] { clear_cover(); });
+        clear_cover();
         set_last_mode(mode);
         set_reverse(false);
     } else if (mode == cover_mode::dvd_no_fold_inlay || mode == cover_mode::dvd_single_fold_inlay) {
@@ -163,7 +148,7 @@ void switch_cover_window()
             mode == cover_mode::dvd_no_fold_inlay ? cover_mode::dvd_single_fold_inlay : cover_mode::dvd_no_fold_inlay;
         const frm_cover* cover = active_cover;
         if (!cover || cover->last_mode != other)
-            guarded([] { clear_cover(); });
+            clear_cover();
         set_last_mode(mode);
         set_reverse(false);
     } else if (mode == cover_mode::disc_label || mode == cover_mode::jewel_case) {
@@ -174,24 +159,24 @@ void switch_cover_window()
     } else if (mode == cover_mode::zip_disc_case || mode == cover_mode::minidisc_case) {
         set_import_one();
         set_switch(false);
-        guarded([] { clear_cover(); });
+        clear_cover();
         set_last_mode(mode);
     } else if (mode == cover_mode::dvd_text_cover) {
-        guarded([] { clear_cover(); });
-        guarded([] { cover_services().show_text_cover(true); });
+        clear_cover();
+        guarded("show text cover", [] { cover_services().show_text_cover(true); });
         set_last_mode(mode);
         set_reverse(false);
     } else {
         // A type nobody knows is repaired to the DVD full cover; the
         // repaired type is laid out and logged at once.
-        guarded([] { settings.Mode = cover_mode::dvd_full_cover; });
+        settings.Mode = cover_mode::dvd_full_cover;
         set_last_mode(cover_mode::dvd_full_cover);
         set_reverse(false);
-        guarded([] { main_services().clear_mode_menus(); });
-        guarded([] { settings.Case_Type = case_size::one_or_two; });
-        guarded([] { cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true); });
-        guarded([] { main_services().apply_cover_type(); });
-        guarded([] { paper_class = 1; });
+        guarded("clear mode menus", [] { main_services().clear_mode_menus(); });
+        settings.Case_Type = case_size::one_or_two;
+        cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true);
+        guarded("apply cover type", [] { main_services().apply_cover_type(); });
+        paper_class = 1;
     }
 }
 
@@ -205,66 +190,52 @@ void show_cover_images()
         };
         switch (c.last_type) {
         case arrangement_two:
-            guarded([&c] { c.set_picture(CoverImage::full, QImage()); });
-            guarded([&] {
-                show_by_path(CoverImage::left, left_image_path);
-                if (left_image_path.isEmpty())
-                    c.import_ = 1;
-            });
-            guarded([&] {
-                show_by_path(CoverImage::right, right_image_path);
-                if (right_image_path.isEmpty())
-                    c.import_ = 1;
-            });
-            guarded([&c] { c.set_image_visible(CoverImage::full, false); });
-            guarded([] { cover_services().show_text_cover(false); });
+            c.set_picture(CoverImage::full, QImage());
+            show_by_path(CoverImage::left, left_image_path);
+            if (left_image_path.isEmpty())
+                c.import_ = 1;
+            show_by_path(CoverImage::right, right_image_path);
+            if (right_image_path.isEmpty())
+                c.import_ = 1;
+            c.set_image_visible(CoverImage::full, false);
+            guarded("show text cover", [] { cover_services().show_text_cover(false); });
             break;
         case arrangement_text:
             for (CoverImage which : {CoverImage::full, CoverImage::left, CoverImage::right}) {
-                guarded([&c, which] {
-                    c.set_picture(which, QImage());
-                    c.set_image_visible(which, false);
-                });
+                c.set_picture(which, QImage());
+                c.set_image_visible(which, false);
             }
-            guarded([] { cover_services().show_text_cover(true); });
+            guarded("show text cover", [] { cover_services().show_text_cover(true); });
             break;
         default:
-            guarded([&c] {
-                c.set_picture(CoverImage::left, QImage());
-                c.set_picture(CoverImage::right, QImage());
-            });
-            guarded([&] { show_by_path(CoverImage::full, left_image_path); });
-            guarded([&c] {
-                c.set_image_visible(CoverImage::left, false);
-                c.set_image_visible(CoverImage::right, false);
-            });
-            guarded([] { cover_services().show_text_cover(false); });
+            c.set_picture(CoverImage::left, QImage());
+            c.set_picture(CoverImage::right, QImage());
+            show_by_path(CoverImage::full, left_image_path);
+            c.set_image_visible(CoverImage::left, false);
+            c.set_image_visible(CoverImage::right, false);
+            guarded("show text cover", [] { cover_services().show_text_cover(false); });
             break;
         }
     });
-    guarded([] { add_log(get_text(QStringLiteral("21005")), 3); });
+    add_log(get_text(QStringLiteral("21005")), 3);
 }
 
 void layout_cover()
 {
-    guarded([] { switch_cover_window(); });
-    guarded([] { arrange_cover_window(); });
-    guarded([] { show_cover_images(); });
+    switch_cover_window();
+    arrange_cover_window();
+    show_cover_images();
 }
 
 void apply_cover_type()
 {
-    guarded([] {
-        if (!cover_click)
-            layout_cover();
-    });
+    if (!cover_click)
+        layout_cover();
     cover_click = false;
     if (!startup_done)
         return;
-    guarded([] {
-        QString line = get_text(QStringLiteral("21003")) + QStringLiteral(":  \"") + settings.Mode + QLatin1Char('"');
-        if (!settings.Case_Type.isEmpty())
-            line += QStringLiteral(" \"") + settings.Case_Type + QLatin1Char('"');
-        add_log(line, 3);
-    });
+    QString line = get_text(QStringLiteral("21003")) + QStringLiteral(":  \"") + settings.Mode + QLatin1Char('"');
+    if (!settings.Case_Type.isEmpty())
+        line += QStringLiteral(" \"") + settings.Case_Type + QLatin1Char('"');
+    add_log(line, 3);
 }
