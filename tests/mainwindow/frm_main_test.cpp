@@ -46,6 +46,7 @@ protected:
         set_prompter(&prompts);
         set_url_opener(&urls);
         set_file_dialogs(&dialogs);
+        saved_services = main_services();
         main = std::make_unique<frm_main>();
         main_window = main.get();
     }
@@ -53,6 +54,9 @@ protected:
     {
         main_window = nullptr;
         main.reset();
+        // A test's own services (which may hold its locals) go; the next
+        // test finds every slot filled as before.
+        main_services() = saved_services;
         set_prompter(nullptr);
         set_url_opener(nullptr);
         set_file_dialogs(nullptr);
@@ -80,6 +84,7 @@ protected:
     RecordingUrlOpener urls;
     ScriptedFileDialogs dialogs;
     std::unique_ptr<frm_main> main;
+    MainServices saved_services;
 };
 
 TEST_F(MainWindowTest, StartUpSwitchesLeaveTheMenusOfCoverWork)
@@ -293,7 +298,6 @@ TEST_F(MainWindowTest, OpenCoverOffersTheFiltersAndLogsACancel)
     dialogs.queue(QString("/tmp/x.jpg"));
     main->item("mnu_file_open_cover")->trigger();
     EXPECT_EQ(opened, "yes");
-    main_services() = MainServices{};  // the test's own services go
 }
 
 TEST_F(MainWindowTest, FreshenThatIsMissingIsNamedBeforeTheWindowCloses)
