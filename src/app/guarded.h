@@ -4,7 +4,7 @@
 // here a step that throws is the failure.
 //
 // A failure is never silent: "STEP: REASON" goes to the program log at
-// level 2 and, in the scripted test mode, to the test log as
+// level 2 and to the test log (when one is named) as
 // "guard: STEP: REASON". With JACKETEER_FATAL_GUARDS set (to anything but
 // "0") in the scripted test mode, the process then aborts, so that an
 // end-to-end test cannot pass over a fault that the user would never see.
