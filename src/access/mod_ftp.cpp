@@ -85,9 +85,10 @@ bool roaming_transfer(Roaming way)
 }
 
 // Runs one transfer; a failure of the client itself (it could not be made,
-// or an operation raised) counts as a failed transfer.
+// or an operation raised) counts as a failed transfer. That outcome is the
+// transfer's answer to the main program, not a fault of this one.
 template <typename F>
-bool guarded(F&& transfer)
+bool transfer_succeeded(F&& transfer)
 {
     try {
         return transfer();
@@ -129,7 +130,7 @@ void upload_cover()
     const QString upload_path = request_value(QStringLiteral("upload_path")).value_or(QString());
     const QString local = upload_source(upload_path, upload_file);
     const bool ok = !local.isEmpty() && QFileInfo(local).isFile() &&
-                    guarded([&] { return upload_cover_file(local, upload_file); });
+                    transfer_succeeded([&] { return upload_cover_file(local, upload_file); });
     write_request_value(QStringLiteral("upload_success"), bool_text(ok));
     if (ok) {
         delete_request_value(QStringLiteral("upload_file"));
@@ -139,13 +140,13 @@ void upload_cover()
 
 void fetch_roaming_list()
 {
-    const bool ok = guarded([] { return roaming_transfer(Roaming::fetch); });
+    const bool ok = transfer_succeeded([] { return roaming_transfer(Roaming::fetch); });
     write_request_value(QStringLiteral("get_success"), bool_text(ok));
 }
 
 void send_roaming_list()
 {
-    const bool ok = guarded([] { return roaming_transfer(Roaming::send); });
+    const bool ok = transfer_succeeded([] { return roaming_transfer(Roaming::send); });
     write_request_value(QStringLiteral("upload_success"), bool_text(ok));
 }
 

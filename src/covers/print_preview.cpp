@@ -103,16 +103,16 @@ void PrintPreview::show_first_paper(const QString& name, bool locked)
     if (locked)
         settings.Paper_Size = paper_code(name);
     previewing = true;
-    guarded([this] { render_preview(render_target::large_preview); });
+    guarded("render preview", [this] { render_preview(render_target::large_preview); });
 }
 
 void PrintPreview::choose_paper(const QString& name)
 {
     if (m_papers.contains(name))
         m_selected = name;
-    guarded([&name] { settings.Paper_Size = paper_code(name); });
+    settings.Paper_Size = paper_code(name);
     previewing = true;
-    guarded([this] { render_preview(render_target::large_preview); });
+    guarded("render preview", [this] { render_preview(render_target::large_preview); });
 }
 
 void PrintPreview::render_preview(const QString& target)

@@ -1,6 +1,5 @@
 #include "covers/print_wanted_list.h"
 
-#include "app/guarded.h"
 #include "app/language.h"
 #include "covers/cover_services.h"
 #include "covers/print_cover.h"
@@ -27,34 +26,25 @@ bool print_wanted_list(const QString& list_text)
 {
     // The wanted list is printed portrait whatever cover window is open.
     printing_list = true;
-    guarded([] { setup_printer(); });
+    setup_printer();
     PrinterDevice& p = printer();
     const QString heading = print_list_mode ? k_heading_printed : k_heading_awaiting;
     // A new document starts at the page's top-left corner.
-    guarded([&p] {
-        if (!p.document_open()) {
-            p.set_current_x(0);
-            p.set_current_y(0);
-        }
-    });
-    guarded([&] {
-        p.set_font_size(k_heading_points);
-        p.print_text(heading);
-    });
-    guarded([&p] { p.set_font_size(k_list_points); });
-    guarded([&p] {
-        const double y = p.current_y() + k_rule_gap;
-        p.line(0, y, p.scale_width(), y);
-    });
-    guarded([&] { p.print_text(list_text); });
+    if (!p.document_open()) {
+        p.set_current_x(0);
+        p.set_current_y(0);
+    }
+    p.set_font_size(k_heading_points);
+    p.print_text(heading);
+    p.set_font_size(k_list_points);
+    const double y = p.current_y() + k_rule_gap;
+    p.line(0, y, p.scale_width(), y);
+    p.print_text(list_text);
     // Ending a document that never began sends nothing: that is no print.
-    bool sent = false;
-    guarded([&] {
-        const bool begun = p.document_open();
-        sent = p.end_doc() && begun;
-        if (!sent && p.document_open())
-            p.kill_doc();
-    });
+    const bool begun = p.document_open();
+    const bool sent = p.end_doc() && begun;
+    if (!sent && p.document_open())
+        p.kill_doc();
     set_needed_status(sent ? k_list_sent_text : get_text(QStringLiteral("21064")));
     printing_list = false;
     print_list_mode = false;

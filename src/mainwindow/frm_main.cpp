@@ -260,37 +260,33 @@ void frm_main::form_setup()
     frm_splash* splash = m_splash;
 
     stage(splash, QStringLiteral("Loading...Program Language"));
-    guarded([] { load_user_language(); });
-    guarded([] { apply_menu_texts(); });
-    guarded([this] { read_placement(); });
-    guarded([this] {
-        menu("mnu_cover_templates")->menuAction()->setVisible(false);
-        menu("mnu_image")->menuAction()->setVisible(false);
-        menu("mnu_filter")->menuAction()->setVisible(false);
-    });
+    guarded("load user language", [] { load_user_language(); });
+    apply_menu_texts();
+    read_placement();
+    menu("mnu_cover_templates")->menuAction()->setVisible(false);
+    menu("mnu_image")->menuAction()->setVisible(false);
+    menu("mnu_filter")->menuAction()->setVisible(false);
     // The window's resize handling runs once, now that pre_splash is over.
-    guarded([this] { main_resize(); });
-    guarded([this] {
-        imgMenuShow(false);
-        coverMenuShow(false);
-        NonImageMenuShow(true);
-    });
+    main_resize();
+    imgMenuShow(false);
+    coverMenuShow(false);
+    NonImageMenuShow(true);
 
     stage(splash, QStringLiteral("Loading...Performing Check"));
-    guarded([] { check_installation(); });
+    guarded("check installation", [] { check_installation(); });
 
     stage(splash, QStringLiteral("Loading...Download Module Filters"));
-    guarded([] { load_cover_filters(); });
+    guarded("load cover filters", [] { load_cover_filters(); });
 
     stage(splash, QStringLiteral("Loading...Settings"));
-    guarded([] { load_settings(); });
-    guarded([this] { set_main_caption(); });
+    guarded("load settings", [] { load_settings(); });
+    set_main_caption();
 
     stage(splash, QStringLiteral("Loading...Paper Templates"));
-    guarded([] { cover_provider().load_templates(); });
+    guarded("load templates", [] { cover_provider().load_templates(); });
 
     stage(splash, QStringLiteral("Loading...Form Controls"));
-    guarded([this] { form_controls(); });
+    form_controls();
     startup_done = true;
 
     stage(splash, QStringLiteral("Loading...Checking for Updates"));
@@ -298,7 +294,7 @@ void frm_main::form_setup()
 
     if (!m_command_line.isEmpty()) {
         stage(splash, QStringLiteral("Loading...Command-Line Parameter"));
-        guarded([this] { command_line_stage(); });
+        command_line_stage();
     }
 
     stage(splash, QStringLiteral("Loading...Load Complete"));
@@ -307,7 +303,7 @@ void frm_main::form_setup()
 
 void frm_main::update_checks()
 {
-    guarded([] {
+    guarded("check up2date", [] {
         bool flag = false;
         library_provider().check_up2date(flag);
     });
@@ -315,7 +311,7 @@ void frm_main::update_checks()
     // that start runs no version check, and the flag is set again here, so
     // the side pane's section box works while the download runs.
     if (startup_done)
-        guarded([] { library_provider().check_for_updates(); });
+        guarded("check for updates", [] { library_provider().check_for_updates(); });
     else
         startup_done = true;
 }
@@ -326,11 +322,11 @@ void frm_main::command_line_stage()
     // case) asks for a print.
     const bool print = m_command_line.startsWith(QLatin1String("/p "));
     open_path = (print ? m_command_line.mid(3) : m_command_line).remove('"');
-    guarded([] { cover_provider().open_file(); });
+    guarded("open file", [] { cover_provider().open_file(); });
     if (!print)
         return;
     bool printed = false;
-    guarded([&printed] { printed = cover_provider().start_print(); });
+    guarded("start print", [&printed] { printed = cover_provider().start_print(); });
     // Ending after an unsent print would lose the file from view without a
     // word: the program stays open with the print road's own message.
     if (printed && settings.CMD_Close_Print_Success)
@@ -387,10 +383,10 @@ void frm_main::write_registry_values()
 void frm_main::unload_step(int cancel)
 {
     m_unloading = true;
-    guarded([] { save_settings(); });
+    guarded("save settings", [] { save_settings(); });
     if (cancel == 0)
-        guarded([] { editor_provider().close_tool_windows(); });
-    guarded([this] { write_registry_values(); });
+        guarded("close tool windows", [] { editor_provider().close_tool_windows(); });
+    write_registry_values();
     end_process_now(0);
 }
 

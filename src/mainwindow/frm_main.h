@@ -53,13 +53,14 @@ public:
     // program's name.
     void Load(const QString& command_line);
 
-    // Every start-up stage in order, each step guarded on its own.
+    // Every start-up stage in order; each step that can fail is guarded on
+    // its own.
     void form_setup();
 
     // The "Form Controls" stage: lists, start count, pane sizes with their
     // minimums, saved modes and checks, media type and section, image mode.
-    // Each step is guarded on its own, so one failure never leaves the rest
-    // of the window unset.
+    // Each step that can fail is guarded on its own, so one failure never
+    // leaves the rest of the window unset.
     void form_controls();
 
     // The "Checking for Updates" stage: the catalogue age check, then the

@@ -144,21 +144,21 @@ void frm_main::mnu_view_multidownload_Click()
     multi_download = item("mnu_view_multidownload")->isChecked();
     multi_upload = false;
     if (multi_download) {
-        guarded([] { editor_provider().stop_editor_timers(); });
+        guarded("stop editor timers", [] { editor_provider().stop_editor_timers(); });
         settings.MultiPrint = true;
         set_multiple_selection(true);
         if (!item("mnu_view_download")->isChecked())
             item("mnu_view_download")->trigger();
-        guarded([this] { open_multi(false)->cmd_print()->setText(get_text("21120")); });
+        open_multi(false)->cmd_print()->setText(get_text("21120"));
         m_cmd_download->setText(get_text("21125"));
         add_log(QStringLiteral("Enabled the Multi-Print Module"), 3);
-        guarded([this] { open_multi(true); });
+        open_multi(true);
     } else {
         set_multiple_selection(false);
-        guarded([this] { force_unload_multi(); });
+        force_unload_multi();
         add_log(QStringLiteral("Disabled the Multi-Print Module"), 3);
     }
-    guarded([] { cover_provider().layout_cover(); });
+    guarded("layout cover", [] { cover_provider().layout_cover(); });
 }
 
 void frm_main::mnu_view_multiprint_Click()
@@ -173,18 +173,19 @@ void frm_main::mnu_view_multiprint_Click()
         set_multiple_selection(true);
         // One hidden cover window serves every switch-on of Multi-Print:
         // the one made before is reused while it lives.
-        guarded([this] { m_multiprint_cover = cover_provider().prepare_multiprint_cover(m_multiprint_cover.data()); });
+        guarded("prepare multiprint cover",
+                [this] { m_multiprint_cover = cover_provider().prepare_multiprint_cover(m_multiprint_cover.data()); });
         show_side_pane(true);
-        guarded([this] { open_multi(false)->cmd_print()->setText(get_text("21008")); });
+        open_multi(false)->cmd_print()->setText(get_text("21008"));
         m_cmd_download->setText(get_text("21009"));
         add_log(QStringLiteral("Enabled the Multi-Print Module"), 3);
-        guarded([this] { open_multi(true); });
+        open_multi(true);
     } else {
         set_multiple_selection(false);
-        guarded([this] { force_unload_multi(); });
+        force_unload_multi();
         add_log(QStringLiteral("Disabled the Multi-Print Module"), 3);
     }
-    guarded([] { cover_provider().layout_cover(); });
+    guarded("layout cover", [] { cover_provider().layout_cover(); });
 }
 
 void frm_main::mnu_view_multiupload_Click()
@@ -197,12 +198,12 @@ void frm_main::mnu_view_multiupload_Click()
         item("mnu_view_download")->setChecked(false);
         show_side_pane(true);
         show_catalogue_face(false);
-        guarded([this] { open_multi(true); });
+        open_multi(true);
         m_cmd_download->setText(get_text("21011"));
-        guarded([this] { open_multi(false)->cmd_print()->setText(get_text("21010")); });
+        open_multi(false)->cmd_print()->setText(get_text("21010"));
         add_log(QStringLiteral("Enabled the Multi-Upload Module"), 3);
     } else {
-        guarded([this] { force_unload_multi(); });
+        force_unload_multi();
         add_log(QStringLiteral("Disabled the Multi-Upload Module"), 3);
     }
 }
@@ -233,7 +234,7 @@ void frm_main::apply_work_mode()
     };
 
     if (print && upload && !downloads) {
-        guarded([this] { open_multi(true); });
+        open_multi(true);
         m_cmd_download->setText(get_text("21011"));
         marks(false, true);
         m_cmd_download->show();
@@ -242,22 +243,20 @@ void frm_main::apply_work_mode()
         file_lists(true);
         catalogue(false);
     } else if (print && downloads && !upload) {
-        guarded([this] { open_multi(true); });
+        open_multi(true);
         m_cmd_download->setText(get_text("21009"));
         marks(true, false);
         set_multiple_selection(true);
-        guarded([] { library_provider().load_cover_list(settings.Download_Mode); });
+        guarded("load cover list", [] { library_provider().load_cover_list(settings.Download_Mode); });
         m_lbl_count->show();
         file_lists(false);
         catalogue(true);
     } else if (print && !downloads && !upload) {
-        guarded([this] {
-            frm_multi* w = open_multi(false);
-            w->lst_multi()->setVisible(true);
-            w->lst_multi()->setEnabled(true);
-            w->multi_progress()->setVisible(true);
-            w->multi_progress()->setEnabled(true);
-        });
+        frm_multi* w = open_multi(false);
+        w->lst_multi()->setVisible(true);
+        w->lst_multi()->setEnabled(true);
+        w->multi_progress()->setVisible(true);
+        w->multi_progress()->setEnabled(true);
         m_cmd_download->setText(get_text("21009"));
         marks(true, false);
         m_cmd_download->show();
@@ -271,7 +270,7 @@ void frm_main::apply_work_mode()
         marks(false, false);
         m_cmd_download->show();
         set_multiple_selection(false);
-        guarded([] { library_provider().load_cover_list(settings.Download_Mode); });
+        guarded("load cover list", [] { library_provider().load_cover_list(settings.Download_Mode); });
         m_lbl_count->show();
         file_lists(false);
         catalogue(true);
@@ -287,5 +286,5 @@ void frm_main::apply_work_mode()
     }
     if (settings.Search_Mode.isEmpty())
         settings.Search_Mode = get_text("21014");
-    guarded([this] { set_main_caption(); });
+    set_main_caption();
 }

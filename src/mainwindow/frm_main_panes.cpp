@@ -334,29 +334,24 @@ void frm_main::main_resize()
 {
     if (pre_splash || !m_status_panel)
         return;
-    guarded([this] {
+    guarded("current option bar", [this] {
         const QRect bar = editor_provider().current_option_bar();
         const std::optional<double> bar_right =
             bar.isEmpty() ? std::nullopt : std::optional<double>(bar.left() + bar.width());
         const int x = coords_box_left(m_TopBar->contentsRect().width(), m_CoordsInfo->width(), bar_right);
         m_CoordsInfo->move(x, m_CoordsInfo->y());
     });
-    guarded([this] {
-        // A window squeezed to exactly 1680 x 405 twips (112 x 27 pixels)
-        // is given a usable size again. The new size runs this handling
-        // once more.
-        const QRect frame = frameGeometry();
-        const double w = twips::to_twips(frame.width());
-        const double h = twips::to_twips(frame.height());
-        const double nw = reset_window_width(w);
-        const double nh = reset_window_height(h);
-        if ((nw != w || nh != h) && !isMaximized())
-            resize(width() + twips::to_px(nw - w), height() + twips::to_px(nh - h));
-    });
-    guarded([this] {
-        if (const std::optional<double> w = status_panel_width(twips::to_twips(frameGeometry().width())))
-            m_status_panel->setFixedWidth(twips::to_px(*w));
-    });
+    // A window squeezed to exactly 1680 x 405 twips (112 x 27 pixels) is
+    // given a usable size again. The new size runs this handling once more.
+    const QRect frame = frameGeometry();
+    const double w = twips::to_twips(frame.width());
+    const double h = twips::to_twips(frame.height());
+    const double nw = reset_window_width(w);
+    const double nh = reset_window_height(h);
+    if ((nw != w || nh != h) && !isMaximized())
+        resize(width() + twips::to_px(nw - w), height() + twips::to_px(nh - h));
+    if (const std::optional<double> panel = status_panel_width(twips::to_twips(frameGeometry().width())))
+        m_status_panel->setFixedWidth(twips::to_px(*panel));
 }
 
 bool frm_main::eventFilter(QObject* watched, QEvent* event)

@@ -1,7 +1,8 @@
 // The "Form Controls" stage of the start-up: the main window as the user
 // left it, from the settings record and the pane sizes in the registry.
-// Each step is guarded on its own: a failing step (a swatch file that
-// cannot be read, a registry value that is no number) costs that step only.
+// A step that can fail (a swatch file that cannot be read, a registry value
+// that is no number, a call into another part) is guarded on its own and
+// costs that step only.
 
 #include "mainwindow/frm_main.h"
 
@@ -40,16 +41,17 @@ void fill_box(QComboBox* box, const QStringList& items)
 
 void frm_main::form_controls()
 {
-    guarded([] { current_title.clear(); });
-    guarded([this] { fill_box(m_cmb_type, media_type_names()); });
-    guarded([this] { fill_box(m_cmb_letter, cover_segments()); });
-    guarded([] { ++settings.Times_Run; });
-    guarded([this] { SetColorBars(); });
-    guarded([] { editor_provider().setup_image_toolbars(); });
-    guarded([this] { LoadSwatches(QStringLiteral("Default.swt")); });
-    guarded([this] { restore_pane_sizes(); });
-    guarded([this] {
-        const QVariant v = reg_get_value(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("extension"));
+    current_title.clear();
+    fill_box(m_cmb_type, media_type_names());
+    fill_box(m_cmb_letter, cover_segments());
+    ++settings.Times_Run;
+    SetColorBars();
+    guarded("setup image toolbars", [] { editor_provider().setup_image_toolbars(); });
+    guarded("load swatches", [this] { LoadSwatches(QStringLiteral("Default.swt")); });
+    restore_pane_sizes();
+    guarded("read the open filter index", [this] {
+        const QVariant v = reg_get_value(HKEY_CURRENT_USER, reg_keys::jacketeer,
+                                         QStringLiteral("extension"));
         std::int16_t index = 0;
         if (v.isValid() && !convert::to_int16(v.toString(), index))
             throw std::runtime_error("filter index is no number");
@@ -59,80 +61,64 @@ void frm_main::form_controls()
     // The saved work modes. Multi-Download and Multi-Upload are never on at
     // start; the catalogue list's multiple selection and Multi-Print's
     // hidden cover window come with the Multi-Print command, not here.
-    guarded([this] {
-        item("mnu_view_multiprint")->setChecked(settings.MultiPrint);
-        if (!settings.MultiPrint)
-            return;
+    item("mnu_view_multiprint")->setChecked(settings.MultiPrint);
+    if (settings.MultiPrint) {
         open_multi(false)->cmd_print()->setText(get_text("21008"));
         m_cmd_download->setText(get_text("21009"));
         add_log(QStringLiteral("Enabled the Multi-Print Module"), 3);
         open_multi(true);
-    });
-    guarded([this] {
-        item("mnu_view_download")->setChecked(settings.Downloads);
-        item("mnu_view_browser")->setChecked(settings.File_Browser);
-        if (settings.Downloads || settings.File_Browser) {
-            show_side_pane(true);
-            show_catalogue_face(settings.Downloads);
-        }
-    });
-    guarded([this] { item("mnu_view_multiupload")->setChecked(multi_upload); });
+    }
+    item("mnu_view_download")->setChecked(settings.Downloads);
+    item("mnu_view_browser")->setChecked(settings.File_Browser);
+    if (settings.Downloads || settings.File_Browser) {
+        show_side_pane(true);
+        show_catalogue_face(settings.Downloads);
+    }
+    item("mnu_view_multiupload")->setChecked(multi_upload);
 
-    guarded([this] { set_bottom_bar(); });
-    guarded([this] {
-        item("mnu_view_assets")->setChecked(settings.Show_Assets);
-        item("mnu_view_logging")->setChecked(settings.Show_Logging);
-        item("mnu_view_preview")->setChecked(settings.Show_Preview);
-        item("mnu_format_cutlines")->setChecked(settings.CutLines);
-        item("mnu_format_foldlines")->setChecked(settings.FoldLines);
-    });
-    guarded([] { cover_provider().check_mode_menu(); });
+    set_bottom_bar();
+    item("mnu_view_assets")->setChecked(settings.Show_Assets);
+    item("mnu_view_logging")->setChecked(settings.Show_Logging);
+    item("mnu_view_preview")->setChecked(settings.Show_Preview);
+    item("mnu_format_cutlines")->setChecked(settings.CutLines);
+    item("mnu_format_foldlines")->setChecked(settings.FoldLines);
+    guarded("check mode menu", [] { cover_provider().check_mode_menu(); });
 
     // The saved section, then the saved media type. Qt raises no selection
     // event for a box set from code, so the handlers are called here; the
     // section box does nothing yet, and the media-type box loads the titles
     // at that section. A saved value the box does not hold is replaced, so
     // the list is never left empty for it.
-    guarded([this] {
-        int index = m_cmb_letter->findText(settings.Cover_Segment);
-        if (index < 0) {
-            settings.Cover_Segment = QStringLiteral("A");
-            index = m_cmb_letter->findText(settings.Cover_Segment);
-        }
-        m_cmb_letter->setCurrentIndex(index);
-        cmb_letter_Click();
-    });
-    guarded([this] {
-        if (!find_media_type(settings.Download_Mode))
-            settings.Download_Mode = QStringLiteral("DVD");
-        m_cmb_type->setCurrentIndex(m_cmb_type->findText(settings.Download_Mode));
-        cmb_type_Click();
-    });
+    int index = m_cmb_letter->findText(settings.Cover_Segment);
+    if (index < 0) {
+        settings.Cover_Segment = QStringLiteral("A");
+        index = m_cmb_letter->findText(settings.Cover_Segment);
+    }
+    m_cmb_letter->setCurrentIndex(index);
+    cmb_letter_Click();
+    if (!find_media_type(settings.Download_Mode))
+        settings.Download_Mode = QStringLiteral("DVD");
+    m_cmb_type->setCurrentIndex(m_cmb_type->findText(settings.Download_Mode));
+    cmb_type_Click();
 
     // The file face looks at the covers folder: the drive first, then the
     // folder; their change handlers point the file list there.
-    guarded([this] {
-        m_Drive1->set_drive(folders::app_path());
-        QString covers = folders::covers_path();
-        if (covers.endsWith('/'))
-            covers.chop(1);
-        m_Dir1->set_path(covers);
-    });
+    m_Drive1->set_drive(folders::app_path());
+    QString covers = folders::covers_path();
+    if (covers.endsWith('/'))
+        covers.chop(1);
+    m_Dir1->set_path(covers);
 
-    guarded([this] {
-        arrange_bottom_after_setup(m_bottom, settings.Show_Logging, settings.Show_Assets);
-        apply_bottom_geometry();
-    });
+    arrange_bottom_after_setup(m_bottom, settings.Show_Logging, settings.Show_Assets);
+    apply_bottom_geometry();
 
-    guarded([this] {
-        item("mnu_view_imgtool")->setChecked(settings.ImgTool);
-        if (!item("mnu_view_imgtool")->isChecked())
-            return;
+    item("mnu_view_imgtool")->setChecked(settings.ImgTool);
+    if (item("mnu_view_imgtool")->isChecked()) {
         imgMenuShow(true);
         NonImageMenuShow(false);
-        guarded([] { editor_provider().start_image_tool(); });
-    });
-    guarded([this] { set_main_caption(); });
+        guarded("start image tool", [] { editor_provider().start_image_tool(); });
+    }
+    set_main_caption();
 }
 
 void frm_main::restore_pane_sizes()

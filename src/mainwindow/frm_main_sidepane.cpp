@@ -132,7 +132,7 @@ void frm_main::cmb_type_Click()
     // A cover already put together keeps its window: the new media type
     // goes to a new cover window. With no cover window this step fails and
     // the switch runs all the same, once.
-    guarded([] {
+    guarded("open cover window", [] {
         if (cover_provider().active_cover_holds_cover())
             cover_provider().open_cover_window();
     });
@@ -142,21 +142,19 @@ void frm_main::cmb_type_Click()
 void frm_main::set_download_mode(bool sCover_click)
 {
     if (!sCover_click) {
-        guarded([this] { settings.Download_Mode = m_cmb_type->currentText(); });
-        guarded([] { cover_provider().clear_mode_menus(); });
+        settings.Download_Mode = m_cmb_type->currentText();
+        guarded("clear mode menus", [] { cover_provider().clear_mode_menus(); });
     }
-    guarded([] {
-        const MediaType* m = find_media_type(settings.Download_Mode);
-        if (!m)
-            return;
+    if (const MediaType* m = find_media_type(settings.Download_Mode)) {
         settings.Mode = m->mode;
         if (!m->case_type.isEmpty())
             settings.Case_Type = m->case_type;
         cover_templates_menu().set_checked(m->menu_item, true);
-    });
-    guarded([] { cover_provider().set_active_cover_type(settings.Mode, settings.Download_Mode); });
-    guarded([] { cover_provider().apply_cover_type(); });
-    guarded([] { library_provider().load_cover_list(settings.Download_Mode); });
+    }
+    guarded("set active cover type",
+            [] { cover_provider().set_active_cover_type(settings.Mode, settings.Download_Mode); });
+    guarded("apply cover type", [] { cover_provider().apply_cover_type(); });
+    guarded("load cover list", [] { library_provider().load_cover_list(settings.Download_Mode); });
 }
 
 void frm_main::cmb_letter_Click()
@@ -165,9 +163,9 @@ void frm_main::cmb_letter_Click()
     // until it is done the box does nothing.
     if (!startup_done)
         return;
-    guarded([this] { settings.Cover_Segment = m_cmb_letter->currentText(); });
-    guarded([] { library_provider().show_cover_section(settings.Download_Mode); });
-    guarded([this] { m_lst_covers->setFocus(); });
+    settings.Cover_Segment = m_cmb_letter->currentText();
+    guarded("show cover section", [] { library_provider().show_cover_section(settings.Download_Mode); });
+    m_lst_covers->setFocus();
 }
 
 QString frm_main::cover_preview_path(const QString& title) const
@@ -235,14 +233,14 @@ void frm_main::lst_covers_Click()
 
 void frm_main::cmd_download_Click()
 {
-    guarded([] { library_provider().do_download(); });
+    guarded("do download", [] { library_provider().do_download(); });
 }
 
 void frm_main::txt_search_Click()
 {
     m_txt_search->hide();
     m_cmb_letter->show();
-    guarded([] { library_provider().load_cover_list(settings.Download_Mode); });
+    guarded("load cover list", [] { library_provider().load_cover_list(settings.Download_Mode); });
 }
 
 void frm_main::File1_Click()

@@ -103,7 +103,7 @@ void frm_multi::set_row_status(int row, const QString& status)
 void frm_multi::lst_multi_DblClick()
 {
     // One failure ends the removal; what was done stays.
-    guarded([this] {
+    guarded("remove the selected jobs", [this] {
         QStringList selected;
         for (int i = 0; i < m_lst_multi->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = m_lst_multi->topLevelItem(i);
@@ -123,7 +123,7 @@ void frm_multi::cmd_print_Click()
 {
     // The renderers draw on the printer, not on a preview.
     previewing = false;
-    guarded([] { cover_provider().start_print(); });
+    guarded("start print", [] { cover_provider().start_print(); });
 }
 
 void frm_multi::Unload()

@@ -7,10 +7,12 @@
 
 namespace {
 std::function<void(int)> g_hook;
+bool g_ending = false;
 }
 
 void end_process_now(int code)
 {
+    g_ending = true;
     test_mode::log("exit", QString::number(code));
     if (g_hook)
         g_hook(code);
@@ -21,4 +23,10 @@ void end_process_now(int code)
 void set_end_process_hook(std::function<void(int)> hook)
 {
     g_hook = std::move(hook);
+    g_ending = false;
+}
+
+bool process_ending()
+{
+    return g_ending;
 }

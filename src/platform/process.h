@@ -11,3 +11,9 @@
 // in its own process; one that returns still ends the process. An empty
 // function removes the hook.
 void set_end_process_hook(std::function<void(int)> hook);
+
+// True from the moment end_process_now begins until a hook is set or
+// removed again: only a test's throwing hook lets code run in that time,
+// and what it throws must reach the test rather than be taken for the
+// failure of a step.
+bool process_ending();

@@ -11,6 +11,8 @@
 #include "covers/cover_templates_menu.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
+#include "support/env_guard.h"
+#include "support/file_contents.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,6 +21,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -280,4 +284,68 @@ TEST_F(SetupTest, StartUpIsDoneEvenWhileAStartUpCatalogueDownloadRuns)
     library->on_check_up2date = [](bool&) {};
     main->update_checks();
     EXPECT_EQ(version_checks, 1);
+}
+
+// A step of the set-up that fails leaves its name and its reason in the log
+// list and in the test log; the steps after it still run.
+TEST_F(SetupTest, FailedStepIsNamedInTheLog)
+{
+    const QString k_user = "Software\\Tessaly\\Jacketeer";
+    const QString test_log = root.root() + "/test.log";
+    EnvGuard env;
+    env.set("JACKETEER_TEST_LOG", test_log);
+    std::optional<ScopedHooks<CoverHooks>> covers;
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        QString line;
+    } cases[] = {
+        {"a stored filter index that is no number",
+         [&] { reg_set_value(HKEY_CURRENT_USER, k_user, "extension", "Jpeg"); },
+         "read the open filter index: filter index is no number"},
+        {"a stored filter index beyond 16 bits",
+         [&] { reg_set_value(HKEY_CURRENT_USER, k_user, "extension", "70000"); },
+         "read the open filter index: filter index is no number"},
+        {"no swatch file", [this] { QFile::remove(root.program_dir() + "/swatches/Default.swt"); },
+         "load swatches: swatch file missing"},
+        {"a cover part that fails",
+         [&covers] {
+             covers.emplace();
+             (*covers)->on_check_mode_menu = [] { throw std::runtime_error("no cover part"); };
+         },
+         "check mode menu: no cover part"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        QFile::remove(test_log);
+        reg_create_key(HKEY_CURRENT_USER, k_user);
+        c.spoil();
+        settings.Downloads = true;
+        settings.Download_Mode = "PSX";
+        settings.Cover_Segment = "A";
+        main->form_controls();
+        EXPECT_TRUE(log_rows().contains(c.line)) << log_rows().join('\n').toStdString();
+        QStringList guard_lines;
+        for (const QString& line : read_lines(test_log))
+            if (line.startsWith("guard: "))
+                guard_lines << line;
+        EXPECT_EQ(guard_lines, QStringList{"guard: " + c.line});
+        EXPECT_EQ(main->open_filter_index, 0);
+        EXPECT_EQ(main->lst_covers()->topLevelItemCount(), 2);
+        EXPECT_TRUE(main->windowTitle().startsWith(get_text("00000") + " "));
+        reg_delete_value(HKEY_CURRENT_USER, k_user, "extension");
+        covers.reset();
+    }
+}
+
+TEST_F(SetupTest, StoredFilterIndexComesBackWithoutALogLine)
+{
+    reg_create_key(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer");
+    reg_set_value(HKEY_CURRENT_USER, "Software\\Tessaly\\Jacketeer", "extension", "3");
+    main->form_controls();
+    EXPECT_EQ(main->open_filter_index, 3);
+    for (const QString& row : log_rows())
+        EXPECT_FALSE(row.startsWith("read the open filter index")) << row.toStdString();
 }

@@ -47,6 +47,7 @@ protected:
         set_prompter(&prompts);
         set_url_opener(&urls);
         set_file_dialogs(&dialogs);
+        reset_all_providers();
         main = std::make_unique<frm_main>();
         main_window = main.get();
     }
@@ -54,6 +55,8 @@ protected:
     {
         main_window = nullptr;
         main.reset();
+        // A test's own providers (which may hold its locals) go.
+        reset_all_providers();
         set_prompter(nullptr);
         set_url_opener(nullptr);
         set_file_dialogs(nullptr);

@@ -1,6 +1,7 @@
 // The real jacketeer program in a temporary installation, driven by the
 // scripted test mode.
 
+#include "app/app_version.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "support/installation.h"
@@ -49,6 +50,59 @@ TEST(JacketeerStartup, StagesAppearInOrderAndTheCaptionNamesTheVersion)
     // settings and the installation check starts the companions.
     EXPECT_LT(index_of_prefix(log, "stage: Loading...Performing Check"), index_of_prefix(log, "start: varevu"));
     EXPECT_LT(index_of_prefix(log, "start: varevu"), index_of_prefix(log, "stage: Loading...Download Module"));
+}
+
+// The installation turns fatal guards on: a start-up step that fails ends
+// the program with its line in the test log. Without the switch the same
+// failure is logged and the program carries on.
+TEST(JacketeerStartup, FailedStepEndsTheProgramWhenGuardsAreFatal)
+{
+    struct Case {
+        const char* name;
+        void (*spoil)(const Installation&);
+        bool fatal;  // false: the switch turned off for this run
+        QString line;
+    } cases[] = {
+        {"no swatch file", [](const Installation& i) { QFile::remove(i.program_dir() + "/swatches/Default.swt"); },
+         true, "guard: load swatches: swatch file missing"},
+        {"a stored filter index that is no number",
+         [](const Installation&) {
+             // An installation of this version that this user has run: the
+             // start-up keeps the user's values.
+             const QString key = "Software\\Tessaly\\Jacketeer";
+             reg_create_key(HKEY_LOCAL_MACHINE, key);
+             reg_set_value(HKEY_LOCAL_MACHINE, key, "installed", "1");
+             reg_set_value(HKEY_LOCAL_MACHINE, key, "version", app_version::text());
+             reg_create_key(HKEY_CURRENT_USER, key);
+             reg_set_value(HKEY_CURRENT_USER, key, "existing_user", "1");
+             reg_set_value(HKEY_CURRENT_USER, key, "extension", "Jpeg");
+         },
+         true, "guard: read the open filter index: filter index is no number"},
+        {"no swatch file, guards not fatal",
+         [](const Installation& i) { QFile::remove(i.program_dir() + "/swatches/Default.swt"); }, false,
+         "guard: load swatches: swatch file missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation inst;
+        if (!c.fatal)
+            inst.set_environment("JACKETEER_FATAL_GUARDS", "0");
+        c.spoil(inst);
+        auto p = inst.start("jacketeer");
+        if (c.fatal) {
+            ASSERT_TRUE(p->waitForFinished(20000));
+            EXPECT_EQ(p->exitStatus(), QProcess::CrashExit);
+            const QStringList log = inst.log_lines();
+            EXPECT_GE(log.indexOf(c.line), 0) << log.join('\n').toStdString();
+            // The start-up went no further than the failing step.
+            EXPECT_LT(index_of_prefix(log, "stage: Loading...Checking for Updates"), 0);
+            EXPECT_LT(index_of_prefix(log, "ready: "), 0);
+        } else {
+            ASSERT_TRUE(inst.wait_for_log("ready: ")) << inst.log_lines().join('\n').toStdString();
+            stop(*p);
+            EXPECT_GE(inst.log_lines().indexOf(c.line), 0);
+        }
+    }
 }
 
 TEST(JacketeerStartup, SecondInstanceEndsAtOnceAndLeavesTheFirstRunning)

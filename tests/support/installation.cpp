@@ -76,6 +76,9 @@ QProcessEnvironment Installation::environment() const
     env.insert("JACKETEER_TEST_LOG", log_path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_RUNTIME_DIR", root());
+    // A guarded step that fails ends the program: an end-to-end test never
+    // passes over a fault that the program itself would only log.
+    env.insert("JACKETEER_FATAL_GUARDS", "1");
     env.insert(m_extra);
     return env;
 }

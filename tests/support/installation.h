@@ -24,8 +24,9 @@ public:
     // Answers for the scripted prompts and dialogs ("message: Cancel", ...).
     void set_script(const QStringList& lines);
 
-    // The environment the programs run in: the overrides, the test mode and
-    // the offscreen platform, then the variables set_environment added.
+    // The environment the programs run in: the overrides, the test mode
+    // with fatal guards (JACKETEER_FATAL_GUARDS=1) and the offscreen
+    // platform, then the variables set_environment added.
     QProcessEnvironment environment() const;
 
     // A variable for the programs started from here on (another platform,

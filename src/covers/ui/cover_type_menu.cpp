@@ -1,6 +1,5 @@
 #include "covers/ui/cover_type_menu.h"
 
-#include "app/guarded.h"
 #include "app/settings.h"
 #include "covers/cover_provider.h"
 #include "covers/cover_templates_menu.h"
@@ -19,26 +18,20 @@ void run_cover_type_command(CoverMenuItem item)
     const CoverTypeCommand* command = find_cover_type_command(item);
     if (!command)
         return;
-    guarded([] { frm_print::ensure_unloaded(); });
+    frm_print::ensure_unloaded();
     if (!command->media_type.isEmpty()) {
-        guarded([command] { main_host().choose_media_type(command->media_type); });
-        guarded([] {
-            if (frm_cover* cover = active_cover)
-                cover->cover_type = settings.Download_Mode;
-        });
-        guarded([] {
-            if (frm_cover* cover = active_cover)
-                cover->Template_Type = get_cover_template();
-        });
+        main_host().choose_media_type(command->media_type);
+        if (frm_cover* cover = active_cover)
+            cover->cover_type = settings.Download_Mode;
+        if (frm_cover* cover = active_cover)
+            cover->Template_Type = get_cover_template();
     }
-    guarded([] { clear_mode_menus(); });
-    guarded([command] {
-        settings.Mode = command->mode;
-        settings.Case_Type = command->case_type;
-    });
-    guarded([command] { cover_templates_menu().set_checked(command->item, true); });
-    guarded([] { cover_provider().apply_cover_type(); });
-    guarded([command] { paper_class = command->paper_class; });
+    clear_mode_menus();
+    settings.Mode = command->mode;
+    settings.Case_Type = command->case_type;
+    cover_templates_menu().set_checked(command->item, true);
+    cover_provider().apply_cover_type();
+    paper_class = command->paper_class;
 }
 
 void connect_cover_templates_menu()

@@ -4,7 +4,7 @@
 
 #include "covers/cover_types.h"
 
-// Runs the command of an item, each step passed over when it fails: the
+// Runs the command of an item, one step after the other: the
 // printer dialog unloaded (its lists are built afresh at the next use);
 // for the DVD full cover, disc label and jewel case the media-type box set
 // to DVD, CD or VCD (its change handling runs when that changes the

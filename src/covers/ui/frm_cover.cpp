@@ -144,11 +144,9 @@ void frm_cover::show_window()
 
 void frm_cover::Load()
 {
-    guarded([this] { my_id = main_host().next_child_number(); });
-    guarded([this] { form_type = QStringLiteral("Cover"); });
-    guarded([this] {
-        if (!m_sub)
-            return;
+    my_id = main_host().next_child_number();
+    form_type = QStringLiteral("Cover");
+    if (m_sub) {
         StoredBox stored;
         stored.top = reg_get_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("top"));
         stored.left = reg_get_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("left"));
@@ -158,29 +156,25 @@ void frm_cover::Load()
         std::int32_t y = main_host().cover_pos_y();
         set_box(opening_box(box(), stored, x, y));
         main_host().set_cover_pos(x, y);
-    });
-    guarded([this] {
-        last_mode = settings.Mode;
-        import_ = 1;
-        switch_ = false;
-    });
+    }
+    last_mode = settings.Mode;
+    import_ = 1;
+    switch_ = false;
     // The layout sets the window's size: a stored size holds only until here.
-    guarded([] { layout_cover(); });
+    layout_cover();
 }
 
 void frm_cover::Activate()
 {
     if (multi_download)
         return;
-    guarded([this] {
-        main_host().set_cover_pos(static_cast<std::int32_t>(convert::round_half_even(Left())),
-                                  static_cast<std::int32_t>(convert::round_half_even(Top())));
-    });
-    guarded([this] { set_status_text(caption() + QStringLiteral(" is Active form")); });
-    guarded([] { main_host().set_active_app(QStringLiteral("Cover")); });
+    main_host().set_cover_pos(static_cast<std::int32_t>(convert::round_half_even(Left())),
+                              static_cast<std::int32_t>(convert::round_half_even(Top())));
+    guarded("set status text", [this] { set_status_text(caption() + QStringLiteral(" is Active form")); });
+    main_host().set_active_app(QStringLiteral("Cover"));
     active_cover = this;
-    guarded([this] { setFocus(Qt::OtherFocusReason); });
-    guarded([this] { main_host().set_active_child(my_id); });
+    setFocus(Qt::OtherFocusReason);
+    main_host().set_active_child(my_id);
 }
 
 void frm_cover::MouseMove()
@@ -202,7 +196,7 @@ void frm_cover::OLEDragDrop(const QMimeData* data)
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile())
             continue;
-        guarded([&url] {
+        guarded("open file", [&url] {
             open_path = url.toLocalFile();
             cover_provider().open_file();
         });
@@ -212,16 +206,12 @@ void frm_cover::OLEDragDrop(const QMimeData* data)
 void frm_cover::cmd_reverse_Click()
 {
     if (switch_) {
-        guarded([] { std::swap(left_image_path, right_image_path); });
-        guarded([this] {
-            if (const std::optional<QImage> p = load_picture(right_image_path))
-                set_picture(CoverImage::right, *p);
-        });
-        guarded([this] {
-            if (const std::optional<QImage> p = load_picture(left_image_path))
-                set_picture(CoverImage::left, *p);
-        });
-        guarded([] { show_cover_images(); });
+        std::swap(left_image_path, right_image_path);
+        if (const std::optional<QImage> p = load_picture(right_image_path))
+            set_picture(CoverImage::right, *p);
+        if (const std::optional<QImage> p = load_picture(left_image_path))
+            set_picture(CoverImage::left, *p);
+        show_cover_images();
     }
     if (switch_) {
         set_status_text(QStringLiteral("Swapped Images"));
@@ -233,31 +223,23 @@ void frm_cover::cmd_reverse_Click()
 
 void frm_cover::Unload()
 {
-    guarded([this] {
-        if (!cover_title.isEmpty())
-            main_host().remove_asset_row(cover_title);
-    });
-    guarded([] { main_host().count_cover_windows(-1); });
-    guarded([] { main_host().show_cover_menus(false); });
-    guarded([] {
-        if (multi_upload) {
-            settings.MultiPrint = false;
-            multi_upload = false;
-            settings.Downloads = false;
-        }
-    });
-    guarded([this] {
-        if (Left() < 0)
-            set_Left(0);
-        if (Top() < 0)
-            set_Top(0);
-    });
-    guarded([this] {
-        reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("top"), twips_text(Top()));
-        reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("left"), twips_text(Left()));
-        reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("width"), twips_text(Width()));
-        reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("height"), twips_text(Height()));
-    });
+    if (!cover_title.isEmpty())
+        main_host().remove_asset_row(cover_title);
+    main_host().count_cover_windows(-1);
+    main_host().show_cover_menus(false);
+    if (multi_upload) {
+        settings.MultiPrint = false;
+        multi_upload = false;
+        settings.Downloads = false;
+    }
+    if (Left() < 0)
+        set_Left(0);
+    if (Top() < 0)
+        set_Top(0);
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("top"), twips_text(Top()));
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("left"), twips_text(Left()));
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("width"), twips_text(Width()));
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("height"), twips_text(Height()));
     // A closed window is no cover window: nothing may print or switch it.
     if (active_cover == this)
         active_cover = nullptr;

@@ -72,14 +72,12 @@ frm_nag* frm_nag::loaded_form()
 
 void frm_nag::Load()
 {
-    guarded([this] { setWindowTitle(get_text(QStringLiteral("22601"))); });
-    guarded([this] { CancelButton->setText(get_text(QStringLiteral("22607"))); });
-    guarded([this] { OKButton->setText(get_text(QStringLiteral("22606"))); });
-    guarded([this] {
-        lbl_nag->setText(get_text(QStringLiteral("22602")) + QStringLiteral("\r\n\r\n") +
-                         get_text(QStringLiteral("22603")) + get_text(QStringLiteral("22604")) +
-                         get_text(QStringLiteral("22605")));
-    });
+    setWindowTitle(get_text(QStringLiteral("22601")));
+    CancelButton->setText(get_text(QStringLiteral("22607")));
+    OKButton->setText(get_text(QStringLiteral("22606")));
+    lbl_nag->setText(get_text(QStringLiteral("22602")) + QStringLiteral("\r\n\r\n") +
+                     get_text(QStringLiteral("22603")) + get_text(QStringLiteral("22604")) +
+                     get_text(QStringLiteral("22605")));
 }
 
 void frm_nag::show_warning()
@@ -94,7 +92,7 @@ void frm_nag::show_warning()
 
 void frm_nag::OKButton_Click()
 {
-    guarded([this] { settings.No_8x11_Nag = chk_nag->isChecked(); });
+    settings.No_8x11_Nag = chk_nag->isChecked();
     Unload();
 }
 
@@ -112,12 +110,12 @@ void frm_nag::Unload()
 {
     if (g_form == this)
         g_form = nullptr;
-    guarded([this] { hide(); });
+    hide();
     deleteLater();
     // The warning was read before the printer dialog; now the dialog
     // follows it (not modal), unless the preview is what is open.
     if (!previewing)
-        guarded([] { frm_print::form().show_modeless(); });
+        guarded("show print dialog", [] { frm_print::form().show_modeless(); });
 }
 
 void frm_nag::run_script()

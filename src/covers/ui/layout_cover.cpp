@@ -29,10 +29,8 @@ namespace {
 template <typename F>
 void on_window(F&& f)
 {
-    guarded([&f] {
-        if (frm_cover* cover = active_cover)
-            f(*cover);
-    });
+    if (frm_cover* cover = active_cover)
+        f(*cover);
 }
 
 void set_reverse(bool enabled)
@@ -58,7 +56,7 @@ void set_import_one()
 void clear_unless_multi_download()
 {
     if (!multi_download)
-        guarded([] { clear_cover(); });
+        clear_cover();
 }
 
 
@@ -71,11 +69,9 @@ void update_last_type()
 
 void clear_cover()
 {
-    guarded([] { printing_list = false; });
-    guarded([] {
-        left_image_path.clear();
-        right_image_path.clear();
-    });
+    printing_list = false;
+    left_image_path.clear();
+    right_image_path.clear();
     set_import_one();
     for (CoverImage which : {CoverImage::full, CoverImage::left, CoverImage::right}) {
         on_window([which](frm_cover& c) {
@@ -83,41 +79,34 @@ void clear_cover()
             c.set_image_visible(which, false);
         });
     }
-    guarded([] { main_host().clear_multi_rows(); });
-    guarded([] { cover_services().show_text_cover(false); });
-    guarded([] { cover_services().erase_text_cover(); });
-    guarded([] {
-        queue.clear_rows(1, queue_last_row);
-        queue_copy.clear_rows(1, queue_last_row);
-    });
-    guarded([] { main_host().set_multi_progress(0); });
-    guarded([] { library_provider().stop_transfer_timers(); });
-    guarded([] { set_status_text(QString()); });
-    guarded([] {
-        queue_count = 0;
-        batch_index = 0;
-    });
+    main_host().clear_multi_rows();
+    guarded("show text cover", [] { cover_services().show_text_cover(false); });
+    guarded("erase text cover", [] { cover_services().erase_text_cover(); });
+    queue.clear_rows(1, queue_last_row);
+    queue_copy.clear_rows(1, queue_last_row);
+    main_host().set_multi_progress(0);
+    guarded("stop transfer timers", [] { library_provider().stop_transfer_timers(); });
+    guarded("set status text", [] { set_status_text(QString()); });
+    queue_count = 0;
+    batch_index = 0;
     for (const char* name : {"file_type", "server_file", "vcd_image", "http_success"})
-        guarded([name] { reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, QString::fromLatin1(name)); });
-    guarded([] { add_log(get_text(QStringLiteral("21002")), 3); });
+        reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, QString::fromLatin1(name));
+    add_log(get_text(QStringLiteral("21002")), 3);
 }
 
 void switch_cover_window()
 {
-    guarded([] {
-        const frm_cover* cover = active_cover;
-        if (!cover || settings.Mode != cover->last_mode)
-            settings.Save_Printer = false;
-    });
+    if (const frm_cover* cover = active_cover; !cover || settings.Mode != cover->last_mode)
+        settings.Save_Printer = false;
     // From here last_type tells the window's previous layout.
     update_last_type();
 
     const QString mode = settings.Mode;
     if (mode == cover_mode::dvd_full_cover) {
         if (settings.Case_Type.isEmpty()) {
-            guarded([] { settings.Case_Type = case_size::one_or_two; });
-            guarded([] { paper_class = 1; });
-            guarded([] { cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true); });
+            settings.Case_Type = case_size::one_or_two;
+            paper_class = 1;
+            cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true);
         }
         set_import_one();
         set_switch(false);
@@ -132,7 +121,7 @@ void switch_cover_window()
             on_window([](frm_cover& c) { c.set_picture(CoverImage::left, QImage(right_image_path)); });
             set_import_one();
         } else {
-            guarded([] { clear_cover(); });
+            clear_cover();
         }
         set_switch(true);
         set_last_mode(mode);
@@ -140,7 +129,7 @@ void switch_cover_window()
     } else if (mode == cover_mode::vhs_full_cover) {
         set_import_one();
         set_switch(false);
-        guarded([] { clear_cover(); });
+        clear_cover();
         set_last_mode(mode);
         set_reverse(false);
     } else if (mode == cover_mode::dvd_no_fold_inlay || mode == cover_mode::dvd_single_fold_inlay) {
@@ -149,7 +138,7 @@ void switch_cover_window()
             mode == cover_mode::dvd_no_fold_inlay ? cover_mode::dvd_single_fold_inlay : cover_mode::dvd_no_fold_inlay;
         const frm_cover* cover = active_cover;
         if (!cover || cover->last_mode != other)
-            guarded([] { clear_cover(); });
+            clear_cover();
         set_last_mode(mode);
         set_reverse(false);
     } else if (mode == cover_mode::disc_label || mode == cover_mode::jewel_case) {
@@ -160,24 +149,24 @@ void switch_cover_window()
     } else if (mode == cover_mode::zip_disc_case || mode == cover_mode::minidisc_case) {
         set_import_one();
         set_switch(false);
-        guarded([] { clear_cover(); });
+        clear_cover();
         set_last_mode(mode);
     } else if (mode == cover_mode::dvd_text_cover) {
-        guarded([] { clear_cover(); });
-        guarded([] { cover_services().show_text_cover(true); });
+        clear_cover();
+        guarded("show text cover", [] { cover_services().show_text_cover(true); });
         set_last_mode(mode);
         set_reverse(false);
     } else {
         // A type nobody knows is repaired to the DVD full cover; the
         // repaired type is laid out and logged at once.
-        guarded([] { settings.Mode = cover_mode::dvd_full_cover; });
+        settings.Mode = cover_mode::dvd_full_cover;
         set_last_mode(cover_mode::dvd_full_cover);
         set_reverse(false);
-        guarded([] { cover_provider().clear_mode_menus(); });
-        guarded([] { settings.Case_Type = case_size::one_or_two; });
-        guarded([] { cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true); });
-        guarded([] { cover_provider().apply_cover_type(); });
-        guarded([] { paper_class = 1; });
+        guarded("clear mode menus", [] { cover_provider().clear_mode_menus(); });
+        settings.Case_Type = case_size::one_or_two;
+        cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_case_1, true);
+        guarded("apply cover type", [] { cover_provider().apply_cover_type(); });
+        paper_class = 1;
     }
 }
 
@@ -191,49 +180,39 @@ void show_cover_images()
         };
         switch (c.last_type) {
         case arrangement_two:
-            guarded([&c] { c.set_picture(CoverImage::full, QImage()); });
-            guarded([&] {
-                show_by_path(CoverImage::left, left_image_path);
-                if (left_image_path.isEmpty())
-                    c.import_ = 1;
-            });
-            guarded([&] {
-                show_by_path(CoverImage::right, right_image_path);
-                if (right_image_path.isEmpty())
-                    c.import_ = 1;
-            });
-            guarded([&c] { c.set_image_visible(CoverImage::full, false); });
-            guarded([] { cover_services().show_text_cover(false); });
+            c.set_picture(CoverImage::full, QImage());
+            show_by_path(CoverImage::left, left_image_path);
+            if (left_image_path.isEmpty())
+                c.import_ = 1;
+            show_by_path(CoverImage::right, right_image_path);
+            if (right_image_path.isEmpty())
+                c.import_ = 1;
+            c.set_image_visible(CoverImage::full, false);
+            guarded("show text cover", [] { cover_services().show_text_cover(false); });
             break;
         case arrangement_text:
             for (CoverImage which : {CoverImage::full, CoverImage::left, CoverImage::right}) {
-                guarded([&c, which] {
-                    c.set_picture(which, QImage());
-                    c.set_image_visible(which, false);
-                });
+                c.set_picture(which, QImage());
+                c.set_image_visible(which, false);
             }
-            guarded([] { cover_services().show_text_cover(true); });
+            guarded("show text cover", [] { cover_services().show_text_cover(true); });
             break;
         default:
-            guarded([&c] {
-                c.set_picture(CoverImage::left, QImage());
-                c.set_picture(CoverImage::right, QImage());
-            });
-            guarded([&] { show_by_path(CoverImage::full, left_image_path); });
-            guarded([&c] {
-                c.set_image_visible(CoverImage::left, false);
-                c.set_image_visible(CoverImage::right, false);
-            });
-            guarded([] { cover_services().show_text_cover(false); });
+            c.set_picture(CoverImage::left, QImage());
+            c.set_picture(CoverImage::right, QImage());
+            show_by_path(CoverImage::full, left_image_path);
+            c.set_image_visible(CoverImage::left, false);
+            c.set_image_visible(CoverImage::right, false);
+            guarded("show text cover", [] { cover_services().show_text_cover(false); });
             break;
         }
     });
-    guarded([] { add_log(get_text(QStringLiteral("21005")), 3); });
+    add_log(get_text(QStringLiteral("21005")), 3);
 }
 
 void layout_cover()
 {
-    guarded([] { switch_cover_window(); });
-    guarded([] { arrange_cover_window(); });
-    guarded([] { show_cover_images(); });
+    switch_cover_window();
+    arrange_cover_window();
+    show_cover_images();
 }

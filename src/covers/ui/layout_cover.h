@@ -4,8 +4,9 @@
 //
 // layout_cover runs switch_cover_window, the layout of the type
 // (arrange_cover_window) and show_cover_images. Every routine here passes
-// over a step that fails and goes on with the next; with no cover window
-// the steps on the window are skipped and the rest is done.
+// over a call into another part that fails (logged with its name) and goes
+// on with the next step; with no cover window the steps on the window are
+// skipped and the rest is done.
 
 #include "covers/cover_type_commands.h"
 
