@@ -26,18 +26,11 @@ protected:
     void SetUp() override
     {
         CoverPrintFixture::SetUp();
-        text_cover_picture().set_background(QImage());
         cover_services().render_text_cover = render_text_cover_picture;
         settings.Mode = cover_mode::dvd_text_cover;
         settings.DVD_Template.clear();
         cover.last_mode = cover_mode::dvd_text_cover;
         cover.cover_type = QStringLiteral("DVD");
-    }
-
-    void TearDown() override
-    {
-        text_cover_picture().set_background(QImage());
-        CoverPrintFixture::TearDown();
     }
 
     static TextOperation op(const QString& text, int x, int y, int rotation)

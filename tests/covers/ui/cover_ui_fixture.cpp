@@ -2,17 +2,26 @@
 
 #include "app/app_state.h"
 #include "app/language.h"
-#include "app/log.h"
 #include "app/mod_reg.h"
 #include "app/settings.h"
 #include "covers/cover_placement.h"
 #include "covers/cover_types.h"
 #include "covers/ui/frm_cover.h"
-#include "covers/cover_state.h"
 #include "platform/print/printer_device.h"
+#include "support/program_state.h"
 
 #include <QApplication>
 #include <QFile>
+
+void CoverUiFixture::SetUp()
+{
+    reset_program_state();
+}
+
+void CoverUiFixture::TearDown()
+{
+    reset_program_state();
+}
 
 void CoverUiFixture::reset_settings()
 {
@@ -47,10 +56,6 @@ void CoverUiFixture::release_main_window()
     settle();
     main_services() = m_saved_main;
     cover_services() = m_saved_covers;
-    set_active_cover_source({});
-    set_log_sink({});
-    set_printer(nullptr);
-    set_prompter(nullptr);
 }
 
 void CoverUiFixture::close(QWidget* window)

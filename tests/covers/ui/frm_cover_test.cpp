@@ -61,11 +61,8 @@ class CoverWindow : public CoverUiFixture {
 protected:
     void SetUp() override
     {
+        CoverUiFixture::SetUp();
         reset_settings();
-        last_cover_number = 0;
-        left_image_path.clear();
-        right_image_path.clear();
-        open_path.clear();
         install_fakes();
         install_cover_services();
         cover_services().set_status_text = [this](const QString& t) { status << t; };
@@ -78,7 +75,7 @@ protected:
     void TearDown() override
     {
         release_main_window();
-        settings = SettingsRecord{};
+        CoverUiFixture::TearDown();
     }
 
     QString write_picture(const QString& name, QSize size, QColor colour)
