@@ -1,6 +1,8 @@
 // The main window in the test process: menus, log, commands and the roads
 // that must not end the program.
 
+#include "main_window_fixture.h"
+
 #include "app/language.h"
 #include "app/log.h"
 #include "app/menu_texts.h"
@@ -9,10 +11,6 @@
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/main_services.h"
-#include "platform/file_dialogs.h"
-#include "platform/prompter.h"
-#include "platform/url_opener.h"
-#include "support/temp_root.h"
 
 #include <gtest/gtest.h>
 
@@ -36,28 +34,8 @@ protected:
     void closeEvent(QCloseEvent* e) override { e->ignore(); }
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        settings = SettingsRecord{};
-        settings.Logging_Level = 2;
-        log_counter = 0;
-        set_prompter(&prompts);
-        set_url_opener(&urls);
-        set_file_dialogs(&dialogs);
-        main = std::make_unique<frm_main>();
-        main_window = main.get();
-    }
-    void TearDown() override
-    {
-        main_window = nullptr;
-        main.reset();
-        set_prompter(nullptr);
-        set_url_opener(nullptr);
-        set_file_dialogs(nullptr);
-    }
-
     QStringList visible_top_menus() const
     {
         QStringList out;
@@ -74,12 +52,6 @@ protected:
         sub->show();
         return sub;
     }
-
-    TempRoot root;
-    ScriptedPrompter prompts;
-    RecordingUrlOpener urls;
-    ScriptedFileDialogs dialogs;
-    std::unique_ptr<frm_main> main;
 };
 
 TEST_F(MainWindowTest, StartUpSwitchesLeaveTheMenusOfCoverWork)
@@ -289,11 +261,10 @@ TEST_F(MainWindowTest, OpenCoverOffersTheFiltersAndLogsACancel)
     EXPECT_TRUE(main->isEnabled());
 
     QString opened;
-    main_services().open_file = [&opened] { opened = "yes"; };
+    main_services().open_file = [&opened] { opened = "yes"; };  // the fixture puts the services back
     dialogs.queue(QString("/tmp/x.jpg"));
     main->item("mnu_file_open_cover")->trigger();
     EXPECT_EQ(opened, "yes");
-    main_services() = MainServices{};  // the test's own services go
 }
 
 TEST_F(MainWindowTest, FreshenThatIsMissingIsNamedBeforeTheWindowCloses)

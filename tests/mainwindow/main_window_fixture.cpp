@@ -1,12 +1,8 @@
 #include "main_window_fixture.h"
 
-#include "app/app_state.h"
-#include "app/cover_filters.h"
 #include "app/language.h"
-#include "app/log.h"
 #include "app/settings_file.h"
-#include "covers/cover_templates_menu.h"
-#include "library/cover_list.h"
+#include "support/program_state.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,21 +13,14 @@
 
 void MainWindowFixture::SetUp()
 {
+    reset_program_state();
     QFile::copy(QString(JK_SOURCE_DIR) + "/data/language.dat", root.program_dir() + "/language.dat");
     user_language = QStringLiteral("English");
     set_prompter(&prompts);
     set_url_opener(&urls);
     set_file_dialogs(&dialogs);
-    cover_filters.clear();
     parse_settings(std::nullopt);  // a new user's defaults
     settings.Logging_Level = 3;
-    log_counter = 0;
-    startup_done = false;
-    multi_download = false;
-    multi_upload = false;
-    cover_click = false;
-    cover_titles = {};
-    cover_templates_menu().clear_checks();
     saved_services = main_services();
     main = std::make_unique<frm_main>();
     main_window = main.get();
@@ -46,10 +35,7 @@ void MainWindowFixture::TearDown()
     main_window = nullptr;
     main.reset();
     main_services() = saved_services;
-    set_prompter(nullptr);
-    set_url_opener(nullptr);
-    set_file_dialogs(nullptr);
-    user_language.clear();
+    reset_program_state();
 }
 
 void MainWindowFixture::show_main(int width, int height)
