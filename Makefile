@@ -23,8 +23,12 @@ install: build
 run: install
 	bash scripts/run-with-stand-in.sh "$(PROGRAM_DIR)"
 
+# ctest runs one process per test case; the shuffled runs then run each test
+# program whole, in random order, to catch state one test leaves for the next
+# (SEED=n repeats an order).
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	JOBS=$(JOBS) bash scripts/run-shuffled.sh $(BUILD) $(SEED)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
@@ -32,6 +36,8 @@ test-asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
+	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 JOBS=$(JOBS) \
+		bash scripts/run-shuffled.sh build-asan $(SEED)
 
 # Short libFuzzer runs of the parsers (clang).
 FUZZ_SECONDS ?= 30

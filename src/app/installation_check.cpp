@@ -133,6 +133,11 @@ const InstallationFlags& installation_flags()
     return g_flags;
 }
 
+void reset_installation_flags()
+{
+    g_flags = InstallationFlags{};
+}
+
 void set_shell_integration_step(std::function<void()> step)
 {
     g_shell_integration = std::move(step);

@@ -27,6 +27,9 @@ struct InstallationFlags {
 
 // The flags of the last check.
 const InstallationFlags& installation_flags();
+// Back to "no check yet" (all false), for tests that run several start-ups
+// in one process.
+void reset_installation_flags();
 
 // The whole check. May end the program (a missing component, a failed
 // set_user_defaults).

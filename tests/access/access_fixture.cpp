@@ -5,6 +5,7 @@
 #include "app/settings_file.h"
 #include "platform/codec1252.h"
 #include "platform/ini_reader.h"
+#include "support/program_state.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,12 +19,18 @@ const QString& k_request_key = reg_keys::varevu;
 
 void VarevuTest::SetUp()
 {
+    reset_program_state();
     reg_create_key(HKEY_LOCAL_MACHINE, reg_keys::jacketeer);
     reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, "version", "4.0.0");
     reg_create_key(HKEY_CURRENT_USER, k_request_key);
     for (const char* type : {"CD", "DVD", "PSX", "PSX2", "VCD", "XBOX"})
         QDir().mkpath(m_root.covers_dir() + "/" + type);
     write_site({});
+}
+
+void VarevuTest::TearDown()
+{
+    reset_program_state();
 }
 
 void VarevuTest::write_site(const QMap<QString, QString>& keys)

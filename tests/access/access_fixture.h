@@ -21,6 +21,7 @@
 class VarevuTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     // Writes site.ini: the installation's settings key, short transfer
     // limits, and the given keys (web hosts, FTP account, switches).

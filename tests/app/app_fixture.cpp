@@ -1,12 +1,9 @@
 #include "app/app_fixture.h"
 
-#include "app/cover_filters.h"
-#include "app/language.h"
-#include "app/menu_texts.h"
-#include "app/settings.h"
 #include "platform/codec1252.h"
 #include "platform/process.h"
 #include "platform/test_mode.h"
+#include "support/program_state.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +21,7 @@ qint64 RecordingLauncher::start(const QString& program, const QStringList& args,
 
 void AppFixture::SetUp()
 {
+    reset_program_state();
     root = std::make_unique<TempRoot>();
     log_path = root->root() + "/events.log";
     qputenv("JACKETEER_TEST_LOG", log_path.toLocal8Bit());
@@ -34,25 +32,11 @@ void AppFixture::SetUp()
     set_prompter(&prompts);
     set_launcher(&starts);
     set_end_process_hook([](int code) { throw ProcessEnded{code}; });
-    user_language.clear();
-    language_names.clear();
-    cover_filters.clear();
-    clear_menu_texts();
-    set_language_chooser({});
-    settings = SettingsRecord{};
 }
 
 void AppFixture::TearDown()
 {
-    set_end_process_hook({});
-    set_launcher(nullptr);
-    set_prompter(nullptr);
-    set_language_chooser({});
-    clear_menu_texts();
-    user_language.clear();
-    language_names.clear();
-    cover_filters.clear();
-    settings = SettingsRecord{};
+    reset_program_state();
     root.reset();
 }
 

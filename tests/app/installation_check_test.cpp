@@ -30,11 +30,6 @@ protected:
         // The site's web address names the maker's site in the closing message.
         write_text("Jacketeer/site.ini", "[Site]\nweb_site=http://jacketeer.test/\n");
     }
-    void TearDown() override
-    {
-        set_shell_integration_step({});
-        AppFixture::TearDown();
-    }
 
     // A complete installation's files.
     void install_components(bool varevu = true, bool updater = true, bool templates = true, bool freshen = true)

@@ -5,6 +5,7 @@
 #include "platform/busy_cursor.h"
 #include "platform/codec1252.h"
 #include "support/file_contents.h"
+#include "support/program_state.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -29,13 +30,13 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        settings = SettingsRecord{};
-        saved_paper_size = 0;
-        pending_stats = {};
-        total_stats = {};
-        cover_filters.clear();
+        reset_program_state();
     }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::system());
+        reset_program_state();
+    }
 
     // Writes a plain settings text as settings.dat, enciphered with key.
     void write_plain(const QByteArray& plain, const QString& key = "7BANJOS")

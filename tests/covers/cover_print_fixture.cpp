@@ -1,12 +1,9 @@
 #include "covers/cover_print_fixture.h"
 
-#include "app/app_state.h"
 #include "app/log.h"
 #include "app/settings.h"
-#include "covers/cover_placement.h"
 #include "covers/cut_fold_lines.h"
 #include "covers/mod_templates.h"
-#include "covers/preview_paper.h"
 #include "platform/codec1252.h"
 
 #include <QDir>
@@ -50,28 +47,13 @@ void CoverPrintFixture::SetUp()
     set_log_sink([this](int, const QString& line) { log_lines << line; });
     m_host.emplace(&status_texts);
     set_active_cover_source([this]() -> CoverState* { return cover_open ? &cover : nullptr; });
-
-    cover_placement = CoverPlacement{};
-    previewing = false;
-    print_cancelled = false;
+    // As the printer set-up leaves it when the printer takes the line width.
     printer_line_width = 5;
-    current_title.clear();
-    local_file.clear();
-    left_image_path.clear();
-    right_image_path.clear();
-    printing_list = false;
-    pending_stats = {};
-    total_stats = {};
-    preview_paper().clear();
-    preview_paper().set_size(0, 0);
 }
 
 void CoverPrintFixture::TearDown()
 {
-    set_active_cover_source({});
     m_host.reset();
-    set_log_sink({});
-    preview_paper().clear();
     CoversFixture::TearDown();
 }
 

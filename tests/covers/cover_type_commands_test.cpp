@@ -23,12 +23,6 @@ protected:
         set_log_sink([this](int, const QString& line) { log << line; });
     }
 
-    void TearDown() override
-    {
-        set_log_sink({});
-        CoversFixture::TearDown();
-    }
-
     static QStringList checked()
     {
         QStringList names;

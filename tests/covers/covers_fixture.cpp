@@ -1,11 +1,9 @@
 #include "covers/covers_fixture.h"
 
 #include "app/language.h"
-#include "app/settings.h"
-#include "covers/cover_templates_menu.h"
-#include "covers/cover_types.h"
 #include "covers/mod_templates.h"
 #include "platform/codec1252.h"
+#include "support/program_state.h"
 
 #include <QDir>
 
@@ -19,6 +17,7 @@ void clear_all_templates()
 
 void CoversFixture::SetUp()
 {
+    reset_program_state();
     root = std::make_unique<TempRoot>();
     QString language = QStringLiteral("[English]\n21111=") + failure_text() + QStringLiteral("\n");
     language.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
@@ -29,21 +28,11 @@ void CoversFixture::SetUp()
     set_prompter(&prompts);
     recording = RecordingPrinter();
     set_printer(&recording);
-    settings = SettingsRecord{};
-    paper_class = 0;
-    cover_templates_menu().set_listener({});
-    cover_templates_menu().clear_checks();
-    clear_all_templates();
 }
 
 void CoversFixture::TearDown()
 {
-    clear_all_templates();
-    cover_templates_menu().clear_checks();
-    settings = SettingsRecord{};
-    set_printer(nullptr);
-    set_prompter(nullptr);
-    user_language.clear();
+    reset_program_state();
     root.reset();
 }
 

@@ -25,15 +25,6 @@ protected:
             language += QString::fromLatin1(key) + "=T" + QString::fromLatin1(key) + "\r\n";
         root->write(QDir(root->root()).relativeFilePath(root->program_dir() + "/language.dat"),
                     codec1252::encode(language));
-        multi_download = false;
-        previewing = false;
-    }
-
-    void TearDown() override
-    {
-        multi_download = false;
-        previewing = false;
-        CoversFixture::TearDown();
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/cover_filters.h"
 #include "app/settings.h"
 #include "library/cover_list.h"
+#include "support/program_state.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -25,18 +26,11 @@ class CoverListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_filters = cover_filters;
-        saved_settings = settings;
+        reset_program_state();
         cover_filters = {{"French", "False"}, {"German", "True"}};
         settings.English = true;
     }
-    void TearDown() override
-    {
-        cover_filters = saved_filters;
-        settings = saved_settings;
-    }
-    QList<CoverFilterRow> saved_filters;
-    SettingsRecord saved_settings;
+    void TearDown() override { reset_program_state(); }
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // sources following their titles, and the table's bounds.
 
 #include "library/job_queue.h"
+#include "support/program_state.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,8 @@ namespace {
 
 class JobQueue : public ::testing::Test {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-
-    static void reset()
-    {
-        queue.clear_rows(1, queue_last_row);
-        queue_copy.clear_rows(1, queue_last_row);
-        queue_count = 0;
-        batch_index = 0;
-    }
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
 
     // Queues each title with the source "/covers/<title>.jpg".
     static void fill(const QStringList& titles)
@@ -63,7 +56,7 @@ TEST_F(JobQueue, RemovingSelectedJobsMovesTheLastJobIntoEachFreedRow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        reset();
+        reset_program_state();
         fill(c.queued);
         remove_jobs(c.selected);
         EXPECT_EQ(queued_titles(), c.left);

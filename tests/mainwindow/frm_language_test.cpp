@@ -3,6 +3,7 @@
 #include "app/language.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "support/program_state.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,8 @@ namespace {
 
 class FrmLanguageTest : public ::testing::Test {
 protected:
-    void SetUp() override { user_language.clear(); }
-    void TearDown() override
-    {
-        user_language.clear();
-        language_names.clear();
-        set_language_chooser({});
-    }
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
     TempRoot root;
 };
 

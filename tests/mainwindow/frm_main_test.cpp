@@ -1,6 +1,8 @@
 // The main window in the test process: menus, log, commands and the roads
 // that must not end the program.
 
+#include "main_window_fixture.h"
+
 #include "app/language.h"
 #include "app/log.h"
 #include "app/menu_texts.h"
@@ -37,31 +39,8 @@ protected:
     void closeEvent(QCloseEvent* e) override { e->ignore(); }
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        settings = SettingsRecord{};
-        settings.Logging_Level = 2;
-        log_counter = 0;
-        set_prompter(&prompts);
-        set_url_opener(&urls);
-        set_file_dialogs(&dialogs);
-        reset_all_providers();
-        main = std::make_unique<frm_main>();
-        main_window = main.get();
-    }
-    void TearDown() override
-    {
-        main_window = nullptr;
-        main.reset();
-        // A test's own providers (which may hold its locals) go.
-        reset_all_providers();
-        set_prompter(nullptr);
-        set_url_opener(nullptr);
-        set_file_dialogs(nullptr);
-    }
-
     QStringList visible_top_menus() const
     {
         QStringList out;
@@ -78,12 +57,6 @@ protected:
         sub->show();
         return sub;
     }
-
-    TempRoot root;
-    ScriptedPrompter prompts;
-    RecordingUrlOpener urls;
-    ScriptedFileDialogs dialogs;
-    std::unique_ptr<frm_main> main;
 };
 
 TEST_F(MainWindowTest, StartUpSwitchesLeaveTheMenusOfCoverWork)

@@ -27,18 +27,6 @@ namespace {
 
 class MultiWindow : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        clear_queue();
-    }
-    void TearDown() override
-    {
-        clear_queue();
-        previewing = false;
-        MainWindowFixture::TearDown();
-    }
-
     static void clear_queue()
     {
         queue.clear_rows(1, queue_last_row);

@@ -1,14 +1,12 @@
 #include "main_window_fixture.h"
 
-#include "app/app_state.h"
-#include "app/cover_filters.h"
 #include "app/language.h"
-#include "app/log.h"
 #include "app/settings_file.h"
 #include "covers/cover_templates_menu.h"
 #include "library/cover_list.h"
 #include "support/provider_hooks.h"
 #include "platform/script_verbs.h"
+#include "support/program_state.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,21 +17,14 @@
 
 void MainWindowFixture::SetUp()
 {
+    reset_program_state();
     QFile::copy(QString(JK_SOURCE_DIR) + "/data/language.dat", root.program_dir() + "/language.dat");
     user_language = QStringLiteral("English");
     set_prompter(&prompts);
     set_url_opener(&urls);
     set_file_dialogs(&dialogs);
-    cover_filters.clear();
     parse_settings(std::nullopt);  // a new user's defaults
     settings.Logging_Level = 3;
-    log_counter = 0;
-    startup_done = false;
-    multi_download = false;
-    multi_upload = false;
-    cover_click = false;
-    cover_titles = {};
-    cover_templates_menu().clear_checks();
     reset_all_providers();
     main = std::make_unique<frm_main>();
     main_window = main.get();
@@ -48,11 +39,7 @@ void MainWindowFixture::TearDown()
     main_window = nullptr;
     main.reset();
     reset_all_providers();
-    set_prompter(nullptr);
-    set_url_opener(nullptr);
-    set_file_dialogs(nullptr);
-    script_verbs::clear_verbs();
-    user_language.clear();
+    reset_program_state();
 }
 
 void MainWindowFixture::show_main(int width, int height)

@@ -1,8 +1,8 @@
 #pragma once
 // A main window in the test process over a temporary installation: the
-// shipped language file, a new user's default settings, the fixture
-// catalogue on request, and the main window's services restored after each
-// test.
+// program's state as at process start, the shipped language file, a new
+// user's default settings, the fixture catalogue on request, and the main
+// window's services restored after each test.
 
 #include "app/settings.h"
 #include "mainwindow/frm_main.h"

@@ -1,6 +1,7 @@
 #include "preferences/file_types.h"
 
 #include "app/mod_reg.h"
+#include "support/program_state.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,8 @@ std::optional<QString> default_value(const QString& key)
 
 class FileTypesTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset_other_file_types(); }
-    void TearDown() override { reset_other_file_types(); }
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
     TempRoot root;
 };
 

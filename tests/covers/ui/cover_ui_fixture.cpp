@@ -2,19 +2,32 @@
 
 #include "app/app_state.h"
 #include "app/language.h"
-#include "app/log.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "app/settings.h"
 #include "covers/cover_placement.h"
 #include "covers/cover_types.h"
 #include "covers/ui/frm_cover.h"
-#include "covers/cover_state.h"
 #include "platform/print/printer_device.h"
 #include "platform/script_verbs.h"
+#include "support/program_state.h"
 
 #include <QApplication>
 #include <QFile>
+
+void CoverUiFixture::SetUp()
+{
+    reset_program_state();
+}
+
+void CoverUiFixture::TearDown()
+{
+    // The test's host and hooks first: they put back what they replaced.
+    host.reset();
+    cover_service_hooks.reset();
+    library_hooks.reset();
+    reset_program_state();
+}
 
 void CoverUiFixture::reset_settings()
 {
@@ -49,12 +62,7 @@ void CoverUiFixture::release_main_window()
     main_window = nullptr;
     main.reset();
     settle();
-    reset_all_providers();
-    set_active_cover_source({});
-    set_log_sink({});
-    set_printer(nullptr);
-    set_prompter(nullptr);
-    script_verbs::clear_verbs();
+    reset_program_state();
 }
 
 void CoverUiFixture::close(QWidget* window)

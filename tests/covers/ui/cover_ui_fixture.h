@@ -23,6 +23,10 @@ class QWidget;
 
 class CoverUiFixture : public ::testing::Test {
 protected:
+    // The program's state as at process start, before and after each test.
+    void SetUp() override;
+    void TearDown() override;
+
     // The settings a test starts from (a DVD full cover for a 1 or 2 disc
     // case, log level 3), with no multi mode on.
     static void reset_settings();
@@ -31,8 +35,7 @@ protected:
     // The scripted prompter and the recording printer installed, the cover
     // placement key made, and every provider at its default.
     void install_fakes();
-    // Lets the main window go, then puts back the services and removes the
-    // log sink, the printer and the prompter.
+    // Lets the main window go, then puts back the services.
     void release_main_window();
 
     // Closes a window as its close box does and lets it go.

@@ -65,11 +65,8 @@ class CoverWindow : public CoverUiFixture {
 protected:
     void SetUp() override
     {
+        CoverUiFixture::SetUp();
         reset_settings();
-        last_cover_number = 0;
-        left_image_path.clear();
-        right_image_path.clear();
-        open_path.clear();
         install_fakes();
         install_cover_services();
         main = std::make_unique<frm_main>();
@@ -82,7 +79,7 @@ protected:
     void TearDown() override
     {
         release_main_window();
-        settings = SettingsRecord{};
+        CoverUiFixture::TearDown();
     }
 
     QString write_picture(const QString& name, QSize size, QColor colour)

@@ -10,6 +10,7 @@
 #include "covers/paper_sizes.h"
 #include "support/installation.h"
 #include "support/pdf_tools.h"
+#include "support/program_state.h"
 #include "support/xvfb_display.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ class PrintDialogEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        reset_program_state();
         display = std::make_unique<XvfbDisplay>();
         inst = std::make_unique<Installation>();
         inst->set_environment("JACKETEER_PRINTERS", k_printers);
@@ -42,6 +44,7 @@ protected:
     {
         inst.reset();
         display.reset();
+        reset_program_state();
     }
 
     // settings.dat of the installation: a DVD full cover of a 1 or 2 disc

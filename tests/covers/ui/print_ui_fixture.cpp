@@ -1,11 +1,9 @@
 #include "covers/ui/print_ui_fixture.h"
 
-#include "app/app_state.h"
 #include "app/language.h"
 #include "app/log.h"
 #include "app/mod_reg.h"
 #include "app/settings.h"
-#include "covers/cover_placement.h"
 #include "covers/cover_templates_menu.h"
 #include "covers/cover_types.h"
 #include "covers/mod_templates.h"
@@ -13,24 +11,12 @@
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_nag.h"
 #include "covers/ui/frm_print.h"
-#include "covers/ui/print_command.h"
-#include "library/job_queue.h"
 #include "mainwindow/media_types.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLocale>
 #include <QMdiSubWindow>
-
-namespace {
-
-void clear_templates()
-{
-    for (const TemplateCategoryInfo& c : template_categories())
-        template_table(c.category).clear();
-}
-
-}  // namespace
 
 QString PrintUiFixture::text(const char* key)
 {
@@ -39,30 +25,14 @@ QString PrintUiFixture::text(const char* key)
 
 void PrintUiFixture::SetUp()
 {
+    CoverUiFixture::SetUp();
     use_shipped_language();
 
     reset_settings();
     settings.Print_Copies = 1;
     settings.CutLines = true;
-    clear_templates();
     for (const TemplateCategoryInfo& c : template_categories())
         add_template(c.category, c.default_template, c.default_paper);
-
-    startup_done = false;
-    cover_click = false;
-    previewing = false;
-    printing_list = false;
-    last_cover_number = 0;
-    last_announced_type.clear();
-    current_title.clear();
-    left_image_path.clear();
-    right_image_path.clear();
-    open_path.clear();
-    paper_class = 0;
-    queue.clear_rows(1, queue_last_row);
-    queue_copy.clear_rows(1, queue_last_row);
-    queue_count = 0;
-    batch_index = 0;
 
     recording.set_printers({QStringLiteral("Test Printer")});
     install_fakes();
@@ -105,20 +75,10 @@ void PrintUiFixture::SetUp()
 void PrintUiFixture::TearDown()
 {
     frm_print::ensure_unloaded();
-    frm_print::set_modal_driver({});
     if (frm_nag* nag = frm_nag::loaded_form())
         delete nag;
     release_main_window();
-    cover_templates_menu().set_listener({});
-    cover_templates_menu().clear_checks();
-    clear_templates();
-    settings = SettingsRecord{};
-    multi_download = false;
-    multi_upload = false;
-    startup_done = false;
-    previewing = false;
-    printing_list = false;
-    user_language.clear();
+    CoverUiFixture::TearDown();
 }
 
 QString PrintUiFixture::write_picture(const QString& title, QSize size, QColor colour)

@@ -58,10 +58,10 @@ class TextPreviewWindows : public CoverUiFixture {
 protected:
     void SetUp() override
     {
+        CoverUiFixture::SetUp();
         use_shipped_language();
         reset_settings();
         paper_class = 1;
-        previewing = false;
         install_fakes();
         install_cover_services();
         main = std::make_unique<frm_main>();
@@ -69,18 +69,12 @@ protected:
         main->resize(1200, 800);
         main->show();
         set_log_sink([this](int, const QString& line) { log << line; });
-        text_cover_picture().erase_drawing();
     }
 
     void TearDown() override
     {
         release_main_window();
-        text_cover_picture().erase_drawing();
-        for (const TemplateCategoryInfo& c : template_categories())
-            template_table(c.category).clear();
-        settings = SettingsRecord{};
-        previewing = false;
-        user_language.clear();
+        CoverUiFixture::TearDown();
     }
 
     // A DVD template on legal paper, selected.

@@ -1,0 +1,124 @@
+#include "support/program_state.h"
+
+#include "access/mod_ftp.h"
+#include "app/app_state.h"
+#include "app/cover_filters.h"
+#include "app/installation_check.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/menu_texts.h"
+#include "app/settings.h"
+#include "covers/cover_placement.h"
+#include "covers/cover_services.h"
+#include "platform/script_verbs.h"
+#include "support/provider_hooks.h"
+#include "covers/cover_state.h"
+#include "covers/cover_templates_menu.h"
+#include "covers/cover_types.h"
+#include "covers/cut_fold_lines.h"
+#include "covers/mod_templates.h"
+#include "covers/preview_paper.h"
+#include "covers/print_wanted_list.h"
+#include "covers/template_categories.h"
+#include "covers/text_cover.h"
+#include "covers/ui/cover_windows.h"
+#include "covers/ui/frm_nag.h"
+#include "covers/ui/frm_print.h"
+#include "covers/ui/frm_text_cover.h"
+#include "covers/ui/print_command.h"
+#include "library/cover_list.h"
+#include "library/job_queue.h"
+#include "mainwindow/frm_main.h"
+#include "platform/busy_cursor.h"
+#include "platform/file_dialogs.h"
+#include "platform/launcher.h"
+#include "platform/print/printer_device.h"
+#include "platform/process.h"
+#include "platform/prompter.h"
+#include "platform/test_mode.h"
+#include "platform/url_opener.h"
+#include "preferences/file_types.h"
+
+void reset_program_state()
+{
+    // The dialogs kept between uses go first: they hold listeners on the
+    // state below. With a main window gone they went with it already.
+    delete frm_nag::loaded_form();
+    delete frm_print::loaded_form();
+    frm_print::set_modal_driver({});
+    delete text_cover_window(false);
+
+    // Seams: back to none, which is the scripted or recording fallback.
+    set_prompter(nullptr);
+    set_file_dialogs(nullptr);
+    set_url_opener(nullptr);
+    set_launcher(nullptr);
+    set_printer(nullptr);
+    set_end_process_hook({});
+    set_busy_cursor_hooks({});
+    test_mode::reset();
+
+    reset_all_providers();
+    script_verbs::clear_verbs();
+
+    // app: settings, shared flags, log, language, filters, menu texts.
+    settings = SettingsRecord{};
+    saved_paper_size = 0;
+    pending_stats = {};
+    total_stats = {};
+    startup_done = false;
+    open_path.clear();
+    multi_download = false;
+    multi_upload = false;
+    current_title.clear();
+    cover_click = false;
+    log_counter = 0;
+    set_log_sink({});
+    user_language.clear();
+    language_names.clear();
+    set_language_chooser({});
+    cover_filters.clear();
+    clear_menu_texts();
+    reset_installation_flags();
+    set_shell_integration_step({});
+
+    // covers: what printing and the renderers share, the templates, the
+    // Cover Templates menu, the preview paper and the text cover picture.
+    set_active_cover_source({});
+    local_file.clear();
+    images_loaded = 0;
+    left_image_path.clear();
+    right_image_path.clear();
+    printing_list = false;
+    cover_placement = CoverPlacement{};
+    previewing = false;
+    print_cancelled = false;
+    print_text.clear();
+    print_list_mode = false;
+    printer_line_width = 0;
+    paper_class = 0;
+    for (const TemplateCategoryInfo& c : template_categories())
+        template_table(c.category).clear();
+    template_section_count = 0;
+    template_version.clear();
+    cover_templates_menu() = CoverTemplatesMenu{};
+    preview_paper() = PreviewPaper{};
+    text_cover_picture() = TextCoverPicture{};
+    active_cover = nullptr;
+    last_cover_number = 0;
+    last_announced_type.clear();
+
+    // library: the job queue and the catalogue titles.
+    queue.clear_rows(1, queue_last_row);
+    queue_copy.clear_rows(1, queue_last_row);
+    queue_count = 0;
+    batch_index = 0;
+    cover_titles = {};
+
+    // preferences, the main program and the transfer program. The start's
+    // common_files_path is left: only start_program writes it, which no test
+    // runs in its own process, and it would tie in the whole program start.
+    reset_other_file_types();
+    main_window = nullptr;
+    varevu::set_ftp_factory({});
+}
