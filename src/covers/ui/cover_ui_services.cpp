@@ -149,6 +149,7 @@ public:
     bool start_print() override { return mnu_file_print_Click(); }
     void show_print_preview(QWidget* owner) override { ::show_print_preview(owner); }
     void layout_cover() override { ::layout_cover(); }
+    int open_cover_windows() override { return frm_cover::shown_count(); }
 
     bool active_cover_holds_cover() override
     {

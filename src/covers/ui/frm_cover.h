@@ -66,6 +66,10 @@ public:
     // window.
     void set_cover_title(const QString& title);
 
+    // Cover windows loaded and not yet unloaded that the user can see (the
+    // hidden window of Multi-Print is not one of them).
+    static int shown_count();
+
     // Outer placement in twips.
     double Left() const;
     double Top() const;
@@ -118,6 +122,7 @@ private:
     void Load();
     void Unload();
     void apply_outer_geometry();
+    bool shown() const;
 
     QMdiSubWindow* m_sub = nullptr;
     bool m_loaded = false;
