@@ -102,7 +102,7 @@ void place_cover_image(const QString& path, const QImage& picture)
         const QString title = QFileInfo(path).completeBaseName();
         cover->set_cover_title(title);
         cover->set_caption(title + QStringLiteral(" - ") + cover->cover_prefix);
-        main_host().add_asset_row(title, cover->cover_type);
+        main_host().add_asset_row(title, cover->last_mode);
     }
 }
 
@@ -163,6 +163,7 @@ public:
         if (frm_cover* cover = active_cover) {
             cover->last_mode = last_mode;
             cover->cover_type = cover_type;
+            cover->list_layout_type();
         }
     }
 

@@ -308,6 +308,21 @@ void frm_cover::set_cover_title(const QString& title)
     setProperty(k_cover_title_property, title);
 }
 
+void frm_cover::forget_cover_title()
+{
+    if (cover_title.isEmpty())
+        return;
+    main_host().remove_asset_row(cover_title);
+    set_cover_title(QString());
+    set_caption(cover_prefix);
+}
+
+void frm_cover::list_layout_type()
+{
+    if (!cover_title.isEmpty())
+        main_host().rename_asset_row(cover_title, cover_title, last_mode);
+}
+
 double frm_cover::Left() const
 {
     return m_sub ? kept(m_box.left, m_sub->x()) : m_box.left;
