@@ -75,6 +75,11 @@ void CoverProvider::apply_cover_type()
 
 void CoverProvider::layout_cover() {}
 
+int CoverProvider::open_cover_windows()
+{
+    return 0;
+}
+
 bool CoverProvider::active_cover_holds_cover()
 {
     return false;

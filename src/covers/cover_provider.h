@@ -42,6 +42,10 @@ public:
     // Brings the active cover window to Mode. Default (no windows): nothing.
     virtual void layout_cover();
 
+    // The cover windows open on the screen (Multi-Print's hidden one not
+    // counted). Default (no windows): 0.
+    virtual int open_cover_windows();
+
     // Whether the active cover window's full image, or both its side images,
     // hold a picture; false with no cover window.
     virtual bool active_cover_holds_cover();

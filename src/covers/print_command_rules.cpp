@@ -46,10 +46,10 @@ QString multi_job_confirmation(MultiJob job, int queue_count)
     return box + k_crlf + get_text(QStringLiteral("21101"));
 }
 
-QString paper_prompt(const QString& media_type)
+QString paper_prompt(const QString& layout)
 {
     return QStringLiteral("Please Ensure the Appropriate Paper is loaded ") + k_crlf + QStringLiteral("for the ") +
-           media_type + QStringLiteral(" covers about to print");
+           layout + QStringLiteral(" covers about to print");
 }
 
 bool letter_warning_due()

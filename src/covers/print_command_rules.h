@@ -18,8 +18,9 @@ MultiJob multi_job();
 // downloads that the local files' box has not.
 QString multi_job_confirmation(MultiJob job, int queue_count);
 
-// The prompt shown before the first cover of a media type ("DVD") prints.
-QString paper_prompt(const QString& media_type);
+// The prompt shown before the first cover of a layout ("DVD Full Cover")
+// prints.
+QString paper_prompt(const QString& layout);
 
 // True when printing now must warn about letter paper: the cover type is
 // the DVD full cover, Paper_Size is letter (code 1), the warning has not

@@ -29,13 +29,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -227,6 +230,61 @@ void frm_main::register_scripted_verbs()
             QApplication::sendEvent(bar, &move);
             QApplication::sendEvent(bar, &release);
         }
+    });
+    // "close-window Cover 2" presses the close box of the child window with
+    // that caption; "report windows", "report menus" and "report assets"
+    // write the shown child windows' captions, the shown menu titles and
+    // the assets rows (title/type) to the test log; "grab-menu NAME FILE"
+    // opens a menu of the menu bar and saves a picture of the whole screen,
+    // so the open drop-down shows too.
+    add("close-window", [](frm_main& w, const QStringList&, const QString& command) {
+        const QString caption = command.section(' ', 1);
+        for (QMdiSubWindow* sub : w.m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+            if (sub->widget() && sub->widget()->windowTitle() == caption) {
+                sub->close();
+                return;
+            }
+        }
+        test_mode::log("do", "close-window: no window " + caption);
+    });
+    add("report windows", [](frm_main& w, const QStringList&, const QString&) {
+        QStringList captions;
+        for (QMdiSubWindow* sub : w.m_mdi->subWindowList(QMdiArea::CreationOrder))
+            if (!sub->isHidden() && sub->widget())
+                captions << sub->widget()->windowTitle();
+        test_mode::log("windows", captions.join(" | "));
+    });
+    add("report menus", [](frm_main& w, const QStringList&, const QString&) {
+        QStringList shown;
+        for (QAction* a : w.menuBar()->actions())
+            if (a->isVisible())
+                shown << a->objectName();
+        test_mode::log("menus", shown.join(' '));
+    });
+    add("report assets", [](frm_main& w, const QStringList&, const QString&) {
+        QStringList rows;
+        for (int i = 0; i < w.m_lst_assets->topLevelItemCount(); ++i)
+            rows << w.m_lst_assets->topLevelItem(i)->text(0) + "/" + w.m_lst_assets->topLevelItem(i)->text(1);
+        test_mode::log("assets", rows.join(" | "));
+    });
+    add("grab-menu", [](frm_main& w, const QStringList& words, const QString& command) {
+        QMenu* m = w.menu(words.value(1));
+        const QString file = command.section(' ', 2);
+        if (!m || file.isEmpty()) {
+            test_mode::log("do", "grab-menu: no menu or no file named");
+            return;
+        }
+        // A hidden menu title opens nothing: the picture then shows its
+        // absence.
+        w.menuBar()->setActiveAction(m->menuAction());
+        // The window system shows and paints the drop-down in its own time.
+        QEventLoop wait;
+        QTimer::singleShot(600, &wait, &QEventLoop::quit);
+        wait.exec();
+        if (QScreen* screen = w.screen())
+            screen->grabWindow(0).save(file);
+        m->hide();
+        w.menuBar()->setActiveAction(nullptr);
     });
     add("report panes", [](frm_main& w, const QStringList&, const QString&) {
         const PaneSizes p = w.pane_sizes();

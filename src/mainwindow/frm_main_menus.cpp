@@ -514,7 +514,10 @@ void frm_main::cmd_covers_needed()
 void frm_main::shell_freshen()
 {
     // A missing updater is named in a message (instead of the program
-    // closing without a word); the main window closes either way.
+    // closing without a word); the main window closes either way, by the
+    // close box's road: each child window's own close step first (a cover
+    // window stores its placement), then the unload step saves the settings
+    // and the window's placement. Ending the process here would skip both.
     updater_provider().start_wizard();
     close();
 }

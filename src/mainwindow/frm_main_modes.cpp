@@ -112,7 +112,9 @@ void frm_main::mnu_view_download_Click()
     settings.File_Browser = false;
     show_side_pane(settings.Downloads);
     if (settings.Downloads) {
-        menu("mnu_cover_templates")->menuAction()->setVisible(false);
+        // The open cover windows keep the menu that chooses their type.
+        if (cover_provider().open_cover_windows() == 0)
+            menu("mnu_cover_templates")->menuAction()->setVisible(false);
         show_catalogue_face(true);
         m_cmd_download->setText(get_text("21013"));
     } else if (m_multi && m_multi->isVisible()) {

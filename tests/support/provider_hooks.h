@@ -25,6 +25,7 @@ public:
     std::function<void()> on_check_mode_menu;
     std::function<void()> on_apply_cover_type;
     std::function<void()> on_layout_cover;
+    std::function<int()> on_open_cover_windows;
     std::function<bool()> on_active_cover_holds_cover;
     std::function<void(const QString&, const QString&)> on_set_active_cover_type;
     std::function<QWidget*(QWidget*)> on_prepare_multiprint_cover;
@@ -38,6 +39,7 @@ public:
     void check_mode_menu() override { on_check_mode_menu ? on_check_mode_menu() : inner->check_mode_menu(); }
     void apply_cover_type() override { on_apply_cover_type ? on_apply_cover_type() : inner->apply_cover_type(); }
     void layout_cover() override { on_layout_cover ? on_layout_cover() : inner->layout_cover(); }
+    int open_cover_windows() override { return on_open_cover_windows ? on_open_cover_windows() : inner->open_cover_windows(); }
     bool active_cover_holds_cover() override { return on_active_cover_holds_cover ? on_active_cover_holds_cover() : inner->active_cover_holds_cover(); }
     void set_active_cover_type(const QString& last_mode, const QString& cover_type) override { on_set_active_cover_type ? on_set_active_cover_type(last_mode, cover_type) : inner->set_active_cover_type(last_mode, cover_type); }
     QWidget* prepare_multiprint_cover(QWidget* existing) override { return on_prepare_multiprint_cover ? on_prepare_multiprint_cover(existing) : inner->prepare_multiprint_cover(existing); }

@@ -102,7 +102,7 @@ void place_cover_image(const QString& path, const QImage& picture)
         const QString title = QFileInfo(path).completeBaseName();
         cover->set_cover_title(title);
         cover->set_caption(title + QStringLiteral(" - ") + cover->cover_prefix);
-        main_host().add_asset_row(title, cover->cover_type);
+        main_host().add_asset_row(title, cover->last_mode);
     }
 }
 
@@ -149,6 +149,7 @@ public:
     bool start_print() override { return mnu_file_print_Click(); }
     void show_print_preview(QWidget* owner) override { ::show_print_preview(owner); }
     void layout_cover() override { ::layout_cover(); }
+    int open_cover_windows() override { return frm_cover::shown_count(); }
 
     bool active_cover_holds_cover() override
     {
@@ -162,6 +163,7 @@ public:
         if (frm_cover* cover = active_cover) {
             cover->last_mode = last_mode;
             cover->cover_type = cover_type;
+            cover->list_layout_type();
         }
     }
 

@@ -4,6 +4,8 @@
 #include "covers/cover_templates_menu.h"
 #include "app/main_window_host.h"
 
+#include <QAction>
+
 QPointer<frm_cover> active_cover;
 std::int32_t last_cover_number = 0;
 
@@ -22,6 +24,11 @@ void open_cover_window()
     window->cover_type = settings.Download_Mode;
     window->Template_Type = get_cover_template();
     window->show_window();
+    // A cover window brings the menu that chooses its type, unless the
+    // image editor's menus stand in its place.
+    const QAction* image_menu = main_host().menu_item(QStringLiteral("mnu_image"));
+    if (!image_menu || !image_menu->isVisible())
+        main_host().show_cover_menus(true);
 }
 
 void connect_active_cover()

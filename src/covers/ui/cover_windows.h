@@ -21,7 +21,8 @@ extern std::int32_t last_cover_number;
 // Creates, loads and shows a new cover window "Cover N" and makes it the
 // active one: LoadCover_Count grows by one, its pictures are emptied, its
 // media type is Download_Mode and its Template_Type the case-template code
-// of the Cover Templates menu.
+// of the Cover Templates menu. The Cover Templates menu shows while a
+// cover window is open, unless the image editor's menus are up.
 void open_cover_window();
 
 // Makes the active cover window the one the printing side sees

@@ -54,6 +54,13 @@ std::optional<QImage> load_picture(const QString& path)
     return image;
 }
 
+// Windows from their Load to their Unload.
+QList<frm_cover*>& loaded_windows()
+{
+    static QList<frm_cover*> windows;
+    return windows;
+}
+
 QLabel* make_label(QWidget* parent, const QString& caption)
 {
     auto* label = new QLabel(caption, parent);
@@ -120,14 +127,31 @@ frm_cover::frm_cover(QWidget* parent) : QWidget(parent)
     apply_outer_geometry();
 }
 
-frm_cover::~frm_cover() = default;
+frm_cover::~frm_cover()
+{
+    loaded_windows().removeAll(this);
+}
 
 void frm_cover::ensure_loaded()
 {
     if (m_loaded)
         return;
     m_loaded = true;
+    loaded_windows().append(this);
     Load();
+}
+
+int frm_cover::shown_count()
+{
+    int n = 0;
+    for (const frm_cover* w : loaded_windows())
+        n += w->shown() ? 1 : 0;
+    return n;
+}
+
+bool frm_cover::shown() const
+{
+    return m_sub ? !m_sub->isHidden() : !isHidden();
 }
 
 void frm_cover::show_window()
@@ -223,10 +247,14 @@ void frm_cover::cmd_reverse_Click()
 
 void frm_cover::Unload()
 {
+    loaded_windows().removeAll(this);
     if (!cover_title.isEmpty())
         main_host().remove_asset_row(cover_title);
     main_host().count_cover_windows(-1);
-    main_host().show_cover_menus(false);
+    // The Cover Templates menu serves every open cover window: it goes with
+    // the last one.
+    if (shown_count() == 0)
+        main_host().show_cover_menus(false);
     if (multi_upload) {
         settings.MultiPrint = false;
         multi_upload = false;
@@ -278,6 +306,21 @@ void frm_cover::set_cover_title(const QString& title)
 {
     cover_title = title;
     setProperty(k_cover_title_property, title);
+}
+
+void frm_cover::forget_cover_title()
+{
+    if (cover_title.isEmpty())
+        return;
+    main_host().remove_asset_row(cover_title);
+    set_cover_title(QString());
+    set_caption(cover_prefix);
+}
+
+void frm_cover::list_layout_type()
+{
+    if (!cover_title.isEmpty())
+        main_host().rename_asset_row(cover_title, cover_title, last_mode);
 }
 
 double frm_cover::Left() const

@@ -65,6 +65,17 @@ public:
     // Sets cover_title and the property by which the assets list finds the
     // window.
     void set_cover_title(const QString& title);
+    // The window no longer holds the cover its title names: the title goes,
+    // its row leaves the assets list and the caption is the window's name
+    // ("Cover N") again. Nothing happens without a title.
+    void forget_cover_title();
+    // The window's row in the assets list shows its layout (last_mode) in
+    // the Type column; nothing without a title.
+    void list_layout_type();
+
+    // Cover windows loaded and not yet unloaded that the user can see (the
+    // hidden window of Multi-Print is not one of them).
+    static int shown_count();
 
     // Outer placement in twips.
     double Left() const;
@@ -118,6 +129,7 @@ private:
     void Load();
     void Unload();
     void apply_outer_geometry();
+    bool shown() const;
 
     QMdiSubWindow* m_sub = nullptr;
     bool m_loaded = false;

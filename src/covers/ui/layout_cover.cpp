@@ -79,6 +79,9 @@ void clear_cover()
             c.set_image_visible(which, false);
         });
     }
+    // An empty window names no cover: not in its caption, not in the assets
+    // list (where Print would still find it).
+    on_window([](frm_cover& c) { c.forget_cover_title(); });
     main_host().clear_multi_rows();
     guarded("show text cover", [] { cover_services().show_text_cover(false); });
     guarded("erase text cover", [] { cover_services().erase_text_cover(); });
@@ -215,4 +218,6 @@ void layout_cover()
     switch_cover_window();
     arrange_cover_window();
     show_cover_images();
+    // A cover that kept its pictures is listed under its new layout.
+    on_window([](frm_cover& c) { c.list_layout_type(); });
 }

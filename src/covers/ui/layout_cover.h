@@ -10,7 +10,8 @@
 
 #include "covers/cover_type_commands.h"
 
-// Runs switch_cover_window, arrange_cover_window and show_cover_images.
+// Runs switch_cover_window, arrange_cover_window and show_cover_images;
+// the window's row in the assets list then shows its new layout.
 void layout_cover();
 
 // Moves the active window to Mode: Save_Printer off when the type changes
@@ -34,9 +35,11 @@ void update_last_type();
 
 // Empties the active window and ends what a multi job or a transfer left
 // behind: printing_list off, image paths emptied, import_ 1, the three
-// pictures emptied and hidden, the multi job list emptied, the text cover
-// hidden and erased, the job queue and its copy emptied, the multi progress
-// at 0, the transfer timers off, the status text emptied, queue_count and
-// batch_index 0, the transfer request values file_type, server_file,
-// vcd_image and http_success deleted; logs text 21002 at level 3.
+// pictures emptied and hidden, the cover's title forgotten (the caption is
+// "Cover N" again, the assets row goes), the multi job list emptied, the
+// text cover hidden and erased, the job queue and its copy emptied, the
+// multi progress at 0, the transfer timers off, the status text emptied,
+// queue_count and batch_index 0, the transfer request values file_type,
+// server_file, vcd_image and http_success deleted; logs text 21002 at
+// level 3.
 void clear_cover();

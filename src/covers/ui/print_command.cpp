@@ -153,7 +153,7 @@ void confirm_and_print()
 
 void print_open_covers()
 {
-    // Sorted once, so the covers of one media type print together; rows
+    // Sorted once, so the covers of one layout print together; rows
     // added later are not sorted.
     main_host().sort_asset_rows();
     const int rows = main_host().asset_row_count();

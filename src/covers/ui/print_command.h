@@ -4,12 +4,12 @@
 // confirm the queued job with its number of covers and start the batch;
 // otherwise the current cover type's template and paper are checked, the
 // letter-paper warning and the printer dialog shown as needed, and every
-// open cover window printed, grouped by media type with a paper prompt
-// whenever the media type changes.
+// open cover window printed, grouped by layout (the assets list's Type
+// column) with a paper prompt whenever the layout changes.
 
 #include <QString>
 
-// The media type for which the paper prompt was shown last: empty at
+// The layout for which the paper prompt was shown last: empty at
 // start, changed only by the prompt, kept from one print to the next.
 extern QString last_announced_type;
 
@@ -54,13 +54,13 @@ void check_letter_paper(const QString& paper_name);
 // prints the open cover windows when no multi job is on.
 void confirm_and_print();
 
-// Sorts the assets list by media type once, then prints the cover window of
+// Sorts the assets list by layout once, then prints the cover window of
 // each row in that order (rows without an open cover window are passed
 // over); each printed cover is logged at level 1.
 void print_open_covers();
 
 // Row i (from 1) of the assets list: true when a visible cover window, in
 // creation order the first, has that row's title; it is then the active
-// cover, after the paper prompt when the row's media type differs from
+// cover, after the paper prompt when the row's layout differs from
 // last_announced_type.
 bool activate_listed_cover(int i);

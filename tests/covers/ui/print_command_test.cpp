@@ -1,5 +1,5 @@
 // The Print command in the test process: the open cover windows printed by
-// media type with the paper prompts, the category check and the printer
+// layout with the paper prompts, the category check and the printer
 // dialog, the letter-paper warning on the way, and the multi modes'
 // confirmations and runs.
 
@@ -63,15 +63,23 @@ protected:
     }
 };
 
-TEST_F(PrintCommand, OpenCoversPrintGroupedByMediaTypeWithAPaperPromptPerType)
+TEST_F(PrintCommand, OpenCoversPrintGroupedByLayoutWithAPaperPromptPerLayout)
 {
-    open_cover("DVD", "Alpha", {100, 50});
-    open_cover("CD", "Beta", {200, 50});
-    open_cover("DVD", "Gamma", {300, 50});
+    // Each window is laid out for the cover type current when it opens.
+    const auto open_as = [this](const QString& mode, const QString& title, QSize size) {
+        settings.Mode = mode;
+        settings.Case_Type = mode == cover_mode::dvd_full_cover ? case_size::one_or_two : QString();
+        open_cover("DVD", title, size);
+    };
+    open_as(cover_mode::vhs_full_cover, "Alpha", {100, 50});
+    open_as(cover_mode::dvd_full_cover, "Beta", {200, 50});
+    open_as(cover_mode::vhs_full_cover, "Gamma", {300, 50});
 
     EXPECT_TRUE(mnu_file_print_Click());
-    EXPECT_EQ(asset_types(), (QStringList{"CD", "DVD", "DVD"}));
-    EXPECT_EQ(prompts.texts(), (QStringList{paper_prompt("CD"), paper_prompt("DVD")}));
+    EXPECT_EQ(asset_types(),
+              (QStringList{cover_mode::dvd_full_cover, cover_mode::vhs_full_cover, cover_mode::vhs_full_cover}));
+    EXPECT_EQ(prompts.texts(),
+              (QStringList{paper_prompt(cover_mode::dvd_full_cover), paper_prompt(cover_mode::vhs_full_cover)}));
     EXPECT_EQ(printed_pictures(), (QStringList{"200x50", "100x50", "300x50"}));
     EXPECT_EQ(recording.documents_ended(), 3);
     EXPECT_EQ(printed_log_lines(), 3);
@@ -79,7 +87,7 @@ TEST_F(PrintCommand, OpenCoversPrintGroupedByMediaTypeWithAPaperPromptPerType)
     // The last window printed is the active one.
     EXPECT_EQ(active_cover->cover_title, "Gamma");
 
-    // Only DVD covers left: "DVD" was announced last, so no prompt.
+    // Only VHS covers left: that layout was announced last, so no prompt.
     close(main->mdi()->subWindowList(QMdiArea::CreationOrder).at(1)->widget());
     prompts.clear_texts();
     recording.clear_log();
@@ -106,7 +114,7 @@ TEST_F(PrintCommand, RowsWithoutAnOpenCoverWindowAndWindowsWithoutATitleArePasse
     // Both "Twin" rows find the first window of that title.
     EXPECT_EQ(printed_pictures(), (QStringList{"111x50", "111x50"}));
     EXPECT_EQ(active_cover.data(), first);
-    EXPECT_EQ(prompts.texts(), (QStringList{paper_prompt("VCD")}));
+    EXPECT_EQ(prompts.texts(), (QStringList{paper_prompt(cover_mode::dvd_full_cover)}));
 }
 
 TEST_F(PrintCommand, RefusedCoverIsNotLoggedAsPrinted)
