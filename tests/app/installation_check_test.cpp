@@ -244,6 +244,50 @@ TEST_F(InstallationCheckTest, MissingComponentIsRecordedAndHandedOverToFreshen)
     }
 }
 
+// One visit of Freshen's wizard should offer every missing component: the
+// components after the first missing one are recorded too when they are
+// missing, though none of them is started.
+TEST_F(InstallationCheckTest, EveryMissingComponentIsRecordedBeforeTheHandOver)
+{
+    const QString hand_over = "prompt: Jacketeer Needs Additional Component to Function, Launch Freshen Now?";
+    struct Case {
+        const char* name;
+        bool varevu, updater, templates;
+        bool shared_folder;
+        QStringList zero_records;
+        QStringList untouched_records;
+        QStringList events;
+    } cases[] = {
+        {"shared folder gone", true, false, false, false, {reg_keys::updater_record, k_templates},
+         {reg_keys::varevu},
+         {"start: varevu [hidden]", hand_over, "answer: OK", "start: freshen", "exit: 0"}},
+        {"varevu and templates missing", false, true, false, true, {reg_keys::varevu, k_templates},
+         {reg_keys::updater_record}, {hand_over, "answer: OK", "start: freshen", "exit: 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        install_components(c.varevu, c.updater, c.templates, c.shared_folder);
+        if (!c.shared_folder)
+            ASSERT_TRUE(QDir(root->shared_dir()).removeRecursively());
+        set(HKEY_LOCAL_MACHINE, k_machine, "installed", "1");
+        set(HKEY_LOCAL_MACHINE, k_machine, "version", "4.0.0");
+        set(HKEY_CURRENT_USER, k_user, "existing_user", "1");
+
+        EXPECT_THROW(check_installation(), ProcessEnded);
+
+        EXPECT_EQ(events(), c.events);
+        for (const QString& key : c.zero_records) {
+            EXPECT_EQ(get(HKEY_LOCAL_MACHINE, key, "installed"), "1") << key.toStdString();
+            EXPECT_EQ(get(HKEY_LOCAL_MACHINE, key, "version"), "0.0.0") << key.toStdString();
+        }
+        for (const QString& key : c.untouched_records)
+            EXPECT_EQ(get(HKEY_LOCAL_MACHINE, key, "version"), std::nullopt) << key.toStdString();
+        EXPECT_FALSE(QFileInfo(root->covers_dir()).exists());
+    }
+}
+
 TEST_F(InstallationCheckTest, FreshenThatCannotStartIsReportedAndTheProgramEnds)
 {
     install_components(false, true, true, false);
