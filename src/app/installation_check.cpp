@@ -217,6 +217,11 @@ void set_user_defaults()
     bool written = true;
     for (const Value& v : values) {
         const QString name = QLatin1String(v.name);
+        // A value already there is the user's own: the first start after an
+        // installation writes no mark but records the pane sizes at exit,
+        // and the second start must not put them back to the defaults.
+        if (reg_get_value(HKEY_CURRENT_USER, v.key, name).isValid())
+            continue;
         const QString text = QLatin1String(v.text);
         reg_set_value(HKEY_CURRENT_USER, v.key, name, text);
         // The helpers report nothing, so a failed write shows as a value that

@@ -197,6 +197,38 @@ TEST_F(InstallationCheckTest, NewUserGetsExactlyTheDefaultPaneValues)
     EXPECT_FALSE(installation_flags().new_user);
 }
 
+// The first start after an installation writes no existing_user mark but
+// records the pane sizes at exit; the second start, which then finds a new
+// user, keeps them and fills in only what is missing.
+TEST_F(InstallationCheckTest, NewUserDefaultsLeaveStoredValuesAlone)
+{
+    install_components();
+    set(HKEY_LOCAL_MACHINE, k_machine, "installed", "1");
+    set(HKEY_LOCAL_MACHINE, k_machine, "version", "4.0.0");
+    set(HKEY_CURRENT_USER, k_user + "\\Main\\bottom", "preview_left", "6210");
+    set(HKEY_CURRENT_USER, k_user + "\\Main\\bottom", "bottom_height", "3105");
+    set(HKEY_CURRENT_USER, k_user + "\\Main\\DLBar", "width", "4500");
+
+    check_installation();
+    ASSERT_TRUE(installation_flags().new_user);
+
+    struct Value {
+        const char* key;
+        const char* name;
+        const char* text;
+    } values[] = {
+        {"", "existing_user", "1"},
+        {"\\Main\\bottom", "logs_left", "0"},
+        {"\\Main\\bottom", "preview_left", "6210"},
+        {"\\Main\\bottom", "assets_left", "7000"},
+        {"\\Main\\bottom", "bottom_height", "3105"},
+        {"\\Main\\DLBar", "width", "4500"},
+    };
+    for (const auto& v : values)
+        EXPECT_EQ(get(HKEY_CURRENT_USER, k_user + v.key, v.name), QString::fromLatin1(v.text)) << v.name;
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
 TEST_F(InstallationCheckTest, MissingComponentIsRecordedAndHandedOverToFreshen)
 {
     const QString hand_over = "prompt: Jacketeer Needs Additional Component to Function, Launch Freshen Now?";
