@@ -316,7 +316,9 @@ void parse_settings(const std::optional<QString>& text)
     for (CoverFilterRow& row : cover_filters)
         row.flag = ini.value(k_languages.name, row.name, "False");
     read_section(ini, k_languages);
-    check_cover_filters();
+    // Without a settings text every flag is a default, not a choice of the
+    // user that the check would be overriding.
+    check_cover_filters(!text.has_value());
 
     read_section(ini, k_covers_needed);
     read_section(ini, k_template);

@@ -4,6 +4,7 @@
 #include "app/settings_file.h"
 #include "platform/busy_cursor.h"
 #include "platform/codec1252.h"
+#include "platform/prompter.h"
 #include "support/file_contents.h"
 #include "support/temp_root.h"
 
@@ -354,6 +355,37 @@ TEST_F(SettingsTest, EnglishRowFlagCarriesTheEnglishSetting)
     load_settings();
     EXPECT_EQ(cover_filters[0].flag, "False");
     EXPECT_EQ(cover_filters[1].flag, "False");
+}
+
+// With no settings file the defaults themselves turn "English" on: a new
+// user is told nothing. A stored file with every language off is the user's
+// own choice being overridden, and the user is told.
+TEST_F(SettingsTest, EnglishIsTurnedOnSilentlyOnlyWithoutASettingsFile)
+{
+    ScriptedPrompter prompts;
+    set_prompter(&prompts);
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> plain;  // nullopt: no settings.dat
+        int messages;
+    } cases[] = {
+        {"no settings file", std::nullopt, 0},
+        {"a stored file with every language off", QByteArray("[Languages]\r\nFrench=False\r\nEnglish=False\r\n"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settings_path());
+        prompts.clear_texts();
+        settings = SettingsRecord{};
+        cover_filters = {{"French", ""}, {"English", ""}};
+        if (c.plain)
+            write_plain(*c.plain);
+        load_settings();
+        EXPECT_EQ(cover_filters[1].flag, "True");
+        EXPECT_TRUE(settings.English);
+        EXPECT_EQ(prompts.texts().size(), c.messages);
+    }
+    set_prompter(nullptr);
 }
 
 TEST_F(SettingsTest, ValuesAndRowNamesCannotInjectLinesOrSections)
