@@ -80,7 +80,7 @@ void load_cover_filters()
     finish();
 }
 
-void check_cover_filters()
+void check_cover_filters(bool from_defaults)
 {
     // A filter file that lists no language hides nothing: nothing to check.
     if (cover_filters.isEmpty())
@@ -93,7 +93,8 @@ void check_cover_filters()
         if (row.name == QLatin1String("English")) {
             row.flag = k_true;
             settings.English = true;
-            prompter().message(get_text(QStringLiteral("21086")), PromptButtons::ok, PromptIcon::information);
+            if (!from_defaults)
+                prompter().message(get_text(QStringLiteral("21086")), PromptButtons::ok, PromptIcon::information);
             return;
         }
     }

@@ -25,8 +25,11 @@ inline int cover_filter_last() { return static_cast<int>(cover_filters.size()) -
 // updater and ends the program.
 void load_cover_filters();
 
-// Makes sure at least one language is on (turns "English" on when none is).
-void check_cover_filters();
+// Makes sure at least one language is on (turns "English" on when none is,
+// and says so). from_defaults: the flags are the defaults of a start without
+// a settings file, every one "False"; turning "English" on is then simply
+// what a new user starts with, and no message is shown.
+void check_cover_filters(bool from_defaults = false);
 
 // True when a catalogue title may be listed.
 bool is_cover_language_shown(const QString& title);

@@ -14,6 +14,8 @@
 #include "platform/process.h"
 #include "platform/prompter.h"
 
+#include <QList>
+
 #include <optional>
 
 namespace {
@@ -80,26 +82,49 @@ void start_hidden(const QString& program, const QStringList& args)
 
 enum class Component { program, file };
 
-// A component that is there: a program is started hidden, a file needs
-// nothing. A missing one gets the record "0.0.0" under record_key and Freshen
-// takes over. A folder that cannot be listed passes the component over.
-void check_component(const QString& path, Component kind, const QString& record_key)
+struct ComponentCheck {
+    QString path;
+    Component kind;
+    QString record_key;
+};
+
+// In the order of the check: Varevu in the program folder, then the updater
+// and the paper templates in the shared folder.
+QList<ComponentCheck> components()
 {
-    if (const auto present = exists(path)) {
-        if (!*present) {
-            write_missing_record(record_key);
-            hand_over();
-        }
-        if (kind == Component::program)
-            start_hidden(path, {});
-    }
+    return {
+        {folders::program_path(QStringLiteral("varevu")), Component::program, reg_keys::varevu},
+        {folders::program_path(QStringLiteral("updater")), Component::program, reg_keys::updater_record},
+        {shared_file(QStringLiteral("Templates.dat")), Component::file, reg_keys::templates_record},
+    };
 }
 
+// A component that is there: a program is started hidden, a file needs
+// nothing. The first missing one gets the record "0.0.0" and Freshen takes
+// over; the components after it that are missing too (a shared folder that
+// is gone takes the updater and the templates with it) are recorded as well,
+// so that one visit of Freshen's wizard offers all of them. A folder that
+// exists but cannot be listed passes its component over.
 void check_components()
 {
-    check_component(folders::program_path(QStringLiteral("varevu")), Component::program, reg_keys::varevu);
-    check_component(folders::program_path(QStringLiteral("updater")), Component::program, reg_keys::updater_record);
-    check_component(shared_file(QStringLiteral("Templates.dat")), Component::file, reg_keys::templates_record);
+    const QList<ComponentCheck> all = components();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const std::optional<bool> present = exists(all[i].path);
+        if (!present)
+            continue;
+        if (*present) {
+            if (all[i].kind == Component::program)
+                start_hidden(all[i].path, {});
+            continue;
+        }
+        write_missing_record(all[i].record_key);
+        for (qsizetype j = i + 1; j < all.size(); ++j) {
+            const std::optional<bool> later = exists(all[j].path);
+            if (later && !*later)
+                write_missing_record(all[j].record_key);
+        }
+        hand_over();
+    }
 }
 
 void make_covers_tree()
@@ -197,6 +222,11 @@ void set_user_defaults()
     bool written = true;
     for (const Value& v : values) {
         const QString name = QLatin1String(v.name);
+        // A value already there is the user's own: the first start after an
+        // installation writes no mark but records the pane sizes at exit,
+        // and the second start must not put them back to the defaults.
+        if (reg_get_value(HKEY_CURRENT_USER, v.key, name).isValid())
+            continue;
         const QString text = QLatin1String(v.text);
         reg_set_value(HKEY_CURRENT_USER, v.key, name, text);
         // The helpers report nothing, so a failed write shows as a value that

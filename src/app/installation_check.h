@@ -36,8 +36,9 @@ void reset_installation_flags();
 void check_installation();
 
 // Writes the defaults of a new user: the user's keys, the pane sizes and the
-// existing_user mark. When the registry cannot be written the user is told
-// (text "21092") and the program ends.
+// existing_user mark, each only where no value is stored (the pane sizes
+// recorded at the first exit stay). When the registry cannot be written the
+// user is told (text "21092") and the program ends.
 void set_user_defaults();
 
 // Sets up the registry at a first installation or an upgrade. At a first

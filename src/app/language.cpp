@@ -52,6 +52,17 @@ QString listed_name(const QString& name)
     return {};
 }
 
+// True when the language file holds texts for name: a section of that name
+// with at least one key. Only such a language gives the window its menus and
+// caption.
+bool has_texts(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    const QString path = language_file_path();
+    return !path.isEmpty() && !language_file(path).text().keys(name).isEmpty();
+}
+
 void builtin_chooser(const QStringList& names)
 {
     test_mode::log(QStringLiteral("chooser"), names.join(QLatin1Char('|')));
@@ -114,18 +125,32 @@ void load_language_list()
 void load_user_language()
 {
     load_language_list();
-    const QString stored =
-        listed_name(reg_get_text(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("user_language")));
-    if (!stored.isEmpty()) {
-        user_language = stored;
+    // The stored language counts as long as the file holds its texts, also
+    // when the list of languages is damaged (a Count that is no number).
+    const QString stored = reg_get_text(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("user_language"));
+    if (has_texts(stored)) {
+        const QString listed = listed_name(stored);
+        user_language = listed.isEmpty() ? stored : listed;
         return;
     }
-    // Nothing usable stored: a language that is no longer listed would leave
-    // every caption blank for good, so the user chooses again.
+    // Nothing usable stored: the user chooses among the listed languages
+    // that have texts. A language without texts would leave every caption
+    // blank for good.
+    QStringList offered;
+    for (const QString& name : language_names) {
+        if (has_texts(name))
+            offered << name;
+    }
+    // An empty, garbled or text-less file is as good as none: without a
+    // language the main window would open with no menus and no caption.
+    if (offered.isEmpty())
+        hand_over_missing_file(reg_keys::language_record);
     if (g_chooser)
-        g_chooser(language_names);
+        g_chooser(offered);
     else
-        builtin_chooser(language_names);
+        builtin_chooser(offered);
+    if (user_language.isEmpty())
+        hand_over_missing_file(reg_keys::language_record);
 }
 
 void set_language_chooser(LanguageChooser chooser)

@@ -41,9 +41,13 @@ QString get_text(const QString& key);
 // acquire from Freshen", records "0.0.0", starts Freshen and ends the program.
 void load_language_list();
 
-// Loads the list, then takes the stored `user_language` when it names a
-// listed language; otherwise (nothing stored, empty, or not in the list)
-// shows the chooser, which sets user_language.
+// Loads the list, then takes the stored `user_language` when the file holds
+// texts for it (a section with keys), whether or not the list names it;
+// otherwise (nothing stored, or no texts for it) shows the chooser with the
+// listed languages that have texts, which sets user_language. When no
+// language with texts is left (an empty or garbled file), or the chooser
+// sets none, the road of a missing file follows: message, record "0.0.0",
+// Freshen started, the program ended.
 void load_user_language();
 
 // The chooser: shows the names (modally) and returns when the user has set a

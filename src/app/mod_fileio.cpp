@@ -152,9 +152,15 @@ bool file_exists(const QString& path)
     QString pattern = path.mid(slash + 1);
 
     DIR* dir = ::opendir(native(folder).constData());
-    if (!dir)
+    if (!dir) {
+        // No such folder (or a file where a folder level should be) holds no
+        // file: a missing shared folder is a missing component. Only a folder
+        // that is there and cannot be listed is a failure.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return false;
         throw FileListingError(std::string("file_exists: cannot list ") + native(folder).constData() + ": "
                                + std::strerror(errno));
+    }
     if (pattern.isEmpty()) {
         ::closedir(dir);
         return false;

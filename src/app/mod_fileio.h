@@ -10,16 +10,17 @@
 // gives the empty text.
 QString get_special_folder(int folder_id);
 
-// Thrown by file_exists when the path cannot be listed; the callers that
-// cared went on with their next step.
+// Thrown by file_exists when a folder that exists cannot be listed; the
+// callers that cared went on with their next step.
 struct FileListingError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
 // True when a plain file matches path, whose last part may hold "*" and "?".
 // Names match without regard to case; hidden files (leading ".") and folders
-// do not count. Throws FileListingError when the folder cannot be listed
-// (missing or unreadable folder).
+// do not count. A folder that does not exist holds no file: False. Throws
+// FileListingError when the folder exists but cannot be listed (no right to
+// read it), or for a malformed path.
 bool file_exists(const QString& path);
 
 // The text before the last "/"; "" when there is none ("/" and "/a" give "").

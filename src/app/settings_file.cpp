@@ -2,6 +2,7 @@
 
 #include "app/cls_blowfish.h"
 #include "app/cover_filters.h"
+#include "app/log.h"
 #include "app/settings.h"
 #include "app/site_config.h"
 #include "app/value_convert.h"
@@ -10,7 +11,9 @@
 #include "platform/codec1252.h"
 #include "platform/folders.h"
 #include "platform/ini_reader.h"
+#include "platform/prompter.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <variant>
@@ -316,7 +319,9 @@ void parse_settings(const std::optional<QString>& text)
     for (CoverFilterRow& row : cover_filters)
         row.flag = ini.value(k_languages.name, row.name, "False");
     read_section(ini, k_languages);
-    check_cover_filters();
+    // Without a settings text every flag is a default, not a choice of the
+    // user that the check would be overriding.
+    check_cover_filters(!text.has_value());
 
     read_section(ini, k_covers_needed);
     read_section(ini, k_template);
@@ -400,9 +405,9 @@ QByteArray encipher_settings_bytes(const QByteArray& plain)
     return bytes;
 }
 
-bool write_private_file(const QString& path, const QByteArray& bytes)
+bool write_private_file(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    return write_file_atomically(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return write_file_atomically(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner, reason);
 }
 
 void load_settings()
@@ -421,15 +426,29 @@ void load_settings()
 
 void save_settings()
 {
-    encrypt_settings(settings_text());
+    QString reason;
+    if (encrypt_settings(settings_text(), &reason))
+        return;
+    // At exit the run's changes are lost with the process: the user must
+    // know, and the file and the reason named let him mend the cause. A
+    // fixed wording, as the system's reason is not translated either.
+    const QString path = QDir::toNativeSeparators(settings_path());
+    add_log(QStringLiteral("Settings not saved to %1: %2").arg(path, reason), 2);
+    prompter().message(QStringLiteral("Your settings could not be saved to \"%1\": %2.\n\n"
+                                      "The settings file was left as it was.")
+                           .arg(path, reason),
+                       PromptButtons::ok, PromptIcon::warning);
 }
 
-bool encrypt_settings(const QString& text)
+bool encrypt_settings(const QString& text, QString* reason)
 {
     BusyCursor busy;
     // Without the site's key a file would be written that no program of
     // this installation could read again.
-    if (settings_key().isEmpty())
+    if (settings_key().isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("the site configuration (site.ini) holds no settings_key");
         return false;
-    return write_private_file(settings_path(), encipher_settings_bytes(codec1252::encode(text)));
+    }
+    return write_private_file(settings_path(), encipher_settings_bytes(codec1252::encode(text)), reason);
 }

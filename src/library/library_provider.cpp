@@ -48,7 +48,12 @@ bool LibraryProvider::load_cover_list(const QString& media_type)
     CoverTitles titles;
     switch (read_cover_list(media_type, settings.Filter_Languages, titles)) {
     case CoverListRead::missing:
-        add_log(get_text(QStringLiteral("21036")), 1);
+        // Every media-type switch reloads the list; the missing catalogue is
+        // news once per run, not at each switch.
+        if (!m_missing_list_logged) {
+            add_log(get_text(QStringLiteral("21036")), 1);
+            m_missing_list_logged = true;
+        }
         break;
     case CoverListRead::unreadable:
         add_log(get_text(QStringLiteral("21037")), 1);

@@ -34,7 +34,7 @@ public:
     // Reads the catalogue titles of a media type (cover_titles) and lists the
     // section of Cover_Segment; false when the catalogue could not be read
     // (text 21037 in the log and the status bar). A missing catalogue lists
-    // nothing and logs text 21036.
+    // nothing and logs text 21036, once in the provider's life (one run).
     virtual bool load_cover_list(const QString& media_type);
 
     // Lists the section of Cover_Segment and the letter the side pane shows,
@@ -53,6 +53,9 @@ public:
     virtual void upload_next();
     virtual void end_access();
     virtual void stop_transfer_timers();
+
+private:
+    bool m_missing_list_logged = false;
 };
 
 inline LibraryProvider& library_provider()

@@ -29,9 +29,14 @@ void set_height(BottomPanes& p, TwipsRect& r, double h)
     resized(p, r);
 }
 
+// Every bar and pane takes the bottom pane's full height, hidden ones too:
+// a pane shorter than the bottom pane would leave a grey band under its list
+// down to the window's bottom edge, and a taller one would hide the list's
+// last rows below that edge.
 void bottom_resized(BottomPanes& p)
 {
-    set_height(p, p.preview, p.height);
+    for (TwipsRect* r : {&p.logs_bar, &p.logs, &p.preview_bar, &p.preview, &p.assets_bar, &p.assets})
+        set_height(p, *r, p.height);
 }
 
 // "P after its bar" and "P fills to E".
@@ -174,17 +179,10 @@ void drag_assets_bar(BottomPanes& p, double x)
 void drag_bottom_splitter(BottomPanes& p, double y)
 {
     const double h = p.height - y;
-    if (h >= 0 && h != p.height) {
+    if (h >= 0)
         p.height = h;
-        bottom_resized(p);
-    }
-    const double inner = p.height - 100;
-    set_height(p, p.logs_bar, inner);
-    set_height(p, p.logs, inner);
-    set_height(p, p.preview_bar, inner);
-    set_height(p, p.preview, inner);
-    set_height(p, p.assets_bar, inner);
-    set_height(p, p.assets, inner);
+    // Also when the height was refused: the panes follow the bottom pane.
+    bottom_resized(p);
 }
 
 void set_bottom_width(BottomPanes& p, double width)
@@ -197,9 +195,11 @@ void set_bottom_width(BottomPanes& p, double width)
 
 void set_bottom_height(BottomPanes& p, double height)
 {
-    if (height < 0 || height == p.height)
+    if (height < 0)
         return;
     p.height = height;
+    // Also for the height the pane has already: the bars and panes start at
+    // their design height, which is not the bottom pane's.
     bottom_resized(p);
 }
 

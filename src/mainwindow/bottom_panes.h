@@ -64,13 +64,16 @@ void drag_preview_bar(BottomPanes& p, double x);
 void drag_assets_bar(BottomPanes& p, double x);
 
 // A pointer move of y twips below the top of the pressed splitter above the
-// bottom pane (negative above it).
+// bottom pane (negative above it). The bottom pane's height follows the
+// pointer; a height below zero is refused. Every bar and pane then spans
+// the new height.
 void drag_bottom_splitter(BottomPanes& p, double y);
 
 // The bottom pane takes a new width as a docked control; no pane moves.
 void set_bottom_width(BottomPanes& p, double width);
 
-// The bottom pane's height as restored at start (runs its resize handling).
+// The bottom pane's height as restored at start (runs its resize handling:
+// every bar and pane spans the new height, down to the window's bottom edge).
 void set_bottom_height(BottomPanes& p, double height);
 
 // Last arrangement of the start-up set-up, after set_bottom_bar, decided by

@@ -164,9 +164,10 @@ void frm_main::register_scripted_verbs()
     // "grab FILE" saves a picture of the window, "choose cmb_type PSX" picks
     // an entry of a drop-down list as a user would, "click lst_covers TITLE"
     // selects and clicks a row (also lst_assets, File1), "drag picVBar DX DY"
-    // drags a splitter by DX, DY pixels, "report panes" and "report preview"
-    // write the pane geometry in twips and the preview's state to the test
-    // log.
+    // drags a splitter by DX, DY pixels, "resize W H" gives the restored
+    // window W x H pixels, "report panes" and "report preview"
+    // write the pane geometry in twips (and the lists' lower edges in
+    // pixels) and the preview's state to the test log.
     using Run = std::function<void(frm_main& w, const QStringList& words, const QString& command)>;
     // A verb outlives its window in the table: once the window is gone the
     // verb only says so.
@@ -286,16 +287,33 @@ void frm_main::register_scripted_verbs()
         m->hide();
         w.menuBar()->setActiveAction(nullptr);
     });
+    add("resize", [](frm_main& w, const QStringList& words, const QString&) {
+        // The window leaves its maximised state, as when a user restores it
+        // and drags its frame.
+        w.showNormal();
+        w.resize(words.value(1).toInt(), words.value(2).toInt());
+        QApplication::processEvents();
+    });
     add("report panes", [](frm_main& w, const QStringList&, const QString&) {
         const PaneSizes p = w.pane_sizes();
+        // Where the log and assets lists end, in pixels from the client
+        // area's top: at the client area's height when they reach its
+        // bottom edge.
+        const auto bottom_in_client = [&w](const QWidget* c) {
+            return c->mapTo(w.m_client, QPoint(0, c->height())).y();
+        };
         test_mode::log("panes", QString("logs_left=%1 preview_left=%2 assets_left=%3 bottom_height=%4 "
-                                        "dlbar_width=%5 side_pane=%6")
+                                        "dlbar_width=%5 side_pane=%6 logs_bottom_px=%7 assets_bottom_px=%8 "
+                                        "client_bottom_px=%9")
                                     .arg(p.logs_left)
                                     .arg(p.preview_left)
                                     .arg(p.assets_left)
                                     .arg(p.bottom_height)
                                     .arg(p.dlbar_width)
-                                    .arg(w.m_picDLBar->isHidden() ? "hidden" : "shown"));
+                                    .arg(w.m_picDLBar->isHidden() ? "hidden" : "shown")
+                                    .arg(bottom_in_client(w.m_lst_error))
+                                    .arg(bottom_in_client(w.m_lst_assets))
+                                    .arg(w.m_client->height()));
     });
     add("report preview", [](frm_main& w, const QStringList&, const QString&) {
         const QRect box = w.m_pic_cover_preview->geometry();

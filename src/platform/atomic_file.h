@@ -18,6 +18,8 @@
 // path is empty or names a folder, the folder cannot take the temporary file,
 // an existing file may not be written by this user (QSaveFile's check:
 // root may write every file), or a write or the rename fails. Callers with a
-// stricter idea of a read-only file check it before calling.
+// stricter idea of a read-only file check it before calling. reason, when
+// given, receives the system's account of a failure ("No space left on
+// device") for a message that names it.
 bool write_file_atomically(const QString& path, const QByteArray& bytes,
-                           std::optional<QFileDevice::Permissions> mode = std::nullopt);
+                           std::optional<QFileDevice::Permissions> mode = std::nullopt, QString* reason = nullptr);

@@ -192,6 +192,38 @@ TEST_F(InstallationCheckTest, NewUserGetsExactlyTheDefaultPaneValues)
     EXPECT_FALSE(installation_flags().new_user);
 }
 
+// The first start after an installation writes no existing_user mark but
+// records the pane sizes at exit; the second start, which then finds a new
+// user, keeps them and fills in only what is missing.
+TEST_F(InstallationCheckTest, NewUserDefaultsLeaveStoredValuesAlone)
+{
+    install_components();
+    set(HKEY_LOCAL_MACHINE, k_machine, "installed", "1");
+    set(HKEY_LOCAL_MACHINE, k_machine, "version", "4.0.0");
+    set(HKEY_CURRENT_USER, k_user + "\\Main\\bottom", "preview_left", "6210");
+    set(HKEY_CURRENT_USER, k_user + "\\Main\\bottom", "bottom_height", "3105");
+    set(HKEY_CURRENT_USER, k_user + "\\Main\\DLBar", "width", "4500");
+
+    check_installation();
+    ASSERT_TRUE(installation_flags().new_user);
+
+    struct Value {
+        const char* key;
+        const char* name;
+        const char* text;
+    } values[] = {
+        {"", "existing_user", "1"},
+        {"\\Main\\bottom", "logs_left", "0"},
+        {"\\Main\\bottom", "preview_left", "6210"},
+        {"\\Main\\bottom", "assets_left", "7000"},
+        {"\\Main\\bottom", "bottom_height", "3105"},
+        {"\\Main\\DLBar", "width", "4500"},
+    };
+    for (const auto& v : values)
+        EXPECT_EQ(get(HKEY_CURRENT_USER, k_user + v.key, v.name), QString::fromLatin1(v.text)) << v.name;
+    EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
 TEST_F(InstallationCheckTest, MissingComponentIsRecordedAndHandedOverToFreshen)
 {
     const QString hand_over = "prompt: Jacketeer Needs Additional Component to Function, Launch Freshen Now?";
@@ -236,6 +268,50 @@ TEST_F(InstallationCheckTest, MissingComponentIsRecordedAndHandedOverToFreshen)
                 EXPECT_TRUE(s.args.isEmpty());
                 EXPECT_FALSE(s.hidden);
             }
+    }
+}
+
+// One visit of Freshen's wizard should offer every missing component: the
+// components after the first missing one are recorded too when they are
+// missing, though none of them is started.
+TEST_F(InstallationCheckTest, EveryMissingComponentIsRecordedBeforeTheHandOver)
+{
+    const QString hand_over = "prompt: Jacketeer Needs Additional Component to Function, Launch Freshen Now?";
+    struct Case {
+        const char* name;
+        bool varevu, updater, templates;
+        bool shared_folder;
+        QStringList zero_records;
+        QStringList untouched_records;
+        QStringList events;
+    } cases[] = {
+        {"shared folder gone", true, false, false, false, {reg_keys::updater_record, k_templates},
+         {reg_keys::varevu},
+         {"start: varevu [hidden]", hand_over, "answer: OK", "start: freshen", "exit: 0"}},
+        {"varevu and templates missing", false, true, false, true, {reg_keys::varevu, k_templates},
+         {reg_keys::updater_record}, {hand_over, "answer: OK", "start: freshen", "exit: 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        install_components(c.varevu, c.updater, c.templates, c.shared_folder);
+        if (!c.shared_folder)
+            ASSERT_TRUE(QDir(root->shared_dir()).removeRecursively());
+        set(HKEY_LOCAL_MACHINE, k_machine, "installed", "1");
+        set(HKEY_LOCAL_MACHINE, k_machine, "version", "4.0.0");
+        set(HKEY_CURRENT_USER, k_user, "existing_user", "1");
+
+        EXPECT_THROW(check_installation(), ProcessEnded);
+
+        EXPECT_EQ(events(), c.events);
+        for (const QString& key : c.zero_records) {
+            EXPECT_EQ(get(HKEY_LOCAL_MACHINE, key, "installed"), "1") << key.toStdString();
+            EXPECT_EQ(get(HKEY_LOCAL_MACHINE, key, "version"), "0.0.0") << key.toStdString();
+        }
+        for (const QString& key : c.untouched_records)
+            EXPECT_EQ(get(HKEY_LOCAL_MACHINE, key, "version"), std::nullopt) << key.toStdString();
+        EXPECT_FALSE(QFileInfo(root->covers_dir()).exists());
     }
 }
 

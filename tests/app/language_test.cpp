@@ -4,6 +4,7 @@
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "platform/ini_reader.h"
+#include "support/test_bytes.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -256,29 +257,76 @@ TEST_F(LanguageTest, FirstChoiceIsStoredUnderAUserKeyThatDidNotExistAndNotAskedA
     EXPECT_EQ(user_language, "French");
 }
 
-TEST_F(LanguageTest, FileThatListsNoLanguageStoresNoChoiceAndAsksAgain)
+// A language file that gives no language to show the window in is as good
+// as a missing one: the same road to Freshen, never a window without menus
+// or caption. A stored language whose texts are in the file is used,
+// whatever the list says.
+TEST_F(LanguageTest, DamagedLanguageFileUsesTheStoredLanguageOrHandsOver)
 {
-    write_language_file("[Language_Count]\nCount=0\n[English]\n00000=Jacketeer\n");
-    int shown = 0;
-    set_language_chooser([&](const QStringList& names) {
-        ++shown;
-        EXPECT_TRUE(names.isEmpty());
-        store_language_choice(QString());  // "Set Language" with nothing to select
-    });
-    load_user_language();
-    EXPECT_EQ(language_last(), -1);
-    EXPECT_EQ(user_language, QString());
-    EXPECT_FALSE(reg_get_value(HKEY_CURRENT_USER, reg_keys::jacketeer, "user_language").isValid());
-
-    // Once the file lists languages again, the next start asks.
-    write_language_file(two_language_file());
-    set_language_chooser([&](const QStringList& names) {
-        ++shown;
-        store_language_choice(names.first());
-    });
-    load_user_language();
-    EXPECT_EQ(shown, 2);
-    EXPECT_EQ(user_language, "English");
+    const QStringList hand_over = {"prompt: Language File Missing, acquire from Freshen", "answer: OK",
+                                   "start: freshen", "exit: 0"};
+    const QString list_failure = "prompt: The list of languages in the language file could not be read completely.";
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::optional<QString> stored;
+        QString language;           // empty: the hand-over
+        QStringList offered;        // the chooser's names; empty: no chooser
+        QStringList events;
+    } cases[] = {
+        {"random bytes", test_bytes(4096, 15), std::nullopt, "", {}, hand_over},
+        {"random bytes, a language stored", test_bytes(4096, 15), QStringLiteral("English"), "", {}, hand_over},
+        {"empty file", "", std::nullopt, "", {}, hand_over},
+        {"lists no language", "[Language_Count]\r\nCount=0\r\n[English]\r\n00000=Jacketeer\r\n", std::nullopt, "",
+         {}, hand_over},
+        {"count no number, English stored",
+         "[Language_Count]\r\nCount=x\r\n[1]\r\nCover=English\r\n[English]\r\n00000=Jacketeer\r\n",
+         QStringLiteral("English"), "English", {}, {list_failure, "answer: OK"}},
+        {"count no number, nothing stored",
+         "[Language_Count]\r\nCount=x\r\n[1]\r\nCover=English\r\n[English]\r\n00000=Jacketeer\r\n",
+         std::nullopt, "", {}, QStringList{list_failure, "answer: OK"} + hand_over},
+        {"stored language not listed but in the file",
+         "[Language_Count]\r\nCount=1\r\n[1]\r\nCover=English\r\n[English]\r\n00000=Jacketeer\r\n"
+         "[French]\r\n00000=Jacketeer FR\r\n",
+         QStringLiteral("French"), "French", {}, {}},
+        {"stored language listed but without texts",
+         "[Language_Count]\r\nCount=2\r\n[1]\r\nCover=English\r\n[2]\r\nCover=French\r\n"
+         "[English]\r\n00000=Jacketeer\r\n[French]\r\n",
+         QStringLiteral("French"), "English", {"English"}, {}},
+        {"no listed language has texts",
+         "[Language_Count]\r\nCount=2\r\n[1]\r\nCover=English\r\n[2]\r\nCover=French\r\n",
+         std::nullopt, "", {}, hand_over},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        root->write("Jacketeer/language.dat", c.file);
+        if (c.stored) {
+            reg_create_key(HKEY_CURRENT_USER, reg_keys::jacketeer);
+            reg_set_value(HKEY_CURRENT_USER, reg_keys::jacketeer, "user_language", *c.stored);
+        }
+        QStringList offered;
+        set_language_chooser([&](const QStringList& names) {
+            offered = names;
+            store_language_choice(names.value(0));
+        });
+        bool ended = false;
+        try {
+            load_user_language();
+        } catch (const ProcessEnded&) {
+            ended = true;
+        }
+        EXPECT_EQ(ended, c.language.isEmpty());
+        EXPECT_EQ(events(), c.events);
+        EXPECT_EQ(offered, c.offered);
+        if (ended) {
+            EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, k_language_key, "version"), "0.0.0");
+        } else {
+            EXPECT_EQ(user_language, c.language);
+            EXPECT_FALSE(get_text("00000").isEmpty());
+        }
+    }
 }
 
 TEST_F(LanguageTest, MenuTextsFollowTheUsersLanguage)

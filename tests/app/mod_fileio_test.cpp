@@ -423,14 +423,22 @@ TEST(FileIo, FileExistsMatchesPatternsWithoutRegardToCase)
         EXPECT_EQ(file_exists(c.path), c.exists) << c.path.toStdString();
 }
 
-TEST(FileIo, FileExistsThrowsWhenTheFolderCannotBeListed)
+// A folder that is not there holds no file: the installation check then
+// sees a missing component instead of passing it over.
+TEST(FileIo, FileExistsOfAFolderThatDoesNotExistIsFalse)
 {
     TempRoot root;
     const QString file = root.write("a/file.txt", "x");
-    const QString with_nul = QString::fromLatin1(QByteArray("/a\0b/c", 6));
-    for (const QString& path : {root.root() + "/missing/x.txt", root.root() + "/missing/*", file + "/x.txt", with_nul}) {
-        EXPECT_THROW(file_exists(path), FileListingError) << path.toStdString();
+    for (const QString& path : {root.root() + "/missing/x.txt", root.root() + "/missing/*",
+                                root.root() + "/missing/deeper/Templates.dat", file + "/x.txt"}) {
+        EXPECT_FALSE(file_exists(path)) << path.toStdString();
     }
+}
+
+TEST(FileIo, FileExistsThrowsForAMalformedPath)
+{
+    const QString with_nul = QString::fromLatin1(QByteArray("/a\0b/c", 6));
+    EXPECT_THROW(file_exists(with_nul), FileListingError);
 }
 
 TEST(FileIo, FileExistsThrowsForAFolderThatMayNotBeListed)

@@ -1,9 +1,11 @@
 #include "app/cls_blowfish.h"
 #include "app/cover_filters.h"
+#include "app/log.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "platform/busy_cursor.h"
 #include "platform/codec1252.h"
+#include "platform/prompter.h"
 #include "support/file_contents.h"
 #include "support/program_state.h"
 #include "support/temp_root.h"
@@ -19,6 +21,7 @@
 
 #include <atomic>
 #include <functional>
+#include <iostream>
 #include <unistd.h>
 #include <thread>
 
@@ -355,6 +358,122 @@ TEST_F(SettingsTest, EnglishRowFlagCarriesTheEnglishSetting)
     load_settings();
     EXPECT_EQ(cover_filters[0].flag, "False");
     EXPECT_EQ(cover_filters[1].flag, "False");
+}
+
+// With no settings file the defaults themselves turn "English" on: a new
+// user is told nothing. A stored file with every language off is the user's
+// own choice being overridden, and the user is told.
+TEST_F(SettingsTest, EnglishIsTurnedOnSilentlyOnlyWithoutASettingsFile)
+{
+    ScriptedPrompter prompts;
+    set_prompter(&prompts);
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> plain;  // nullopt: no settings.dat
+        int messages;
+    } cases[] = {
+        {"no settings file", std::nullopt, 0},
+        {"a stored file with every language off", QByteArray("[Languages]\r\nFrench=False\r\nEnglish=False\r\n"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settings_path());
+        prompts.clear_texts();
+        settings = SettingsRecord{};
+        cover_filters = {{"French", ""}, {"English", ""}};
+        if (c.plain)
+            write_plain(*c.plain);
+        load_settings();
+        EXPECT_EQ(cover_filters[1].flag, "True");
+        EXPECT_TRUE(settings.English);
+        EXPECT_EQ(prompts.texts().size(), c.messages);
+    }
+    set_prompter(nullptr);
+}
+
+// A save that cannot write leaves the old file as it was and is never
+// silent: a message names the file and the reason, the log has it at level 2.
+TEST_F(SettingsTest, FailedSaveTellsWhichFileAndWhyAndKeepsTheOldFile)
+{
+    ScriptedPrompter prompts;
+    set_prompter(&prompts);
+    QStringList log_lines;
+    set_log_sink([&log_lines](int, const QString& text) { log_lines << text; });
+    const QString site = root.program_dir() + "/site.ini";
+    const QByteArray site_text = read_bytes(site);
+
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+        bool needs_non_root;
+        QString reason;  // a part of the reason shown
+    } cases[] = {
+        {"no settings_key in site.ini",
+         [&] {
+             QFile f(site);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("[Site]\r\nweb_site=http://jacketeer.test/\r\n");
+         },
+         [&] {
+             QFile f(site);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write(site_text);
+         },
+         false, "settings_key"},
+        {"a folder that may not be written",
+         [&] { QFile::setPermissions(root.program_dir(), QFile::ReadOwner | QFile::ExeOwner); },
+         [&] {
+             QFile::setPermissions(root.program_dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+         },
+         true, "ermission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needs_non_root && ::geteuid() == 0) {
+            std::cout << "skipped as root: " << c.name << "\n";
+            continue;
+        }
+        settings = SettingsRecord{};
+        load_settings();
+        settings.Mode = "Mini-Disc Case";
+        save_settings();
+        const QByteArray old_bytes = read_bytes(settings_path());
+        ASSERT_FALSE(old_bytes.isEmpty());
+        prompts.clear_texts();
+        log_lines.clear();
+        settings.Logging_Level = 2;
+
+        c.spoil();
+        settings.Mode = "VHS Full Cover";
+        save_settings();
+        c.mend();
+
+        const QString path = QDir::toNativeSeparators(settings_path());
+        ASSERT_EQ(prompts.texts().size(), 1);
+        EXPECT_TRUE(prompts.texts()[0].contains("\"" + path + "\"")) << prompts.texts()[0].toStdString();
+        EXPECT_TRUE(prompts.texts()[0].contains(c.reason)) << prompts.texts()[0].toStdString();
+        ASSERT_EQ(log_lines.size(), 1);
+        EXPECT_TRUE(log_lines[0].contains(path) && log_lines[0].contains(c.reason)) << log_lines[0].toStdString();
+        EXPECT_EQ(read_bytes(settings_path()), old_bytes);
+    }
+    // Below level 2 the log keeps quiet; the message still shows.
+    settings.Logging_Level = 1;
+    log_lines.clear();
+    prompts.clear_texts();
+    QFile f(site);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[Site]\r\n");
+    f.close();
+    save_settings();
+    EXPECT_TRUE(log_lines.isEmpty());
+    EXPECT_EQ(prompts.texts().size(), 1);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(site_text);
+    f.close();
+
+    set_log_sink({});
+    set_prompter(nullptr);
 }
 
 TEST_F(SettingsTest, ValuesAndRowNamesCannotInjectLinesOrSections)

@@ -155,6 +155,8 @@ TEST(BottomPaneDrag, PaneBarDragsFollowTheirTable)
     }
 }
 
+// Every bar and pane reaches the bottom pane's lower edge, which is the
+// window's bottom edge: no band of the bottom pane shows under the lists.
 TEST(BottomPaneDrag, HorizontalSplitterSetsEveryHeightAndRefusesNegativeOnes)
 {
     struct Case {
@@ -162,10 +164,10 @@ TEST(BottomPaneDrag, HorizontalSplitterSetsEveryHeightAndRefusesNegativeOnes)
         double y;
         double bottom, bars, logs, preview, assets, grip;
     } cases[] = {
-        {"up by 500: every pane 100 lower than the bottom pane", -500, 2500, 2400, 2400, 2400, 2400, 2265},
-        {"down by 2500: the bottom pane keeps its height, the rest follow it", 2500, 2000, 1900, 1900, 1900,
-         1900, 1765},
-        {"down to 50: only the bottom pane and the preview pane shrink", 1950, 50, 2295, 2295, 50, 2295, 2160},
+        {"up by 500: every pane as high as the bottom pane", -500, 2500, 2500, 2500, 2500, 2500, 2365},
+        {"down by 2500: the bottom pane keeps its height, the rest follow it", 2500, 2000, 2000, 2000, 2000,
+         2000, 1865},
+        {"down to 50: every pane 50 high", 1950, 50, 50, 50, 50, 50, -85},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,15 +193,24 @@ TEST(BottomPaneDrag, SideSplitterHasNoBoundButZero)
     EXPECT_EQ(drag_side_splitter(3000, 3001), 3000);
 }
 
-TEST(BottomPaneResize, BottomPaneHeightGivesThePreviewPaneItsFullHeight)
+TEST(BottomPaneResize, RestoredHeightGivesEveryPaneTheFullHeight)
 {
+    // Taller and lower than the design height of the panes (2295), and the
+    // height the bottom pane has already.
+    for (double height : {3105.0, 2000.0, 2010.0}) {
+        SCOPED_TRACE(height);
+        BottomPanes p = panes(true, true, true);
+        p.logs_shown = false;  // hidden panes are sized too
+        set_bottom_height(p, height);
+        for (const TwipsRect* r : {&p.logs_bar, &p.logs, &p.preview_bar, &p.preview, &p.assets_bar, &p.assets})
+            EXPECT_EQ(r->height, height);
+        EXPECT_EQ(p.grip_bottom, height - 135);
+    }
     BottomPanes p = panes(true, true, true);
     set_bottom_height(p, 2000);
-    // Until a drag of the splitter, the preview pane is 100 taller than the
-    // others, and the bars keep their design height.
-    EXPECT_EQ(p.preview.height, 2000);
-    EXPECT_EQ(p.logs.height, 2295);
-    EXPECT_EQ(p.preview_bar.height, 2295);
+    set_bottom_height(p, -1);  // refused
+    EXPECT_EQ(p.height, 2000);
+    EXPECT_EQ(p.assets.height, 2000);
     // A new width moves nothing.
     set_bottom_width(p, 9000);
     EXPECT_EQ(p.preview.left, 5520);

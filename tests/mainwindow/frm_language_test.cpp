@@ -94,7 +94,7 @@ TEST_F(FrmLanguageTest, ChooserShowsAtTheFirstStartOnly)
 {
     root.write("Jacketeer/language.dat",
                "[Language_Count]\r\nCount=2\r\n[1]\r\nCover=English\r\n[2]\r\nCover=German\r\n"
-               "[German]\r\n00000=Jacketeer DE\r\n");
+               "[English]\r\n00000=Jacketeer\r\n[German]\r\n00000=Jacketeer DE\r\n");
     install_language_chooser();
     int shown = 0;
     auto press_set_language = [&shown] {

@@ -163,14 +163,20 @@ TEST(JacketeerShutdown, FileExitWritesPlacementPaneSizesVersionAndSettings)
     EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, "version"), "4.0.0");
     EXPECT_TRUE(QFileInfo::exists(inst.program_dir() + "/settings.dat"));
 
-    // The second start writes the user's defaults; they come back at exit.
+    // The second start marks the user as known; the pane sizes of the first
+    // exit are the user's and come back unchanged at the second exit.
+    QStringList first;
+    for (const char* name : {"logs_left", "preview_left", "assets_left", "bottom_height"})
+        first << reg_get_text(HKEY_CURRENT_USER, main + "\\bottom", name);
+    first << reg_get_text(HKEY_CURRENT_USER, main + "\\DLBar", "width");
     inst.set_script({"do: menu mnu_file_exit"});
     EXPECT_EQ(inst.run("jacketeer"), 0);
-    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, main + "\\bottom", "logs_left"), "0");
-    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, main + "\\bottom", "preview_left"), "4000");
-    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, main + "\\bottom", "assets_left"), "7000");
-    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, main + "\\bottom", "bottom_height"), "2000");
-    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, main + "\\DLBar", "width"), "3000");
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::jacketeer, "existing_user"), "1");
+    QStringList second;
+    for (const char* name : {"logs_left", "preview_left", "assets_left", "bottom_height"})
+        second << reg_get_text(HKEY_CURRENT_USER, main + "\\bottom", name);
+    second << reg_get_text(HKEY_CURRENT_USER, main + "\\DLBar", "width");
+    EXPECT_EQ(second, first);
 }
 
 TEST(JacketeerStartup, LanguageChosenAtTheFirstStartIsNotAskedAgain)

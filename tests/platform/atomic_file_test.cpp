@@ -97,6 +97,10 @@ TEST(AtomicFile, WritesWholeFilesWithTheAskedModeAndLeavesOldFilesWholeOnFailure
         {"old file this user may not write", "old", 0444, std::nullopt, "new", Trouble::none, root,
          root ? "new" : "old", root ? mode_t(0) : mode_t(0444)},
         {"write fails half-way", "old", 0640, std::nullopt, big, Trouble::write_fails, false, "old", 0640},
+        // Fewer bytes than Qt's write buffer holds: the write itself fails
+        // (a full disk), not only a later flush.
+        {"short write fails", "old", 0640, std::nullopt, QByteArray(8000, 's'), Trouble::write_fails, false, "old",
+         0640},
         {"write of a private file fails", "old", 0600, k_private, big, Trouble::write_fails, false, "old", 0600},
         {"new file whose write fails", std::nullopt, 0, k_private, big, Trouble::write_fails, false, std::nullopt,
          0},
@@ -118,30 +122,33 @@ TEST(AtomicFile, WritesWholeFilesWithTheAskedModeAndLeavesOldFilesWholeOnFailure
             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.old_mode), 0);
         }
         bool ok = false;
+        QString reason;
         switch (c.trouble) {
         case Trouble::none:
-            ok = write_file_atomically(path, c.bytes, c.mode);
+            ok = write_file_atomically(path, c.bytes, c.mode, &reason);
             break;
         case Trouble::write_fails: {
             const FileSizeLimit limit(4096);
-            ok = write_file_atomically(path, c.bytes, c.mode);
+            ok = write_file_atomically(path, c.bytes, c.mode, &reason);
             break;
         }
         case Trouble::folder_missing:
             path = dir.filePath("missing/file.dat");
-            ok = write_file_atomically(path, c.bytes, c.mode);
+            ok = write_file_atomically(path, c.bytes, c.mode, &reason);
             break;
         case Trouble::folder_in_the_way:
             ASSERT_TRUE(QDir(dir.path()).mkdir("file.dat"));
-            ok = write_file_atomically(path, c.bytes, c.mode);
+            ok = write_file_atomically(path, c.bytes, c.mode, &reason);
             EXPECT_TRUE(QFileInfo(path).isDir());
             path = dir.filePath("file.dat/inside");  // nothing was written into it
             break;
         case Trouble::empty_path:
-            ok = write_file_atomically(QString(), c.bytes, c.mode);
+            ok = write_file_atomically(QString(), c.bytes, c.mode, &reason);
             break;
         }
         EXPECT_EQ(ok, c.ok);
+        // A failure says why, for the message that names it.
+        EXPECT_EQ(reason.isEmpty(), c.ok) << reason.toStdString();
         EXPECT_EQ(content_of(path), c.after);
         if (c.after && c.after_mode != 0)
             EXPECT_EQ(mode_of(path), c.after_mode) << std::oct << mode_of(path);
