@@ -1,9 +1,12 @@
 #include "access/console_prompter.h"
 
+#include "platform/test_mode.h"
+
 #include <cstdio>
 
 PromptAnswer ConsolePrompter::message(const QString& text, PromptButtons buttons, PromptIcon, const QString& title)
 {
+    test_mode::log(QStringLiteral("prompt"), text);
     const QString line = title.isEmpty() ? text : title + QStringLiteral(": ") + text;
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     return default_answer(buttons);

@@ -1,6 +1,7 @@
 #pragma once
 // The prompter of a program without windows: every message goes to the
-// standard error stream and the default button answers.
+// standard error stream and to the test log ("prompt: ..."), and the
+// default button answers.
 
 #include "platform/prompter.h"
 

@@ -9,6 +9,8 @@
 
 #include <QList>
 
+#include <optional>
+
 namespace varevu {
 namespace {
 
@@ -125,24 +127,69 @@ bool http_download(const QString& url_path, const QString& local_path)
     return false;
 }
 
+namespace {
+
+enum class Request { none, download, upload_cover, fetch_list, send_list };
+
+// server_file decides before upload_file, and upload_file before
+// covers_needed: a request with several of them is the first in that order.
+Request pending_request(std::optional<QString>* server_file = nullptr)
+{
+    if (std::optional<QString> file = request_value(QStringLiteral("server_file"))) {
+        if (server_file)
+            *server_file = std::move(file);
+        return Request::download;
+    }
+    if (request_value(QStringLiteral("upload_file")))
+        return Request::upload_cover;
+    const std::optional<QString> covers_needed = request_value(QStringLiteral("covers_needed"));
+    if (!covers_needed)
+        return Request::none;
+    return *covers_needed == QLatin1String("Retrieve") ? Request::fetch_list : Request::send_list;
+}
+
+}  // namespace
+
 void run_request()
 {
     g_host_index = 0;
-    if (const std::optional<QString> server_file = request_value(QStringLiteral("server_file"))) {
+    std::optional<QString> server_file;
+    switch (pending_request(&server_file)) {
+    case Request::download:
         download_run(*server_file);
-        return;
-    }
-    if (request_value(QStringLiteral("upload_file"))) {
+        break;
+    case Request::upload_cover:
         upload_cover();
+        break;
+    case Request::fetch_list:
+        fetch_roaming_list();
+        break;
+    case Request::send_list:
+        send_roaming_list();
+        break;
+    case Request::none:
+        break;
+    }
+}
+
+void refuse_request()
+{
+    const char* result = nullptr;
+    switch (pending_request()) {
+    case Request::download:
+        result = "http_success";
+        break;
+    case Request::upload_cover:
+    case Request::send_list:
+        result = "upload_success";
+        break;
+    case Request::fetch_list:
+        result = "get_success";
+        break;
+    case Request::none:
         return;
     }
-    const std::optional<QString> covers_needed = request_value(QStringLiteral("covers_needed"));
-    if (!covers_needed)
-        return;
-    if (*covers_needed == QLatin1String("Retrieve"))
-        fetch_roaming_list();
-    else
-        send_roaming_list();
+    write_request_value(QString::fromLatin1(result), bool_text(false));
 }
 
 }  // namespace varevu

@@ -18,6 +18,15 @@ namespace varevu {
 // nothing.
 void run_request();
 
+// Answers the pending request with the result value its run would write
+// last, set to "False", without carrying it out: a download "http_success",
+// a cover upload or a send of the wanted list "upload_success", a fetch of
+// the wanted list "get_success". The request values are taken in the same
+// order as run_request takes them; a key without any writes nothing. Used
+// when Varevu will not work for the main program, so that it does not poll
+// for an answer that never comes.
+void refuse_request();
+
 // Fetches url_path (a server path beginning with "/", percent-encoded) into
 // local_path from the current host, and from the other host when that
 // fails. Writes "results": the index of the host that delivered, or "-1".

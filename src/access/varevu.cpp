@@ -28,6 +28,32 @@ bool main_program_too_old()
 
 }  // namespace
 
+bool draws_off_screen(const QString& platform)
+{
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+QByteArray window_platforms(const QProcessEnvironment& env)
+{
+    QStringList platforms;
+    const QString chosen = env.value(QStringLiteral("QT_QPA_PLATFORM")).trimmed();
+    if (!chosen.isEmpty()) {
+        // A modal box on a platform nobody sees would wait for ever.
+        if (draws_off_screen(chosen.section(QLatin1Char(':'), 0, 0).section(QLatin1Char(';'), 0, 0)))
+            return {};
+        platforms << chosen;
+    } else {
+        if (!env.value(QStringLiteral("DISPLAY")).isEmpty())
+            platforms << QStringLiteral("xcb");
+        if (!env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+            platforms << QStringLiteral("wayland");
+        if (platforms.isEmpty())
+            return {};
+    }
+    platforms << QStringLiteral("offscreen");
+    return platforms.join(QLatin1Char(';')).toLocal8Bit();
+}
+
 QString version_text()
 {
     return app_version::dotted(major, minor, revision);
@@ -35,14 +61,19 @@ QString version_text()
 
 int access_main(const QStringList& args)
 {
+    // Only this exact command line (the main program's request) runs a
+    // transfer; any other, an empty one included, is the registration alone.
+    const bool request = args == QStringList{QStringLiteral("jacketeer")};
     record_installation();
     if (main_program_too_old()) {
+        // The main program polls for the answer of its request: it gets
+        // False at once, not only when the user has closed the message.
+        if (request)
+            refuse_request();
         prompter().message(QStringLiteral("Upgrade Needed"), PromptButtons::ok);
         return 0;
     }
-    // Only this exact command line (the main program's request) runs a
-    // transfer; any other, an empty one included, is the registration alone.
-    if (args == QStringList{QStringLiteral("jacketeer")})
+    if (request)
         run_request();
     return 0;
 }

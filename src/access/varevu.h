@@ -1,9 +1,12 @@
 #pragma once
 // Varevu, the transfer program: started hidden by Jacketeer, it records its
 // own installation, stops with "Upgrade Needed" when the main program is
-// older than 3.6.4, and carries out the request of the registry values
-// (run_request) only when its command line is exactly "jacketeer".
+// older than 3.6.4 (answering a pending request with False first), and
+// carries out the request of the registry values (run_request) only when
+// its command line is exactly "jacketeer".
 
+#include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -22,5 +25,17 @@ inline const QString k_oldest_main_version = QStringLiteral("3.6.4");
 // The entry routine. args: the command-line arguments after the program name.
 // Returns the process exit code.
 int access_main(const QStringList& args);
+
+// The Qt platforms to try, in order, for the one window Varevu may show
+// ("Upgrade Needed"), or empty when there is no display to show it on: the
+// platform the user chose (QT_QPA_PLATFORM) unless it draws off screen,
+// else the X display (DISPLAY) and the Wayland one (WAYLAND_DISPLAY). The
+// list ends in "offscreen", so a display that does not answer leaves Qt on
+// that platform instead of ending the program; the message then goes to the
+// standard error stream as without a display.
+QByteArray window_platforms(const QProcessEnvironment& env);
+
+// True for a platform on which no person sees a window.
+bool draws_off_screen(const QString& platform);
 
 }  // namespace varevu

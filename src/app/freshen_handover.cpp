@@ -7,12 +7,16 @@
 #include "platform/prompter.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 bool start_freshen_wizard()
 {
     const QString program = folders::program_path(QStringLiteral("freshen"));
     if (launcher().start(program, {}, false) >= 0)
         return true;
+    // A file that is there but may not be run: the launcher has said why.
+    if (QFileInfo::exists(program) && unsafe_program_reason(program))
+        return false;
     // Without this the program would end with nothing on the screen and the
     // user would not know why.
     prompter().message(QStringLiteral("Freshen could not be started: \"%1\" is missing or cannot be run. "

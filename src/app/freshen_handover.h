@@ -11,7 +11,8 @@ inline const QString k_language_file_missing = QStringLiteral("Language File Mis
 
 // Starts Freshen from the shared folder in a normal window, without
 // arguments (its update wizard). When it cannot be started, a message names
-// the file that is missing or not runnable. True when it was started.
+// the file that is missing or not runnable (one that other users may change
+// has the launcher's message instead). True when it was started.
 bool start_freshen_wizard();
 
 // Writes installed "1" and version "0.0.0" under the machine key.

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 
+struct DialogFilter;
 class DriveList;
 class FileList;
 class FolderList;
@@ -203,9 +204,8 @@ public:
     // Filter index of the open dialog as the set-up restored it.
     std::int16_t open_filter_index = 0;
 
-    // The Open Cover dialog's 27 filters (Qt form) and the initial one.
-    static QString open_cover_filter();
-    static QString open_cover_initial_filter();
+    // The Open Cover dialog's 27 filters.
+    static QList<DialogFilter> open_cover_filters();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

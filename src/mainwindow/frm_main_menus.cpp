@@ -8,11 +8,11 @@
 #include "app/language.h"
 #include "app/log.h"
 #include "app/menu_texts.h"
+#include "app/mod_dialog.h"
 #include "app/settings.h"
 #include "app/site_config.h"
 #include "covers/cover_templates_menu.h"
 #include "mainwindow/frm_multi.h"
-#include "platform/file_dialogs.h"
 #include "platform/prompter.h"
 #include "platform/url_opener.h"
 #include "covers/cover_provider.h"
@@ -212,27 +212,14 @@ const char* const k_open_filters[][2] = {
     {"Windows Metafiles (*.wmf)", "*.wmf"},
 };
 
-// Qt shows a filter's patterns from its parentheses; the descriptions already
-// carry them, so the pattern is only added where a description lacks it.
-QString qt_filter(const char* description, const char* pattern)
-{
-    const QString d = QString::fromLatin1(description);
-    return d.contains(QLatin1String(pattern)) ? d : d + " (" + pattern + ")";
-}
-
 }  // namespace
 
-QString frm_main::open_cover_filter()
+QList<DialogFilter> frm_main::open_cover_filters()
 {
-    QStringList parts;
+    QList<DialogFilter> filters;
     for (const auto& f : k_open_filters)
-        parts << qt_filter(f[0], f[1]);
-    return parts.join(";;");
-}
-
-QString frm_main::open_cover_initial_filter()
-{
-    return qt_filter(k_open_filters[8][0], k_open_filters[8][1]);
+        filters.append({QString::fromLatin1(f[0]), QString::fromLatin1(f[1])});
+    return filters;
 }
 
 void frm_main::build_menus()
@@ -407,12 +394,12 @@ void frm_main::imgMenuShow(bool show)
 void frm_main::cmd_open_cover()
 {
     setEnabled(false);
-    FileDialogRequest request;
-    request.filter = open_cover_filter();
-    request.selected_filter = open_cover_initial_filter();
-    const std::optional<QString> path = file_dialogs().open_file(request);
-    if (path) {
-        open_path = *path;
+    // No title: the dialog shows its own. The ninth pair, JPG files, is
+    // shown first. Only existing files: opening reads the file, it cannot
+    // start from an empty one.
+    const QString path = show_open_dialog(QString(), open_cover_filters(), QString(), {.filter_index = 9});
+    if (!open_dialog_cancelled(path)) {
+        open_path = path;
         cover_provider().open_file();
     } else {
         add_log(get_text("21089"), 2);

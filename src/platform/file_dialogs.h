@@ -12,6 +12,13 @@ struct FileDialogRequest {
     QString initial_dir;  // empty: the dialog's own choice
     QString file_name;    // proposed name (save) or first selection
     QString selected_filter;  // the filter shown first; empty: the first one
+    // Open: the dialog also takes the name of a file that does not exist,
+    // and the caller decides what to do with it; otherwise only existing
+    // files can be chosen.
+    bool allow_new_name = false;
+    // Save: the dialog itself asks before an existing file is replaced.
+    // Off where the caller asks the question through the Prompter.
+    bool confirm_replace = true;
 };
 
 class FileDialogs {

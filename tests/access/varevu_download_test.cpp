@@ -395,7 +395,8 @@ TEST_F(VarevuDownload, OldMainProgramStopsTheRequestAfterRegistering)
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_TRUE(r.stderr_text.contains("Upgrade Needed"));
         EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::varevu, "version"), "2.3.1");
-        EXPECT_EQ(value("http_success"), std::nullopt);
+        // The waiting main program is answered, but nothing is fetched.
+        EXPECT_EQ(value("http_success"), std::optional<QString>("False"));
         EXPECT_EQ(value("server"), std::nullopt);
     }
     EXPECT_TRUE(a->requests().isEmpty());

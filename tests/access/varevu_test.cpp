@@ -1,15 +1,22 @@
 // Varevu's registration run, driven through the real program against a
 // temporary registry store.
 
+#include "access/access_fixture.h"
+#include "access/varevu.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "support/env_guard.h"
 #include "support/file_contents.h"
 #include "support/program_run.h"
 #include "support/temp_root.h"
+#include "support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 #include <optional>
 
@@ -75,6 +82,138 @@ TEST(Varevu, JregShowsTheRecord)
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), "2.3.1");
+}
+
+// An old main program that is waiting for a transfer gets its answer, False,
+// and nothing of the request is carried out.
+TEST_F(VarevuTest, AnOldMainProgramGetsFalseForItsRequest)
+{
+    struct Case {
+        const char* name;
+        QMap<QString, QString> request;
+        QStringList args;
+        const char* answered;  // nullptr: no result value written
+    } cases[] = {
+        {"cover download", {{"server_file", "Alpha"}, {"file_type", "dvd"}}, {"jacketeer"}, "http_success"},
+        {"download before upload", {{"server_file", "Alpha"}, {"upload_file", "a.jpg"}}, {"jacketeer"},
+         "http_success"},
+        {"cover upload", {{"upload_path", "/tmp/"}, {"upload_file", "a.jpg"}}, {"jacketeer"}, "upload_success"},
+        {"wanted list fetch", {{"covers_needed", "Retrieve"}}, {"jacketeer"}, "get_success"},
+        {"wanted list send", {{"covers_needed", "Upload"}}, {"jacketeer"}, "upload_success"},
+        {"no request", {}, {"jacketeer"}, nullptr},
+        // Started for its registration only: the values are no request to it.
+        {"registration run", {{"server_file", "Alpha"}, {"file_type", "dvd"}}, {}, nullptr},
+    };
+    const QStringList results = {"http_success", "upload_success", "get_success"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reg_delete_key_tree(HKEY_CURRENT_USER, reg_keys::varevu);
+        reg_create_key(HKEY_CURRENT_USER, reg_keys::varevu);
+        reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, "version", "3.6.3");
+        for (auto it = c.request.begin(); it != c.request.end(); ++it)
+            set_value(it.key(), it.value());
+
+        const ProgramRun r = run_varevu(c.args);
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_TRUE(r.stderr_text.contains("Upgrade Needed")) << r.stderr_text.toStdString();
+        for (const QString& result : results)
+            EXPECT_EQ(value(result), result == QLatin1String(c.answered) ? std::optional<QString>("False")
+                                                                          : std::nullopt)
+                << result.toStdString();
+        // Nothing of the run itself: no host chosen, the upload values kept.
+        EXPECT_EQ(value("server"), std::nullopt);
+        for (auto it = c.request.begin(); it != c.request.end(); ++it)
+            EXPECT_EQ(value(it.key()), it.value());
+    }
+}
+
+TEST(VarevuWindow, PlatformsFollowTheDisplayThatIsThere)
+{
+    struct Case {
+        const char* name;
+        QMap<QString, QString> env;
+        const char* platforms;
+    } cases[] = {
+        {"no display", {}, ""},
+        {"X display", {{"DISPLAY", ":0"}}, "xcb;offscreen"},
+        {"Wayland display", {{"WAYLAND_DISPLAY", "wayland-0"}}, "wayland;offscreen"},
+        {"both", {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}}, "xcb;wayland;offscreen"},
+        {"platform chosen", {{"QT_QPA_PLATFORM", "xcb"}}, "xcb;offscreen"},
+        {"platform chosen over the display", {{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":0"}},
+         "wayland;offscreen"},
+        // Nobody would see the box, which would wait for ever.
+        {"offscreen chosen", {{"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", ":0"}}, ""},
+        {"offscreen with options", {{"QT_QPA_PLATFORM", "offscreen:fontengine=freetype"}}, ""},
+        {"minimal chosen", {{"QT_QPA_PLATFORM", "minimal"}}, ""},
+        {"empty display", {{"DISPLAY", ""}}, ""},
+    };
+    for (const auto& c : cases) {
+        QProcessEnvironment env;
+        for (auto it = c.env.begin(); it != c.env.end(); ++it)
+            env.insert(it.key(), it.value());
+        EXPECT_EQ(varevu::window_platforms(env), QByteArray(c.platforms)) << c.name;
+    }
+}
+
+// The request of an old main program, for the runs below.
+void old_main_program_requests_a_download()
+{
+    reg_create_key(HKEY_LOCAL_MACHINE, reg_keys::jacketeer);
+    reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, "version", "3.0.0");
+    reg_create_key(HKEY_CURRENT_USER, reg_keys::varevu);
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::varevu, "server_file", "Alpha");
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::varevu, "file_type", "dvd");
+}
+
+TEST(VarevuWindow, UpgradeNeededIsAWindowOnADisplay)
+{
+    XvfbDisplay display;
+    if (display.display().isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    TempRoot root;
+    EnvGuard env;
+    const QString log = root.root() + "/test.log";
+    env.set("JACKETEER_TEST_LOG", log);  // the log only: no scripted answers
+    env.unset("QT_QPA_PLATFORM");
+    env.unset("WAYLAND_DISPLAY");
+    env.set("DISPLAY", display.display());
+    old_main_program_requests_a_download();
+
+    QProcess varevu;
+    varevu.start(built_program("varevu"), {"jacketeer"});
+    ASSERT_TRUE(varevu.waitForStarted());
+    QDeadlineTimer deadline(20000);
+    while (!read_text(log).contains("prompt: Upgrade Needed\n") && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_TRUE(read_text(log).contains("prompt: Upgrade Needed\n")) << read_text(log).toStdString();
+    // The box waits for its OK; the main program has its answer already.
+    EXPECT_FALSE(varevu.waitForFinished(500));
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::varevu, "http_success"), "False");
+    varevu.kill();
+    varevu.waitForFinished(5000);
+    EXPECT_FALSE(QString::fromLocal8Bit(varevu.readAllStandardError()).contains("Upgrade Needed"));
+}
+
+TEST(VarevuWindow, ADisplayThatDoesNotAnswerLeavesTheMessageOnStandardError)
+{
+    // A display number without a server.
+    int number = 900;
+    while (QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number)))
+        ++number;
+    TempRoot root;
+    EnvGuard env;
+    const QString log = root.root() + "/test.log";
+    env.set("JACKETEER_TEST_LOG", log);
+    env.unset("QT_QPA_PLATFORM");
+    env.unset("WAYLAND_DISPLAY");
+    env.set("DISPLAY", QString(":%1").arg(number));
+    old_main_program_requests_a_download();
+
+    const ProgramRun r = run_program(built_program("varevu"), {"jacketeer"});
+    EXPECT_EQ(r.exit_code, 0) << r.stderr_text.toStdString();
+    EXPECT_TRUE(r.stderr_text.contains("Upgrade Needed")) << r.stderr_text.toStdString();
+    EXPECT_TRUE(read_text(log).contains("prompt: Upgrade Needed\n")) << read_text(log).toStdString();
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::varevu, "http_success"), "False");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "main_window_fixture.h"
 
+#include "app/app_state.h"
 #include "app/language.h"
 #include "app/log.h"
 #include "app/menu_texts.h"
@@ -265,12 +266,21 @@ TEST_F(MainWindowTest, OpenCoverOffersTheFiltersAndLogsACancel)
     EXPECT_EQ(r.selected_filter, "JPG files (*.jpg)");
     EXPECT_TRUE(r.file_name.isEmpty());
     EXPECT_TRUE(main->isEnabled());
+    // Opening reads the file: no new name is taken.
+    EXPECT_FALSE(r.allow_new_name);
 
     QString opened;
-    covers->on_open_file = [&opened] { opened = "yes"; };
-    dialogs.queue(QString("/tmp/x.jpg"));
+    covers->on_open_file = [&opened] { opened = open_path; };
+    const QString cover = root.write("cover.jpg", "JPEG");
+    dialogs.queue(root.root() + "/missing.jpg");
+    dialogs.queue(cover);
     main->item("mnu_file_open_cover")->trigger();
-    EXPECT_EQ(opened, "yes");
+    EXPECT_EQ(opened, cover);
+    // The missing name was refused and the dialog shown again.
+    EXPECT_EQ(dialogs.requests().size(), 3);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().first().contains("File not found")) << qPrintable(prompts.texts().first());
+    open_path.clear();
 }
 
 TEST_F(MainWindowTest, FreshenThatIsMissingIsNamedBeforeTheWindowCloses)

@@ -15,8 +15,18 @@ namespace {
 void link_program(const QString& name, const QString& folder)
 {
     const QString built = built_program(name);
-    if (!built.isEmpty())
+    if (built.isEmpty())
+        return;
+    // The programs start only companions that nobody else may change: a
+    // build made under a group-writable umask gets private copies instead.
+    const QFile::Permissions others_write = QFile::WriteGroup | QFile::WriteOther;
+    if (!(QFile::permissions(built) & others_write)) {
         QFile::link(built, folder + "/" + name);
+        return;
+    }
+    const QString copy = folder + "/" + name;
+    if (QFile::copy(built, copy))
+        QFile::setPermissions(copy, QFile::permissions(built) & ~others_write);
 }
 
 void copy_data(const QString& name, const QString& folder)

@@ -50,6 +50,7 @@ frm_preview::frm_preview(QWidget* owner) : QDialog(owner)
     lbl_paper_size->setObjectName(QStringLiteral("lbl_paper_size"));
     place(lbl_paper_size, 240, 120, 975, 375);
     lbl_paper_size->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbl_paper_size->setTextFormat(Qt::PlainText);
 
     cmb_papersize = new QComboBox(this);
     cmb_papersize->setObjectName(QStringLiteral("cmb_papersize"));

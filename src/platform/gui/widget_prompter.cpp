@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -85,6 +86,9 @@ std::optional<QString> WidgetPrompter::input(const QString& prompt, const QStrin
     QInputDialog dlg(m_parent);
     dlg.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
     dlg.setLabelText(prompt);
+    // Prompts carry texts from files (language texts, titles): never rich text.
+    for (QLabel* label : dlg.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     dlg.setTextValue(default_text);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -22,6 +22,7 @@
 #include "covers/ui/frm_preview.h"
 #include "covers/ui/frm_text_cover.h"
 #include "mainwindow/frm_main.h"
+#include "support/plain_text.h"
 #include "support/provider_hooks.h"
 #include "platform/print/recording_printer.h"
 #include "platform/prompter.h"
@@ -32,6 +33,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -312,6 +314,18 @@ TEST_F(TextPreviewWindows, PrinterDialogPrintsTheWantedListThroughItsHook)
     EXPECT_EQ(status, QStringList{"List sent to Printer"});
     EXPECT_FALSE(printing_list);
     print_text.clear();
+}
+
+TEST_F(TextPreviewWindows, PreviewShowsItsLanguageTextsLiterally)
+{
+    QFile f(root.program_dir() + "/language.dat");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[Language_Count]\r\nCount=1\r\n[1]\r\nCover=English\r\n[English]\r\n22902=<b>x</b>\r\n");
+    f.close();
+    add_dvd_template();
+    frm_preview preview(main.get());
+    EXPECT_EQ(preview.lbl_paper_size->text(), "<b>x</b>");
+    EXPECT_TRUE(shows_literally(*preview.lbl_paper_size));
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// The real jacketeer program with a companion program that someone else
+// could change: the companion is not started, the user is told which file
+// and why, and the program goes on as it does without that companion.
+
+#include "support/installation.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Puts a copy of the built program in place of the installation's link, so
+// its owner and mode can be changed without touching the build.
+bool replace_with_copy(const QString& built, const QString& path, mode_t mode, uid_t owner)
+{
+    QFile::remove(path);
+    if (!QFile::copy(built, path))
+        return false;
+    const QByteArray p = QFile::encodeName(path);
+    return ::chmod(p.constData(), mode) == 0 && ::chown(p.constData(), owner, static_cast<gid_t>(-1)) == 0;
+}
+
+TEST(CompanionStart, ACompanionOthersMayChangeIsNotStarted)
+{
+    struct Case {
+        const char* name;
+        const char* program;
+        mode_t mode;
+        bool other_owner;    // given to another user (needs root)
+        bool drop_language;  // the missing language file hands over to Freshen
+    } cases[] = {
+        {"varevu writable by its group", "varevu", 0775, false, false},
+        {"updater of another user", "updater", 0755, true, false},
+        {"freshen writable by everyone", "freshen", 0757, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Giving a file to another user needs root (as in CI).
+        if (c.other_owner && ::geteuid() != 0)
+            continue;
+        Installation inst;
+        const QString folder = QString(c.program) == "varevu" ? inst.program_dir() : inst.shared_dir();
+        const QString path = folder + "/" + c.program;
+        ASSERT_TRUE(replace_with_copy(built_program(c.program), path, c.mode, c.other_owner ? 54321 : ::geteuid()));
+        if (c.drop_language)
+            QFile::remove(inst.program_dir() + "/language.dat");
+
+        auto p = inst.start("jacketeer");
+        if (c.drop_language) {
+            ASSERT_TRUE(p->waitForFinished(20000));
+        } else {
+            ASSERT_TRUE(inst.wait_for_log("ready: ")) << inst.log_lines().join('\n').toStdString();
+            p->kill();
+            p->waitForFinished(5000);
+        }
+        const QStringList log = inst.log_lines();
+        const QString all = log.join('\n');
+        EXPECT_GE(index_of_prefix(log, QString("refused: ") + c.program + ": "), 0) << all.toStdString();
+        const int told = index_of_prefix(log, "prompt: \"" + path + "\" was not started: ");
+        EXPECT_GE(told, 0) << all.toStdString();
+        EXPECT_TRUE(log.filter(QRegularExpression(QString("^started: \\d+ ") + c.program + "$")).isEmpty())
+            << all.toStdString();
+        // One message says it all: no second one about a missing updater.
+        EXPECT_FALSE(all.contains("could not be started")) << all.toStdString();
+    }
+}
+
+}  // namespace
