@@ -124,17 +124,24 @@ const QImage& cover_picture(CoverImage which)
 }
 
 // Draws the active cover window's picture `source` into rect; on the
-// preview through the image holder `holder`.
-void draw(RenderSurface& surface, CoverImage holder, CoverImage source, double left, double top, double width,
+// preview through the image holder `holder`. A holder without a picture
+// leaves its place on the paper blank, so a cover with one of its two
+// pictures prints the one it has; false then. (The preview still places
+// its holder, which the empty picture empties.)
+bool draw(RenderSurface& surface, CoverImage holder, CoverImage source, double left, double top, double width,
           double height)
 {
-    if (!surface.place(holder, cover_picture(source), QRectF(left, top, width, height)))
+    const QImage& picture = cover_picture(source);
+    if (picture.isNull() && !surface.is_preview())
+        return false;
+    if (!surface.place(holder, picture, QRectF(left, top, width, height)))
         throw RenderFailure("picture refused");
+    return true;
 }
 
-void draw(RenderSurface& surface, CoverImage image, double left, double top, double width, double height)
+bool draw(RenderSurface& surface, CoverImage image, double left, double top, double width, double height)
 {
-    draw(surface, image, image, left, top, width, height);
+    return draw(surface, image, image, left, top, width, height);
 }
 
 template <typename Body>
@@ -351,12 +358,17 @@ bool render_jewel_case(const QString& target)
             second = front;
         }
         // On the preview the first piece is shown by img_right, the second by
-        // img_left.
+        // img_left. A piece whose picture the window lacks stays blank, and
+        // gets no outline either.
+        c.piece1_blank = false;
+        c.piece2_blank = false;
         if (c.piece1_width > 0 && c.piece1_height > 0)
-            draw(s, CoverImage::right, first, c.piece1_left, c.piece1_top, c.piece1_width, c.piece1_height);
+            c.piece1_blank =
+                !draw(s, CoverImage::right, first, c.piece1_left, c.piece1_top, c.piece1_width, c.piece1_height);
         if (!(c.piece2_width > 0 && c.piece2_height > 0))
             return;
-        draw(s, CoverImage::left, second, c.piece2_left, c.piece2_top, c.piece2_width, c.piece2_height);
+        c.piece2_blank =
+            !draw(s, CoverImage::left, second, c.piece2_left, c.piece2_top, c.piece2_width, c.piece2_height);
     });
 }
 

@@ -19,7 +19,10 @@
 // Each returns true when it drew its cover (or the user declined, which
 // print_cancelled tells, or the target draws nothing) and false when it
 // could not: a template length that is no number, a refused paper, a
-// picture the printer refuses (an empty picture holder) or no cover window.
+// picture the printer refuses or no cover window. A picture holder of the
+// window that holds no picture is no failure: on the printer its place
+// stays blank and the rest of the cover is drawn (a disc label with label
+// 1 only, a jewel case with its front only, one half of a split cover).
 // A failure stops the renderer at that point and is logged at level 2 as
 // text 21110, ":  " and the cover type; what was drawn before stays on the
 // page, for the caller to throw away.

@@ -309,7 +309,7 @@ TEST_F(Renderers, FailuresStopTheRendererAndAreLoggedWithTheCoverType)
         C category;
         QString mode;
         QStringList template_measures;
-        bool empty_right;     // the cover window's img_right holds no picture
+        bool refuse_right;    // the printer refuses the cover window's img_right
         bool refuse_paper;    // the printer refuses the template's paper
         int pictures_before;  // pictures drawn before the failure
     } cases[] = {
@@ -318,7 +318,7 @@ TEST_F(Renderers, FailuresStopTheRendererAndAreLoggedWithTheCoverType)
         {"empty TopX1", C::minidisc_jewel, cover_mode::minidisc_case, measures({"", "1", "2", "2"}), false, false, 0},
         {"one-label disc template without Circle2", C::disc, cover_mode::disc_label,
          measures({"2.25", "5", "4.5", "4.5", "", "", "4.5", "4.5", "4.5", ""}), false, false, 0},
-        {"label 2 without a picture", C::disc, cover_mode::disc_label,
+        {"label 2 refused by the printer", C::disc, cover_mode::disc_label,
          measures({"2.25", "5", "4.5", "4.5", "2.25", "0.5", "4.5", "4.5", "4.5", "1.625"}), true, false, 1},
         {"paper refused", C::vhs, cover_mode::vhs_full_cover, measures({"4", "3", "6", "8"}), false, true, 0},
     };
@@ -329,8 +329,8 @@ TEST_F(Renderers, FailuresStopTheRendererAndAreLoggedWithTheCoverType)
         log_lines.clear();
         add_template(c.category, {QStringLiteral("T"), c.template_measures, QString::fromLatin1(letter)});
         fill_cover();
-        if (c.empty_right)
-            cover.set_picture(CoverImage::right, QImage());
+        if (c.refuse_right)
+            recording.refuse_picture(cover.picture(CoverImage::right));
         if (c.refuse_paper)
             recording.refuse_paper(1);
         EXPECT_FALSE(render_cover_for_print(c.mode));
