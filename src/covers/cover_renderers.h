@@ -11,6 +11,10 @@
 //     print_cancelled and draws nothing.
 //  2. On the printer the template's own paper is set before the page is
 //     measured; units_per_inch becomes 1440 (preview: 480, no paper).
+//     When the cover does not fit the page in the orientation the printer
+//     set-up chose for the media type but fits the page turned, the page
+//     turns (RenderSurface::turn_page_to_fit): a DVD cover in a CD window
+//     prints landscape at its true size rather than squeezed.
 //  3. The first piece: piece1_left = page width / 2 - TopX1 inches,
 //     piece1_top = page height / 2 - TopY1 inches, its size from Width1 and
 //     Height1, each rounded to whole units (cover_placement.h).
