@@ -211,15 +211,21 @@ TEST_F(CoverTypeSwitch, SavePrinterIsTurnedOffOnlyByARealTypeChange)
         QString mode;
         QString case_type;
         bool window;
+        bool started;  // startup_done
         bool kept;
     } cases[] = {
-        {"same type again", cover_mode::dvd_full_cover, case_size::one_or_two, true, true},
-        {"case size only", cover_mode::dvd_full_cover, case_size::six_or_seven, true, true},
-        {"another type", cover_mode::jewel_case, "", true, false},
-        {"no window", cover_mode::dvd_full_cover, case_size::one_or_two, false, false},
+        {"same type again", cover_mode::dvd_full_cover, case_size::one_or_two, true, true, true},
+        {"case size only", cover_mode::dvd_full_cover, case_size::six_or_seven, true, true, true},
+        {"another type", cover_mode::jewel_case, "", true, true, false},
+        {"another type while starting", cover_mode::jewel_case, "", true, false, false},
+        {"no window in the running program", cover_mode::dvd_full_cover, case_size::one_or_two, false, true, false},
+        // The start-up's own switch, before any cover window exists: the
+        // saved printer outlives the run.
+        {"no window during the start-up", cover_mode::dvd_full_cover, case_size::one_or_two, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        startup_done = c.started;
         settings.Mode = cover_mode::dvd_full_cover;
         settings.Case_Type = case_size::one_or_two;
         open_cover_window();

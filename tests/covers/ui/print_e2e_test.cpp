@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 
 namespace {
@@ -163,6 +164,28 @@ TEST(CoverPrintEndToEnd, JewelCasePrintsFrontAndBackWithTheirOutlines)
     expect_near_rect(second, px(1843, dpi), px(8280, dpi), px(10397, dpi), px(14976, dpi), 2);
     EXPECT_NEAR(qGray(page.pixel(first.center())), 180, 3);
     EXPECT_NEAR(qGray(page.pixel(second.center())), 215, 3);
+}
+
+TEST(CoverPrintEndToEnd, SavedPrinterOutlivesARestart)
+{
+    Installation inst;
+    inst.set_environment("JACKETEER_PRINTERS", "Other PDF;Test PDF");
+    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    const QString picture = write_picture(inst, "cover.png", 200);
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        QFile::remove(inst.log_path());
+        inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + picture, "do: menu mnu_file_print",
+                         "do: report printer", "do: close"});
+        ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+        const QStringList log = inst.log_lines();
+        EXPECT_EQ(index_of_prefix(log, "print-dialog: "), -1) << log.join('\n').toStdString();
+        EXPECT_GE(index_of_prefix(log, "pdf: "), 0) << log.join('\n').toStdString();
+        EXPECT_GE(index_of_prefix(log, "printer-settings: Selected_Printer=Test PDF Quality=300 Print_Copies=1 "
+                                       "Save_Printer=True"),
+                  0)
+            << log.join('\n').toStdString();
+    }
 }
 
 }  // namespace
