@@ -18,6 +18,9 @@
 #include "platform/print/printer_device.h"
 #include "platform/prompter.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 constexpr int k_line_width = 5;
@@ -111,13 +114,25 @@ PrintOutcome print_cover()
         return PrintOutcome::failed;
     }
 
-    if (settings.Delete_Covers) {
+    const QString sent = get_text(settings.Delete_Covers ? QStringLiteral("21106") : QStringLiteral("21108"));
+    if (settings.Delete_Covers)
         delete_file(local_file);
-        set_status_text(get_text(QStringLiteral("21106")));
+    // A printer that writes files: the user is told where the page went,
+    // by the file's path in the log and by its name in the status panel,
+    // which is too narrow for the path or the longer texts.
+    const QString written = p.last_output_file();
+    if (written.isEmpty()) {
+        set_status_text(sent);
     } else {
-        set_status_text(get_text(QStringLiteral("21108")));
+        set_status_text(get_text(QStringLiteral("21031")) + QStringLiteral(": ") + QFileInfo(written).fileName());
+        add_log(sent + QStringLiteral(": ") + QDir::toNativeSeparators(written), 1);
     }
-    append_text_line(current_title, printed_history_path());
+    // A cover opened from a file was never named by a download: it goes by
+    // the window's title. A cover without any title leaves no empty line.
+    if (current_title.isEmpty())
+        current_title = cover->cover_title;
+    if (!current_title.isEmpty())
+        append_text_line(current_title, printed_history_path());
     for (int copy = 0; copy < settings.Print_Copies; ++copy)
         count_stat_event(k_stat_sent_to_printer);
 

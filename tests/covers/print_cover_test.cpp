@@ -92,6 +92,35 @@ TEST_F(PrintCover, ThreeCopiesGiveOneHistoryLineAndThreeEvents)
     EXPECT_EQ(status_texts, QStringList{text("21108")});
 }
 
+TEST_F(PrintCover, PrinterThatWritesAFileNamesItInTheStatusAndTheLog)
+{
+    struct Case {
+        const char* name;
+        QString file;  // empty: a print queue
+        bool delete_covers;
+        QString status;
+        QString log;  // empty: no line
+    } cases[] = {
+        {"print queue", QString(), false, text("21108"), QString()},
+        {"PDF file", "/home/user/covers/jacketeer-20240102-030405.pdf", false,
+         text("21031") + ": jacketeer-20240102-030405.pdf",
+         text("21108") + ": /home/user/covers/jacketeer-20240102-030405.pdf"},
+        {"PDF file, downloaded picture deleted", "/tmp/a.pdf", true, text("21031") + ": a.pdf",
+         text("21106") + ": /tmp/a.pdf"},
+    };
+    fill_cover();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording.set_output_file(c.file);
+        settings.Delete_Covers = c.delete_covers;
+        status_texts.clear();
+        log_lines.clear();
+        EXPECT_EQ(print_cover(), PrintOutcome::printed);
+        EXPECT_EQ(status_texts, QStringList{c.status});
+        EXPECT_EQ(log_lines, c.log.isEmpty() ? QStringList() : QStringList{c.log});
+    }
+}
+
 TEST_F(PrintCover, NoCopiesCountNoEvent)
 {
     settings.Print_Copies = 0;
@@ -108,12 +137,17 @@ TEST_F(PrintCover, HistoryLinesAreAppendedWithCrLfAndNoFinalBreak)
         std::optional<QByteArray> before;  // std::nullopt: no file yet
         QString title;
         QByteArray after;
+        QString window_title;  // the window's cover_title
     } cases[] = {
         {"new file", std::nullopt, QStringLiteral("Alien"), "Alien"},
         {"empty file", QByteArray(), QStringLiteral("Alien"), "Alien"},
         {"existing lines", QByteArray("Old One\r\nOld Two"), QStringLiteral("Alien"), "Old One\r\nOld Two\r\nAlien"},
         {"title in Windows-1252", QByteArray("A"), QStringLiteral("Am\u00e9lie"), "A\r\nAm\xe9lie"},
-        {"empty title", QByteArray("A"), QString(), "A\r\n"},
+        {"the title being printed, not the window's", QByteArray("A"), QStringLiteral("Alien"), "A\r\nAlien",
+         QStringLiteral("alien_full")},
+        // A cover opened from a file was never named by a download.
+        {"no title: the window's", QByteArray("A"), QString(), "A\r\nThe Thing", QStringLiteral("The Thing")},
+        {"no title anywhere: no empty line", QByteArray("A"), QString(), "A"},
     };
     fill_cover();
     for (const Case& c : cases) {
@@ -122,8 +156,10 @@ TEST_F(PrintCover, HistoryLinesAreAppendedWithCrLfAndNoFinalBreak)
         if (c.before)
             root->write(QDir(root->root()).relativeFilePath(history()), *c.before);
         current_title = c.title;
+        cover.cover_title = c.window_title;
         EXPECT_EQ(print_cover(), PrintOutcome::printed);
         EXPECT_EQ(file_bytes(history()), c.after);
+        EXPECT_EQ(current_title, c.title.isEmpty() ? c.window_title : c.title);
     }
 }
 

@@ -160,6 +160,10 @@ void print_open_covers()
     for (int i = 1; i <= rows; ++i) {
         if (!activate_listed_cover(i))
             continue;
+        // Each window is recorded under its own row's title, not under
+        // whatever the last download named.
+        if (const std::optional<AssetRow> row = main_host().asset_row(i - 1))
+            current_title = row->title;
         if (print_cover() != PrintOutcome::printed)
             continue;
         ++g_covers_printed;

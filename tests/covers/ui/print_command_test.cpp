@@ -11,6 +11,7 @@
 #include "covers/print_command_rules.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_nag.h"
+#include "covers/print_cover.h"
 #include "covers/ui/frm_print.h"
 #include "covers/ui/print_command.h"
 #include "covers/ui/print_ui_fixture.h"
@@ -20,6 +21,8 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -370,6 +373,29 @@ TEST_F(PrintCommand, PrintDuringARunningJobCancelsIt)
     EXPECT_FALSE(w->has_picture(CoverImage::full));
     EXPECT_EQ(recording.documents_ended(), 0);
     EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+TEST_F(PrintCommand, CoverFromAFileIsRecordedUnderItsFileName)
+{
+    open_cover("DVD", "The Thing");
+    current_title.clear();
+    EXPECT_TRUE(mnu_file_print_Click());
+    EXPECT_EQ(log.filter(text("21068") + " \""),
+              QStringList{text("21068") + " \"The Thing\" " + text("21031").toLower()});
+    QFile history(printed_history_path());
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    EXPECT_EQ(history.readAll(), "The Thing");
+}
+
+TEST_F(PrintCommand, PdfPrinterNamesItsFileInTheStatusBarAndTheLog)
+{
+    const QString pdf = root.root() + "/pdf/jacketeer-20240102-030405.pdf";
+    recording.set_output_file(pdf);
+    open_cover("DVD", "Alpha");
+    EXPECT_TRUE(mnu_file_print_Click());
+    EXPECT_EQ(status.value(status.size() - 1), text("21031") + ": jacketeer-20240102-030405.pdf")
+        << status.join('|').toStdString();
+    EXPECT_TRUE(log.contains(text("21108") + ": " + QDir::toNativeSeparators(pdf))) << log.join('\n').toStdString();
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -186,6 +188,52 @@ TEST(CoverPrintEndToEnd, SavedPrinterOutlivesARestart)
                   0)
             << log.join('\n').toStdString();
     }
+}
+
+TEST(CoverPrintEndToEnd, PdfFolderDialogStartsInAFolderThatExistsAndTheFileIsNamed)
+{
+    Installation inst;
+    // No folder from the environment: the PDF printer asks. The home folder
+    // has no "Documents".
+    const QString home = inst.root() + "/home";
+    const QString out = inst.root() + "/out";
+    QDir().mkpath(home);
+    QDir().mkpath(out);
+    inst.set_environment("JACKETEER_PDF_DIR", "");
+    inst.set_environment("HOME", home);
+    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    const QString picture = write_picture(inst, "Heat.png", 200);
+    const QString shot = artifacts_dir("covers") + "/pdf_status_bar.png";
+    struct Run {
+        const char* name;
+        QString start;  // where the folder dialog starts
+    } runs[] = {
+        {"first run: the home folder", home},
+        {"second run: the folder chosen last", out},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        QFile::remove(inst.log_path());
+        QFile::remove(shot);
+        inst.set_script({"folder: " + out, "do: menu mnu_file_new_cover", "do: drop " + picture,
+                         "do: menu mnu_file_print", "do: grab " + shot, "do: close"});
+        ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+        const QStringList log = inst.log_lines();
+        const int start = index_of_prefix(log, "pdf-folder-start: ");
+        ASSERT_GE(start, 0) << log.join('\n').toStdString();
+        EXPECT_EQ(log[start], "pdf-folder-start: " + r.start);
+        const QString pdf = printed_pdf(inst);
+        ASSERT_EQ(QFileInfo(pdf).absolutePath(), out);
+        // The log names the file by its path; the status bar (the picture)
+        // by its name.
+        EXPECT_FALSE(log.filter("Cover sent to the printer: " + pdf).isEmpty()) << log.join('\n').toStdString();
+        // The cover opened from a file goes by the file's name.
+        EXPECT_FALSE(log.filter("Cover \"Heat\" printed").isEmpty()) << log.join('\n').toStdString();
+        EXPECT_FALSE(QImage(shot).isNull());
+    }
+    QFile history(inst.program_dir() + "/printed.hst");
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    EXPECT_EQ(history.readAll(), "Heat\r\nHeat");
 }
 
 }  // namespace
