@@ -41,6 +41,12 @@ enum class PrintOutcome {
 // on with the next.
 PrintOutcome print_cover();
 
+// The text cover when no cover window is laid out for it (the text cover
+// window shown by the start-up's switch to that type): printed as
+// print_cover prints a window of media type Download_Mode laid out as the
+// text cover.
+PrintOutcome print_text_cover_alone();
+
 // Printer preparation; a step the printer refuses is passed over:
 // select_saved_printer, orientation (portrait for the media types "CD" and
 // "VCD" and for the wanted list, landscape otherwise), line width 5, the

@@ -168,6 +168,49 @@ TEST(CoverPrintEndToEnd, JewelCasePrintsFrontAndBackWithTheirOutlines)
     EXPECT_NEAR(qGray(page.pixel(second.center())), 215, 3);
 }
 
+TEST(CoverPrintEndToEnd, TextCoverChosenInTheMenuPrintsItsTitleThroughFilePrint)
+{
+    Installation inst;
+    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    const QString window = artifacts_dir("covers") + "/text_cover_menu_window.png";
+    QFile::remove(window);
+    inst.set_script({"do: menu mnu_file_new_cover", "do: menu mnu_mode_dvd_txt", "do: text-title The Matrix",
+                     "do: grab " + window, "do: menu mnu_file_print", "do: close"});
+    ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+
+    const QStringList log = inst.log_lines();
+    // A new cover type for the window: the printer dialog came up first.
+    EXPECT_GE(index_of_prefix(log, "print-dialog: "), 0) << log.join('\n').toStdString();
+    EXPECT_FALSE(log.filter("Cover \"The Matrix\" printed").isEmpty()) << log.join('\n').toStdString();
+    QFile history(inst.program_dir() + "/printed.hst");
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    EXPECT_EQ(history.readAll(), "The Matrix");
+
+    const QString pdf = printed_pdf(inst);
+    ASSERT_FALSE(pdf.isEmpty()) << log.join('\n').toStdString();
+    const std::optional<PdfInfo> info = pdf_info(pdf);
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->pages, 1);
+    EXPECT_NEAR(info->page_sizes[0].width(), 1008, 0.5);
+    EXPECT_NEAR(info->page_sizes[0].height(), 612, 0.5);
+    const int dpi = 100;
+    const QImage page = pdf_page_image(pdf, 1, dpi, artifacts_dir("covers") + "/text_cover_printed.png");
+    ASSERT_FALSE(page.isNull());
+    // The cover at 2340, 900, 15480 x 10440 twips, drawn from the text
+    // cover's box of 8560 x 5773 twips.
+    auto on_page = [dpi](double left, double top, double right, double bottom) {
+        const double s = 15480.0 / 8560;
+        auto x = [&](double t) { return int(px(2340 + t * s, dpi)); };
+        auto y = [&](double t) { return int(px(900 + t * s, dpi)); };
+        return QRect(QPoint(x(left), y(top)), QPoint(x(right), y(bottom)));
+    };
+    // The title down the spine, left of x 4525 from y 1900, and across the
+    // front below y 2200; nothing dark above it on the front.
+    EXPECT_FALSE(dark_bounds(page, 100, on_page(4165, 1900, 4525, 4000)).isEmpty());
+    EXPECT_FALSE(dark_bounds(page, 100, on_page(5500, 2200, 8000, 2560)).isEmpty());
+    EXPECT_TRUE(dark_bounds(page, 100, on_page(5500, 300, 8000, 2000)).isEmpty());
+}
+
 TEST(CoverPrintEndToEnd, SavedPrinterOutlivesARestart)
 {
     Installation inst;
