@@ -168,6 +168,89 @@ TEST(CoverPrintEndToEnd, JewelCasePrintsFrontAndBackWithTheirOutlines)
     EXPECT_NEAR(qGray(page.pixel(second.center())), 215, 3);
 }
 
+// Drops the pictures on a new cover window, prints with File > Print and
+// closes; the one printed page rendered at dpi and kept in the artifacts.
+void print_through_the_menu(Installation& inst, const QStringList& pictures, const QString& artifact, int dpi,
+                            QImage& page, QSizeF page_points, const QString& cover_type_item = {})
+{
+    QStringList script = {"do: menu mnu_file_new_cover"};
+    if (!cover_type_item.isEmpty())
+        script << "do: menu " + cover_type_item;
+    script << "do: drop " + pictures.join(' ') << "do: menu mnu_file_print" << "do: close";
+    inst.set_script(script);
+    ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+    const QString pdf = printed_pdf(inst);
+    ASSERT_FALSE(pdf.isEmpty()) << inst.log_lines().join('\n').toStdString();
+    const std::optional<PdfInfo> info = pdf_info(pdf);
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->pages, 1);
+    EXPECT_NEAR(info->page_sizes[0].width(), page_points.width(), 0.5);
+    EXPECT_NEAR(info->page_sizes[0].height(), page_points.height(), 0.5);
+    page = pdf_page_image(pdf, 1, dpi, artifacts_dir("covers") + "/" + artifact);
+    ASSERT_FALSE(page.isNull());
+}
+
+TEST(CoverPrintEndToEnd, DiscLabelWithOnePicturePrintsLabelOneAndLeavesLabelTwoBlank)
+{
+    Installation inst;
+    write_settings({cover_mode::disc_label, "CD"});
+    const QString label = write_picture(inst, "label1.png", 40);
+    const int dpi = 72;
+    QImage page;
+    ASSERT_NO_FATAL_FAILURE(print_through_the_menu(inst, {label}, "disc_label_one_picture.png", dpi, page, {612, 792}));
+    // "Avery [US] Regular": label 1 at 2880, 720, 4.5 inches square; label 2
+    // below it at 2880, 8640 stays white.
+    const int middle = int(px(7920, dpi));
+    const QRect first = dark_bounds(page, 128, QRect(0, 0, page.width(), middle));
+    expect_near_rect(first, px(2880, dpi), px(720, dpi), px(9360, dpi) - 1, px(7200, dpi) - 1, 2);
+    EXPECT_NEAR(qGray(page.pixel(first.center())), 40, 3);
+    EXPECT_TRUE(dark_bounds(page, 250, QRect(0, middle, page.width(), page.height() - middle)).isEmpty());
+    // A missing picture is no failure of the renderer.
+    EXPECT_TRUE(inst.log_lines().filter("could not be drawn").isEmpty()) << inst.log_lines().join('\n').toStdString();
+}
+
+TEST(CoverPrintEndToEnd, JewelCaseWithItsFrontOnlyPrintsTheFrontAndItsOutline)
+{
+    Installation inst;
+    write_settings({cover_mode::jewel_case, "VCD"});
+    const QString front = write_picture(inst, "front.png", 180);
+    const int dpi = 72;
+    QImage page;
+    ASSERT_NO_FATAL_FAILURE(print_through_the_menu(inst, {front}, "jewel_case_front_only.png", dpi, page, {612, 792}));
+    // The square front at 2722, 720, 6797 x 6797 with its outline; the back's
+    // place below stays white, without an outline.
+    const int middle = int(px(7900, dpi));
+    const QRect first = dark_bounds(page, 128, QRect(0, 0, page.width(), middle));
+    expect_near_rect(first, px(2722, dpi), px(720, dpi), px(9519, dpi), px(7517, dpi), 2);
+    EXPECT_NEAR(qGray(page.pixel(first.center())), 180, 3);
+    EXPECT_TRUE(dark_bounds(page, 250, QRect(0, middle, page.width(), page.height() - middle)).isEmpty());
+}
+
+TEST(CoverPrintEndToEnd, SplitCoverInACdWindowPrintsLandscapeAtItsTrueWidth)
+{
+    Installation inst;
+    // A CD window (the start-up lays it out as a disc label) switched to
+    // the split cover prints portrait by its media type; the split cover on
+    // the legal DVD template fits only legal landscape.
+    write_settings({cover_mode::disc_label, "CD"});
+    const QString back = write_picture(inst, "back.png", 70);
+    const QString front = write_picture(inst, "front.png", 110);
+    const int dpi = 144;
+    QImage page;
+    ASSERT_NO_FATAL_FAILURE(print_through_the_menu(inst, {back, front}, "split_cover_cd_window.png", dpi, page,
+                                                   {1008, 612}, "mnu_mode_dvd_back"));
+    // Across the middle of the cover only the pictures and the two upright
+    // cut lines at its edges are dark.
+    const QRect band(0, int(px(5000, dpi)), page.width(), int(px(2000, dpi)));
+    const QRect cover = dark_bounds(page, 200, band);
+    const double width_inches = (cover.right() + 1 - cover.left()) / double(dpi);
+    EXPECT_NEAR(width_inches, 10.75, 0.03) << cover.left() << ".." << cover.right();
+    EXPECT_NEAR(cover.left(), px(2340, dpi), 3);
+    // Back with the spine on the left, front on the right.
+    EXPECT_NEAR(qGray(page.pixel(int(px(4000, dpi)), int(px(6120, dpi)))), 70, 3);
+    EXPECT_NEAR(qGray(page.pixel(int(px(15000, dpi)), int(px(6120, dpi)))), 110, 3);
+}
+
 TEST(CoverPrintEndToEnd, TextCoverChosenInTheMenuPrintsItsTitleThroughFilePrint)
 {
     Installation inst;
