@@ -19,6 +19,8 @@ inline const QString main_window_dlbar = QStringLiteral("Software\\Tessaly\\Jack
 inline const QString varevu = QStringLiteral("Software\\Tessaly\\Jacketeer\\Varevu");
 // user: the placement of the cover window closed last (top, left, width, height: twips as text).
 inline const QString cover_window = QStringLiteral("Software\\Tessaly\\Jacketeer\\Cover");
+// user: the printing's own memory (pdf_folder: the folder the PDF files went to last).
+inline const QString print = QStringLiteral("Software\\Tessaly\\Jacketeer\\Print");
 // user: made at set-up beside the other user keys; no value is written into it.
 inline const QString cover_needed = QStringLiteral("Software\\Tessaly\\Jacketeer\\CoverNeeded");
 // machine: installation record of language.dat (installed, version).

@@ -34,6 +34,10 @@ struct CoverPlacement {
     std::int32_t piece2_width = 0;
     std::int32_t piece2_height = 0;
     std::int32_t label_diameter = 0;
+    // A jewel case piece left blank because the window has no picture for
+    // it: the cut lines leave out its outline.
+    bool piece1_blank = false;
+    bool piece2_blank = false;
 
     // The cover's edges as the cut and fold lines compute them.
     std::int32_t cut_left = 0;

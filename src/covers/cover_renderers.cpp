@@ -99,14 +99,67 @@ struct Page {
     int units_per_inch;
 };
 
-// Units, paper and the first piece, in that order: the page size depends on
-// the paper.
-Page set_up_first_piece(RenderSurface& surface, const TemplateRow& t)
+// Where a renderer puts its cover on a page of width x height at u units
+// to the inch: the rectangle of everything it draws.
+using Footprint = QRectF (*)(const TemplateRow& t, double width, double height, int u);
+
+// Centred at the template's size, whatever TopX1 and TopY1 say.
+QRectF centred_footprint(const TemplateRow& t, double width, double height, int u)
+{
+    const double w = t.number(col_width1) * u;
+    const double h = t.number(col_height1) * u;
+    return QRectF(width / 2 - w / 2, height / 2 - h / 2, w, h);
+}
+
+// The first piece where the template puts it.
+QRectF first_piece_footprint(const TemplateRow& t, double width, double height, int u)
+{
+    return QRectF(width / 2 - t.number(col_top_x1) * u, height / 2 - t.number(col_top_y1) * u,
+                  t.number(col_width1) * u, t.number(col_height1) * u);
+}
+
+bool has_second_label(const TemplateRow& t)
+{
+    return !t.text(col_top_x2).isEmpty() && !t.text(col_top_y2).isEmpty();
+}
+
+// One or two squares of Circle1 inches.
+QRectF disc_label_footprint(const TemplateRow& t, double width, double height, int u)
+{
+    const double d = t.number(col_circle1) * u;
+    QRectF r(width / 2 - t.number(col_top_x1) * u, height / 2 - t.number(col_top_y1) * u, d, d);
+    if (has_second_label(t))
+        r = r.united(QRectF(width / 2 - t.number(col_top_x2) * u, height / 2 + t.number(col_top_y2) * u, d, d));
+    return r;
+}
+
+// The pieces that have a size.
+QRectF jewel_case_footprint(const TemplateRow& t, double width, double height, int u)
+{
+    const QRectF first = first_piece_footprint(t, width, height, u);
+    const QRectF second(width / 2 - t.number(col_top_x2) * u, height / 2 + t.number(col_top_y2) * u,
+                        t.number(col_width2) * u, t.number(col_height2) * u);
+    QRectF r;
+    for (const QRectF& piece : {first, second}) {
+        if (piece.width() > 0 && piece.height() > 0)
+            r = r.isNull() ? piece : r.united(piece);
+    }
+    return r;
+}
+
+// Units, paper, the page's orientation and the first piece, in that order:
+// the page size depends on the paper, and the orientation on whether the
+// cover fits.
+Page set_up_first_piece(RenderSurface& surface, const TemplateRow& t, Footprint footprint)
 {
     CoverPlacement& c = cover_placement;
     c.units_per_inch = static_cast<std::int16_t>(surface.units_per_inch());
     if (!surface.set_paper(t.text(col_paper_size)))
         throw RenderFailure("paper refused");
+    const int u = surface.units_per_inch();
+    surface.turn_page_to_fit([&t, footprint, u](double width, double height) {
+        return footprint(t, width, height, u);
+    });
     const Page page{surface.width(), surface.height(), surface.units_per_inch()};
     c.piece1_left = units(page.width / 2 - t.number(col_top_x1) * page.units_per_inch);
     c.piece1_top = units(page.height / 2 - t.number(col_top_y1) * page.units_per_inch);
@@ -124,17 +177,24 @@ const QImage& cover_picture(CoverImage which)
 }
 
 // Draws the active cover window's picture `source` into rect; on the
-// preview through the image holder `holder`.
-void draw(RenderSurface& surface, CoverImage holder, CoverImage source, double left, double top, double width,
+// preview through the image holder `holder`. A holder without a picture
+// leaves its place on the paper blank, so a cover with one of its two
+// pictures prints the one it has; false then. (The preview still places
+// its holder, which the empty picture empties.)
+bool draw(RenderSurface& surface, CoverImage holder, CoverImage source, double left, double top, double width,
           double height)
 {
-    if (!surface.place(holder, cover_picture(source), QRectF(left, top, width, height)))
+    const QImage& picture = cover_picture(source);
+    if (picture.isNull() && !surface.is_preview())
+        return false;
+    if (!surface.place(holder, picture, QRectF(left, top, width, height)))
         throw RenderFailure("picture refused");
+    return true;
 }
 
-void draw(RenderSurface& surface, CoverImage image, double left, double top, double width, double height)
+bool draw(RenderSurface& surface, CoverImage image, double left, double top, double width, double height)
 {
-    draw(surface, image, image, left, top, width, height);
+    return draw(surface, image, image, left, top, width, height);
 }
 
 template <typename Body>
@@ -154,20 +214,21 @@ bool run_renderer(const QString& mode, Body&& body)
 // body(surface, page, row, placement). Nothing is drawn when the user
 // declines the question or surface is null (an unknown target).
 template <typename Body>
-void with_first_piece(TemplateCategory category, RenderSurface* surface, Body&& body)
+void with_first_piece(TemplateCategory category, RenderSurface* surface, Footprint footprint, Body&& body)
 {
     const std::optional<TemplateRow> t = find_template_row(category);
     if (!t || !surface)
         return;
-    const Page p = set_up_first_piece(*surface, *t);
+    const Page p = set_up_first_piece(*surface, *t, footprint);
     body(*surface, p, *t, cover_placement);
 }
 
 // A renderer for the surface target names, its failures logged under mode.
 template <typename Body>
-bool render_on_target(const QString& mode, TemplateCategory category, const QString& target, Body&& body)
+bool render_on_target(const QString& mode, TemplateCategory category, const QString& target, Footprint footprint,
+                      Body&& body)
 {
-    return run_renderer(mode, [&] { with_first_piece(category, surface_for(target), body); });
+    return run_renderer(mode, [&] { with_first_piece(category, surface_for(target), footprint, body); });
 }
 
 bool render_split_cover(const QString& mode, double left_share, double right_share)
@@ -175,7 +236,7 @@ bool render_split_cover(const QString& mode, double left_share, double right_sha
     return run_renderer(mode, [&] {
         RenderSurface& surface = previewing ? static_cast<RenderSurface&>(preview_paper()) : printer_surface();
         cover_placement.units_per_inch = static_cast<std::int16_t>(surface.units_per_inch());
-        with_first_piece(TemplateCategory::dvd, &surface,
+        with_first_piece(TemplateCategory::dvd, &surface, centred_footprint,
                          [&](RenderSurface& s, const Page& p, const TemplateRow&, CoverPlacement& c) {
             const double a = left_share;
             const double b = right_share;
@@ -209,7 +270,7 @@ bool render_split_cover(const QString& mode, double left_share, double right_sha
 // VHS cover and in-lays: centred, squeezed to the page when wider.
 bool render_centred_cover(const QString& mode, TemplateCategory category, const QString& target)
 {
-    return render_on_target(mode, category, target,
+    return render_on_target(mode, category, target, centred_footprint,
                             [&](RenderSurface& s, const Page& p, const TemplateRow&, CoverPlacement& c) {
         c.draw_top = units(p.height / 2 - c.piece1_height / 2.0);
         double left = 0;
@@ -226,7 +287,7 @@ bool render_centred_cover(const QString& mode, TemplateCategory category, const 
 // Mini-disc and ZIP cases: centred whatever TopX1 and TopY1 say, no limit.
 bool render_small_case(const QString& mode, TemplateCategory category, const QString& target)
 {
-    return render_on_target(mode, category, target,
+    return render_on_target(mode, category, target, centred_footprint,
                             [&](RenderSurface& s, const Page& p, const TemplateRow&, CoverPlacement& c) {
         c.draw_top = units(p.height / 2 - c.piece1_height / 2.0);
         c.draw_left = units(p.width / 2 - c.piece1_width / 2.0);
@@ -238,7 +299,7 @@ bool render_small_case(const QString& mode, TemplateCategory category, const QSt
 
 bool render_dvd_full_cover(const QString& target)
 {
-    return render_on_target(cover_mode::dvd_full_cover, TemplateCategory::dvd, target,
+    return render_on_target(cover_mode::dvd_full_cover, TemplateCategory::dvd, target, first_piece_footprint,
                             [&](RenderSurface& s, const Page& p, const TemplateRow& t, CoverPlacement& c) {
         if (s.is_preview()) {
             // Centred whatever TopX1 and TopY1 say; a cover that does not
@@ -303,11 +364,11 @@ bool render_single_fold_inlay(const QString& target)
 
 bool render_disc_label(const QString& target)
 {
-    return render_on_target(cover_mode::disc_label, TemplateCategory::disc, target,
+    return render_on_target(cover_mode::disc_label, TemplateCategory::disc, target, disc_label_footprint,
                             [&](RenderSurface& s, const Page& p, const TemplateRow& t, CoverPlacement& c) {
         const int u = p.units_per_inch;
         // Every number is read before anything is drawn.
-        const bool second = !t.text(col_top_x2).isEmpty() && !t.text(col_top_y2).isEmpty();
+        const bool second = has_second_label(t);
         if (second) {
             c.piece2_left = units(p.width / 2 - t.number(col_top_x2) * u);
             c.piece2_top = units(p.height / 2 + t.number(col_top_y2) * u);
@@ -325,7 +386,7 @@ bool render_disc_label(const QString& target)
 
 bool render_jewel_case(const QString& target)
 {
-    return render_on_target(cover_mode::jewel_case, TemplateCategory::jewel, target,
+    return render_on_target(cover_mode::jewel_case, TemplateCategory::jewel, target, jewel_case_footprint,
                             [&](RenderSurface& s, const Page& p, const TemplateRow& t, CoverPlacement& c) {
         const int u = p.units_per_inch;
         c.piece2_left = units(p.width / 2 - t.number(col_top_x2) * u);
@@ -351,12 +412,17 @@ bool render_jewel_case(const QString& target)
             second = front;
         }
         // On the preview the first piece is shown by img_right, the second by
-        // img_left.
+        // img_left. A piece whose picture the window lacks stays blank, and
+        // gets no outline either.
+        c.piece1_blank = false;
+        c.piece2_blank = false;
         if (c.piece1_width > 0 && c.piece1_height > 0)
-            draw(s, CoverImage::right, first, c.piece1_left, c.piece1_top, c.piece1_width, c.piece1_height);
+            c.piece1_blank =
+                !draw(s, CoverImage::right, first, c.piece1_left, c.piece1_top, c.piece1_width, c.piece1_height);
         if (!(c.piece2_width > 0 && c.piece2_height > 0))
             return;
-        draw(s, CoverImage::left, second, c.piece2_left, c.piece2_top, c.piece2_width, c.piece2_height);
+        c.piece2_blank =
+            !draw(s, CoverImage::left, second, c.piece2_left, c.piece2_top, c.piece2_width, c.piece2_height);
     });
 }
 

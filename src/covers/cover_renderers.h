@@ -11,6 +11,10 @@
 //     print_cancelled and draws nothing.
 //  2. On the printer the template's own paper is set before the page is
 //     measured; units_per_inch becomes 1440 (preview: 480, no paper).
+//     When the cover does not fit the page in the orientation the printer
+//     set-up chose for the media type but fits the page turned, the page
+//     turns (RenderSurface::turn_page_to_fit): a DVD cover in a CD window
+//     prints landscape at its true size rather than squeezed.
 //  3. The first piece: piece1_left = page width / 2 - TopX1 inches,
 //     piece1_top = page height / 2 - TopY1 inches, its size from Width1 and
 //     Height1, each rounded to whole units (cover_placement.h).
@@ -19,7 +23,10 @@
 // Each returns true when it drew its cover (or the user declined, which
 // print_cancelled tells, or the target draws nothing) and false when it
 // could not: a template length that is no number, a refused paper, a
-// picture the printer refuses (an empty picture holder) or no cover window.
+// picture the printer refuses or no cover window. A picture holder of the
+// window that holds no picture is no failure: on the printer its place
+// stays blank and the rest of the cover is drawn (a disc label with label
+// 1 only, a jewel case with its front only, one half of a split cover).
 // A failure stops the renderer at that point and is logged at level 2 as
 // text 21110, ":  " and the cover type; what was drawn before stays on the
 // page, for the caller to throw away.

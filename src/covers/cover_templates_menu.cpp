@@ -62,7 +62,7 @@ const QList<CoverMenuItemInfo>& cover_menu_items()
         {M::mnu_mode_dvd_split, QStringLiteral("mnu_mode_dvd_split"), 1, {}, {}, false},
         {M::mnu_mode_dvd_back, QStringLiteral("mnu_mode_dvd_back"), 2, cover_mode::dvd_split_back, {}, true},
         {M::mnu_mode_dvd_front, QStringLiteral("mnu_mode_dvd_front"), 2, cover_mode::dvd_split_front, {}, true},
-        {M::mnu_mode_dvd_txt, QStringLiteral("mnu_mode_dvd_txt"), 1, cover_mode::dvd_text_cover, {}, false},
+        {M::mnu_mode_dvd_txt, QStringLiteral("mnu_mode_dvd_txt"), 1, cover_mode::dvd_text_cover, {}, true},
         {M::mnu_mode_mini_case, QStringLiteral("mnu_mode_mini_case"), 1, cover_mode::minidisc_case, {}, true},
         {M::mnu_mode_vhs_full, QStringLiteral("mnu_mode_vhs_full"), 1, cover_mode::vhs_full_cover, {}, true},
         {M::mnu_mode_zip_case, QStringLiteral("mnu_mode_zip_case"), 1, cover_mode::zip_disc_case, {}, true},

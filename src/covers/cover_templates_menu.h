@@ -20,7 +20,7 @@ struct CoverMenuItemInfo {
     int level;          // 1 an item of the menu, 2 an item of a submenu
     QString mode;       // the cover type it stands for; empty for the two submenus
     QString case_type;  // the case size, for the four case-size items
-    bool has_command;   // false for the two submenus and the text cover item
+    bool has_command;   // false for the two submenus
 };
 
 // The sixteen items in menu order.

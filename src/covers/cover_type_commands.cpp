@@ -20,6 +20,7 @@ const QList<CoverTypeCommand>& cover_type_commands()
         {M::mnu_mode_dvd_single_fold, none, cover_mode::dvd_single_fold_inlay, none, 1},
         {M::mnu_mode_dvd_back, none, cover_mode::dvd_split_back, none, 1},
         {M::mnu_mode_dvd_front, none, cover_mode::dvd_split_front, none, 1},
+        {M::mnu_mode_dvd_txt, none, cover_mode::dvd_text_cover, none, 1},
         {M::mnu_mode_mini_case, none, cover_mode::minidisc_case, none, 0},
         {M::mnu_mode_vhs_full, none, cover_mode::vhs_full_cover, none, 1},
         {M::mnu_mode_zip_case, none, cover_mode::zip_disc_case, none, 0},

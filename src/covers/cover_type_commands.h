@@ -3,11 +3,13 @@
 // that set the menu's check marks (clear_mode_menus, check_mode_menu).
 //
 // A command makes its cover type current: Mode, Case_Type (the DVD case
-// size, empty for every other type) and paper_class, and marks its own item.
-// The commands of the DVD full cover, the disc label and the jewel case also
-// switch the main window's media type (DVD, CD, VCD) and give the active
-// cover window that media type and the case-template code of the marks; the
-// other seven leave the media type alone. Running a command on the windows
+// size, empty for every other type) and paper_class, and marks its own item
+// (the only item marked afterwards). The commands of the DVD full cover,
+// the disc label and the jewel case also switch the main window's media
+// type (DVD, CD, VCD) and give the active cover window that media type and
+// the case-template code of the marks; the other eight leave the media type
+// alone. The text cover's command lays the active window out as the text
+// cover, which shows the text cover window. Running a command on the windows
 // is the cover windows' part (covers/ui/cover_type_menu.h).
 
 #include "covers/cover_types.h"
@@ -25,11 +27,10 @@ struct CoverTypeCommand {
     std::int16_t paper_class;
 };
 
-// The thirteen commands, in menu order.
+// The fourteen commands, in menu order.
 const QList<CoverTypeCommand>& cover_type_commands();
 
-// The command of an item; nullptr for the two submenus and the text cover
-// item, which have none.
+// The command of an item; nullptr for the two submenus, which have none.
 const CoverTypeCommand* find_cover_type_command(CoverMenuItem item);
 
 // Takes every check mark off, empties Case_Type and logs text 21004 at

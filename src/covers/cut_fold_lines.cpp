@@ -85,8 +85,10 @@ void draw_cut_lines(const QString& mode)
     PrinterDevice& p = printer();
     const CoverPlacement& c = cover_placement;
     if (mode == cover_mode::jewel_case) {
-        outline(p, c.piece1_left, c.piece1_top, c.piece1_width, c.piece1_height);
-        outline(p, c.piece2_left, c.piece2_top, c.piece2_width, c.piece2_height);
+        if (!c.piece1_blank)
+            outline(p, c.piece1_left, c.piece1_top, c.piece1_width, c.piece1_height);
+        if (!c.piece2_blank)
+            outline(p, c.piece2_left, c.piece2_top, c.piece2_width, c.piece2_height);
         return;
     }
     if (mode == cover_mode::disc_label)

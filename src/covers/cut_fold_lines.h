@@ -10,7 +10,8 @@
 //   cut lines   four lines across the whole page at the cover's edges; the
 //               bottom and right ones moved inwards by the printer's line
 //               width. A jewel case gets an outline around each of its two
-//               pieces instead, a disc label no cut lines.
+//               pieces instead (not around a piece left blank for want of
+//               a picture), a disc label no cut lines.
 //   fold lines  vertical, from 200 twips above the cover to 200 below it,
 //               in line width 1: on the centre line for the single-fold
 //               in-lay; 0.25 inch either side of it for DVD full and split

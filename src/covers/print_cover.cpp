@@ -18,6 +18,11 @@
 #include "platform/print/printer_device.h"
 #include "platform/prompter.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
 namespace {
 
 constexpr int k_line_width = 5;
@@ -49,14 +54,15 @@ bool select_saved_printer()
     return true;
 }
 
-void setup_printer()
+namespace {
+
+void setup_printer_for(const CoverState* cover)
 {
     select_saved_printer();
     PrinterDevice& p = printer();
     // Portrait follows the media type of the window, not its layout: a disc
     // label of a DVD title prints landscape. The wanted list is portrait
     // whether or not a cover window is open.
-    const CoverState* cover = active_cover_state();
     if (printing_list) {
         p.set_orientation(paper_codes::portrait);
     } else if (cover) {
@@ -71,13 +77,14 @@ void setup_printer()
     printer_line_width = static_cast<std::int16_t>(p.draw_width());
 }
 
-PrintOutcome print_cover()
+// Prints the cover window window() answers (nullptr: none, or no more).
+PrintOutcome print_window(const std::function<CoverState*()>& window)
 {
     print_cancelled = false;
     images_loaded = 0;
-    setup_printer();
+    setup_printer_for(window());
 
-    CoverState* cover = active_cover_state();
+    CoverState* cover = window();
     if (!cover || (holds_no_picture(*cover) && cover->last_mode != cover_mode::dvd_text_cover)) {
         prompter().message(get_text(QStringLiteral("21116")), PromptButtons::ok, PromptIcon::information);
         add_log(get_text(QStringLiteral("21105")), 2);
@@ -89,7 +96,7 @@ PrintOutcome print_cover()
     PrinterDevice& p = printer();
     const bool drawn = render_cover_for_print(mode);
     // The question box may have run the event loop: the window may be gone.
-    cover = active_cover_state();
+    cover = window();
     if (!drawn || !cover) {
         p.kill_doc();
         return PrintOutcome::failed;
@@ -111,13 +118,25 @@ PrintOutcome print_cover()
         return PrintOutcome::failed;
     }
 
-    if (settings.Delete_Covers) {
+    const QString sent = get_text(settings.Delete_Covers ? QStringLiteral("21106") : QStringLiteral("21108"));
+    if (settings.Delete_Covers)
         delete_file(local_file);
-        set_status_text(get_text(QStringLiteral("21106")));
+    // A printer that writes files: the user is told where the page went,
+    // by the file's path in the log and by its name in the status panel,
+    // which is too narrow for the path or the longer texts.
+    const QString written = p.last_output_file();
+    if (written.isEmpty()) {
+        set_status_text(sent);
     } else {
-        set_status_text(get_text(QStringLiteral("21108")));
+        set_status_text(get_text(QStringLiteral("21031")) + QStringLiteral(": ") + QFileInfo(written).fileName());
+        add_log(sent + QStringLiteral(": ") + QDir::toNativeSeparators(written), 1);
     }
-    append_text_line(current_title, printed_history_path());
+    // A cover opened from a file was never named by a download: it goes by
+    // the window's title. A cover without any title leaves no empty line.
+    if (current_title.isEmpty())
+        current_title = cover->cover_title;
+    if (!current_title.isEmpty())
+        append_text_line(current_title, printed_history_path());
     for (int copy = 0; copy < settings.Print_Copies; ++copy)
         count_stat_event(k_stat_sent_to_printer);
 
@@ -130,4 +149,24 @@ PrintOutcome print_cover()
         right_image_path.clear();
     }
     return PrintOutcome::printed;
+}
+
+}  // namespace
+
+void setup_printer()
+{
+    setup_printer_for(active_cover_state());
+}
+
+PrintOutcome print_cover()
+{
+    return print_window(active_cover_state);
+}
+
+PrintOutcome print_text_cover_alone()
+{
+    CoverState alone;
+    alone.last_mode = cover_mode::dvd_text_cover;
+    alone.cover_type = settings.Download_Mode;
+    return print_window([&alone] { return &alone; });
 }

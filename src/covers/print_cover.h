@@ -28,12 +28,24 @@ enum class PrintOutcome {
 //  - when the printer refuses to end the document, the document is killed
 //    and a box gives the printer's reason and text 21109;
 //  - otherwise the downloaded image is deleted when Delete_Covers is set
-//    (status text 21106, else 21108), the title is appended to printed.hst,
-//    "sent_to_printer" is counted Print_Copies times, and in multi-print
-//    mode the window is emptied for the next cover.
+//    (status text 21106, else 21108; when the printer wrote a file, that
+//    text, ": " and the file's path go to the log at level 1 and the
+//    status shows text 21031, ": " and the file's name), the title is
+//    appended to printed.hst, "sent_to_printer" is counted Print_Copies
+//    times, and in multi-print mode the window is emptied for the next
+//    cover.
+// The title is current_title; when that is empty, the window's
+// cover_title, which current_title then keeps. No title at all writes no
+// line.
 // The batch routines mark a job that did not print with text 21064 and go
 // on with the next.
 PrintOutcome print_cover();
+
+// The text cover when no cover window is laid out for it (the text cover
+// window shown by the start-up's switch to that type): printed as
+// print_cover prints a window of media type Download_Mode laid out as the
+// text cover.
+PrintOutcome print_text_cover_alone();
 
 // Printer preparation; a step the printer refuses is passed over:
 // select_saved_printer, orientation (portrait for the media types "CD" and

@@ -15,6 +15,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 class RenderSurface {
 public:
     virtual ~RenderSurface() = default;
@@ -30,6 +32,15 @@ public:
     // The page in units.
     virtual double width() const = 0;
     virtual double height() const = 0;
+
+    // Where a cover would lie on a page of width x height units.
+    using Footprint = std::function<QRectF(double width, double height)>;
+    // Called after set_paper: a cover that does not fit the page as it is
+    // turned, but fits the page turned the other way, turns the page, so
+    // that no cover is squeezed or cut off for the sake of the orientation
+    // its media type prints in. In every other case the page stays as it
+    // is. The preview's paper is sized by the preview and never turns.
+    virtual void turn_page_to_fit(const Footprint& footprint) { (void)footprint; }
 
     // Draws picture stretched into rect. The printer paints it (a null
     // picture is refused); the preview places its image holder `holder` at
@@ -47,6 +58,11 @@ public:
     bool set_paper(const QString& paper_name) override;
     double width() const override;
     double height() const override;
+    void turn_page_to_fit(const Footprint& footprint) override;
     bool place(CoverImage holder, const QImage& picture, const QRectF& rect) override;
     QString last_error() const override;
 };
+
+// Whether rect lies on a page of width x height (half a unit of rounding
+// allowed at each edge).
+bool fits_page(const QRectF& rect, double width, double height);

@@ -239,6 +239,11 @@ bool render_text_cover_picture()
         // paper is the box the preview sized.
         if (!surface.set_paper(text_cover_paper()))
             throw RenderFailure("paper refused");
+        const double cover_width = c.piece1_width;
+        const double cover_height = c.piece1_height;
+        surface.turn_page_to_fit([cover_width, cover_height](double width, double height) {
+            return QRectF(width / 2 - cover_width / 2, height / 2 - cover_height / 2, cover_width, cover_height);
+        });
         const double page_width = surface.width();
         const double page_height = surface.height();
         c.draw_top = units(page_height / 2 - c.piece1_height / 2.0);

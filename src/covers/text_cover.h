@@ -107,8 +107,10 @@ QString text_cover_paper();
 // render_text_cover: draws the picture on the print preview's paper while
 // `previewing`, else on the printer (after setting text_cover_paper()). The
 // cover is 10.75 x 7.25 inches (5160 x 3480 preview units, 15480 x 10440
-// twips), centred on the page; a page narrower than the cover gets it from
-// its left edge, squeezed to its width at full height. Writes
+// twips), centred on the page; the printer's page turns when only the
+// other orientation holds the cover (render_surface.h); a page narrower
+// than the cover gets it from its left edge, squeezed to its width at full
+// height. Writes
 // units_per_inch, piece1_width, piece1_height, draw_top and, when the cover
 // fits the width, draw_left; piece1_left and piece1_top stay. No template,
 // so no question and no print_cancelled. A failure (paper or picture

@@ -15,6 +15,7 @@ const char* const k_texts[][2] = {
     {"21002", "Cover emptied"},
     {"21005", "Pictures shown"},
     {"21007", "Guide lines placed"},
+    {"21031", "Done"},
     {"21105", "Empty cover refused"},
     {"21106", "Printed, picture deleted"},
     {"21108", "Printed"},

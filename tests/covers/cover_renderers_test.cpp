@@ -175,6 +175,63 @@ TEST_F(Renderers, EveryCoverTypePrintsWhereItsTemplatePutsItWithItsLines)
     }
 }
 
+// The printer set-up turns the page by the window's media type; a cover
+// that only the other orientation holds turns it back, and prints at its
+// true size with its lines on the turned page.
+TEST_F(Renderers, CoverThatFitsOnlyTheTurnedPagePrintsThereAtItsTrueSize)
+{
+    struct Case {
+        const char* name;
+        QString mode;
+        C category;
+        QStringList template_measures;
+        const char* paper;
+        const char* media_type;
+        int orientation;  // of the page printed on
+        QStringList pictures;
+        QString first_line;  // empty: no line
+    } cases[] = {
+        {"split cover in a CD window prints on legal landscape", cover_mode::dvd_split_back, C::dvd,
+         measures({"5.375", "3.625", "7.25", "10.75"}), legal, "CD", 2,
+         {"picture 300x400 at 2340,900 size 8100.684x10440", "picture 500x400 at 10441.684,900 size 7379.316x10440"},
+         "line 0,900 to 20160,900 w5"},
+        {"DVD full cover in a CD window prints on legal landscape", cover_mode::dvd_full_cover, C::dvd,
+         measures({"5.375", "3.625", "7.25", "10.75"}), legal, "CD", 2,
+         {"picture 640x480 at 2340,900 size 15480x10440"}, "line 0,900 to 20160,900 w5"},
+        {"disc label in a DVD window prints on letter portrait", cover_mode::disc_label, C::disc,
+         measures({"2.25", "5", "4.5", "4.5", "2.25", "0.5", "4.5", "4.5", "4.5", "1.625"}), letter, "DVD", 1,
+         {"picture 300x400 at 2880,720 size 6480x6480", "picture 500x400 at 2880,8640 size 6480x6480"}, QString()},
+        {"jewel case in a DVD window prints on letter portrait", cover_mode::jewel_case, C::jewel,
+         measures({"2.36", "5", "4.72", "4.72", "2.97", "0.25", "4.65", "5.94"}), letter, "DVD", 1,
+         {"picture 300x400 at 2722,720 size 6797x6797", "picture 500x400 at 1843,8280 size 8554x6696"},
+         "line 2722,720 to 9519,720 w5"},
+        {"a cover that fits the media type's page stays on it", cover_mode::minidisc_case, C::minidisc_jewel,
+         measures({"1.375", "1.375", "2.75", "2.75"}), letter, "DVD", 2,
+         {"picture 640x480 at 5940,4140 size 3960x3960"}, "line 0,4140 to 15840,4140 w5"},
+        {"a cover that fits neither page is squeezed on the media type's", cover_mode::dvd_single_fold_inlay,
+         C::inlay, measures({"6", "3.5625", "7.125", "12"}), letter, "CD", 1,
+         {"picture 640x480 at 0,2790 size 12240x10260"}, "line 0,2790 to 12240,2790 w5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_all_templates();
+        recording = RecordingPrinter();
+        settings.CutLines = true;
+        settings.FoldLines = false;
+        settings.Print_Copies = 1;
+        add_template(c.category, {QStringLiteral("Chosen"), c.template_measures, QString::fromLatin1(c.paper)});
+        fill_cover();
+        cover.last_mode = c.mode;
+        cover.cover_type = QString::fromLatin1(c.media_type);
+
+        EXPECT_EQ(print_cover(), PrintOutcome::printed);
+        EXPECT_EQ(recording.orientation(), c.orientation);
+        EXPECT_EQ(only_pictures(recording.drawing_log()), c.pictures);
+        const QList<PrintCall> lines = recording.calls_of(PrintCall::Kind::line);
+        EXPECT_EQ(lines.isEmpty() ? QString() : lines.first().describe(), c.first_line);
+    }
+}
+
 TEST_F(Renderers, PieceValuesStayForTheLinesRoundedHalfToEven)
 {
     add_template(C::dvd, {QStringLiteral("Odd"), measures({"5.390625", "3.609375", "7.265625", "10.75"}),
@@ -309,7 +366,7 @@ TEST_F(Renderers, FailuresStopTheRendererAndAreLoggedWithTheCoverType)
         C category;
         QString mode;
         QStringList template_measures;
-        bool empty_right;     // the cover window's img_right holds no picture
+        bool refuse_right;    // the printer refuses the cover window's img_right
         bool refuse_paper;    // the printer refuses the template's paper
         int pictures_before;  // pictures drawn before the failure
     } cases[] = {
@@ -318,7 +375,7 @@ TEST_F(Renderers, FailuresStopTheRendererAndAreLoggedWithTheCoverType)
         {"empty TopX1", C::minidisc_jewel, cover_mode::minidisc_case, measures({"", "1", "2", "2"}), false, false, 0},
         {"one-label disc template without Circle2", C::disc, cover_mode::disc_label,
          measures({"2.25", "5", "4.5", "4.5", "", "", "4.5", "4.5", "4.5", ""}), false, false, 0},
-        {"label 2 without a picture", C::disc, cover_mode::disc_label,
+        {"label 2 refused by the printer", C::disc, cover_mode::disc_label,
          measures({"2.25", "5", "4.5", "4.5", "2.25", "0.5", "4.5", "4.5", "4.5", "1.625"}), true, false, 1},
         {"paper refused", C::vhs, cover_mode::vhs_full_cover, measures({"4", "3", "6", "8"}), false, true, 0},
     };
@@ -329,8 +386,8 @@ TEST_F(Renderers, FailuresStopTheRendererAndAreLoggedWithTheCoverType)
         log_lines.clear();
         add_template(c.category, {QStringLiteral("T"), c.template_measures, QString::fromLatin1(letter)});
         fill_cover();
-        if (c.empty_right)
-            cover.set_picture(CoverImage::right, QImage());
+        if (c.refuse_right)
+            recording.refuse_picture(cover.picture(CoverImage::right));
         if (c.refuse_paper)
             recording.refuse_paper(1);
         EXPECT_FALSE(render_cover_for_print(c.mode));

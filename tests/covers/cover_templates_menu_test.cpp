@@ -62,8 +62,10 @@ TEST_F(CoverTemplatesMenuTest, SixteenItemsInMenuOrderStandForTheCoverTypes)
     int commands = 0;
     for (const CoverMenuItemInfo& info : items)
         commands += info.has_command ? 1 : 0;
-    EXPECT_EQ(commands, 13);
-    EXPECT_FALSE(cover_menu_item_info(M::mnu_mode_dvd_txt).has_command);
+    EXPECT_EQ(commands, 14);
+    EXPECT_TRUE(cover_menu_item_info(M::mnu_mode_dvd_txt).has_command);
+    EXPECT_FALSE(cover_menu_item_info(M::mnu_mode_dvd_full).has_command);
+    EXPECT_FALSE(cover_menu_item_info(M::mnu_mode_dvd_split).has_command);
 }
 
 TEST_F(CoverTemplatesMenuTest, GetCoverTemplateTakesTheLastTickedCodeItem)

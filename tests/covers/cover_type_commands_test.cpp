@@ -35,7 +35,7 @@ protected:
     QStringList log;
 };
 
-TEST_F(CoverTypeCommands, ThirteenCommandsOneForEachItemWithACommand)
+TEST_F(CoverTypeCommands, FourteenCommandsOneForEachItemButTheSubmenus)
 {
     QStringList with_command;
     for (const CoverMenuItemInfo& i : cover_menu_items()) {
@@ -49,8 +49,8 @@ TEST_F(CoverTypeCommands, ThirteenCommandsOneForEachItemWithACommand)
         EXPECT_EQ(c->case_type, i.case_type);
         EXPECT_EQ(paper_class_of(c->mode, c->case_type), c->paper_class) << i.name.toStdString();
     }
-    EXPECT_EQ(with_command.size(), 13);
-    EXPECT_EQ(cover_type_commands().size(), 13);
+    EXPECT_EQ(with_command.size(), 14);
+    EXPECT_EQ(cover_type_commands().size(), 14);
 }
 
 TEST_F(CoverTypeCommands, ClearModeMenusUnticksEverythingAndEmptiesTheCaseSize)

@@ -1,7 +1,7 @@
-// Printing one cover window: refusal of an empty window, the records of a
-// printed cover (printed.hst, statistics), the discarded documents of a
-// declined template, a failing renderer or a failing printer, and the
-// printer set-up.
+// Printing one cover window: refusal of an empty window, a two-piece cover
+// with one of its pictures, the records of a printed cover (printed.hst,
+// statistics), the discarded documents of a declined template, a failing
+// renderer or a failing printer, and the printer set-up.
 
 #include "app/app_state.h"
 #include "app/settings.h"
@@ -92,6 +92,35 @@ TEST_F(PrintCover, ThreeCopiesGiveOneHistoryLineAndThreeEvents)
     EXPECT_EQ(status_texts, QStringList{text("21108")});
 }
 
+TEST_F(PrintCover, PrinterThatWritesAFileNamesItInTheStatusAndTheLog)
+{
+    struct Case {
+        const char* name;
+        QString file;  // empty: a print queue
+        bool delete_covers;
+        QString status;
+        QString log;  // empty: no line
+    } cases[] = {
+        {"print queue", QString(), false, text("21108"), QString()},
+        {"PDF file", "/home/user/covers/jacketeer-20240102-030405.pdf", false,
+         text("21031") + ": jacketeer-20240102-030405.pdf",
+         text("21108") + ": /home/user/covers/jacketeer-20240102-030405.pdf"},
+        {"PDF file, downloaded picture deleted", "/tmp/a.pdf", true, text("21031") + ": a.pdf",
+         text("21106") + ": /tmp/a.pdf"},
+    };
+    fill_cover();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording.set_output_file(c.file);
+        settings.Delete_Covers = c.delete_covers;
+        status_texts.clear();
+        log_lines.clear();
+        EXPECT_EQ(print_cover(), PrintOutcome::printed);
+        EXPECT_EQ(status_texts, QStringList{c.status});
+        EXPECT_EQ(log_lines, c.log.isEmpty() ? QStringList() : QStringList{c.log});
+    }
+}
+
 TEST_F(PrintCover, NoCopiesCountNoEvent)
 {
     settings.Print_Copies = 0;
@@ -108,12 +137,17 @@ TEST_F(PrintCover, HistoryLinesAreAppendedWithCrLfAndNoFinalBreak)
         std::optional<QByteArray> before;  // std::nullopt: no file yet
         QString title;
         QByteArray after;
+        QString window_title;  // the window's cover_title
     } cases[] = {
         {"new file", std::nullopt, QStringLiteral("Alien"), "Alien"},
         {"empty file", QByteArray(), QStringLiteral("Alien"), "Alien"},
         {"existing lines", QByteArray("Old One\r\nOld Two"), QStringLiteral("Alien"), "Old One\r\nOld Two\r\nAlien"},
         {"title in Windows-1252", QByteArray("A"), QStringLiteral("Am\u00e9lie"), "A\r\nAm\xe9lie"},
-        {"empty title", QByteArray("A"), QString(), "A\r\n"},
+        {"the title being printed, not the window's", QByteArray("A"), QStringLiteral("Alien"), "A\r\nAlien",
+         QStringLiteral("alien_full")},
+        // A cover opened from a file was never named by a download.
+        {"no title: the window's", QByteArray("A"), QString(), "A\r\nThe Thing", QStringLiteral("The Thing")},
+        {"no title anywhere: no empty line", QByteArray("A"), QString(), "A"},
     };
     fill_cover();
     for (const Case& c : cases) {
@@ -122,8 +156,10 @@ TEST_F(PrintCover, HistoryLinesAreAppendedWithCrLfAndNoFinalBreak)
         if (c.before)
             root->write(QDir(root->root()).relativeFilePath(history()), *c.before);
         current_title = c.title;
+        cover.cover_title = c.window_title;
         EXPECT_EQ(print_cover(), PrintOutcome::printed);
         EXPECT_EQ(file_bytes(history()), c.after);
+        EXPECT_EQ(current_title, c.title.isEmpty() ? c.window_title : c.title);
     }
 }
 
@@ -147,16 +183,78 @@ TEST_F(PrintCover, DecliningAnUntestedTemplateDiscardsThePageInSingleAndMultiPri
     }
 }
 
+TEST_F(PrintCover, TwoPieceCoverWithOnePicturePrintsWhatItHas)
+{
+    // Letter portrait: the disc labels at 2880,720 and 2880,8640, 6480
+    // twips square; the jewel case's square front at 2880,720 (6840 x 6840)
+    // and its wider back at 2160,8640 (7920 x 6660). Legal landscape: the
+    // split cover at 2340,900, 15480 x 10440. Pictures: left 300x400,
+    // right 500x400.
+    add_template(C::disc, {QStringLiteral("Two Labels"),
+                           {"2.25", "5", "4.5", "4.5", "2.25", "0.5", "4.5", "4.5", "4.5", "1.625"},
+                           QStringLiteral("8 1/2 x 11")});
+    add_template(C::jewel, {QStringLiteral("Front And Back"),
+                            {"2.25", "5", "4.75", "4.75", "2.75", "0.5", "4.625", "5.5", "0", "0"},
+                            QStringLiteral("8 1/2 x 11")});
+    struct Case {
+        const char* name;
+        QString mode;
+        const char* media_type;
+        CoverImage missing;
+        QList<QRectF> pictures;  // where the pictures that reached the page went
+        QList<QSize> sizes;      // and which pictures they were
+        int lines;
+    } cases[] = {
+        {"disc label without label 2", cover_mode::disc_label, "CD", CoverImage::right,
+         {QRectF(2880, 720, 6480, 6480)}, {QSize(300, 400)}, 0},
+        {"disc label without label 1", cover_mode::disc_label, "CD", CoverImage::left,
+         {QRectF(2880, 8640, 6480, 6480)}, {QSize(500, 400)}, 0},
+        {"jewel case with its front only: the front and its outline", cover_mode::jewel_case, "VCD",
+         CoverImage::right, {QRectF(2880, 720, 6840, 6840)}, {QSize(300, 400)}, 4},
+        {"jewel case with its back only", cover_mode::jewel_case, "VCD", CoverImage::left,
+         {QRectF(2160, 8640, 7920, 6660)}, {QSize(500, 400)}, 4},
+        {"split cover with its back half only", cover_mode::dvd_split_back, "DVD", CoverImage::right,
+         {QRectF(2340, 900, 15480 * spine_share, 10440)}, {QSize(300, 400)}, 4},
+        {"split cover with its front half only", cover_mode::dvd_split_front, "DVD", CoverImage::left,
+         {QRectF(2340 + 15480 * panel_share + 1, 900, 15480 * spine_share, 10440)}, {QSize(500, 400)}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording = RecordingPrinter();
+        log_lines.clear();
+        QFile::remove(history());
+        fill_cover();
+        cover.set_picture(CoverImage::full, QImage());
+        cover.set_picture(c.missing, QImage());
+        cover.last_mode = c.mode;
+        cover.cover_type = QString::fromLatin1(c.media_type);
+        EXPECT_EQ(print_cover(), PrintOutcome::printed);
+        QList<QRectF> places;
+        QList<QSize> sizes;
+        for (const PrintCall& call : recording.calls_of(PrintCall::Kind::picture)) {
+            places << call.rect;
+            sizes << call.image_size;
+        }
+        EXPECT_EQ(places, c.pictures);
+        EXPECT_EQ(sizes, c.sizes);
+        EXPECT_EQ(recording.calls_of(PrintCall::Kind::line).size(), c.lines);
+        EXPECT_EQ(recording.documents_ended(), 1);
+        EXPECT_EQ(recording.documents_killed(), 0);
+        EXPECT_FALSE(log_lines.contains("Renderer failed:  " + c.mode)) << log_lines.join('\n').toStdString();
+        EXPECT_EQ(file_bytes(history()), "Some Title");
+    }
+}
+
 TEST_F(PrintCover, FailingRendererKillsItsPartPageAndRecordsNothing)
 {
-    // A disc label whose second picture is missing: label 1 is drawn, then
-    // the renderer fails; the page with label 1 must not go out.
+    // A disc label whose second picture the printer refuses: label 1 is
+    // drawn, then the renderer fails; the page with label 1 must not go out.
     clear_all_templates();
     add_template(C::disc, {QStringLiteral("Avery"),
                            {"2.25", "5", "4.5", "4.5", "2.25", "0.5", "4.5", "4.5", "4.5", "1.625"},
                            QStringLiteral("8 1/2 x 11")});
     fill_cover();
-    cover.set_picture(CoverImage::right, QImage());
+    recording.refuse_picture(cover.picture(CoverImage::right));
     cover.last_mode = cover_mode::disc_label;
     cover.cover_type = QStringLiteral("CD");
     EXPECT_EQ(print_cover(), PrintOutcome::failed);

@@ -231,14 +231,33 @@ TEST_F(TextCover, PrinterPaperIsTheSelectedDvdTemplatesElseLegal)
     }
 }
 
-TEST_F(TextCover, PageNarrowerThanTheCoverGetsItSqueezedAtFullHeight)
+TEST_F(TextCover, PortraitPageTurnsLandscapeForTheCoverAtItsTrueSize)
 {
-    recording.set_orientation(paper_codes::portrait);  // legal portrait: 12240 wide
+    // A CD window prints portrait; the cover fits only legal landscape.
+    cover.cover_type = QStringLiteral("CD");
+    settings.CutLines = true;
+    settings.Print_Copies = 1;
+    ASSERT_EQ(print_cover(), PrintOutcome::printed);
+    EXPECT_EQ(recording.orientation(), paper_codes::landscape);
+    EXPECT_EQ(recording.drawing_log(),
+              QStringList({"picture 2283x1539 at 2340,900 size 15480x10440", "line 0,900 to 20160,900 w5",
+                           "line 2340,0 to 2340,12240 w5", "line 0,11335 to 20160,11335 w5",
+                           "line 17815,0 to 17815,12240 w5"}));
+}
+
+TEST_F(TextCover, PageNarrowerThanTheCoverEitherWayGetsItSqueezedAtFullHeight)
+{
+    // Legal with margins of 1000 twips: 10240 x 18160 portrait, too narrow
+    // for the cover's 15480 twips, and 18160 x 10240 landscape, too low for
+    // its 10440: the page stays as the media type set it.
+    recording.set_margins(1000);
+    recording.set_orientation(paper_codes::portrait);
     recording.clear_log();
     cover_placement.draw_left = 55;
     ASSERT_TRUE(render_text_cover_picture());
-    EXPECT_EQ(pictures(), QStringList{"picture 2283x1539 at 0,4860 size 12240x10440"});
-    EXPECT_EQ(cover_placement.piece1_width, 12240);
+    EXPECT_EQ(pictures(), QStringList{"picture 2283x1539 at 0,3860 size 10240x10440"});
+    EXPECT_EQ(recording.orientation(), paper_codes::portrait);
+    EXPECT_EQ(cover_placement.piece1_width, 10240);
     EXPECT_EQ(cover_placement.draw_left, 55);
 }
 

@@ -385,7 +385,11 @@ protected:
         env.unset("JACKETEER_PDF_DIR");
         set_file_dialogs(&dialogs);
     }
-    void TearDown() override { set_file_dialogs(nullptr); }
+    void TearDown() override
+    {
+        set_file_dialogs(nullptr);
+        set_pdf_folder_memory({});
+    }
 
     ScriptedFileDialogs dialogs;
 };
@@ -452,6 +456,66 @@ TEST_F(PdfFolderDialogTest, FolderIsAskedOnceAndNeverWhenTheEnvironmentNamesIt)
     ASSERT_TRUE(from_env.end_doc()) << from_env.last_error().toStdString();
     EXPECT_EQ(dialogs.requests().size(), 1);
     EXPECT_EQ(QFileInfo(from_env.last_output_file()).absolutePath(), pdf_dir);
+}
+
+TEST_F(PdfFolderDialogTest, DialogStartsInTheLastFolderWhileItExistsElseHome)
+{
+    QString remembered;
+    set_pdf_folder_memory({[&remembered] { return remembered; },
+                           [&remembered](const QString& folder) { remembered = folder; }});
+    const QString kept = root->root() + "/kept";
+    QDir().mkpath(kept);
+    struct Case {
+        const char* what;
+        QString remembered;
+        QString start;
+    } cases[] = {
+        {"nothing remembered", QString(), QDir::homePath()},
+        {"the last folder", kept, kept},
+        // Never a folder that is not there, "Documents" or any other.
+        {"the last folder is gone", root->root() + "/gone", QDir::homePath()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        remembered = c.remembered;
+        dialogs.queue(kept);
+        QtPrinterDevice device;
+        ASSERT_TRUE(device.line(0, 0, 1440, 0));
+        ASSERT_TRUE(device.end_doc()) << device.last_error().toStdString();
+        EXPECT_EQ(dialogs.requests().last().initial_dir, c.start);
+        EXPECT_TRUE(QFileInfo(dialogs.requests().last().initial_dir).isDir());
+        // The folder chosen is the one remembered for the next run.
+        EXPECT_EQ(remembered, kept);
+    }
+}
+
+TEST_F(PdfFolderDialogTest, FolderChosenInThisRunThatHasGoneIsAskedForAgain)
+{
+    const QString first = root->root() + "/first";
+    const QString second = root->root() + "/second";
+    QDir().mkpath(first);
+    QDir().mkpath(second);
+    dialogs.queue(first);
+    dialogs.queue(second);
+    QtPrinterDevice device;
+    ASSERT_TRUE(device.line(0, 0, 1440, 0));
+    ASSERT_TRUE(device.end_doc());
+    ASSERT_TRUE(QDir(first).removeRecursively());
+    ASSERT_TRUE(device.line(0, 0, 1440, 0));
+    ASSERT_TRUE(device.end_doc()) << device.last_error().toStdString();
+    EXPECT_EQ(dialogs.requests().size(), 2);
+    EXPECT_EQ(QFileInfo(device.last_output_file()).absolutePath(), second);
+}
+
+TEST_F(PdfPrinterTest, LastOutputFileNamesOnlyWhatTheLastDocumentWrote)
+{
+    QtPrinterDevice device;
+    ASSERT_TRUE(device.line(0, 0, 1440, 0));
+    ASSERT_TRUE(device.end_doc());
+    EXPECT_TRUE(QFileInfo::exists(device.last_output_file()));
+    // An end with nothing drawn writes nothing and names nothing.
+    ASSERT_TRUE(device.end_doc());
+    EXPECT_TRUE(device.last_output_file().isEmpty());
 }
 
 TEST_F(PdfPrinterTest, InstalledPrinterIsTheCurrentOne)

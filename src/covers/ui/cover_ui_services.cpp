@@ -2,7 +2,9 @@
 
 #include "app/app_state.h"
 #include "app/language.h"
+#include "app/mod_reg.h"
 #include "app/picture_files.h"
+#include "app/registry_keys.h"
 #include "app/settings.h"
 #include "covers/cover_placement.h"
 #include "covers/cover_services.h"
@@ -17,6 +19,7 @@
 #include "covers/ui/frm_preview.h"
 #include "covers/ui/text_preview_services.h"
 #include "app/main_window_host.h"
+#include "platform/print/qt_printer_device.h"
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
 #include "covers/cover_provider.h"
@@ -43,6 +46,19 @@ void connect_format_menu()
     connect_once("mnu_format_cutlines", [](QAction* a) { settings.CutLines = a->isChecked(); });
     connect_once("mnu_format_foldlines", [](QAction* a) { settings.FoldLines = a->isChecked(); });
     connect_once("mnu_file_page_setup", [](QAction*) { mnu_file_page_setup_Click(); });
+}
+
+// The PDF printer's folder, remembered between runs so that its folder
+// dialog starts where the user put the files last time.
+void remember_pdf_folder()
+{
+    set_pdf_folder_memory({
+        [] { return reg_get_value(HKEY_CURRENT_USER, reg_keys::print, QStringLiteral("pdf_folder")).toString(); },
+        [](const QString& folder) {
+            reg_create_key(HKEY_CURRENT_USER, reg_keys::print);
+            reg_set_value(HKEY_CURRENT_USER, reg_keys::print, QStringLiteral("pdf_folder"), folder);
+        },
+    });
 }
 
 // Multi-Print's hidden cover window: the living one again, or a new one.
@@ -181,4 +197,5 @@ void install_cover_services()
     connect_cover_templates_menu();
     // The text cover, the print preview and the wanted-list print.
     install_text_preview_services();
+    remember_pdf_folder();
 }

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -225,19 +226,33 @@ void frm_print::setup_print_dialog()
             settings.Print_Copies = 1;
         // Of two printers with the same name the later one is the printer
         // that a print selects, so it is the one shown.
-        for (int row = lst_printers->count() - 1; row >= 0; --row) {
-            if (lst_printers->item(row)->text() == settings.Selected_Printer) {
-                {
-                    const QSignalBlocker blocker(lst_printers);
-                    lst_printers->setCurrentRow(row);
-                }
-                lst_printers_Click();
-                break;
-            }
+        int printer_row = -1;
+        for (int row = lst_printers->count() - 1; row >= 0 && printer_row < 0; --row) {
+            if (lst_printers->item(row)->text() == settings.Selected_Printer)
+                printer_row = row;
         }
-        const int quality = quality_index(settings.Quality);
-        if (quality >= 0)
-            select_entry(cmb_quality, quality, [this] { cmb_quality_Click(); });
+        // A saved name that is no installed printer ("Disabled", the
+        // setting's default, or a printer since removed) would leave the
+        // dialog without a printer: the system's default printer is offered.
+        if (printer_row < 0 && lst_printers->count() > 0)
+            printer_row = std::clamp(printer().default_printer_index(), 0, lst_printers->count() - 1);
+        if (printer_row >= 0) {
+            {
+                const QSignalBlocker blocker(lst_printers);
+                lst_printers->setCurrentRow(printer_row);
+            }
+            lst_printers_Click();
+        }
+        int quality = quality_index(settings.Quality);
+        // Likewise a quality that is none of the entries ("High Resolution",
+        // the setting's default, is a name, not a value): the printer's own
+        // resolution, or high when the list has no entry for it.
+        if (quality < 0) {
+            quality = quality_index(QString::number(printer().default_print_quality(printer_row)));
+            if (quality < 0)
+                quality = quality_index(QString::number(quality_high));
+        }
+        select_entry(cmb_quality, quality, [this] { cmb_quality_Click(); });
     } catch (const std::exception&) {
         prompter().message(load_failure_text(), PromptButtons::ok, PromptIcon::critical);
     }

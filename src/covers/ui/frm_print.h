@@ -12,6 +12,11 @@
 // closes) and the wanted list (printing_list set: the button prints the
 // list, the template lists stay empty).
 //
+// The dialog always opens with a printer and a quality selected: the saved
+// printer (Selected_Printer) and quality (Quality) when they name an entry,
+// else the system's default printer (or the first) and that printer's own
+// resolution; the selection writes its setting, as a click does.
+//
 // Places and sizes are twips (15 to the screen pixel); the client area is
 // 7020 x 6180 twips.
 //

@@ -99,7 +99,10 @@ void clear_cover()
 
 void switch_cover_window()
 {
-    if (const frm_cover* cover = active_cover; !cover || settings.Mode != cover->last_mode)
+    // A new type for the window asks for the printer again. The start-up's
+    // switch, before any cover window exists, is no new type: it leaves
+    // the saved printer alone, or that choice could never outlive a run.
+    if (const frm_cover* cover = active_cover; cover ? settings.Mode != cover->last_mode : startup_done)
         settings.Save_Printer = false;
     // From here last_type tells the window's previous layout.
     update_last_type();

@@ -15,7 +15,7 @@
 void layout_cover();
 
 // Moves the active window to Mode: Save_Printer off when the type changes
-// (or there is no window), then by the type: last_mode, switch_, import_,
+// (or there is no window once the start-up is done), then by the type: last_mode, switch_, import_,
 // the Reverse button, and whether the pictures carry over or the window is
 // emptied (clear_cover). Pictures carry over between the two in-lays, from
 // a two-picture layout to a split cover (crossed: the left path's picture

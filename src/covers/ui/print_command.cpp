@@ -10,9 +10,11 @@
 #include "covers/print_command_rules.h"
 #include "covers/print_cover.h"
 #include "covers/template_categories.h"
+#include "covers/text_cover.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_nag.h"
 #include "covers/ui/frm_print.h"
+#include "covers/ui/frm_text_cover.h"
 #include "covers/ui/layout_cover.h"
 #include "library/job_queue.h"
 #include "app/main_window_host.h"
@@ -21,6 +23,7 @@
 #include "library/library_provider.h"
 
 #include <QAbstractItemView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -151,22 +154,95 @@ void confirm_and_print()
         library_provider().start_batch();
 }
 
+namespace {
+
+void count_printed()
+{
+    ++g_covers_printed;
+    add_log(get_text(QStringLiteral("21068")) + QStringLiteral(" \"") + current_title + QStringLiteral("\" ") +
+                get_text(QStringLiteral("21031")).toLower(),
+            1);
+}
+
+bool text_cover_shown()
+{
+    const frm_text_cover* window = text_cover_window(false);
+    if (!window)
+        return false;
+    return window->sub_window() ? !window->sub_window()->isHidden() : !window->isHidden();
+}
+
+// The title a printed text cover is recorded under: the title drawn last
+// on it, else the one typed, else the window's caption.
+QString text_cover_title()
+{
+    const QList<TextOperation>& drawn = text_cover_picture().operations();
+    if (!drawn.isEmpty())
+        return drawn.last().text;
+    const frm_text_cover* window = text_cover_window(false);
+    if (window && !window->txt_caption->text().isEmpty())
+        return window->txt_caption->text();
+    return window ? window->windowTitle() : QString();
+}
+
+// The visible cover window laid out as the text cover: the active one
+// first, then the first in creation order; nullptr when there is none.
+frm_cover* text_cover_carrier()
+{
+    if (frm_cover* cover = active_cover; cover && cover->last_mode == cover_mode::dvd_text_cover)
+        return cover;
+    for (QMdiSubWindow* sub : main_host().child_windows()) {
+        auto* cover = qobject_cast<frm_cover*>(sub->widget());
+        if (cover && !sub->isHidden() && cover->last_mode == cover_mode::dvd_text_cover)
+            return cover;
+    }
+    return nullptr;
+}
+
+// The open text cover window, unless the assets rows printed it already: a
+// cover window that never held a picture has no row, and the start-up's
+// switch to the text cover shows it with no cover window at all.
+void print_shown_text_cover()
+{
+    if (!text_cover_shown())
+        return;
+    current_title = text_cover_title();
+    PrintOutcome outcome = PrintOutcome::refused;
+    if (frm_cover* carrier = text_cover_carrier()) {
+        active_cover = carrier;
+        outcome = print_cover();
+    } else {
+        outcome = print_text_cover_alone();
+    }
+    if (outcome == PrintOutcome::printed)
+        count_printed();
+}
+
+}  // namespace
+
 void print_open_covers()
 {
     // Sorted once, so the covers of one layout print together; rows
     // added later are not sorted.
     main_host().sort_asset_rows();
     const int rows = main_host().asset_row_count();
+    // The text cover is one picture for the whole program: printed once.
+    bool text_cover_done = false;
     for (int i = 1; i <= rows; ++i) {
         if (!activate_listed_cover(i))
             continue;
+        // Each window is recorded under its own row's title, not under
+        // whatever the last download named.
+        if (const std::optional<AssetRow> row = main_host().asset_row(i - 1))
+            current_title = row->title;
+        if (frm_cover* cover = active_cover; cover && cover->last_mode == cover_mode::dvd_text_cover)
+            text_cover_done = true;
         if (print_cover() != PrintOutcome::printed)
             continue;
-        ++g_covers_printed;
-        add_log(get_text(QStringLiteral("21068")) + QStringLiteral(" \"") + current_title + QStringLiteral("\" ") +
-                    get_text(QStringLiteral("21031")).toLower(),
-                1);
+        count_printed();
     }
+    if (!text_cover_done)
+        print_shown_text_cover();
 }
 
 bool activate_listed_cover(int i)

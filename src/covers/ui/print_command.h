@@ -56,7 +56,11 @@ void confirm_and_print();
 
 // Sorts the assets list by layout once, then prints the cover window of
 // each row in that order (rows without an open cover window are passed
-// over); each printed cover is logged at level 1.
+// over), each under its row's title; then the text cover when its window
+// is shown and no row printed it (a cover window laid out as the text
+// cover that never held a picture has no row): through the window laid out
+// for it, or alone when there is none. Each printed cover is logged at
+// level 1.
 void print_open_covers();
 
 // Row i (from 1) of the assets list: true when a visible cover window, in

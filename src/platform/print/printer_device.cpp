@@ -25,6 +25,16 @@ PrinterDevice& system_printer()
 
 }  // namespace
 
+int PrinterDevice::default_printer_index() const
+{
+    return printer_names().isEmpty() ? -1 : 0;
+}
+
+int PrinterDevice::default_print_quality(int) const
+{
+    return quality_high;
+}
+
 bool PrinterDevice::set_draw_width(int pixels)
 {
     if (pixels < 1 || pixels > 32767)

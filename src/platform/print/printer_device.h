@@ -33,6 +33,12 @@ public:
     virtual bool select_printer(int index) = 0;
     // Device name of the current printer; empty when there is none.
     virtual QString device_name() const = 0;
+    // Position in printer_names() of the system's default printer, else of
+    // the first printer; -1 when none is installed.
+    virtual int default_printer_index() const;
+    // The print quality the printer at that position prints at when it is
+    // asked for none (a quality as above: named level or dots per inch).
+    virtual int default_print_quality(int index) const;
 
     // 1 portrait, 2 landscape (paper_codes::portrait, paper_codes::landscape).
     virtual int orientation() const = 0;
@@ -94,6 +100,10 @@ public:
 
     // Why the last refused call was refused.
     QString last_error() const { return m_error; }
+
+    // The file the last end_doc() wrote (a printer that writes PDF files);
+    // empty when it went to a print queue or wrote nothing.
+    virtual QString last_output_file() const { return {}; }
 
 protected:
     // The device's drawing of one line segment and one text line, in twips,

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -37,6 +36,26 @@ void make_full_page(QPrinter& p)
     p.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
+PdfFolderMemory& pdf_folder_memory()
+{
+    static PdfFolderMemory memory;
+    return memory;
+}
+
+bool is_folder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+// Where the folder dialog starts: never a folder that is not there (a
+// missing "Documents" would leave the dialog wherever it likes).
+QString pdf_dialog_start()
+{
+    const PdfFolderMemory& memory = pdf_folder_memory();
+    const QString last = memory.recall ? memory.recall() : QString();
+    return is_folder(last) ? last : QDir::homePath();
+}
+
 QString unused_pdf_name(const QDir& folder)
 {
     const QString stem =
@@ -49,20 +68,17 @@ QString unused_pdf_name(const QDir& folder)
 
 }  // namespace
 
+void set_pdf_folder_memory(PdfFolderMemory memory)
+{
+    pdf_folder_memory() = std::move(memory);
+}
+
 QtPrinterDevice::QtPrinterDevice()
 {
     m_printers = installed_printers();
     if (m_printers.isEmpty())
         return;
-    const QString preferred = default_printer_name();
-    InstalledPrinter chosen = m_printers.first();
-    for (const InstalledPrinter& p : std::as_const(m_printers)) {
-        if (!preferred.isEmpty() && p.name == preferred && !p.pdf) {
-            chosen = p;
-            break;
-        }
-    }
-    make_printer(chosen);
+    make_printer(m_printers.at(default_printer_index()));
 }
 
 QtPrinterDevice::~QtPrinterDevice() = default;
@@ -74,6 +90,27 @@ QStringList QtPrinterDevice::printer_names() const
     for (const InstalledPrinter& p : std::as_const(m_printers))
         names.append(p.name);
     return names;
+}
+
+int QtPrinterDevice::default_printer_index() const
+{
+    if (m_printers.isEmpty())
+        return -1;
+    const QString preferred = default_printer_name();
+    for (qsizetype i = 0; i < m_printers.size(); ++i) {
+        if (!preferred.isEmpty() && m_printers[i].name == preferred && !m_printers[i].pdf)
+            return static_cast<int>(i);
+    }
+    return 0;
+}
+
+int QtPrinterDevice::default_print_quality(int index) const
+{
+    if (index < 0 || index >= m_printers.size() || m_printers[index].pdf)
+        return quality_high;
+    const QPrinter probe(QPrinterInfo::printerInfo(m_printers[index].name), QPrinter::HighResolution);
+    const int dpi = probe.resolution();
+    return dpi > 0 ? dpi : quality_high;
 }
 
 bool QtPrinterDevice::select_printer(int index)
@@ -263,6 +300,8 @@ bool QtPrinterDevice::kill_doc()
 
 bool QtPrinterDevice::end_doc()
 {
+    // Names only what this document wrote.
+    m_last_output.clear();
     if (!m_open) {
         clear_error();
         return true;
@@ -352,15 +391,19 @@ std::optional<QString> QtPrinterDevice::choose_pdf_folder()
         QDir().mkpath(from_env);
         return from_env;
     }
-    if (!m_pdf_folder.isEmpty())
+    if (is_folder(m_pdf_folder))
         return m_pdf_folder;
     FileDialogRequest request;
     request.title = QStringLiteral("Save PDF Files In");
-    request.initial_dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.initial_dir = pdf_dialog_start();
+    // End-to-end tests see where the dialog started.
+    test_mode::log(QStringLiteral("pdf-folder-start"), request.initial_dir);
     const std::optional<QString> chosen = file_dialogs().choose_folder(request);
-    if (!chosen || chosen->isEmpty() || !QFileInfo(*chosen).isDir())
+    if (!chosen || !is_folder(*chosen))
         return std::nullopt;
     m_pdf_folder = *chosen;
+    if (pdf_folder_memory().remember)
+        pdf_folder_memory().remember(*chosen);
     return chosen;
 }
 

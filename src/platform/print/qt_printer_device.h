@@ -20,9 +20,14 @@
 //   3. otherwise the folder picked in the folder dialog of the FileDialogs
 //      seam (file_dialogs.h; in the scripted test mode a "folder: PATH"
 //      line); a cancel, or a path that is no folder, fails the document.
+//      The dialog starts in the folder chosen last (kept between runs by
+//      the PdfFolderMemory below) while that still exists, else in the
+//      home folder. A folder chosen in this run that has since gone is
+//      asked for again.
 // The file is written under a hidden temporary name in that folder and
 // renamed when complete; each written path is logged to the test log as
-// "pdf: PATH". Copies of a PDF document are written one after the other
+// "pdf: PATH", and the folder dialog's first folder as
+// "pdf-folder-start: PATH". Copies of a PDF document are written one after the other
 // into the one file.
 
 #include "platform/print/installed_printers.h"
@@ -33,10 +38,20 @@
 #include <QPageLayout>
 #include <QRectF>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QPrinter;
+
+// Where the folder of the PDF files is remembered from one run to the next;
+// the program keeps it with its own settings. Without one (the default)
+// nothing is remembered.
+struct PdfFolderMemory {
+    std::function<QString()> recall;
+    std::function<void(const QString& folder)> remember;
+};
+void set_pdf_folder_memory(PdfFolderMemory memory);
 
 class QtPrinterDevice : public PrinterDevice {
 public:
@@ -47,6 +62,10 @@ public:
     QStringList printer_names() const override;
     bool select_printer(int index) override;
     QString device_name() const override;
+    int default_printer_index() const override;
+    // A PDF printer's is high (1200 dots per inch); a CUPS printer's is the
+    // resolution its driver starts with.
+    int default_print_quality(int index) const override;
 
     int orientation() const override;
     bool set_orientation(int orientation) override;
@@ -71,9 +90,7 @@ public:
     QString pdf_folder() const { return m_pdf_folder; }
     void set_pdf_folder(const QString& folder) { m_pdf_folder = folder; }
 
-    // The PDF file the last ended document was written to; empty when the
-    // last document went to CUPS or nothing was written yet.
-    QString last_output_file() const { return m_last_output; }
+    QString last_output_file() const override { return m_last_output; }
 
 protected:
     bool draw_line(double x1, double y1, double x2, double y2) override;

@@ -81,6 +81,13 @@ void RecordingPrinter::set_printers(const QStringList& names)
     m_current = names.isEmpty() ? -1 : 0;
 }
 
+int RecordingPrinter::default_printer_index() const
+{
+    if (m_printers.isEmpty())
+        return -1;
+    return m_default_printer >= 0 && m_default_printer < m_printers.size() ? m_default_printer : 0;
+}
+
 QString RecordingPrinter::device_name() const
 {
     return m_current >= 0 && m_current < m_printers.size() ? m_printers.at(m_current) : QString();
@@ -226,6 +233,8 @@ bool RecordingPrinter::paint_picture(const QImage& picture, double left, double 
     c.image_key = picture.cacheKey();
     if (picture.isNull())
         return record_refused(c, QStringLiteral("There is no picture to print"));
+    if (m_refused_pictures.contains(picture.cacheKey()))
+        return record_refused(c, QStringLiteral("Refused by the test: ") + c.describe());
     return record_drawing(c);
 }
 

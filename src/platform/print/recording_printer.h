@@ -76,11 +76,25 @@ public:
     // --- set-up by the test
     void set_printers(const QStringList& names);  // the first one becomes current; empty: none
     void set_margins(double twips) { m_margin = twips; }
+    // The system's default printer (a position in the list; -1: none, the
+    // first is taken) and the quality every printer starts with.
+    void set_default_printer(int index) { m_default_printer = index; }
+    void set_default_quality(int quality) { m_default_quality = quality; }
+    // The file every ended document is said to have been written to, as a
+    // printer of PDF files names it; empty (the default): a print queue.
+    void set_output_file(const QString& path) { m_output_file = path; }
     void set_line_height(double twips) { m_line_height = twips; }  // 0: font size x 24 twips
     void refuse_paper(int code) { m_refused_papers.insert(code); }
+    // That picture (by QImage::cacheKey) is refused whenever it is painted.
+    void refuse_picture(const QImage& picture) { m_refused_pictures.insert(picture.cacheKey()); }
     // Every later call of that kind is refused (and recorded as refused).
     void refuse(PrintCall::Kind kind) { m_refused_kinds.insert(kind); }
-    void allow_all() { m_refused_kinds.clear(); m_refused_papers.clear(); }
+    void allow_all()
+    {
+        m_refused_kinds.clear();
+        m_refused_papers.clear();
+        m_refused_pictures.clear();
+    }
 
     // --- what was recorded
     const QList<PrintCall>& calls() const { return m_calls; }
@@ -97,6 +111,8 @@ public:
     QStringList printer_names() const override { return m_printers; }
     bool select_printer(int index) override;
     QString device_name() const override;
+    int default_printer_index() const override;
+    int default_print_quality(int) const override { return m_default_quality; }
     int orientation() const override { return m_orientation; }
     bool set_orientation(int orientation) override;
     int paper_size() const override { return m_paper; }
@@ -114,6 +130,7 @@ public:
     bool document_open() const override { return m_open; }
     bool end_doc() override;
     bool kill_doc() override;
+    QString last_output_file() const override { return m_output_file; }
 
 protected:
     bool draw_line(double x1, double y1, double x2, double y2) override;
@@ -142,6 +159,9 @@ private:
 
     QStringList m_printers;
     int m_current = -1;
+    int m_default_printer = -1;
+    int m_default_quality = quality_high;
+    QString m_output_file;
     int m_orientation = 1;
     int m_paper = 1;
     int m_quality = quality_high;
@@ -149,6 +169,7 @@ private:
     double m_margin = 0;
     double m_line_height = 0;
     QSet<int> m_refused_papers;
+    QSet<qint64> m_refused_pictures;
     QSet<PrintCall::Kind> m_refused_kinds;
     QList<PrintCall> m_calls;
     bool m_open = false;

@@ -11,6 +11,7 @@
 #include "covers/cover_types.h"
 #include "covers/ui/cover_ui_services.h"
 #include "covers/ui/cover_windows.h"
+#include "covers/ui/frm_text_cover.h"
 #include "covers/cover_provider.h"
 #include "covers/ui/layout_cover.h"
 #include "covers/ui/print_ui_fixture.h"
@@ -21,6 +22,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -64,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(CoverTypeSwitch, ThirteenCommandsSetTypeCaseSizeClassAndMark)
+TEST_F(CoverTypeSwitch, FourteenCommandsSetTypeCaseSizeClassAndMark)
 {
     struct Case {
         const char* item;
@@ -84,6 +86,7 @@ TEST_F(CoverTypeSwitch, ThirteenCommandsSetTypeCaseSizeClassAndMark)
         {"mnu_mode_dvd_front", cover_mode::dvd_split_front, "", 1, "", -1},
         {"mnu_mode_dvd_no_fold", cover_mode::dvd_no_fold_inlay, "", 0, "", -1},
         {"mnu_mode_dvd_single_fold", cover_mode::dvd_single_fold_inlay, "", 1, "", -1},
+        {"mnu_mode_dvd_txt", cover_mode::dvd_text_cover, "", 1, "", -1},
         {"mnu_mode_mini_case", cover_mode::minidisc_case, "", 0, "", -1},
         {"mnu_mode_vhs_full", cover_mode::vhs_full_cover, "", 1, "", -1},
         {"mnu_mode_zip_case", cover_mode::zip_disc_case, "", 0, "", -1},
@@ -124,13 +127,26 @@ TEST_F(CoverTypeSwitch, ThirteenCommandsSetTypeCaseSizeClassAndMark)
     }
 }
 
-TEST_F(CoverTypeSwitch, TextCoverItemHasNoCommand)
+TEST_F(CoverTypeSwitch, TextCoverItemSwitchesTheWindowToTheTextCoverWithOneMark)
 {
-    settings.Mode = cover_mode::vhs_full_cover;
-    paper_class = 1;
-    main->item("mnu_mode_dvd_txt")->trigger();
-    EXPECT_EQ(settings.Mode, cover_mode::vhs_full_cover);
-    EXPECT_EQ(paper_class, 1);
+    frm_cover* w = window_as(cover_mode::vhs_full_cover);
+    cover_templates_menu().set_checked(CoverMenuItem::mnu_mode_vhs_full, true);
+    paper_class = 0;
+    // Chosen twice: a second click must not take the mark away (a checkable
+    // item turns its own mark over before its command runs).
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        main->item("mnu_mode_dvd_txt")->trigger();
+        EXPECT_EQ(settings.Mode, cover_mode::dvd_text_cover);
+        EXPECT_EQ(paper_class, 1);
+        EXPECT_EQ(checked_items(), QStringList{"mnu_mode_dvd_txt"});
+        EXPECT_EQ(w->last_mode, cover_mode::dvd_text_cover);
+        EXPECT_FALSE(holds_pictures(w));
+        frm_text_cover* text = text_cover_window(false);
+        ASSERT_NE(text, nullptr);
+        EXPECT_FALSE(text->sub_window()->isHidden());
+    }
+    close(w);
 }
 
 TEST_F(CoverTypeSwitch, SwitchKeepsThePicturesOnlyWhereTheyCarryOver)
@@ -211,15 +227,21 @@ TEST_F(CoverTypeSwitch, SavePrinterIsTurnedOffOnlyByARealTypeChange)
         QString mode;
         QString case_type;
         bool window;
+        bool started;  // startup_done
         bool kept;
     } cases[] = {
-        {"same type again", cover_mode::dvd_full_cover, case_size::one_or_two, true, true},
-        {"case size only", cover_mode::dvd_full_cover, case_size::six_or_seven, true, true},
-        {"another type", cover_mode::jewel_case, "", true, false},
-        {"no window", cover_mode::dvd_full_cover, case_size::one_or_two, false, false},
+        {"same type again", cover_mode::dvd_full_cover, case_size::one_or_two, true, true, true},
+        {"case size only", cover_mode::dvd_full_cover, case_size::six_or_seven, true, true, true},
+        {"another type", cover_mode::jewel_case, "", true, true, false},
+        {"another type while starting", cover_mode::jewel_case, "", true, false, false},
+        {"no window in the running program", cover_mode::dvd_full_cover, case_size::one_or_two, false, true, false},
+        // The start-up's own switch, before any cover window exists: the
+        // saved printer outlives the run.
+        {"no window during the start-up", cover_mode::dvd_full_cover, case_size::one_or_two, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        startup_done = c.started;
         settings.Mode = cover_mode::dvd_full_cover;
         settings.Case_Type = case_size::one_or_two;
         open_cover_window();

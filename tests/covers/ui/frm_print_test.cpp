@@ -73,14 +73,37 @@ TEST_F(PrinterDialog, PrintersInTheSystemsOrderWithTheLaterOfTwoEqualNamesSelect
     EXPECT_EQ(fresh_dialog().lst_printers->currentRow(), 2);
     EXPECT_EQ(settings.Selected_Printer, "A");
 
-    // With the saved printer in force an empty name stays empty.
-    settings.Selected_Printer.clear();
-    settings.Save_Printer = true;
-    EXPECT_EQ(fresh_dialog().lst_printers->currentRow(), -1);
-    EXPECT_TRUE(settings.Selected_Printer.isEmpty());
-
     recording.set_printers({});
     EXPECT_EQ(fresh_dialog().lst_printers->count(), 0);
+    EXPECT_EQ(fresh_dialog().lst_printers->currentRow(), -1);
+}
+
+TEST_F(PrinterDialog, SavedPrinterThatIsNotInstalledGivesWayToTheDefaultPrinter)
+{
+    struct Case {
+        const char* name;
+        QString selected;
+        bool save_printer;
+        int default_printer;  // -1: the system has none
+        int row;
+    } cases[] = {
+        {"the setting's default \"Disabled\"", "Disabled", true, 1, 1},
+        {"a printer since removed", "Gone", false, 2, 2},
+        {"no name with the saved printer in force", "", true, 1, 1},
+        {"no default printer: the first", "Disabled", true, -1, 0},
+        {"a name that matches but for case", "b", true, 2, 2},
+        {"an installed printer stays chosen", "B", true, 2, 1},
+    };
+    recording.set_printers({"A", "B", "C"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording.set_default_printer(c.default_printer);
+        settings.Selected_Printer = c.selected;
+        settings.Save_Printer = c.save_printer;
+        frm_print& d = fresh_dialog();
+        EXPECT_EQ(d.lst_printers->currentRow(), c.row);
+        EXPECT_EQ(settings.Selected_Printer, d.lst_printers->item(c.row)->text());
+    }
 }
 
 TEST_F(PrinterDialog, AcrobatDistillerLocksTheCopiesBoxAtOne)
@@ -140,23 +163,31 @@ TEST_F(PrinterDialog, CopiesBoxShowsOneAtLoadAndLeavesTheSavedNumber)
     EXPECT_EQ(settings.Print_Copies, 1);
 }
 
-TEST_F(PrinterDialog, QualityListStoresItsValuesAndAnEmptyQualityBecomesHigh)
+TEST_F(PrinterDialog, QualityListStoresItsValuesAndOneThatIsNoEntryTakesThePrintersOwn)
 {
     struct Case {
         QString quality;
         bool save_printer;
         QString selected;       // the entry selected at load; empty: none
         QString quality_after;  // Quality after the load
+        int printer_default = quality_high;  // the printer's own resolution
     } cases[] = {
         {"", false, "High Resolution", "-4"},
-        {"", true, "", ""},
         {"600", true, "600dpi", "600"},
         {"-3", false, "Medium Resolution", "-3"},
-        {"High Resolution", false, "", "High Resolution"},
-        {"150", false, "", "150"},
+        // A quality that is none of the entries, the setting's default
+        // "High Resolution" included, takes the printer's own resolution.
+        {"", true, "High Resolution", "-4"},
+        {"High Resolution", true, "High Resolution", "-4"},
+        {"High Resolution", false, "600dpi", "600", 600},
+        {"150", false, "300dpi", "300", 300},
+        {"150", true, "Medium Resolution", "-3", quality_medium},
+        // A resolution the list has no entry for: high.
+        {"", true, "High Resolution", "-4", 150},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.quality.toStdString());
+        SCOPED_TRACE(c.quality.toStdString() + " printer " + std::to_string(c.printer_default));
+        recording.set_default_quality(c.printer_default);
         settings.Quality = c.quality;
         settings.Save_Printer = c.save_printer;
         frm_print& d = fresh_dialog();

@@ -11,7 +11,10 @@
 #include "covers/print_command_rules.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_nag.h"
+#include "covers/print_cover.h"
 #include "covers/ui/frm_print.h"
+#include "covers/ui/frm_text_cover.h"
+#include "covers/ui/layout_cover.h"
 #include "covers/ui/print_command.h"
 #include "covers/ui/print_ui_fixture.h"
 #include "library/job_queue.h"
@@ -19,8 +22,12 @@
 #include "support/pdf_tools.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -378,6 +385,98 @@ TEST_F(PrintCommand, PrintDuringARunningJobCancelsIt)
     EXPECT_FALSE(w->has_picture(CoverImage::full));
     EXPECT_EQ(recording.documents_ended(), 0);
     EXPECT_TRUE(prompts.texts().isEmpty());
+}
+
+TEST_F(PrintCommand, TextCoverChosenInTheMenuPrintsThroughFilePrintWithoutAnyPicture)
+{
+    open_cover_window();  // never holds a picture: no row in the assets list
+    frm_cover* w = active_cover;
+    main->item("mnu_mode_dvd_txt")->trigger();
+    frm_text_cover* text_window = text_cover_window(false);
+    ASSERT_NE(text_window, nullptr);
+    text_window->txt_caption->setText("Heat");
+    text_window->cmd_font->click();
+    // A new type for the window: the printer dialog comes up; Print prints.
+    on_modal = [](frm_print& dialog) { dialog.cmd_print->click(); };
+
+    EXPECT_TRUE(mnu_file_print_Click());
+    EXPECT_EQ(modal_shows, 1);
+    EXPECT_EQ(main->lst_assets()->topLevelItemCount(), 0);
+    // The text cover's picture, once, at its true size on legal landscape.
+    ASSERT_EQ(recording.calls_of(PrintCall::Kind::picture).size(), 1);
+    EXPECT_EQ(recording.calls_of(PrintCall::Kind::picture).first().rect, QRectF(2340, 900, 15480, 10440));
+    EXPECT_EQ(recording.documents_ended(), 1);
+    EXPECT_EQ(active_cover.data(), w);
+    EXPECT_EQ(log.filter(text("21068") + " \"Heat\" "), QStringList{text("21068") + " \"Heat\" " + text("21031").toLower()});
+    QFile history(printed_history_path());
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    EXPECT_EQ(history.readAll(), "Heat");
+
+    // Its window closed, the text cover is no longer there to print.
+    text_window->sub_window()->hide();
+    recording.clear_log();
+    on_modal = [](frm_print& dialog) { dialog.cmd_print->click(); };
+    EXPECT_FALSE(mnu_file_print_Click());
+    EXPECT_TRUE(recording.calls_of(PrintCall::Kind::picture).isEmpty());
+}
+
+TEST_F(PrintCommand, TextCoverPrintsOnceWhetherItsWindowHasARowOrThereIsNoCoverWindow)
+{
+    struct Case {
+        const char* name;
+        bool cover_window;
+        bool with_row;  // the window held a picture before it became the text cover
+    } cases[] = {
+        {"shown by the start-up, no cover window", false, false},
+        {"window without a row", true, false},
+        {"window with a row", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording = RecordingPrinter();
+        recording.set_printers({QStringLiteral("Test Printer")});
+        settings.Save_Printer = true;
+        frm_cover* w = nullptr;
+        if (c.cover_window) {
+            w = c.with_row ? open_cover("DVD", "Alpha") : (open_cover_window(), active_cover.data());
+        }
+        settings.Mode = cover_mode::dvd_text_cover;
+        settings.Case_Type.clear();
+        layout_cover();
+        settings.Save_Printer = true;
+        ASSERT_NE(text_cover_window(false), nullptr);
+        ASSERT_FALSE(text_cover_window(false)->sub_window()->isHidden());
+
+        EXPECT_TRUE(mnu_file_print_Click());
+        EXPECT_EQ(recording.documents_ended(), 1);
+        EXPECT_EQ(printed_pictures(), QStringList{"2283x1539"});
+        if (w)
+            close(w);
+        settings.Mode = cover_mode::dvd_full_cover;
+    }
+}
+
+TEST_F(PrintCommand, CoverFromAFileIsRecordedUnderItsFileName)
+{
+    open_cover("DVD", "The Thing");
+    current_title.clear();
+    EXPECT_TRUE(mnu_file_print_Click());
+    EXPECT_EQ(log.filter(text("21068") + " \""),
+              QStringList{text("21068") + " \"The Thing\" " + text("21031").toLower()});
+    QFile history(printed_history_path());
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    EXPECT_EQ(history.readAll(), "The Thing");
+}
+
+TEST_F(PrintCommand, PdfPrinterNamesItsFileInTheStatusBarAndTheLog)
+{
+    const QString pdf = root.root() + "/pdf/jacketeer-20240102-030405.pdf";
+    recording.set_output_file(pdf);
+    open_cover("DVD", "Alpha");
+    EXPECT_TRUE(mnu_file_print_Click());
+    EXPECT_EQ(status.value(status.size() - 1), text("21031") + ": jacketeer-20240102-030405.pdf")
+        << status.join('|').toStdString();
+    EXPECT_TRUE(log.contains(text("21108") + ": " + QDir::toNativeSeparators(pdf))) << log.join('\n').toStdString();
 }
 
 }  // namespace

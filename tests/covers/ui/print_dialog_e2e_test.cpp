@@ -48,9 +48,9 @@ protected:
     }
 
     // settings.dat of the installation: a DVD full cover of a 1 or 2 disc
-    // case on the given DVD paper, no printer chosen yet, 300 dots per inch.
-    // The saved printer values are read only with Save_Printer set; the
-    // start-up's cover-type switch turns it off again, so the dialog shows.
+    // case on the given DVD paper, no saved printer: the dialog shows at
+    // every print, and the printer values are the file's defaults
+    // ("Disabled", "High Resolution"), which name no entry of the dialog.
     void write_settings(const QString& dvd_paper)
     {
         const SettingsRecord saved = settings;
@@ -59,9 +59,7 @@ protected:
         settings.Case_Type = case_size::one_or_two;
         settings.Download_Mode = QStringLiteral("DVD");
         settings.DVD_Paper = dvd_paper;
-        settings.Save_Printer = true;
-        settings.Selected_Printer.clear();
-        settings.Quality = QStringLiteral("300");
+        settings.Save_Printer = false;
         settings.Print_Copies = 1;
         settings.CutLines = true;
         settings.FoldLines = false;
@@ -118,13 +116,15 @@ TEST_F(PrintDialogEndToEnd, ThreeDiscCaseCoverPrintsOnThePrinterPickedInTheDialo
     ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
 
     const QStringList log = inst->log_lines();
-    // The dialog came up once, with both printers and the first one chosen
-    // for want of a saved one.
+    // The dialog came up once, with both printers, the first one (the
+    // system names no default) and the PDF printer's own resolution chosen
+    // for want of saved ones that name an entry.
     const int shown = index_of_prefix(log, "print-dialog: Select Printer and then Print | printers: Other PDF, Test PDF"
-                                           " | printer: Other PDF | quality: 300dpi | copies: 1 | button: &Print");
+                                           " | printer: Other PDF | quality: High Resolution | copies: 1"
+                                           " | button: &Print");
     ASSERT_GE(shown, 0) << log_text().toStdString();
     EXPECT_EQ(index_of_prefix(log, "print-dialog: ", shown + 1), -1);
-    EXPECT_GE(index_of_prefix(log, "printer-settings: Selected_Printer=Test PDF Quality=300 Print_Copies=1"), 0)
+    EXPECT_GE(index_of_prefix(log, "printer-settings: Selected_Printer=Test PDF Quality=-4 Print_Copies=1"), 0)
         << log_text().toStdString();
     // No letter paper, no warning.
     EXPECT_EQ(index_of_prefix(log, "nag: "), -1);
@@ -156,6 +156,37 @@ TEST_F(PrintDialogEndToEnd, ThreeDiscCaseCoverPrintsOnThePrinterPickedInTheDialo
     EXPECT_EQ(saved.Case_Type, case_size::three);
 
     // The dialog as the user saw it, with the picked printer.
+    const QImage dialog(shot);
+    ASSERT_FALSE(dialog.isNull()) << shot.toStdString();
+    EXPECT_EQ(dialog.size(), QSize(468, 412));
+}
+
+TEST_F(PrintDialogEndToEnd, DialogOpensWithTheDefaultPrinterAndItsResolutionSelected)
+{
+    // No saved printer: "Disabled" and "High Resolution" name no entry.
+    write_settings(paper::legal);
+    const QString picture = write_picture("cover.png", 200);
+    const QString shot = artifacts_dir("covers") + "/print_dialog_defaults.png";
+    QFile::remove(shot);
+    inst->set_script({
+        "print_dialog_grab: " + shot,
+        "print_dialog: print",
+        "do: menu mnu_file_new_cover",
+        "do: drop " + picture,
+        "do: menu mnu_file_print",
+        "do: report printer",
+        "do: close",
+    });
+    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
+    const QStringList log = inst->log_lines();
+    EXPECT_GE(index_of_prefix(log, "print-dialog: Select Printer and then Print | printers: Other PDF, Test PDF"
+                                   " | printer: Other PDF | quality: High Resolution"),
+              0)
+        << log_text().toStdString();
+    // The selection is the setting, as if clicked, and Print prints there.
+    EXPECT_GE(index_of_prefix(log, "printer-settings: Selected_Printer=Other PDF Quality=-4 "), 0)
+        << log_text().toStdString();
+    EXPECT_EQ(pdfs().size(), 1);
     const QImage dialog(shot);
     ASSERT_FALSE(dialog.isNull()) << shot.toStdString();
     EXPECT_EQ(dialog.size(), QSize(468, 412));

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -163,6 +166,200 @@ TEST(CoverPrintEndToEnd, JewelCasePrintsFrontAndBackWithTheirOutlines)
     expect_near_rect(second, px(1843, dpi), px(8280, dpi), px(10397, dpi), px(14976, dpi), 2);
     EXPECT_NEAR(qGray(page.pixel(first.center())), 180, 3);
     EXPECT_NEAR(qGray(page.pixel(second.center())), 215, 3);
+}
+
+// Drops the pictures on a new cover window, prints with File > Print and
+// closes; the one printed page rendered at dpi and kept in the artifacts.
+void print_through_the_menu(Installation& inst, const QStringList& pictures, const QString& artifact, int dpi,
+                            QImage& page, QSizeF page_points, const QString& cover_type_item = {})
+{
+    QStringList script = {"do: menu mnu_file_new_cover"};
+    if (!cover_type_item.isEmpty())
+        script << "do: menu " + cover_type_item;
+    script << "do: drop " + pictures.join(' ') << "do: menu mnu_file_print" << "do: close";
+    inst.set_script(script);
+    ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+    const QString pdf = printed_pdf(inst);
+    ASSERT_FALSE(pdf.isEmpty()) << inst.log_lines().join('\n').toStdString();
+    const std::optional<PdfInfo> info = pdf_info(pdf);
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->pages, 1);
+    EXPECT_NEAR(info->page_sizes[0].width(), page_points.width(), 0.5);
+    EXPECT_NEAR(info->page_sizes[0].height(), page_points.height(), 0.5);
+    page = pdf_page_image(pdf, 1, dpi, artifacts_dir("covers") + "/" + artifact);
+    ASSERT_FALSE(page.isNull());
+}
+
+TEST(CoverPrintEndToEnd, DiscLabelWithOnePicturePrintsLabelOneAndLeavesLabelTwoBlank)
+{
+    Installation inst;
+    write_settings({cover_mode::disc_label, "CD"});
+    const QString label = write_picture(inst, "label1.png", 40);
+    const int dpi = 72;
+    QImage page;
+    ASSERT_NO_FATAL_FAILURE(print_through_the_menu(inst, {label}, "disc_label_one_picture.png", dpi, page, {612, 792}));
+    // "Avery [US] Regular": label 1 at 2880, 720, 4.5 inches square; label 2
+    // below it at 2880, 8640 stays white.
+    const int middle = int(px(7920, dpi));
+    const QRect first = dark_bounds(page, 128, QRect(0, 0, page.width(), middle));
+    expect_near_rect(first, px(2880, dpi), px(720, dpi), px(9360, dpi) - 1, px(7200, dpi) - 1, 2);
+    EXPECT_NEAR(qGray(page.pixel(first.center())), 40, 3);
+    EXPECT_TRUE(dark_bounds(page, 250, QRect(0, middle, page.width(), page.height() - middle)).isEmpty());
+    // A missing picture is no failure of the renderer.
+    EXPECT_TRUE(inst.log_lines().filter("could not be drawn").isEmpty()) << inst.log_lines().join('\n').toStdString();
+}
+
+TEST(CoverPrintEndToEnd, JewelCaseWithItsFrontOnlyPrintsTheFrontAndItsOutline)
+{
+    Installation inst;
+    write_settings({cover_mode::jewel_case, "VCD"});
+    const QString front = write_picture(inst, "front.png", 180);
+    const int dpi = 72;
+    QImage page;
+    ASSERT_NO_FATAL_FAILURE(print_through_the_menu(inst, {front}, "jewel_case_front_only.png", dpi, page, {612, 792}));
+    // The square front at 2722, 720, 6797 x 6797 with its outline; the back's
+    // place below stays white, without an outline.
+    const int middle = int(px(7900, dpi));
+    const QRect first = dark_bounds(page, 128, QRect(0, 0, page.width(), middle));
+    expect_near_rect(first, px(2722, dpi), px(720, dpi), px(9519, dpi), px(7517, dpi), 2);
+    EXPECT_NEAR(qGray(page.pixel(first.center())), 180, 3);
+    EXPECT_TRUE(dark_bounds(page, 250, QRect(0, middle, page.width(), page.height() - middle)).isEmpty());
+}
+
+TEST(CoverPrintEndToEnd, SplitCoverInACdWindowPrintsLandscapeAtItsTrueWidth)
+{
+    Installation inst;
+    // A CD window (the start-up lays it out as a disc label) switched to
+    // the split cover prints portrait by its media type; the split cover on
+    // the legal DVD template fits only legal landscape.
+    write_settings({cover_mode::disc_label, "CD"});
+    const QString back = write_picture(inst, "back.png", 70);
+    const QString front = write_picture(inst, "front.png", 110);
+    const int dpi = 144;
+    QImage page;
+    ASSERT_NO_FATAL_FAILURE(print_through_the_menu(inst, {back, front}, "split_cover_cd_window.png", dpi, page,
+                                                   {1008, 612}, "mnu_mode_dvd_back"));
+    // Across the middle of the cover only the pictures and the two upright
+    // cut lines at its edges are dark.
+    const QRect band(0, int(px(5000, dpi)), page.width(), int(px(2000, dpi)));
+    const QRect cover = dark_bounds(page, 200, band);
+    const double width_inches = (cover.right() + 1 - cover.left()) / double(dpi);
+    EXPECT_NEAR(width_inches, 10.75, 0.03) << cover.left() << ".." << cover.right();
+    EXPECT_NEAR(cover.left(), px(2340, dpi), 3);
+    // Back with the spine on the left, front on the right.
+    EXPECT_NEAR(qGray(page.pixel(int(px(4000, dpi)), int(px(6120, dpi)))), 70, 3);
+    EXPECT_NEAR(qGray(page.pixel(int(px(15000, dpi)), int(px(6120, dpi)))), 110, 3);
+}
+
+TEST(CoverPrintEndToEnd, TextCoverChosenInTheMenuPrintsItsTitleThroughFilePrint)
+{
+    Installation inst;
+    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    const QString window = artifacts_dir("covers") + "/text_cover_menu_window.png";
+    QFile::remove(window);
+    inst.set_script({"do: menu mnu_file_new_cover", "do: menu mnu_mode_dvd_txt", "do: text-title The Matrix",
+                     "do: grab " + window, "do: menu mnu_file_print", "do: close"});
+    ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+
+    const QStringList log = inst.log_lines();
+    // A new cover type for the window: the printer dialog came up first.
+    EXPECT_GE(index_of_prefix(log, "print-dialog: "), 0) << log.join('\n').toStdString();
+    EXPECT_FALSE(log.filter("Cover \"The Matrix\" printed").isEmpty()) << log.join('\n').toStdString();
+    QFile history(inst.program_dir() + "/printed.hst");
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    EXPECT_EQ(history.readAll(), "The Matrix");
+
+    const QString pdf = printed_pdf(inst);
+    ASSERT_FALSE(pdf.isEmpty()) << log.join('\n').toStdString();
+    const std::optional<PdfInfo> info = pdf_info(pdf);
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->pages, 1);
+    EXPECT_NEAR(info->page_sizes[0].width(), 1008, 0.5);
+    EXPECT_NEAR(info->page_sizes[0].height(), 612, 0.5);
+    const int dpi = 100;
+    const QImage page = pdf_page_image(pdf, 1, dpi, artifacts_dir("covers") + "/text_cover_printed.png");
+    ASSERT_FALSE(page.isNull());
+    // The cover at 2340, 900, 15480 x 10440 twips, drawn from the text
+    // cover's box of 8560 x 5773 twips.
+    auto on_page = [dpi](double left, double top, double right, double bottom) {
+        const double s = 15480.0 / 8560;
+        auto x = [&](double t) { return int(px(2340 + t * s, dpi)); };
+        auto y = [&](double t) { return int(px(900 + t * s, dpi)); };
+        return QRect(QPoint(x(left), y(top)), QPoint(x(right), y(bottom)));
+    };
+    // The title down the spine, left of x 4525 from y 1900, and across the
+    // front below y 2200; nothing dark above it on the front.
+    EXPECT_FALSE(dark_bounds(page, 100, on_page(4165, 1900, 4525, 4000)).isEmpty());
+    EXPECT_FALSE(dark_bounds(page, 100, on_page(5500, 2200, 8000, 2560)).isEmpty());
+    EXPECT_TRUE(dark_bounds(page, 100, on_page(5500, 300, 8000, 2000)).isEmpty());
+}
+
+TEST(CoverPrintEndToEnd, SavedPrinterOutlivesARestart)
+{
+    Installation inst;
+    inst.set_environment("JACKETEER_PRINTERS", "Other PDF;Test PDF");
+    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    const QString picture = write_picture(inst, "cover.png", 200);
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        QFile::remove(inst.log_path());
+        inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + picture, "do: menu mnu_file_print",
+                         "do: report printer", "do: close"});
+        ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+        const QStringList log = inst.log_lines();
+        EXPECT_EQ(index_of_prefix(log, "print-dialog: "), -1) << log.join('\n').toStdString();
+        EXPECT_GE(index_of_prefix(log, "pdf: "), 0) << log.join('\n').toStdString();
+        EXPECT_GE(index_of_prefix(log, "printer-settings: Selected_Printer=Test PDF Quality=300 Print_Copies=1 "
+                                       "Save_Printer=True"),
+                  0)
+            << log.join('\n').toStdString();
+    }
+}
+
+TEST(CoverPrintEndToEnd, PdfFolderDialogStartsInAFolderThatExistsAndTheFileIsNamed)
+{
+    Installation inst;
+    // No folder from the environment: the PDF printer asks. The home folder
+    // has no "Documents".
+    const QString home = inst.root() + "/home";
+    const QString out = inst.root() + "/out";
+    QDir().mkpath(home);
+    QDir().mkpath(out);
+    inst.set_environment("JACKETEER_PDF_DIR", "");
+    inst.set_environment("HOME", home);
+    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    const QString picture = write_picture(inst, "Heat.png", 200);
+    const QString shot = artifacts_dir("covers") + "/pdf_status_bar.png";
+    struct Run {
+        const char* name;
+        QString start;  // where the folder dialog starts
+    } runs[] = {
+        {"first run: the home folder", home},
+        {"second run: the folder chosen last", out},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        QFile::remove(inst.log_path());
+        QFile::remove(shot);
+        inst.set_script({"folder: " + out, "do: menu mnu_file_new_cover", "do: drop " + picture,
+                         "do: menu mnu_file_print", "do: grab " + shot, "do: close"});
+        ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+        const QStringList log = inst.log_lines();
+        const int start = index_of_prefix(log, "pdf-folder-start: ");
+        ASSERT_GE(start, 0) << log.join('\n').toStdString();
+        EXPECT_EQ(log[start], "pdf-folder-start: " + r.start);
+        const QString pdf = printed_pdf(inst);
+        ASSERT_EQ(QFileInfo(pdf).absolutePath(), out);
+        // The log names the file by its path; the status bar (the picture)
+        // by its name.
+        EXPECT_FALSE(log.filter("Cover sent to the printer: " + pdf).isEmpty()) << log.join('\n').toStdString();
+        // The cover opened from a file goes by the file's name.
+        EXPECT_FALSE(log.filter("Cover \"Heat\" printed").isEmpty()) << log.join('\n').toStdString();
+        EXPECT_FALSE(QImage(shot).isNull());
+    }
+    QFile history(inst.program_dir() + "/printed.hst");
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    EXPECT_EQ(history.readAll(), "Heat\r\nHeat");
 }
 
 }  // namespace
