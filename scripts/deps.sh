@@ -11,6 +11,8 @@ packages=(
   clang libclang-rt-14-dev
   python3 python3-pyftpdlib poppler-utils openssl
   xvfb xauth fonts-dejavu-core
+  # rsvg-convert renders the icons' PNG sizes from their SVG at build time.
+  librsvg2-bin
 )
 
 missing=()
