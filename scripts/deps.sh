@@ -13,6 +13,8 @@ packages=(
   xvfb xauth fonts-dejavu-core
   # rsvg-convert renders the icons' PNG sizes from their SVG at build time.
   librsvg2-bin
+  # xprop and xwininfo: tests read what the X server holds of a window.
+  x11-utils
 )
 
 missing=()
