@@ -165,8 +165,8 @@ void frm_main::register_scripted_verbs()
     // the whole screen as the window system shows it, "grab icon FILE" the
     // window's icon at the sizes a desktop uses, "grab titled FILE" the
     // window under a plain title bar with its icon and caption (a bare X
-    // server draws no frames), "report window" writes the
-    // window's id in the window system and its title to the test log, "choose cmb_type PSX" picks
+    // server draws no frames), "report window" writes the window's id in the
+    // window system and its title to the test log, "choose cmb_type PSX" picks
     // an entry of a drop-down list as a user would, "click lst_covers TITLE"
     // selects and clicks a row (also lst_assets, File1), "drag picVBar DX DY"
     // drags a splitter by DX, DY pixels, "report panes" and "report preview"
