@@ -7,16 +7,25 @@ PREFIX_DATA := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)
 PROGRAM_DIR := $(PREFIX_DATA)/Tessaly/Jacketeer
 SHARED_DIR := $(PREFIX_DATA)/Tessaly/Common Files/Jacketeer Shared
 
-.PHONY: run test test-asan test-fuzz deps build install bench clean
+.PHONY: run test test-asan test-fuzz deps configure build programs install bench clean
 
 deps:
 	@bash scripts/deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+# Everything: the programs, the tests and the benchmarks.
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-install: build
+# Only what the install puts in place, so a first run builds no tests.
+programs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+
+# Installs into the data folder of whoever runs it ($XDG_DATA_HOME, else
+# ~/.local/share), read afresh on every install.
+install: programs
 	cmake --install $(BUILD)
 
 # Starts the program with the local stand-in of the maker's server.

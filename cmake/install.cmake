@@ -1,21 +1,54 @@
 # "cmake --install" lays out one per-user installation: the programs and
 # their data in the program folder, the shared components in
-# "Jacketeer Shared" below the Common Files folder, and a desktop launcher.
-if(DEFINED ENV{XDG_DATA_HOME} AND NOT "$ENV{XDG_DATA_HOME}" STREQUAL "")
-  set(JK_DATA_HOME "$ENV{XDG_DATA_HOME}")
-else()
-  set(JK_DATA_HOME "$ENV{HOME}/.local/share")
-endif()
-set(JK_PROGRAM_DIR "${JK_DATA_HOME}/Tessaly/Jacketeer" CACHE PATH "Program folder")
-set(JK_SHARED_DIR "${JK_DATA_HOME}/Tessaly/Common Files/Jacketeer Shared" CACHE PATH "Shared folder")
+# "Jacketeer Shared" below the Common Files folder, the program icon in the
+# hicolor icon theme and a desktop launcher.
+#
+# Every destination is relative to the user's data folder, which is read
+# from the environment when the install runs ($XDG_DATA_HOME, else
+# $HOME/.local/share), never kept in the build's cache: one checkout can
+# install for another home or data folder without being configured anew.
+# The first install step makes that folder the install prefix.
+install(CODE [[
+  if(DEFINED ENV{XDG_DATA_HOME} AND NOT "$ENV{XDG_DATA_HOME}" STREQUAL "")
+    set(CMAKE_INSTALL_PREFIX "$ENV{XDG_DATA_HOME}")
+  elseif(DEFINED ENV{HOME} AND NOT "$ENV{HOME}" STREQUAL "")
+    set(CMAKE_INSTALL_PREFIX "$ENV{HOME}/.local/share")
+  else()
+    message(FATAL_ERROR "Neither XDG_DATA_HOME nor HOME is set: no data folder to install into")
+  endif()
+  message(STATUS "Installing into ${CMAKE_INSTALL_PREFIX}")
+]])
 
-install(TARGETS jacketeer varevu DESTINATION "${JK_PROGRAM_DIR}")
-install(TARGETS freshen updater DESTINATION "${JK_SHARED_DIR}")
-install(TARGETS jreg jsettings DESTINATION "${JK_PROGRAM_DIR}")
-install(DIRECTORY data/ DESTINATION "${JK_PROGRAM_DIR}"
-  FILES_MATCHING PATTERN "language.dat" PATTERN "swatches/*")
-install(FILES data/site.ini DESTINATION "${JK_PROGRAM_DIR}"
+set(JK_PROGRAM_FOLDER "Tessaly/Jacketeer")
+set(JK_SHARED_FOLDER "Tessaly/Common Files/Jacketeer Shared")
+set(JK_PROGRAM_FOLDER_PROGRAMS jacketeer varevu jreg jsettings)
+set(JK_SHARED_FOLDER_PROGRAMS freshen updater)
+
+# "programs": everything the install puts in place and nothing else (no
+# tests, no benchmarks), so that a first "make run" builds only that.
+add_custom_target(programs)
+add_dependencies(programs ${JK_PROGRAM_FOLDER_PROGRAMS} ${JK_SHARED_FOLDER_PROGRAMS})
+
+install(TARGETS ${JK_PROGRAM_FOLDER_PROGRAMS} DESTINATION "${JK_PROGRAM_FOLDER}")
+install(TARGETS ${JK_SHARED_FOLDER_PROGRAMS} DESTINATION "${JK_SHARED_FOLDER}")
+install(FILES data/language.dat DESTINATION "${JK_PROGRAM_FOLDER}")
+install(DIRECTORY data/swatches DESTINATION "${JK_PROGRAM_FOLDER}")
+install(FILES data/site.ini DESTINATION "${JK_PROGRAM_FOLDER}"
   PERMISSIONS OWNER_READ OWNER_WRITE)
-install(FILES data/Templates.dat data/Filtercovers.dat DESTINATION "${JK_SHARED_DIR}" OPTIONAL)
-configure_file(${CMAKE_SOURCE_DIR}/data/jacketeer.desktop.in ${CMAKE_BINARY_DIR}/jacketeer.desktop @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/jacketeer.desktop DESTINATION "${JK_DATA_HOME}/applications")
+install(FILES data/Templates.dat data/Filtercovers.dat DESTINATION "${JK_SHARED_FOLDER}" OPTIONAL)
+
+# The program icon, for the launcher and the desktop's window lists: the
+# SVG and its rendered sizes (cmake/icons.cmake).
+install(FILES data/icons/jacketeer.svg DESTINATION "icons/hicolor/scalable/apps")
+foreach(size ${JK_ICON_SIZES})
+  jk_icon_png(png jacketeer ${size})
+  install(FILES ${png} DESTINATION "icons/hicolor/${size}x${size}/apps")
+endforeach()
+
+# The launcher names the program by its installed path, known only now.
+install(CODE "
+  set(JK_PROGRAM_DIR \"\${CMAKE_INSTALL_PREFIX}/${JK_PROGRAM_FOLDER}\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/data/jacketeer.desktop.in\"
+                 \"${CMAKE_BINARY_DIR}/jacketeer.desktop\" @ONLY)
+")
+install(FILES ${CMAKE_BINARY_DIR}/jacketeer.desktop DESTINATION "applications")

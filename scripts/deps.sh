@@ -11,6 +11,10 @@ packages=(
   clang libclang-rt-14-dev
   python3 python3-pyftpdlib poppler-utils openssl
   xvfb xauth fonts-dejavu-core
+  # rsvg-convert renders the icons' PNG sizes from their SVG at build time.
+  librsvg2-bin
+  # xprop and xwininfo: tests read what the X server holds of a window.
+  x11-utils
 )
 
 missing=()

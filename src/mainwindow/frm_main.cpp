@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -163,7 +164,12 @@ void frm_main::run_scripted_commands()
 void frm_main::register_scripted_verbs()
 {
     // "menu mnu_file_exit" picks a menu item, "close" presses the close box,
-    // "grab FILE" saves a picture of the window, "choose cmb_type PSX" picks
+    // "grab FILE" saves a picture of the window, "grab screen FILE" one of
+    // the whole screen as the window system shows it, "grab icon FILE" the
+    // window's icon at the sizes a desktop uses, "grab titled FILE" the
+    // window under a plain title bar with its icon and caption (a bare X
+    // server draws no frames), "report window" writes the window's id in the
+    // window system and its title to the test log, "choose cmb_type PSX" picks
     // an entry of a drop-down list as a user would, "click lst_covers TITLE"
     // selects and clicks a row (also lst_assets, File1), "drag picVBar DX DY"
     // drags a splitter by DX, DY pixels, "resize W H" gives the restored
@@ -193,6 +199,48 @@ void frm_main::register_scripted_verbs()
         }
         // The window as a user sees it, for a person to look at.
         w.grab().save(command.section(' ', 1));
+    });
+    add("grab screen", [](frm_main& w, const QStringList&, const QString& command) {
+        // The commands run as soon as the start-up ends; the window system
+        // has yet to take the splash away and let the window repaint.
+        QEventLoop settle;
+        QTimer::singleShot(300, &settle, &QEventLoop::quit);
+        settle.exec();
+        w.screen()->grabWindow(0).save(command.section(' ', 2));
+    });
+    add("grab icon", [](frm_main& w, const QStringList&, const QString& command) {
+        // Side by side, smallest first, on a light ground.
+        const QList<int> sizes = {16, 24, 32, 48, 64, 128, 256};
+        const int gap = 8;
+        int width = gap;
+        for (int size : sizes)
+            width += size + gap;
+        QImage sheet(width, 256 + 2 * gap, QImage::Format_ARGB32);
+        sheet.fill(QColor(0xf0, 0xf0, 0xf0));
+        QPainter p(&sheet);
+        int left = gap;
+        for (int size : sizes) {
+            p.drawPixmap(left, gap + 256 - size, w.windowIcon().pixmap(QSize(size, size)));
+            left += size + gap;
+        }
+        p.end();
+        sheet.save(command.section(' ', 2));
+    });
+    add("grab titled", [](frm_main& w, const QStringList&, const QString& command) {
+        const QPixmap window = w.grab();
+        const int bar = 32;
+        QImage framed(window.width(), window.height() + bar, QImage::Format_ARGB32);
+        framed.fill(QColor(0x3c, 0x4a, 0x5c));
+        QPainter p(&framed);
+        p.drawPixmap(6, (bar - 24) / 2, w.windowIcon().pixmap(QSize(24, 24)));
+        p.setPen(Qt::white);
+        p.drawText(QRect(38, 0, window.width() - 44, bar), Qt::AlignVCenter | Qt::AlignLeft, w.windowTitle());
+        p.drawPixmap(0, bar, window);
+        p.end();
+        framed.save(command.section(' ', 2));
+    });
+    add("report window", [](frm_main& w, const QStringList&, const QString&) {
+        test_mode::log("window", QString("0x%1 %2").arg(w.winId(), 0, 16).arg(w.windowTitle()));
     });
     add("choose", [](frm_main& w, const QStringList& words, const QString& command) {
         if (auto* box = w.findChild<QComboBox*>(words.value(1))) {

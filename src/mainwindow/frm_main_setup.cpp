@@ -18,6 +18,7 @@
 #include "mainwindow/media_types.h"
 #include "mainwindow/side_pane_controls.h"
 #include "platform/folders.h"
+#include "platform/gui/window_icons.h"
 #include "covers/cover_provider.h"
 #include "editor/editor_provider.h"
 #include "platform/twips.h"
@@ -42,6 +43,7 @@ void fill_box(QComboBox* box, const QStringList& items)
 void frm_main::form_controls()
 {
     current_title.clear();
+    setWindowIcon(resource_icon(icon_resource::program));
     fill_box(m_cmb_type, media_type_names());
     fill_box(m_cmb_letter, cover_segments());
     ++settings.Times_Run;

@@ -1,11 +1,19 @@
 #include "mainwindow/frm_splash.h"
 
 #include "mainwindow/frm_main.h"
+#include "platform/test_mode.h"
 #include "platform/twips.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <optional>
 
 namespace {
 
@@ -14,9 +22,21 @@ constexpr int k_size = twips::to_px_truncated(7500);  // 500 x 500
 const QRect k_status_rect(twips::to_px_truncated(360), twips::to_px_truncated(5160), twips::to_px_truncated(4815),
                           twips::to_px_truncated(255));  // 24, 344; 321 x 17
 
+// The splash's place on a screen with that work area: half its width minus
+// half the splash's, and the same for the height.
+QPoint centred_on(const QRect& work_area)
+{
+    return {work_area.left() + work_area.width() / 2 - k_size / 2,
+            work_area.top() + work_area.height() / 2 - k_size / 2};
+}
+
 }  // namespace
 
-frm_splash::frm_splash(QWidget* main) : QWidget(main)
+// A frameless tool window of the main window: kept in front of it and out of
+// the task bar, yet in the window manager's normal layer, so that the
+// language chooser of a first start comes up in front of it (some window
+// managers keep windows of the splash type above everything).
+frm_splash::frm_splash(QWidget* main) : QWidget(main, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName("frm_splash");
     setFixedSize(k_size, k_size);
@@ -39,13 +59,44 @@ frm_splash::frm_splash(QWidget* main) : QWidget(main)
 
 void frm_splash::Load()
 {
-    // Centred on the main window's outer size, placed in its client area.
-    if (QWidget* main = parentWidget())
-        move(main->frameGeometry().width() / 2 - width() / 2, main->frameGeometry().height() / 2 - height() / 2);
+    // The main window opens maximised, so the centre of the main window is
+    // the centre of the screen's work area. The splash goes there directly:
+    // placed inside the main window it would follow the window manager,
+    // which maximises the window only some time after it is shown (and not
+    // at all when there is none).
+    QWidget* main = parentWidget();
+    if (const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen())
+        move(centred_on(screen->availableGeometry()));
     show();
     raise();
+    test_mode_grab();
     if (main_window)
         main_window->form_setup();
+}
+
+void frm_splash::test_mode_grab()
+{
+    // End-to-end tests keep a picture of the whole screen with the splash
+    // on it ("splash_grab: FILE") and where it stood.
+    const std::optional<QString> file = test_mode::next_answer(QStringLiteral("splash_grab"));
+    if (!file)
+        return;
+    QDeadlineTimer deadline(3000);
+    while (!(windowHandle() && windowHandle()->isExposed()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QScreen* shown_on = screen();
+    const QRect area = shown_on->availableGeometry();
+    test_mode::log(QStringLiteral("splash"), QStringLiteral("%1,%2 %3x%4 on %5,%6 %7x%8")
+                                                 .arg(x())
+                                                 .arg(y())
+                                                 .arg(width())
+                                                 .arg(height())
+                                                 .arg(area.x())
+                                                 .arg(area.y())
+                                                 .arg(area.width())
+                                                 .arg(area.height()));
+    shown_on->grabWindow(0).save(file->trimmed());
 }
 
 void frm_splash::set_status(const QString& text)

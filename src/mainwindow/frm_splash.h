@@ -1,6 +1,7 @@
 #pragma once
 // The splash shown while the start-up runs: a 500 x 500 picture with a status
-// line that names each stage. A child of the main window, centred in it.
+// line that names each stage. Owned by the main window, shown as a window of
+// its own without a frame, centred on the screen.
 
 #include <QWidget>
 
@@ -24,5 +25,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void test_mode_grab();
+
     QLabel* m_lblStatus = nullptr;
 };

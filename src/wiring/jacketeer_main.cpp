@@ -1,5 +1,6 @@
 // Jacketeer, the main program.
 
+#include "platform/gui/window_icons.h"
 #include "wiring/start_program.h"
 
 #include <QApplication>
@@ -8,7 +9,14 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Jacketeer");
-    QApplication::setApplicationDisplayName("Jacketeer");
+    // No display name of its own: Qt appends a set display name to every
+    // window title on X11 and Wayland ("Jacketeer 4.0.0 — Jacketeer"). The
+    // display name falls back to the application name, and the desktop
+    // learns the program's name and icon from its launcher, which this names.
+    QApplication::setDesktopFileName("jacketeer");
+    // Every window without an icon of its own (dialogs, message boxes)
+    // shows the program's.
+    QApplication::setWindowIcon(resource_icon(icon_resource::program));
     QApplication::setQuitOnLastWindowClosed(false);
     if (!start_program(command_line_text(QApplication::arguments())))
         return 0;

@@ -11,12 +11,14 @@
 #include "covers/cover_templates_menu.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
+#include "platform/gui/window_icons.h"
 #include "support/env_guard.h"
 #include "support/file_contents.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -112,6 +114,17 @@ TEST_F(SetupTest, EachStartCountsOnce)
     settings.Times_Run = 41;
     main->form_controls();
     EXPECT_EQ(settings.Times_Run, 42);
+}
+
+TEST_F(SetupTest, MainWindowTakesTheProgramIcon)
+{
+    // The test process sets no program icon: before the set-up the window
+    // shows Qt's default.
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(QSize(32, 32)).toImage(); };
+    const QImage program = picture(resource_icon(icon_resource::program));
+    EXPECT_NE(picture(main->windowIcon()), program);
+    main->form_controls();
+    EXPECT_EQ(picture(main->windowIcon()), program);
 }
 
 TEST_F(SetupTest, SavedMediaTypeAndSectionFillTheTitleList)

@@ -12,6 +12,7 @@
 #include "covers/ui/layout_cover.h"
 #include "covers/ui/picture_holder.h"
 #include "app/main_window_host.h"
+#include "platform/gui/window_icons.h"
 #include "platform/twips.h"
 #include "covers/cover_provider.h"
 
@@ -169,6 +170,10 @@ void frm_cover::show_window()
 void frm_cover::Load()
 {
     my_id = main_host().next_child_number();
+    // The icon goes on the frame that shows it too.
+    setWindowIcon(resource_icon(icon_resource::cover));
+    if (m_sub)
+        m_sub->setWindowIcon(windowIcon());
     form_type = QStringLiteral("Cover");
     if (m_sub) {
         StoredBox stored;

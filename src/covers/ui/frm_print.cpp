@@ -7,6 +7,7 @@
 #include "covers/template_categories.h"
 #include "covers/ui/print_command.h"
 #include "app/main_window_host.h"
+#include "platform/gui/window_icons.h"
 #include "platform/print/printer_device.h"
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
@@ -177,6 +178,7 @@ void frm_print::set_modal_driver(ModalDriver driver)
 
 void frm_print::Load()
 {
+    setWindowIcon(resource_icon(icon_resource::program));
     try {
         set_form_language();
         setup_print_dialog();

@@ -2,6 +2,7 @@
 
 #include "covers/text_cover.h"
 #include "app/main_window_host.h"
+#include "platform/gui/window_icons.h"
 #include "platform/twips.h"
 
 #include <QLabel>
@@ -73,7 +74,10 @@ frm_text_cover::frm_text_cover(QWidget* parent) : QWidget(parent)
         m_sub->setAttribute(Qt::WA_DeleteOnClose);
         m_sub->hide();
     }
-    // Load.
+    // Load. The icon goes on the frame that shows it too.
+    setWindowIcon(resource_icon(icon_resource::text_cover));
+    if (m_sub)
+        m_sub->setWindowIcon(windowIcon());
     form_type = QStringLiteral("text");
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// The icons of the program's windows, under the numbers of the classic
+// program's icon resources. Each is drawn by us as an SVG (data/icons) and
+// compiled in at the sizes of the desktop's icon theme.
+
+#include <QIcon>
+
+namespace icon_resource {
+constexpr int program = 1000;     // the main window and the printer dialog
+constexpr int cover = 1022;       // a cover window
+constexpr int text_cover = 1108;  // the text cover window
+}  // namespace icon_resource
+
+// The icon with every size compiled in; an empty icon for a number that
+// names none of them.
+QIcon resource_icon(int id);

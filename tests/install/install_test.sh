@@ -1,0 +1,101 @@
+#!/bin/sh
+# The per-user install of this build, twice from one configuration: once for
+# an XDG_DATA_HOME and once for another HOME without one. Each install lands
+# in its own data folder whole, with a launcher that names the program there,
+# the icon in the hicolor theme, and no empty folders left behind. Then the
+# "programs" target that "make run" builds is checked to build no test.
+# Usage: install_test.sh CMAKE SOURCE_DIR BUILD_DIR GENERATOR MAKE_PROGRAM
+set -u
+
+cmake=$1
+source=$2
+build=$3
+generator=$4
+make_program=$5
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+unset DESTDIR
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# The width and height a PNG file's header gives ("16x16").
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
+}
+
+# check_install DATA_FOLDER: what one install must have put there.
+check_install() {
+    data=$1
+    program_dir="$data/Tessaly/Jacketeer"
+    shared_dir="$data/Tessaly/Common Files/Jacketeer Shared"
+    for f in jacketeer varevu jreg jsettings; do
+        [ -x "$program_dir/$f" ] || fail "$program_dir/$f missing or not executable"
+    done
+    for f in language.dat site.ini swatches/Default.swt; do
+        [ -f "$program_dir/$f" ] || fail "$program_dir/$f missing"
+    done
+    [ "$(stat -c %a "$program_dir/site.ini" 2>/dev/null)" = 600 ] || fail "site.ini is not mode 600"
+    for f in freshen updater; do
+        [ -x "$shared_dir/$f" ] || fail "$shared_dir/$f missing or not executable"
+    done
+    for f in Templates.dat Filtercovers.dat; do
+        [ -f "$shared_dir/$f" ] || fail "$shared_dir/$f missing"
+    done
+    # Only what the programs use: no empty folders, no stand-in server data.
+    empty=$(find "$data" -type d -empty)
+    [ -z "$empty" ] || fail "empty folders installed: $empty"
+    [ ! -e "$program_dir/stand-in" ] || fail "stand-in data installed in the program folder"
+
+    icons="$data/icons/hicolor"
+    [ -f "$icons/scalable/apps/jacketeer.svg" ] || fail "scalable icon missing"
+    for size in 16 22 24 32 48 64 128 256; do
+        png="$icons/${size}x${size}/apps/jacketeer.png"
+        if [ -f "$png" ]; then
+            [ "$(png_size "$png")" = "${size}x${size}" ] || fail "$png is $(png_size "$png")"
+        else
+            fail "$png missing"
+        fi
+    done
+
+    desktop="$data/applications/jacketeer.desktop"
+    if [ -f "$desktop" ]; then
+        grep -qx "Exec=\"$program_dir/jacketeer\" %f" "$desktop" || fail "launcher does not start $program_dir/jacketeer: $(grep Exec "$desktop")"
+        grep -qx "Icon=jacketeer" "$desktop" || fail "launcher names no icon"
+    else
+        fail "$desktop missing"
+    fi
+}
+
+# An XDG_DATA_HOME: everything goes there and nothing into HOME.
+mkdir -p "$tmp/home_a"
+HOME="$tmp/home_a" XDG_DATA_HOME="$tmp/data_a" "$cmake" --install "$build" >"$tmp/install_a.log" 2>&1 \
+    || fail "install into XDG_DATA_HOME failed: $(cat "$tmp/install_a.log")"
+check_install "$tmp/data_a"
+[ -z "$(ls -A "$tmp/home_a")" ] || fail "the install wrote into HOME although XDG_DATA_HOME was set"
+
+# Then another HOME without XDG_DATA_HOME, from the same configuration.
+mkdir -p "$tmp/home_b"
+(unset XDG_DATA_HOME; HOME="$tmp/home_b" "$cmake" --install "$build") >"$tmp/install_b.log" 2>&1 \
+    || fail "install into HOME failed: $(cat "$tmp/install_b.log")"
+check_install "$tmp/home_b/.local/share"
+
+# A first "make run" builds the "programs" target: the programs and what
+# they link, and no test or benchmark.
+case "$generator" in
+Ninja*)
+    "$make_program" -C "$build" -t commands programs >"$tmp/commands" 2>&1 || fail "no programs target"
+    grep -qF "$source/src/wiring/jacketeer_main.cpp" "$tmp/commands" || fail "programs does not build jacketeer"
+    grep -qF "$source/src/access/varevu_main.cpp" "$tmp/commands" || fail "programs does not build varevu"
+    built_tests=$(grep -oF -e "$source/tests/" -e "$source/bench/" "$tmp/commands" | sort -u)
+    [ -z "$built_tests" ] || fail "programs builds tests or benchmarks: $built_tests"
+    ;;
+*)
+    echo "not checked with the $generator generator: which commands the programs target runs" ;;
+esac
+
+[ "$failures" -eq 0 ] || exit 1
+echo "install layout: all checks passed"
