@@ -24,7 +24,7 @@ const char* const k_media[] = {"CD", "DVD", "VHS", "MiniDisc", "Zip", "cd", "NEW
 bool well_formed(const QStringList& titles)
 {
     for (const QString& t : titles)
-        if (t.trimmed().isEmpty() || t.contains(u'\n') || t.endsWith(u'\r'))
+        if (t.trimmed().isEmpty() || t.contains(u'\n'))
             return false;
     return true;
 }
