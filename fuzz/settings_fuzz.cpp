@@ -3,15 +3,14 @@
 // whatever was read, the text written back holds exactly the known sections
 // (no value can smuggle in a section or a line of its own).
 
+#include "fuzz_support.h"
+
 #include "app/cover_filters.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "platform/codec1252.h"
 #include "platform/ini_reader.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QStringList>
 
 #include <cstdint>
@@ -33,15 +32,10 @@ const QStringList k_sections = {"REGISTRATION",     "SETTINGS",        "COVERS_N
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // A private installation with the site's key; nothing of a real home.
-    const QString root = QDir::tempPath() + "/settings_fuzz." + QString::number(QCoreApplication::applicationPid());
-    QDir().mkpath(root);
-    QFile site(root + "/site.ini");
-    if (site.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        site.write("[Site]\r\nsettings_key=7BANJOS\r\n");
-    qputenv("JACKETEER_PROGRAM_DIR", root.toLocal8Bit());
-    qputenv("JACKETEER_COMMON_FILES", (root + "/common").toLocal8Bit());
-    qputenv("JACKETEER_REGISTRY", (root + "/registry.db").toLocal8Bit());
+    // A private installation with the site's key, and a prompter that keeps
+    // nothing: the filter check asks once per input, and the scripted
+    // prompter's growing list of texts made each run slower and larger.
+    fuzz::set_up_root("settings_fuzz");
     return 0;
 }
 

@@ -248,6 +248,11 @@ std::optional<QStringList> cFTP::GetDirectoryList(const QString& directory, cons
     curl_easy_reset(c);  // the handle must not keep pointers to this call's data
     if (rc != CURLE_OK)
         return std::nullopt;
+    return listing_names(listing, pattern);
+}
+
+QStringList cFTP::listing_names(const QByteArray& listing, const QString& pattern)
+{
     QStringList names;
     for (QByteArray line : listing.split('\n')) {
         if (line.endsWith('\r'))

@@ -95,6 +95,9 @@ public:
     // Folders count as entries. std::nullopt when the listing failed (also
     // when not connected); an empty list for an empty folder.
     std::optional<QStringList> GetDirectoryList(const QString& directory = {}, const QString& filter = {});
+    // The names of a name-only listing (one per line, LF or CR LF, UTF-8)
+    // that match pattern, in listing order; blank lines are no names.
+    static QStringList listing_names(const QByteArray& listing, const QString& pattern);
 
     // Transfers one file; server names are relative to the current server
     // folder unless they begin with "/". An existing local file is replaced

@@ -1,6 +1,7 @@
 // jreg: reads and changes the registry store from the shell, for people,
 // test fixtures and scripts. Works on the same store as the programs.
 
+#include "app/jreg_args.h"
 #include "platform/folders.h"
 #include "platform/registry_store.h"
 
@@ -8,7 +9,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <cctype>
 #include <cstdio>
 #include <optional>
 
@@ -16,6 +16,7 @@ namespace {
 
 using registry::Root;
 using registry::Store;
+using namespace jreg;
 
 constexpr int exit_ok = 0;
 constexpr int exit_failed = 1;  // not found, or the store failed
@@ -73,48 +74,6 @@ int usage_error(const QString& text)
     return exit_usage;
 }
 
-QString hex_text(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex(','));
-}
-
-std::optional<QByteArray> parse_hex(QString text)
-{
-    text.remove(u',');
-    text.remove(u' ');
-    const QByteArray latin = text.toLatin1();
-    if (latin.size() % 2 != 0)
-        return std::nullopt;
-    for (const char c : latin)
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return std::nullopt;
-    return QByteArray::fromHex(latin);
-}
-
-// A text in double quotes with its backslashes, quotes and control
-// characters escaped, so one value stays on one line.
-QString quoted(const QString& text)
-{
-    QString out = "\"";
-    for (const QChar c : text) {
-        if (c == u'\\')
-            out += "\\\\";
-        else if (c == u'"')
-            out += "\\\"";
-        else if (c == u'\n')
-            out += "\\n";
-        else if (c == u'\r')
-            out += "\\r";
-        else if (c == u'\t')
-            out += "\\t";
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            out += QString("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
-        else
-            out += c;
-    }
-    return out + "\"";
-}
-
 QString value_line(const QString& name, int type, const QVariant& data)
 {
     QString shown;
@@ -159,50 +118,6 @@ void dump_key(Store& store, Root root, const QString& key, QString& out)
     }
     for (const QString& sub : store.subkeys(root, key))
         dump_key(store, root, key.isEmpty() ? sub : key + "\\" + sub, out);
-}
-
-struct Args {
-    QStringList positional;
-    std::optional<int> type;
-    bool help = false;
-};
-
-// Options before "--": --help, -h, --type N, --type=N.
-std::optional<Args> parse_args(const QStringList& all, QString* error)
-{
-    Args args;
-    bool options = true;
-    for (int i = 1; i < all.size(); ++i) {
-        const QString& a = all[i];
-        if (options && a == "--") {
-            options = false;
-        } else if (options && (a == "--help" || a == "-h")) {
-            args.help = true;
-        } else if (options && (a == "--type" || a.startsWith("--type="))) {
-            QString n;
-            if (a == "--type") {
-                if (i + 1 >= all.size()) {
-                    *error = "--type needs a number";
-                    return std::nullopt;
-                }
-                n = all[++i];
-            } else {
-                n = a.mid(7);
-            }
-            bool ok = false;
-            args.type = n.toInt(&ok);
-            if (!ok || *args.type < 0) {
-                *error = "--type needs a number: " + n;
-                return std::nullopt;
-            }
-        } else if (options && a.startsWith("--")) {
-            *error = "unknown option " + a;
-            return std::nullopt;
-        } else {
-            args.positional << a;
-        }
-    }
-    return args;
 }
 
 QString full_name(Root root, const QString& key)

@@ -1,5 +1,7 @@
 #include "mainwindow/bottom_panes.h"
 
+#include <initializer_list>
+
 namespace {
 
 // The resize handling of a control whose size has just changed.

@@ -5,6 +5,10 @@
 #include <QLocale>
 #include <QVariant>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 QString registry_number_text(double value)
 {
     QLocale locale;
@@ -23,7 +27,9 @@ std::optional<double> read_registry_number(const QString& key, const QString& na
     double d = QLocale().toDouble(v.toString().trimmed(), &ok);
     if (!ok)
         d = QLocale::c().toDouble(v.toString().trimmed(), &ok);
-    if (!ok)
+    // A size or place that no window can have (infinite, or beyond the
+    // pixels of a whole number) would overflow the conversion to pixels.
+    if (!ok || !std::isfinite(d) || std::abs(d) > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return d;
 }

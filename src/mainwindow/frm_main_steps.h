@@ -15,5 +15,6 @@
 QString registry_number_text(double value);
 
 // A registry number of the current user read back: nothing stored counts as
-// 0, a text that is no number gives std::nullopt.
+// 0, a text that is no number gives std::nullopt, and so does one that is
+// infinite or larger than a 32-bit number.
 std::optional<double> read_registry_number(const QString& key, const QString& name);
