@@ -56,29 +56,35 @@ size_t read_from_file(char* data, size_t size, size_t count, void* user)
 }
 
 // Matches "*" (any run of characters) and "?" (one character), letters
-// without regard to case.
-bool wildcard_match(const QString& name, qsizetype ni, const QString& pattern, qsizetype pi)
+// without regard to case. Greedy with one step back: when a later part of the
+// pattern fails, only the last "*" takes one more character, since an
+// earlier "*" could gain nothing the last one cannot. Time grows with the
+// product of the two lengths at worst, never with the number of stars: a
+// listing pattern comes from outside and must not stall the transfer.
+bool wildcard_match(const QString& name, const QString& pattern)
 {
-    while (pi < pattern.size()) {
-        const QChar p = pattern[pi];
-        if (p == '*') {
-            while (pi < pattern.size() && pattern[pi] == '*')
-                ++pi;
-            if (pi == pattern.size())
-                return true;
-            for (qsizetype k = ni; k <= name.size(); ++k)
-                if (wildcard_match(name, k, pattern, pi))
-                    return true;
+    qsizetype ni = 0;
+    qsizetype pi = 0;
+    qsizetype star = -1;  // pattern index just after the last "*" met
+    qsizetype star_ni = 0;  // where the name stood when that "*" began
+    while (ni < name.size()) {
+        if (pi < pattern.size() && pattern[pi] == '*') {
+            star = ++pi;
+            star_ni = ni;
+        } else if (pi < pattern.size() &&
+                   (pattern[pi] == '?' || pattern[pi].toCaseFolded() == name[ni].toCaseFolded())) {
+            ++ni;
+            ++pi;
+        } else if (star >= 0) {
+            pi = star;
+            ni = ++star_ni;
+        } else {
             return false;
         }
-        if (ni >= name.size())
-            return false;
-        if (p != '?' && p.toCaseFolded() != name[ni].toCaseFolded())
-            return false;
-        ++ni;
-        ++pi;
     }
-    return ni == name.size();
+    while (pi < pattern.size() && pattern[pi] == '*')
+        ++pi;
+    return pi == pattern.size();
 }
 
 struct CurlList {
@@ -323,10 +329,10 @@ bool cFTP::matches_pattern(const QString& name, const QString& pattern)
 {
     // As on the classic platform, a pattern ending in ".*" also matches a
     // name without that extension: "*.*" matches every name.
-    if (wildcard_match(name, 0, pattern, 0))
+    if (wildcard_match(name, pattern))
         return true;
     return pattern.endsWith(QStringLiteral(".*")) && !name.contains('.') &&
-           wildcard_match(name, 0, pattern.chopped(2), 0);
+           wildcard_match(name, pattern.chopped(2));
 }
 
 std::optional<QString> cFTP::resolve(const QString& name) const
