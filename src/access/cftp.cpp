@@ -37,10 +37,23 @@ bool command_safe(const QString& name)
     return !name.contains('\r') && !name.contains('\n') && !name.contains(QChar(0));
 }
 
+// A download's file and what it may still take; a short return stops
+// libcurl with a write error.
+struct CappedFile {
+    QSaveFile* file = nullptr;
+    qint64 left = 0;  // bytes still allowed; negative: no cap
+};
+
 size_t write_to_save_file(char* data, size_t size, size_t count, void* user)
 {
+    auto* out = static_cast<CappedFile*>(user);
     const qint64 n = static_cast<qint64>(size * count);
-    return static_cast<QSaveFile*>(user)->write(data, n) == n ? size * count : 0;
+    if (out->left >= 0) {
+        if (n > out->left)
+            return 0;
+        out->left -= n;
+    }
+    return out->file->write(data, n) == n ? size * count : 0;
 }
 
 size_t write_to_bytes(char* data, size_t size, size_t count, void* user)
@@ -277,9 +290,12 @@ void cFTP::GetFile(const QString& server_file, const QString& local_file, int tr
     if (!file.open(QIODevice::WriteOnly) || !prepare(*path))
         return;
     CURL* c = handle(m_curl);
+    CappedFile out{&file, m_size_cap > 0 ? m_size_cap : -1};
+    if (m_size_cap > 0)
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_size_cap));
     curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, (transfer_type & 3) == 1 ? 1L : 0L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_to_save_file);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &file);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &out);
     const CURLcode rc = curl_easy_perform(c);
     curl_easy_reset(c);
     if (rc != CURLE_OK) {
@@ -296,7 +312,7 @@ void cFTP::PutFile(const QString& local_file, const QString& server_file, int tr
     if (!path)
         return;
     QFile file(local_file);
-    if (!file.open(QIODevice::ReadOnly) || !prepare(*path))
+    if (!file.open(QIODevice::ReadOnly) || (m_size_cap > 0 && file.size() > m_size_cap) || !prepare(*path))
         return;
     CURL* c = handle(m_curl);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
