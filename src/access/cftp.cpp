@@ -37,10 +37,23 @@ bool command_safe(const QString& name)
     return !name.contains('\r') && !name.contains('\n') && !name.contains(QChar(0));
 }
 
+// A download's file and what it may still take; a short return stops
+// libcurl with a write error.
+struct CappedFile {
+    QSaveFile* file = nullptr;
+    qint64 left = 0;  // bytes still allowed; negative: no cap
+};
+
 size_t write_to_save_file(char* data, size_t size, size_t count, void* user)
 {
+    auto* out = static_cast<CappedFile*>(user);
     const qint64 n = static_cast<qint64>(size * count);
-    return static_cast<QSaveFile*>(user)->write(data, n) == n ? size * count : 0;
+    if (out->left >= 0) {
+        if (n > out->left)
+            return 0;
+        out->left -= n;
+    }
+    return out->file->write(data, n) == n ? size * count : 0;
 }
 
 size_t write_to_bytes(char* data, size_t size, size_t count, void* user)
@@ -56,29 +69,35 @@ size_t read_from_file(char* data, size_t size, size_t count, void* user)
 }
 
 // Matches "*" (any run of characters) and "?" (one character), letters
-// without regard to case.
-bool wildcard_match(const QString& name, qsizetype ni, const QString& pattern, qsizetype pi)
+// without regard to case. Greedy with one step back: when a later part of the
+// pattern fails, only the last "*" takes one more character, since an
+// earlier "*" could gain nothing the last one cannot. Time grows with the
+// product of the two lengths at worst, never with the number of stars: a
+// listing pattern comes from outside and must not stall the transfer.
+bool wildcard_match(const QString& name, const QString& pattern)
 {
-    while (pi < pattern.size()) {
-        const QChar p = pattern[pi];
-        if (p == '*') {
-            while (pi < pattern.size() && pattern[pi] == '*')
-                ++pi;
-            if (pi == pattern.size())
-                return true;
-            for (qsizetype k = ni; k <= name.size(); ++k)
-                if (wildcard_match(name, k, pattern, pi))
-                    return true;
+    qsizetype ni = 0;
+    qsizetype pi = 0;
+    qsizetype star = -1;  // pattern index just after the last "*" met
+    qsizetype star_ni = 0;  // where the name stood when that "*" began
+    while (ni < name.size()) {
+        if (pi < pattern.size() && pattern[pi] == '*') {
+            star = ++pi;
+            star_ni = ni;
+        } else if (pi < pattern.size() &&
+                   (pattern[pi] == '?' || pattern[pi].toCaseFolded() == name[ni].toCaseFolded())) {
+            ++ni;
+            ++pi;
+        } else if (star >= 0) {
+            pi = star;
+            ni = ++star_ni;
+        } else {
             return false;
         }
-        if (ni >= name.size())
-            return false;
-        if (p != '?' && p.toCaseFolded() != name[ni].toCaseFolded())
-            return false;
-        ++ni;
-        ++pi;
     }
-    return ni == name.size();
+    while (pi < pattern.size() && pattern[pi] == '*')
+        ++pi;
+    return pi == pattern.size();
 }
 
 struct CurlList {
@@ -276,9 +295,12 @@ void cFTP::GetFile(const QString& server_file, const QString& local_file, int tr
     if (!file.open(QIODevice::WriteOnly) || !prepare(*path))
         return;
     CURL* c = handle(m_curl);
+    CappedFile out{&file, m_size_cap > 0 ? m_size_cap : -1};
+    if (m_size_cap > 0)
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_size_cap));
     curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, (transfer_type & 3) == 1 ? 1L : 0L);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_to_save_file);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &file);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &out);
     const CURLcode rc = curl_easy_perform(c);
     curl_easy_reset(c);
     if (rc != CURLE_OK) {
@@ -295,7 +317,7 @@ void cFTP::PutFile(const QString& local_file, const QString& server_file, int tr
     if (!path)
         return;
     QFile file(local_file);
-    if (!file.open(QIODevice::ReadOnly) || !prepare(*path))
+    if (!file.open(QIODevice::ReadOnly) || (m_size_cap > 0 && file.size() > m_size_cap) || !prepare(*path))
         return;
     CURL* c = handle(m_curl);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
@@ -328,10 +350,10 @@ bool cFTP::matches_pattern(const QString& name, const QString& pattern)
 {
     // As on the classic platform, a pattern ending in ".*" also matches a
     // name without that extension: "*.*" matches every name.
-    if (wildcard_match(name, 0, pattern, 0))
+    if (wildcard_match(name, pattern))
         return true;
     return pattern.endsWith(QStringLiteral(".*")) && !name.contains('.') &&
-           wildcard_match(name, 0, pattern.chopped(2), 0);
+           wildcard_match(name, pattern.chopped(2));
 }
 
 std::optional<QString> cFTP::resolve(const QString& name) const

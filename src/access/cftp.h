@@ -106,6 +106,11 @@ public:
     void GetFile(const QString& server_file, const QString& local_file, int transfer_type = 0);
     void PutFile(const QString& local_file, const QString& server_file, int transfer_type = 0);
 
+    // The most bytes one GetFile or PutFile may carry (0: no cap). A larger
+    // file fails the transfer; a download past it is cut off and leaves no
+    // local file. The caller sets it for the kind of file it moves.
+    void set_size_cap(qint64 bytes) { m_size_cap = bytes; }
+
     // True when the server renamed the file.
     bool RenameFile(const QString& existing_name, const QString& new_name);
     // True when the server deleted the file; otherwise throws base + 2004
@@ -147,6 +152,7 @@ private:
     // told its login folder, else relative to it ("" is the login folder).
     QString m_cwd;
     bool m_connected = false;
+    qint64 m_size_cap = 0;
 };
 
 }  // namespace varevu

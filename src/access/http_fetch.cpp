@@ -1,7 +1,11 @@
 #include "access/http_fetch.h"
 
+#include "access/download_checks.h"
+
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QUrl>
 
 #include <memory>
 
@@ -12,13 +16,56 @@ struct CurlDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
 
+// The body of one download as it streams in: only a 200 answer's body goes
+// to the file (a redirect's or an error page's is dropped), counted against
+// the cap and looked at for the kind's check.
+struct Body {
+    CURL* curl = nullptr;
+    QSaveFile* file = nullptr;
+    DownloadKind kind = DownloadKind::cover;
+    qint64 cap = 0;
+    qint64 written = 0;
+    QByteArray head;  // the first bytes, for the picture check
+    CatalogueMarkerScan catalogue;
+};
+
 size_t write_body(char* data, size_t size, size_t count, void* user)
 {
-    auto* file = static_cast<QSaveFile*>(user);
+    auto* body = static_cast<Body*>(user);
     const qint64 n = static_cast<qint64>(size * count);
-    // A short write makes libcurl stop with a write error.
-    return file->write(data, n) == n ? size * count : 0;
+    long status = 0;
+    curl_easy_getinfo(body->curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status != 200)
+        return size * count;
+    // Returning short makes libcurl stop with a write error: a body past its
+    // cap is cut off as soon as it passes, announced length or not.
+    if (n > body->cap - body->written)
+        return 0;
+    if (body->head.size() < k_picture_head_bytes)
+        body->head.append(data, std::min<qint64>(n, k_picture_head_bytes - body->head.size()));
+    if (body->kind == DownloadKind::catalogue)
+        body->catalogue.feed(data, n);
+    if (body->file->write(data, n) != n)
+        return 0;
+    body->written += n;
+    return size * count;
 }
+
+bool scheme_is(const QUrl& url, const char* scheme)
+{
+    return url.scheme().compare(QLatin1String(scheme), Qt::CaseInsensitive) == 0;
+}
+
+// Where a redirect may lead: http or https only, and once on https never
+// back to plain http, where anyone on the way could change the file.
+bool redirect_allowed(const QUrl& from, const QUrl& to)
+{
+    if (scheme_is(to, "https"))
+        return true;
+    return scheme_is(to, "http") && !scheme_is(from, "https");
+}
+
+constexpr int k_max_redirects = 5;
 
 }  // namespace
 
@@ -41,7 +88,8 @@ std::optional<QString> web_url(const QString& host, const QString& url_path)
     return scheme + rest + url_path;
 }
 
-bool download_to_file(const QString& url, const QString& local_path, const TransferSettings& settings)
+bool download_to_file(const QString& url, const QString& local_path, const TransferSettings& settings,
+                      DownloadKind kind)
 {
     QSaveFile file(local_path);
     if (!file.open(QIODevice::WriteOnly))
@@ -52,24 +100,58 @@ bool download_to_file(const QString& url, const QString& local_path, const Trans
     if (!curl)
         return false;
     CURL* c = curl.get();
-    const QByteArray url_bytes = url.toUtf8();
-    curl_easy_setopt(c, CURLOPT_URL, url_bytes.constData());
+    Body body;
+    body.curl = c;
+    body.file = &file;
+    body.kind = kind;
+    body.cap = kind == DownloadKind::catalogue ? settings.catalogue_max_bytes : settings.cover_max_bytes;
+
+    apply_common_options(c, settings);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+    // Redirects are followed here, one at a time, so that each hop's scheme
+    // can be checked before anything is asked of it.
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.cap));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_body);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &file);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
     const QByteArray ca_file = settings.ca_file.toLocal8Bit();
     if (!ca_file.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, ca_file.constData());
-    apply_common_options(c, settings);
 
-    const CURLcode rc = curl_easy_perform(c);
+    // The time limit holds for the host as a whole, redirects included.
+    const qint64 limit_ms = static_cast<qint64>(settings.time_limit_s) * 1000;
+    QElapsedTimer clock;
+    clock.start();
+    // Addresses go to libcurl as they are, already encoded; QUrl only reads
+    // their schemes.
+    QByteArray current = url.toUtf8();
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    if (rc != CURLE_OK || status >= 400) {
+    for (int hop = 0;; ++hop) {
+        const qint64 left_ms = limit_ms - clock.elapsed();
+        if (left_ms <= 0)
+            break;
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left_ms));
+        curl_easy_setopt(c, CURLOPT_URL, current.constData());
+        if (curl_easy_perform(c) != CURLE_OK) {
+            status = 0;
+            break;
+        }
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        const char* location = nullptr;
+        if (status < 300 || status > 399 || hop == k_max_redirects ||
+            curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location)
+            break;
+        const QByteArray next(location);
+        if (!redirect_allowed(QUrl::fromEncoded(current), QUrl::fromEncoded(next)))
+            break;
+        current = next;
+    }
+
+    // Only a whole 200 answer counts; a 204 or 304 has no file to give, and
+    // an empty body is no file either.
+    const bool delivered = status == 200 && body.written > 0 &&
+                           (kind == DownloadKind::catalogue ? body.catalogue.found() : looks_like_picture(body.head));
+    if (!delivered) {
         file.cancelWriting();
         return false;
     }

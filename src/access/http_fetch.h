@@ -1,10 +1,15 @@
 #pragma once
 // One HTTP download into a local file: the stand-in for the classic "URL to
 // file" call. The file is written under a temporary name in the target
-// folder and renamed over the final name only when the whole body arrived:
-// an HTTP status of 400 or above, a connection cut before the announced
-// length, a host that does not answer within the connect timeout or that
-// stalls below the low-speed limit, all leave the final name as it was.
+// folder and renamed over the final name only when the whole body arrived
+// and looks like what was asked for. Everything else leaves the final name
+// as it was: any status but 200 (a 204 or 304 delivers no file either), an
+// empty body, a body past the kind's size cap, a connection cut before the
+// announced length, a host that does not answer within the connect timeout,
+// stalls below the low-speed limit or is still sending at the total time
+// limit, a cover that is no picture, a catalogue without a section marker.
+// Redirects are followed (at most five) only to http or https, and never
+// from https back to plain http.
 
 #include "access/transfer_settings.h"
 
@@ -21,9 +26,13 @@ namespace varevu {
 // host or one that is more than a host name (or address) and a port.
 std::optional<QString> web_url(const QString& host, const QString& url_path);
 
+// What is being fetched: chooses the size cap and the check of the body.
+enum class DownloadKind { cover, catalogue };
+
 // Fetches url into local_path. True when the file is complete under
 // local_path; nothing is asked of the server when the temporary file cannot
 // be made (a missing folder).
-bool download_to_file(const QString& url, const QString& local_path, const TransferSettings& settings);
+bool download_to_file(const QString& url, const QString& local_path, const TransferSettings& settings,
+                      DownloadKind kind);
 
 }  // namespace varevu

@@ -50,6 +50,7 @@ QString upload_source(const QString& upload_path, const QString& upload_file)
 bool upload_cover_file(const QString& local, const QString& server_name)
 {
     std::unique_ptr<cFTP> ftp = make_client();
+    ftp->set_size_cap(transfer_settings().cover_max_bytes);
     ftp->Connect(site_config::upload_ftp_host(), site_config::upload_ftp_user(), site_config::upload_ftp_password());
     if (!ftp->Connected())
         return false;
@@ -70,6 +71,7 @@ bool roaming_transfer(Roaming way)
     if (s.FTP_Username.isEmpty() || s.FTP_Host.isEmpty() || s.FTP_Password.isEmpty())
         return false;
     std::unique_ptr<cFTP> ftp = make_client();
+    ftp->set_size_cap(transfer_settings().roaming_max_bytes);
     ftp->Connect(s.FTP_Host, s.FTP_Username, s.FTP_Password);
     if (!ftp->Connected())
         return false;

@@ -24,10 +24,11 @@ QString host_of(int index)
     return index == 0 ? site_config::main_web_host() : site_config::second_web_host();
 }
 
-bool fetch_from(int index, const QString& url_path, const QString& local_path, const TransferSettings& settings)
+bool fetch_from(int index, const QString& url_path, const QString& local_path, const TransferSettings& settings,
+                DownloadKind kind)
 {
     const std::optional<QString> url = web_url(host_of(index), url_path);
-    return url && download_to_file(*url, local_path, settings);
+    return url && download_to_file(*url, local_path, settings, kind);
 }
 
 struct CoverKind {
@@ -51,13 +52,13 @@ bool download_cover_file(const QString& file_type, const QString& file_name)
     const QString local = file_in_folder(folders::covers_path() + file_type.toUpper(), file_name);
     if (local.isEmpty())
         return false;
-    return http_download(k_server_folder + file_type + "/" + encode_url_path(file_name), local);
+    return http_download(k_server_folder + file_type + "/" + encode_url_path(file_name), local, DownloadKind::cover);
 }
 
 bool download_catalogue(const QString& server_file)
 {
     return http_download(k_server_folder + encode_url_path(server_file + ".txt"),
-                         folders::app_path() + QStringLiteral("/cover_list.dat"));
+                         folders::app_path() + QStringLiteral("/cover_list.dat"), DownloadKind::catalogue);
 }
 
 void download_run(const QString& server_file)
@@ -110,15 +111,15 @@ void download_run(const QString& server_file)
 
 }  // namespace
 
-bool http_download(const QString& url_path, const QString& local_path)
+bool http_download(const QString& url_path, const QString& local_path, DownloadKind kind)
 {
     const TransferSettings settings = transfer_settings();
-    if (fetch_from(g_host_index, url_path, local_path, settings)) {
+    if (fetch_from(g_host_index, url_path, local_path, settings, kind)) {
         write_request_value(QStringLiteral("results"), QString::number(g_host_index));
         return true;
     }
     const int other = g_host_index == 0 ? 1 : 0;
-    if (fetch_from(other, url_path, local_path, settings)) {
+    if (fetch_from(other, url_path, local_path, settings, kind)) {
         g_host_index = other;
         write_request_value(QStringLiteral("results"), QString::number(g_host_index));
         return true;

@@ -8,6 +8,8 @@
 // asked first ("1": B; anything else: A; written "0" when a download run
 // finds it absent).
 
+#include "access/http_fetch.h"
+
 #include <QString>
 
 namespace varevu {
@@ -31,7 +33,8 @@ void refuse_request();
 // local_path from the current host, and from the other host when that
 // fails. Writes "results": the index of the host that delivered, or "-1".
 // A success on the other host makes it the current host for the rest of
-// the run.
-bool http_download(const QString& url_path, const QString& local_path);
+// the run. kind: a cover image or the catalogue, for the size cap and the
+// check that the body is one (a host whose answer is not asks the other).
+bool http_download(const QString& url_path, const QString& local_path, DownloadKind kind);
 
 }  // namespace varevu

@@ -17,6 +17,13 @@ long positive_number(const QString& key, long def)
     return ok && v > 0 ? v : def;
 }
 
+qint64 positive_size(const QString& key, qint64 def)
+{
+    bool ok = false;
+    const qint64 v = site_config::value(key).trimmed().toLongLong(&ok);
+    return ok && v > 0 ? v : def;
+}
+
 bool switch_on(const QString& key)
 {
     return site_config::value(key).trimmed().compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
@@ -58,6 +65,10 @@ TransferSettings transfer_settings()
     s.connect_timeout_ms = positive_number(QStringLiteral("connect_timeout_ms"), s.connect_timeout_ms);
     s.low_speed_limit = positive_number(QStringLiteral("low_speed_limit"), s.low_speed_limit);
     s.low_speed_time = positive_number(QStringLiteral("low_speed_time"), s.low_speed_time);
+    s.time_limit_s = positive_number(QStringLiteral("transfer_time_limit"), s.time_limit_s);
+    s.cover_max_bytes = positive_size(QStringLiteral("cover_max_bytes"), s.cover_max_bytes);
+    s.catalogue_max_bytes = positive_size(QStringLiteral("catalogue_max_bytes"), s.catalogue_max_bytes);
+    s.roaming_max_bytes = positive_size(QStringLiteral("roaming_max_bytes"), s.roaming_max_bytes);
     s.ftp_passive = switch_on(QStringLiteral("ftp_passive"));
     s.debug = switch_on(QStringLiteral("transfer_debug"));
     s.ca_file = site_config::value(QStringLiteral("tls_ca_file")).trimmed();
@@ -78,6 +89,7 @@ void apply_common_options(CURL* curl, const TransferSettings& s)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, s.connect_timeout_ms);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, s.low_speed_limit);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, s.low_speed_time);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, s.time_limit_s);
     if (s.debug) {
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, debug_trace);
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);

@@ -9,6 +9,14 @@
 //   low_speed_time      stalled once it lasts low_speed_time seconds
 //                       (defaults 100 and 30): a silent host fails, and a
 //                       download goes on to the other web host
+//   transfer_time_limit
+//                       seconds one transfer may take from one host in all
+//                       (default 120): a host that sends just fast enough
+//                       never to stall still gives way to the other one
+//   cover_max_bytes     the most bytes a transfer may carry, per kind: a
+//   catalogue_max_bytes cover image (default 32 MB), the catalogue (64 MB),
+//   roaming_max_bytes   the roaming wanted list (8 MB); a file past its cap
+//                       fails, whatever the server announced
 //   ftp_passive         "True" for passive FTP transfers; default "False",
 //                       active transfers like the classic client
 //   transfer_debug      "True" writes libcurl's trace of every transfer to
@@ -30,6 +38,10 @@ struct TransferSettings {
     long connect_timeout_ms = 15000;
     long low_speed_limit = 100;  // bytes per second
     long low_speed_time = 30;    // seconds
+    long time_limit_s = 120;
+    qint64 cover_max_bytes = qint64(32) << 20;
+    qint64 catalogue_max_bytes = qint64(64) << 20;
+    qint64 roaming_max_bytes = qint64(8) << 20;
     bool ftp_passive = false;
     bool debug = false;
     QString ca_file;
@@ -42,7 +54,7 @@ TransferSettings transfer_settings();
 // libcurl's process-wide initialisation, once; false when it failed.
 bool init_curl();
 
-// Timeouts, no signals (Varevu is single-threaded but a handle must never
+// Timeouts (connect, low speed, the total time limit), no signals (Varevu is single-threaded but a handle must never
 // raise SIGALRM into Qt), and the debug trace when the switch is on.
 void apply_common_options(CURL* curl, const TransferSettings& s);
 

@@ -17,6 +17,13 @@ const QString& k_request_key = reg_keys::varevu;
 
 }  // namespace
 
+QByteArray cover_bytes(qsizetype size, unsigned seed)
+{
+    QByteArray out = test_bytes(size, seed);
+    out.replace(0, std::min<qsizetype>(3, size), QByteArray("\xFF\xD8\xFF", 3).left(size));
+    return out;
+}
+
 void VarevuTest::SetUp()
 {
     reset_program_state();

@@ -18,6 +18,10 @@
 
 #include <optional>
 
+// Made-up cover contents that begin like a JPEG file, as a cover download
+// must; the rest is test_bytes.
+QByteArray cover_bytes(qsizetype size, unsigned seed = 1);
+
 class VarevuTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -74,7 +74,7 @@ TEST_F(VarevuDownload, DownloadFallsBackBetweenHostsAndReportsTheHost)
         {"undefined server text asks A", "7", true, true, "0", true, "7", 1, 0},
         {"both down", std::nullopt, false, false, "-1", false, "0", 0, 0},
     };
-    const QByteArray image = test_bytes(5000);
+    const QByteArray image = cover_bytes(5000);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         a->put(k_dvd_path, image);
@@ -127,7 +127,7 @@ TEST_F(VarevuDownload, EachMediaTypeHasItsServerPathAndCoverFolder)
         SCOPED_TRACE(c.file_type.toStdString());
         a->clear_requests();
         for (int i = 0; i < c.server_paths.size(); ++i)
-            a->put(c.server_paths[i], test_bytes(3000 + i, ++seed));
+            a->put(c.server_paths[i], cover_bytes(3000 + i, ++seed));
         request(c.file_type, "T");
         ASSERT_EQ(run_varevu().exit_code, 0);
         EXPECT_EQ(value("http_success"), "True");
@@ -146,8 +146,8 @@ TEST_F(VarevuDownload, EachMediaTypeHasItsServerPathAndCoverFolder)
 TEST_F(VarevuDownload, TwoImageCoverWithoutBackImageStopsBeforeTheFront)
 {
     use_hosts(true, true);
-    a->put("/content/jacketeersoft/vcd/Pair-front.jpg", test_bytes(100));
-    b->put("/content/jacketeersoft/vcd/Pair-front.jpg", test_bytes(100));
+    a->put("/content/jacketeersoft/vcd/Pair-front.jpg", cover_bytes(100));
+    b->put("/content/jacketeersoft/vcd/Pair-front.jpg", cover_bytes(100));
     request("vcd", "Pair");
 
     ASSERT_EQ(run_varevu().exit_code, 0);
@@ -165,9 +165,9 @@ TEST_F(VarevuDownload, FrontImageIsAskedFirstFromTheHostThatDeliveredTheBack)
     // stays the first host for the front image.
     use_hosts(true, true);
     set_value("server", "1");
-    a->put("/content/jacketeersoft/psx/Duo-back.jpg", test_bytes(100, 1));
-    a->put("/content/jacketeersoft/psx/Duo-front.jpg", test_bytes(100, 2));
-    b->put("/content/jacketeersoft/psx/Duo-front.jpg", test_bytes(100, 3));
+    a->put("/content/jacketeersoft/psx/Duo-back.jpg", cover_bytes(100, 1));
+    a->put("/content/jacketeersoft/psx/Duo-front.jpg", cover_bytes(100, 2));
+    b->put("/content/jacketeersoft/psx/Duo-front.jpg", cover_bytes(100, 3));
     request("psx", "Duo");
 
     ASSERT_EQ(run_varevu().exit_code, 0);
@@ -177,13 +177,13 @@ TEST_F(VarevuDownload, FrontImageIsAskedFirstFromTheHostThatDeliveredTheBack)
     EXPECT_EQ(b->requests(), QStringList{"GET /content/jacketeersoft/psx/Duo-back.jpg"});
     EXPECT_EQ(a->requests(), QStringList({"GET /content/jacketeersoft/psx/Duo-back.jpg",
                                           "GET /content/jacketeersoft/psx/Duo-front.jpg"}));
-    EXPECT_EQ(read_bytes(cover("PSX", "Duo-front.jpg")), test_bytes(100, 2));
+    EXPECT_EQ(read_bytes(cover("PSX", "Duo-front.jpg")), cover_bytes(100, 2));
 }
 
 TEST_F(VarevuDownload, FileTypeOutsideTheSevenFailsWithoutARequest)
 {
     use_hosts(true, true);
-    a->put(k_dvd_path, test_bytes(100));
+    a->put(k_dvd_path, cover_bytes(100));
     struct Case {
         std::optional<QString> file_type;
         std::optional<QString> server_after;
@@ -227,7 +227,7 @@ TEST_F(VarevuDownload, FailedTransferLeavesNoFileAndFailsOverToTheOtherHost)
     struct Case {
         QString fault;
     } cases[] = {{"missing"}, {"error"}, {"cut"}, {"slow 3"}};
-    const QByteArray image = test_bytes(200 * 1024);
+    const QByteArray image = cover_bytes(200 * 1024);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault.toStdString());
         a->put(k_dvd_path, image);
@@ -259,7 +259,7 @@ TEST_F(VarevuDownload, FailedRefreshKeepsTheOldFile)
 {
     use_hosts(true, false);
     m_root.write("Jacketeer/cover_list.dat", "old catalogue");
-    a->put("/content/jacketeersoft/clist.txt", test_bytes(64 * 1024));
+    a->put("/content/jacketeersoft/clist.txt", QByteArray("[DVD]\r\n") + QByteArray("A_Title_full.jpg\r\n").repeated(4000));
     a->set_fault("cut");
     request("list", "clist");
 
@@ -271,9 +271,9 @@ TEST_F(VarevuDownload, FailedRefreshKeepsTheOldFile)
 TEST_F(VarevuDownload, ServerFileThatIsNotAPlainNameWritesNothingAndAsksNoServer)
 {
     use_hosts(true, true);
-    a->put("/content/jacketeersoft/x_full.jpg", test_bytes(10));
-    a->put("/content/jacketeersoft/dvd/a/b_full.jpg", test_bytes(10));
-    a->put("/content/jacketeersoft/clist.txt", test_bytes(10));
+    a->put("/content/jacketeersoft/x_full.jpg", cover_bytes(10));
+    a->put("/content/jacketeersoft/dvd/a/b_full.jpg", cover_bytes(10));
+    a->put("/content/jacketeersoft/clist.txt", cover_bytes(10));
     const QStringList before = files_below_root();
     const QString names[] = {"../x", "a/b", "a\\b", "..", ".hidden", "x..y", "/abs", "tab\there",
                              QString("nul") + QChar(0) + "x", "line\nbreak", QString("del") + QChar(0x7f)};
@@ -297,19 +297,19 @@ TEST_F(VarevuDownload, NamesArePercentEncodedInTheAddress)
 {
     use_hosts(true, true);
     const QString name = QString::fromUtf8("Am\xc3\xa9lie #1 100%&?");
-    a->put("/content/jacketeersoft/dvd/" + name + "_full.jpg", test_bytes(50));
+    a->put("/content/jacketeersoft/dvd/" + name + "_full.jpg", cover_bytes(50));
     request("dvd", name);
 
     ASSERT_EQ(run_varevu().exit_code, 0);
     EXPECT_EQ(value("http_success"), "True");
     EXPECT_EQ(a->requests(), QStringList{"GET /content/jacketeersoft/dvd/Am%C3%A9lie%20%231%20100%25%26%3F_full.jpg"});
-    EXPECT_EQ(read_bytes(cover("DVD", name + "_full.jpg")), test_bytes(50));
+    EXPECT_EQ(read_bytes(cover("DVD", name + "_full.jpg")), cover_bytes(50));
 }
 
 TEST_F(VarevuDownload, MissingCoverFolderFailsBothHosts)
 {
     use_hosts(true, true);
-    a->put(k_dvd_path, test_bytes(10));
+    a->put(k_dvd_path, cover_bytes(10));
     QDir(m_root.covers_dir() + "/DVD").removeRecursively();
     request("dvd", "Some_Title");
 
@@ -326,28 +326,28 @@ TEST_F(VarevuDownload, HttpsHostIsCheckedAgainstTheCertificates)
     ASSERT_TRUE(make_self_signed_certificate(cert, key));
     LocalHttpServer tls(m_root.root() + "/server-tls", cert, key);
     ASSERT_TRUE(tls.running()) << tls.error().toStdString();
-    tls.put(k_dvd_path, test_bytes(100, 7));
-    b->put(k_dvd_path, test_bytes(100, 8));
+    tls.put(k_dvd_path, cover_bytes(100, 7));
+    b->put(k_dvd_path, cover_bytes(100, 8));
     request("dvd", "Some_Title");
 
     // A certificate nobody vouches for: the TLS host is refused and B serves.
     write_site({{"main_web_host", "https://" + tls.host()}, {"second_web_host", b->host()}});
     ASSERT_EQ(run_varevu().exit_code, 0);
     EXPECT_EQ(value("results"), "1");
-    EXPECT_EQ(read_bytes(cover("DVD", "Some_Title_full.jpg")), test_bytes(100, 8));
+    EXPECT_EQ(read_bytes(cover("DVD", "Some_Title_full.jpg")), cover_bytes(100, 8));
     EXPECT_TRUE(tls.requests().isEmpty());
 
     // Trusted through the site's certificate file: the file comes over TLS.
     write_site({{"main_web_host", "https://" + tls.host()}, {"second_web_host", b->host()}, {"tls_ca_file", cert}});
     ASSERT_EQ(run_varevu().exit_code, 0);
     EXPECT_EQ(value("results"), "0");
-    EXPECT_EQ(read_bytes(cover("DVD", "Some_Title_full.jpg")), test_bytes(100, 7));
+    EXPECT_EQ(read_bytes(cover("DVD", "Some_Title_full.jpg")), cover_bytes(100, 7));
     EXPECT_EQ(tls.requests(), QStringList{"GET " + k_dvd_path});
 }
 
 TEST_F(VarevuDownload, HostSettingThatIsNotAHostIsNotAsked)
 {
-    a->put(k_dvd_path, test_bytes(10));
+    a->put(k_dvd_path, cover_bytes(10));
     request("dvd", "Some_Title");
     const QString bad_hosts[] = {"", "ftp://" + a->host(), a->host() + "/other", "user@" + a->host(),
                                  "file:///etc", a->host() + " x"};
@@ -363,7 +363,7 @@ TEST_F(VarevuDownload, HostSettingThatIsNotAHostIsNotAsked)
 TEST_F(VarevuDownload, OnlyTheExactCommandLineRunsTheRequest)
 {
     use_hosts(true, true);
-    a->put(k_dvd_path, test_bytes(10));
+    a->put(k_dvd_path, cover_bytes(10));
     struct Case {
         QStringList args;
         bool runs;
@@ -386,7 +386,7 @@ TEST_F(VarevuDownload, OnlyTheExactCommandLineRunsTheRequest)
 TEST_F(VarevuDownload, OldMainProgramStopsTheRequestAfterRegistering)
 {
     use_hosts(true, true);
-    a->put(k_dvd_path, test_bytes(10));
+    a->put(k_dvd_path, cover_bytes(10));
     for (const QString& version : {QString("3.6.3"), QString("")}) {
         SCOPED_TRACE(version.toStdString());
         reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, "version", version);
@@ -405,7 +405,7 @@ TEST_F(VarevuDownload, OldMainProgramStopsTheRequestAfterRegistering)
 TEST_F(VarevuDownload, RequestsAreTakenInTheirOrderOfPrecedence)
 {
     use_hosts(true, true);
-    a->put(k_dvd_path, test_bytes(10));
+    a->put(k_dvd_path, cover_bytes(10));
 
     // A download request wins over an upload request, which stays.
     request("dvd", "Some_Title");
@@ -426,3 +426,197 @@ TEST_F(VarevuDownload, RequestsAreTakenInTheirOrderOfPrecedence)
 }
 
 }  // namespace
+
+namespace {
+
+const QString k_cover_name = "Some_Title_full.jpg";
+
+class VarevuHostileAnswers : public VarevuDownload {
+protected:
+    void SetUp() override
+    {
+        VarevuDownload::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Small caps and a short total limit keep the hostile cases fast.
+        limits = {{"transfer_time_limit", "2"}, {"cover_max_bytes", "8192"}, {"catalogue_max_bytes", "8192"}};
+    }
+
+    QStringList folder_files(const QString& folder) const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+    QMap<QString, QString> limits;
+};
+
+}  // namespace
+
+TEST_F(VarevuHostileAnswers, CoverAnswerThatIsNoWholePictureFailsOnBothHostsAndLeavesNoFile)
+{
+    const QString secret = m_root.root() + "/local-secret.jpg";
+    m_root.write("local-secret.jpg", cover_bytes(1000, 9));
+    struct Case {
+        const char* name;
+        QString fault;   // on the cover's path; empty: none
+        QByteArray body; // the file behind the path
+    } cases[] = {
+        {"endless body above the low-speed limit", "trickle", cover_bytes(4000)},
+        {"announced body past the cap", "", cover_bytes(16000)},
+        {"unannounced body past the cap", "unsized", cover_bytes(16000)},
+        {"empty 200", "empty", cover_bytes(4000)},
+        {"204", "status 204", cover_bytes(4000)},
+        {"304", "status 304", cover_bytes(4000)},
+        {"203", "status 203", cover_bytes(4000)},
+        {"HTML on 200", "html", cover_bytes(4000)},
+        {"bytes that are no picture", "", test_bytes(4000, 3)},
+        {"redirect to ftp", "redirect ftp://" + dead_host() + "/x.jpg", cover_bytes(4000)},
+        {"redirect to a local file", "redirect file://" + secret, cover_bytes(4000)},
+    };
+    const QString dvd_folder = m_root.covers_dir() + "/DVD";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (LocalHttpServer* s : {a.get(), b.get()}) {
+            s->put(k_dvd_path, c.body);
+            s->clear_faults();
+            s->clear_requests();
+            if (!c.fault.isEmpty())
+                s->set_fault(c.fault, k_dvd_path);
+        }
+        for (const char* v : {"server", "results", "http_success"})
+            reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, v);
+        use_hosts(true, true, limits);
+        request("dvd", "Some_Title");
+
+        // Both hosts answer the same way: each is asked once, the run fails
+        // and nothing is left in the cover folder, not even a temporary file.
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("http_success"), "False");
+        EXPECT_EQ(value("results"), "-1");
+        EXPECT_EQ(a->requests(), QStringList{"GET " + k_dvd_path});
+        EXPECT_EQ(b->requests(), QStringList{"GET " + k_dvd_path});
+        EXPECT_EQ(folder_files(dvd_folder), QStringList());
+
+        // The second host has the real file: it is asked next and delivers.
+        b->clear_faults();
+        b->put(k_dvd_path, cover_bytes(4000, 5));
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("http_success"), "True");
+        EXPECT_EQ(value("results"), "1");
+        EXPECT_EQ(folder_files(dvd_folder), QStringList{k_cover_name});
+        EXPECT_EQ(read_bytes(dvd_folder + "/" + k_cover_name), cover_bytes(4000, 5));
+        QFile::remove(dvd_folder + "/" + k_cover_name);
+    }
+}
+
+TEST_F(VarevuHostileAnswers, FailedCoverNeverReplacesTheOneOnDisk)
+{
+    const QString dvd_folder = m_root.covers_dir() + "/DVD";
+    const QByteArray old_cover = cover_bytes(500, 11);
+    for (const QString& fault : {QString("html"), QString("empty"), QString("status 204")}) {
+        SCOPED_TRACE(fault.toStdString());
+        m_root.write("Jacketeer/Covers/DVD/" + k_cover_name, old_cover);
+        a->put(k_dvd_path, cover_bytes(4000));
+        a->clear_faults();
+        a->set_fault(fault);
+        use_hosts(true, false, limits);
+        request("dvd", "Some_Title");
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("http_success"), "False");
+        EXPECT_EQ(folder_files(dvd_folder), QStringList{k_cover_name});
+        EXPECT_EQ(read_bytes(dvd_folder + "/" + k_cover_name), old_cover);
+    }
+}
+
+TEST_F(VarevuHostileAnswers, CatalogueWithoutASectionMarkerNeverReplacesTheCoverList)
+{
+    const QString list_path = "/content/jacketeersoft/clist.txt";
+    const QByteArray good_old = "[DVD]\r\nOld_Title_full.jpg\r\n[/DVD]\r\n";
+    struct Case {
+        const char* name;
+        QString fault;
+        QByteArray body;
+    } cases[] = {
+        {"HTML on 200", "html", good_old},
+        {"empty 200", "empty", good_old},
+        {"204", "status 204", good_old},
+        {"titles without any marker", "", "New_Title_full.jpg\r\nOther-cd.jpg\r\n"},
+        {"a marker of no media type", "", "[DVDX]\r\nNew_Title_full.jpg\r\n[/DVDX]\r\n"},
+        {"a marker inside a line", "", "see [DVD] here\r\n"},
+        {"catalogue past the cap", "", "[DVD]\r\n" + QByteArray("A_Title_full.jpg\r\n").repeated(1000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_root.write("Jacketeer/cover_list.dat", good_old);
+        for (LocalHttpServer* s : {a.get(), b.get()}) {
+            s->put(list_path, c.body);
+            s->clear_faults();
+            if (!c.fault.isEmpty())
+                s->set_fault(c.fault);
+        }
+        use_hosts(true, true, limits);
+        request("list", "clist");
+        const QStringList before = folder_files(m_root.program_dir());
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("http_success"), "False");
+        EXPECT_EQ(value("results"), "-1");
+        EXPECT_EQ(read_bytes(m_root.program_dir() + "/cover_list.dat"), good_old);
+        EXPECT_EQ(folder_files(m_root.program_dir()), before);
+    }
+
+    // Markers are found without regard to case, also a new-covers one alone.
+    for (const QByteArray& body : {QByteArray("[dvd]\nA_full.jpg\n[/dvd]\n"), QByteArray("  [NEWpsx2]  \r[/NEWPSX2]")}) {
+        a->clear_faults();
+        b->clear_faults();
+        a->put(list_path, body);
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("http_success"), "True");
+        EXPECT_EQ(read_bytes(m_root.program_dir() + "/cover_list.dat"), body);
+    }
+}
+
+TEST_F(VarevuHostileAnswers, RedirectsStayOnTheWebAndNeverLeaveHttps)
+{
+    const QString cert = m_root.root() + "/cert.pem";
+    const QString key = m_root.root() + "/key.pem";
+    ASSERT_TRUE(make_self_signed_certificate(cert, key));
+    LocalHttpServer tls(m_root.root() + "/server-tls", cert, key);
+    ASSERT_TRUE(tls.running()) << tls.error().toStdString();
+    const QString moved = "/moved/Some_Title_full.jpg";
+    tls.put(moved, cover_bytes(300, 1));
+    a->put(moved, cover_bytes(300, 2));
+    b->put(k_dvd_path, cover_bytes(300, 3));
+    QMap<QString, QString> keys = limits;
+    keys["tls_ca_file"] = cert;
+    keys["second_web_host"] = b->host();
+    struct Case {
+        const char* name;
+        QString first_host;
+        LocalHttpServer* first;
+        QString target;  // where the first host redirects to
+        LocalHttpServer* target_server;
+        bool followed;
+        unsigned seed;  // of the file that arrives
+    } cases[] = {
+        {"http to http", a->host(), a.get(), "http://" + a->host() + moved, a.get(), true, 2},
+        {"https to https", "https://" + tls.host(), &tls, "https://" + tls.host() + moved, &tls, true, 1},
+        {"https to http", "https://" + tls.host(), &tls, "http://" + a->host() + moved, a.get(), false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (LocalHttpServer* s : {a.get(), b.get(), &tls}) {
+            s->clear_faults();
+            s->clear_requests();
+        }
+        QFile::remove(cover("DVD", k_cover_name));
+        c.first->set_fault("redirect " + c.target, k_dvd_path);
+        keys["main_web_host"] = c.first_host;
+        write_site(keys);
+        request("dvd", "Some_Title");
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("http_success"), "True");
+        EXPECT_EQ(value("results"), c.followed ? "0" : "1");
+        EXPECT_EQ(c.target_server->requests().contains("GET " + moved), c.followed);
+        EXPECT_EQ(read_bytes(cover("DVD", k_cover_name)), cover_bytes(300, c.seed));
+    }
+}

@@ -114,6 +114,56 @@ TEST_F(VarevuFtp, FailedCoverUploadKeepsItsRequest)
     EXPECT_TRUE(QDir(server->home("maker") + "/uploads").entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(VarevuFtp, TransfersPastTheirCapFailAndLeaveNoFile)
+{
+    write_site({{"upload_ftp_host", server->host()},
+                {"upload_ftp_user", k_upload_user},
+                {"upload_ftp_password", k_upload_password},
+                {"cover_max_bytes", "8192"},
+                {"roaming_max_bytes", "4096"}});
+    use_roaming_account(server->host(), k_user, k_password, "", "");
+    const QString uploads = server->home("maker") + "/uploads";
+    struct Case {
+        qsizetype cover_size;
+        qsizetype list_size;
+        bool ok;
+    } cases[] = {{8192, 4096, true}, {8193, 4097, false}, {200000, 200000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cover_size);
+        QDir(uploads).removeRecursively();
+        QDir().mkpath(uploads);
+        QFile::remove(server->home("roamer") + "/roaming.zcn");
+
+        m_root.write("pictures/cover.jpg", test_bytes(c.cover_size));
+        set_value("upload_path", m_root.root() + "/pictures/");
+        set_value("upload_file", "cover.jpg");
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("upload_success"), c.ok ? "True" : "False");
+        EXPECT_EQ(QDir(uploads).entryList(QDir::Files).size(), c.ok ? 1 : 0);
+        reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, "upload_file");
+        reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, "upload_path");
+
+        m_root.write("Jacketeer/roaming.zcn", test_bytes(c.list_size, 2));
+        set_value("covers_needed", "Upload");
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("upload_success"), c.ok ? "True" : "False");
+        EXPECT_EQ(QFileInfo::exists(server->home("roamer") + "/roaming.zcn"), c.ok);
+
+        // A fetch past the cap keeps the local list and leaves no temporary file.
+        m_root.write("roamer-copy", test_bytes(c.list_size, 3));
+        QFile::remove(server->home("roamer") + "/roaming.zcn");
+        QFile::copy(m_root.root() + "/roamer-copy", server->home("roamer") + "/roaming.zcn");
+        m_root.write("Jacketeer/roaming.zcn", "keep");
+        const QStringList before = QDir(m_root.program_dir()).entryList(QDir::Files | QDir::Hidden);
+        set_value("covers_needed", "Retrieve");
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("get_success"), c.ok ? "True" : "False");
+        EXPECT_EQ(read_bytes(m_root.program_dir() + "/roaming.zcn"), c.ok ? test_bytes(c.list_size, 3) : "keep");
+        EXPECT_EQ(QDir(m_root.program_dir()).entryList(QDir::Files | QDir::Hidden), before);
+        reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, "covers_needed");
+    }
+}
+
 TEST_F(VarevuFtp, RoamingListSentAndFetchedBackByteForByte)
 {
     struct Case {

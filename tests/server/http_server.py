@@ -20,6 +20,14 @@ decides:
     slow SECONDS    waits that long before answering anything
     cut             the headers with the full Content-Length, then half of
                     the body, then the connection is closed
+    trickle         200 without a length, then 512 bytes every 0.1 s without
+                    end (faster than a low-speed limit, slower than any cap)
+    unsized         200 with the file's body but no Content-Length: the end
+                    of the body is the end of the connection
+    empty           200 with an empty body
+    status CODE     answers CODE (204, 304, 203, ...) without a body
+    html            200 with an HTML page, as a captive portal sends
+    redirect URL    302 to URL
 
 --tls-cert and --tls-key serve HTTPS instead of HTTP.
 
@@ -77,6 +85,9 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
                 if mode == "slow":
                     arg = float(rest[0]) if rest else 5.0
                     rest = rest[1:]
+                elif mode in ("status", "redirect"):
+                    arg = rest[0]
+                    rest = rest[1:]
                 target = " ".join(rest) if rest else None
                 if target is None or target == path:
                     return (mode, arg)
@@ -109,6 +120,25 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
             return
         self.wfile.write(body)
 
+    def _send_unsized(self, chunks):
+        """200 without Content-Length: the body ends when the connection does."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        try:
+            for chunk in chunks:
+                self.wfile.write(chunk)
+                self.wfile.flush()
+        except OSError:
+            pass
+
+    def _trickle(self):
+        while True:
+            yield b"\xff" * 512
+            time.sleep(0.1)
+
     def _answer(self, method, body_in=None):
         path = self._decoded_path()
         line = method + " " + self.path
@@ -124,6 +154,25 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
             return self._send(404, b"Not Found", method == "HEAD")
         if fault and fault[0] == "error":
             return self._send(500, b"Server Error", method == "HEAD")
+        if fault and fault[0] == "trickle":
+            return self._send_unsized(self._trickle())
+        if fault and fault[0] == "empty":
+            return self._send(200, b"", method == "HEAD")
+        if fault and fault[0] == "html":
+            page = b"<!DOCTYPE html><html><head><title>Sign in</title></head><body>Sign in</body></html>"
+            return self._send(200, page, method == "HEAD")
+        if fault and fault[0] == "status":
+            self.send_response(int(fault[1]))
+            if int(fault[1]) not in (204, 304):
+                self.send_header("Content-Length", "0")
+            self.end_headers()
+            return None
+        if fault and fault[0] == "redirect":
+            self.send_response(302)
+            self.send_header("Location", fault[1])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return None
 
         if path in ROUTES:
             status, body = ROUTES[path](self)
@@ -133,6 +182,8 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
             return self._send(404, b"Not Found", method == "HEAD")
         with open(local, "rb") as f:
             body = f.read()
+        if fault and fault[0] == "unsized":
+            return self._send_unsized([body])
         self._send(200, body, method == "HEAD", cut=bool(fault and fault[0] == "cut"))
 
     def do_GET(self):
