@@ -35,12 +35,7 @@ for exe in "${programs[@]}"; do
   if [ -d "$repo/fuzz/corpus/$name" ]; then
     cp -R "$repo/fuzz/corpus/$name/." "$corpus/"
   fi
-  # The FTP name match backtracks on runs of "*" until it is made linear:
-  # short inputs keep each one within the time limit.
   extra=()
-  case "$name" in
-    ftp_match_fuzz) extra=(-max_len=24) ;;
-  esac
   echo "== $name: ${seconds} s"
   log="$work/$name/log"
   if (cd "$work/$name" && "$exe" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
