@@ -369,18 +369,19 @@ bool Store::Impl::open()
     if (info.isDir() || (info.exists() && !info.isFile()))
         return fail(Health::cannot_open);
     // A store file without its owner's write bit has been set read-only on
-    // purpose: it is opened for reading even by a user (root) whose rights
-    // would let SQLite write through the mode.
-    read_only = info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
-    if (!read_only)
-        prepare_file(path);
+    // purpose, even for a user (root) whose rights would let SQLite write
+    // through the mode. It is left alone: reading a WAL store would still
+    // make its -wal and -shm files beside it.
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+        return fail(Health::read_only);
+    prepare_file(path);
     const QByteArray native = path.toUtf8();
-    const int flags = read_only ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(native.constData(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         qWarning("registry: cannot open %s: %s", native.constData(), db ? sqlite3_errmsg(db) : "out of memory");
         return fail(Health::cannot_open);
     }
-    read_only = read_only || sqlite3_db_readonly(db, "main") == 1;
+    // SQLite falls back to reading only when it cannot write the file.
+    read_only = sqlite3_db_readonly(db, "main") == 1;
     sqlite3_busy_timeout(db, k_busy_timeout_ms);
     if (!read_only && (!run_with_retry("PRAGMA journal_mode=WAL") || !run_with_retry("PRAGMA synchronous=NORMAL")))
         return fail_with_db();

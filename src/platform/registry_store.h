@@ -97,8 +97,8 @@ public:
     bool is_open() const;
     QString path() const;
 
-    // What opening found: usable, or why the store is not open (read_only
-    // stores stay open for reading).
+    // What opening found: usable, or why the store is not open (a store
+    // that SQLite could open for reading only stays open for reading).
     Health health() const;
 
     // Whether the store can be read whole and written now: the pages are
