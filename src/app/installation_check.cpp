@@ -2,6 +2,7 @@
 
 #include "app/app_version.h"
 #include "app/freshen_handover.h"
+#include "app/guarded.h"
 #include "app/installation_record.h"
 #include "app/language.h"
 #include "app/mod_fileio.h"
@@ -15,6 +16,9 @@
 #include "platform/prompter.h"
 
 #include <QList>
+
+#include <algorithm>
+#include <iterator>
 
 #include <optional>
 
@@ -172,22 +176,33 @@ void check_installation()
 {
     g_flags = InstallationFlags{};
     const QString own = app_version::text();
-    const QString recorded = reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, k_version);
-    const QString mark = reg_get_text(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("existing_user"));
+    QVariant installed, recorded, mark;
+    const RegRead reads[] = {
+        reg_read_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, k_installed, installed),
+        reg_read_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, k_version, recorded),
+        reg_read_value(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("existing_user"), mark),
+    };
 
-    if (!reg_get_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, k_installed).isValid())
-        g_flags.first_install = true;
-    else if (newer_or_unknown(recorded, k_first_release))
-        g_flags.first_install = true;
-    else if (newer_or_unknown(recorded, own))
-        g_flags.upgrade_install = true;
-    else if (mark != QLatin1String("1"))
-        g_flags.new_user = true;
+    // A first installation wipes the user's keys: it is decided only on a
+    // record that is definitely not there. A store that cannot answer sets
+    // nothing up at all, and says so.
+    if (std::find(std::begin(reads), std::end(reads), RegRead::failed) != std::end(reads)) {
+        report_failed_step("check installation", QStringLiteral("the registry store could not be read; nothing was set up"));
+    } else {
+        if (reads[0] == RegRead::absent)
+            g_flags.first_install = true;
+        else if (newer_or_unknown(recorded.toString(), k_first_release))
+            g_flags.first_install = true;
+        else if (newer_or_unknown(recorded.toString(), own))
+            g_flags.upgrade_install = true;
+        else if (mark.toString() != QLatin1String("1"))
+            g_flags.new_user = true;
 
-    if (g_flags.first_install || g_flags.upgrade_install)
-        setup_registry();
-    else if (g_flags.new_user)
-        set_user_defaults();
+        if (g_flags.first_install || g_flags.upgrade_install)
+            setup_registry();
+        else if (g_flags.new_user)
+            set_user_defaults();
+    }
 
     reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, QStringLiteral("install_dir"), folders::app_path());
     reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, k_version, own);
@@ -225,8 +240,14 @@ void set_user_defaults()
         // A value already there is the user's own: the first start after an
         // installation writes no mark but records the pane sizes at exit,
         // and the second start must not put them back to the defaults.
-        if (reg_get_value(HKEY_CURRENT_USER, v.key, name).isValid())
+        QVariant stored;
+        const RegRead read = reg_read_value(HKEY_CURRENT_USER, v.key, name, stored);
+        if (read == RegRead::found)
             continue;
+        if (read == RegRead::failed) {
+            written = false;
+            break;
+        }
         const QString text = QLatin1String(v.text);
         reg_set_value(HKEY_CURRENT_USER, v.key, name, text);
         // The helpers report nothing, so a failed write shows as a value that
@@ -246,12 +267,13 @@ void setup_registry()
 {
     // The trees are removed only when the store takes a write: otherwise the
     // next start would again be a "first installation" and wipe them again.
-    if (g_flags.first_install && machine_key_writable()) {
-        // The language was chosen moments ago in this same start (the
-        // language stage runs first): it survives the clean-up, or the
-        // chooser would ask again at the next start.
-        const QVariant language =
-            reg_get_value(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("user_language"));
+    QVariant language;
+    // The language was chosen moments ago in this same start (the language
+    // stage runs first): it survives the clean-up, or the chooser would ask
+    // again at the next start. When it cannot be read, nothing is removed.
+    const RegRead language_read =
+        reg_read_value(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("user_language"), language);
+    if (g_flags.first_install && language_read != RegRead::failed && machine_key_writable()) {
         reg_delete_key_tree(HKEY_CURRENT_USER, reg_keys::old_jacketeer);
         reg_delete_key_tree(HKEY_LOCAL_MACHINE, reg_keys::old_jacketeer);
         reg_delete_key_tree(HKEY_CURRENT_USER, reg_keys::jacketeer);

@@ -116,6 +116,19 @@ int reg_get_value_status(std::uint32_t root, const QString& key, const QString& 
     return 0;
 }
 
+RegRead reg_read_value(std::uint32_t root, const QString& key, const QString& name, QVariant& out)
+{
+    switch (reg_get_value_status(root, key, name, out)) {
+    case 0:
+    case -1:  // there, of a type the helpers do not read
+        return RegRead::found;
+    case registry::not_found:
+        return RegRead::absent;
+    default:
+        return RegRead::failed;
+    }
+}
+
 QVariant reg_get_value(std::uint32_t root, const QString& key, const QString& name)
 {
     QVariant value;

@@ -42,6 +42,17 @@ QVariant reg_get_value(std::uint32_t root, const QString& key, const QString& na
 // keeps what it held).
 int reg_get_value_status(std::uint32_t root, const QString& key, const QString& name, QVariant& out);
 
+// What a read found. A caller that deletes, rebuilds or writes a default
+// because a value is missing acts on absent only: failed means the store
+// could not answer (held by another writer past its wait, damaged), which
+// says nothing about the value.
+enum class RegRead {
+    found,   // out holds the text or number (a value of another type leaves out as it was)
+    absent,  // the key or the value does not exist
+    failed,  // the store could not be read
+};
+RegRead reg_read_value(std::uint32_t root, const QString& key, const QString& name, QVariant& out);
+
 // Convenience: the value as text ("" when missing; a number as its digits).
 QString reg_get_text(std::uint32_t root, const QString& key, const QString& name);
 

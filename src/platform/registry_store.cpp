@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QtDebug>
 
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <limits>
 #include <mutex>
@@ -29,6 +31,9 @@ constexpr int k_busy_timeout_ms = 5000;
 constexpr int k_max_level_length = 255;
 
 constexpr int k_schema_version = 1;
+
+// How long a store that failed to open is left alone before the next try.
+constexpr qint64 k_reopen_lapse_ms = 1000;
 
 // The three roots are rows of reg_key with fixed ids and no parent, so that
 // a key path of no levels names the root and the root can hold values.
@@ -273,8 +278,13 @@ struct Store::Impl {
     QString path;
     sqlite3* db = nullptr;
     std::mutex mutex;  // one connection, shared by the threads of a process
+    Health health = Health::usable;
+    bool read_only = false;
 
     bool open();
+    // Record why the store cannot be used; both answer false.
+    bool fail(Health why);
+    bool fail_with_db();
     bool run_with_retry(const char* sql);
 
     // Runs body() (returning a status) under the lock in one transaction; a
@@ -323,42 +333,101 @@ bool Store::Impl::run_with_retry(const char* sql)
     return false;
 }
 
+namespace {
+
+// What an SQLite failure says about the store as a whole.
+Health health_of(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Health::locked;
+    case SQLITE_NOTADB: return Health::not_a_database;
+    case SQLITE_CORRUPT: return Health::damaged;
+    case SQLITE_READONLY: return Health::read_only;
+    default: return Health::cannot_open;
+    }
+}
+
+}  // namespace
+
+bool Store::Impl::fail(Health why)
+{
+    health = why;
+    return false;
+}
+
+bool Store::Impl::fail_with_db()
+{
+    // A read-only store fails in many ways (no journal can be made, no lock
+    // file): the cause the user can act on is that it cannot be written.
+    return fail(read_only ? Health::read_only : health_of(sqlite3_extended_errcode(db)));
+}
+
 bool Store::Impl::open()
 {
+    const QFileInfo info(path);
+    if (info.isDir() || (info.exists() && !info.isFile()))
+        return fail(Health::cannot_open);
+    // A store file without its owner's write bit has been set read-only on
+    // purpose, even for a user (root) whose rights would let SQLite write
+    // through the mode. It is left alone: reading a WAL store would still
+    // make its -wal and -shm files beside it.
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+        return fail(Health::read_only);
     prepare_file(path);
     const QByteArray native = path.toUtf8();
     if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         qWarning("registry: cannot open %s: %s", native.constData(), db ? sqlite3_errmsg(db) : "out of memory");
-        return false;
+        return fail(Health::cannot_open);
     }
+    // SQLite falls back to reading only when it cannot write the file.
+    read_only = sqlite3_db_readonly(db, "main") == 1;
     sqlite3_busy_timeout(db, k_busy_timeout_ms);
-    if (!run_with_retry("PRAGMA journal_mode=WAL") || !run_with_retry("PRAGMA synchronous=NORMAL"))
-        return false;
+    if (!read_only && (!run_with_retry("PRAGMA journal_mode=WAL") || !run_with_retry("PRAGMA synchronous=NORMAL")))
+        return fail_with_db();
 
-    Transaction tx(db, Transaction::write);
-    if (!tx.is_open())
-        return false;
+    // Opening reads only: in WAL mode a reader never waits for another
+    // process's write, so a store that another program is writing to opens
+    // at once. The write lock is taken only to lay out a new store.
     int version = 0;
+    bool foreign = false;
     {
+        Transaction tx(db, Transaction::read);
+        if (!tx.is_open())
+            return fail_with_db();
         Statement st(db, "PRAGMA user_version");
         if (st.step())
             version = int(st.int_at(0));
         if (!st.ok())
-            return false;
+            return fail_with_db();
+        // A database of some other program: never lay our tables into it.
+        Statement other(db, "SELECT 1 FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"
+                            " AND name NOT IN ('reg_key', 'reg_key_by_name', 'reg_value') LIMIT 1");
+        foreign = other.step();
+        if (!other.ok())
+            return fail_with_db();
     }
     if (version > k_schema_version) {
         qWarning("registry: %s has a newer layout (%d) than this program knows", native.constData(), version);
-        return false;
+        return fail(Health::newer_layout);
     }
-    if (version < k_schema_version) {
-        for (const char* sql : k_schema)
-            if (!exec(db, sql))
-                return false;
-        // Constant text: user_version takes no bound parameter.
-        if (!exec(db, "PRAGMA user_version=1"))
-            return false;
-    }
-    return tx.commit();
+    if (version == k_schema_version)
+        return !read_only || fail(Health::read_only);
+    if (foreign)
+        return fail(Health::not_a_database);
+    if (read_only)
+        return fail(Health::read_only);
+
+    Transaction tx(db, Transaction::write);
+    if (!tx.is_open())
+        return fail_with_db();
+    for (const char* sql : k_schema)
+        if (!exec(db, sql))
+            return fail_with_db();
+    // Constant text: user_version takes no bound parameter.
+    if (!exec(db, "PRAGMA user_version=1"))
+        return fail_with_db();
+    return tx.commit() || fail_with_db();
 }
 
 template <typename Body>
@@ -450,6 +519,9 @@ Store::Store(const QString& path) : d(std::make_unique<Impl>())
 {
     d->path = path;
     if (!d->open()) {
+        // A read-only store stays open for reading; writes fail on their own.
+        if (d->health == Health::read_only && d->db)
+            return;
         sqlite3_close(d->db);
         d->db = nullptr;
     }
@@ -464,12 +536,60 @@ Store& Store::global()
 {
     static std::mutex mutex;
     static std::unique_ptr<Store> store;
+    static QElapsedTimer since_failure;
     std::lock_guard lock(mutex);
     const QString path = folders::registry_path();
-    // A store that failed to open is tried again on the next call.
-    if (!store || store->path() != path || !store->is_open())
+    const bool retry = store && !store->is_open() && since_failure.elapsed() >= k_reopen_lapse_ms;
+    if (!store || store->path() != path || retry) {
         store = std::make_unique<Store>(path);
+        if (!store->is_open())
+            since_failure.start();
+    }
     return *store;
+}
+
+Health Store::health() const
+{
+    return d->health;
+}
+
+Health Store::check(int wait_ms)
+{
+    std::lock_guard lock(d->mutex);
+    if (!d->db || d->health != Health::usable)
+        return d->health;
+    sqlite3* db = d->db;
+    {
+        // Reads every page, so a store damaged past its header is found
+        // now rather than by the first write that reaches the bad page.
+        Statement st(db, "PRAGMA quick_check");
+        const bool row = st.step();
+        if (!st.ok())
+            return health_of(sqlite3_extended_errcode(db));
+        if (!row || st.text_at(0) != QLatin1String("ok"))
+            return Health::damaged;
+    }
+    sqlite3_busy_timeout(db, std::max(0, wait_ms));
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(db, k_busy_timeout_ms);
+    if (rc != SQLITE_OK)
+        return health_of(rc);
+    exec(db, "ROLLBACK");
+    return Health::usable;
+}
+
+QString health_text(Health health)
+{
+    switch (health) {
+    case Health::usable: return QStringLiteral("can be used");
+    case Health::locked: return QStringLiteral("is in use by another program, which did not let go of it in time");
+    case Health::not_a_database: return QStringLiteral("is not a Jacketeer registry store");
+    case Health::newer_layout: return QStringLiteral("was written by a newer version of Jacketeer");
+    case Health::damaged: return QStringLiteral("is damaged");
+    case Health::read_only: return QStringLiteral("cannot be written");
+    case Health::cannot_open: return QStringLiteral("cannot be opened");
+    }
+    return {};
 }
 
 bool Store::is_open() const

@@ -18,6 +18,11 @@
 //
 // Durability: synchronous=NORMAL in WAL mode, so a crash of the program never
 // loses a committed value; a power cut may lose the last few.
+//
+// Failures: every operation tells "not found" (not_found) from "could not
+// answer" (store_failed). A caller that deletes or rebuilds something because
+// a value is missing must act on not_found only: a store held by another
+// writer, or a damaged one, is no proof that anything is missing.
 
 #include <QByteArray>
 #include <QString>
@@ -54,6 +59,21 @@ enum Status : int {
     no_more_items = 259,
 };
 
+// Why a store cannot be used, as far as opening it and check() can tell.
+enum class Health {
+    usable,
+    locked,          // another process kept the write lock past the wait
+    not_a_database,  // the file is no SQLite database, or not one of ours
+    newer_layout,    // written by a newer program with a layout this one does not know
+    damaged,         // an SQLite database whose pages do not hold together
+    read_only,       // the file or its folder cannot be written
+    cannot_open,     // a folder stands at the path, a file stands where a folder should, no rights
+};
+
+// A short plain-language reason for a health other than usable ("is in use
+// by another program"), to follow the store's path in a message.
+QString health_text(Health health);
+
 // Parses "HKCU", "HKLM", "HKCR" and the long forms (HKEY_CURRENT_USER ...);
 // false when the text names no root.
 bool parse_root(const QString& text, Root* out);
@@ -67,13 +87,24 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // The store of folders::registry_path(); reopened when that path changes
-    // (or when the last open failed), which ends the previous Store: do not
-    // keep the reference across such a change.
+    // The store of folders::registry_path(); reopened when that path changes,
+    // which ends the previous Store: do not keep the reference across such a
+    // change. A store that failed to open is tried again at most once a
+    // second, so a program whose store is broken is not slowed down by an
+    // attempt at every call.
     static Store& global();
 
     bool is_open() const;
     QString path() const;
+
+    // What opening found: usable, or why the store is not open (a store
+    // that SQLite could open for reading only stays open for reading).
+    Health health() const;
+
+    // Whether the store can be read whole and written now: the pages are
+    // checked and the write lock is taken and given back at once, waiting at
+    // most wait_ms for another process's write. Writes nothing.
+    Health check(int wait_ms);
 
     // Creates the key and every missing level above it; an existing key is
     // left as it is.

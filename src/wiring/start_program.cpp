@@ -2,6 +2,7 @@
 
 #include "app/installation_check.h"
 #include "app/mod_fileio.h"
+#include "app/registry_check.h"
 #include "app/single_instance.h"
 #include "covers/ui/cover_ui_services.h"
 #include "mainwindow/frm_language.h"
@@ -30,6 +31,10 @@ bool start_program(const QString& command_line)
         common_files_path = folders::default_common_files_path();
 
     install_gui_seams();
+    // Before any step touches the registry: a store that cannot be used ends
+    // the program here, with a message and nothing written.
+    if (!registry_store_ready())
+        return false;
     if (!test_mode::active())
         install_language_chooser();
     set_shell_integration_step(apply_default_file_types);

@@ -1,0 +1,21 @@
+#pragma once
+// The start-up's first look at the registry store, before any step reads or
+// writes it. A store that cannot be used (held by another writer past the
+// wait, not a database, damaged, of a newer layout, read-only, not there to
+// open) would make every later step fail one by one, and a read that fails
+// must never pass for a missing value: the program tells the user which
+// store and why, and ends without writing anything.
+
+#include <QString>
+
+// How long the start-up waits for another process's write to the store, in
+// milliseconds: JACKETEER_REGISTRY_WAIT_MS when it holds a number (tests use
+// a short wait), otherwise ten seconds.
+int registry_wait_ms();
+
+// The message shown for a store at path that is not usable, with the reason.
+QString registry_store_message(const QString& path, const QString& reason);
+
+// True when the store can be read and written. Otherwise shows the message
+// and answers false; the caller ends the program.
+bool registry_store_ready();

@@ -1,0 +1,252 @@
+// The main program against a registry store it cannot use: held by another
+// process's write for longer than the start-up waits, or broken on disk. The
+// user is told which store and why, and nothing in the store or beside it
+// changes.
+
+#include "app/app_version.h"
+#include "app/mod_reg.h"
+#include "app/registry_keys.h"
+#include "platform/registry_store.h"
+#include "support/installation.h"
+#include "support/program_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <memory>
+
+namespace {
+
+constexpr int k_wait_ms = 1500;  // the start-up's bounded wait in these tests
+const QString k_python = QStringLiteral("/usr/bin/python3");
+const QString k_store_prompt = QStringLiteral("prompt: Jacketeer cannot use its registry store");
+
+// Takes the store's write lock from a second process and keeps it for
+// seconds, the way another program's long write would.
+const char* const k_hold_script = R"(
+import sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=10)
+db.execute('BEGIN IMMEDIATE')
+print('held', flush=True)
+time.sleep(float(sys.argv[2]))
+db.execute('ROLLBACK')
+)";
+
+class RegistryStoreE2E : public ::testing::Test {
+protected:
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
+};
+
+// The whole of one root as jreg prints it.
+QString dump(const Installation& inst, const QString& root)
+{
+    QProcess jreg;
+    jreg.setProcessEnvironment(inst.environment());
+    jreg.start(built_program("jreg"), {"dump", root});
+    if (!jreg.waitForFinished(10000) || jreg.exitCode() != 0)
+        return "jreg failed: " + QString::fromUtf8(jreg.readAllStandardError());
+    return QString::fromUtf8(jreg.readAllStandardOutput());
+}
+
+// A user of this very version: installed, with a language, pane sizes and a
+// few keys of their own, which a first installation would wipe.
+void seed_existing_user()
+{
+    const QString& key = reg_keys::jacketeer;
+    reg_create_key(HKEY_LOCAL_MACHINE, key);
+    reg_set_value(HKEY_LOCAL_MACHINE, key, "installed", "1");
+    reg_set_value(HKEY_LOCAL_MACHINE, key, "version", app_version::text());
+    reg_create_key(HKEY_CURRENT_USER, reg_keys::main_window_bottom);
+    reg_set_value(HKEY_CURRENT_USER, key, "existing_user", "1");
+    reg_set_value(HKEY_CURRENT_USER, key, "user_language", "English");
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::main_window_bottom, "bottom_height", "2345");
+    reg_create_key(HKEY_CURRENT_USER, reg_keys::varevu);
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::varevu, "server", "1");
+}
+
+// Names, sizes and contents of every file below folder (the folder itself
+// when it is a file), so that any write shows.
+QStringList snapshot(const QString& path)
+{
+    QStringList out;
+    const QFileInfo info(path);
+    if (info.isFile()) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return {path + " " + QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex()};
+    }
+    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out << (QFileInfo(p).isDir() ? p + "/" : snapshot(p).join(""));
+    }
+    out.sort();
+    return out;
+}
+
+// Runs a Python statement list against the store file (layout changes the
+// store itself never makes).
+bool run_python(const QString& code, const QStringList& args)
+{
+    QProcess p;
+    p.start(k_python, QStringList{"-c", code} + args);
+    return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+TEST_F(RegistryStoreE2E, HeldWriteLockAtStartLosesNothingAndTellsTheUser)
+{
+    Installation inst;
+    inst.set_environment("JACKETEER_REGISTRY_WAIT_MS", QString::number(k_wait_ms));
+    seed_existing_user();
+    const QString hkcu = dump(inst, "HKCU");
+    const QString hklm = dump(inst, "HKLM");
+    ASSERT_TRUE(hkcu.contains("bottom_height")) << hkcu.toStdString();
+
+    // Held well past the bounded wait: the program must give up, not run on.
+    QProcess holder;
+    holder.start(k_python, {"-c", k_hold_script, inst.registry(), "6"});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), "held");
+
+    QElapsedTimer timer;
+    timer.start();
+    auto p = inst.start("jacketeer");
+    const bool told = inst.wait_for_log(k_store_prompt, k_wait_ms + 3000);
+    const qint64 told_after = timer.elapsed();
+    const bool ended = p->waitForFinished(3000);
+    if (!ended) {
+        p->kill();
+        p->waitForFinished(2000);
+    }
+    // The hold has outlasted the start-up; ending it early keeps the test short.
+    holder.kill();
+    holder.waitForFinished(5000);
+
+    const QStringList log = inst.log_lines();
+    ASSERT_TRUE(told) << log.join('\n').toStdString();
+    EXPECT_LT(told_after, k_wait_ms + 3000);
+    EXPECT_TRUE(ended);
+    EXPECT_GE(index_of_prefix(log, k_store_prompt + "\\n" + inst.registry() + "\\nThe store is in use by another"),
+              0)
+        << log.join('\n').toStdString();
+    // The start-up went no further: no stage ran, nothing was started.
+    EXPECT_LT(index_of_prefix(log, "stage: "), 0) << log.join('\n').toStdString();
+    EXPECT_LT(index_of_prefix(log, "start: "), 0);
+    EXPECT_EQ(dump(inst, "HKCU"), hkcu);
+    EXPECT_EQ(dump(inst, "HKLM"), hklm);
+}
+
+// A write held for a moment shorter than the wait is simply waited for.
+TEST_F(RegistryStoreE2E, ShortWriteAtStartIsWaitedFor)
+{
+    Installation inst;
+    inst.set_environment("JACKETEER_REGISTRY_WAIT_MS", "4000");
+    seed_existing_user();
+    QProcess holder;
+    holder.start(k_python, {"-c", k_hold_script, inst.registry(), "0.5"});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    auto p = inst.start("jacketeer");
+    EXPECT_TRUE(inst.wait_for_log("ready: ", 20000)) << inst.log_lines().join('\n').toStdString();
+    p->kill();
+    p->waitForFinished(5000);
+    holder.waitForFinished(5000);
+    EXPECT_LT(index_of_prefix(inst.log_lines(), k_store_prompt), 0);
+    QVariant height;
+    EXPECT_EQ(reg_read_value(HKEY_CURRENT_USER, reg_keys::main_window_bottom, "bottom_height", height),
+              RegRead::found);
+    EXPECT_EQ(height, QVariant(QString("2345")));
+}
+
+TEST_F(RegistryStoreE2E, BrokenStoreEndsTheStartWithAMessageAndWritesNothing)
+{
+    // A store of this program with the user's values, closed cleanly.
+    const auto good_store = [](const Installation& i) {
+        registry::Store store(i.registry());
+        store.create_key(registry::current_user, reg_keys::jacketeer);
+        store.set_value(registry::current_user, reg_keys::jacketeer, "existing_user", 1, QString("1"));
+        for (int n = 0; n < 200; ++n)  // a few pages, so damage can miss the header
+            store.set_value(registry::current_user, reg_keys::jacketeer, QString("v%1").arg(n), 1,
+                            QString(100, QChar('a' + n % 26)));
+    };
+    struct Case {
+        const char* name;
+        void (*spoil)(Installation&);
+        const char* reason;
+    } cases[] = {
+        {"not a database", [](Installation& i) { i.write("config/registry.db", "just some text\n"); },
+         "is not a Jacketeer registry store"},
+        {"random bytes",
+         [](Installation& i) {
+             QByteArray bytes(8192, '\0');
+             QRandomGenerator gen(16);
+             for (char& c : bytes)
+                 c = char(gen.bounded(256));
+             i.write("config/registry.db", bytes);
+         },
+         "is not a Jacketeer registry store"},
+        {"a directory", [](Installation& i) { QDir().mkpath(i.registry()); }, "cannot be opened"},
+        {"a newer layout",
+         [](Installation& i) {
+             registry::Store(i.registry());
+             run_python("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\nc.execute('PRAGMA user_version=2')\n"
+                        "c.commit()\nc.close()",
+                        {i.registry()});
+         },
+         "was written by a newer version of Jacketeer"},
+        {"read-only",
+         [](Installation& i) {
+             registry::Store(i.registry());
+             QFile::setPermissions(i.registry(), QFile::ReadOwner);
+         },
+         "cannot be written"},
+        {"a path under a file",
+         [](Installation& i) {
+             i.write("blocked", "a file where a folder should be");
+             i.set_environment("JACKETEER_REGISTRY", i.root() + "/blocked/registry.db");
+         },
+         "cannot be opened"},
+        {"malformed",
+         [](Installation& i) {
+             // The header stays, the pages after it turn to noise.
+             QFile f(i.registry());
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_GT(f.size(), 3 * 4096);
+             f.seek(4096);
+             f.write(QByteArray(int(f.size()) - 4096, '\x5a'));
+         },
+         "is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_program_state();
+        Installation inst;
+        inst.set_environment("JACKETEER_REGISTRY_WAIT_MS", QString::number(k_wait_ms));
+        QDir().mkpath(QFileInfo(inst.registry()).absolutePath());
+        if (QString(c.name) == "read-only" || QString(c.name) == "malformed")
+            good_store(inst);
+        c.spoil(inst);
+        const QString store_path = inst.environment().value("JACKETEER_REGISTRY");
+        const QString store_folder = QFileInfo(store_path).absolutePath();
+        const QStringList before = snapshot(store_folder);
+        const QStringList program_before = snapshot(inst.program_dir());
+
+        EXPECT_EQ(inst.run("jacketeer", {}, 15000), 0);
+        const QStringList log = inst.log_lines();
+        EXPECT_GE(index_of_prefix(log, k_store_prompt + "\\n" + store_path + "\\nThe store " + c.reason), 0)
+            << log.join('\n').toStdString();
+        EXPECT_LT(index_of_prefix(log, "stage: "), 0) << log.join('\n').toStdString();
+        EXPECT_EQ(snapshot(store_folder).join('\n').toStdString(), before.join('\n').toStdString());
+        EXPECT_EQ(snapshot(inst.program_dir()).join('\n').toStdString(), program_before.join('\n').toStdString());
+        QFile::setPermissions(inst.registry(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+}  // namespace
