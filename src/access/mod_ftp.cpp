@@ -5,6 +5,7 @@
 #include "app/settings_file.h"
 #include "app/site_config.h"
 #include "app/value_convert.h"
+#include "platform/bounded_read.h"
 #include "platform/codec1252.h"
 #include "platform/folders.h"
 #include "platform/ini_reader.h"
@@ -109,10 +110,10 @@ void set_ftp_factory(FtpFactory f)
 FtpSettings read_ftp_settings()
 {
     FtpSettings s;
-    QFile f(settings_path());
-    if (!f.open(QIODevice::ReadOnly))
+    const BoundedReadResult read = read_bounded_file(settings_path(), file_caps::settings);
+    if (read.status != BoundedRead::ok)
         return s;
-    const std::optional<QByteArray> plain = decipher_settings_bytes(f.readAll());
+    const std::optional<QByteArray> plain = decipher_settings_bytes(read.bytes);
     if (!plain)
         return s;
     const ini::IniText ini(codec1252::decode(*plain));

@@ -25,7 +25,7 @@ ini::IniFile& language_file(const QString& path)
 {
     static std::unique_ptr<ini::IniFile> file;
     if (!file || file->path() != path)
-        file = std::make_unique<ini::IniFile>(path);
+        file = std::make_unique<ini::IniFile>(path, file_caps::language);
     return *file;
 }
 

@@ -1,6 +1,7 @@
 #include "app/mod_fileio.h"
 
 #include "platform/atomic_file.h"
+#include "platform/bounded_read.h"
 #include "platform/codec1252.h"
 #include "platform/folders.h"
 
@@ -107,21 +108,20 @@ enum class ReadResult { Ok, Missing, Failed };
 ReadResult read_bytes(const QString& path, QByteArray& out)
 {
     out.clear();
-    const QByteArray n = native(path);
-    struct stat st {};
-    if (::stat(n.constData(), &st) != 0)
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    if (!S_ISREG(st.st_mode))
-        return ReadResult::Failed;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return ReadResult::Failed;
-    out = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        out.clear();
-        return ReadResult::Failed;
+    // The history and list files are short; the cap only guards against a
+    // file that something else put in their place.
+    BoundedReadResult read = read_bounded_file(path, file_caps::list);
+    switch (read.status) {
+    case BoundedRead::ok:
+        out = std::move(read.bytes);
+        return ReadResult::Ok;
+    case BoundedRead::missing:
+        return ReadResult::Missing;
+    case BoundedRead::refused:
+    case BoundedRead::failed:
+        break;
     }
-    return ReadResult::Ok;
+    return ReadResult::Failed;
 }
 
 // Anything of that name, a file, a folder or a dangling link: the classic

@@ -7,16 +7,25 @@
 #include "app/site_config.h"
 #include "app/value_convert.h"
 #include "platform/atomic_file.h"
+#include "platform/bounded_read.h"
 #include "platform/busy_cursor.h"
 #include "platform/codec1252.h"
 #include "platform/folders.h"
 #include "platform/ini_reader.h"
 #include "platform/prompter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <variant>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -410,18 +419,143 @@ bool write_private_file(const QString& path, const QByteArray& bytes, QString* r
     return write_file_atomically(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner, reason);
 }
 
+namespace {
+
+// Why the file at the settings path holds settings we cannot read and must
+// keep: a non-empty file that does not decipher under this installation's
+// key (a changed or damaged settings_key in site.ini, a damaged file), or a
+// regular file too large to be ours. Empty when there is nothing to keep: no
+// file, an empty one, one that deciphers, or something that is no regular
+// file (a FIFO, a link to a device), which holds no settings to lose.
+QString unreadable_reason(const QString& path, const BoundedReadResult& read, bool deciphers)
+{
+    switch (read.status) {
+    case BoundedRead::ok:
+        if (read.bytes.isEmpty() || deciphers)
+            return {};
+        return QStringLiteral("it does not decipher with the settings_key of this installation");
+    case BoundedRead::refused: {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+            return QStringLiteral("it is %1").arg(read.reason);
+        return {};
+    }
+    case BoundedRead::missing:
+    case BoundedRead::failed:
+        break;
+    }
+    return {};
+}
+
+// Moves the unreadable settings file aside under a name with the date and
+// time, which no later save touches, and makes it private: it may hold the
+// FTP password. Returns the new path, empty when it could not be moved.
+QString keep_aside(const QString& path)
+{
+    const QByteArray from = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(from.constData(), &st) != 0)
+        return {};
+    const QString stem =
+        path + QStringLiteral(".unreadable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 1; n < 100; ++n) {
+        const QString target = n == 1 ? stem : stem + QStringLiteral("-%1").arg(n);
+        const QByteArray to = QFile::encodeName(target);
+        // Never over an earlier kept file: that one holds settings too.
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        // A link was moved itself; its target's mode is not ours to change.
+        if (S_ISREG(st.st_mode))
+            ::chmod(to.constData(), S_IRUSR | S_IWUSR);
+        return target;
+    }
+    return {};
+}
+
+// Keeps an unreadable settings file out of the way of the next save. False
+// when it is still in place (it could not be moved): then nothing may be
+// written over it.
+bool keep_unreadable_settings(const QString& path, const QString& reason, bool tell_user)
+{
+    const QString kept = keep_aside(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (kept.isEmpty()) {
+        add_log(QStringLiteral("Settings in %1 could not be read (%2) nor kept aside").arg(shown, reason), 0);
+        if (tell_user)
+            prompter().message(QStringLiteral("Your settings could not be read from \"%1\": %2.\n\n"
+                                              "The program runs on default settings and will not save them "
+                                              "over that file.")
+                                   .arg(shown, reason),
+                               PromptButtons::ok, PromptIcon::warning);
+        return false;
+    }
+    const QString kept_shown = QDir::toNativeSeparators(kept);
+    add_log(QStringLiteral("Settings in %1 could not be read (%2); kept as %3").arg(shown, reason, kept_shown), 0);
+    if (tell_user)
+        prompter().message(QStringLiteral("Your settings could not be read from \"%1\": %2.\n\n"
+                                          "The file was kept as \"%3\". The program runs on default settings.")
+                               .arg(shown, reason, kept_shown),
+                           PromptButtons::ok, PromptIcon::warning);
+    return true;
+}
+
+// True when path's name is the settings file's name followed by "." and six
+// letters or digits: the temporary name of a whole-file write that a crash
+// stopped before its rename.
+bool is_stray_temporary(const QString& name, const QString& final_name)
+{
+    if (name.size() != final_name.size() + 7 || !name.startsWith(final_name + '.'))
+        return false;
+    for (const QChar c : name.sliced(final_name.size() + 1))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// A crash between a write and its rename leaves the temporary file, which
+// holds settings too and would stay for ever: removed once a save has put a
+// whole file in place.
+void remove_stray_temporaries(const QString& path)
+{
+    const QFileInfo final_file(path);
+    const QDir folder = final_file.absoluteDir();
+    const uid_t me = ::geteuid();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!is_stray_temporary(name, final_file.fileName()))
+            continue;
+        const QByteArray n = QFile::encodeName(folder.filePath(name));
+        struct stat st {};
+        if (::lstat(n.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == me)
+            ::unlink(n.constData());
+    }
+}
+
+}  // namespace
+
 void load_settings()
 {
     BusyCursor busy;
-    QFile f(settings_path());
+    const QString path = settings_path();
+    const BoundedReadResult read = read_bounded_file(path, file_caps::settings);
     std::optional<QByteArray> plain;
-    if (f.open(QIODevice::ReadOnly))
-        plain = decipher_settings_bytes(f.readAll());
+    if (read.status == BoundedRead::ok)
+        plain = decipher_settings_bytes(read.bytes);
     // A file that holds no text at all is no better than a missing one.
     if (!plain || plain->isEmpty())
         parse_settings(std::nullopt);
     else
         parse_settings(codec1252::decode(*plain));
+
+    // Without a key this installation can read no file and writes none
+    // either, so the file stays where it is for the day the key is back.
+    if (settings_key().isEmpty())
+        return;
+    const QString reason = unreadable_reason(path, read, plain.has_value());
+    if (!reason.isEmpty())
+        keep_unreadable_settings(path, reason, true);
 }
 
 void save_settings()
@@ -450,5 +584,21 @@ bool encrypt_settings(const QString& text, QString* reason)
             *reason = QStringLiteral("the site configuration (site.ini) holds no settings_key");
         return false;
     }
-    return write_private_file(settings_path(), encipher_settings_bytes(codec1252::encode(text)), reason);
+    // The file may have become unreadable since the load (the key in
+    // site.ini changed, another copy put in place): it is kept, never
+    // written over.
+    const QString path = settings_path();
+    const BoundedReadResult current = read_bounded_file(path, file_caps::settings);
+    const bool deciphers = current.status == BoundedRead::ok && decipher_settings_bytes(current.bytes).has_value();
+    const QString unreadable = unreadable_reason(path, current, deciphers);
+    if (!unreadable.isEmpty() && !keep_unreadable_settings(path, unreadable, false)) {
+        if (reason)
+            *reason = QStringLiteral("the settings file there could not be read (%1) and could not be kept aside")
+                          .arg(unreadable);
+        return false;
+    }
+    if (!write_private_file(path, encipher_settings_bytes(codec1252::encode(text)), reason))
+        return false;
+    remove_stray_temporaries(path);
+    return true;
 }

@@ -10,7 +10,12 @@
 #include <optional>
 
 // Loads settings.dat into the record (defaults for a missing, empty,
-// unreadable or undecipherable file, or one that holds no text).
+// unreadable or undecipherable file, or one that holds no text). A file that
+// holds settings this installation cannot read (it does not decipher with
+// the settings_key, or is a regular file too large to be ours) is renamed
+// aside with the date and time ("settings.dat.unreadable-20240131-093000",
+// mode 0600) and the user is told once where it is; a later save never
+// writes over it.
 void load_settings();
 
 // Fills the record from a plain settings text by the private-profile rules;
@@ -26,8 +31,11 @@ void save_settings();
 // The plain text save_settings writes.
 QString settings_text();
 
-// Enciphers text and writes settings.dat. False when nothing was written;
-// reason, when given, then says why.
+// Enciphers text and writes settings.dat. A file in place that does not
+// decipher is kept aside first (as by load_settings, without a message);
+// when it cannot be moved nothing is written. After a write, temporary
+// files of an earlier write that a crash left beside it are removed. False
+// when nothing was written; reason, when given, then says why.
 bool encrypt_settings(const QString& text, QString* reason = nullptr);
 
 // The cipher key of settings.dat, from the site configuration; "" when the

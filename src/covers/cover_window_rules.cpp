@@ -1,6 +1,7 @@
 #include "covers/cover_window_rules.h"
 
 #include "app/value_convert.h"
+#include "platform/twips.h"
 
 #include <QLocale>
 
@@ -40,13 +41,15 @@ WindowBox opening_box(const WindowBox& design, const StoredBox& stored, std::int
     WindowBox box = design;
     if (pos_x == 0 && pos_y == 0) {
         if (stored.top.isValid() && !stored.top.toString().isEmpty()) {
-            if (auto v = placement_number(stored.top))
+            const double across = stored.screen.width();
+            const double down = stored.screen.height();
+            if (auto v = twips::within_screen_reach(placement_number(stored.top), down))
                 box.top = *v;
-            if (auto v = placement_number(stored.left))
+            if (auto v = twips::within_screen_reach(placement_number(stored.left), across))
                 box.left = *v;
-            if (auto v = placement_number(stored.width))
+            if (auto v = twips::within_screen_reach(placement_number(stored.width), across))
                 box.width = *v;
-            if (auto v = placement_number(stored.height))
+            if (auto v = twips::within_screen_reach(placement_number(stored.height), down))
                 box.height = *v;
             pos_x = whole_twips(box.left);
             pos_y = whole_twips(box.top);

@@ -3,6 +3,7 @@
 // rules in twips. A window's box is its outer rectangle in the main window's
 // client area.
 
+#include <QSizeF>
 #include <QVariant>
 
 #include <cstdint>
@@ -17,12 +18,14 @@ struct WindowBox {
 };
 
 // The stored placement of the cover window closed last, as read from the
-// registry (an invalid value: nothing stored).
+// registry (an invalid value: nothing stored), and the screen's size in
+// twips, which bounds how far a stored value may reach.
 struct StoredBox {
     QVariant top;
     QVariant left;
     QVariant width;
     QVariant height;
+    QSizeF screen{1920.0 * 15, 1080.0 * 15};
 };
 
 // How far each new window is moved right and down from the window placed or
@@ -36,7 +39,8 @@ std::optional<double> placement_number(const QVariant& value);
 // The box a new cover window opens at, from its design box and the main
 // window's Cover_PosX and Cover_PosY (which it updates):
 //  - both 0: the stored placement when "top" is stored and not empty (a
-//    value that is no number leaves that side as it was), and the two
+//    value that is no number, not finite, or beyond ten screen extents
+//    leaves that side as it was), and the two
 //    become its left and top rounded to whole twips; with nothing stored the
 //    window opens at 0, 0 with its design size and the two stay 0;
 //  - otherwise both grow by 500 and the window opens there, at its design

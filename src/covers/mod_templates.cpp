@@ -140,7 +140,7 @@ void load_templates()
     const bool present = !path.isEmpty();
     if (!present)
         prompter().message(QStringLiteral("Templates missing"), PromptButtons::ok);
-    const ini::IniText file = present ? ini::IniText::from_file(path) : ini::IniText();
+    const ini::IniText file = present ? ini::IniText::from_file(path, file_caps::templates) : ini::IniText();
 
     std::int16_t count = 0;
     if (!convert::to_int16(file.value(QStringLiteral("TEMPLATE_COUNT"), QStringLiteral("Count"), QStringLiteral("0")),

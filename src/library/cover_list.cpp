@@ -2,6 +2,7 @@
 
 #include "app/cover_filters.h"
 #include "app/find_file.h"
+#include "platform/bounded_read.h"
 #include "platform/codec1252.h"
 #include "platform/folders.h"
 
@@ -50,13 +51,10 @@ CoverListRead read_cover_list(const QString& media_type, bool filter_languages, 
     const QString path = find_file_nocase(folders::app_path(), QStringLiteral("cover_list.dat"));
     if (path.isEmpty())
         return CoverListRead::missing;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const BoundedReadResult read = read_bounded_file(path, file_caps::catalogue);
+    if (read.status != BoundedRead::ok)
         return CoverListRead::unreadable;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return CoverListRead::unreadable;
-    titles = parse_cover_list(codec1252::decode(bytes), media_type, filter_languages);
+    titles = parse_cover_list(codec1252::decode(read.bytes), media_type, filter_languages);
     return CoverListRead::ok;
 }
 

@@ -24,6 +24,7 @@
 #include "covers/cover_provider.h"
 #include "editor/editor_provider.h"
 #include "library/library_provider.h"
+#include "platform/gui/screen_reach.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -467,16 +468,21 @@ void frm_main::set_main_caption()
 void frm_main::read_placement()
 {
     // The window opens maximised; the stored placement is read (a value that
-    // is no number leaves its property) and written back at exit, but the
-    // maximised window does not move.
+    // is no number, is not finite or lies beyond ten screen extents leaves
+    // its property) and written back at exit, but the maximised window does
+    // not move.
+    const QSizeF screen = screen_size_twips();
+    auto stored = [](const char* name, double extent) {
+        return twips::within_screen_reach(read_registry_number(reg_keys::main_window, name), extent);
+    };
     QRect g = geometry();
-    if (auto v = read_registry_number(reg_keys::main_window, "top"))
+    if (auto v = stored("top", screen.height()))
         g.moveTop(twips::to_px_qround(*v));
-    if (auto v = read_registry_number(reg_keys::main_window, "left"))
+    if (auto v = stored("left", screen.width()))
         g.moveLeft(twips::to_px_qround(*v));
-    if (auto v = read_registry_number(reg_keys::main_window, "width"))
+    if (auto v = stored("width", screen.width()))
         g.setWidth(twips::to_px_qround(*v));
-    if (auto v = read_registry_number(reg_keys::main_window, "height"))
+    if (auto v = stored("height", screen.height()))
         g.setHeight(twips::to_px_qround(*v));
     if (!isMaximized() && g.width() > 0 && g.height() > 0)
         setGeometry(g);

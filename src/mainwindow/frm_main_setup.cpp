@@ -21,6 +21,7 @@
 #include "platform/gui/window_icons.h"
 #include "covers/cover_provider.h"
 #include "editor/editor_provider.h"
+#include "platform/gui/screen_reach.h"
 #include "platform/twips.h"
 
 #include <QComboBox>
@@ -125,18 +126,23 @@ void frm_main::form_controls()
 
 void frm_main::restore_pane_sizes()
 {
-    // A value that is no number leaves its size as it was; a missing one
-    // counts as 0, and the minimums below apply.
+    // A value that is no number, is not finite or lies beyond ten screen
+    // extents leaves its size as it was; a missing one counts as 0, and the
+    // minimums below apply.
     PaneSizes s = pane_sizes();
-    if (auto v = read_registry_number(reg_keys::main_window_bottom, "logs_left"))
+    const QSizeF screen = screen_size_twips();
+    auto stored = [](const QString& key, const char* name, double extent) {
+        return twips::within_screen_reach(read_registry_number(key, name), extent);
+    };
+    if (auto v = stored(reg_keys::main_window_bottom, "logs_left", screen.width()))
         s.logs_left = *v;
-    if (auto v = read_registry_number(reg_keys::main_window_bottom, "preview_left"))
+    if (auto v = stored(reg_keys::main_window_bottom, "preview_left", screen.width()))
         s.preview_left = *v;
-    if (auto v = read_registry_number(reg_keys::main_window_bottom, "assets_left"))
+    if (auto v = stored(reg_keys::main_window_bottom, "assets_left", screen.width()))
         s.assets_left = *v;
-    if (auto v = read_registry_number(reg_keys::main_window_bottom, "bottom_height"))
+    if (auto v = stored(reg_keys::main_window_bottom, "bottom_height", screen.height()))
         s.bottom_height = *v;
-    if (auto v = read_registry_number(reg_keys::main_window_dlbar, "width"))
+    if (auto v = stored(reg_keys::main_window_dlbar, "width", screen.width()))
         s.dlbar_width = *v;
     apply_pane_minimums(s, settings.Show_Logging, settings.Show_Preview, settings.Show_Assets,
                         twips::to_twips(frameGeometry().width()));

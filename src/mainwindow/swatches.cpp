@@ -1,6 +1,7 @@
 #include "mainwindow/swatches.h"
 
 #include "app/find_file.h"
+#include "platform/bounded_read.h"
 #include "platform/codec1252.h"
 #include "platform/folders.h"
 
@@ -34,8 +35,8 @@ std::optional<QList<Swatch>> read_swatch_file(const QString& name)
     const QString path = find_file_nocase(folders::app_path() + "/swatches", name);
     if (path.isEmpty())
         return std::nullopt;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const BoundedReadResult read = read_bounded_file(path, file_caps::swatches);
+    if (read.status != BoundedRead::ok)
         return std::nullopt;
-    return parse_swatches(codec1252::decode(f.readAll()));
+    return parse_swatches(codec1252::decode(read.bytes));
 }

@@ -105,15 +105,12 @@ IniText::IniText(const QString& text)
     }
 }
 
-IniText IniText::from_file(const QString& path)
+IniText IniText::from_file(const QString& path, std::int64_t max_bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const BoundedReadResult read = read_bounded_file(path, max_bytes);
+    if (read.status != BoundedRead::ok)
         return {};
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return {};
-    return IniText(codec1252::decode(bytes));
+    return IniText(codec1252::decode(read.bytes));
 }
 
 std::optional<QString> IniText::find(const QString& section, const QString& key) const
@@ -155,7 +152,7 @@ QStringList IniText::keys(const QString& section) const
     return m_sections[*s].key_order;
 }
 
-IniFile::IniFile(const QString& path) : m_path(path) {}
+IniFile::IniFile(const QString& path, std::int64_t max_bytes) : m_path(path), m_max_bytes(max_bytes) {}
 
 bool IniFile::exists() const
 {
@@ -172,7 +169,7 @@ const IniText& IniFile::text()
     const qint64 size = present ? info.size() : -1;
     const QDateTime mtime = present ? info.lastModified() : QDateTime();
     if (!m_loaded || size != m_size || mtime != m_mtime) {
-        m_text = IniText::from_file(m_path);
+        m_text = IniText::from_file(m_path, m_max_bytes);
         m_size = size;
         m_mtime = mtime;
         m_loaded = true;

@@ -12,6 +12,8 @@
 // and tabs; blanks inside the brackets of a section header and around a key
 // name are dropped; a line without "=" inside a section is not a key.
 
+#include "platform/bounded_read.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -29,8 +31,9 @@ public:
     IniText() = default;
     explicit IniText(const QString& text);
 
-    // Parses a Windows-1252 file; a missing or unreadable file reads as empty.
-    static IniText from_file(const QString& path);
+    // Parses a Windows-1252 file; a missing or unreadable file reads as
+    // empty, and so does anything but a regular file of at most max_bytes.
+    static IniText from_file(const QString& path, std::int64_t max_bytes = file_caps::ini);
 
     // The value of key in section, or std::nullopt when either is missing.
     std::optional<QString> find(const QString& section, const QString& key) const;
@@ -60,7 +63,7 @@ private:
 // texts) do not re-read the file each time.
 class IniFile {
 public:
-    explicit IniFile(const QString& path);
+    explicit IniFile(const QString& path, std::int64_t max_bytes = file_caps::ini);
     QString path() const { return m_path; }
     bool exists() const;
     const IniText& text();
@@ -68,6 +71,7 @@ public:
 
 private:
     QString m_path;
+    std::int64_t m_max_bytes;
     IniText m_text;
     qint64 m_size = -1;
     QDateTime m_mtime;

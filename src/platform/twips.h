@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <optional>
 
 namespace twips {
 
@@ -36,5 +37,23 @@ constexpr int to_px_truncated(int t) { return t / per_screen_pixel; }
 
 // Twips for a length in inches.
 constexpr double from_inches(double inches) { return inches * per_inch; }
+
+// A stored window or pane value may lie this many screen extents from 0,
+// either way: generous for several monitors side by side, far below where
+// the conversion to whole pixels overflows.
+inline constexpr double screen_reach_factor = 10;
+
+// value when it is finite and within screen_reach_factor times extent (both
+// in twips) of 0; std::nullopt otherwise, as for a stored value that is no
+// number. The registry holds whatever a person or a damaged store put
+// there, nan and 1e30 included.
+inline std::optional<double> within_screen_reach(std::optional<double> value, double extent)
+{
+    if (!value || !std::isfinite(*value) || !std::isfinite(extent))
+        return std::nullopt;
+    if (std::abs(*value) > screen_reach_factor * std::abs(extent))
+        return std::nullopt;
+    return value;
+}
 
 }  // namespace twips

@@ -183,6 +183,13 @@ TEST(CoverWindowRules, NewWindowsOpenAtTheStoredPlaceThenCascade)
         {"one of the two not 0 cascades as well", {}, 0, 45, {500, 545, 8865, 6585}, 500, 545},
         {"stored numbers: halves to even", {QVariant(1200), "900.5", "9000", "7000"}, 0, 0, {900.5, 1200, 9000, 7000},
          900, 1200},
+        // Values no window writes fall back to the design side: converting
+        // them to whole twips or pixels would overflow.
+        {"nan in every value", {"nan", "nan", "nan", "nan"}, 0, 0, {3630, 2520, 8865, 6585}, 3630, 2520},
+        {"inf in every value", {"inf", "-inf", "inf", "inf"}, 0, 0, {3630, 2520, 8865, 6585}, 3630, 2520},
+        {"1e30 in every value", {"1e30", "-1e30", "1e30", "-1e30"}, 0, 0, {3630, 2520, 8865, 6585}, 3630, 2520},
+        {"beyond ten screens, one side", {"1200", "300000", "9000", "7000"}, 0, 0, {3630, 1200, 9000, 7000}, 3630,
+         1200},
     };
     for (const Case& c : cases) {
         std::int32_t x = c.pos_x;

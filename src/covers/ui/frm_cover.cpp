@@ -13,6 +13,7 @@
 #include "covers/ui/picture_holder.h"
 #include "app/main_window_host.h"
 #include "platform/gui/window_icons.h"
+#include "platform/gui/screen_reach.h"
 #include "platform/twips.h"
 #include "covers/cover_provider.h"
 
@@ -181,6 +182,7 @@ void frm_cover::Load()
         stored.left = reg_get_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("left"));
         stored.width = reg_get_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("width"));
         stored.height = reg_get_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("height"));
+        stored.screen = screen_size_twips();
         std::int32_t x = main_host().cover_pos_x();
         std::int32_t y = main_host().cover_pos_y();
         set_box(opening_box(box(), stored, x, y));

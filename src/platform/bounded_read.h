@@ -1,0 +1,43 @@
+#pragma once
+// Reading a whole file that a user or a server can replace. Only a regular
+// file is read, and only up to a cap for its kind: a FIFO in its place would
+// block the open for ever, and a link to /dev/zero or a huge file would grow
+// memory until the process is killed. A refusal writes one line to stderr
+// and, in the scripted test mode, to the test log ("refused: <path>: why"),
+// so it is never silent; callers decide what the user sees.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// The largest file of each kind that any program reads, in bytes.
+namespace file_caps {
+constexpr std::int64_t k_mib = 1024 * 1024;
+constexpr std::int64_t settings = 1 * k_mib;    // settings.dat, a few KB in use
+constexpr std::int64_t ini = 1 * k_mib;         // site.ini, Filtercovers.dat
+constexpr std::int64_t language = 4 * k_mib;    // language.dat, every text of every window
+constexpr std::int64_t templates = 4 * k_mib;   // Templates.dat
+constexpr std::int64_t swatches = 1 * k_mib;    // one swatch file
+constexpr std::int64_t catalogue = 64 * k_mib;  // cover_list.dat, all titles of all media types
+constexpr std::int64_t list = 16 * k_mib;       // history files and wanted lists
+}  // namespace file_caps
+
+enum class BoundedRead {
+    ok,       // bytes hold the whole file
+    missing,  // nothing of that name (or a dangling link)
+    refused,  // not a regular file, or larger than the cap
+    failed,   // could not be opened or read (rights, I/O error)
+};
+
+struct BoundedReadResult {
+    BoundedRead status = BoundedRead::failed;
+    QByteArray bytes;  // empty unless status is ok
+    QString reason;    // why, unless status is ok
+};
+
+// Reads path whole when it is a regular file (links followed) of at most
+// max_bytes. The type is judged on the opened file itself, so a file swapped
+// between a look and the open cannot slip through; the open never waits for
+// a writer.
+BoundedReadResult read_bounded_file(const QString& path, std::int64_t max_bytes);

@@ -1,0 +1,192 @@
+// The real jacketeer program facing files and registry values that a user, a
+// crash or a damaged installation left in a state the program never writes.
+
+#include "app/app_version.h"
+#include "app/cls_blowfish.h"
+#include "app/mod_reg.h"
+#include "app/registry_keys.h"
+#include "support/file_contents.h"
+#include "support/installation.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray enciphered(const QByteArray& plain, const QString& key)
+{
+    QByteArray bytes = plain;
+    clsBlowfish cipher;
+    cipher.EncryptByte(bytes, key);
+    return bytes;
+}
+
+QStringList kept_settings(const Installation& inst)
+{
+    return QDir(inst.program_dir()).entryList({"settings.dat.unreadable-*"}, QDir::Files | QDir::Hidden);
+}
+
+int count_prefix(const QStringList& lines, const QString& prefix)
+{
+    int n = 0;
+    for (const QString& l : lines)
+        n += l.startsWith(prefix) ? 1 : 0;
+    return n;
+}
+
+// An installation of this version that this user has run before: the start
+// keeps the user's stored values instead of writing first-start defaults.
+void mark_known_user()
+{
+    const QString key = reg_keys::jacketeer;
+    reg_create_key(HKEY_LOCAL_MACHINE, key);
+    reg_set_value(HKEY_LOCAL_MACHINE, key, "installed", "1");
+    reg_set_value(HKEY_LOCAL_MACHINE, key, "version", app_version::text());
+    reg_create_key(HKEY_CURRENT_USER, key);
+    reg_set_value(HKEY_CURRENT_USER, key, "existing_user", "1");
+    reg_set_value(HKEY_CURRENT_USER, key, "user_language", "English");
+}
+
+TEST(JacketeerSettingsFile, UndecipherableSettingsAreKeptAsideAndNeverOverwritten)
+{
+    Installation inst;
+    // Settings written under a key this installation does not hold: an FTP
+    // account and counters the user would lose.
+    const QByteArray foreign = enciphered(
+        "[FTP_INFORMATION]\r\nFTP_Host=ftp.example.org\r\nFTP_Password=secret\r\n"
+        "[TOTAL_STATS]\r\nDownloads=412\r\n",
+        "1OTHERK");
+    write_bytes(inst.program_dir() + "/settings.dat", foreign);
+
+    inst.set_script({"do: menu mnu_file_exit"});
+    ASSERT_EQ(inst.run("jacketeer"), 0);
+    const QStringList log = inst.log_lines();
+
+    // Kept whole under a dated name, private, and the user told once where.
+    const QStringList kept = kept_settings(inst);
+    ASSERT_EQ(kept.size(), 1) << log.join('\n').toStdString();
+    const QString kept_path = inst.program_dir() + "/" + kept.first();
+    EXPECT_EQ(read_bytes(kept_path), foreign);
+    EXPECT_TRUE(QRegularExpression("^settings\\.dat\\.unreadable-\\d{8}-\\d{6}$").match(kept.first()).hasMatch());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(kept_path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(count_prefix(log, "prompt: Your settings could not be read"), 1) << log.join('\n').toStdString();
+    EXPECT_GE(index_of_prefix(log, "prompt: Your settings could not be read from \"" +
+                                       QDir::toNativeSeparators(inst.program_dir() + "/settings.dat")),
+              0);
+    EXPECT_TRUE(log.filter("prompt: ").join('\n').contains(kept.first()));
+    // The program ran on defaults and wrote its own file at exit.
+    EXPECT_GE(index_of_prefix(log, "stage: Loading...Load Complete"), 0);
+    EXPECT_GE(index_of_prefix(log, "exit: 0"), 0);
+    EXPECT_NE(read_bytes(inst.program_dir() + "/settings.dat"), foreign);
+
+    // A second run finds readable settings: no message, and the kept file
+    // is still there as it was.
+    QFile::remove(inst.log_path());
+    inst.set_script({"do: menu mnu_file_exit"});
+    ASSERT_EQ(inst.run("jacketeer"), 0);
+    EXPECT_EQ(count_prefix(inst.log_lines(), "prompt: Your settings could not be read"), 0);
+    EXPECT_EQ(kept_settings(inst), kept);
+    EXPECT_EQ(read_bytes(kept_path), foreign);
+}
+
+TEST(JacketeerSettingsFile, StrayTemporaryOfACrashedSaveIsRemovedAtTheNextSave)
+{
+    Installation inst;
+    const QString stray = inst.program_dir() + "/settings.dat.a1B2c3";
+    write_bytes(stray, "half a settings file");
+    // Names that only look alike stay: they are not ours to remove.
+    const QString other = inst.program_dir() + "/settings.dat.notours1";
+    write_bytes(other, "x");
+    inst.set_script({"do: menu mnu_file_exit"});
+    ASSERT_EQ(inst.run("jacketeer"), 0);
+    EXPECT_TRUE(QFileInfo::exists(inst.program_dir() + "/settings.dat"));
+    EXPECT_FALSE(QFileInfo::exists(stray));
+    EXPECT_TRUE(QFileInfo::exists(other));
+}
+
+// Each file that the start-up reads, replaced by a FIFO (whose open would
+// wait for a writer for ever) or by a link to /dev/zero (endless bytes): the
+// program reaches a message or the end of its start-up within seconds.
+TEST(JacketeerStartup, FifoOrEndlessFileInPlaceOfAStartupFileNeverHangs)
+{
+    struct Target {
+        const char* name;
+        QString (*path)(const Installation&);
+    } targets[] = {
+        {"settings.dat", [](const Installation& i) { return i.program_dir() + "/settings.dat"; }},
+        {"language.dat", [](const Installation& i) { return i.program_dir() + "/language.dat"; }},
+        {"site.ini", [](const Installation& i) { return i.program_dir() + "/site.ini"; }},
+        {"cover_list.dat", [](const Installation& i) { return i.program_dir() + "/cover_list.dat"; }},
+        {"swatch file", [](const Installation& i) { return i.program_dir() + "/swatches/Default.swt"; }},
+        {"Filtercovers.dat", [](const Installation& i) { return i.shared_dir() + "/Filtercovers.dat"; }},
+        {"Templates.dat", [](const Installation& i) { return i.shared_dir() + "/Templates.dat"; }},
+    };
+    for (const Target& t : targets) {
+        for (const bool fifo : {true, false}) {
+            SCOPED_TRACE(std::string(t.name) + (fifo ? " as a FIFO" : " as a link to /dev/zero"));
+            Installation inst;
+            const QString path = t.path(inst);
+            QFile::remove(path);
+            if (fifo)
+                ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            else
+                ASSERT_TRUE(QFile::link("/dev/zero", path));
+            inst.set_script({"do: menu mnu_file_exit"});
+            // Timed here: a fatal guard (the swatch file) also ends the run
+            // with -1, as a crash.
+            QElapsedTimer clock;
+            clock.start();
+            inst.run("jacketeer", {}, 10000);
+            const QStringList log = inst.log_lines();
+            EXPECT_LT(clock.elapsed(), 9500) << "did not end in time\n" << log.join('\n').toStdString();
+            const bool reached = index_of_prefix(log, "stage: Loading...Load Complete") >= 0 ||
+                                 index_of_prefix(log, "prompt: ") >= 0 || index_of_prefix(log, "guard: ") >= 0;
+            EXPECT_TRUE(reached) << log.join('\n').toStdString();
+        }
+    }
+}
+
+// Placement values that no window ever wrote: each of them in every stored
+// window and pane value. The window opens on its defaults and what goes back
+// at exit is an ordinary number again.
+TEST(JacketeerStartup, NonFinitePlacementValuesFallBackToDefaults)
+{
+    const QString& main = reg_keys::main_window;
+    const QString bottom = main + "\\bottom";
+    const QList<QPair<QString, QString>> stored = {
+        {main, "top"},           {main, "left"},           {main, "width"},         {main, "height"},
+        {bottom, "logs_left"},   {bottom, "preview_left"}, {bottom, "assets_left"}, {bottom, "bottom_height"},
+        {reg_keys::main_window_dlbar, "width"},
+    };
+    for (const char* bad : {"nan", "inf", "-inf", "1e30", "-1e30"}) {
+        SCOPED_TRACE(bad);
+        Installation inst;
+        mark_known_user();
+        for (const auto& [key, name] : stored) {
+            reg_create_key(HKEY_CURRENT_USER, key);
+            reg_set_value(HKEY_CURRENT_USER, key, name, bad);
+        }
+        inst.set_script({"do: menu mnu_file_exit"});
+        ASSERT_EQ(inst.run("jacketeer", {}, 10000), 0) << inst.log_lines().join('\n').toStdString();
+        for (const auto& [key, name] : stored) {
+            const QString text = reg_get_text(HKEY_CURRENT_USER, key, name);
+            bool ok = false;
+            const double v = QLocale::c().toDouble(text, &ok);
+            EXPECT_TRUE(ok && std::isfinite(v) && std::abs(v) < 1e6)
+                << key.toStdString() << "\\" << name.toStdString() << " = " << text.toStdString();
+        }
+    }
+}
+
+}  // namespace

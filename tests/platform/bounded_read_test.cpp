@@ -1,0 +1,63 @@
+#include "platform/bounded_read.h"
+#include "platform/twips.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <cmath>
+#include <limits>
+#include <sys/stat.h>
+
+namespace {
+
+TEST(BoundedRead, OnlyRegularFilesWithinTheCapAreRead)
+{
+    TempRoot root;
+    const QString regular = root.write("a.txt", "12345");
+    const QString fifo = root.root() + "/fifo";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = root.root() + "/zero";
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString link = root.root() + "/link";
+    ASSERT_TRUE(QFile::link(regular, link));
+    struct Case {
+        QString path;
+        std::int64_t cap;
+        BoundedRead status;
+        QByteArray bytes;
+    } cases[] = {
+        {regular, 5, BoundedRead::ok, "12345"},
+        {regular, 4, BoundedRead::refused, {}},
+        {link, 5, BoundedRead::ok, "12345"},
+        {fifo, 5, BoundedRead::refused, {}},  // would block the open for ever
+        {zero, 5, BoundedRead::refused, {}},  // would never end
+        {root.root(), 5, BoundedRead::refused, {}},
+        {root.root() + "/none", 5, BoundedRead::missing, {}},
+    };
+    for (const Case& c : cases) {
+        const BoundedReadResult r = read_bounded_file(c.path, c.cap);
+        EXPECT_EQ(r.status, c.status) << c.path.toStdString() << " cap " << c.cap;
+        EXPECT_EQ(r.bytes, c.bytes) << c.path.toStdString();
+        if (c.status != BoundedRead::ok)
+            EXPECT_FALSE(r.reason.isEmpty()) << c.path.toStdString();
+    }
+}
+
+TEST(ScreenReach, ValuesBeyondTenScreensOrNotFiniteAreRefused)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::optional<double> value;
+        bool kept;
+    } cases[] = {
+        {0.0, true},      {9000.0, true},   {-9000.0, true}, {100000.0, true}, {-100000.0, true},
+        {100001.0, false}, {1e30, false},   {-1e30, false},  {inf, false},     {-inf, false},
+        {std::nan(""), false}, {std::nullopt, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(twips::within_screen_reach(c.value, 10000).has_value(), c.kept) << c.value.value_or(-1);
+}
+
+}  // namespace
