@@ -39,19 +39,22 @@ bool command_safe(const QString& name)
 
 size_t write_to_save_file(char* data, size_t size, size_t count, void* user)
 {
-    const qint64 n = static_cast<qint64>(size * count);
-    return static_cast<QSaveFile*>(user)->write(data, n) == n ? size * count : 0;
+    const size_t bytes = size * count;
+    const auto n = static_cast<qint64>(bytes);
+    return static_cast<QSaveFile*>(user)->write(data, n) == n ? bytes : 0;
 }
 
 size_t write_to_bytes(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(size * count));
-    return size * count;
+    const size_t bytes = size * count;
+    static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(bytes));
+    return bytes;
 }
 
 size_t read_from_file(char* data, size_t size, size_t count, void* user)
 {
-    const qint64 n = static_cast<QFile*>(user)->read(data, static_cast<qint64>(size * count));
+    const size_t room = size * count;
+    const qint64 n = static_cast<QFile*>(user)->read(data, static_cast<qint64>(room));
     return n < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(n);
 }
 

@@ -15,9 +15,10 @@ struct CurlDeleter {
 size_t write_body(char* data, size_t size, size_t count, void* user)
 {
     auto* file = static_cast<QSaveFile*>(user);
-    const qint64 n = static_cast<qint64>(size * count);
+    const size_t bytes = size * count;
+    const auto n = static_cast<qint64>(bytes);
     // A short write makes libcurl stop with a write error.
-    return file->write(data, n) == n ? size * count : 0;
+    return file->write(data, n) == n ? bytes : 0;
 }
 
 }  // namespace

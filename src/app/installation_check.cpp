@@ -151,9 +151,8 @@ void check_installation()
     const QString recorded = reg_get_text(HKEY_LOCAL_MACHINE, k_machine_key, k_version);
     const QString mark = reg_get_text(HKEY_CURRENT_USER, k_user_key, QStringLiteral("existing_user"));
 
-    if (!reg_get_value(HKEY_LOCAL_MACHINE, k_machine_key, k_installed).isValid())
-        g_flags.first_install = true;
-    else if (newer_or_unknown(recorded, k_first_release))
+    if (!reg_get_value(HKEY_LOCAL_MACHINE, k_machine_key, k_installed).isValid() ||
+        newer_or_unknown(recorded, k_first_release))
         g_flags.first_install = true;
     else if (newer_or_unknown(recorded, own))
         g_flags.upgrade_install = true;

@@ -226,7 +226,7 @@ TEST_F(VarevuDownload, FailedTransferLeavesNoFileAndFailsOverToTheOtherHost)
     struct Case {
         QString fault;
     } cases[] = {{"missing"}, {"error"}, {"cut"}, {"slow 3"}};
-    const QByteArray image = test_bytes(200 * 1024);
+    const QByteArray image = test_bytes(qsizetype{200} * 1024);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault.toStdString());
         a->put(k_dvd_path, image);
@@ -258,7 +258,7 @@ TEST_F(VarevuDownload, FailedRefreshKeepsTheOldFile)
 {
     use_hosts(true, false);
     m_root.write("Jacketeer/cover_list.dat", "old catalogue");
-    a->put("/content/jacketeersoft/clist.txt", test_bytes(64 * 1024));
+    a->put("/content/jacketeersoft/clist.txt", test_bytes(qsizetype{64} * 1024));
     a->set_fault("cut");
     request("list", "clist");
 
