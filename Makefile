@@ -7,7 +7,7 @@ PREFIX_DATA := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)
 PROGRAM_DIR := $(PREFIX_DATA)/Tessaly/Jacketeer
 SHARED_DIR := $(PREFIX_DATA)/Tessaly/Common Files/Jacketeer Shared
 
-.PHONY: run test test-asan test-fuzz deps configure build programs install bench clean
+.PHONY: run test test-asan test-fuzz lint deps configure build programs install bench clean
 
 deps:
 	@bash scripts/deps.sh
@@ -56,8 +56,20 @@ test-fuzz: deps
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	bash scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
+# clang-tidy over every .cpp file of ours (tests and benchmarks too), then the
+# link-graph check. clang cannot read GCC's precompiled headers, so the lint
+# folder builds without them and only runs moc; the link-graph check reads the
+# libraries of $(BUILD), which `make test` has already built.
+lint: deps
+	cmake -S . -B build-lint -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJK_PCH=OFF -DJK_TESTS=ON -DJK_BENCH=ON \
+		-DCMAKE_PROJECT_INCLUDE=$(CURDIR)/cmake/lint.cmake
+	cmake --build build-lint -j $(JOBS) --target autogen
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	JOBS=$(JOBS) bash scripts/check-link-graph.sh $(BUILD)
+	JOBS=$(JOBS) bash scripts/tidy.sh build-lint
+
 bench: build
 	bash scripts/run-benchmarks.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-lint

@@ -18,7 +18,7 @@ double wait_ms(const Installation& inst, const QString& prefix, const QElapsedTi
 {
     while (clock.elapsed() < 20000) {
         if (index_of_prefix(inst.log_lines(), prefix) >= 0)
-            return clock.nsecsElapsed() / 1e6;
+            return static_cast<double>(clock.nsecsElapsed()) / 1e6;
         QThread::usleep(500);
     }
     return -1;

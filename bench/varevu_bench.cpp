@@ -37,7 +37,7 @@ void BM_VarevuCoverDownload(benchmark::State& state)
         state.SkipWithError("the local web server did not start");
         return;
     }
-    const QByteArray cover = test_bytes(200 * 1024);
+    const QByteArray cover = test_bytes(qsizetype{200} * 1024);
     server.put("/content/jacketeersoft/dvd/Bench_Cover_full.jpg", cover);
     root.write("Jacketeer/site.ini",
                ("[Site]\r\nmain_web_host=" + server.host() + "\r\nsecond_web_host=" + server.host() + "\r\n").toUtf8());

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libcurl4-openssl-dev libsqlite3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-tidy clang-format
   python3 python3-pyftpdlib poppler-utils openssl
   xvfb xauth fonts-dejavu-core
   # rsvg-convert renders the icons' PNG sizes from their SVG at build time.

@@ -47,24 +47,27 @@ struct CappedFile {
 size_t write_to_save_file(char* data, size_t size, size_t count, void* user)
 {
     auto* out = static_cast<CappedFile*>(user);
-    const qint64 n = static_cast<qint64>(size * count);
+    const size_t bytes = size * count;
+    const auto n = static_cast<qint64>(bytes);
     if (out->left >= 0) {
         if (n > out->left)
             return 0;
         out->left -= n;
     }
-    return out->file->write(data, n) == n ? size * count : 0;
+    return out->file->write(data, n) == n ? bytes : 0;
 }
 
 size_t write_to_bytes(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(size * count));
-    return size * count;
+    const size_t bytes = size * count;
+    static_cast<QByteArray*>(user)->append(data, static_cast<qsizetype>(bytes));
+    return bytes;
 }
 
 size_t read_from_file(char* data, size_t size, size_t count, void* user)
 {
-    const qint64 n = static_cast<QFile*>(user)->read(data, static_cast<qint64>(size * count));
+    const size_t room = size * count;
+    const qint64 n = static_cast<QFile*>(user)->read(data, static_cast<qint64>(room));
     return n < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(n);
 }
 

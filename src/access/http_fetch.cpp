@@ -32,11 +32,12 @@ struct Body {
 size_t write_body(char* data, size_t size, size_t count, void* user)
 {
     auto* body = static_cast<Body*>(user);
-    const qint64 n = static_cast<qint64>(size * count);
+    const size_t bytes = size * count;
+    const auto n = static_cast<qint64>(bytes);
     long status = 0;
     curl_easy_getinfo(body->curl, CURLINFO_RESPONSE_CODE, &status);
     if (status != 200)
-        return size * count;
+        return bytes;
     // Returning short makes libcurl stop with a write error: a body past its
     // cap is cut off as soon as it passes, announced length or not.
     if (n > body->cap - body->written)
@@ -48,7 +49,7 @@ size_t write_body(char* data, size_t size, size_t count, void* user)
     if (body->file->write(data, n) != n)
         return 0;
     body->written += n;
-    return size * count;
+    return bytes;
 }
 
 bool scheme_is(const QUrl& url, const char* scheme)

@@ -189,9 +189,7 @@ void check_installation()
     if (std::find(std::begin(reads), std::end(reads), RegRead::failed) != std::end(reads)) {
         report_failed_step("check installation", QStringLiteral("the registry store could not be read; nothing was set up"));
     } else {
-        if (reads[0] == RegRead::absent)
-            g_flags.first_install = true;
-        else if (newer_or_unknown(recorded.toString(), k_first_release))
+        if (reads[0] == RegRead::absent || newer_or_unknown(recorded.toString(), k_first_release))
             g_flags.first_install = true;
         else if (newer_or_unknown(recorded.toString(), own))
             g_flags.upgrade_install = true;

@@ -180,7 +180,7 @@ void frm_main::register_scripted_verbs()
     using Run = std::function<void(frm_main& w, const QStringList& words, const QString& command)>;
     // A verb outlives its window in the table: once the window is gone the
     // verb only says so.
-    const auto add = [self = QPointer<frm_main>(this)](const QString& name, Run run) {
+    const auto add = [self = QPointer<frm_main>(this)](const QString& name, const Run& run) {
         script_verbs::add_verb(name, [self, name, run](const QStringList& words, const QString& command) {
             if (self)
                 run(*self, words, command);

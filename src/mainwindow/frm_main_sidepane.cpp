@@ -116,7 +116,7 @@ void frm_main::apply_side_geometry()
     const double w = s.control_width;
     m_lbl_covertype->setGeometry(px_rect(120, 80, w, 255));
     m_cmb_type->setGeometry(px_rect(120, 360, w, 315));
-    m_Line1->setGeometry(px_rect(0, 840 - 30 / 2, s.line_x2, 30));  // 30 twips thick, centred on y 840
+    m_Line1->setGeometry(px_rect(0, 840 - 30 / 2.0, s.line_x2, 30));  // 30 twips thick, centred on y 840
     m_lbl_count->setGeometry(px_rect(150, 1080, w, 255));
     m_cmb_letter->setGeometry(px_rect(120, 1440, w, 315));
     m_txt_search->setGeometry(px_rect(150, 1440, w, 315));

@@ -13,7 +13,7 @@
 
 // The largest file of each kind that any program reads, in bytes.
 namespace file_caps {
-constexpr std::int64_t k_mib = 1024 * 1024;
+constexpr std::int64_t k_mib = std::int64_t{1024} * 1024;
 constexpr std::int64_t settings = 1 * k_mib;    // settings.dat, a few KB in use
 constexpr std::int64_t ini = 1 * k_mib;         // site.ini, Filtercovers.dat
 constexpr std::int64_t language = 4 * k_mib;    // language.dat, every text of every window

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 struct FileDialogRequest {
     QString title;
@@ -40,7 +41,7 @@ public:
     std::optional<QString> save_file(const FileDialogRequest& request) override;
     std::optional<QString> choose_folder(const FileDialogRequest& request) override;
 
-    void queue(std::optional<QString> answer) { m_answers.append(answer); }
+    void queue(std::optional<QString> answer) { m_answers.append(std::move(answer)); }
     const QList<FileDialogRequest>& requests() const { return m_requests; }
 
 private:

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 enum class PromptButtons { ok, ok_cancel, yes_no, yes_no_cancel, retry_cancel, abort_retry_ignore };
 enum class PromptAnswer { ok, cancel, yes, no, retry, abort, ignore };
@@ -40,7 +41,7 @@ public:
                                  const QString& default_text) override;
 
     void queue_answer(PromptAnswer a) { m_answers.append(a); }
-    void queue_input(std::optional<QString> text) { m_inputs.append(text); }
+    void queue_input(std::optional<QString> text) { m_inputs.append(std::move(text)); }
     const QStringList& texts() const { return m_texts; }
     void clear_texts() { m_texts.clear(); }
 

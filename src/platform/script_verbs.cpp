@@ -15,12 +15,12 @@ QHash<QString, VerbHandler>& verbs()
 
 }  // namespace
 
-void add_verb(const QString& name, VerbHandler handler)
+void add_verb(const QString& name, const VerbHandler& handler)
 {
     const QString key = name.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char(' '));
     if (key.isEmpty() || !handler)
         return;
-    verbs().insert(key, std::move(handler));
+    verbs().insert(key, handler);
 }
 
 bool run_command(const QString& command)

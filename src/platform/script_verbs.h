@@ -28,7 +28,7 @@ using VerbHandler = std::function<void(const QStringList& words, const QString& 
 
 // Adds (or replaces) the verb name; blanks inside the name are normalised
 // to one. An empty name or an empty handler adds nothing.
-void add_verb(const QString& name, VerbHandler handler);
+void add_verb(const QString& name, const VerbHandler& handler);
 
 // Runs the command's verb with its words. False, with "do: unknown verb:
 // COMMAND" in the test log, when no verb matches (an empty command too).

@@ -39,7 +39,7 @@ void load_locked()
             line.chop(1);
         if (line.trimmed().isEmpty() || line.trimmed().startsWith('#'))
             continue;
-        const int colon = line.indexOf(':');
+        const qsizetype colon = line.indexOf(':');
         if (colon < 0)
             continue;
         QString value = line.mid(colon + 1);

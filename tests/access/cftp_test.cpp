@@ -181,7 +181,7 @@ TEST_P(FtpClient, RefusedFolderLeavesTheCurrentOne)
 
 TEST_P(FtpClient, FilesGoUpAndComeBackByteForByte)
 {
-    const QByteArray bytes = test_bytes(300 * 1024) + "\r\nline\n\r\x1a";
+    const QByteArray bytes = test_bytes(qsizetype{300} * 1024) + "\r\nline\n\r\x1a";
     m_root.write("local/out.bin", bytes);
     auto ftp = connected();
     ftp->set_Directory("lists");

@@ -227,7 +227,7 @@ TEST_F(VarevuDownload, FailedTransferLeavesNoFileAndFailsOverToTheOtherHost)
     struct Case {
         QString fault;
     } cases[] = {{"missing"}, {"error"}, {"cut"}, {"slow 3"}};
-    const QByteArray image = cover_bytes(200 * 1024);
+    const QByteArray image = cover_bytes(qsizetype{200} * 1024);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault.toStdString());
         a->put(k_dvd_path, image);

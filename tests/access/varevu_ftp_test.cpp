@@ -59,7 +59,7 @@ protected:
 
 TEST_F(VarevuFtp, CoverUploadLandsInUploadsAndClearsItsRequest)
 {
-    const QByteArray cover = test_bytes(120 * 1024);
+    const QByteArray cover = test_bytes(qsizetype{120} * 1024);
     for (const QString& ending : {QString("/"), QString("\\")}) {
         SCOPED_TRACE(ending.toStdString());
         QFile::remove(server->home("maker") + "/uploads/My_Cover_full.jpg");

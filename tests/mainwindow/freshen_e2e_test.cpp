@@ -43,8 +43,8 @@ TEST(HelpFreshen, ClosesEveryWindowSavesSettingsAndPlacementAndStartsFreshen)
     ASSERT_TRUE(inst.wait_for_log("freshen: update wizard")) << inst.log_lines().join('\n').toStdString();
 
     const QStringList log = inst.log_lines();
-    const int started = log.indexOf("start: freshen");
-    const int ended = log.indexOf("exit: 0");
+    const qsizetype started = log.indexOf("start: freshen");
+    const qsizetype ended = log.indexOf("exit: 0");
     ASSERT_GE(started, 0) << log.join('\n').toStdString();
     EXPECT_LT(started, ended);
     EXPECT_EQ(log.filter(QRegularExpression("^windows: ")), QStringList{"windows: Cover 1 | Cover 2"});

@@ -72,7 +72,7 @@ TEST(AtomicFile, WritesWholeFilesWithTheAskedModeAndLeavesOldFilesWholeOnFailure
 {
     const bool root = ::geteuid() == 0;
     const mode_t fresh = 0666 & ~current_umask();
-    const QByteArray big(64 * 1024, 'n');
+    const QByteArray big(qsizetype{64} * 1024, 'n');
     struct Case {
         const char* name;
         std::optional<QByteArray> old;  // the file before, if any
