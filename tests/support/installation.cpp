@@ -53,6 +53,26 @@ Installation::Installation()
     set_script({});
 }
 
+namespace {
+
+// A companion that has ended but not yet been reaped (its parent, the
+// program under test, ended before it) still answers kill(pid, 0): its
+// state in /proc tells.
+bool still_running(pid_t pid)
+{
+    if (pid <= 0 || ::kill(pid, 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    // "pid (name) S ...": the state follows the last ')'.
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.size() <= close + 2 || line.at(close + 2) != 'Z';
+}
+
+}  // namespace
+
 Installation::~Installation()
 {
     QList<pid_t> pids;
@@ -61,9 +81,9 @@ Installation::~Installation()
             pids << static_cast<pid_t>(line.section(' ', 1, 1).toLongLong());
     QDeadlineTimer deadline(3000);
     for (pid_t pid : pids) {
-        while (pid > 0 && ::kill(pid, 0) == 0 && !deadline.hasExpired())
+        while (still_running(pid) && !deadline.hasExpired())
             QThread::msleep(10);
-        if (pid > 0 && ::kill(pid, 0) == 0)
+        if (still_running(pid))
             ::kill(pid, SIGKILL);
     }
 }
