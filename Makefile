@@ -56,10 +56,10 @@ test-fuzz: deps
 	cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	bash scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
 
-# clang-tidy over every .cpp file of ours (tests and benchmarks too), then the
-# link-graph check. clang cannot read GCC's precompiled headers, so the lint
-# folder builds without them and only runs moc; the link-graph check reads the
-# libraries of $(BUILD), which `make test` has already built.
+# The link-graph check, then clang-tidy over every .cpp file of ours (tests
+# and benchmarks too). The link-graph check reads the libraries of $(BUILD),
+# which `make test` has already built. clang cannot read GCC's precompiled
+# headers, so the lint folder goes without them and only runs moc.
 lint: deps
 	cmake -S . -B build-lint -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJK_PCH=OFF -DJK_TESTS=ON -DJK_BENCH=ON \
 		-DCMAKE_PROJECT_INCLUDE=$(CURDIR)/cmake/lint.cmake
