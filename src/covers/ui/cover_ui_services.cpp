@@ -133,25 +133,25 @@ void load_cover_image(const QString& path)
 void open_file_least()
 {
     const QString path = open_path;
-    const bool list = is_cover_list_file(path);
-    // Each file of a kind the program opens is noted in the scripted test
-    // mode.
-    if (list || is_picture_file(path))
-        test_mode::log(QStringLiteral("open-file"), path);
-    if (list) {
-        // Print lists and wanted lists are the cover library's.
-    } else if (is_picture_file(path)) {
-        // A file that gives no picture opens no window.
-        const QImage picture(path);
-        if (!picture.isNull()) {
-            if (!active_cover)
-                open_cover_window();
-            place_cover_image(path, picture);
-        }
-    } else {
-        prompter().message(get_text(QStringLiteral("21088")), PromptButtons::ok, PromptIcon::information);
-    }
     open_path.clear();
+    const bool list = is_cover_list_file(path);
+    const bool picture_file = !list && is_picture_file(path);
+    if (!list && !picture_file) {
+        prompter().message(get_text(QStringLiteral("21088")), PromptButtons::ok, PromptIcon::information);
+        return;
+    }
+    // Each file of a kind the program opens is noted in the scripted test
+    // mode. Print lists and wanted lists are the cover library's.
+    test_mode::log(QStringLiteral("open-file"), path);
+    if (!picture_file)
+        return;
+    // A file that gives no picture opens no window.
+    const QImage picture(path);
+    if (picture.isNull())
+        return;
+    if (!active_cover)
+        open_cover_window();
+    place_cover_image(path, picture);
 }
 
 namespace {

@@ -15,8 +15,8 @@
 // Installs the services and connects the main window's Format menu.
 void install_cover_services();
 
-// Opens open_path by its ending and empties it: a picture (".jpg", ".gif",
-// ".bmp", or any other image format the program reads) goes into the active
+// Opens open_path by its ending and empties it: a picture (".jpg", ".jpeg",
+// ".gif", ".bmp", ".png": app/picture_files.h) goes into the active
 // cover window, a new one being opened when none is; a window without a
 // title takes the file's name as its title and gets its row in the assets
 // list (so the Print command finds it); print and wanted lists
