@@ -5,6 +5,7 @@
 #include "access/mod_ftp.h"
 #include "access/request_values.h"
 #include "app/site_config.h"
+#include "library/media_types.h"
 #include "platform/folders.h"
 
 #include <QList>
@@ -31,28 +32,16 @@ bool fetch_from(int index, const QString& url_path, const QString& local_path, c
     return url && download_to_file(*url, local_path, settings, kind);
 }
 
-struct CoverKind {
-    const char* file_type;
-    const char* first_suffix;
-    const char* second_suffix;  // nullptr: a one-image cover
-};
-
-// In the order the request is compared with them; exact, case-sensitive.
-const CoverKind k_cover_kinds[] = {
-    {"dvd", "_full.jpg", nullptr},   {"vcd", "-back.jpg", "-front.jpg"}, {"cd", "-cd.jpg", nullptr},
-    {"xbox", "_full.jpg", nullptr},  {"psx", "-back.jpg", "-front.jpg"}, {"psx2", "_full.jpg", nullptr},
-};
-
 const QString k_server_folder = QStringLiteral("/content/jacketeersoft/");
 
 // Downloads one file of a cover: server path and local file from the name.
 // A name that would leave the cover's folder is refused before any request.
-bool download_cover_file(const QString& file_type, const QString& file_name)
+bool download_cover_file(const MediaType& type, const QString& file_name)
 {
-    const QString local = file_in_folder(folders::covers_path() + file_type.toUpper(), file_name);
+    const QString local = file_in_folder(media_local_folder(type.name), file_name);
     if (local.isEmpty())
         return false;
-    return http_download(k_server_folder + file_type + "/" + encode_url_path(file_name), local, DownloadKind::cover);
+    return http_download(type.server_folder + encode_url_path(file_name), local, DownloadKind::cover);
 }
 
 bool download_catalogue(const QString& server_file)
@@ -84,21 +73,20 @@ void download_run(const QString& server_file)
         return;
     }
 
-    for (const CoverKind& kind : k_cover_kinds) {
-        if (*file_type != QLatin1String(kind.file_type))
-            continue;
-        if (!kind.second_suffix) {
-            const bool ok = download_cover_file(*file_type, server_file + kind.first_suffix);
+    // The request kind is compared exactly, case-sensitive.
+    if (const MediaType* type = find_media_type_by_kind(*file_type)) {
+        if (type->images.size() == 1) {
+            const bool ok = download_cover_file(*type, server_file + type->images.first());
             write_request_value(QStringLiteral("http_success"), bool_text(ok));
             return;
         }
         write_request_value(QStringLiteral("vcd_image"), QStringLiteral("Downloading 1 of 2"));
-        if (!download_cover_file(*file_type, server_file + kind.first_suffix)) {
+        if (!download_cover_file(*type, server_file + type->images.at(0))) {
             write_request_value(QStringLiteral("http_success"), bool_text(false));
             return;
         }
         write_request_value(QStringLiteral("vcd_image"), QStringLiteral("Downloading 2 of 2"));
-        const bool ok = download_cover_file(*file_type, server_file + kind.second_suffix);
+        const bool ok = download_cover_file(*type, server_file + type->images.at(1));
         write_request_value(QStringLiteral("http_success"), bool_text(ok));
         return;
     }

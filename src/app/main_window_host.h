@@ -114,6 +114,15 @@ public:
     virtual void clear_cover_titles() {}
     // Replaces the listed titles and the count label's text.
     virtual void show_cover_titles(const QStringList& titles, const QString& count_caption) {}
+    // The texts of the selected titles, in list order.
+    virtual QStringList selected_cover_titles() { return {}; }
+    // The caption of the Download button.
+    virtual void set_download_caption(const QString& text) {}
+    virtual QString download_caption() { return {}; }
+    // The file face's list: its folder and the selected file names, in list
+    // order.
+    virtual QString file_list_folder() { return {}; }
+    virtual QStringList selected_file_names() { return {}; }
 
     // ---- The multi job window (none: nothing) ----
     virtual bool has_multi_window() { return false; }

@@ -29,16 +29,6 @@ void CoverProvider::open_cover_window()
     note("open_cover_window");
 }
 
-void CoverProvider::open_file()
-{
-    if (!is_cover_list_file(open_path) && !is_picture_file(open_path)) {
-        prompter().message(get_text(QStringLiteral("21088")), PromptButtons::ok, PromptIcon::information);
-        return;
-    }
-    test_mode::log(QStringLiteral("open-file"), open_path);
-    open_path.clear();
-}
-
 bool CoverProvider::start_print()
 {
     note("start_print");

@@ -21,10 +21,6 @@ public:
     // File > New > Case Cover Project.
     virtual void open_cover_window();
 
-    // Opens open_path by its ending and empties it. Default: a picture or a
-    // list file is noted and accepted; any other ending gets text 21088.
-    virtual void open_file();
-
     // The Print command; true when a print job was sent to the printer.
     virtual bool start_print();
 

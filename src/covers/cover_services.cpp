@@ -3,8 +3,6 @@
 #include "app/main_window_host.h"
 #include "app/settings.h"
 
-QString local_file;
-std::int16_t images_loaded = 0;
 QString left_image_path;
 QString right_image_path;
 bool printing_list = false;

@@ -1,8 +1,7 @@
 #pragma once
 // What the cover windows and printing use of their neighbours.
 //
-// The cover library's shared state that printing reads and writes, kept
-// here until the library takes it over, and the operations that other
+// The picture paths of the active cover window and the operations that other
 // parts own (the library's statistics, the text cover window, the
 // wanted-covers window). The title being printed (current_title) and the multi
 // modes are the main program's shared state (app/app_state.h). Each operation has a default that
@@ -10,16 +9,12 @@
 // own at start.
 
 #include "app/provider.h"
+#include "library/transfer_state.h"
 
 #include <QString>
 
 #include <cstdint>
 
-// Image file of the last downloaded cover; print_cover deletes it when
-// Delete_Covers is set.
-extern QString local_file;
-// Number of images (1 or 2) loaded for the current cover; print_cover sets 0.
-extern std::int16_t images_loaded;
 // The image files shown by the active cover window's left (or full) and
 // right pictures.
 extern QString left_image_path;

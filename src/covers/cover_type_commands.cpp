@@ -44,19 +44,25 @@ void clear_mode_menus()
     add_log(get_text(QStringLiteral("21004")), 3);
 }
 
+std::optional<CoverMenuItem> cover_menu_item_for(const QString& mode, const QString& case_type)
+{
+    const CoverType* type = find_cover_type(mode);
+    if (!type)
+        return std::nullopt;
+    if (type->mode != cover_mode::dvd_full_cover)
+        return type->menu_item;
+    const CaseSize* size = find_case_size(case_type);
+    return size ? size->menu_item : CoverMenuItem::mnu_mode_case_1;
+}
+
 void check_mode_menu()
 {
     cover_templates_menu().clear_checks();
     add_log(get_text(QStringLiteral("21004")), 3);
-    const CoverType* type = find_cover_type(settings.Mode);
-    if (!type)
+    const std::optional<CoverMenuItem> item = cover_menu_item_for(settings.Mode, settings.Case_Type);
+    if (!item)
         return;
-    CoverMenuItem item = type->menu_item;
-    if (type->mode == cover_mode::dvd_full_cover) {
-        const CaseSize* size = find_case_size(settings.Case_Type);
-        item = size ? size->menu_item : CoverMenuItem::mnu_mode_case_1;
-    }
-    cover_templates_menu().set_checked(item, true);
+    cover_templates_menu().set_checked(*item, true);
     if (const std::optional<std::int16_t> c = paper_class_of(settings.Mode, settings.Case_Type))
         paper_class = *c;
 }

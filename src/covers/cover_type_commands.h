@@ -17,6 +17,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 #include <cstdint>
 
 struct CoverTypeCommand {
@@ -32,6 +34,11 @@ const QList<CoverTypeCommand>& cover_type_commands();
 
 // The command of an item; nullptr for the two submenus, which have none.
 const CoverTypeCommand* find_cover_type_command(CoverMenuItem item);
+
+// The Cover Templates item whose check mark shows a cover type: the type's
+// own item, for the DVD full cover the item of its case size ("1 or 2 Disc
+// Case" for any other case size); none for a text that is no cover type.
+std::optional<CoverMenuItem> cover_menu_item_for(const QString& mode, const QString& case_type);
 
 // Takes every check mark off, empties Case_Type and logs text 21004 at
 // level 3.

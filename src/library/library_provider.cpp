@@ -1,10 +1,13 @@
 #include "library/library_provider.h"
 
 #include "app/language.h"
+#include "app/app_state.h"
 #include "app/log.h"
+#include "app/picture_files.h"
 #include "app/main_window_host.h"
 #include "app/settings.h"
 #include "library/cover_list.h"
+#include "platform/prompter.h"
 #include "platform/test_mode.h"
 
 namespace {
@@ -71,6 +74,16 @@ void LibraryProvider::show_cover_section(const QString& media_type)
 {
     const QStringList rows = cover_section(cover_titles, settings.Cover_Segment, main_host().cover_section_letter());
     main_host().show_cover_titles(rows, cover_count_caption(cover_titles, media_type, static_cast<int>(rows.size())));
+}
+
+void LibraryProvider::open_file()
+{
+    if (!is_cover_list_file(open_path) && !is_picture_file(open_path)) {
+        prompter().message(get_text(QStringLiteral("21088")), PromptButtons::ok, PromptIcon::information);
+        return;
+    }
+    test_mode::log(QStringLiteral("open-file"), open_path);
+    open_path.clear();
 }
 
 void LibraryProvider::do_download()

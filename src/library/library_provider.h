@@ -41,6 +41,11 @@ public:
     // and writes the count label.
     virtual void show_cover_section(const QString& media_type);
 
+    // Opens open_path by its ending and empties it: the command line, File >
+    // Open Cover, a file dropped on a cover window. Default: a picture or a
+    // list file is noted and accepted; any other ending gets text 21088.
+    virtual void open_file();
+
     // The side pane's Download button (and the two double-clicks).
     virtual void do_download();
 

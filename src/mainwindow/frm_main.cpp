@@ -449,7 +449,7 @@ void frm_main::command_line_stage()
     // case) asks for a print.
     const bool print = m_command_line.startsWith(QLatin1String("/p "));
     open_path = (print ? m_command_line.mid(3) : m_command_line).remove('"');
-    guarded("open file", [] { cover_provider().open_file(); });
+    guarded("open file", [] { library_provider().open_file(); });
     if (!print)
         return;
     bool printed = false;

@@ -400,7 +400,7 @@ void frm_main::cmd_open_cover()
     const QString path = show_open_dialog(QString(), open_cover_filters(), QString(), {.filter_index = 9});
     if (!open_dialog_cancelled(path)) {
         open_path = path;
-        cover_provider().open_file();
+        library_provider().open_file();
     } else {
         add_log(get_text("21089"), 2);
     }

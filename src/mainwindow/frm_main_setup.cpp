@@ -15,7 +15,7 @@
 #include "app/value_convert.h"
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/frm_multi.h"
-#include "mainwindow/media_types.h"
+#include "library/media_types.h"
 #include "mainwindow/side_pane_controls.h"
 #include "platform/folders.h"
 #include "platform/gui/window_icons.h"

@@ -11,9 +11,10 @@
 #include "app/log.h"
 #include "app/settings.h"
 #include "covers/cover_templates_menu.h"
+#include "covers/cover_type_commands.h"
 #include "library/cover_list.h"
 #include "mainwindow/frm_main_steps.h"
-#include "mainwindow/media_types.h"
+#include "library/media_types.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
 #include "platform/folders.h"
@@ -149,7 +150,8 @@ void frm_main::set_download_mode(bool sCover_click)
         settings.Mode = m->mode;
         if (!m->case_type.isEmpty())
             settings.Case_Type = m->case_type;
-        cover_templates_menu().set_checked(m->menu_item, true);
+        if (const std::optional<CoverMenuItem> item = cover_menu_item_for(settings.Mode, settings.Case_Type))
+            cover_templates_menu().set_checked(*item, true);
     }
     guarded("set active cover type",
             [] { cover_provider().set_active_cover_type(settings.Mode, settings.Download_Mode); });

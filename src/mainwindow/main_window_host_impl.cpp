@@ -191,6 +191,36 @@ void FrmMainHost::show_cover_titles(const QStringList& titles, const QString& co
     m_window.lbl_count()->setText(count_caption);
 }
 
+QStringList FrmMainHost::selected_cover_titles()
+{
+    QStringList out;
+    const TitleList* list = m_window.lst_covers();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (const QTreeWidgetItem* row = list->topLevelItem(i); row->isSelected())
+            out << row->text(0);
+    return out;
+}
+
+void FrmMainHost::set_download_caption(const QString& text)
+{
+    m_window.cmd_download()->setText(text);
+}
+
+QString FrmMainHost::download_caption()
+{
+    return m_window.cmd_download()->text();
+}
+
+QString FrmMainHost::file_list_folder()
+{
+    return m_window.File1()->path();
+}
+
+QStringList FrmMainHost::selected_file_names()
+{
+    return m_window.File1()->selected_names();
+}
+
 bool FrmMainHost::has_multi_window()
 {
     return m_window.multi() != nullptr;

@@ -42,6 +42,11 @@ public:
     QString cover_section_letter() override;
     void clear_cover_titles() override;
     void show_cover_titles(const QStringList& titles, const QString& count_caption) override;
+    QStringList selected_cover_titles() override;
+    void set_download_caption(const QString& text) override;
+    QString download_caption() override;
+    QString file_list_folder() override;
+    QStringList selected_file_names() override;
 
     bool has_multi_window() override;
     int multi_row_count() override;

@@ -40,23 +40,6 @@ void VarevuTest::TearDown()
     reset_program_state();
 }
 
-void VarevuTest::write_site(const QMap<QString, QString>& keys)
-{
-    QMap<QString, QString> all{
-        {"settings_key",
-         ini::read_profile_string(QString(JK_SOURCE_DIR) + "/data/site.ini", "Site", "settings_key")},
-        {"connect_timeout_ms", "3000"},
-        {"low_speed_limit", "100"},
-        {"low_speed_time", "1"},
-    };
-    for (auto it = keys.begin(); it != keys.end(); ++it)
-        all[it.key()] = it.value();
-    QString text = "[Site]\r\n";
-    for (auto it = all.begin(); it != all.end(); ++it)
-        text += it.key() + "=" + it.value() + "\r\n";
-    m_root.write("Jacketeer/site.ini", text.toUtf8());
-}
-
 std::optional<QString> VarevuTest::value(const QString& name) const
 {
     const QVariant v = reg_get_value(HKEY_CURRENT_USER, k_request_key, name);
@@ -71,11 +54,6 @@ void VarevuTest::set_value(const QString& name, const QString& text)
 ProgramRun VarevuTest::run_varevu(const QStringList& args)
 {
     return run_program(built_program("varevu"), args);
-}
-
-void VarevuTest::write_settings(const QString& plain_text)
-{
-    write_private_file(settings_path(), encipher_settings_bytes(codec1252::encode(plain_text)));
 }
 
 QStringList VarevuTest::files_below_root() const

@@ -7,6 +7,7 @@
 
 #include "support/file_contents.h"
 #include "support/program_run.h"
+#include "support/site_files.h"
 #include "support/temp_root.h"
 #include "support/test_bytes.h"
 
@@ -27,9 +28,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes site.ini: the installation's settings key, short transfer
-    // limits, and the given keys (web hosts, FTP account, switches).
-    void write_site(const QMap<QString, QString>& keys);
+    // site.ini with the given keys (support/site_files.h).
+    void write_site(const QMap<QString, QString>& keys) { ::write_site(m_root, keys); }
 
     std::optional<QString> value(const QString& name) const;
     void set_value(const QString& name, const QString& text);
@@ -37,8 +37,6 @@ protected:
     // Runs varevu with the request argument (or the given arguments).
     ProgramRun run_varevu(const QStringList& args = {QStringLiteral("jacketeer")});
 
-    // Writes settings.dat enciphered, holding the given plain text.
-    void write_settings(const QString& plain_text);
 
     // Every file below the root except the registry store, relative to it.
     QStringList files_below_root() const;

@@ -8,17 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-qint64 RecordingLauncher::start(const QString& program, const QStringList& args, bool hidden)
-{
-    test_mode::log(QStringLiteral("start"), (QStringList{QFileInfo(program).fileName()} + args).join(' ') +
-                                                (hidden ? QStringLiteral(" [hidden]") : QString()));
-    const Start s{program, args, hidden};
-    starts.append(s);
-    if (on_start)
-        on_start(s);
-    return fail ? -1 : 4242;
-}
-
 void AppFixture::SetUp()
 {
     reset_program_state();

@@ -5,7 +5,7 @@
 // program start and the end are written in order to the test log, which the
 // tests read back as the sequence of events.
 
-#include "platform/launcher.h"
+#include "support/recording_launcher.h"
 #include "platform/prompter.h"
 #include "support/temp_root.h"
 
@@ -18,24 +18,6 @@
 
 struct ProcessEnded {
     int code;
-};
-
-// Starts nothing: logs "start: NAME ARGS" (with " [hidden]" for a hidden
-// start) and runs a callback that may look at the state at that moment.
-class RecordingLauncher : public Launcher {
-public:
-    qint64 start(const QString& program, const QStringList& args, bool hidden) override;
-    bool is_running(qint64) override { return false; }
-    bool end(qint64) override { return false; }
-
-    struct Start {
-        QString program;
-        QStringList args;
-        bool hidden;
-    };
-    QList<Start> starts;
-    bool fail = false;                                     // every start fails
-    std::function<void(const Start&)> on_start;           // called at each start
 };
 
 class AppFixture : public ::testing::Test {

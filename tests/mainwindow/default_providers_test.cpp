@@ -53,7 +53,6 @@ TEST_F(DefaultProviders, EveryOperationOfEveryDefaultRunsWithoutAPart)
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"covers: load_templates", [] { cover_provider().load_templates(); }},
         {"covers: open_cover_window", [] { cover_provider().open_cover_window(); }},
-        {"covers: open_file", [] { cover_provider().open_file(); }},
         {"covers: start_print", [] { EXPECT_FALSE(cover_provider().start_print()); }},
         {"covers: show_print_preview", [none] { cover_provider().show_print_preview(none); }},
         {"covers: clear_mode_menus", [] { cover_provider().clear_mode_menus(); }},

@@ -139,8 +139,8 @@ TEST_F(SetupTest, SavedMediaTypeAndSectionFillTheTitleList)
     } cases[] = {
         {"a saved CD, the first entry, still fills the list", "CD", "Complete List", "CD", "Complete List",
          {"Abbey Road", "Blue Train", "1984 Live"}, "CD\\DVD Disc Label", "", {"mnu_mode_disc"}},
-        {"PSX at section A", "PSX", "A", "PSX", "A", {"Alpha Centauri", "alien Harbour"}, "DVD Full Cover",
-         "1 or 2 Disc Case", {"mnu_mode_case_1"}},
+        {"PSX at section A", "PSX", "A", "PSX", "A", {"Alpha Centauri", "alien Harbour"}, "CD\\VCD Jewel Case", "",
+         {"mnu_mode_jewel"}},
         {"an unknown media type becomes DVD, an unknown section A", "LP", "AA", "DVD", "A", {"Amélie"},
          "DVD Full Cover", "1 or 2 Disc Case", {"mnu_mode_case_1"}},
         {"an empty media type becomes DVD", "", "New Covers", "DVD", "New Covers", {}, "DVD Full Cover",

@@ -79,7 +79,7 @@ TEST_F(SidePaneTest, ChoosingAMediaTypeSetsItsCoverTypeAndReloadsTheTitles)
         int titles;
     } cases[] = {
         {"CD", "CD\\DVD Disc Label", "", {"mnu_mode_disc"}, 3},
-        {"PSX", "DVD Full Cover", "1 or 2 Disc Case", {"mnu_mode_case_1"}, 5},
+        {"PSX", "CD\\VCD Jewel Case", "", {"mnu_mode_jewel"}, 5},
         {"VCD", "CD\\VCD Jewel Case", "", {"mnu_mode_jewel"}, 0},
         {"PSX2", "DVD Full Cover", "1 or 2 Disc Case", {"mnu_mode_case_1"}, 2},
         {"XBOX", "DVD Full Cover", "1 or 2 Disc Case", {"mnu_mode_case_1"}, 0},

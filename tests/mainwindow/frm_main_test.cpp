@@ -258,7 +258,6 @@ TEST_F(MainWindowTest, HelpPagesOpenTheSiteAndLogTheVisit)
 
 TEST_F(MainWindowTest, OpenCoverOffersTheFiltersAndLogsACancel)
 {
-    ScopedHooks<CoverHooks> covers;
     main->item("mnu_file_open_cover")->trigger();
     ASSERT_EQ(dialogs.requests().size(), 1);
     const FileDialogRequest& r = dialogs.requests().first();
@@ -270,7 +269,8 @@ TEST_F(MainWindowTest, OpenCoverOffersTheFiltersAndLogsACancel)
     EXPECT_FALSE(r.allow_new_name);
 
     QString opened;
-    covers->on_open_file = [&opened] { opened = open_path; };
+    ScopedHooks<LibraryHooks> library;
+    library->on_open_file = [&opened] { opened = open_path; };
     const QString cover = root.write("cover.jpg", "JPEG");
     dialogs.queue(root.root() + "/missing.jpg");
     dialogs.queue(cover);

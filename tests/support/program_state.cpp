@@ -28,6 +28,7 @@
 #include "covers/ui/print_command.h"
 #include "library/cover_list.h"
 #include "library/job_queue.h"
+#include "library/transfer_state.h"
 #include "mainwindow/frm_main.h"
 #include "platform/busy_cursor.h"
 #include "platform/file_dialogs.h"
@@ -85,8 +86,6 @@ void reset_program_state()
     // covers: what printing and the renderers share, the templates, the
     // Cover Templates menu, the preview paper and the text cover picture.
     set_active_cover_source({});
-    local_file.clear();
-    images_loaded = 0;
     left_image_path.clear();
     right_image_path.clear();
     printing_list = false;
@@ -114,6 +113,7 @@ void reset_program_state()
     queue_count = 0;
     batch_index = 0;
     cover_titles = {};
+    reset_transfer_state();
 
     // preferences, the main program and the transfer program. The start's
     // common_files_path is left: only start_program writes it, which no test

@@ -7,6 +7,7 @@
 #include "covers/cover_services.h"
 #include "editor/editor_provider.h"
 #include "library/library_provider.h"
+#include "library/library_services.h"
 #include "preferences/preferences_provider.h"
 
 #include <functional>
@@ -18,7 +19,6 @@ class CoverHooks final : public CoverProvider {
 public:
     std::function<void()> on_load_templates;
     std::function<void()> on_open_cover_window;
-    std::function<void()> on_open_file;
     std::function<bool()> on_start_print;
     std::function<void(QWidget*)> on_show_print_preview;
     std::function<void()> on_clear_mode_menus;
@@ -32,7 +32,6 @@ public:
 
     void load_templates() override { on_load_templates ? on_load_templates() : inner->load_templates(); }
     void open_cover_window() override { on_open_cover_window ? on_open_cover_window() : inner->open_cover_window(); }
-    void open_file() override { on_open_file ? on_open_file() : inner->open_file(); }
     bool start_print() override { return on_start_print ? on_start_print() : inner->start_print(); }
     void show_print_preview(QWidget* owner) override { on_show_print_preview ? on_show_print_preview(owner) : inner->show_print_preview(owner); }
     void clear_mode_menus() override { on_clear_mode_menus ? on_clear_mode_menus() : inner->clear_mode_menus(); }
@@ -77,6 +76,27 @@ public:
     CoverLibraryServices* inner = nullptr;
 };
 
+// LibraryServices for tests: each operation whose hook is set runs the hook; the
+// others go to the provider that was installed before.
+class LibraryServiceHooks final : public LibraryServices {
+public:
+    std::function<void()> on_batch_next_cover;
+    std::function<void()> on_print_step;
+    std::function<void()> on_batch_advance;
+    std::function<void()> on_read_print_list;
+    std::function<void()> on_open_needed_list;
+    std::function<void(bool)> on_roaming_fetched;
+
+    void batch_next_cover() override { on_batch_next_cover ? on_batch_next_cover() : inner->batch_next_cover(); }
+    void print_step() override { on_print_step ? on_print_step() : inner->print_step(); }
+    void batch_advance() override { on_batch_advance ? on_batch_advance() : inner->batch_advance(); }
+    void read_print_list() override { on_read_print_list ? on_read_print_list() : inner->read_print_list(); }
+    void open_needed_list() override { on_open_needed_list ? on_open_needed_list() : inner->open_needed_list(); }
+    void roaming_fetched(bool ok) override { on_roaming_fetched ? on_roaming_fetched(ok) : inner->roaming_fetched(ok); }
+
+    LibraryServices* inner = nullptr;
+};
+
 // EditorProvider for tests: each operation whose hook is set runs the hook; the
 // others go to the provider that was installed before.
 class EditorHooks final : public EditorProvider {
@@ -107,6 +127,7 @@ public:
     std::function<void(QWidget*)> on_show_search;
     std::function<bool(const QString&)> on_load_cover_list;
     std::function<void(const QString&)> on_show_cover_section;
+    std::function<void()> on_open_file;
     std::function<void()> on_do_download;
     std::function<void()> on_start_batch;
     std::function<void()> on_print_local_queue;
@@ -121,6 +142,7 @@ public:
     void show_search(QWidget* owner) override { on_show_search ? on_show_search(owner) : inner->show_search(owner); }
     bool load_cover_list(const QString& media_type) override { return on_load_cover_list ? on_load_cover_list(media_type) : inner->load_cover_list(media_type); }
     void show_cover_section(const QString& media_type) override { on_show_cover_section ? on_show_cover_section(media_type) : inner->show_cover_section(media_type); }
+    void open_file() override { on_open_file ? on_open_file() : inner->open_file(); }
     void do_download() override { on_do_download ? on_do_download() : inner->do_download(); }
     void start_batch() override { on_start_batch ? on_start_batch() : inner->start_batch(); }
     void print_local_queue() override { on_print_local_queue ? on_print_local_queue() : inner->print_local_queue(); }
@@ -182,4 +204,5 @@ inline void reset_all_providers()
     Provider<PreferencesProvider>::reset();
     Provider<CoverServices>::reset();
     Provider<CoverLibraryServices>::reset();
+    Provider<LibraryServices>::reset();
 }

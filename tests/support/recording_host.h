@@ -56,6 +56,11 @@ public:
     QString cover_section_letter() override { return m_inner->cover_section_letter(); }
     void clear_cover_titles() override { m_inner->clear_cover_titles(); }
     void show_cover_titles(const QStringList& titles, const QString& count_caption) override { m_inner->show_cover_titles(titles, count_caption); }
+    QStringList selected_cover_titles() override { return m_inner->selected_cover_titles(); }
+    void set_download_caption(const QString& text) override { m_inner->set_download_caption(text); }
+    QString download_caption() override { return m_inner->download_caption(); }
+    QString file_list_folder() override { return m_inner->file_list_folder(); }
+    QStringList selected_file_names() override { return m_inner->selected_file_names(); }
     bool has_multi_window() override { return m_inner->has_multi_window(); }
     int multi_row_count() override { return m_inner->multi_row_count(); }
     void clear_multi_rows() override { m_inner->clear_multi_rows(); }

@@ -161,7 +161,6 @@ namespace {
 class CoverWindowsProvider final : public CoverProvider {
 public:
     void open_cover_window() override { ::open_cover_window(); }
-    void open_file() override { open_file_least(); }
     bool start_print() override { return mnu_file_print_Click(); }
     void show_print_preview(QWidget* owner) override { ::show_print_preview(owner); }
     void layout_cover() override { ::layout_cover(); }

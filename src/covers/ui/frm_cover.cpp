@@ -12,6 +12,7 @@
 #include "covers/ui/layout_cover.h"
 #include "covers/ui/picture_holder.h"
 #include "app/main_window_host.h"
+#include "library/library_provider.h"
 #include "platform/gui/window_icons.h"
 #include "platform/gui/screen_reach.h"
 #include "platform/twips.h"
@@ -229,7 +230,7 @@ void frm_cover::OLEDragDrop(const QMimeData* data)
             continue;
         guarded("open file", [&url] {
             open_path = url.toLocalFile();
-            cover_provider().open_file();
+            library_provider().open_file();
         });
     }
 }

@@ -247,9 +247,9 @@ TEST_F(CoverWindow, MouseMoveKeepsTheActiveWindowBelowTheTopAndLeftEdges)
 
 TEST_F(CoverWindow, DroppedFilesOpenOneAfterAnotherInDropOrder)
 {
-    ScopedHooks<CoverHooks> covers;
+    ScopedHooks<LibraryHooks> library;
     QStringList opened;
-    covers->on_open_file = [&opened] {
+    library->on_open_file = [&opened] {
         opened << open_path;
         open_path.clear();
     };
@@ -278,8 +278,8 @@ TEST_F(CoverWindow, ScriptedDropReachesTheActiveWindowOrSaysThereIsNone)
     EnvGuard env;
     env.set("JACKETEER_TEST_LOG", test_log);
     QStringList opened;
-    ScopedHooks<CoverHooks> covers;
-    covers->on_open_file = [&opened] {
+    ScopedHooks<LibraryHooks> library;
+    library->on_open_file = [&opened] {
         opened << open_path;
         open_path.clear();
     };

@@ -11,7 +11,7 @@
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_nag.h"
 #include "covers/ui/frm_print.h"
-#include "mainwindow/media_types.h"
+#include "library/media_types.h"
 
 #include <QComboBox>
 #include <QDir>

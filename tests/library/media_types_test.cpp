@@ -1,36 +1,45 @@
 // Media types, sections and the preview file names of catalogue titles.
 
-#include "mainwindow/media_types.h"
+#include "library/media_types.h"
+
+#include "platform/folders.h"
 
 #include <gtest/gtest.h>
 
-TEST(MediaTypes, EachMediaTypeHasItsCoverTypeCaseSizeItemAndSuffix)
+TEST(MediaTypes, EachMediaTypeHasItsRequestFoldersImagesAndCoverType)
 {
-    using M = CoverMenuItem;
     struct Case {
         const char* name;
+        const char* kind;
+        const char* server_folder;
+        QStringList images;
         QString mode, case_type;
-        M item;
-        const char* suffix;
     } cases[] = {
-        {"CD", "CD\\DVD Disc Label", "", M::mnu_mode_disc, "-cd.jpg"},
-        {"VCD", "CD\\VCD Jewel Case", "", M::mnu_mode_jewel, "-front.jpg"},
-        {"DVD", "DVD Full Cover", "1 or 2 Disc Case", M::mnu_mode_case_1, "_full.jpg"},
-        {"XBOX", "DVD Full Cover", "1 or 2 Disc Case", M::mnu_mode_case_1, "_full.jpg"},
-        {"PSX", "DVD Full Cover", "1 or 2 Disc Case", M::mnu_mode_case_1, "-front.jpg"},
-        {"PSX2", "DVD Full Cover", "1 or 2 Disc Case", M::mnu_mode_case_1, "_full.jpg"},
+        {"CD", "cd", "/content/jacketeersoft/cd/", {"-cd.jpg"}, "CD\\DVD Disc Label", ""},
+        {"DVD", "dvd", "/content/jacketeersoft/dvd/", {"_full.jpg"}, "DVD Full Cover", "1 or 2 Disc Case"},
+        // Fetched as a back and a front: the jewel case shows both.
+        {"PSX", "psx", "/content/jacketeersoft/psx/", {"-back.jpg", "-front.jpg"}, "CD\\VCD Jewel Case", ""},
+        {"PSX2", "psx2", "/content/jacketeersoft/psx2/", {"_full.jpg"}, "DVD Full Cover", "1 or 2 Disc Case"},
+        {"VCD", "vcd", "/content/jacketeersoft/vcd/", {"-back.jpg", "-front.jpg"}, "CD\\VCD Jewel Case", ""},
+        {"XBOX", "xbox", "/content/jacketeersoft/xbox/", {"_full.jpg"}, "DVD Full Cover", "1 or 2 Disc Case"},
     };
+    QStringList names;
     for (const Case& c : cases) {
+        names << c.name;
         const MediaType* m = find_media_type(c.name);
         ASSERT_NE(m, nullptr) << c.name;
+        EXPECT_EQ(m->request_kind, c.kind) << c.name;
+        EXPECT_EQ(m->server_folder, c.server_folder) << c.name;
+        EXPECT_EQ(m->images, c.images) << c.name;
         EXPECT_EQ(m->mode, c.mode) << c.name;
         EXPECT_EQ(m->case_type, c.case_type) << c.name;
-        EXPECT_EQ(m->menu_item, c.item) << c.name;
-        EXPECT_EQ(m->preview_suffix, c.suffix) << c.name;
+        EXPECT_EQ(find_media_type_by_kind(c.kind), m) << c.name;
+        EXPECT_EQ(media_local_folder(c.name), folders::covers_path() + c.name + "/") << c.name;
     }
     // Compared exactly.
     EXPECT_EQ(find_media_type("dvd"), nullptr);
-    EXPECT_EQ(media_type_names(), (QStringList{"CD", "DVD", "PSX", "PSX2", "VCD", "XBOX"}));
+    EXPECT_EQ(find_media_type_by_kind("DVD"), nullptr);
+    EXPECT_EQ(media_type_names(), names);
 }
 
 TEST(MediaTypes, SectionBoxHoldsTheThreeListsThenTheLetters)
@@ -50,6 +59,7 @@ TEST(MediaTypes, PreviewFileNameOfPlainTitlesOnly)
     } cases[] = {
         {"The Long Road", "DVD", "The_Long_Road_full.jpg"},
         {"Alpha Centauri", "PSX", "Alpha_Centauri-front.jpg"},
+        {"Two  Blanks", "DVD", "Two__Blanks_full.jpg"},
         {"Abbey Road", "CD", "Abbey_Road-cd.jpg"},
         {"Abbey Road", "LP", ""},
         {"../../etc/passwd", "DVD", ""},

@@ -1,0 +1,33 @@
+#pragma once
+// The steps of the cover library that the batch jobs, the print lists and
+// the wanted lists carry out: the downloads and the file opener hand over to
+// them. Until those parts install their own, each default only notes in the
+// test log that it was asked ("service: print_step").
+
+#include "app/provider.h"
+
+class LibraryServices {
+public:
+    virtual ~LibraryServices() = default;
+
+    // The next queued cover of a running job as the second disc label of a
+    // sheet (batch_index already raised).
+    virtual void batch_next_cover();
+    // Prints the loaded cover of a multi-print job and goes on with its next
+    // row.
+    virtual void print_step();
+    // Goes on with the next row of a multi-download job.
+    virtual void batch_advance();
+    // Reads the print list (open_path when it is not empty).
+    virtual void read_print_list();
+    // Reads the wanted list (open_path when it is not empty).
+    virtual void open_needed_list();
+    // The roaming wanted list arrived ("roaming.zcn" in the program folder)
+    // or failed (ok false).
+    virtual void roaming_fetched(bool ok);
+};
+
+inline LibraryServices& library_services()
+{
+    return Provider<LibraryServices>::get();
+}

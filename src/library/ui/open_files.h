@@ -1,0 +1,28 @@
+#pragma once
+// Every file that reaches the program goes through open_file, which decides
+// by the file's ending what it is; the loader puts a downloaded or opened
+// cover picture into the current cover window and names it.
+
+#include <QString>
+
+// True for the endings that are turned into JPEG before they are shown
+// (the last four characters of a path, in lower case: ".png", "tiff", ...).
+bool is_convertible_image(const QString& ending);
+
+// Opens open_path by its ending and empties it.
+void open_file();
+
+// Converts open_path to temp.jpg in the program folder and opens that.
+void convert_to_jpeg();
+
+// Loads a downloaded cover (download mode: text is the title, the transfer
+// state tells the files) or a local picture (text is its path) into the
+// current cover window, logs it and records it in download.hst.
+void load_downloaded_cover(const QString& text);
+
+// Loads one picture file into the current cover window; sets
+// image_loaded_ok.
+void load_cover_image(const QString& path);
+
+// Names the current cover window and its row in the assets list.
+void set_cover_title(const QString& title);

@@ -1,0 +1,28 @@
+#include "support/recording_launcher.h"
+
+#include "platform/test_mode.h"
+
+#include <QFileInfo>
+
+qint64 RecordingLauncher::start(const QString& program, const QStringList& args, bool hidden)
+{
+    test_mode::log(QStringLiteral("start"), (QStringList{QFileInfo(program).fileName()} + args).join(' ') +
+                                                (hidden ? QStringLiteral(" [hidden]") : QString()));
+    const Start s{program, args, hidden};
+    starts.append(s);
+    if (on_start)
+        on_start(s);
+    if (fail)
+        return -1;
+    const qint64 pid = next_pid++;
+    if (keep_running)
+        running.append(pid);
+    return pid;
+}
+
+bool RecordingLauncher::end(qint64 pid)
+{
+    ends.append(pid);
+    test_mode::log(QStringLiteral("end"), QString::number(pid));
+    return running.removeAll(pid) > 0;
+}
