@@ -82,3 +82,8 @@ QString cover_count_caption(const CoverTitles& titles, const QString& media_type
     return QString::number(titles.current.size()) + " Total " + media_type + " Covers     " +
            QString::number(listed) + "  Covers in Section";
 }
+
+bool write_new_covers_file()
+{
+    return false;
+}

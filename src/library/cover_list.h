@@ -36,5 +36,10 @@ CoverListRead read_cover_list(const QString& media_type, bool filter_languages, 
 // section box's text), without regard to case.
 QStringList cover_section(const CoverTitles& titles, const QString& segment, const QString& letter);
 
+// Writes new_covers.txt in the program folder after a catalogue retrieval:
+// for each media type in table order a line "[T]", then its new titles, one
+// per line, every line ended by CR LF. False when it could not be written.
+bool write_new_covers_file();
+
 // The count label: "<current> Total <media> Covers     <listed>  Covers in Section".
 QString cover_count_caption(const CoverTitles& titles, const QString& media_type, int listed);

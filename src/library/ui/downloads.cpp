@@ -19,3 +19,4 @@ bool start_varevu()
 }
 
 void start_download_poll() {}
+void refetch_after_failed_load() {}

@@ -22,3 +22,6 @@ void stop_transfer_timers();
 bool start_varevu();
 // Turns the download poll on.
 void start_download_poll();
+// A downloaded image that would not load has been deleted: fetches the
+// cover once more, or reports text 21077 when it was fetched again already.
+void refetch_after_failed_load();
