@@ -1,5 +1,5 @@
 // jsample, the program that draws the stand-in server's sample covers, run
-// as the demo script runs it.
+// as the demo script runs it, and the demo catalogue it draws them for.
 
 #include "support/file_contents.h"
 #include "support/pdf_tools.h"
@@ -118,6 +118,69 @@ TEST_F(JSample, WrongArgumentsAndAMissingCatalogueFail)
     EXPECT_EQ(run_program(built_program("jsample"), {out()}).exit_code, 2);
     EXPECT_EQ(run_program(built_program("jsample"), {out(), root.root() + "/none.txt"}).exit_code, 1);
     EXPECT_FALSE(QFileInfo::exists(out()));
+}
+
+// The demo catalogue: every media type with its current and new sections,
+// at least eight titles each, image names as the server lists them.
+TEST_F(JSample, DemoCatalogueListsEveryMediaTypeAndAllItsImagesCanBeDrawn)
+{
+    const QString catalogue = QString(JK_SOURCE_DIR) + "/data/stand-in/content/jacketeersoft/clist.txt";
+    const QByteArray bytes = read_bytes(catalogue);
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+    const QStringList lines = QString::fromLatin1(bytes).split("\r\n");
+
+    const auto section = [&lines](const QString& start, const QString& end) {
+        const qsizetype from = lines.indexOf(start);
+        const qsizetype to = lines.indexOf(end);
+        return from < 0 || to < from ? QStringList() : lines.mid(from + 1, to - from - 1);
+    };
+    static const QRegularExpression word_name(QStringLiteral("^[A-Za-z0-9,]+(_[A-Za-z0-9,]+)*$"));
+    QSet<QString> titles;
+    int images = 0;
+    for (const QString t : {"CD", "DVD", "PSX", "PSX2", "VCD", "XBOX"}) {
+        SCOPED_TRACE(t.toStdString());
+        const QStringList current = section("[" + t + "]", "[/" + t + "]");
+        const QStringList fresh = section("[NEW" + t + "]", "[/NEW" + t + "]");
+        const bool two_images = t == "PSX" || t == "VCD";
+        const QString suffix = t == "CD" ? "-cd.jpg" : "_full.jpg";
+        QStringList names;
+        for (const bool is_current : {true, false}) {
+            const QStringList& list = is_current ? current : fresh;
+            EXPECT_FALSE(list.isEmpty());
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                QString name = list[i];
+                if (two_images) {
+                    // The back, then the front of the same title.
+                    ASSERT_LT(i + 1, list.size());
+                    ASSERT_TRUE(name.endsWith("-back.jpg")) << name.toStdString();
+                    name.chop(9);
+                    EXPECT_EQ(list[i + 1], name + "-front.jpg");
+                    ++i;
+                } else {
+                    ASSERT_TRUE(name.endsWith(suffix)) << name.toStdString();
+                    name.chop(suffix.size());
+                }
+                EXPECT_TRUE(word_name.match(name).hasMatch()) << name.toStdString();
+                if (is_current)
+                    names << name;
+            }
+        }
+        EXPECT_GE(names.size(), 8);
+        images += static_cast<int>(names.size()) * (two_images ? 2 : 1);
+        for (const QString& n : names)
+            titles.insert(n);
+    }
+    EXPECT_GE(titles.size(), 50);
+    EXPECT_TRUE(titles.contains("Salt,_Sand_and_Stone"));
+
+    const ProgramRun run = run_program(built_program("jsample"), {out(), catalogue});
+    ASSERT_EQ(run.exit_code, 0) << run.stderr_text.toStdString();
+    int drawn = 0;
+    for (const QString t : {"cd", "dvd", "psx", "psx2", "vcd", "xbox"})
+        drawn += static_cast<int>(QDir(out() + "/" + t).entryList(QDir::Files).size());
+    EXPECT_EQ(drawn, images);
 }
 
 }  // namespace
