@@ -13,7 +13,7 @@ function(jk_precompile name)
 endfunction()
 
 # The programs' entry files, <program>_main.cpp, stay out of the libraries.
-set(JK_PROGRAMS jacketeer varevu freshen updater jreg jsettings)
+set(JK_PROGRAMS jacketeer varevu freshen updater jreg jsettings jsample)
 list(JOIN JK_PROGRAMS "|" JK_PROGRAMS_RE)
 
 # jk_folder_library(name [LINK libs...]): one static library from the .cpp

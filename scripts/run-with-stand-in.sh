@@ -1,37 +1,215 @@
 #!/usr/bin/env bash
-# Runs jacketeer against the local stand-in of the maker's server: the web
-# stand-in on the two web ports and the FTP stand-in on the upload port that
-# the shipped site.ini names, all on 127.0.0.1. The stand-ins serve a copy of
-# data/stand-in (a small sample catalogue with a few covers) kept in the
-# user's data folder, and stop when the program ends.
-#   scripts/run-with-stand-in.sh PROGRAM_DIR
+# Runs jacketeer against the local stand-in of the maker's server, all on
+# 127.0.0.1: two web stand-ins (the main and the second web host) and the FTP
+# stand-in of the upload account, each on a free port of its own choosing.
+#
+#   scripts/run-with-stand-in.sh PROGRAM_DIR [ARGUMENTS...]
+#
+# PROGRAM_DIR is an installed program folder (make install puts one in
+# $XDG_DATA_HOME/Tessaly/Jacketeer); the arguments go to jacketeer.
+#
+# Each run:
+#  1. refreshes the stand-in's copy of data/stand-in (the demo catalogue,
+#     content/jacketeersoft/clist.txt, copied over the old one) and has the
+#     program folder's jsample draw every sample cover the catalogue lists
+#     that the copy does not hold yet;
+#  2. starts the stand-ins with Debian's /usr/bin/python3 (the FTP stand-in
+#     needs python3-pyftpdlib), each with "--port 0", and reads the port from
+#     the "PORT n" line each prints first; a stand-in that does not come up
+#     ends the run;
+#  3. writes those ports into PROGRAM_DIR/site.ini: main_web_host,
+#     second_web_host and upload_ftp_host as 127.0.0.1:PORT, update_server and
+#     web_site as addresses on the main web stand-in (the file stays mode
+#     0600 and is replaced through a temporary file);
+#  4. runs PROGRAM_DIR/jacketeer and ends with its exit status, stopping the
+#     stand-ins (by the process ids it started them with) however the run
+#     ends; a TERM or INT sent to this script ends jacketeer too.
+#
+# Environment:
+#   JACKETEER_STAND_IN  the folder of the stand-in's copy (default
+#                       $XDG_DATA_HOME/Tessaly/stand-in, XDG_DATA_HOME
+#                       defaulting to ~/.local/share). The web stand-ins
+#                       serve it (content/jacketeersoft/...); the FTP
+#                       account (upload_ftp_user and upload_ftp_password of
+#                       site.ini) has its "ftp" folder as its home, and
+#                       uploads land in ftp/uploads.
+#   XDG_DATA_HOME, XDG_CONFIG_HOME and the JACKETEER_* overrides reach
+#   jacketeer unchanged (its Common Files folder and registry store).
+#
+# Request logs, emptied at the start of each run, one line per request:
+#   $JACKETEER_STAND_IN/logs/http-main.log    "GET /content/jacketeersoft/clist.txt"
+#   $JACKETEER_STAND_IN/logs/http-second.log  the same for the second web host
+#   $JACKETEER_STAND_IN/logs/ftp.log          "CONNECT", then each FTP command
+#                                             (the password as "****")
+# and the ports of the run, one "NAME PORT" line each (http-main,
+# http-second, ftp), in $JACKETEER_STAND_IN/logs/ports.
+#
+# A test runs it on a temporary installation: install into a temporary
+# XDG_DATA_HOME (cmake --install BUILD with that XDG_DATA_HOME set), point
+# XDG_CONFIG_HOME (or JACKETEER_REGISTRY) at a temporary folder too, set
+# JACKETEER_TEST_SCRIPT and JACKETEER_TEST_LOG as for any scripted run, and
+# call this script with "$XDG_DATA_HOME/Tessaly/Jacketeer"; the stand-in copy
+# then lives in $XDG_DATA_HOME/Tessaly/stand-in unless JACKETEER_STAND_IN
+# names another folder.
 set -euo pipefail
 
+if [ $# -lt 1 ]; then
+  echo "usage: $0 PROGRAM_DIR [ARGUMENTS...]" >&2
+  exit 2
+fi
 program_dir=$1
+shift
 repo=$(cd "$(dirname "$0")/.." && pwd)
-data_home=${XDG_DATA_HOME:-$HOME/.local/share}
-root="$data_home/Tessaly/stand-in"
-mkdir -p "$root"
-cp -rn "$repo/data/stand-in/." "$root/"
-mkdir -p "$root/ftp/uploads"
+python=/usr/bin/python3
+site_ini="$program_dir/site.ini"
 
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
-trap cleanup EXIT
-
-port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-
-for port in 8765 8766; do
-  if port_free "$port"; then
-    /usr/bin/python3 "$repo/tests/server/http_server.py" --root "$root" --port "$port" >/dev/null &
-    pids+=($!)
+for f in jacketeer jsample; do
+  if [ ! -x "$program_dir/$f" ]; then
+    echo "$0: $program_dir/$f is missing: install the programs first (make install)" >&2
+    exit 1
   fi
 done
-if port_free 2121; then
-  /usr/bin/python3 "$repo/tests/server/ftp_server.py" --root "$root/ftp" --port 2121 \
-    --user "uploads:uploads:/" >/dev/null &
-  pids+=($!)
+if [ ! -f "$site_ini" ]; then
+  echo "$0: $site_ini is missing" >&2
+  exit 1
 fi
 
-shift
-"$program_dir/jacketeer" "$@"
+data_home=${XDG_DATA_HOME:-$HOME/.local/share}
+root=${JACKETEER_STAND_IN:-$data_home/Tessaly/stand-in}
+content="$root/content/jacketeersoft"
+logs="$root/logs"
+
+# 1. The stand-in's copy: the shipped files over the old ones, the covers
+# that the catalogue lists drawn where they are missing.
+mkdir -p "$root" "$logs" "$root/ftp/uploads"
+cp -r "$repo/data/stand-in/." "$root/"
+"$program_dir/jsample" "$content" "$content/clist.txt"
+
+# The first value of KEY in the [Site] section of site.ini, without the
+# blanks around it and one pair of enclosing quotes, as the programs read it.
+site_value() {
+  awk -v key="$1" '
+    BEGIN { key = tolower(key) }
+    { sub(/\r$/, "") }
+    /^[ \t]*\[/ {
+      name = $0; sub(/^[ \t]*\[/, "", name); sub(/\].*$/, "", name)
+      in_site = (tolower(name) == "site"); next
+    }
+    in_site && index($0, "=") {
+      k = substr($0, 1, index($0, "=") - 1); gsub(/^[ \t]+|[ \t]+$/, "", k)
+      if (tolower(k) != key) next
+      v = substr($0, index($0, "=") + 1); gsub(/^[ \t]+|[ \t]+$/, "", v)
+      if (v ~ /^".*"$/ && length(v) >= 2) v = substr(v, 2, length(v) - 2)
+      print v; exit
+    }' "$site_ini"
+}
+
+ftp_user=$(site_value upload_ftp_user)
+ftp_password=$(site_value upload_ftp_password)
+if [ -z "$ftp_user" ]; then
+  echo "$0: $site_ini names no upload_ftp_user" >&2
+  exit 1
+fi
+
+state=$(mktemp -d)
+pids=()
+app_pid=
+cleanup() {
+  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+  fi
+  for p in "${pids[@]}"; do
+    kill "$p" 2>/dev/null || true
+  done
+  for p in "${pids[@]}"; do
+    wait "$p" 2>/dev/null || true
+  done
+  rm -rf "$state"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+# start NAME COMMAND...: starts a stand-in with "--port 0 --log
+# $logs/NAME.log" added, and sets port to the port it printed first.
+port=
+start() {
+  local name=$1
+  shift
+  : >"$logs/$name.log"
+  : >"$state/$name.out"
+  "$@" --port 0 --log "$logs/$name.log" >"$state/$name.out" 2>"$state/$name.err" &
+  local pid=$!
+  pids+=("$pid")
+  local line=
+  for _ in $(seq 1 200); do
+    line=$(head -n 1 "$state/$name.out" || true)
+    case "$line" in
+      "PORT "[0-9]*) port=${line#PORT }; return 0 ;;
+    esac
+    if ! kill -0 "$pid" 2>/dev/null; then
+      break
+    fi
+    sleep 0.05
+  done
+  echo "$0: the $name stand-in did not start:" >&2
+  cat "$state/$name.err" >&2
+  exit 1
+}
+
+# 2. The stand-ins.
+start http-main "$python" "$repo/tests/server/http_server.py" --root "$root"
+main_port=$port
+start http-second "$python" "$repo/tests/server/http_server.py" --root "$root"
+second_port=$port
+start ftp "$python" "$repo/tests/server/ftp_server.py" --root "$root/ftp" \
+  --user "$ftp_user:$ftp_password:/"
+ftp_port=$port
+printf 'http-main %s\nhttp-second %s\nftp %s\n' "$main_port" "$second_port" "$ftp_port" >"$logs/ports"
+
+# 3. The ports into site.ini, every line of those keys in [Site]; a key
+# that is missing there is added at the section's end. Written to a
+# temporary file in the same folder (mode 0600 from the start), then
+# renamed over the old file.
+tmp_ini=$(umask 077 && mktemp "$program_dir/.site.ini.XXXXXX")
+awk -v main="127.0.0.1:$main_port" -v second="127.0.0.1:$second_port" -v ftp="127.0.0.1:$ftp_port" '
+  BEGIN {
+    value["main_web_host"] = main
+    value["second_web_host"] = second
+    value["upload_ftp_host"] = ftp
+    value["update_server"] = "http://" main
+    value["web_site"] = "http://" main "/"
+    order[1] = "main_web_host"; order[2] = "second_web_host"; order[3] = "upload_ftp_host"
+    order[4] = "update_server"; order[5] = "web_site"
+  }
+  function add_missing(   i) {
+    for (i = 1; i <= 5; i++)
+      if (!(order[i] in done)) { printf "%s=%s\r\n", order[i], value[order[i]]; done[order[i]] = 1 }
+  }
+  {
+    line = $0; cr = sub(/\r$/, "", line)
+    if (line ~ /^[ \t]*\[/) {
+      if (in_site) add_missing()
+      name = line; sub(/^[ \t]*\[/, "", name); sub(/\].*$/, "", name)
+      in_site = (tolower(name) == "site"); seen_site = seen_site || in_site
+    } else if (in_site && index(line, "=")) {
+      k = substr(line, 1, index(line, "=") - 1); gsub(/^[ \t]+|[ \t]+$/, "", k); k = tolower(k)
+      if (k in value) { line = k "=" value[k]; done[k] = 1 }
+    }
+    printf "%s%s\n", line, (cr ? "\r" : "")
+  }
+  END {
+    if (!seen_site) printf "[Site]\r\n"
+    if (in_site || !seen_site) add_missing()
+  }' "$site_ini" >"$tmp_ini" || { rm -f "$tmp_ini"; exit 1; }
+chmod 600 "$tmp_ini"
+mv -f "$tmp_ini" "$site_ini"
+
+# 4. The program; the trap stops the stand-ins.
+"$program_dir/jacketeer" "$@" &
+app_pid=$!
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+exit "$status"

@@ -16,6 +16,7 @@
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/frm_multi.h"
 #include "mainwindow/frm_splash.h"
+#include "mainwindow/script_runner.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
 #include "platform/process.h"
@@ -27,6 +28,7 @@
 #include "platform/gui/screen_reach.h"
 #include "platform/twips.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -57,6 +59,30 @@ void stage(frm_splash* splash, const QString& text)
         splash->set_status(text);
     // Let the splash show the new stage.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Clicks the button as a user would; a user can reach only a button that is
+// shown and enabled.
+void press_button(const QString& name)
+{
+    QList<QAbstractButton*> found;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(top); button && button->objectName() == name)
+            found << button;
+        if (!name.isEmpty())
+            found << top->findChildren<QAbstractButton*>(name);
+    }
+    if (found.isEmpty()) {
+        test_mode::log("do", "press: no button " + name);
+        return;
+    }
+    for (QAbstractButton* button : found) {
+        if (button->isVisible() && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    test_mode::log("do", "press: " + name + " is hidden or disabled");
 }
 
 }  // namespace
@@ -151,15 +177,16 @@ void frm_main::Load(const QString& command_line)
     setEnabled(true);
     test_mode::log("ready", windowTitle());
     if (test_mode::active())
-        QTimer::singleShot(0, this, [this] { run_scripted_commands(); });
+        run_scripted_commands();
 }
 
 void frm_main::run_scripted_commands()
 {
     // End-to-end tests drive the running program with "do:" lines of the
     // test script; each part of the program has added its verbs by now.
-    while (const std::optional<QString> command = test_mode::next_answer("do"))
-        script_verbs::run_command(*command);
+    if (!m_script_runner)
+        m_script_runner = new ScriptRunner(this);
+    m_script_runner->start();
 }
 
 void frm_main::register_scripted_verbs()
@@ -193,6 +220,9 @@ void frm_main::register_scripted_verbs()
             a->trigger();
     });
     add("close", [](frm_main& w, const QStringList&, const QString&) { w.close(); });
+    // "press NAME" clicks the button of that object name wherever it is: in
+    // the main window, a child window or a dialog of its own.
+    add("press", [](frm_main&, const QStringList& words, const QString&) { press_button(words.value(1)); });
     add("grab", [](frm_main& w, const QStringList& words, const QString& command) {
         if (words.size() < 2) {
             test_mode::log("do", "grab: no file named");

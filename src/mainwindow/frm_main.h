@@ -37,6 +37,7 @@ class QMdiSubWindow;
 class QMenu;
 class QPushButton;
 class QTreeWidget;
+class ScriptRunner;
 class SplitterBar;
 class TitleList;
 class frm_splash;
@@ -315,6 +316,8 @@ private:
     bool m_unloading = false;
     // What the child windows see of this window.
     std::unique_ptr<FrmMainHost> m_host;
+    // The test script's commands, one at a time from the event loop.
+    ScriptRunner* m_script_runner = nullptr;
 };
 
 // The one main window of the program.

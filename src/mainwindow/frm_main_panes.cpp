@@ -9,6 +9,7 @@
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/splitter_bar.h"
 #include "editor/editor_provider.h"
+#include "platform/test_mode.h"
 #include "platform/twips.h"
 
 #include <QEvent>
@@ -262,6 +263,7 @@ PaneSizes frm_main::pane_sizes() const
 void frm_main::set_status_text(const QString& text)
 {
     m_status_panel->setText(text);
+    test_mode::log("status", text);
 }
 
 void frm_main::add_asset_row(const QString& title, const QString& type)

@@ -70,6 +70,22 @@ void log(const QString& kind, const QString& text)
     f.write((kind + ": " + one_line + "\n").toUtf8());
 }
 
+QStringList log_lines()
+{
+    const QString path = env("JACKETEER_TEST_LOG");
+    if (path.isEmpty())
+        return {};
+    QMutexLocker lock(&g_mutex);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    // Every entry ends with its line break: a last piece without one is an
+    // entry another program is still writing, not yet a line.
+    QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    lines.removeLast();
+    return lines;
+}
+
 std::optional<QString> next_answer(const QString& kind)
 {
     QMutexLocker lock(&g_mutex);

@@ -8,13 +8,16 @@
 // kind; with none left it takes its default (OK, cancel, no file).
 //
 // A running main program also takes "do: ..." lines as commands once its
-// start-up is complete (script_verbs.h).
+// start-up is complete (script_verbs.h), one at a time from its event loop;
+// "do: wait-log SECONDS PREFIX" holds the next one back until the log has a
+// line starting with PREFIX (mainwindow/script_runner.h).
 //
 // JACKETEER_TEST_LOG names a file to which every prompt text, start-up stage,
 // program start and opened address is appended as "kind: text", one line
 // each, flushed at once so a test can read it while the program runs.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,6 +29,10 @@ bool active();
 // Appends "kind: text" to the test log, when one is named. Line breaks in
 // text are written as "\n" so each entry stays on one line.
 void log(const QString& kind, const QString& text);
+
+// The lines of the test log written so far, by this process and by the
+// programs it started; empty when no log is named or it cannot be read.
+QStringList log_lines();
 
 // The next unused scripted answer of that kind.
 std::optional<QString> next_answer(const QString& kind);

@@ -32,7 +32,7 @@ check_install() {
     data=$1
     program_dir="$data/Tessaly/Jacketeer"
     shared_dir="$data/Tessaly/Common Files/Jacketeer Shared"
-    for f in jacketeer varevu jreg jsettings; do
+    for f in jacketeer varevu jreg jsample jsettings; do
         [ -x "$program_dir/$f" ] || fail "$program_dir/$f missing or not executable"
     done
     for f in language.dat site.ini swatches/Default.swt; do

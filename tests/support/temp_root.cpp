@@ -47,7 +47,7 @@ QString TempRoot::write(const QString& relative, const QByteArray& bytes)
 
 QString built_program(const QString& name)
 {
-    static const char* const dirs[] = {"src/app", "src/access", "src/freshen", "src/wiring"};
+    static const char* const dirs[] = {"src/app", "src/access", "src/freshen", "src/wiring", "src/library/ui"};
     for (const char* d : dirs) {
         const QString p = QString(JK_BINARY_DIR) + "/" + d + "/" + name;
         if (QFileInfo(p).isExecutable())

@@ -1,0 +1,115 @@
+#include "mainwindow/script_runner.h"
+
+#include "platform/script_verbs.h"
+#include "platform/test_mode.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr int k_wait_poll_ms = 50;
+// How often a running command is checked for a modal dialog it opened.
+constexpr int k_modal_poll_ms = 50;
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(QObject* parent) : QObject(parent)
+{
+    m_wait_timer.setInterval(k_wait_poll_ms);
+    connect(&m_wait_timer, &QTimer::timeout, this, [this] { check_wait(); });
+}
+
+void ScriptRunner::start()
+{
+    m_finished = false;
+    schedule_next();
+}
+
+void ScriptRunner::schedule_next()
+{
+    QTimer::singleShot(0, this, [this] { run_next(); });
+}
+
+void ScriptRunner::run_next()
+{
+    const std::optional<QString> command = test_mode::next_answer(QStringLiteral("do"));
+    if (!command) {
+        m_finished = true;
+        return;
+    }
+    if (command->section(' ', 0, 0) == QLatin1String("wait-log"))
+        start_wait(*command);
+    else
+        run_verb(*command);
+}
+
+void ScriptRunner::run_verb(const QString& command)
+{
+    // A verb may open a modal dialog and sit in its event loop until the
+    // dialog closes; the next command then has to run inside that loop.
+    bool handed_over = false;
+    const QPointer<QWidget> modal_before = QApplication::activeModalWidget();
+    QTimer modal_watch;
+    modal_watch.setInterval(k_modal_poll_ms);
+    connect(&modal_watch, &QTimer::timeout, this, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != modal_before) {
+            handed_over = true;
+            modal_watch.stop();
+            schedule_next();
+        }
+    });
+    modal_watch.start();
+    // The verb may end the program and take the main window, and this runner
+    // with it, away.
+    const QPointer<ScriptRunner> self(this);
+    script_verbs::run_command(command);
+    if (!self)
+        return;
+    modal_watch.stop();
+    if (!handed_over)
+        schedule_next();
+}
+
+void ScriptRunner::start_wait(const QString& command)
+{
+    // "wait-log SECONDS PREFIX": the prefix is everything after the blank
+    // that ends the number, blanks included.
+    const QString arguments = command.section(' ', 1);
+    const qsizetype blank = arguments.indexOf(' ');
+    bool number = false;
+    const double seconds = arguments.left(blank).toDouble(&number);
+    const QString prefix = blank < 0 ? QString() : arguments.mid(blank + 1);
+    if (!number || !std::isfinite(seconds) || seconds < 0 || prefix.isEmpty()) {
+        test_mode::log(QStringLiteral("do"), QStringLiteral("wait-log: expects SECONDS PREFIX: ") + command);
+        schedule_next();
+        return;
+    }
+    m_wait_prefix = prefix;
+    m_wait_ms = static_cast<qint64>(seconds * 1000);
+    m_wait_clock.start();
+    m_wait_timer.start();
+    check_wait();
+}
+
+void ScriptRunner::check_wait()
+{
+    const QStringList lines = test_mode::log_lines();
+    for (qsizetype i = m_last_match + 1; i < lines.size(); ++i) {
+        if (lines[i].startsWith(m_wait_prefix)) {
+            m_last_match = i;
+            m_wait_timer.stop();
+            schedule_next();
+            return;
+        }
+    }
+    if (m_wait_clock.elapsed() >= m_wait_ms) {
+        m_wait_timer.stop();
+        test_mode::log(QStringLiteral("wait-timeout"), m_wait_prefix);
+        schedule_next();
+    }
+}

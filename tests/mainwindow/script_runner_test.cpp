@@ -1,0 +1,102 @@
+// The runner of the test script's commands, in the test process with verbs
+// of the test's own: the event loop runs between two commands and while a
+// wait-log waits.
+
+#include "mainwindow/script_runner.h"
+
+#include "platform/script_verbs.h"
+#include "platform/test_mode.h"
+#include "support/file_contents.h"
+#include "support/program_state.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+
+namespace {
+
+class ScriptRunnerInProcess : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_program_state();
+        env.set("JACKETEER_TEST_SCRIPT", root.root() + "/script.txt");
+        env.set("JACKETEER_TEST_LOG", root.root() + "/test.log");
+        test_mode::reset();
+        // "note TEXT" writes "note: TEXT"; "later MS TEXT" writes it MS
+        // milliseconds from now, from a timer.
+        script_verbs::add_verb("note", [](const QStringList&, const QString& command) {
+            test_mode::log("note", command.section(' ', 1));
+        });
+        script_verbs::add_verb("later", [](const QStringList& words, const QString& command) {
+            const QString text = command.section(' ', 2);
+            QTimer::singleShot(words.value(1).toInt(), qApp, [text] { test_mode::log("note", text); });
+        });
+    }
+    void TearDown() override { reset_program_state(); }
+
+    // Runs the script's commands to their end from the event loop.
+    QStringList run(const QStringList& script)
+    {
+        root.write("script.txt", script.join('\n').toUtf8() + "\n");
+        ScriptRunner runner;
+        runner.start();
+        EXPECT_FALSE(runner.finished());
+        const QDeadlineTimer deadline(20000);
+        while (!runner.finished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(runner.finished());
+        // What timers the script left running may still write.
+        return test_mode::log_lines();
+    }
+
+    TempRoot root;
+    EnvGuard env;
+};
+
+TEST_F(ScriptRunnerInProcess, EventLoopRunsBetweenTwoCommands)
+{
+    // A timer due at once fires before the next command starts.
+    EXPECT_EQ(run({"do: later 0 fired", "do: note second", "do: note third"}),
+              (QStringList{"note: fired", "note: second", "note: third"}));
+}
+
+TEST_F(ScriptRunnerInProcess, WaitLogWaitsForATimerOfTheProgram)
+{
+    struct Case {
+        const char* name;
+        QStringList script;
+        QStringList log;
+    } cases[] = {
+        {"written in time",
+         {"do: later 300 late line", "do: wait-log 5 note: late", "do: note after"},
+         {"note: late line", "note: after"}},
+        {"written too late",
+         {"do: later 1500 late line", "do: wait-log 0.2 note: late", "do: note after", "do: wait-log 5 note: late"},
+         {"wait-timeout: note: late", "note: after", "note: late line"}},
+        {"a match is used once",
+         {"do: note one", "do: wait-log 5 note: one", "do: wait-log 0.1 note: one", "do: note two"},
+         {"note: one", "wait-timeout: note: one", "note: two"}},
+        {"a prefix with blanks, and an unknown verb",
+         {"do: later 100 a  b", "do: wait-log 5 note: a  b", "do: nothing here"},
+         {"note: a  b", "do: unknown verb: nothing here"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(root.root() + "/test.log");
+        test_mode::reset();
+        QStringList log = run(c.script);
+        // The last timer of a case may still be due.
+        const QDeadlineTimer deadline(3000);
+        while (log.size() < c.log.size() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            log = test_mode::log_lines();
+        }
+        EXPECT_EQ(log, c.log);
+    }
+}
+
+}  // namespace
