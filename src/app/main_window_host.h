@@ -132,6 +132,12 @@ public:
     virtual void set_multi_progress_maximum(int maximum) {}
     // The caption of the window's run button.
     virtual QString multi_button_text() { return {}; }
+    // The Status column of a row of the job list (from 1, as the queue
+    // counts); false when the list has no such row.
+    virtual bool set_multi_row_status(int row, const QString& status) { return false; }
+    // Whether the job list takes input; a window that is not open counts as
+    // one whose list does.
+    virtual bool multi_list_enabled() { return true; }
 };
 
 // The host in use: the main window while it lives, else the default.

@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "app/site_config.h"
 #include "covers/cover_templates_menu.h"
+#include "library/job_queue.h"
 #include "mainwindow/frm_multi.h"
 #include "platform/prompter.h"
 #include "platform/url_opener.h"
@@ -393,6 +394,9 @@ void frm_main::imgMenuShow(bool show)
 
 void frm_main::cmd_open_cover()
 {
+    // A file opened from here starts no queued job, even when the dialog
+    // is cancelled.
+    queue_count = 0;
     setEnabled(false);
     // No title: the dialog shows its own. The ninth pair, JPG files, is
     // shown first. Only existing files: opening reads the file, it cannot

@@ -18,13 +18,13 @@
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
 #include "platform/folders.h"
+#include "platform/gui/picture_reader.h"
 #include "covers/cover_provider.h"
 #include "library/library_provider.h"
 #include "platform/twips.h"
 
 #include <QComboBox>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -180,27 +180,20 @@ QString frm_main::cover_preview_path(const QString& title) const
 
 void frm_main::preview_image_file(const QString& path)
 {
-    // The reader only measures; the picture shown is read a second time.
-    QImageReader reader(path);
-    QSize size = reader.size();
-    if (!size.isValid()) {
-        const QImage image = reader.read();
-        if (image.isNull())
-            throw std::runtime_error("no readable image");
-        size = image.size();
-    }
+    // Read once, by the program's one picture reader: measured, then shown.
+    QString reason;
+    const QImage picture = read_picture(path, &reason);
+    if (picture.isNull())
+        throw std::runtime_error("no readable image: " + reason.toStdString());
     const std::optional<TwipsRect> box = preview_box_for_image(
-        m_bottom.cover_preview, m_bottom.preview.width, m_bottom.preview.height, size.width(), size.height());
+        m_bottom.cover_preview, m_bottom.preview.width, m_bottom.preview.height, picture.width(), picture.height());
     if (!box)
         throw std::runtime_error("image without width or height");
     m_bottom.cover_preview = *box;
     m_bottom.image.width = box->width;
     m_bottom.image.height = box->height;
     apply_bottom_geometry();
-    const QPixmap picture(path);
-    if (picture.isNull())
-        throw std::runtime_error("no readable image");
-    m_img_preview->setPixmap(picture);
+    m_img_preview->setPixmap(QPixmap::fromImage(picture));
 }
 
 void frm_main::preview_failed()

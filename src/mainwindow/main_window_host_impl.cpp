@@ -257,3 +257,18 @@ QString FrmMainHost::multi_button_text()
     frm_multi* multi = m_window.multi();
     return multi ? multi->cmd_print()->text() : QString();
 }
+
+bool FrmMainHost::set_multi_row_status(int row, const QString& status)
+{
+    frm_multi* multi = m_window.multi();
+    if (!multi || row < 1 || row > static_cast<QAbstractItemView*>(multi->lst_multi())->model()->rowCount())
+        return false;
+    multi->set_row_status(row - 1, status);
+    return true;
+}
+
+bool FrmMainHost::multi_list_enabled()
+{
+    const frm_multi* multi = m_window.multi();
+    return !multi || static_cast<QWidget*>(multi->lst_multi())->isEnabled();
+}

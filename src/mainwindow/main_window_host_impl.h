@@ -54,6 +54,8 @@ public:
     void set_multi_progress(int value) override;
     void set_multi_progress_maximum(int maximum) override;
     QString multi_button_text() override;
+    bool set_multi_row_status(int row, const QString& status) override;
+    bool multi_list_enabled() override;
 
 private:
     frm_main& m_window;

@@ -67,6 +67,8 @@ public:
     void set_multi_progress(int value) override { m_inner->set_multi_progress(value); }
     void set_multi_progress_maximum(int maximum) override { m_inner->set_multi_progress_maximum(maximum); }
     QString multi_button_text() override { return m_inner->multi_button_text(); }
+    bool set_multi_row_status(int row, const QString& status) override { return m_inner->set_multi_row_status(row, status); }
+    bool multi_list_enabled() override { return m_inner->multi_list_enabled(); }
 
 private:
     MainWindowHost* m_inner;

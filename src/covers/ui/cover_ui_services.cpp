@@ -3,7 +3,6 @@
 #include "app/app_state.h"
 #include "app/language.h"
 #include "app/mod_reg.h"
-#include "app/picture_files.h"
 #include "app/registry_keys.h"
 #include "app/settings.h"
 #include "covers/cover_placement.h"
@@ -20,12 +19,9 @@
 #include "covers/ui/text_preview_services.h"
 #include "app/main_window_host.h"
 #include "platform/print/qt_printer_device.h"
-#include "platform/prompter.h"
-#include "platform/test_mode.h"
 #include "covers/cover_provider.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -80,79 +76,6 @@ QWidget* prepare_multiprint_cover(QWidget* existing)
 }
 
 }  // namespace
-
-namespace {
-
-// Puts a picture read from path into the active cover window.
-void place_cover_image(const QString& path, const QImage& picture)
-{
-    frm_cover* cover = active_cover;
-    if (!cover || picture.isNull())
-        return;
-    CoverImage which = CoverImage::full;
-    switch (cover->last_type) {
-    case arrangement_full:
-        left_image_path = path;
-        break;
-    case arrangement_two:
-        if (cover->import_ == 1) {
-            which = CoverImage::left;
-            cover->import_ = 2;
-            left_image_path = path;
-        } else if (cover->import_ == 2) {
-            which = CoverImage::right;
-            cover->import_ = 1;
-            right_image_path = path;
-        } else {
-            return;
-        }
-        break;
-    default:
-        return;
-    }
-    cover->set_picture(which, picture);
-    cover->set_image_visible(which, true);
-    // Until the cover library names the covers it loads: a window without a
-    // title is named after the file, and listed in the assets list.
-    if (cover->cover_title.isEmpty()) {
-        const QString title = QFileInfo(path).completeBaseName();
-        cover->set_cover_title(title);
-        cover->set_caption(title + QStringLiteral(" - ") + cover->cover_prefix);
-        main_host().add_asset_row(title, cover->last_mode);
-    }
-}
-
-}  // namespace
-
-void load_cover_image(const QString& path)
-{
-    if (active_cover)
-        place_cover_image(path, QImage(path));
-}
-
-void open_file_least()
-{
-    const QString path = open_path;
-    open_path.clear();
-    const bool list = is_cover_list_file(path);
-    const bool picture_file = !list && is_picture_file(path);
-    if (!list && !picture_file) {
-        prompter().message(get_text(QStringLiteral("21088")), PromptButtons::ok, PromptIcon::information);
-        return;
-    }
-    // Each file of a kind the program opens is noted in the scripted test
-    // mode. Print lists and wanted lists are the cover library's.
-    test_mode::log(QStringLiteral("open-file"), path);
-    if (!picture_file)
-        return;
-    // A file that gives no picture opens no window.
-    const QImage picture(path);
-    if (picture.isNull())
-        return;
-    if (!active_cover)
-        open_cover_window();
-    place_cover_image(path, picture);
-}
 
 namespace {
 

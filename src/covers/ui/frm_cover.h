@@ -76,6 +76,8 @@ public:
     // Cover windows loaded and not yet unloaded that the user can see (the
     // hidden window of Multi-Print is not one of them).
     static int shown_count();
+    // The window is shown (its Visible).
+    bool shown() const;
 
     // Outer placement in twips.
     double Left() const;
@@ -129,7 +131,6 @@ private:
     void Load();
     void Unload();
     void apply_outer_geometry();
-    bool shown() const;
 
     QMdiSubWindow* m_sub = nullptr;
     bool m_loaded = false;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // True for the endings that are turned into JPEG before they are shown
 // (the last four characters of a path, in lower case: ".png", "tiff", ...).
 bool is_convertible_image(const QString& ending);
@@ -26,3 +28,8 @@ void load_cover_image(const QString& path);
 
 // Names the current cover window and its row in the assets list.
 void set_cover_title(const QString& title);
+
+// What a failed load in download mode calls once it has deleted the picture:
+// the download engine's refetch_after_failed_load. A test may put a recorder
+// in its place; an empty function puts the engine's back.
+void set_failed_load_refetch(std::function<void()> refetch);

@@ -110,7 +110,7 @@ TEST_F(CoverMenusEndToEnd, TypeChangeThatEmptiesTheWindowTakesTheCoversName)
 {
     QImage picture(600, 400, QImage::Format_RGB32);
     picture.fill(QColor(30, 60, 150));
-    const QString alien = inst->root() + "/Alien.png";
+    const QString alien = inst->root() + "/Alien.jpg";
     ASSERT_TRUE(picture.save(alien));
     const QString before = artifacts_dir("covers") + "/cover_name_before_type_change.png";
     const QString shot = artifacts_dir("covers") + "/cover_name_after_type_change.png";
@@ -138,10 +138,10 @@ TEST_F(CoverMenusEndToEnd, TypeChangeThatEmptiesTheWindowTakesTheCoversName)
     ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
 
     EXPECT_EQ(lines("windows: "),
-              (QStringList{"windows: Alien - Cover 1", "windows: Alien - Cover 1", "windows: Cover 1"}))
+              (QStringList{"windows: Cover 1 - Alien.jpg", "windows: Cover 1 - Alien.jpg", "windows: Cover 1"}))
         << log_text().toStdString();
-    EXPECT_EQ(lines("assets: "), (QStringList{"assets: Alien/" + cover_mode::dvd_full_cover,
-                                              "assets: Alien/" + cover_mode::dvd_single_fold_inlay, "assets: "}))
+    EXPECT_EQ(lines("assets: "), (QStringList{"assets: Alien.jpg/" + cover_mode::dvd_full_cover,
+                                              "assets: Alien.jpg/" + cover_mode::dvd_single_fold_inlay, "assets: "}))
         << log_text().toStdString();
     EXPECT_FALSE(QImage(before).isNull());
     EXPECT_FALSE(QImage(shot).isNull());

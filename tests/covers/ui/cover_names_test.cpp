@@ -1,5 +1,5 @@
 // What names a cover window's cover, in the test process: the caption
-// "TITLE - Cover N" and the window's row in the assets list, whose Type
+// "Cover N - TITLE" and the window's row in the assets list, whose Type
 // column shows the window's layout. A type or case-size change that empties
 // the window takes both away; one that keeps the pictures keeps the name
 // and lists the new layout.
@@ -7,11 +7,11 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "covers/cover_types.h"
-#include "covers/ui/cover_ui_services.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/layout_cover.h"
 #include "covers/ui/print_command.h"
 #include "covers/ui/print_ui_fixture.h"
+#include "library/ui/open_files.h"
 #include "mainwindow/frm_main.h"
 
 #include <QAction>
@@ -42,6 +42,7 @@ protected:
         load_cover_image(write_picture("Alien", {40, 30}, Qt::red));
         if (image_arrangement(mode) == arrangement_two)
             load_cover_image(write_picture("Aliens", {50, 30}, Qt::blue));
+        set_cover_title("Alien");
         return w;
     }
 };
@@ -53,7 +54,7 @@ TEST_F(CoverNames, LoadedCoverIsListedUnderTheWindowsLayout)
     for (const QString& mode : modes) {
         SCOPED_TRACE(mode.toStdString());
         frm_cover* w = named_window_as(mode);
-        EXPECT_EQ(w->caption(), "Alien - " + w->cover_prefix);
+        EXPECT_EQ(w->caption(), w->cover_prefix + " - Alien");
         // The media type stays the window's own; the row shows the layout.
         EXPECT_EQ(w->cover_type, "DVD");
         EXPECT_EQ(asset_rows(), QStringList{"Alien/" + mode});
@@ -95,7 +96,7 @@ TEST_F(CoverNames, SwitchThatEmptiesTheWindowTakesItsNameAwayAndOneThatKeepsItLi
         ASSERT_EQ(holds, c.kept);
         if (c.kept) {
             EXPECT_EQ(w->cover_title, "Alien");
-            EXPECT_EQ(w->caption(), "Alien - " + w->cover_prefix);
+            EXPECT_EQ(w->caption(), w->cover_prefix + " - Alien");
             EXPECT_EQ(asset_rows(), QStringList{"Alien/" + c.listed_as});
         } else {
             EXPECT_TRUE(w->cover_title.isEmpty());
@@ -116,7 +117,8 @@ TEST_F(CoverNames, EmptiedWindowIsNotPrintedAndTakesTheNextPicturesName)
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
 
     load_cover_image(write_picture("Predator", {40, 30}, Qt::green));
-    EXPECT_EQ(w->caption(), "Predator - " + w->cover_prefix);
+    set_cover_title("Predator");
+    EXPECT_EQ(w->caption(), w->cover_prefix + " - Predator");
     EXPECT_EQ(asset_rows(), QStringList{"Predator/" + cover_mode::vhs_full_cover});
 }
 
@@ -126,9 +128,10 @@ TEST_F(CoverNames, OnlyTheEmptiedWindowLosesItsName)
     open_cover_window();
     frm_cover* second = active_cover;
     load_cover_image(write_picture("Brazil", {40, 30}, Qt::yellow));
+    set_cover_title("Brazil");
     main->item("mnu_mode_vhs_full")->trigger();
     EXPECT_TRUE(second->cover_title.isEmpty());
-    EXPECT_EQ(first->caption(), "Alien - " + first->cover_prefix);
+    EXPECT_EQ(first->caption(), first->cover_prefix + " - Alien");
     EXPECT_EQ(asset_rows(), QStringList{"Alien/" + cover_mode::dvd_full_cover});
 }
 

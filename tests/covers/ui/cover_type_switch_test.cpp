@@ -10,6 +10,7 @@
 #include "covers/cover_type_commands.h"
 #include "covers/cover_types.h"
 #include "covers/ui/cover_ui_services.h"
+#include "library/ui/open_files.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_text_cover.h"
 #include "covers/cover_provider.h"

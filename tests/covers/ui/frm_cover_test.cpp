@@ -1,7 +1,6 @@
 // The cover window in the test process, inside a main window: numbering,
 // placement and cascade, the mouse-move rule, drops, Reverse, the layouts
-// of the cover types applied to the window, and the least file opening and
-// Print command.
+// of the cover types applied to the window, and the Print command.
 
 #include "app/app_state.h"
 #include "app/log.h"
@@ -21,6 +20,7 @@
 #include "covers/ui/layout_cover.h"
 #include "covers/ui/print_command.h"
 #include "covers/ui/picture_holder.h"
+#include "library/ui/open_files.h"
 #include "mainwindow/frm_main.h"
 #include "support/provider_hooks.h"
 #include "platform/print/recording_printer.h"
@@ -300,42 +300,6 @@ TEST_F(CoverWindow, ScriptedDropReachesTheActiveWindowOrSaysThereIsNone)
         EXPECT_FALSE(line.startsWith("do: ")) << line.toStdString();
 }
 
-TEST_F(CoverWindow, PicturesOpenIntoTheArrangementOfTheWindow)
-{
-    const QString a = write_picture("a.png", {40, 30}, Qt::red);
-    const QString b = write_picture("b.jpg", {20, 30}, Qt::blue);
-
-    // No cover window: opening a picture makes one.
-    open_path = a;
-    open_file_least();
-    ASSERT_TRUE(active_cover);
-    EXPECT_EQ(active_cover->picture(CoverImage::full).size(), QSize(40, 30));
-    EXPECT_TRUE(active_cover->image_visible(CoverImage::full));
-    EXPECT_EQ(left_image_path, a);
-    EXPECT_TRUE(open_path.isEmpty());
-
-    // Two pictures: left, then right.
-    settings.Mode = cover_mode::disc_label;
-    settings.Case_Type.clear();
-    layout_cover();
-    EXPECT_EQ(active_cover->last_type, 1);
-    EXPECT_FALSE(active_cover->has_picture(CoverImage::full));
-    open_path = a;
-    open_file_least();
-    open_path = b;
-    open_file_least();
-    EXPECT_EQ(active_cover->picture(CoverImage::left).size(), QSize(40, 30));
-    EXPECT_EQ(active_cover->picture(CoverImage::right).size(), QSize(20, 30));
-    EXPECT_EQ(right_image_path, b);
-    EXPECT_EQ(active_cover->import_, 1);
-
-    // Any other ending: the message.
-    open_path = root.root() + "/notes.txt";
-    open_file_least();
-    EXPECT_EQ(prompts.texts().size(), 1);
-    EXPECT_TRUE(open_path.isEmpty());
-}
-
 TEST_F(CoverWindow, ReverseExchangesTheTwoPicturesOnlyInATwoPictureLayout)
 {
     const QString a = write_picture("a.png", {40, 30}, Qt::red);
@@ -556,7 +520,7 @@ TEST_F(CoverWindow, PrintCommandPrintsTheActiveWindow)
     // The saved printer: no printer dialog.
     settings.Save_Printer = true;
     open_path = write_picture("cover.png", {300, 200}, Qt::darkGray);
-    open_file_least();
+    open_file();
     previewing = true;
     EXPECT_TRUE(cover_provider().start_print());
     EXPECT_FALSE(previewing);

@@ -328,7 +328,7 @@ TEST(CoverPrintEndToEnd, PdfFolderDialogStartsInAFolderThatExistsAndTheFileIsNam
     inst.set_environment("JACKETEER_PDF_DIR", "");
     inst.set_environment("HOME", home);
     write_settings({cover_mode::dvd_full_cover, "DVD"});
-    const QString picture = write_picture(inst, "Heat.png", 200);
+    const QString picture = write_picture(inst, "Heat.jpg", 200);
     const QString shot = artifacts_dir("covers") + "/pdf_status_bar.png";
     struct Run {
         const char* name;
@@ -354,12 +354,12 @@ TEST(CoverPrintEndToEnd, PdfFolderDialogStartsInAFolderThatExistsAndTheFileIsNam
         // by its name.
         EXPECT_FALSE(log.filter("Cover sent to the printer: " + pdf).isEmpty()) << log.join('\n').toStdString();
         // The cover opened from a file goes by the file's name.
-        EXPECT_FALSE(log.filter("Cover \"Heat\" printed").isEmpty()) << log.join('\n').toStdString();
+        EXPECT_FALSE(log.filter("Cover \"Heat.jpg\" printed").isEmpty()) << log.join('\n').toStdString();
         EXPECT_FALSE(QImage(shot).isNull());
     }
     QFile history(inst.program_dir() + "/printed.hst");
     ASSERT_TRUE(history.open(QIODevice::ReadOnly));
-    EXPECT_EQ(history.readAll(), "Heat\r\nHeat");
+    EXPECT_EQ(history.readAll(), "Heat.jpg\r\nHeat.jpg");
 }
 
 }  // namespace

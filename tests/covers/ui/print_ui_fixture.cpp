@@ -8,6 +8,7 @@
 #include "covers/cover_types.h"
 #include "covers/mod_templates.h"
 #include "covers/ui/cover_ui_services.h"
+#include "library/ui/open_files.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_nag.h"
 #include "covers/ui/frm_print.h"
@@ -98,6 +99,7 @@ frm_cover* PrintUiFixture::open_cover(const QString& media_type, const QString& 
         return nullptr;
     w->cover_type = media_type;
     load_cover_image(write_picture(title, size));
+    set_cover_title(title);
     return w;
 }
 

@@ -1,0 +1,169 @@
+// The real jacketeer program on a virtual X display (Xvfb; the offscreen
+// platform when Xvfb is missing) opening pictures as a user does: File >
+// Open Cover with a PNG, which is converted and shown as temp.jpg, and a
+// JPEG named on the command line. Pictures of the main window are kept in
+// the build folder's artifacts/library for a person to look at.
+
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "covers/cover_types.h"
+#include "support/file_contents.h"
+#include "support/installation.h"
+#include "support/pdf_tools.h"
+#include "support/program_state.h"
+#include "support/xvfb_display.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+
+#include <memory>
+
+namespace {
+
+class OpenFilesEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_program_state();
+        display = std::make_unique<XvfbDisplay>();
+        inst = std::make_unique<Installation>();
+        if (!display->display().isEmpty()) {
+            inst->set_environment("QT_QPA_PLATFORM", "xcb");
+            inst->set_environment("DISPLAY", display->display());
+        }
+        // A DVD full cover of a 1 or 2 disc case, the Download Module on:
+        // opening a picture switches it off.
+        load_settings();
+        settings.Mode = cover_mode::dvd_full_cover;
+        settings.Case_Type = case_size::one_or_two;
+        settings.Download_Mode = QStringLiteral("DVD");
+        settings.Downloads = true;
+        settings.File_Browser = false;
+        save_settings();
+    }
+
+    void TearDown() override
+    {
+        inst.reset();
+        display.reset();
+        reset_program_state();
+    }
+
+    // The lines of the test log that start with prefix, in order; from the
+    // end of the start-up on when after_start is set.
+    QStringList lines(const QString& prefix, bool after_start = false) const
+    {
+        const QStringList log = inst->log_lines();
+        QStringList out;
+        for (int i = after_start ? std::max(index_of_prefix(log, "ready: "), 0) : 0; i < log.size(); ++i)
+            if (log[i].startsWith(prefix))
+                out << log[i];
+        return out;
+    }
+
+    QString log_text() const { return inst->log_lines().join('\n'); }
+
+    // Pixels of the picture within a few levels of colour.
+    static int pixels_of(const QImage& image, QColor colour)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += std::abs(qRed(p) - colour.red()) < 10 && std::abs(qGreen(p) - colour.green()) < 10 &&
+                     std::abs(qBlue(p) - colour.blue()) < 10;
+            }
+        return n;
+    }
+
+    std::unique_ptr<XvfbDisplay> display;
+    std::unique_ptr<Installation> inst;
+};
+
+TEST_F(OpenFilesEndToEnd, OpenCoverConvertsAPngAndShowsItAsTempJpeg)
+{
+    const QColor colour(30, 150, 60);
+    QImage picture(600, 400, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString png = inst->root() + "/Scan of a cover.png";
+    ASSERT_TRUE(picture.save(png));
+    const QString shot = artifacts_dir("library") + "/open_cover_png.png";
+    QFile::remove(shot);
+    inst->set_script({
+        "open: " + png,
+        "do: menu mnu_file_open_cover",
+        "do: report windows",
+        "do: report assets",
+        "do: grab " + shot,
+        "do: menu mnu_file_exit",
+    });
+    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
+
+    const QString temp = inst->program_dir() + "/temp.jpg";
+    EXPECT_EQ(lines("open-file: "), (QStringList{"open-file: " + png, "open-file: " + temp}));
+    EXPECT_EQ(lines("windows: "), QStringList{"windows: Cover 1 - temp.jpg"}) << log_text().toStdString();
+    EXPECT_EQ(lines("assets: "), QStringList{"assets: temp.jpg/" + cover_mode::dvd_full_cover});
+    EXPECT_EQ(QImage(temp, "JPEG").size(), QSize(600, 400));
+    EXPECT_EQ(read_bytes(inst->program_dir() + "/download.hst"), QByteArray("temp.jpg\""));
+    EXPECT_TRUE(lines("prompt: ", true).isEmpty()) << log_text().toStdString();
+    // Download mode went off with the opening, and the settings kept it.
+    load_settings();
+    EXPECT_FALSE(settings.Downloads);
+
+    // The cover window shows the picture.
+    const QImage window(shot);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_GT(pixels_of(window, colour), 5000);
+}
+
+TEST_F(OpenFilesEndToEnd, FileNamedOnTheCommandLineOpensInACoverWindow)
+{
+    const QColor colour(170, 40, 120);
+    QImage picture(500, 340, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString jpg = inst->root() + "/Heat.jpg";
+    ASSERT_TRUE(picture.save(jpg, "JPEG"));
+    const QString shot = artifacts_dir("library") + "/command_line_jpg.png";
+    QFile::remove(shot);
+    inst->set_script({
+        "do: report windows",
+        "do: report assets",
+        "do: grab " + shot,
+        "do: menu mnu_file_exit",
+    });
+    ASSERT_EQ(inst->run("jacketeer", {jpg}, 60000), 0) << log_text().toStdString();
+
+    EXPECT_EQ(lines("windows: "), QStringList{"windows: Cover 1 - Heat.jpg"}) << log_text().toStdString();
+    EXPECT_EQ(lines("assets: "), QStringList{"assets: Heat.jpg/" + cover_mode::dvd_full_cover});
+    EXPECT_FALSE(QFile::exists(inst->program_dir() + "/temp.jpg"));
+    EXPECT_EQ(read_bytes(inst->program_dir() + "/download.hst"), QByteArray("Heat.jpg\""));
+    const QImage window(shot);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_GT(pixels_of(window, colour), 5000);
+}
+
+TEST_F(OpenFilesEndToEnd, UnreadablePictureSaysSoAndOpensNothing)
+{
+    const QString wmf = inst->root() + "/drawing.wmf";
+    write_bytes(wmf, QByteArray::fromHex("d7cdc69a0000000000000000e80340000000") + QByteArray(64, '\x01'));
+    // An earlier conversion's picture stays out of it.
+    QImage old(50, 50, QImage::Format_RGB32);
+    old.fill(Qt::yellow);
+    ASSERT_TRUE(old.save(inst->program_dir() + "/temp.jpg", "JPEG"));
+    inst->set_script({
+        "open: " + wmf,
+        "do: menu mnu_file_open_cover",
+        "do: report windows",
+        "do: menu mnu_file_exit",
+    });
+    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
+    EXPECT_EQ(lines("prompt: ", true), QStringList{"prompt: The picture could not be read. It may be damaged, or in a "
+                                             "format Jacketeer cannot read."})
+        << log_text().toStdString();
+    EXPECT_EQ(lines("windows: "), QStringList{"windows: "});
+    EXPECT_FALSE(QFile::exists(inst->program_dir() + "/temp.jpg"));
+}
+
+}  // namespace
