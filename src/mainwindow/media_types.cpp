@@ -1,5 +1,7 @@
 #include "mainwindow/media_types.h"
 
+#include "platform/safe_names.h"
+
 const QList<MediaType>& media_types()
 {
     using M = CoverMenuItem;
@@ -41,12 +43,8 @@ QStringList cover_segments()
 QString cover_preview_file_name(const QString& title, const QString& media_type)
 {
     const MediaType* m = find_media_type(media_type);
-    if (!m || title.isEmpty() || title.startsWith('.') || title.contains("..") || title.contains('/') ||
-        title.contains('\\') || title.contains('*') || title.contains('?'))
+    if (!m || !is_safe_cover_name(title))
         return {};
-    for (const QChar c : title)
-        if (c.category() == QChar::Other_Control)
-            return {};
     QString name = title + m->preview_suffix;
     name.replace(' ', '_');
     return name;

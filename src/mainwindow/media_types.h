@@ -30,7 +30,6 @@ QStringList cover_segments();
 
 // The file name of a catalogue title's local preview image: the title, the
 // suffix of the media type, every blank turned into "_". Empty when the
-// media type is unknown or the title is no plain file name ("/", "\", "..",
-// a leading ".", a control character, or the wildcards "*" and "?"): such a
-// title never becomes a path.
+// media type is unknown or the title is no safe name (is_safe_cover_name):
+// such a title never becomes a path.
 QString cover_preview_file_name(const QString& title, const QString& media_type);

@@ -1,6 +1,6 @@
-#include "access/http_fetch.h"
+#include "net/http_fetch.h"
 
-#include "access/download_checks.h"
+#include "net/download_checks.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace varevu {
+namespace net {
 namespace {
 
 struct CurlDeleter {
@@ -159,4 +159,4 @@ bool download_to_file(const QString& url, const QString& local_path, const Trans
     return file.commit();
 }
 
-}  // namespace varevu
+}  // namespace net

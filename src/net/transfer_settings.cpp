@@ -1,4 +1,4 @@
-#include "access/transfer_settings.h"
+#include "net/transfer_settings.h"
 
 #include "app/site_config.h"
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <mutex>
 
-namespace varevu {
+namespace net {
 namespace {
 
 long positive_number(const QString& key, long def)
@@ -98,4 +98,4 @@ void apply_common_options(CURL* curl, const TransferSettings& s)
     }
 }
 
-}  // namespace varevu
+}  // namespace net
