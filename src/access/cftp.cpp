@@ -1,5 +1,6 @@
 #include "access/cftp.h"
 
+#include "net/transfer_stop.h"
 #include "net/url_path.h"
 
 #include <QFile>
@@ -293,6 +294,11 @@ void cFTP::GetFile(const QString& server_file, const QString& local_file, int tr
     Download_success = false;
     const std::optional<QString> path = file_path(server_file);
     if (!path)
+        return;
+    // Before the file: a stop removes the temporary file first and then
+    // ends the program (net/transfer_stop.h).
+    const net::TransferScope scope;
+    if (net::stop_requested())
         return;
     QSaveFile file(local_file);
     if (!file.open(QIODevice::WriteOnly) || !prepare(*path))

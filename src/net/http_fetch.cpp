@@ -1,6 +1,7 @@
 #include "net/http_fetch.h"
 
 #include "net/download_checks.h"
+#include "net/transfer_stop.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -92,6 +93,11 @@ std::optional<QString> web_url(const QString& host, const QString& url_path)
 bool download_to_file(const QString& url, const QString& local_path, const TransferSettings& settings,
                       DownloadKind kind)
 {
+    // Before the file: a stop removes the temporary file first and then
+    // ends the program.
+    const TransferScope scope;
+    if (stop_requested())
+        return false;
     QSaveFile file(local_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

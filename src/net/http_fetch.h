@@ -7,7 +7,9 @@
 // empty body, a body past the kind's size cap, a connection cut before the
 // announced length, a host that does not answer within the connect timeout,
 // stalls below the low-speed limit or is still sending at the total time
-// limit, a cover that is no picture, a catalogue without a section marker.
+// limit, a cover that is no picture, a catalogue without a section marker,
+// a transfer stopped because the program is asked to end
+// (net/transfer_stop.h).
 // Redirects are followed (at most five) only to http or https, and never
 // from https back to plain http.
 
