@@ -62,8 +62,8 @@ TEST_F(VarevuStop, SigtermLeavesNeitherTemporaryNorTargetAndEndsVarevu)
     const QString path = "/content/jacketeersoft/dvd/Some_Title_full.jpg";
     m_server->put(path, cover_bytes(1000));
     struct Case {
-        const char* fault;   // "slow": nothing arrives; "trickle": a body streams
-        bool body_streams;   // wait for the temporary file before the signal
+        const char* fault;  // "slow": nothing arrives; "trickle": a body streams
+        bool body_streams;  // wait for the temporary file before the signal
         bool old_file;
     } cases[] = {
         {"slow 30", false, false},
@@ -90,13 +90,12 @@ TEST_F(VarevuStop, SigtermLeavesNeitherTemporaryNorTargetAndEndsVarevu)
         // The request is with the server; with a streaming body, its first
         // bytes are in the temporary file that varevu holds open.
         ASSERT_TRUE(wait_until([&] { return !m_server->requests().isEmpty(); }, 15000));
+        const auto body_in_file = [&] {
+            const QStringList open = files_open_in(varevu.processId(), dvd_folder());
+            return !open.isEmpty() && QFileInfo(open.first()).size() > 0;
+        };
         if (c.body_streams) {
-            ASSERT_TRUE(wait_until(
-                [&] {
-                    const QStringList open = files_open_in(varevu.processId(), dvd_folder());
-                    return !open.isEmpty() && QFileInfo(open.first()).size() > 0;
-                },
-                15000));
+            ASSERT_TRUE(wait_until(body_in_file, 15000));
         }
 
         ::kill(static_cast<pid_t>(varevu.processId()), SIGTERM);

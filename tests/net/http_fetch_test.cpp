@@ -50,8 +50,8 @@ protected:
         m_settings.low_speed_limit = 100;
         m_settings.low_speed_time = 30;
         m_settings.time_limit_s = 60;
-        m_settings.cover_max_bytes = 64 * 1024;
-        m_settings.catalogue_max_bytes = 64 * 1024;
+        m_settings.cover_max_bytes = qint64(64) << 10;
+        m_settings.catalogue_max_bytes = qint64(64) << 10;
     }
 
     void TearDown() override
@@ -188,8 +188,7 @@ TEST_F(HttpFetch, BodyPastItsSizeCapFails)
         {"cover past, no length", net::DownloadKind::cover, picture(20000), "unsized", false},
         {"catalogue under its cap", net::DownloadKind::catalogue, marker + QByteArray(5000, 'x'), "", true},
         {"catalogue past its cap", net::DownloadKind::catalogue, marker + QByteArray(8192, 'x'), "", false},
-        {"catalogue past, no length", net::DownloadKind::catalogue, marker + QByteArray(20000, 'x'), "unsized",
-         false},
+        {"catalogue past, no length", net::DownloadKind::catalogue, marker + QByteArray(20000, 'x'), "unsized", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,8 +250,8 @@ TEST_F(HttpFetch, NothingIsAskedWithoutAFolderAndNothingWrittenWithoutAHost)
     EXPECT_FALSE(net::download_to_file(url(), folder() + "/missing/" + k_name, m_settings, net::DownloadKind::cover));
     EXPECT_EQ(m_server->requests(), QStringList{});
 
-    EXPECT_FALSE(net::download_to_file("http://" + dead_host() + k_path, target(), m_settings,
-                                       net::DownloadKind::cover));
+    EXPECT_FALSE(
+        net::download_to_file("http://" + dead_host() + k_path, target(), m_settings, net::DownloadKind::cover));
     EXPECT_EQ(files(), QStringList{});
 }
 
