@@ -30,7 +30,7 @@ import tempfile
 
 WIDGETS = "Qt6::Widgets"
 # Libraries that must not link window code (see WIDGETS).
-WIDGET_FREE = ["platform", "platform_print"]
+WIDGET_FREE = ["platform", "platform_print", "net"]
 # Shapes that cmake --graphviz gives to library targets: static, shared,
 # module, interface and object libraries.
 LIBRARY_SHAPES = {"octagon", "doubleoctagon", "tripleoctagon", "pentagon", "hexagon"}

@@ -1,6 +1,7 @@
 #include "access/cftp.h"
 
-#include "access/file_names.h"
+#include "net/transfer_stop.h"
+#include "net/url_path.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -121,7 +122,7 @@ FtpError::FtpError(int number, QString source, QString description)
 
 cFTP::cFTP()
 {
-    m_settings = transfer_settings();
+    m_settings = net::transfer_settings();
     open_handle();
     if (!m_curl)
         throw FtpError(2008, QStringLiteral("BRISKFTP::Class_Initialise"),
@@ -136,7 +137,7 @@ cFTP::~cFTP()
 
 void cFTP::open_handle()
 {
-    m_curl = init_curl() ? curl_easy_init() : nullptr;
+    m_curl = net::init_curl() ? curl_easy_init() : nullptr;
 }
 
 void cFTP::close_handle()
@@ -294,6 +295,11 @@ void cFTP::GetFile(const QString& server_file, const QString& local_file, int tr
     const std::optional<QString> path = file_path(server_file);
     if (!path)
         return;
+    // Before the file: a stop removes the temporary file first and then
+    // ends the program (net/transfer_stop.h).
+    const net::TransferScope scope;
+    if (net::stop_requested())
+        return;
     QSaveFile file(local_file);
     if (!file.open(QIODevice::WriteOnly) || !prepare(*path))
         return;
@@ -399,8 +405,8 @@ QByteArray cFTP::url_for(const QString& resolved) const
 {
     // A path from the root is written with an encoded first "/" ("%2F"), so
     // that the server is asked for it from its root, not from the login folder.
-    const QString path = resolved.startsWith('/') ? QStringLiteral("%2F") + encode_url_path(resolved.mid(1))
-                                                  : encode_url_path(resolved);
+    const QString path = resolved.startsWith('/') ? QStringLiteral("%2F") + net::encode_url_path(resolved.mid(1))
+                                                  : net::encode_url_path(resolved);
     return (QStringLiteral("ftp://") + ftp_authority(m_host) + "/" + path).toUtf8();
 }
 
@@ -423,7 +429,7 @@ bool cFTP::prepare(const QString& path)
     // connection comes from.
     curl_easy_setopt(c, CURLOPT_FTPPORT, m_settings.ftp_passive ? nullptr : "-");
     curl_easy_setopt(c, CURLOPT_ACCEPTTIMEOUT_MS, m_settings.connect_timeout_ms);
-    apply_common_options(c, m_settings);
+    net::apply_common_options(c, m_settings);
     return true;
 }
 

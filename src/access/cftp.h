@@ -18,7 +18,7 @@
 // The password can be set but never read back: it is kept only to log in,
 // never logged or shown, and wiped when the object disconnects or goes away.
 
-#include "access/transfer_settings.h"
+#include "net/transfer_settings.h"
 
 #include <QByteArray>
 #include <QString>
@@ -143,7 +143,7 @@ private:
     QByteArray url_for(const QString& resolved) const;
 
     void* m_curl = nullptr;  // CURL*
-    TransferSettings m_settings;
+    net::TransferSettings m_settings;
     QString m_host;
     QString m_user;
     QByteArray m_password;

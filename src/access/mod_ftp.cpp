@@ -1,14 +1,15 @@
 #include "access/mod_ftp.h"
 
-#include "access/file_names.h"
-#include "access/request_values.h"
+#include "app/request_values.h"
 #include "app/settings_file.h"
 #include "app/site_config.h"
 #include "app/value_convert.h"
+#include "net/transfer_settings.h"
 #include "platform/bounded_read.h"
 #include "platform/codec1252.h"
 #include "platform/folders.h"
 #include "platform/ini_reader.h"
+#include "platform/safe_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,10 +36,10 @@ QString roaming_file()
 
 // The cover's local file: upload_path (ending in "/", or in "\" as the
 // classic main program writes it) followed by upload_file, which must be a
-// plain file name. Empty when the request does not name a usable file.
+// safe name (platform/safe_names.h). Empty when the request does not name a usable file.
 QString upload_source(const QString& upload_path, const QString& upload_file)
 {
-    if (upload_path.isEmpty() || !is_plain_file_name(upload_file))
+    if (upload_path.isEmpty() || !is_safe_cover_name(upload_file))
         return {};
     QString folder = upload_path;
     if (folder.endsWith('\\'))
@@ -51,7 +52,7 @@ QString upload_source(const QString& upload_path, const QString& upload_file)
 bool upload_cover_file(const QString& local, const QString& server_name)
 {
     std::unique_ptr<cFTP> ftp = make_client();
-    ftp->set_size_cap(transfer_settings().cover_max_bytes);
+    ftp->set_size_cap(net::transfer_settings().cover_max_bytes);
     ftp->Connect(site_config::upload_ftp_host(), site_config::upload_ftp_user(), site_config::upload_ftp_password());
     if (!ftp->Connected())
         return false;
@@ -72,7 +73,7 @@ bool roaming_transfer(Roaming way)
     if (s.FTP_Username.isEmpty() || s.FTP_Host.isEmpty() || s.FTP_Password.isEmpty())
         return false;
     std::unique_ptr<cFTP> ftp = make_client();
-    ftp->set_size_cap(transfer_settings().roaming_max_bytes);
+    ftp->set_size_cap(net::transfer_settings().roaming_max_bytes);
     ftp->Connect(s.FTP_Host, s.FTP_Username, s.FTP_Password);
     if (!ftp->Connected())
         return false;

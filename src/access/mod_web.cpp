@@ -1,12 +1,12 @@
 #include "access/mod_web.h"
 
-#include "access/file_names.h"
-#include "access/http_fetch.h"
 #include "access/mod_ftp.h"
-#include "access/request_values.h"
+#include "app/request_values.h"
 #include "app/site_config.h"
 #include "library/media_types.h"
+#include "net/url_path.h"
 #include "platform/folders.h"
+#include "platform/safe_names.h"
 
 #include <QList>
 
@@ -25,11 +25,11 @@ QString host_of(int index)
     return index == 0 ? site_config::main_web_host() : site_config::second_web_host();
 }
 
-bool fetch_from(int index, const QString& url_path, const QString& local_path, const TransferSettings& settings,
-                DownloadKind kind)
+bool fetch_from(int index, const QString& url_path, const QString& local_path, const net::TransferSettings& settings,
+                net::DownloadKind kind)
 {
-    const std::optional<QString> url = web_url(host_of(index), url_path);
-    return url && download_to_file(*url, local_path, settings, kind);
+    const std::optional<QString> url = net::web_url(host_of(index), url_path);
+    return url && net::download_to_file(*url, local_path, settings, kind);
 }
 
 const QString k_server_folder = QStringLiteral("/content/jacketeersoft/");
@@ -41,13 +41,13 @@ bool download_cover_file(const MediaType& type, const QString& file_name)
     const QString local = file_in_folder(media_local_folder(type.name), file_name);
     if (local.isEmpty())
         return false;
-    return http_download(type.server_folder + encode_url_path(file_name), local, DownloadKind::cover);
+    return http_download(type.server_folder + net::encode_url_path(file_name), local, net::DownloadKind::cover);
 }
 
 bool download_catalogue(const QString& server_file)
 {
-    return http_download(k_server_folder + encode_url_path(server_file + ".txt"),
-                         folders::app_path() + QStringLiteral("/cover_list.dat"), DownloadKind::catalogue);
+    return http_download(k_server_folder + net::encode_url_path(server_file + ".txt"),
+                         folders::app_path() + QStringLiteral("/cover_list.dat"), net::DownloadKind::catalogue);
 }
 
 void download_run(const QString& server_file)
@@ -66,9 +66,9 @@ void download_run(const QString& server_file)
         g_host_index = 0;
     }
 
-    // The server name becomes part of a local file name: only a plain name
+    // The server name becomes part of a local file name: only a safe name
     // is taken, and then nothing is asked of any server for another one.
-    if (!is_plain_file_name(server_file)) {
+    if (!is_safe_cover_name(server_file)) {
         write_request_value(QStringLiteral("http_success"), bool_text(false));
         return;
     }
@@ -99,9 +99,9 @@ void download_run(const QString& server_file)
 
 }  // namespace
 
-bool http_download(const QString& url_path, const QString& local_path, DownloadKind kind)
+bool http_download(const QString& url_path, const QString& local_path, net::DownloadKind kind)
 {
-    const TransferSettings settings = transfer_settings();
+    const net::TransferSettings settings = net::transfer_settings();
     if (fetch_from(g_host_index, url_path, local_path, settings, kind)) {
         write_request_value(QStringLiteral("results"), QString::number(g_host_index));
         return true;

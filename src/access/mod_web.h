@@ -8,7 +8,7 @@
 // asked first ("1": B; anything else: A; written "0" when a download run
 // finds it absent).
 
-#include "access/http_fetch.h"
+#include "net/http_fetch.h"
 
 #include <QString>
 
@@ -35,6 +35,6 @@ void refuse_request();
 // A success on the other host makes it the current host for the rest of
 // the run. kind: a cover image or the catalogue, for the size cap and the
 // check that the body is one (a host whose answer is not asks the other).
-bool http_download(const QString& url_path, const QString& local_path, DownloadKind kind);
+bool http_download(const QString& url_path, const QString& local_path, net::DownloadKind kind);
 
 }  // namespace varevu

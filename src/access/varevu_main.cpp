@@ -2,6 +2,7 @@
 
 #include "access/console_prompter.h"
 #include "access/varevu.h"
+#include "net/transfer_stop.h"
 #include "platform/gui/gui_seams.h"
 #include "platform/test_mode.h"
 
@@ -13,6 +14,9 @@
 
 int main(int argc, char** argv)
 {
+    // Ended by the main program (a cancelled download): no half-written
+    // file stays behind.
+    net::end_on_sigterm();
     // Its one message, "Upgrade Needed", is a window where a display is
     // there; everything else runs without one, and without a display the
     // message goes to the standard error stream (and the test log). The

@@ -1,6 +1,7 @@
 #include "library/media_types.h"
 
 #include "platform/folders.h"
+#include "platform/safe_names.h"
 
 namespace {
 
@@ -78,11 +79,7 @@ QString server_name_of(const QString& title)
 QString cover_preview_file_name(const QString& title, const QString& media_type)
 {
     const MediaType* m = find_media_type(media_type);
-    if (!m || title.isEmpty() || title.startsWith('.') || title.contains("..") || title.contains('/') ||
-        title.contains('\\') || title.contains('*') || title.contains('?'))
+    if (!m || !is_safe_cover_name(title))
         return {};
-    for (const QChar c : title)
-        if (c.category() == QChar::Other_Control)
-            return {};
     return server_name_of(title) + m->images.last();
 }

@@ -268,14 +268,14 @@ TEST_F(VarevuDownload, FailedRefreshKeepsTheOldFile)
     EXPECT_EQ(read_bytes(m_root.program_dir() + "/cover_list.dat"), "old catalogue");
 }
 
-TEST_F(VarevuDownload, ServerFileThatIsNotAPlainNameWritesNothingAndAsksNoServer)
+TEST_F(VarevuDownload, ServerFileThatIsNotASafeNameWritesNothingAndAsksNoServer)
 {
     use_hosts(true, true);
     a->put("/content/jacketeersoft/x_full.jpg", cover_bytes(10));
     a->put("/content/jacketeersoft/dvd/a/b_full.jpg", cover_bytes(10));
     a->put("/content/jacketeersoft/clist.txt", cover_bytes(10));
     const QStringList before = files_below_root();
-    const QString names[] = {"../x", "a/b", "a\\b", "..", ".hidden", "x..y", "/abs", "tab\there",
+    const QString names[] = {"../x", "a/b", "a\\b", "..", ".hidden", "a:b", "what?", "star*", "/abs", "tab\there",
                              QString("nul") + QChar(0) + "x", "line\nbreak", QString("del") + QChar(0x7f)};
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -296,14 +296,25 @@ TEST_F(VarevuDownload, ServerFileThatIsNotAPlainNameWritesNothingAndAsksNoServer
 TEST_F(VarevuDownload, NamesArePercentEncodedInTheAddress)
 {
     use_hosts(true, true);
-    const QString name = QString::fromUtf8("Am\xc3\xa9lie #1 100%&?");
-    a->put("/content/jacketeersoft/dvd/" + name + "_full.jpg", cover_bytes(50));
-    request("dvd", name);
+    struct Case {
+        QString name;
+        QString request;
+    } cases[] = {
+        {QString::fromUtf8("Am\xc3\xa9lie #1 100%&+;"),
+         "GET /content/jacketeersoft/dvd/Am%C3%A9lie%20%231%20100%25%26%2B%3B_full.jpg"},
+        {"Dots..Inside", "GET /content/jacketeersoft/dvd/Dots..Inside_full.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        a->clear_requests();
+        a->put("/content/jacketeersoft/dvd/" + c.name + "_full.jpg", cover_bytes(50));
+        request("dvd", c.name);
 
-    ASSERT_EQ(run_varevu().exit_code, 0);
-    EXPECT_EQ(value("http_success"), "True");
-    EXPECT_EQ(a->requests(), QStringList{"GET /content/jacketeersoft/dvd/Am%C3%A9lie%20%231%20100%25%26%3F_full.jpg"});
-    EXPECT_EQ(read_bytes(cover("DVD", name + "_full.jpg")), cover_bytes(50));
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("http_success"), "True");
+        EXPECT_EQ(a->requests(), QStringList{c.request});
+        EXPECT_EQ(read_bytes(cover("DVD", c.name + "_full.jpg")), cover_bytes(50));
+    }
 }
 
 TEST_F(VarevuDownload, MissingCoverFolderFailsBothHosts)

@@ -1,4 +1,5 @@
 #include "app/site_config.h"
+#include "support/local_servers.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -6,11 +7,19 @@
 #include <QFile>
 #include <QThread>
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(SiteConfig, ShippedFileGivesEveryKey)
 {
-    TempRoot root;  // starts with a copy of the shipped site.ini
+    TempRoot root;
+    QFile::remove(root.program_dir() + "/site.ini");
+    ASSERT_TRUE(QFile::copy(QString(JK_SOURCE_DIR) + "/data/site.ini", root.program_dir() + "/site.ini"));
     struct Case {
         QString (*read)();
         const char* expected;
@@ -27,6 +36,39 @@ TEST(SiteConfig, ShippedFileGivesEveryKey)
     for (const auto& c : cases)
         EXPECT_EQ(c.read(), QString::fromLatin1(c.expected));
     EXPECT_EQ(site_config::value("no_such_key", "fallback"), "fallback");
+}
+
+TEST(SiteConfig, TestInstallationsNameOnlyDeadServers)
+{
+    TempRoot root;
+    const QString dead = dead_host();
+    struct Case {
+        QString (*read)();
+        QString expected;
+    } cases[] = {
+        {site_config::main_web_host, dead},
+        {site_config::second_web_host, dead},
+        {site_config::upload_ftp_host, dead},
+        {site_config::update_server, "http://" + dead},
+        {site_config::web_site, "http://" + dead + "/"},
+        // The rest as shipped.
+        {site_config::settings_key, "7BANJOS"},
+        {site_config::upload_ftp_user, "uploads"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.read(), c.expected);
+    EXPECT_EQ(site_config::value("connect_timeout_ms"), "15000");
+
+    // Nothing listens there: a connection is refused at once.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(dead.section(':', 1).toUShort());
+    EXPECT_NE(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(errno, ECONNREFUSED);
+    ::close(fd);
 }
 
 TEST(SiteConfig, FollowsTheProgramFolderAndChangesOfTheFile)

@@ -9,13 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
 
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -136,6 +140,151 @@ TEST(ProcessLauncher, AMissingProgramIsLeftToTheCallerWithoutAMessage)
     EXPECT_EQ(launcher.start(root.root() + "/none", {}, false), -1);
     EXPECT_TRUE(prompts.texts().isEmpty());
     set_prompter(nullptr);
+}
+
+// What end does to the launcher's own processes, and that it never signals
+// any other: the companion stand-in term_child notes a SIGTERM it ignores.
+class LauncherEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A private copy: the launcher runs only files nobody else may change,
+        // whatever the umask of the build.
+        m_program = m_root.root() + "/term_child";
+        ASSERT_TRUE(QFile::copy(TERM_CHILD_PATH, m_program));
+        ::chmod(QFile::encodeName(m_program).constData(), 0755);
+    }
+
+    // Starts term_child in mode with its marks in a folder of its own and
+    // waits until it is set up; its id, or -1.
+    qint64 start(ProcessLauncher& launcher, const QString& mode, const QString& marks)
+    {
+        QDir().mkpath(marks);
+        const qint64 pid = launcher.start(m_program, {mode, marks}, true);
+        if (pid <= 0 || !appears(marks + "/ready", 10000))
+            return -1;
+        return pid;
+    }
+
+    QString marks(const QString& name) const { return m_root.root() + "/" + name; }
+
+    // True while any process, an unreaped one among them, holds the id.
+    static bool id_taken(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0; }
+
+    // Ends a process this test started itself and reaps it.
+    static void kill_and_reap(qint64 pid)
+    {
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        ::waitpid(static_cast<pid_t>(pid), nullptr, 0);
+    }
+
+    TempRoot m_root;
+    QString m_program;
+};
+
+TEST_F(LauncherEnd, OwnProcessEndsOnSigtermAndIsReaped)
+{
+    ProcessLauncher launcher;
+    const qint64 pid = start(launcher, "plain", marks("a"));
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(launcher.is_running(pid));
+    EXPECT_TRUE(launcher.end(pid));
+    // Reaped: an ended but unreaped child would still hold its id.
+    EXPECT_FALSE(id_taken(pid));
+    EXPECT_FALSE(launcher.is_running(pid));
+    // Forgotten: the id may now belong to anyone.
+    EXPECT_FALSE(launcher.end(pid));
+}
+
+TEST_F(LauncherEnd, ProcessThatEndsByItselfIsReapedWhenAskedAbout)
+{
+    ProcessLauncher launcher;
+    const qint64 pid = start(launcher, "plain", marks("a"));
+    ASSERT_GT(pid, 0);
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+    QDeadlineTimer deadline(10000);
+    while (launcher.is_running(pid) && !deadline.hasExpired())
+        QThread::msleep(10);
+    EXPECT_FALSE(launcher.is_running(pid));
+    EXPECT_FALSE(id_taken(pid));
+}
+
+TEST_F(LauncherEnd, ProcessThatIgnoresSigtermIsKilledAfterItsGrace)
+{
+    ProcessLauncher launcher;
+    const qint64 pid = start(launcher, "ignore", marks("a"));
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(launcher.end(pid));
+    // Asked first, then killed, and reaped.
+    EXPECT_TRUE(QFile::exists(marks("a") + "/term"));
+    EXPECT_FALSE(id_taken(pid));
+    EXPECT_FALSE(launcher.is_running(pid));
+}
+
+TEST_F(LauncherEnd, ProcessItDidNotStartIsNeverSignalled)
+{
+    ProcessLauncher ours;
+    ProcessLauncher other;
+    const qint64 pid = start(ours, "ignore", marks("a"));
+    ASSERT_GT(pid, 0);
+
+    // Started by another launcher, or by someone else altogether.
+    QDir().mkpath(marks("b"));
+    QProcess stranger;
+    stranger.start(m_program, {"ignore", marks("b")});
+    ASSERT_TRUE(stranger.waitForStarted(10000));
+    ASSERT_TRUE(appears(marks("b") + "/ready", 10000));
+
+    struct Case {
+        const char* name;
+        ProcessLauncher* launcher;
+        qint64 pid;
+    } cases[] = {
+        {"another launcher's process", &other, pid},
+        {"a process the launcher did not start", &ours, stranger.processId()},
+        {"the test program itself", &ours, ::getpid()},
+        {"no process", &ours, 0},
+        {"the id of every process", &ours, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.launcher->end(c.pid));
+    }
+    EXPECT_FALSE(QFile::exists(marks("a") + "/term"));
+    EXPECT_FALSE(QFile::exists(marks("b") + "/term"));
+    EXPECT_TRUE(ours.is_running(pid));
+    EXPECT_EQ(stranger.state(), QProcess::Running);
+
+    stranger.kill();
+    stranger.waitForFinished(10000);
+    kill_and_reap(pid);
+}
+
+TEST_F(LauncherEnd, IdThatNowRunsAnotherProgramIsNeverSignalled)
+{
+    // The process the launcher started became /bin/sleep: the id no longer
+    // runs the program that was started, as when an id passes to another
+    // program.
+    ProcessLauncher launcher;
+    const qint64 pid = start(launcher, "exec", marks("a"));
+    ASSERT_GT(pid, 0);
+    const QString exe = QStringLiteral("/proc/%1/exe").arg(pid);
+    const QString started = QFileInfo(m_program).canonicalFilePath();
+    QDeadlineTimer deadline(10000);
+    while (QFileInfo(exe).canonicalFilePath() == started && !deadline.hasExpired())
+        QThread::msleep(10);
+    ASSERT_NE(QFileInfo(exe).canonicalFilePath(), started);
+
+    EXPECT_FALSE(launcher.end(pid));
+    EXPECT_TRUE(id_taken(pid));
+    EXPECT_TRUE(launcher.is_running(pid));
+
+    // Still the launcher's child: once it ends, asking reaps it.
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    QDeadlineTimer reaped(10000);
+    while (launcher.is_running(pid) && !reaped.hasExpired())
+        QThread::msleep(10);
+    EXPECT_FALSE(id_taken(pid));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 QByteArray read_bytes(const QString& path)
 {
     QFile f(path);
@@ -29,4 +31,21 @@ void write_bytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
+}
+
+QStringList files_open_in(qint64 pid, const QString& folder)
+{
+    QStringList out;
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QString prefix = QDir::cleanPath(folder) + "/";
+    for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        char buf[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(fds + "/" + fd).constData(), buf, sizeof buf);
+        if (n <= 0)
+            continue;
+        const QString target = QFile::decodeName(QByteArray(buf, n));
+        if (target.startsWith(prefix) && !target.mid(prefix.size()).contains('/'))
+            out << fds + "/" + fd;
+    }
+    return out;
 }

@@ -156,21 +156,27 @@ QStringList LocalFtpServer::commands() const
 
 QString dead_host()
 {
-    // Bind a free port of the loopback address and let it go again: nothing
-    // listens there afterwards, so a connection is refused at once.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    quint16 port = 9;  // discard: never served on a test machine
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-        socklen_t len = sizeof addr;
-        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-            port = ntohs(addr.sin_port);
-    }
-    if (fd >= 0)
-        ::close(fd);
+    // A free port of the loopback address, bound for the whole test program
+    // and never listened on: a connection to it is refused at once, and no
+    // server (of this test or any other program) can take the port while
+    // the test runs. The socket is not handed to the programs a test starts.
+    static const quint16 port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = 0;
+        quint16 bound = 9;  // discard: never served on a test machine
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+            socklen_t len = sizeof addr;
+            if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+                bound = ntohs(addr.sin_port);
+            return bound;  // the socket stays open until the program ends
+        }
+        if (fd >= 0)
+            ::close(fd);
+        return bound;
+    }();
     return QStringLiteral("127.0.0.1:%1").arg(port);
 }
 

@@ -100,7 +100,9 @@ public:
     void clear_commands();
 };
 
-// "127.0.0.1:<port>" of a port on which nothing listens: a dead host.
+// "127.0.0.1:<port>" of a port on which nothing listens: a dead host. The
+// same port for the whole test program, which keeps it bound (never
+// listening) so that no server can take it meanwhile.
 QString dead_host();
 
 // Writes a self-signed certificate for 127.0.0.1 and its key (PEM) with the

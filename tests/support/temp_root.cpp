@@ -2,10 +2,14 @@
 
 #include "platform/test_mode.h"
 #include "support/file_contents.h"
+#include "support/local_servers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+
+#include <utility>
 
 TempRoot::TempRoot()
 {
@@ -22,8 +26,10 @@ TempRoot::TempRoot()
     m_env.unset("JACKETEER_TEST_SCRIPT");
     m_env.unset("JACKETEER_TEST_LOG");
     test_mode::reset();
-    // Every installation has its site configuration (the settings key among it).
-    QFile::copy(QString(JK_SOURCE_DIR) + "/data/site.ini", program_dir() + "/site.ini");
+    // Every installation has its site configuration (the settings key among
+    // it), with every server in it dead: a test that wants a server writes
+    // its own host keys.
+    write_bytes(program_dir() + "/site.ini", site_ini_with_dead_hosts());
 }
 
 TempRoot::~TempRoot()
@@ -43,6 +49,29 @@ QString TempRoot::write(const QString& relative, const QByteArray& bytes)
     const QString path = root() + "/" + relative;
     write_bytes(path, bytes);
     return path;
+}
+
+QByteArray site_ini_with_dead_hosts()
+{
+    const QString host = dead_host();
+    const QList<std::pair<QByteArray, QString>> servers = {
+        {"main_web_host", host},
+        {"second_web_host", host},
+        {"upload_ftp_host", host},
+        {"update_server", "http://" + host},
+        {"web_site", "http://" + host + "/"},
+    };
+    QList<QByteArray> lines = read_bytes(QString(JK_SOURCE_DIR) + "/data/site.ini").split('\n');
+    for (QByteArray& line : lines) {
+        const qsizetype equals = line.indexOf('=');
+        if (line.startsWith(';') || equals < 0)
+            continue;
+        const QByteArray key = line.left(equals).trimmed().toLower();
+        for (const auto& [name, value] : servers)
+            if (key == name)
+                line = name + "=" + value.toUtf8() + (line.endsWith('\r') ? "\r" : "");
+    }
+    return lines.join('\n');
 }
 
 QString built_program(const QString& name)

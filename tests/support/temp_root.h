@@ -3,7 +3,10 @@
 // its "Jacketeer Shared" folder), registry store and covers folder, all below
 // one temporary root, with the environment overrides pointing at them. The
 // previous environment comes back when the root goes away. The program
-// folder starts with a copy of the shipped site.ini. The printer list holds
+// folder starts with a copy of the shipped site.ini whose web hosts, update
+// server, web site and FTP server are all a dead port of 127.0.0.1
+// (dead_host()), so that no test reaches a server it did not start; a test
+// that wants one writes its own host keys. The printer list holds
 // one virtual PDF printer, "Test PDF", writing into <root>/pdf.
 
 #include "support/env_guard.h"
@@ -33,6 +36,10 @@ private:
     QTemporaryDir m_dir;
     EnvGuard m_env;
 };
+
+// The shipped site.ini with every server in it a dead host, as TempRoot
+// writes it.
+QByteArray site_ini_with_dead_hosts();
 
 // Path of a built program ("jreg", "varevu", ...) in the build tree.
 QString built_program(const QString& name);

@@ -23,7 +23,7 @@
 // suffix (it is skipped; the others are drawn), or an image cannot be
 // written; 2 for wrong arguments. Runs without a display.
 
-#include "access/file_names.h"
+#include "platform/safe_names.h"
 #include "platform/atomic_file.h"
 #include "platform/codec1252.h"
 
@@ -207,7 +207,7 @@ int main(int argc, char** argv)
         const ImageKind* kind = kind_of(image.name);
         const QString folder = output + "/" + image.media_type.toLower();
         // A name from the catalogue never chooses a path outside its folder.
-        const QString path = varevu::file_in_folder(folder, image.name);
+        const QString path = file_in_folder(folder, image.name);
         if (!kind || path.isEmpty()) {
             say("skipped " + image.media_type + " " + image.name + ": " +
                 (kind ? "no plain file name" : "no known image suffix"));

@@ -17,6 +17,7 @@
 #include "library/media_types.h"
 #include "library/transfer_state.h"
 #include "library/ui/downloads.h"
+#include "platform/safe_names.h"
 #include "platform/folders.h"
 #include "platform/gui/picture_reader.h"
 #include "platform/prompter.h"
@@ -67,19 +68,6 @@ void note_loaded(const QString& logged, const QString& recorded)
 {
     add_log(get_text(QStringLiteral("21074")) + QStringLiteral(" \"") + logged + QLatin1Char('"'), 1);
     append_text_line(recorded + QLatin1Char('"'), history_path());
-}
-
-// server_name comes from the catalogue: it names a file in the media type's
-// folder only when it is a plain name there.
-bool is_plain_name(const QString& name)
-{
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1String("..")) ||
-        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-        return false;
-    for (const QChar c : name)
-        if (c.category() == QChar::Other_Control)
-            return false;
-    return true;
 }
 
 bool cover_window_shown_untitled()
@@ -210,7 +198,7 @@ void load_downloaded_cover(const QString& text)
             images_loaded = 2;
             title = current_title;
         } else if (mode == cover_mode::jewel_case || mode == cover_mode::disc_label) {
-            if (!is_plain_name(server_name)) {
+            if (!is_safe_cover_name(server_name)) {
                 add_log(QStringLiteral("Refused the cover name \"") + server_name + QLatin1Char('"'), 2);
                 image_loaded_ok = false;
                 return;

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-namespace varevu {
+namespace net {
 
 // True when the bytes begin like a picture the cover window can show: JPEG,
 // PNG, GIF, BMP, TIFF, or a TGA header (TGA has no signature, so its 18-byte
@@ -37,4 +37,4 @@ private:
 // The whole body at once.
 bool looks_like_catalogue(const QByteArray& body);
 
-}  // namespace varevu
+}  // namespace net

@@ -1,13 +1,14 @@
-#include "access/transfer_settings.h"
+#include "net/transfer_settings.h"
 
 #include "app/site_config.h"
+#include "net/transfer_stop.h"
 
 #include <QByteArray>
 
 #include <cstdio>
 #include <mutex>
 
-namespace varevu {
+namespace net {
 namespace {
 
 long positive_number(const QString& key, long def)
@@ -57,6 +58,13 @@ int debug_trace(CURL*, curl_infotype type, char* data, size_t size, void*)
     return 0;
 }
 
+// libcurl asks at every turn of a transfer, and about once a second while a
+// host sends nothing: a non-zero answer aborts the transfer.
+int stop_check(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return stop_requested() ? 1 : 0;
+}
+
 }  // namespace
 
 TransferSettings transfer_settings()
@@ -90,6 +98,8 @@ void apply_common_options(CURL* curl, const TransferSettings& s)
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, s.low_speed_limit);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, s.low_speed_time);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, s.time_limit_s);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stop_check);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (s.debug) {
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, debug_trace);
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
@@ -98,4 +108,4 @@ void apply_common_options(CURL* curl, const TransferSettings& s)
     }
 }
 
-}  // namespace varevu
+}  // namespace net

@@ -7,17 +7,19 @@
 // empty body, a body past the kind's size cap, a connection cut before the
 // announced length, a host that does not answer within the connect timeout,
 // stalls below the low-speed limit or is still sending at the total time
-// limit, a cover that is no picture, a catalogue without a section marker.
+// limit, a cover that is no picture, a catalogue without a section marker,
+// a transfer stopped because the program is asked to end
+// (net/transfer_stop.h).
 // Redirects are followed (at most five) only to http or https, and never
 // from https back to plain http.
 
-#include "access/transfer_settings.h"
+#include "net/transfer_settings.h"
 
 #include <QString>
 
 #include <optional>
 
-namespace varevu {
+namespace net {
 
 // The address of url_path (beginning with "/", already percent-encoded) on
 // a web host setting: a bare host ("example.com", "127.0.0.1:8080") gets
@@ -35,4 +37,4 @@ enum class DownloadKind { cover, catalogue };
 bool download_to_file(const QString& url, const QString& local_path, const TransferSettings& settings,
                       DownloadKind kind);
 
-}  // namespace varevu
+}  // namespace net

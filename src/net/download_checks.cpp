@@ -1,8 +1,8 @@
-#include "access/download_checks.h"
+#include "net/download_checks.h"
 
 #include <algorithm>
 
-namespace varevu {
+namespace net {
 namespace {
 
 bool starts_with(const QByteArray& head, const char* magic, qsizetype size)
@@ -99,4 +99,4 @@ bool looks_like_catalogue(const QByteArray& body)
     return scan.found();
 }
 
-}  // namespace varevu
+}  // namespace net

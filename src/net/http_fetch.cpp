@@ -1,6 +1,7 @@
-#include "access/http_fetch.h"
+#include "net/http_fetch.h"
 
-#include "access/download_checks.h"
+#include "net/download_checks.h"
+#include "net/transfer_stop.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -9,7 +10,7 @@
 
 #include <memory>
 
-namespace varevu {
+namespace net {
 namespace {
 
 struct CurlDeleter {
@@ -92,6 +93,11 @@ std::optional<QString> web_url(const QString& host, const QString& url_path)
 bool download_to_file(const QString& url, const QString& local_path, const TransferSettings& settings,
                       DownloadKind kind)
 {
+    // Before the file: a stop removes the temporary file first and then
+    // ends the program.
+    const TransferScope scope;
+    if (stop_requested())
+        return false;
     QSaveFile file(local_path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -159,4 +165,4 @@ bool download_to_file(const QString& url, const QString& local_path, const Trans
     return file.commit();
 }
 
-}  // namespace varevu
+}  // namespace net

@@ -1,13 +1,13 @@
 // The checks a downloaded body must pass before it replaces a local file.
 
-#include "access/download_checks.h"
+#include "net/download_checks.h"
 #include "support/program_state.h"
 
 #include <gtest/gtest.h>
 
-using varevu::CatalogueMarkerScan;
-using varevu::looks_like_catalogue;
-using varevu::looks_like_picture;
+using net::CatalogueMarkerScan;
+using net::looks_like_catalogue;
+using net::looks_like_picture;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "access/request_values.h"
+#include "app/request_values.h"
 
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"

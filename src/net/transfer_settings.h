@@ -1,5 +1,5 @@
 #pragma once
-// Settings every transfer of Varevu shares, from the site configuration
+// Settings every transfer shares, from the site configuration
 // (site.ini in the program folder, section [Site]):
 //
 //   connect_timeout_ms  milliseconds to wait for a host to accept a
@@ -32,7 +32,7 @@
 
 #include <curl/curl.h>
 
-namespace varevu {
+namespace net {
 
 struct TransferSettings {
     long connect_timeout_ms = 15000;
@@ -54,8 +54,10 @@ TransferSettings transfer_settings();
 // libcurl's process-wide initialisation, once; false when it failed.
 bool init_curl();
 
-// Timeouts (connect, low speed, the total time limit), no signals (Varevu is single-threaded but a handle must never
-// raise SIGALRM into Qt), and the debug trace when the switch is on.
+// Timeouts (connect, low speed, the total time limit), no signals (a handle
+// must never raise SIGALRM into Qt), the check that stops a transfer when
+// the program is asked to end (net/transfer_stop.h), and the debug trace
+// when the switch is on.
 void apply_common_options(CURL* curl, const TransferSettings& s);
 
-}  // namespace varevu
+}  // namespace net

@@ -1,0 +1,58 @@
+// Addresses built from host settings and names from outside.
+
+#include "net/http_fetch.h"
+#include "net/url_path.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+TEST(UrlPath, PartsArePercentEncodedAndSlashesKept)
+{
+    struct Case {
+        QString path;
+        QString encoded;
+    } cases[] = {
+        {"/content/dvd/A b#?%&+.jpg", "/content/dvd/A%20b%23%3F%25%26%2B.jpg"},
+        {"caf\u00e9-_.~", "caf%C3%A9-_.~"},
+        {"x..y/../z", "x..y/../z"},
+        {"a;b=c@d", "a%3Bb%3Dc%40d"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(net::encode_url_path(c.path), c.encoded) << c.path.toStdString();
+}
+
+TEST(WebHosts, HostSettingGivesTheAddress)
+{
+    struct Case {
+        QString host;
+        std::optional<QString> url;
+    } cases[] = {
+        {"example.com", "http://example.com/p"},
+        {"127.0.0.1:8080", "http://127.0.0.1:8080/p"},
+        {"https://example.com", "https://example.com/p"},
+        {"HTTPS://example.com:8443/", "https://example.com:8443/p"},
+        {"http://example.com", "http://example.com/p"},
+        {"[::1]:8080", "http://[::1]:8080/p"},
+        {"  example.com  ", "http://example.com/p"},
+        {"", std::nullopt},
+        {"ftp://example.com", std::nullopt},
+        {"example.com/sub", std::nullopt},
+        {"user@example.com", std::nullopt},
+        {"example.com:99999x", std::nullopt},
+        {"exa mple.com", std::nullopt},
+        {"-bad.example", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(net::web_url(c.host, "/p"), c.url) << c.host.toStdString();
+}
+
+TEST(WebHosts, PathMustBeginWithASlash)
+{
+    EXPECT_EQ(net::web_url("example.com", "p"), std::nullopt);
+}
+
+}  // namespace
