@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -45,18 +46,10 @@ protected:
     void select_title(const QString& title)
     {
         main->lst_covers()->clearSelection();
-        const QList<QTreeWidgetItem*> rows = main->lst_covers()->findItems(title, Qt::MatchExactly);
-        ASSERT_FALSE(rows.isEmpty()) << title.toStdString();
-        rows.first()->setSelected(true);
+        ASSERT_TRUE(main->lst_covers()->select_title(title)) << title.toStdString();
     }
 
-    QStringList titles() const
-    {
-        QStringList out;
-        for (int i = 0; i < main->lst_covers()->topLevelItemCount(); ++i)
-            out << main->lst_covers()->topLevelItem(i)->text(0);
-        return out;
-    }
+    QStringList titles() const { return main->lst_covers()->titles(); }
 
     QStringList checked_template_items() const
     {
@@ -94,7 +87,7 @@ TEST_F(SidePaneTest, ChoosingAMediaTypeSetsItsCoverTypeAndReloadsTheTitles)
         EXPECT_EQ(checked_template_items(), c.checked);
         // The real menu follows the marks.
         EXPECT_TRUE(main->item(c.checked.first())->isChecked());
-        EXPECT_EQ(main->lst_covers()->topLevelItemCount(), c.titles);
+        EXPECT_EQ(main->lst_covers()->count(), c.titles);
         EXPECT_EQ(main->lbl_count()->text(),
                   QString("%1 Total %2 Covers     %1  Covers in Section").arg(c.titles).arg(c.media));
     }
@@ -195,10 +188,9 @@ TEST_F(SidePaneTest, ATitleThatIsNoPlainFileNameNeverBecomesAPath)
     for (const QString& title : {QString("../secret"), QString("..\\secret"), QString(".hidden"),
                                  QString("tab\there")}) {
         SCOPED_TRACE(title.toStdString());
-        main->lst_covers()->clear();
-        main->lst_covers()->addTopLevelItem(new QTreeWidgetItem({title}));
+        main->lst_covers()->set_titles({title});
         main->img_preview()->setPixmap(QPixmap(4, 4));
-        main->lst_covers()->topLevelItem(0)->setSelected(true);
+        ASSERT_TRUE(main->lst_covers()->select_title(title));
         main->lst_covers_Click();
         EXPECT_TRUE(main->img_preview()->pixmap().isNull());
         EXPECT_TRUE(main->cover_preview_path(title).isEmpty());
@@ -219,8 +211,8 @@ TEST_F(SidePaneTest, WithSeveralSelectedTheFirstInListOrderIsPreviewed)
     make_cover("PSX", "alien_Harbour-front.jpg", 100, 300);
     main->item("mnu_view_multidownload")->trigger();
     main->lst_covers()->clearSelection();
-    main->lst_covers()->findItems("Bravo Team", Qt::MatchExactly).first()->setSelected(true);
-    main->lst_covers()->findItems("alien Harbour", Qt::MatchExactly).first()->setSelected(true);
+    ASSERT_TRUE(main->lst_covers()->select_title("Bravo Team"));
+    ASSERT_TRUE(main->lst_covers()->select_title("alien Harbour"));
     main->lst_covers_Click();
     EXPECT_EQ(main->img_preview()->pixmap().size(), QSize(100, 300));
 }
