@@ -52,16 +52,76 @@ QString end_marker(const QString& media_type, SectionKind kind)
     return (kind == SectionKind::new_ ? QStringLiteral("[/NEW") : QStringLiteral("[/")) + media_type + u']';
 }
 
-// The title of one line: line ends out, the image suffixes out wherever
-// they stand (in this order), "_" to blank.
-QString title_of_line(QString line)
+// The title of one line (without its line end): the line end carried into
+// it out, the image suffixes out wherever they stand (in this order), "_" to
+// blank. Only the line's first character can be a CR or an LF: any later one
+// would have ended the line.
+QString title_of_line(QStringView line)
 {
-    line.remove(u'\r');
-    line.remove(u'\n');
+    if (!line.isEmpty() && (line.front() == u'\r' || line.front() == u'\n'))
+        line = line.mid(1);
+    QString title = line.toString();
     for (const char* suffix : {"-back.jpg", "-front.jpg", "-cd.jpg", "_full.jpg"})
-        line.remove(QLatin1String(suffix), Qt::CaseSensitive);
-    line.replace(u'_', u' ');
-    return line;
+        title.remove(QLatin1String(suffix), Qt::CaseSensitive);
+    title.replace(u'_', u' ');
+    return title;
+}
+
+// Removes every occurrence of form (which starts with "[") from text. Only
+// a "[" can start one: the fast character search finds out whether there
+// is any before the removal itself runs (a section has a few markers in
+// hundreds of kilobytes of titles).
+void remove_marker(QString& text, const QString& form)
+{
+    const QStringView view(text);
+    for (qsizetype p = view.indexOf(u'['); p >= 0; p = view.indexOf(u'[', p + 1)) {
+        if (view.mid(p).startsWith(form)) {
+            text.remove(form, Qt::CaseSensitive);
+            return;
+        }
+    }
+}
+
+// The first occurrence of marker (which starts with "[", a character no
+// other folds to) at or after from, without regard to case; -1 when none.
+qsizetype find_marker(QStringView text, const QString& marker, qsizetype from)
+{
+    for (qsizetype p = text.indexOf(u'[', from); p >= 0; p = text.indexOf(u'[', p + 1))
+        if (text.mid(p, marker.size()).compare(marker, Qt::CaseInsensitive) == 0)
+            return p;
+    return -1;
+}
+
+bool is_ascii(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+char16_t ascii_lower(char16_t c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+// Whether text, lowered, holds lower (already in lower case) at position at.
+bool ascii_lower_starts_with(QStringView text, qsizetype at, QStringView lower)
+{
+    if (at + lower.size() > text.size())
+        return false;
+    for (qsizetype i = 0; i < lower.size(); ++i)
+        if (ascii_lower(text[at + i].unicode()) != lower[i].unicode())
+            return false;
+    return true;
+}
+
+bool ascii_lower_contains(QStringView text, QStringView lower)
+{
+    for (qsizetype p = 0; p + lower.size() <= text.size(); ++p)
+        if (ascii_lower_starts_with(text, p, lower))
+            return true;
+    return false;
 }
 
 enum class CatalogueRead { ok, missing, unreadable };
@@ -98,10 +158,10 @@ QString first_lower(const QString& title)
 
 std::optional<QString> find_cover_section(const QString& catalogue, const QString& media_type, SectionKind kind)
 {
-    const qsizetype start = catalogue.indexOf(start_marker(media_type, kind), 0, Qt::CaseInsensitive);
+    const qsizetype start = find_marker(catalogue, start_marker(media_type, kind), 0);
     if (start < 0)
         return std::nullopt;
-    const qsizetype end = catalogue.indexOf(end_marker(media_type, kind), start, Qt::CaseInsensitive);
+    const qsizetype end = find_marker(catalogue, end_marker(media_type, kind), start);
     if (end < 0)
         return std::nullopt;
     return catalogue.mid(start, end - start);
@@ -116,8 +176,8 @@ void parse_cover_section(const QString& media_type, QString text, SectionKind ki
         const QString open = start_marker(upper, k);
         const QString close = end_marker(upper, k);
         for (const QString& tail : {QStringLiteral("\n"), QStringLiteral("\r\n"), QString()}) {
-            text.remove(open + tail, Qt::CaseSensitive);
-            text.remove(close + tail, Qt::CaseSensitive);
+            remove_marker(text, open + tail);
+            remove_marker(text, close + tail);
         }
     }
     if (text.isEmpty())
@@ -134,7 +194,7 @@ void parse_cover_section(const QString& media_type, QString text, SectionKind ki
             ++i;
             continue;
         }
-        QString title = title_of_line(text.mid(begin, i - begin));
+        QString title = title_of_line(QStringView(text).mid(begin, i - begin));
         // The character after the line end starts the next line untested.
         begin = i + 1;
         i += 2;
@@ -227,11 +287,21 @@ QString cover_count_caption(const TitleTables& tables, const QString& media_type
 
 QStringList find_titles(const QStringList& titles, const QString& text, bool exact)
 {
+    // Plain ASCII on both sides (most titles) is compared without making a
+    // lower-case copy: no other character lowers to an ASCII one then.
     const QString wanted = text.toLower();
+    const bool wanted_ascii = is_ascii(wanted);
     QStringList out;
     for (const QString& t : titles) {
-        const QString lower = t.toLower();
-        if (exact ? lower == wanted : lower.contains(wanted))
+        bool match = false;
+        if (wanted_ascii && is_ascii(t))
+            match = exact ? t.size() == wanted.size() && ascii_lower_starts_with(t, 0, wanted)
+                          : ascii_lower_contains(t, wanted);
+        else if (exact)
+            match = t.toLower() == wanted;
+        else
+            match = t.toLower().contains(wanted);
+        if (match)
             out << t;
     }
     return out;
