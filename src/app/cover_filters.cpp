@@ -106,6 +106,42 @@ void check_cover_filters(bool from_defaults)
         prompter().message(first + QStringLiteral("\r\n") + second, PromptButtons::ok, PromptIcon::warning);
 }
 
+namespace {
+
+bool is_ascii(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+char16_t ascii_lower(char16_t c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+// Whether text contains name without regard to case. The catalogue asks
+// this for every title and language: when both are plain ASCII (no other
+// character folds to an ASCII one then) a simple search gives Qt's answer
+// in a fraction of its time.
+bool contains_nocase(QStringView text, QStringView name)
+{
+    if (!is_ascii(text) || !is_ascii(name))
+        return text.contains(name, Qt::CaseInsensitive);
+    const qsizetype n = name.size();
+    for (qsizetype p = 0; p + n <= text.size(); ++p) {
+        qsizetype i = 0;
+        while (i < n && ascii_lower(text[p + i].unicode()) == ascii_lower(name[i].unicode()))
+            ++i;
+        if (i == n)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool is_cover_language_shown(const QString& title)
 {
     for (const CoverFilterRow& row : cover_filters) {
@@ -113,7 +149,7 @@ bool is_cover_language_shown(const QString& title)
         // match every title and decide the whole catalogue.
         if (row.name.isEmpty())
             continue;
-        if (title.contains(row.name, Qt::CaseInsensitive))
+        if (contains_nocase(title, row.name))
             return row.flag == k_true;
     }
     return settings.English;

@@ -2,88 +2,329 @@
 
 #include "app/cover_filters.h"
 #include "app/find_file.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/main_window_host.h"
+#include "app/settings.h"
+#include "library/media_types.h"
+#include "platform/atomic_file.h"
 #include "platform/bounded_read.h"
 #include "platform/codec1252.h"
 #include "platform/folders.h"
 
-#include <QFile>
+#include <exception>
 
-CoverTitles cover_titles;
+TitleTables title_tables;
 
 namespace {
 
-QStringList titles_between(const QString& text, const QString& open, const QString& close)
+const QString k_catalogue_file = QStringLiteral("cover_list.dat");
+const QString k_new_covers_file = QStringLiteral("new_covers.txt");
+
+// moves to platform/safe_names
+// A name that may become part of a file name in a covers folder: not empty,
+// no folder separators, no drive or wildcard signs, no control characters,
+// no leading "." (hidden files, "." and ".."), no ".." component. "x..y" is
+// a name like any other.
+bool is_safe_cover_name(const QString& name)
 {
-    const qsizetype start = text.indexOf(open, 0, Qt::CaseInsensitive);
-    if (start < 0)
-        return {};
-    const qsizetype from = start + open.size();
-    const qsizetype end = text.indexOf(close, from, Qt::CaseInsensitive);
-    if (end < 0)
-        return {};
-    QStringList out;
-    for (QString line : text.mid(from, end - from).split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.trimmed().isEmpty())
-            out << line;
+    if (name.isEmpty() || name.startsWith(u'.'))
+        return false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == '/' || u == '\\' || u == ':' || u == '*' || u == '?')
+            return false;
     }
-    return out;
+    for (const QString& part : name.split(u'/'))
+        for (const QString& piece : part.split(u'\\'))
+            if (piece == QLatin1String(".."))
+                return false;
+    return true;
+}
+
+QString start_marker(const QString& media_type, SectionKind kind)
+{
+    return (kind == SectionKind::new_ ? QStringLiteral("[NEW") : QStringLiteral("[")) + media_type + u']';
+}
+
+QString end_marker(const QString& media_type, SectionKind kind)
+{
+    return (kind == SectionKind::new_ ? QStringLiteral("[/NEW") : QStringLiteral("[/")) + media_type + u']';
+}
+
+// The title of one line (without its line end): the line end carried into
+// it out, the image suffixes out wherever they stand (in this order), "_" to
+// blank. Only the line's first character can be a CR or an LF: any later one
+// would have ended the line.
+QString title_of_line(QStringView line)
+{
+    if (!line.isEmpty() && (line.front() == u'\r' || line.front() == u'\n'))
+        line = line.mid(1);
+    QString title = line.toString();
+    for (const char* suffix : {"-back.jpg", "-front.jpg", "-cd.jpg", "_full.jpg"})
+        title.remove(QLatin1String(suffix), Qt::CaseSensitive);
+    title.replace(u'_', u' ');
+    return title;
+}
+
+// Removes every occurrence of form (which starts with "[") from text. Only
+// a "[" can start one: the fast character search finds out whether there
+// is any before the removal itself runs (a section has a few markers in
+// hundreds of kilobytes of titles).
+void remove_marker(QString& text, const QString& form)
+{
+    const QStringView view(text);
+    for (qsizetype p = view.indexOf(u'['); p >= 0; p = view.indexOf(u'[', p + 1)) {
+        if (view.mid(p).startsWith(form)) {
+            text.remove(form, Qt::CaseSensitive);
+            return;
+        }
+    }
+}
+
+// The first occurrence of marker (which starts with "[", a character no
+// other folds to) at or after from, without regard to case; -1 when none.
+qsizetype find_marker(QStringView text, const QString& marker, qsizetype from)
+{
+    for (qsizetype p = text.indexOf(u'[', from); p >= 0; p = text.indexOf(u'[', p + 1))
+        if (text.mid(p, marker.size()).compare(marker, Qt::CaseInsensitive) == 0)
+            return p;
+    return -1;
+}
+
+bool is_ascii(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+char16_t ascii_lower(char16_t c)
+{
+    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
+// Whether text, lowered, holds lower (already in lower case) at position at.
+bool ascii_lower_starts_with(QStringView text, qsizetype at, QStringView lower)
+{
+    if (at + lower.size() > text.size())
+        return false;
+    for (qsizetype i = 0; i < lower.size(); ++i)
+        if (ascii_lower(text[at + i].unicode()) != lower[i].unicode())
+            return false;
+    return true;
+}
+
+bool ascii_lower_contains(QStringView text, QStringView lower)
+{
+    for (qsizetype p = 0; p + lower.size() <= text.size(); ++p)
+        if (ascii_lower_starts_with(text, p, lower))
+            return true;
+    return false;
+}
+
+enum class CatalogueRead { ok, missing, unreadable };
+
+// The program folder's catalogue (its name found without regard to case),
+// read whole under the catalogue cap.
+CatalogueRead read_catalogue(QString& text)
+{
+    text.clear();
+    const QString path = find_file_nocase(folders::app_path(), k_catalogue_file);
+    if (path.isEmpty())
+        return CatalogueRead::missing;
+    const BoundedReadResult read = read_bounded_file(path, file_caps::catalogue);
+    if (read.status == BoundedRead::missing)
+        return CatalogueRead::missing;
+    if (read.status != BoundedRead::ok)
+        return CatalogueRead::unreadable;
+    text = codec1252::decode(read.bytes);
+    return CatalogueRead::ok;
+}
+
+// The lower-case first character of a title ("" for an empty title).
+QString first_lower(const QString& title)
+{
+    if (title.isEmpty())
+        return {};
+    const QChar c = title.front();
+    if (c.unicode() < 0x80)
+        return QString(QChar(c.unicode() >= 'A' && c.unicode() <= 'Z' ? c.unicode() + 32 : c.unicode()));
+    return QString(c).toLower();
 }
 
 }  // namespace
 
-CoverTitles parse_cover_list(const QString& text, const QString& media_type, bool filter_languages)
+std::optional<QString> find_cover_section(const QString& catalogue, const QString& media_type, SectionKind kind)
 {
-    CoverTitles t;
-    if (media_type.isEmpty())
-        return t;
-    for (const QString& title : titles_between(text, "[" + media_type + "]", "[/" + media_type + "]"))
-        if (!filter_languages || is_cover_language_shown(title))
-            t.current << title;
-    t.fresh = titles_between(text, "[NEW" + media_type + "]", "[/NEW" + media_type + "]");
-    return t;
+    const qsizetype start = find_marker(catalogue, start_marker(media_type, kind), 0);
+    if (start < 0)
+        return std::nullopt;
+    const qsizetype end = find_marker(catalogue, end_marker(media_type, kind), start);
+    if (end < 0)
+        return std::nullopt;
+    return catalogue.mid(start, end - start);
 }
 
-CoverListRead read_cover_list(const QString& media_type, bool filter_languages, CoverTitles& titles)
+void parse_cover_section(const QString& media_type, QString text, SectionKind kind, TitleTables& tables)
 {
-    titles = {};
-    const QString path = find_file_nocase(folders::app_path(), QStringLiteral("cover_list.dat"));
-    if (path.isEmpty())
-        return CoverListRead::missing;
-    const BoundedReadResult read = read_bounded_file(path, file_caps::catalogue);
-    if (read.status != BoundedRead::ok)
-        return CoverListRead::unreadable;
-    titles = parse_cover_list(codec1252::decode(read.bytes), media_type, filter_languages);
-    return CoverListRead::ok;
+    // The markers go only when spelt as the upper-case media type gives
+    // them; the twelve forms in this order.
+    const QString upper = media_type.toUpper();
+    for (const SectionKind k : {SectionKind::current, SectionKind::new_}) {
+        const QString open = start_marker(upper, k);
+        const QString close = end_marker(upper, k);
+        for (const QString& tail : {QStringLiteral("\n"), QStringLiteral("\r\n"), QString()}) {
+            remove_marker(text, open + tail);
+            remove_marker(text, close + tail);
+        }
+    }
+    if (text.isEmpty())
+        return;
+
+    QStringList& table = kind == SectionKind::new_ ? tables.new_titles : tables.cover_titles;
+    const bool filter = kind == SectionKind::current && settings.Filter_Languages;
+    QString previous;
+    const qsizetype n = text.size();
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n') {
+            ++i;
+            continue;
+        }
+        QString title = title_of_line(QStringView(text).mid(begin, i - begin));
+        // The character after the line end starts the next line untested.
+        begin = i + 1;
+        i += 2;
+        if (title == previous)
+            continue;
+        if (!filter || is_cover_language_shown(title)) {
+            if (!is_safe_cover_name(title)) {
+                add_log(QStringLiteral("Catalogue title refused: ") + title, 2);
+            } else {
+                if (table.size() >= k_max_catalogue_titles)
+                    return;
+                table << title;
+            }
+        }
+        previous = std::move(title);
+    }
 }
 
-QStringList cover_section(const CoverTitles& titles, const QString& segment, const QString& letter)
+bool load_cover_list(const QString& media_type, bool* missing_logged)
+{
+    main_host().clear_cover_titles();
+    title_tables = {};
+    QString catalogue;
+    const CatalogueRead read = read_catalogue(catalogue);
+    if (read == CatalogueRead::missing && !(missing_logged && *missing_logged)) {
+        add_log(get_text(QStringLiteral("21036")), 1);
+        if (missing_logged)
+            *missing_logged = true;
+    }
+    // The file is read once for both sections: it changes only by a
+    // retrieval, which replaces it whole.
+    bool ok = read == CatalogueRead::ok;
+    for (const SectionKind kind : {SectionKind::current, SectionKind::new_}) {
+        if (!ok)
+            break;
+        const std::optional<QString> section = find_cover_section(catalogue, media_type, kind);
+        if (section)
+            parse_cover_section(media_type, *section, kind, title_tables);
+        else
+            ok = false;
+    }
+    if (!ok) {
+        const QString failed = get_text(QStringLiteral("21037"));
+        add_log(failed, 1);
+        main_host().set_status_text(failed);
+        return false;
+    }
+    show_cover_section(media_type);
+    return true;
+}
+
+void show_cover_section(const QString& media_type)
+{
+    try {
+        main_host().clear_cover_titles();
+        const QStringList rows =
+            cover_section(title_tables, settings.Cover_Segment, main_host().cover_section_letter());
+        main_host().show_cover_titles(rows,
+                                      cover_count_caption(title_tables, media_type, static_cast<int>(rows.size())));
+    } catch (const std::exception&) {
+        add_log(get_text(QStringLiteral("21041")), 1);
+    }
+}
+
+QStringList cover_section(const TitleTables& tables, const QString& segment, const QString& letter)
 {
     if (segment == QLatin1String("Complete List"))
-        return titles.current;
+        return tables.cover_titles;
     if (segment == QLatin1String("New Covers"))
-        return titles.fresh;
+        return tables.new_titles;
     QStringList out;
     if (segment == QLatin1String("0-9")) {
-        for (const QString& t : titles.current)
-            if (!t.isEmpty() && t.front() >= '0' && t.front() <= '9')
+        for (const QString& t : tables.cover_titles)
+            if (!t.isEmpty() && t.front() >= u'0' && t.front() <= u'9')
                 out << t;
         return out;
     }
-    for (const QString& t : titles.current)
-        if (!t.isEmpty() && QString(t.front()).compare(letter, Qt::CaseInsensitive) == 0)
+    const QString wanted = letter.toLower();
+    for (const QString& t : tables.cover_titles)
+        if (!t.isEmpty() && first_lower(t) == wanted)
             out << t;
     return out;
 }
 
-QString cover_count_caption(const CoverTitles& titles, const QString& media_type, int listed)
+QString cover_count_caption(const TitleTables& tables, const QString& media_type, int listed)
 {
-    return QString::number(titles.current.size()) + " Total " + media_type + " Covers     " +
-           QString::number(listed) + "  Covers in Section";
+    return QString::number(tables.cover_count()) + " Total " + media_type + " Covers     " + QString::number(listed) +
+           "  Covers in Section";
+}
+
+QStringList find_titles(const QStringList& titles, const QString& text, bool exact)
+{
+    // Plain ASCII on both sides (most titles) is compared without making a
+    // lower-case copy: no other character lowers to an ASCII one then.
+    const QString wanted = text.toLower();
+    const bool wanted_ascii = is_ascii(wanted);
+    QStringList out;
+    for (const QString& t : titles) {
+        bool match = false;
+        if (wanted_ascii && is_ascii(t))
+            match = exact ? t.size() == wanted.size() && ascii_lower_starts_with(t, 0, wanted)
+                          : ascii_lower_contains(t, wanted);
+        else if (exact)
+            match = t.toLower() == wanted;
+        else
+            match = t.toLower().contains(wanted);
+        if (match)
+            out << t;
+    }
+    return out;
+}
+
+QString new_covers_text(const QString& catalogue)
+{
+    QString out;
+    for (const MediaType& m : media_types()) {
+        out += QStringLiteral("[") + m.name + QStringLiteral("]\r\n");
+        TitleTables scratch;
+        if (const std::optional<QString> section = find_cover_section(catalogue, m.name, SectionKind::new_))
+            parse_cover_section(m.name, *section, SectionKind::new_, scratch);
+        for (const QString& title : scratch.new_titles)
+            out += title + QStringLiteral("\r\n");
+    }
+    return out;
 }
 
 bool write_new_covers_file()
 {
-    return false;
+    QString catalogue;
+    read_catalogue(catalogue);
+    return write_file_atomically(folders::app_path() + u'/' + k_new_covers_file,
+                                 codec1252::encode(new_covers_text(catalogue)));
 }

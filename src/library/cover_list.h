@@ -1,45 +1,105 @@
 #pragma once
-// The catalogue file cover_list.dat as the side pane reads it: for each media
-// type T the current titles between the markers "[T]" and "[/T]" and the new
-// titles between "[NEWT]" and "[/NEWT]" (markers found without regard to
-// case), one title per line. Windows-1252 text, CR LF or LF line ends.
-// Widget-free: the main window fills its title list from these tables.
+// The catalogue file cover_list.dat and the side pane's title list.
+//
+// The file (Windows-1252, written whole by Varevu) holds for each media type
+// T two sections: the current covers between the lines "[T]" and "[/T]", the
+// new covers between "[NEWT]" and "[/NEWT]". Each line is an image file name:
+// the words of the title joined by "_" and one of the suffixes "_full.jpg",
+// "-cd.jpg", "-back.jpg", "-front.jpg"; a cover with two images is listed as
+// its "-back.jpg" line and its "-front.jpg" line in a row, which fold into
+// one title. Line ends are CR LF, LF or CR.
+//
+// The reader keeps the old program's quirks, since catalogues written for it
+// rely on them:
+// - a marker is found without regard to case but taken out of the section
+//   only when spelt in upper case: "[psx]" opens the PSX section and becomes
+//   its first title;
+// - the character after a line end belongs to the next line whatever it is,
+//   so CR LF is one line end, an empty line in a CR LF file gives an empty
+//   title, an empty line in an LF file is absorbed; text after the last line
+//   end is not read (a title on the end marker's line is lost);
+// - the suffixes are removed wherever they stand in the line;
+// - a line whose title equals the previous line's is skipped (this folds
+//   back and front), also when the previous title was kept out.
+//
+// Widget-free: the main window's list is filled through main_host().
 
 #include <QString>
 #include <QStringList>
 
-struct CoverTitles {
-    QStringList current;
-    QStringList fresh;  // the new titles
+#include <optional>
 
-    bool operator==(const CoverTitles&) const = default;
+// The most titles a table takes; the rest of a longer section is dropped.
+inline constexpr int k_max_catalogue_titles = 20000;
+
+// The catalogue title tables of one media type, in file order (from index 0;
+// the counts are the lists' sizes). The search and the wanted-list compare
+// read the current titles.
+struct TitleTables {
+    QStringList cover_titles;  // current titles, after the cover-language filter
+    QStringList new_titles;    // new-cover titles, never filtered
+
+    int cover_count() const { return static_cast<int>(cover_titles.size()); }
+    int new_count() const { return static_cast<int>(new_titles.size()); }
+
+    bool operator==(const TitleTables&) const = default;
 };
 
-// The two title tables of the media type loaded last.
-extern CoverTitles cover_titles;
+// The tables of the media type loaded last (refilled by every load).
+extern TitleTables title_tables;
 
-// The titles of media type T in the catalogue text. Blank lines are skipped;
-// a marker pair that is missing or in the wrong order gives no titles. When
-// filter_languages is set, a current title is kept only when its cover
-// language is shown; new titles are never filtered.
-CoverTitles parse_cover_list(const QString& text, const QString& media_type, bool filter_languages);
+// Which of a media type's two sections.
+enum class SectionKind { current, new_ };
 
-enum class CoverListRead { ok, missing, unreadable };
+// The text of a section in the catalogue text: from the start of its first
+// start marker ("[T]" or "[NEWT]", without regard to case) up to, not
+// including, the first end marker at or after it; none when either marker is
+// missing.
+std::optional<QString> find_cover_section(const QString& catalogue, const QString& media_type, SectionKind kind);
 
-// Reads the catalogue file of the program folder (its name found without
-// regard to case) into titles; missing and unreadable leave titles empty.
-CoverListRead read_cover_list(const QString& media_type, bool filter_languages, CoverTitles& titles);
+// Appends the titles of one section text to tables (cover_titles for the
+// current kind, new_titles for the new kind) as the header tells. A current
+// title is kept only when Filter_Languages is off or its cover language is
+// shown. A title that could lead a file path astray ("..", "a/b", ".x",
+// control characters ...) is logged at level 2 and left out. A table that
+// would grow past k_max_catalogue_titles ends the reading, silently.
+void parse_cover_section(const QString& media_type, QString text, SectionKind kind, TitleTables& tables);
 
-// The rows a section lists: "Complete List" every current title, "0-9" the
-// current titles starting with a digit, "New Covers" the new titles, any
-// other section the current titles whose first character is letter (the
-// section box's text), without regard to case.
-QStringList cover_section(const CoverTitles& titles, const QString& segment, const QString& letter);
+// Loads both sections of media_type from the program folder's catalogue into
+// title_tables and shows the section of Cover_Segment. Empties the list
+// first. A missing catalogue logs text 21036 (not again while
+// *missing_logged is set; it is then set); a missing catalogue, a missing
+// marker or an unreadable file log text 21037 and show it in the status bar,
+// leave the list empty and the count label as it was, and answer false.
+bool load_cover_list(const QString& media_type, bool* missing_logged = nullptr);
 
-// Writes new_covers.txt in the program folder after a catalogue retrieval:
-// for each media type in table order a line "[T]", then its new titles, one
-// per line, every line ended by CR LF. False when it could not be written.
-bool write_new_covers_file();
+// Fills the list with the section of Cover_Segment from title_tables and
+// sets the count label; text 21041 in the log when that fails.
+void show_cover_section(const QString& media_type);
+
+// The rows of a section: "Complete List" every current title, "0-9" the
+// current titles beginning with "0" to "9", "New Covers" the new titles, any
+// other section the current titles whose first character in lower case
+// equals letter (the section box's text) in lower case.
+QStringList cover_section(const TitleTables& tables, const QString& segment, const QString& letter);
 
 // The count label: "<current> Total <media> Covers     <listed>  Covers in Section".
-QString cover_count_caption(const CoverTitles& titles, const QString& media_type, int listed);
+QString cover_count_caption(const TitleTables& tables, const QString& media_type, int listed);
+
+// The one title lookup of the search and the wanted-list compare: the
+// titles, in their order, that contain text (exact: that equal text) once
+// both are in lower case. Nothing else is normalised: blanks, "_" and signs
+// count as they stand. An empty text is contained in every title.
+QStringList find_titles(const QStringList& titles, const QString& text, bool exact);
+
+// The new-covers list of a catalogue text: for each media type in table
+// order a line "[T]", then its new titles (read as a new section is read,
+// never filtered), every line ended by CR LF. A type without a new section
+// has only its "[T]" line.
+QString new_covers_text(const QString& catalogue);
+
+// Writes new_covers.txt in the program folder (Windows-1252, replaced
+// whole) from the program folder's catalogue; a missing or unreadable
+// catalogue gives the six headings alone. False when it could not be
+// written.
+bool write_new_covers_file();

@@ -2,10 +2,7 @@
 
 #include "app/language.h"
 #include "app/app_state.h"
-#include "app/log.h"
 #include "app/picture_files.h"
-#include "app/main_window_host.h"
-#include "app/settings.h"
 #include "library/cover_list.h"
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
@@ -46,34 +43,14 @@ void LibraryProvider::show_search(QWidget*)
 
 bool LibraryProvider::load_cover_list(const QString& media_type)
 {
-    main_host().clear_cover_titles();
-    cover_titles = {};
-    CoverTitles titles;
-    switch (read_cover_list(media_type, settings.Filter_Languages, titles)) {
-    case CoverListRead::missing:
-        // Every media-type switch reloads the list; the missing catalogue is
-        // news once per run, not at each switch.
-        if (!m_missing_list_logged) {
-            add_log(get_text(QStringLiteral("21036")), 1);
-            m_missing_list_logged = true;
-        }
-        break;
-    case CoverListRead::unreadable:
-        add_log(get_text(QStringLiteral("21037")), 1);
-        main_host().set_status_text(get_text(QStringLiteral("21037")));
-        return false;
-    case CoverListRead::ok:
-        cover_titles = titles;
-        break;
-    }
-    show_cover_section(media_type);
-    return true;
+    // Every media-type switch reloads the list; the missing catalogue is
+    // news once per run, not at each switch.
+    return ::load_cover_list(media_type, &m_missing_list_logged);
 }
 
 void LibraryProvider::show_cover_section(const QString& media_type)
 {
-    const QStringList rows = cover_section(cover_titles, settings.Cover_Segment, main_host().cover_section_letter());
-    main_host().show_cover_titles(rows, cover_count_caption(cover_titles, media_type, static_cast<int>(rows.size())));
+    ::show_cover_section(media_type);
 }
 
 void LibraryProvider::open_file()

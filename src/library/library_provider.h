@@ -31,10 +31,11 @@ public:
     // Tools > Search, modal over owner.
     virtual void show_search(QWidget* owner);
 
-    // Reads the catalogue titles of a media type (cover_titles) and lists the
-    // section of Cover_Segment; false when the catalogue could not be read
-    // (text 21037 in the log and the status bar). A missing catalogue lists
-    // nothing and logs text 21036, once in the provider's life (one run).
+    // Reads the catalogue titles of a media type (title_tables) and lists the
+    // section of Cover_Segment (library/cover_list.h); false when the
+    // catalogue, a section marker or the file could not be read (text 21037
+    // in the log and the status bar, an empty list). A missing catalogue
+    // also logs text 21036, once in the provider's life (one run).
     virtual bool load_cover_list(const QString& media_type);
 
     // Lists the section of Cover_Segment and the letter the side pane shows,

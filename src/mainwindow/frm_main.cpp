@@ -283,16 +283,18 @@ void frm_main::register_scripted_verbs()
         }
     });
     add("click", [](frm_main& w, const QStringList& words, const QString& command) {
-        if (auto* list = w.findChild<QTreeWidget*>(words.value(1))) {
+        if (auto* titles = w.findChild<TitleList*>(words.value(1))) {
+            titles->clearSelection();
+            titles->select_title(command.section(' ', 2));
+            w.lst_covers_Click();
+        } else if (auto* list = w.findChild<QTreeWidget*>(words.value(1))) {
             const QList<QTreeWidgetItem*> rows = list->findItems(command.section(' ', 2), Qt::MatchExactly);
             list->clearSelection();
             if (!rows.isEmpty()) {
                 list->setCurrentItem(rows.first());
                 rows.first()->setSelected(true);
             }
-            if (list == w.m_lst_covers)
-                w.lst_covers_Click();
-            else if (list == w.m_lst_assets)
+            if (list == w.m_lst_assets)
                 w.lst_assets_Click();
         } else if (words.value(1) == "File1") {
             w.File1_Click();
@@ -408,7 +410,7 @@ void frm_main::register_scripted_verbs()
                                       .arg(box.height())
                                       .arg(picture.width())
                                       .arg(picture.height())
-                                      .arg(w.m_lst_covers->topLevelItemCount()));
+                                      .arg(w.m_lst_covers->count()));
     });
 }
 

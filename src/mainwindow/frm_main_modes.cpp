@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTreeWidget>
 
 void frm_main::connect_modes()
 {

@@ -84,7 +84,6 @@ void frm_main::build_side_pane(QWidget* parent)
     m_Drive1->hide();
     m_lst_covers = new TitleList(pane);
     m_lst_covers->setObjectName("lst_covers");
-    m_lst_covers->setHeaderLabels({QStringLiteral("Cover Title")});
     m_Dir1 = new FolderList(pane);
     m_Dir1->setObjectName("Dir1");
     m_Dir1->hide();
@@ -205,16 +204,13 @@ void frm_main::lst_covers_Click()
 {
     // The first selected row from the top. A click below the last title
     // selects nothing, and nothing happens.
-    QTreeWidgetItem* row = nullptr;
-    for (int i = 0; i < m_lst_covers->topLevelItemCount() && !row; ++i)
-        if (m_lst_covers->topLevelItem(i)->isSelected())
-            row = m_lst_covers->topLevelItem(i);
-    if (!row)
+    const QStringList selected = m_lst_covers->selected_titles();
+    if (selected.isEmpty())
         return;
     try {
         // A title that is no plain file name never becomes a path: it has no
         // local image, like a title whose image is not in the covers folder.
-        const QString path = cover_preview_path(row->text(0));
+        const QString path = cover_preview_path(selected.first());
         const QString found =
             path.isEmpty() ? QString() : find_file_nocase(QFileInfo(path).path(), QFileInfo(path).fileName());
         if (found.isEmpty())

@@ -181,24 +181,13 @@ void FrmMainHost::clear_cover_titles()
 
 void FrmMainHost::show_cover_titles(const QStringList& titles, const QString& count_caption)
 {
-    TitleList* list = m_window.lst_covers();
-    list->clear();
-    QList<QTreeWidgetItem*> items;
-    items.reserve(titles.size());
-    for (const QString& title : titles)
-        items << new QTreeWidgetItem({title});
-    list->addTopLevelItems(items);
+    m_window.lst_covers()->set_titles(titles);
     m_window.lbl_count()->setText(count_caption);
 }
 
 QStringList FrmMainHost::selected_cover_titles()
 {
-    QStringList out;
-    const TitleList* list = m_window.lst_covers();
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        if (const QTreeWidgetItem* row = list->topLevelItem(i); row->isSelected())
-            out << row->text(0);
-    return out;
+    return m_window.lst_covers()->selected_titles();
 }
 
 void FrmMainHost::set_download_caption(const QString& text)

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 void FitLabel::paintEvent(QPaintEvent* event)
 {
     // The count line is longer than the narrow side pane at its usual size:
@@ -23,30 +25,103 @@ void FitLabel::paintEvent(QPaintEvent* event)
     p.drawText(area, static_cast<int>(alignment()), text());
 }
 
-TitleList::TitleList(QWidget* parent) : QTreeWidget(parent)
+namespace {
+
+// The list model with the column's caption.
+class TitleModel : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return QStringLiteral("Cover Title");
+        return QStringListModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return QStringListModel::flags(index) & ~(Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+    }
+};
+
+}  // namespace
+
+TitleList::TitleList(QWidget* parent) : QTreeView(parent), m_model(new TitleModel(this))
 {
+    setModel(m_model);
     setRootIsDecorated(false);
+    setItemsExpandable(false);
     setUniformRowHeights(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TitleList::set_titles(const QStringList& titles)
+{
+    m_model->setStringList(titles);
+}
+
+void TitleList::clear()
+{
+    m_model->setStringList({});
+}
+
+int TitleList::count() const
+{
+    return m_model->rowCount();
+}
+
+QString TitleList::title(int row) const
+{
+    return m_model->data(m_model->index(row, 0), Qt::DisplayRole).toString();
+}
+
+QStringList TitleList::titles() const
+{
+    return m_model->stringList();
+}
+
+QStringList TitleList::selected_titles() const
+{
+    QModelIndexList rows = selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QStringList out;
+    out.reserve(rows.size());
+    for (const QModelIndex& i : rows)
+        out << i.data(Qt::DisplayRole).toString();
+    return out;
+}
+
+bool TitleList::select_title(const QString& title)
+{
+    const int row = static_cast<int>(m_model->stringList().indexOf(title));
+    if (row < 0)
+        return false;
+    const QModelIndex index = m_model->index(row, 0);
+    selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    scrollTo(index);
+    return true;
 }
 
 void TitleList::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTreeWidget::mouseReleaseEvent(event);
+    QTreeView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
         emit clicked_anywhere();
 }
 
 void TitleList::keyPressEvent(QKeyEvent* event)
 {
-    QTreeWidget::keyPressEvent(event);
+    QTreeView::keyPressEvent(event);
     if (!event->text().isEmpty() && event->text().front().isPrint())
         emit key_typed();
 }
 
 void TitleList::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QTreeWidget::mouseDoubleClickEvent(event);
-    if (itemAt(event->position().toPoint()))
+    QTreeView::mouseDoubleClickEvent(event);
+    if (indexAt(event->position().toPoint()).isValid())
         emit row_double_clicked();
 }
 

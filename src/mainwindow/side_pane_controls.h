@@ -12,7 +12,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QTreeWidget>
+#include <QStringListModel>
+#include <QTreeView>
 
 class FitLabel : public QLabel {
     Q_OBJECT
@@ -24,11 +25,28 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-class TitleList : public QTreeWidget {
+// The catalogue titles: one column "Cover Title" over a plain list model, so
+// that a whole catalogue (tens of thousands of rows) is listed at once; rows
+// cannot be edited.
+class TitleList : public QTreeView {
     Q_OBJECT
 
 public:
     explicit TitleList(QWidget* parent = nullptr);
+
+    // Replaces the rows (in this order); clear() empties the list.
+    void set_titles(const QStringList& titles);
+    void clear();
+
+    int count() const;
+    QString title(int row) const;
+    QStringList titles() const;
+
+    // The texts of the selected rows, in list order.
+    QStringList selected_titles() const;
+    // Adds the first row whose text is title to the selection, makes it the
+    // current row and brings it into view; false when there is none.
+    bool select_title(const QString& title);
 
 signals:
     void clicked_anywhere();
@@ -39,6 +57,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QStringListModel* m_model = nullptr;
 };
 
 class DriveList : public QComboBox {

@@ -28,7 +28,7 @@ TEST_F(CoverFiltersTest, FirstRowNamedInTheTitleDecidesElseTheEnglishSetting)
 {
     cover_filters = {{"English", "True"}, {"French", "False"}, {"German", "True"},
                      {"", "False"},  // a gap in the filter file names no language
-                     {"Spanish", "Maybe"}};
+                     {"Spanish", "Maybe"}, {"Français", "False"}};
     struct Case {
         const char* title;
         bool english;
@@ -45,6 +45,10 @@ TEST_F(CoverFiltersTest, FirstRowNamedInTheTitleDecidesElseTheEnglishSetting)
         {"Plain Title", true, true},                // no language named: the English setting
         {"Plain Title", false, false},
         {"", true, true},
+        // Letters beyond ASCII in the title or in the name.
+        {"Été Film (FRENCH)", true, false},
+        {"Le film FRANÇAIS", true, false},
+        {"Été", true, true},
     };
     for (const auto& c : cases) {
         settings.English = c.english;

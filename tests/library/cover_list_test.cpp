@@ -1,41 +1,244 @@
-// The provisional catalogue reader: markers, sections, the language filter
-// and the count label.
+// The catalogue reader: sections and markers, lines and their quirks, the
+// language filter, refused titles, the table cap, the section list and its
+// count label, the failures of a load, the title lookup and the new-covers
+// file.
 
 #include "app/cover_filters.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/main_window_host.h"
 #include "app/settings.h"
 #include "library/cover_list.h"
+#include "library/library_provider.h"
+#include "platform/codec1252.h"
 #include "support/program_state.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
+#include <functional>
+#include <stdexcept>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-QString fixture_text()
-{
-    QFile f(test_data("catalogue/cover_list.dat"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return QString::fromLatin1(f.readAll());
-}
+// The side pane as the catalogue sees it: the list, the count label, the
+// section box's text and the status bar.
+class PaneHost final : public MainWindowHost {
+public:
+    PaneHost() : m_previous(set_main_host(this)) {}
+    ~PaneHost() override { set_main_host(m_previous); }
+    PaneHost(const PaneHost&) = delete;
+    PaneHost& operator=(const PaneHost&) = delete;
+
+    QString letter;
+    QStringList rows{"old row"};
+    QString label = "old label";
+    QStringList status;
+    bool fail_showing = false;
+
+    QString cover_section_letter() override { return letter; }
+    void clear_cover_titles() override { rows.clear(); }
+    void show_cover_titles(const QStringList& titles, const QString& caption) override
+    {
+        if (fail_showing)
+            throw std::runtime_error("list gone");
+        rows = titles;
+        label = caption;
+    }
+    void set_status_text(const QString& text) override { status << text; }
+
+private:
+    MainWindowHost* m_previous;
+};
 
 class CoverListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         reset_program_state();
+        QFile::copy(QString(JK_SOURCE_DIR) + "/data/language.dat", root.program_dir() + "/language.dat");
+        user_language = "English";
+        settings.Logging_Level = 3;
         cover_filters = {{"French", "False"}, {"German", "True"}};
         settings.English = true;
+        set_log_sink([this](int, const QString& text) { log << text; });
     }
     void TearDown() override { reset_program_state(); }
+
+    void write_catalogue(const QByteArray& bytes) { root.write("Jacketeer/cover_list.dat", bytes); }
+
+    // The titles of one section of a catalogue text, read into fresh tables.
+    static QStringList section_titles(const QString& catalogue, const QString& media, SectionKind kind)
+    {
+        TitleTables t;
+        if (const std::optional<QString> s = find_cover_section(catalogue, media, kind))
+            parse_cover_section(media, *s, kind, t);
+        return kind == SectionKind::new_ ? t.new_titles : t.cover_titles;
+    }
+
+    QStringList refused() const
+    {
+        QStringList out;
+        for (const QString& l : log)
+            if (l.startsWith("Catalogue title refused: "))
+                out << l.mid(25);
+        return out;
+    }
+
+    TempRoot root;
+    QStringList log;
 };
+
+QString fixture_text()
+{
+    QFile f(test_data("catalogue/cover_list.dat"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return codec1252::decode(f.readAll());
+}
 
 }  // namespace
 
-TEST_F(CoverListTest, MarkersOfEachMediaTypeAreFoundWithoutRegardToCase)
+TEST_F(CoverListTest, LinesBecomeTitlesWithTheOldReadersQuirks)
+{
+    struct Case {
+        const char* name;
+        QString section;  // the current PSX section, markers included
+        QStringList titles;
+        QStringList refused;
+    } cases[] = {
+        {"back and front in a row fold into one title", "[PSX]\r\nA_B-back.jpg\r\nA_B-front.jpg\r\n[/PSX]",
+         {"A B"}, {}},
+        {"the same pair with a line between gives the title twice",
+         "[PSX]\r\nA-back.jpg\r\nB-back.jpg\r\nA-front.jpg\r\n[/PSX]", {"A", "B", "A"}, {}},
+        {"a lower-case start marker starts the section and becomes its first title",
+         "[psx]\r\nA-back.jpg\r\nA-front.jpg\r\n[/PSX]", {"[psx]", "A"}, {}},
+        {"a lower-case end marker ends it", "[PSX]\r\nA-back.jpg\r\n[/psx]\r\nB-back.jpg\r\n[/PSX]", {"A"}, {}},
+        {"CR LF: an empty line is one empty title, which breaks a fold",
+         "[PSX]\r\nA-back.jpg\r\n\r\nA-front.jpg\r\n[/PSX]", {"A", "A"}, {""}},
+        {"CR LF: a second empty line repeats the empty title and is skipped",
+         "[PSX]\r\nA-back.jpg\r\n\r\n\r\nB-back.jpg\r\n[/PSX]", {"A", "B"}, {""}},
+        {"LF: an empty line is absorbed", "[PSX]\nA-back.jpg\n\nA-front.jpg\n[/PSX]", {"A"}, {}},
+        {"the last title on the end marker's line is lost", "[PSX]\r\nA-cd.jpg\r\nB-cd.jpg[/PSX]\r\n", {"A"}, {}},
+        {"a start marker with its end marker on the next line", "[PSX]\r\n[/PSX]\r\n", {}, {}},
+        {"suffixes go wherever they stand", "[PSX]\r\nA_full.jpg_B_full.jpg\r\nC-cd.jpgD\r\n[/PSX]",
+         {"A B", "CD"}, {}},
+        {"suffixes go in their order: -cd.jpg before _full.jpg", "[PSX]\r\nA-cd.jp_full.jpgg\r\n[/PSX]",
+         {"A-cd.jpg"}, {}},
+        {"a new-covers marker inside the section is taken out too",
+         "[PSX]\r\nA-cd.jpg\r\n[NEWPSX]\r\nB-cd.jpg\r\n[/NEWPSX]C-cd.jpg\r\n[/PSX]", {"A", "B", "C"}, {}},
+        {"another media type's markers stay", "[PSX]\r\n[PSX2]\r\nA-cd.jpg\r\n[/PSX]", {"[PSX2]", "A"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        EXPECT_EQ(section_titles(c.section, "PSX", SectionKind::current), c.titles);
+        EXPECT_EQ(refused(), c.refused);
+    }
+}
+
+TEST_F(CoverListTest, CrLfLfAndCrGiveTheSameTitles)
+{
+    const QStringList lines = {"[DVD]",         "Star_Gate_full.jpg", "Moon-back.jpg", "Moon-front.jpg",
+                               "1_2_3-cd.jpg",  "[/DVD]",             "[NEWDVD]",      "Sun_full.jpg",
+                               "[/NEWDVD]"};
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(QString(end).toUtf8().toHex().toStdString());
+        const QString text = lines.join(QString::fromLatin1(end)) + QString::fromLatin1(end);
+        EXPECT_EQ(section_titles(text, "DVD", SectionKind::current), (QStringList{"Star Gate", "Moon", "1 2 3"}));
+        EXPECT_EQ(section_titles(text, "DVD", SectionKind::new_), QStringList{"Sun"});
+    }
+}
+
+TEST_F(CoverListTest, TitlesThatCouldLeadAPathAstrayAreLoggedAndLeftOut)
+{
+    struct Case {
+        QString line;
+        QString title;
+        bool kept;
+    } cases[] = {
+        {"..-back.jpg", "..", false},         {"a/b_full.jpg", "a/b", false},
+        {"a\\b_full.jpg", "a\\b", false},     {".x_full.jpg", ".x", false},
+        {"c:d_full.jpg", "c:d", false},       {"a*_full.jpg", "a*", false},
+        {"a?_full.jpg", "a?", false},         {"tab\there_full.jpg", "tab\there", false},
+        {QString("nul") + QChar(0) + "_full.jpg", QString("nul") + QChar(0), false},
+        {QString("c1") + QChar(0x81) + "_full.jpg", QString("c1") + QChar(0x81), false},
+        {"x..y_full.jpg", "x..y", true},      {"Ali_&_Bo's,_Inc._full.jpg", "Ali & Bo's, Inc.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        for (const SectionKind kind : {SectionKind::current, SectionKind::new_}) {
+            log.clear();
+            const QString text = "[DVD]\r\nBefore_full.jpg\r\n" + c.line + "\r\n[/DVD]\r\n[NEWDVD]\r\nBefore_full.jpg\r\n" +
+                                 c.line + "\r\n[/NEWDVD]\r\n";
+            const QStringList expect = c.kept ? QStringList{"Before", c.title} : QStringList{"Before"};
+            EXPECT_EQ(section_titles(text, "DVD", kind), expect);
+            EXPECT_EQ(refused(), c.kept ? QStringList{} : QStringList{c.title});
+        }
+    }
+    // A refused title still becomes the previous title: its front is not
+    // refused again, nor listed.
+    log.clear();
+    EXPECT_EQ(section_titles("[PSX]\r\n..-back.jpg\r\n..-front.jpg\r\nB-back.jpg\r\n[/PSX]", "PSX",
+                             SectionKind::current),
+              QStringList{"B"});
+    EXPECT_EQ(refused(), QStringList{".."});
+    // Refusals are logged at level 2 only.
+    log.clear();
+    settings.Logging_Level = 1;
+    section_titles("[PSX]\r\n.x-cd.jpg\r\n[/PSX]", "PSX", SectionKind::current);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(CoverListTest, LanguageFilterKeepsOutCurrentTitlesAndTheirSecondLine)
+{
+    const QString text = "[PSX]\r\nCrash_(French)-back.jpg\r\nCrash_(French)-front.jpg\r\nCrash-back.jpg\r\n"
+                         "Crash-front.jpg\r\n[/PSX]\r\n[NEWPSX]\r\nRally_(French)-back.jpg\r\n"
+                         "Rally_(French)-front.jpg\r\n[/NEWPSX]\r\n";
+    struct Case {
+        bool filter;
+        QStringList current;
+    } cases[] = {{true, {"Crash"}}, {false, {"Crash (French)", "Crash"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        settings.Filter_Languages = c.filter;
+        EXPECT_EQ(section_titles(text, "PSX", SectionKind::current), c.current);
+        // The new covers are never filtered.
+        EXPECT_EQ(section_titles(text, "PSX", SectionKind::new_), QStringList{"Rally (French)"});
+    }
+}
+
+TEST_F(CoverListTest, ATableStopsAtTwentyThousandTitlesSilently)
+{
+    QString many;
+    for (int i = 1; i <= k_max_catalogue_titles + 1; ++i)
+        many += QString("T%1_full.jpg\r\n").arg(i);
+    // Reading ends at the 20,001st title: a refused title behind it is
+    // never read.
+    const QString text = "[DVD]\r\n" + many + "..x/y_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\n" + many + "[/NEWDVD]\r\n";
+    for (const SectionKind kind : {SectionKind::current, SectionKind::new_}) {
+        log.clear();
+        const QStringList titles = section_titles(text, "DVD", kind);
+        ASSERT_EQ(titles.size(), k_max_catalogue_titles);
+        EXPECT_EQ(titles.last(), QString("T%1").arg(k_max_catalogue_titles));
+        EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+    }
+    // Both tables of one load, each capped on its own.
+    write_catalogue(codec1252::encode(text));
+    PaneHost host;
+    settings.Cover_Segment = "New Covers";
+    ASSERT_TRUE(load_cover_list("DVD"));
+    EXPECT_EQ(title_tables.cover_count(), k_max_catalogue_titles);
+    EXPECT_EQ(title_tables.new_count(), k_max_catalogue_titles);
+    EXPECT_EQ(host.label, "20000 Total DVD Covers     20000  Covers in Section");
+}
+
+TEST_F(CoverListTest, TheFixtureCatalogueListsEachMediaType)
 {
     const QString text = fixture_text();
     struct Case {
@@ -43,89 +246,244 @@ TEST_F(CoverListTest, MarkersOfEachMediaTypeAreFoundWithoutRegardToCase)
         QStringList current, fresh;
     } cases[] = {
         {"CD", {"Abbey Road", "Blue Train", "1984 Live"}, {"Zebra Days"}},
-        // "[psx]" opens the section that "[/PSX]" closes; PSX2 is its own.
+        // "[/psx]" ends the section that "[PSX]" starts; PSX2 is its own.
         {"PSX", {"Alpha Centauri", "alien Harbour", "Bravo Team", "3 Kingdoms", "Crash (French)"}, {"Bravo Team 2"}},
         {"PSX2", {"Alpine Racer", "Dark Cloud"}, {}},
-        {"DVD", {"Amélie", "The Long Road", "Delta Force (German)"}, {}},
+        {"DVD", {QString::fromUtf8("Amélie"), "The Long Road", "Delta Force (German)"}, {}},
+        {"VCD", {}, {}},
         {"XBOX", {}, {}},
     };
     for (const Case& c : cases) {
-        const CoverTitles t = parse_cover_list(text, c.media, false);
-        EXPECT_EQ(t.current, c.current) << c.media;
-        EXPECT_EQ(t.fresh, c.fresh) << c.media;
+        SCOPED_TRACE(c.media);
+        for (const SectionKind kind : {SectionKind::current, SectionKind::new_})
+            EXPECT_TRUE(find_cover_section(text, c.media, kind).has_value());
+        EXPECT_EQ(section_titles(text, c.media, SectionKind::current), c.current);
+        EXPECT_EQ(section_titles(text, c.media, SectionKind::new_), c.fresh);
+    }
+    EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
+}
+
+TEST_F(CoverListTest, SectionsListTheirTitlesUnderTheCountLabel)
+{
+    write_catalogue("[DVD]\r\nAlien_full.jpg\r\nalien_3_full.jpg\r\n_Blank_Start_full.jpg\r\n'Quoted'_full.jpg\r\n"
+                    "9_Lives_full.jpg\r\nBeta_full.jpg\r\n\xc9t\xe9_full.jpg\r\n[/DVD]\r\n"
+                    "[NEWDVD]\r\nNova_full.jpg\r\n[/NEWDVD]\r\n");
+    PaneHost host;
+    const QStringList all = {"Alien", "alien 3", " Blank Start", "'Quoted'", "9 Lives", "Beta",
+                             QString::fromUtf8("Été")};
+    struct Case {
+        const char* segment;
+        const char* letter;  // the section box's text
+        QStringList rows;
+    } cases[] = {
+        {"Complete List", "Complete List", all},
+        {"New Covers", "New Covers", {"Nova"}},
+        {"0-9", "0-9", {"9 Lives"}},
+        {"A", "A", {"Alien", "alien 3"}},
+        {"b", "b", {"Beta"}},
+        {"E", "E", {}},
+        {"\xc9", "\xc9", {QString::fromUtf8("Été")}},
+        {"Q", "Q", {}},
+        // Any other section compares with the section box's text.
+        {"Z", "a", {"Alien", "alien 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.segment);
+        settings.Cover_Segment = QString::fromLatin1(c.segment);
+        host.letter = QString::fromLatin1(c.letter);
+        ASSERT_TRUE(load_cover_list("DVD"));
+        EXPECT_EQ(host.rows, c.rows);
+        // The first number counts the current titles, also for the new ones.
+        EXPECT_EQ(host.label, QString("7 Total DVD Covers     %1  Covers in Section").arg(c.rows.size()));
+        // Changing the section only refills the list.
+        host.rows.clear();
+        show_cover_section("DVD");
+        EXPECT_EQ(host.rows, c.rows);
+    }
+    EXPECT_EQ(cover_count_caption(title_tables, "PSX", 0), "7 Total PSX Covers     0  Covers in Section");
+    EXPECT_TRUE(host.status.isEmpty());
+}
+
+TEST_F(CoverListTest, AnEmptySectionShowsNoTitlesAndCountsZero)
+{
+    write_catalogue("[VCD]\r\n[/VCD]\r\n[NEWVCD]\r\n[/NEWVCD]\r\n");
+    PaneHost host;
+    settings.Cover_Segment = "Complete List";
+    ASSERT_TRUE(load_cover_list("VCD"));
+    EXPECT_TRUE(host.rows.isEmpty());
+    EXPECT_EQ(host.label, "0 Total VCD Covers     0  Covers in Section");
+}
+
+TEST_F(CoverListTest, AFailedLoadLeavesTheListEmptyAndTheLabelAsItWas)
+{
+    const QString unreadable = get_text("21037");
+    ASSERT_FALSE(unreadable.isEmpty());
+    struct Case {
+        const char* name;
+        QByteArray file;  // empty: no file
+        QStringList current;
+    } cases[] = {
+        {"no new-covers section", "[DVD]\r\nA_full.jpg\r\n[/DVD]\r\n", {"A"}},
+        {"no end marker of the new covers", "[DVD]\r\nA_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\nB_full.jpg\r\n", {"A"}},
+        {"no current section", "[NEWDVD]\r\nB_full.jpg\r\n[/NEWDVD]\r\n", {}},
+        {"the end marker before the start marker", "[/DVD]\r\n[DVD]\r\nA_full.jpg\r\n[NEWDVD]\r\n[/NEWDVD]\r\n", {}},
+        {"another media type only", "[PSX]\r\n[/PSX]\r\n[NEWPSX]\r\n[/NEWPSX]\r\n", {}},
+        {"an empty file", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_catalogue(c.file);
+        PaneHost host;
+        log.clear();
+        settings.Cover_Segment = "Complete List";
+        EXPECT_FALSE(load_cover_list("DVD"));
+        EXPECT_TRUE(host.rows.isEmpty());
+        EXPECT_EQ(host.label, "old label");
+        EXPECT_EQ(log, QStringList{unreadable});
+        EXPECT_EQ(host.status, QStringList{unreadable});
+        // What was read before the failure stays.
+        EXPECT_EQ(title_tables.cover_titles, c.current);
+        EXPECT_TRUE(title_tables.new_titles.isEmpty());
     }
 }
 
-TEST_F(CoverListTest, BrokenMarkersGiveNoTitles)
+TEST_F(CoverListTest, AMissingCatalogueIsNewsOnceThenFailsAsAMissingMarker)
 {
-    EXPECT_TRUE(parse_cover_list("[DVD]\r\nA\r\nB\r\n", "DVD", false).current.isEmpty());
-    EXPECT_TRUE(parse_cover_list("[/DVD]\r\nA\r\n[DVD]\r\n", "DVD", false).current.isEmpty());
-    EXPECT_TRUE(parse_cover_list("[DVD]\nA\n[/DVD]\n", "", false).current.isEmpty());
-    // LF alone and blank lines.
-    EXPECT_EQ(parse_cover_list("[DVD]\n\nA\n  \nB\n[/DVD]\n", "DVD", false).current, (QStringList{"A", "B"}));
-}
+    PaneHost host;
+    const QString missing = get_text("21036");
+    const QString unreadable = get_text("21037");
+    title_tables = {{"stale"}, {"stale"}};
+    EXPECT_FALSE(load_cover_list("CD"));
+    EXPECT_EQ(log, (QStringList{missing, unreadable}));
+    EXPECT_EQ(host.status, QStringList{unreadable});
+    EXPECT_EQ(title_tables, TitleTables{});
+    EXPECT_TRUE(host.rows.isEmpty());
+    EXPECT_EQ(host.label, "old label");
 
-TEST_F(CoverListTest, LanguageFilterHidesCurrentTitlesOnlyWhenSwitchedOn)
-{
-    const QString text = fixture_text();
-    EXPECT_FALSE(parse_cover_list(text, "PSX", true).current.contains("Crash (French)"));
-    EXPECT_TRUE(parse_cover_list(text, "PSX", false).current.contains("Crash (French)"));
-    EXPECT_TRUE(parse_cover_list(text, "DVD", true).current.contains("Delta Force (German)"));
-    // A title without a language counts as English.
-    settings.English = false;
-    EXPECT_EQ(parse_cover_list(text, "DVD", true).current, QStringList{"Delta Force (German)"});
-    // The new titles are never filtered.
-    EXPECT_EQ(parse_cover_list(text, "CD", true).fresh, QStringList{"Zebra Days"});
-}
+    // The provider says it once per run; each load still fails.
+    log.clear();
+    LibraryProvider provider;
+    EXPECT_FALSE(provider.load_cover_list("CD"));
+    EXPECT_FALSE(provider.load_cover_list("PSX"));
+    EXPECT_EQ(log, (QStringList{missing, unreadable, unreadable}));
 
-TEST_F(CoverListTest, SectionsListTheirTitles)
-{
-    const CoverTitles t = parse_cover_list(fixture_text(), "PSX", false);
-    struct Case {
-        const char* segment;
-        const char* letter;
-        QStringList rows;
-    } cases[] = {
-        {"Complete List", "Complete List", t.current},
-        {"New Covers", "New Covers", {"Bravo Team 2"}},
-        {"0-9", "0-9", {"3 Kingdoms"}},
-        {"A", "A", {"Alpha Centauri", "alien Harbour"}},
-        {"B", "B", {"Bravo Team"}},
-        {"Q", "Q", {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(cover_section(t, c.segment, c.letter), c.rows) << c.segment;
-}
-
-TEST_F(CoverListTest, CountLabelNamesTotalMediaAndListed)
-{
-    const CoverTitles t = parse_cover_list(fixture_text(), "PSX", false);
-    EXPECT_EQ(cover_count_caption(t, "PSX", 2), "5 Total PSX Covers     2  Covers in Section");
-}
-
-TEST_F(CoverListTest, ReadsTheProgramFolderFileFoundWithoutRegardToCase)
-{
-    TempRoot root;
-    CoverTitles t{{"stale"}, {"stale"}};
-    EXPECT_EQ(read_cover_list("CD", false, t), CoverListRead::missing);
-    EXPECT_EQ(t, CoverTitles{});
-
+    // Found without regard to case once it is there.
+    log.clear();
     QFile::copy(test_data("catalogue/cover_list.dat"), root.program_dir() + "/Cover_List.DAT");
-    EXPECT_EQ(read_cover_list("CD", false, t), CoverListRead::ok);
-    EXPECT_EQ(t.current.size(), 3);
-    // Windows-1252 bytes come back as their characters.
-    EXPECT_EQ(read_cover_list("DVD", false, t), CoverListRead::ok);
-    EXPECT_EQ(t.current.first(), QString::fromUtf8("Amélie"));
+    settings.Cover_Segment = "Complete List";
+    EXPECT_TRUE(provider.load_cover_list("CD"));
+    EXPECT_EQ(host.rows, (QStringList{"Abbey Road", "Blue Train", "1984 Live"}));
+    EXPECT_TRUE(log.isEmpty());
 }
 
-TEST_F(CoverListTest, UnreadableFileIsReportedAsSuch)
+TEST_F(CoverListTest, AnUnreadableCatalogueFailsWithoutTheMissingText)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
-    TempRoot root;
     const QString path = root.program_dir() + "/cover_list.dat";
-    QFile::copy(test_data("catalogue/cover_list.dat"), path);
-    QFile::setPermissions(path, QFileDevice::Permissions());
-    CoverTitles t;
-    EXPECT_EQ(read_cover_list("CD", false, t), CoverListRead::unreadable);
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"a link to /dev/zero", [&] { return QFile::link("/dev/zero", path); }},
+        {"a file without read rights",
+         [&] {
+             if (::geteuid() == 0)
+                 return false;  // root reads every file
+             write_catalogue(fixture_text().toLatin1());
+             return QFile::setPermissions(path, QFileDevice::Permissions());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        if (!c.make())
+            continue;
+        PaneHost host;
+        log.clear();
+        EXPECT_FALSE(load_cover_list("CD"));
+        EXPECT_EQ(log, QStringList{get_text("21037")});
+        EXPECT_EQ(host.status, QStringList{get_text("21037")});
+        EXPECT_TRUE(host.rows.isEmpty());
+        EXPECT_EQ(host.label, "old label");
+    }
+}
+
+TEST_F(CoverListTest, AListThatCannotBeFilledSaysSo)
+{
+    write_catalogue(fixture_text().toLatin1());
+    PaneHost host;
+    settings.Cover_Segment = "Complete List";
+    host.fail_showing = true;
+    EXPECT_TRUE(load_cover_list("CD"));
+    EXPECT_EQ(log, QStringList{get_text("21041")});
+    EXPECT_TRUE(host.status.isEmpty());
+}
+
+TEST_F(CoverListTest, OneLookupFindsContainedOrEqualTitlesAfterLowerCasing)
+{
+    const QStringList titles = {"Alien", "Aliens", "alien 3", "The ALIEN", "Ali_en", QString::fromUtf8("ÉTÉ"), "Predator"};
+    struct Case {
+        QString text;
+        bool exact;
+        QStringList found;
+    } cases[] = {
+        {"alien", false, {"Alien", "Aliens", "alien 3", "The ALIEN"}},
+        {"alien", true, {"Alien"}},
+        {"ALIEN 3", true, {"alien 3"}},
+        {"ali", false, {"Alien", "Aliens", "alien 3", "The ALIEN", "Ali_en"}},
+        // Blanks and "_" count as they stand.
+        {"ali en", false, {}},
+        {"ali_en", true, {"Ali_en"}},
+        {QString::fromUtf8("été"), true, {QString::fromUtf8("ÉTÉ")}},
+        {"", false, titles},
+        {"", true, {}},
+        {"alien ", true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + (c.exact ? " exact" : " contained"));
+        EXPECT_EQ(find_titles(titles, c.text, c.exact), c.found);
+    }
+}
+
+TEST_F(CoverListTest, NewCoversFileListsEachTypesNewTitlesInTableOrder)
+{
+    // LF line ends, sections out of order, a pair to fold, a lower-case
+    // marker, a refused title, a title the language filter would hide, a
+    // Windows-1252 letter; no new section for DVD and XBOX.
+    write_catalogue("[NEWVCD]\nMoon-back.jpg\nMoon-front.jpg\n[/NEWVCD]\n"
+                    "[NEWcd]\nAbbey_Road-cd.jpg\n..-cd.jpg\nCaf\xe9_(French)-cd.jpg\n[/NEWCD]\n"
+                    "[DVD]\nOld_full.jpg\n[/DVD]\n"
+                    "[NEWPSX2]\n[/NEWPSX2]\n"
+                    "[NEWPSX]\r\nA-back.jpg\r\nA-front.jpg\r\nB-back.jpg\r\n[/NEWPSX]\r\n");
+    settings.Filter_Languages = true;
+    root.write("Jacketeer/new_covers.txt", "an older and much longer list that must go entirely");
+    ASSERT_TRUE(write_new_covers_file());
+    QFile f(root.program_dir() + "/new_covers.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[CD]\r\n[NEWcd]\r\nAbbey Road\r\nCaf\xe9 (French)\r\n"
+                                      "[DVD]\r\n"
+                                      "[PSX]\r\nA\r\nB\r\n"
+                                      "[PSX2]\r\n"
+                                      "[VCD]\r\nMoon\r\n"
+                                      "[XBOX]\r\n"));
+    EXPECT_EQ(refused(), QStringList{".."});
+    // No temporary file stays behind, and the tables are not touched.
+    EXPECT_EQ(QDir(root.program_dir()).entryList({"*new_covers*"}, QDir::Files | QDir::Hidden),
+              QStringList{"new_covers.txt"});
+    EXPECT_EQ(title_tables, TitleTables{});
+}
+
+TEST_F(CoverListTest, NewCoversFileWithoutACatalogueHoldsTheHeadingsAlone)
+{
+    ASSERT_TRUE(write_new_covers_file());
+    QFile f(root.program_dir() + "/new_covers.txt");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[CD]\r\n[DVD]\r\n[PSX]\r\n[PSX2]\r\n[VCD]\r\n[XBOX]\r\n"));
+    // A program folder that cannot take the file.
+    if (::geteuid() != 0) {
+        QFile::setPermissions(root.program_dir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        EXPECT_FALSE(write_new_covers_file());
+        QFile::setPermissions(root.program_dir(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
 }

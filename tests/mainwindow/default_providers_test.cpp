@@ -32,7 +32,7 @@ protected:
         set_prompter(&prompts);
         settings = SettingsRecord{};
         open_path.clear();
-        cover_titles = {};
+        title_tables = {};
     }
     void TearDown() override
     {

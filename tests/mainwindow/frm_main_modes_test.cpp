@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTreeWidget>
 
 #include <ostream>
 
@@ -290,7 +291,7 @@ TEST_F(WorkModeTest, ApplyWorkModeFollowsTheFlagsByItsTable)
             EXPECT_EQ(!main->cmd_download()->isHidden(), c.button_shown);
         }
         EXPECT_EQ(main->lst_covers()->selectionMode() == QAbstractItemView::ExtendedSelection, c.multiple);
-        EXPECT_EQ(main->lst_covers()->topLevelItemCount(), c.titles);
+        EXPECT_EQ(main->lst_covers()->count(), c.titles);
         EXPECT_EQ(main->lbl_count()->text().isEmpty(), c.count_emptied);
         EXPECT_EQ(main->File1()->isEnabled(), c.files_on);
         EXPECT_EQ(main->File1()->isHidden(), !c.files_on);

@@ -161,10 +161,7 @@ TEST_F(SetupTest, SavedMediaTypeAndSectionFillTheTitleList)
         EXPECT_EQ(settings.Cover_Segment, c.expect_segment);
         EXPECT_EQ(main->cmb_type()->currentText(), c.expect_media);
         EXPECT_EQ(main->cmb_letter()->currentText(), c.expect_segment);
-        QStringList titles;
-        for (int i = 0; i < main->lst_covers()->topLevelItemCount(); ++i)
-            titles << main->lst_covers()->topLevelItem(i)->text(0);
-        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(main->lst_covers()->titles(), c.titles);
         EXPECT_EQ(settings.Mode, c.mode);
         EXPECT_EQ(settings.Case_Type, c.case_type);
         EXPECT_EQ(checked_template_items(), c.checked);
@@ -250,7 +247,7 @@ TEST_F(SetupTest, MalformedOrMissingSwatchesNeverLeaveTheWindowHalfSetUp)
         main->form_controls();
         EXPECT_EQ(main->swatches().size(), c.swatches);
         EXPECT_EQ(main->dlbar_width(), 4500);
-        EXPECT_EQ(main->lst_covers()->topLevelItemCount(), 3);
+        EXPECT_EQ(main->lst_covers()->count(), 3);
         EXPECT_TRUE(main->item("mnu_view_download")->isChecked());
         EXPECT_TRUE(main->windowTitle().startsWith(get_text("00000") + " "));
     }
@@ -262,16 +259,16 @@ TEST_F(SetupTest, SectionChosenBeforeTheStartUpIsDoneDoesNothing)
     settings.Download_Mode = "PSX";
     settings.Cover_Segment = "A";
     main->form_controls();
-    ASSERT_EQ(main->lst_covers()->topLevelItemCount(), 2);
+    ASSERT_EQ(main->lst_covers()->count(), 2);
     main->cmb_letter()->setCurrentIndex(main->cmb_letter()->findText("B"));
     emit main->cmb_letter()->activated(main->cmb_letter()->currentIndex());
     EXPECT_EQ(settings.Cover_Segment, "A");
-    EXPECT_EQ(main->lst_covers()->topLevelItemCount(), 2);
+    EXPECT_EQ(main->lst_covers()->count(), 2);
 
     startup_done = true;
     emit main->cmb_letter()->activated(main->cmb_letter()->currentIndex());
     EXPECT_EQ(settings.Cover_Segment, "B");
-    ASSERT_EQ(main->lst_covers()->topLevelItemCount(), 1);
+    ASSERT_EQ(main->lst_covers()->count(), 1);
     EXPECT_EQ(main->lbl_count()->text(), "5 Total PSX Covers     1  Covers in Section");
 }
 
@@ -346,7 +343,7 @@ TEST_F(SetupTest, FailedStepIsNamedInTheLog)
                 guard_lines << line;
         EXPECT_EQ(guard_lines, QStringList{"guard: " + c.line});
         EXPECT_EQ(main->open_filter_index, 0);
-        EXPECT_EQ(main->lst_covers()->topLevelItemCount(), 2);
+        EXPECT_EQ(main->lst_covers()->count(), 2);
         EXPECT_TRUE(main->windowTitle().startsWith(get_text("00000") + " "));
         reg_delete_value(HKEY_CURRENT_USER, k_user, "extension");
         covers.reset();

@@ -6,16 +6,21 @@
 
 #include "app/app_state.h"
 #include "app/language.h"
+#include "app/main_window_host.h"
 #include "covers/cover_templates_menu.h"
 #include "library/cover_list.h"
 #include "mainwindow/side_pane_controls.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -45,18 +50,10 @@ protected:
     void select_title(const QString& title)
     {
         main->lst_covers()->clearSelection();
-        const QList<QTreeWidgetItem*> rows = main->lst_covers()->findItems(title, Qt::MatchExactly);
-        ASSERT_FALSE(rows.isEmpty()) << title.toStdString();
-        rows.first()->setSelected(true);
+        ASSERT_TRUE(main->lst_covers()->select_title(title)) << title.toStdString();
     }
 
-    QStringList titles() const
-    {
-        QStringList out;
-        for (int i = 0; i < main->lst_covers()->topLevelItemCount(); ++i)
-            out << main->lst_covers()->topLevelItem(i)->text(0);
-        return out;
-    }
+    QStringList titles() const { return main->lst_covers()->titles(); }
 
     QStringList checked_template_items() const
     {
@@ -94,7 +91,7 @@ TEST_F(SidePaneTest, ChoosingAMediaTypeSetsItsCoverTypeAndReloadsTheTitles)
         EXPECT_EQ(checked_template_items(), c.checked);
         // The real menu follows the marks.
         EXPECT_TRUE(main->item(c.checked.first())->isChecked());
-        EXPECT_EQ(main->lst_covers()->topLevelItemCount(), c.titles);
+        EXPECT_EQ(main->lst_covers()->count(), c.titles);
         EXPECT_EQ(main->lbl_count()->text(),
                   QString("%1 Total %2 Covers     %1  Covers in Section").arg(c.titles).arg(c.media));
     }
@@ -195,10 +192,9 @@ TEST_F(SidePaneTest, ATitleThatIsNoPlainFileNameNeverBecomesAPath)
     for (const QString& title : {QString("../secret"), QString("..\\secret"), QString(".hidden"),
                                  QString("tab\there")}) {
         SCOPED_TRACE(title.toStdString());
-        main->lst_covers()->clear();
-        main->lst_covers()->addTopLevelItem(new QTreeWidgetItem({title}));
+        main->lst_covers()->set_titles({title});
         main->img_preview()->setPixmap(QPixmap(4, 4));
-        main->lst_covers()->topLevelItem(0)->setSelected(true);
+        ASSERT_TRUE(main->lst_covers()->select_title(title));
         main->lst_covers_Click();
         EXPECT_TRUE(main->img_preview()->pixmap().isNull());
         EXPECT_TRUE(main->cover_preview_path(title).isEmpty());
@@ -219,8 +215,8 @@ TEST_F(SidePaneTest, WithSeveralSelectedTheFirstInListOrderIsPreviewed)
     make_cover("PSX", "alien_Harbour-front.jpg", 100, 300);
     main->item("mnu_view_multidownload")->trigger();
     main->lst_covers()->clearSelection();
-    main->lst_covers()->findItems("Bravo Team", Qt::MatchExactly).first()->setSelected(true);
-    main->lst_covers()->findItems("alien Harbour", Qt::MatchExactly).first()->setSelected(true);
+    ASSERT_TRUE(main->lst_covers()->select_title("Bravo Team"));
+    ASSERT_TRUE(main->lst_covers()->select_title("alien Harbour"));
     main->lst_covers_Click();
     EXPECT_EQ(main->img_preview()->pixmap().size(), QSize(100, 300));
 }
@@ -258,4 +254,65 @@ TEST_F(SidePaneTest, DownloadButtonAndDoubleClickHandOverToTheDownload)
     EXPECT_EQ(downloads, 1);
     library->on_do_download = [] { throw std::runtime_error("transfer failed"); };
     main->cmd_download()->click();  // the failure is dropped
+}
+
+TEST_F(SidePaneTest, TitleListShowsOneColumnAndAnswersInListOrder)
+{
+    TitleList* list = main->lst_covers();
+    EXPECT_EQ(list->model()->columnCount(), 1);
+    EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), "Cover Title");
+    EXPECT_FALSE(list->isHeaderHidden());
+    ASSERT_EQ(list->titles(), (QStringList{"Alpha Centauri", "alien Harbour", "Bravo Team", "3 Kingdoms",
+                                           "Crash (French)"}));
+    // Rows cannot be edited in place.
+    EXPECT_FALSE(list->model()->flags(list->model()->index(0, 0)) & Qt::ItemIsEditable);
+
+    // Selected out of order, answered in list order.
+    main->item("mnu_view_multidownload")->trigger();
+    ASSERT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    list->clearSelection();
+    ASSERT_TRUE(list->select_title("3 Kingdoms"));
+    ASSERT_TRUE(list->select_title("Alpha Centauri"));
+    EXPECT_FALSE(list->select_title("No Such Title"));
+    EXPECT_EQ(main_host().selected_cover_titles(), (QStringList{"Alpha Centauri", "3 Kingdoms"}));
+
+    // The host fills and empties the list.
+    main_host().show_cover_titles({"One", "Two"}, "caption");
+    EXPECT_EQ(list->titles(), (QStringList{"One", "Two"}));
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->title(1), "Two");
+    EXPECT_EQ(main->lbl_count()->text(), "caption");
+    main_host().clear_cover_titles();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(main->lbl_count()->text(), "caption");
+}
+
+TEST_F(SidePaneTest, PointerOnTheTitleListPreviewsAndDownloads)
+{
+    ScopedHooks<LibraryHooks> library;
+    int downloads = 0;
+    library->on_do_download = [&] { ++downloads; };
+    make_cover("PSX", "Bravo_Team-front.jpg", 120, 60);
+    TitleList* list = main->lst_covers();
+    QApplication::processEvents();
+    const auto send = [list](QEvent::Type type, const QPoint& at) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), list->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &e);
+    };
+    const QPoint row = list->visualRect(list->model()->index(2, 0)).center();
+    ASSERT_FALSE(row.isNull());
+    // A click on a row selects it and previews its image.
+    send(QEvent::MouseButtonPress, row);
+    send(QEvent::MouseButtonRelease, row);
+    EXPECT_EQ(list->selected_titles(), QStringList{"Bravo Team"});
+    EXPECT_EQ(main->img_preview()->pixmap().size(), QSize(120, 60));
+    // A double-click on a row downloads; one below the last row does not.
+    send(QEvent::MouseButtonDblClick, row);
+    EXPECT_EQ(downloads, 1);
+    const QPoint below(row.x(), list->viewport()->height() - 2);
+    ASSERT_FALSE(list->indexAt(below).isValid());
+    send(QEvent::MouseButtonDblClick, below);
+    EXPECT_EQ(downloads, 1);
 }

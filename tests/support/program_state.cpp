@@ -112,7 +112,7 @@ void reset_program_state()
     queue_copy.clear_rows(1, queue_last_row);
     queue_count = 0;
     batch_index = 0;
-    cover_titles = {};
+    title_tables = {};
     reset_transfer_state();
 
     // preferences, the main program and the transfer program. The start's
