@@ -11,6 +11,7 @@
 #include "platform/bounded_read.h"
 #include "platform/codec1252.h"
 #include "platform/folders.h"
+#include "platform/safe_names.h"
 
 #include <exception>
 
@@ -20,27 +21,6 @@ namespace {
 
 const QString k_catalogue_file = QStringLiteral("cover_list.dat");
 const QString k_new_covers_file = QStringLiteral("new_covers.txt");
-
-// moves to platform/safe_names
-// A name that may become part of a file name in a covers folder: not empty,
-// no folder separators, no drive or wildcard signs, no control characters,
-// no leading "." (hidden files, "." and ".."), no ".." component. "x..y" is
-// a name like any other.
-bool is_safe_cover_name(const QString& name)
-{
-    if (name.isEmpty() || name.startsWith(u'.'))
-        return false;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == '/' || u == '\\' || u == ':' || u == '*' || u == '?')
-            return false;
-    }
-    for (const QString& part : name.split(u'/'))
-        for (const QString& piece : part.split(u'\\'))
-            if (piece == QLatin1String(".."))
-                return false;
-    return true;
-}
 
 QString start_marker(const QString& media_type, SectionKind kind)
 {
