@@ -316,9 +316,10 @@ void frm_main::register_scripted_verbs()
         }
     });
     // "close-window Cover 2" presses the close box of the child window with
-    // that caption; "report windows", "report menus" and "report assets"
-    // write the shown child windows' captions, the shown menu titles and
-    // the assets rows (title/type) to the test log; "grab-menu NAME FILE"
+    // that caption; "report windows", "report menus", "report assets" and
+    // "report titles" write the shown child windows' captions, the shown
+    // menu titles, the assets rows (title/type) and the catalogue list's
+    // titles to the test log; "grab-menu NAME FILE"
     // opens a menu of the menu bar and saves a picture of the whole screen,
     // so the open drop-down shows too.
     add("close-window", [](frm_main& w, const QStringList&, const QString& command) {
@@ -350,6 +351,9 @@ void frm_main::register_scripted_verbs()
         for (int i = 0; i < w.m_lst_assets->topLevelItemCount(); ++i)
             rows << w.m_lst_assets->topLevelItem(i)->text(0) + "/" + w.m_lst_assets->topLevelItem(i)->text(1);
         test_mode::log("assets", rows.join(" | "));
+    });
+    add("report titles", [](frm_main& w, const QStringList&, const QString&) {
+        test_mode::log("titles", w.m_lst_covers->titles().join(" | "));
     });
     add("grab-menu", [](frm_main& w, const QStringList& words, const QString& command) {
         QMenu* m = w.menu(words.value(1));
