@@ -1,5 +1,6 @@
 #include "app/cover_filters.h"
 
+#include "app/ascii_fold.h"
 #include "app/find_file.h"
 #include "app/freshen_handover.h"
 #include "app/installation_record.h"
@@ -105,42 +106,6 @@ void check_cover_filters(bool from_defaults)
     if (!first.isEmpty() || !second.isEmpty())
         prompter().message(first + QStringLiteral("\r\n") + second, PromptButtons::ok, PromptIcon::warning);
 }
-
-namespace {
-
-bool is_ascii(QStringView text)
-{
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
-char16_t ascii_lower(char16_t c)
-{
-    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-}
-
-// Whether text contains name without regard to case. The catalogue asks
-// this for every title and language: when both are plain ASCII (no other
-// character folds to an ASCII one then) a simple search gives Qt's answer
-// in a fraction of its time.
-bool contains_nocase(QStringView text, QStringView name)
-{
-    if (!is_ascii(text) || !is_ascii(name))
-        return text.contains(name, Qt::CaseInsensitive);
-    const qsizetype n = name.size();
-    for (qsizetype p = 0; p + n <= text.size(); ++p) {
-        qsizetype i = 0;
-        while (i < n && ascii_lower(text[p + i].unicode()) == ascii_lower(name[i].unicode()))
-            ++i;
-        if (i == n)
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 bool is_cover_language_shown(const QString& title)
 {

@@ -1,5 +1,6 @@
 #include "library/cover_list.h"
 
+#include "app/ascii_fold.h"
 #include "app/cover_filters.h"
 #include "app/find_file.h"
 #include "app/language.h"
@@ -70,38 +71,6 @@ qsizetype find_marker(QStringView text, const QString& marker, qsizetype from)
         if (text.mid(p, marker.size()).compare(marker, Qt::CaseInsensitive) == 0)
             return p;
     return -1;
-}
-
-bool is_ascii(QStringView text)
-{
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
-char16_t ascii_lower(char16_t c)
-{
-    return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-}
-
-// Whether text, lowered, holds lower (already in lower case) at position at.
-bool ascii_lower_starts_with(QStringView text, qsizetype at, QStringView lower)
-{
-    if (at + lower.size() > text.size())
-        return false;
-    for (qsizetype i = 0; i < lower.size(); ++i)
-        if (ascii_lower(text[at + i].unicode()) != lower[i].unicode())
-            return false;
-    return true;
-}
-
-bool ascii_lower_contains(QStringView text, QStringView lower)
-{
-    for (qsizetype p = 0; p + lower.size() <= text.size(); ++p)
-        if (ascii_lower_starts_with(text, p, lower))
-            return true;
-    return false;
 }
 
 enum class CatalogueRead { ok, missing, unreadable };

@@ -4,6 +4,7 @@
 // replaces its file whole or not at all.
 
 #include "platform/gui/picture_reader.h"
+#include "support/test_bytes.h"
 
 #include "support/file_contents.h"
 #include "support/temp_root.h"
@@ -16,25 +17,6 @@
 #include <QDir>
 
 namespace {
-
-// An uncompressed true-colour Targa picture, top row first; with the
-// TrueVision 2.0 footer when footer is set.
-QByteArray targa(QSize size, QColor colour, bool footer)
-{
-    QByteArray bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = char(size.width() & 0xff);
-    bytes[13] = char(size.width() >> 8);
-    bytes[14] = char(size.height() & 0xff);
-    bytes[15] = char(size.height() >> 8);
-    bytes[16] = 24;
-    bytes[17] = 0x20;
-    for (int i = 0; i < size.width() * size.height(); ++i)
-        bytes.append(char(colour.blue())).append(char(colour.green())).append(char(colour.red()));
-    if (footer)
-        bytes.append(QByteArray(8, '\0')).append("TRUEVISION-XFILE.", 18);
-    return bytes;
-}
 
 QByteArray encoded(QSize size, QColor colour, const char* format)
 {

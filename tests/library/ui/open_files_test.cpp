@@ -25,6 +25,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
+#include "support/test_bytes.h"
 #include "support/env_guard.h"
 #include "support/file_contents.h"
 #include "support/program_state.h"
@@ -45,23 +46,6 @@
 #include <memory>
 
 namespace {
-
-// An uncompressed true-colour Targa file, top row first: Targa carries no
-// signature, and Qt writes none.
-QByteArray tga_bytes(QSize size, QColor colour)
-{
-    QByteArray bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = char(size.width() & 0xff);
-    bytes[13] = char(size.width() >> 8);
-    bytes[14] = char(size.height() & 0xff);
-    bytes[15] = char(size.height() >> 8);
-    bytes[16] = 24;
-    bytes[17] = 0x20;
-    for (int i = 0; i < size.width() * size.height(); ++i)
-        bytes.append(char(colour.blue())).append(char(colour.green())).append(char(colour.red()));
-    return bytes;
-}
 
 // A one-pixel GIF of a red pixel: Qt reads GIF but writes none.
 QByteArray red_gif_bytes()
@@ -219,9 +203,9 @@ TEST_F(OpenFiles, PicturesAreShownAtOnceOrConvertedToTempJpegFirst)
         {"scan.png", [&](const QString& n) { return write_picture(n, size, colour, "PNG"); }, true},
         {"a.TIFF", [&](const QString& n) { return write_picture(n, size, colour, "TIFF"); }, true},
         {"a.tif", [&](const QString& n) { return write_picture(n, size, colour, "TIFF"); }, true},
-        {"b.tga", [&](const QString& n) { return root.write(n, tga_bytes(size, colour)); }, true},
-        {"c.icb", [&](const QString& n) { return root.write(n, tga_bytes(size, colour)); }, true},
-        {"d.VST", [&](const QString& n) { return root.write(n, tga_bytes(size, colour)); }, true},
+        {"b.tga", [&](const QString& n) { return root.write(n, targa(size, colour, false)); }, true},
+        {"c.icb", [&](const QString& n) { return root.write(n, targa(size, colour, false)); }, true},
+        {"d.VST", [&](const QString& n) { return root.write(n, targa(size, colour, false)); }, true},
         {"e.dib", [&](const QString& n) { return write_picture(n, size, colour, "BMP"); }, true},
         {"f.ppm", [&](const QString& n) { return write_picture(n, size, colour, "PPM"); }, true},
         {"g.ico", [&](const QString& n) { return write_picture(n, size, colour, "ICO"); }, true},
