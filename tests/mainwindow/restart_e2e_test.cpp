@@ -108,7 +108,7 @@ TEST(JacketeerRestart, PaneSizesDraggedInTheFirstStartComeBackInTheSecondAndThir
 // missing catalogue is logged once, not at each change of the media type.
 TEST(JacketeerFirstStart, NoSettingsFileShowsNoPromptAndTheMissingCatalogueIsLoggedOnce)
 {
-    Installation inst;
+    Installation inst(Installation::Start::first);
     ASSERT_FALSE(QFileInfo::exists(inst.program_dir() + "/settings.dat"));
     ASSERT_FALSE(QFileInfo::exists(inst.program_dir() + "/cover_list.dat"));
     const QStringList log = run_once(inst, {
