@@ -29,12 +29,14 @@
 #include "library/cover_list.h"
 #include "library/job_queue.h"
 #include "library/transfer_state.h"
+#include "library/ui/downloads.h"
 #include "mainwindow/frm_main.h"
 #include "platform/busy_cursor.h"
 #include "platform/file_dialogs.h"
 #include "platform/launcher.h"
 #include "platform/print/printer_device.h"
 #include "platform/process.h"
+#include "platform/program_clock.h"
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
 #include "platform/url_opener.h"
@@ -114,6 +116,10 @@ void reset_program_state()
     batch_index = 0;
     cover_titles = {};
     reset_transfer_state();
+    // The downloads' timers, the Varevu processes they know and the loader
+    // seam; the clock the catalogue's age is read with.
+    reset_downloads();
+    program_clock::set_now(std::nullopt);
 
     // preferences, the main program and the transfer program. The start's
     // common_files_path is left: only start_program writes it, which no test
