@@ -19,10 +19,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -240,6 +244,39 @@ TEST_F(Downloads, PollRunsOnTheMainWindowsTimerOnceASecond)
     set_value("http_success", "True");
     EXPECT_TRUE(run_until([&] { return !loaded_titles.isEmpty(); }, 3000));
     EXPECT_FALSE(download_poll_active());
+}
+
+TEST_F(Downloads, PauseTicksWhileTheCoverLoadsAndNothingRunsTwice)
+{
+    int entries = 0;
+    int depth = 0;
+    int deepest = 0;
+    bool pause_on = false;
+    set_cover_loader([&](const QString&) {
+        ++entries;
+        deepest = std::max(deepest, ++depth);
+        // A message box of the loader: the program's other events run
+        // meanwhile, the pause's ticks among them.
+        QEventLoop box;
+        QTimer::singleShot(1300, &box, &QEventLoop::quit);
+        box.exec();
+        pause_on = download_pause_active();
+        --depth;
+        image_loaded_ok = true;
+        images_loaded = 2;
+    });
+    select_title("The Long Road");
+    press_download();
+    set_value("http_success", "True");
+    ASSERT_TRUE(run_until([&] { return entries > 0 && depth == 0; }, 5000));
+    // A second more of events: nothing comes back for another load.
+    run_until([] { return false; }, 1200);
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_TRUE(pause_on);
+    EXPECT_FALSE(download_pause_active());
+    EXPECT_FALSE(download_poll_active());
+    EXPECT_EQ(host->status_texts.last(), text("21076"));
 }
 
 TEST_F(Downloads, FailedDownloadReportsTheTitleAndLeavesTheIdleCaption)
