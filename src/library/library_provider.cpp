@@ -1,7 +1,7 @@
 #include "library/library_provider.h"
 
-#include "app/language.h"
 #include "app/app_state.h"
+#include "app/language.h"
 #include "app/picture_files.h"
 #include "library/cover_list.h"
 #include "platform/prompter.h"

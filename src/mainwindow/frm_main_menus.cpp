@@ -4,20 +4,20 @@
 #include "mainwindow/frm_main.h"
 
 #include "app/app_state.h"
-#include "app/updater_provider.h"
 #include "app/language.h"
 #include "app/log.h"
 #include "app/menu_texts.h"
 #include "app/mod_dialog.h"
 #include "app/settings.h"
 #include "app/site_config.h"
+#include "app/updater_provider.h"
+#include "covers/cover_provider.h"
 #include "covers/cover_templates_menu.h"
 #include "library/job_queue.h"
+#include "library/library_provider.h"
 #include "mainwindow/frm_multi.h"
 #include "platform/prompter.h"
 #include "platform/url_opener.h"
-#include "covers/cover_provider.h"
-#include "library/library_provider.h"
 #include "preferences/preferences_provider.h"
 
 #include <QLabel>

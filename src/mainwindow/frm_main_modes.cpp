@@ -9,13 +9,13 @@
 #include "app/language.h"
 #include "app/log.h"
 #include "app/settings.h"
+#include "covers/cover_provider.h"
+#include "editor/editor_provider.h"
+#include "library/library_provider.h"
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/frm_multi.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
-#include "covers/cover_provider.h"
-#include "editor/editor_provider.h"
-#include "library/library_provider.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -6,9 +6,9 @@
 #include "mainwindow/frm_main.h"
 
 #include "app/settings.h"
+#include "editor/editor_provider.h"
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/splitter_bar.h"
-#include "editor/editor_provider.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
 

@@ -5,8 +5,8 @@
 // program start and the end are written in order to the test log, which the
 // tests read back as the sequence of events.
 
-#include "support/recording_launcher.h"
 #include "platform/prompter.h"
+#include "support/recording_launcher.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>

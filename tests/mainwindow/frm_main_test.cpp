@@ -12,10 +12,10 @@
 #include "app/settings.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_splash.h"
-#include "support/provider_hooks.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
 #include "platform/url_opener.h"
+#include "support/provider_hooks.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>

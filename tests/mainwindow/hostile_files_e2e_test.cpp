@@ -102,7 +102,8 @@ TEST(JacketeerSettingsFile, UndecipherableSettingsAreKeptAsideAndNeverOverwritte
 
 TEST(JacketeerSettingsFile, StrayTemporaryOfACrashedSaveIsRemovedAtTheNextSave)
 {
-    Installation inst;
+    // No settings file before: the exit writes it.
+    Installation inst(Installation::Start::first);
     const QString stray = inst.program_dir() + "/settings.dat.a1B2c3";
     write_bytes(stray, "half a settings file");
     // Names that only look alike stay: they are not ours to remove.

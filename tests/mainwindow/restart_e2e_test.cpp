@@ -104,11 +104,13 @@ TEST(JacketeerRestart, PaneSizesDraggedInTheFirstStartComeBackInTheSecondAndThir
 }
 
 // A new user without a settings file: the defaults turn the "English" filter
-// row on by themselves and nothing asks or tells the user anything. The
-// missing catalogue is logged once, not at each change of the media type.
-TEST(JacketeerFirstStart, NoSettingsFileShowsNoPromptAndTheMissingCatalogueIsLoggedOnce)
+// row on by themselves, and the one thing the user is told is that the
+// catalogue has never been fetched. The missing catalogue is logged once,
+// not at each change of the media type.
+TEST(JacketeerFirstStart, NoSettingsFileOnlyTellsOfTheCatalogueAndLogsItsAbsenceOnce)
 {
-    Installation inst;
+    Installation inst(Installation::Start::first);
+    const QString no_record = "prompt: No record of when cover list was last updated.  Update Necessary";
     ASSERT_FALSE(QFileInfo::exists(inst.program_dir() + "/settings.dat"));
     ASSERT_FALSE(QFileInfo::exists(inst.program_dir() + "/cover_list.dat"));
     const QStringList log = run_once(inst, {
@@ -119,16 +121,17 @@ TEST(JacketeerFirstStart, NoSettingsFileShowsNoPromptAndTheMissingCatalogueIsLog
                                                "do: menu mnu_file_exit",
                                            });
     ASSERT_GE(index_of_prefix(log, "ready: "), 0) << join(log).toStdString();
-    EXPECT_EQ(lines_with(log, "prompt: ").join('\n').toStdString(), "");
+    EXPECT_EQ(lines_with(log, "prompt: ").join('\n').toStdString(), no_record.toStdString());
     int missing = 0;
     for (const QString& l : log)
         if (l.startsWith("log: ") && l.contains("No cover list was found"))
             ++missing;
     EXPECT_EQ(missing, 1) << join(log).toStdString();
 
-    // The stored flags pass the check silently at the next start too.
+    // The stored flags pass the check silently at the next start too; the
+    // catalogue, which no server gave, is still unknown.
     const QStringList next = run_once(inst, {"do: menu mnu_file_exit"});
-    EXPECT_EQ(lines_with(next, "prompt: ").join('\n').toStdString(), "");
+    EXPECT_EQ(lines_with(next, "prompt: ").join('\n').toStdString(), no_record.toStdString());
 }
 
 TEST(JacketeerLanguage, BrokenLanguageFileHandsOverOrKeepsTheStoredLanguage)

@@ -147,7 +147,8 @@ TEST(JacketeerStartup, ScreenshotOfTheReadyWindow)
 
 TEST(JacketeerShutdown, FileExitWritesPlacementPaneSizesVersionAndSettings)
 {
-    Installation inst;
+    // No settings file before: the exit writes it.
+    Installation inst(Installation::Start::first);
     inst.set_script({"do: menu mnu_file_exit"});
     EXPECT_EQ(inst.run("jacketeer"), 0);
     EXPECT_GE(index_of_prefix(inst.log_lines(), "exit: 0"), 0);
@@ -215,7 +216,8 @@ TEST(JacketeerStartup, MissingLanguageFileHandsOverToFreshenAndEnds)
 
 TEST(JacketeerShutdown, CloseBoxEndsThroughTheSameUnloadStep)
 {
-    Installation inst;
+    // No settings file before: the exit writes it.
+    Installation inst(Installation::Start::first);
     inst.set_script({"do: close"});
     EXPECT_EQ(inst.run("jacketeer"), 0);
     EXPECT_TRUE(QFileInfo::exists(inst.program_dir() + "/settings.dat"));

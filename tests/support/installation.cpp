@@ -1,6 +1,8 @@
 #include "support/installation.h"
 
+#include "platform/program_clock.h"
 #include "support/file_contents.h"
+#include "support/site_files.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -36,7 +38,7 @@ void copy_data(const QString& name, const QString& folder)
 
 }  // namespace
 
-Installation::Installation()
+Installation::Installation(Start start)
 {
     link_program("jacketeer", program_dir());
     link_program("varevu", program_dir());
@@ -51,6 +53,16 @@ Installation::Installation()
     QDir().mkpath(program_dir() + "/swatches");
     copy_data("swatches/Default.swt", program_dir());
     set_script({});
+    if (start == Start::updated) {
+        write_update_settings(program_clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), 0);
+        QFile::copy(test_data("catalogue/cover_list.dat"), program_dir() + "/cover_list.dat");
+    }
+}
+
+void Installation::write_update_settings(const QString& last_update, int list_frequency)
+{
+    write_settings("[REGISTRATION]\r\nLast_Update=" + last_update + "\r\n\r\n[SETTINGS]\r\nList_Frequency=" +
+                   QString::number(list_frequency) + "\r\n\r\n[Languages]\r\nEnglish=True\r\n");
 }
 
 namespace {

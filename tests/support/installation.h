@@ -3,6 +3,11 @@
 // programs: the built programs linked into the program folder and the shared
 // folder, the shipped data files copied, the scripted test mode switched on
 // with a script and a log below the root.
+//
+// It is one that has run before: its settings record a catalogue update
+// made just now and no update interval (List_Frequency 0), and the fixture
+// catalogue is in place, so the start-up's catalogue check asks nothing and
+// fetches nothing. A test of a new user's first start asks for one.
 
 #include "support/temp_root.h"
 
@@ -13,13 +18,22 @@
 
 class Installation : public TempRoot {
 public:
-    Installation();
+    // updated: settings.dat with a recent Last_Update and List_Frequency 0,
+    // and cover_list.dat; first: neither file, as before a first start.
+    enum class Start { updated, first };
+
+    explicit Installation(Start start = Start::updated);
     // Waits a moment for the companion programs that the installation's
     // programs started, then ends those still running.
     ~Installation();
 
     QString script_path() const { return root() + "/script.txt"; }
     QString log_path() const { return root() + "/test.log"; }
+
+    // Writes settings.dat as a run before would have left it, with the
+    // catalogue's last update and the update interval in days (English the
+    // cover language, every other setting its default).
+    void write_update_settings(const QString& last_update, int list_frequency);
 
     // Answers for the scripted prompts and dialogs ("message: Cancel", ...).
     void set_script(const QStringList& lines);

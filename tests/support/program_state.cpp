@@ -10,8 +10,6 @@
 #include "app/settings.h"
 #include "covers/cover_placement.h"
 #include "covers/cover_services.h"
-#include "platform/script_verbs.h"
-#include "support/provider_hooks.h"
 #include "covers/cover_state.h"
 #include "covers/cover_templates_menu.h"
 #include "covers/cover_types.h"
@@ -29,16 +27,20 @@
 #include "library/cover_list.h"
 #include "library/job_queue.h"
 #include "library/transfer_state.h"
+#include "library/ui/downloads.h"
 #include "mainwindow/frm_main.h"
 #include "platform/busy_cursor.h"
 #include "platform/file_dialogs.h"
 #include "platform/launcher.h"
 #include "platform/print/printer_device.h"
 #include "platform/process.h"
+#include "platform/program_clock.h"
 #include "platform/prompter.h"
+#include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 #include "platform/url_opener.h"
 #include "preferences/file_types.h"
+#include "support/provider_hooks.h"
 
 void reset_program_state()
 {
@@ -114,6 +116,10 @@ void reset_program_state()
     batch_index = 0;
     title_tables = {};
     reset_transfer_state();
+    // The downloads' timers, the Varevu processes they know and the loader
+    // seam; the clock the catalogue's age is read with.
+    reset_downloads();
+    program_clock::set_now(std::nullopt);
 
     // preferences, the main program and the transfer program. The start's
     // common_files_path is left: only start_program writes it, which no test

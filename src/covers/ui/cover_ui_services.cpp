@@ -2,10 +2,12 @@
 
 #include "app/app_state.h"
 #include "app/language.h"
+#include "app/main_window_host.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "app/settings.h"
 #include "covers/cover_placement.h"
+#include "covers/cover_provider.h"
 #include "covers/cover_services.h"
 #include "covers/cover_templates_menu.h"
 #include "covers/mod_templates.h"
@@ -13,13 +15,11 @@
 #include "covers/ui/cover_type_menu.h"
 #include "covers/ui/cover_verbs.h"
 #include "covers/ui/cover_windows.h"
+#include "covers/ui/frm_preview.h"
 #include "covers/ui/layout_cover.h"
 #include "covers/ui/print_command.h"
-#include "covers/ui/frm_preview.h"
 #include "covers/ui/text_preview_services.h"
-#include "app/main_window_host.h"
 #include "platform/print/qt_printer_device.h"
-#include "covers/cover_provider.h"
 
 #include <QAction>
 #include <QMdiSubWindow>

@@ -1,22 +1,22 @@
 #include "covers/ui/frm_cover.h"
 
-#include "app/guarded.h"
 #include "app/app_state.h"
+#include "app/guarded.h"
 #include "app/log.h"
+#include "app/main_window_host.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "app/settings.h"
 #include "app/value_convert.h"
+#include "covers/cover_provider.h"
 #include "covers/cover_services.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/layout_cover.h"
 #include "covers/ui/picture_holder.h"
-#include "app/main_window_host.h"
 #include "library/library_provider.h"
-#include "platform/gui/window_icons.h"
 #include "platform/gui/screen_reach.h"
+#include "platform/gui/window_icons.h"
 #include "platform/twips.h"
-#include "covers/cover_provider.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>

@@ -1,15 +1,184 @@
 #include "library/ui/catalogue_update.h"
 
-#include "platform/test_mode.h"
+#include "app/app_state.h"
+#include "app/find_file.h"
+#include "app/guarded.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/main_window_host.h"
+#include "app/mod_fileio.h"
+#include "app/request_values.h"
+#include "app/settings.h"
+#include "library/cover_list.h"
+#include "library/library_provider.h"
+#include "library/transfer_state.h"
+#include "library/ui/downloads.h"
+#include "platform/folders.h"
+#include "platform/program_clock.h"
+#include "platform/prompter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <stdexcept>
+
+namespace {
+
+const QString k_last_update_format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+void show_status_and_log(const QString& text)
+{
+    add_log(text, 0);
+    main_host().set_status_text(text);
+}
+
+// Keeps the catalogue aside under the backup name while Varevu fetches a
+// new one. False when a catalogue is there and could not be moved; no
+// catalogue is nothing to keep (an older copy kept aside stays).
+bool make_backup()
+{
+    const QString current = find_file_nocase(folders::app_path(), QStringLiteral("cover_list.dat"));
+    if (current.isEmpty())
+        return true;
+    const QString backup = cover_list_backup_path();
+    if (QFileInfo::exists(backup) && !QFile::remove(backup))
+        return false;
+    return QFile::rename(current, backup);
+}
+
+// The age question and what follows from the answer.
+void ask_about_age(qint64 age)
+{
+    const PromptAnswer answer =
+        prompter().message(QStringLiteral("Covers List has not been updated for the last ") + QString::number(age) +
+                               QStringLiteral(" Days.\r\nDo you want to update now?"),
+                           PromptButtons::yes_no, PromptIcon::question);
+    if (answer == PromptAnswer::yes) {
+        startup_done = false;
+        update_cover_list();
+    } else {
+        startup_done = true;
+    }
+}
+
+}  // namespace
+
+QString cover_list_path()
+{
+    return folders::app_path() + QStringLiteral("/cover_list.dat");
+}
+
+QString cover_list_backup_path()
+{
+    return folders::app_path() + QStringLiteral("/cover_list.dat.bak");
+}
 
 void update_cover_list()
 {
-    test_mode::log(QStringLiteral("service"), QStringLiteral("update_cover_list"));
+    if (!make_backup()) {
+        add_log(QStringLiteral("Failed to make Backup"), 1);
+        return;
+    }
+    delete_file(folders::app_path() + QStringLiteral("/new_covers.txt"));
+    show_status_and_log(get_text(QStringLiteral("21042")));
+    transfer_kind = QStringLiteral("list");
+    // An answer left from an earlier request must not end this one.
+    varevu::delete_request_value(QStringLiteral("http_success"));
+    varevu::delete_request_value(QStringLiteral("vcd_image"));
+    varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("list"));
+    varevu::write_request_value(QStringLiteral("server_file"), QStringLiteral("clist"));
+    if (!start_varevu()) {
+        varevu::delete_request_value(QStringLiteral("file_type"));
+        varevu::delete_request_value(QStringLiteral("server_file"));
+        restore_cover_list_backup();
+        transfer_busy = false;
+        stop_transfer_timers();
+        main_host().set_status_text(get_text(QStringLiteral("21078")));
+        add_log(get_text(QStringLiteral("21078")), 1);
+        main_host().set_download_caption(get_text(QString::fromLatin1(settings.MultiPrint ? "21009" : "21013")));
+        return;
+    }
+    start_download_poll();
 }
 
-void cover_list_retrieved() {}
-
-void check_up2date(bool&)
+void restore_cover_list_backup()
 {
-    test_mode::log(QStringLiteral("service"), QStringLiteral("check_up2date"));
+    const QString backup = cover_list_backup_path();
+    if (!QFileInfo::exists(backup))
+        return;
+    const QString current = cover_list_path();
+    if (QFileInfo::exists(current))
+        QFile::remove(current);
+    QFile::rename(backup, current);
+}
+
+void cover_list_retrieved()
+{
+    for (const char* name : {"file_type", "server_file", "vcd_image", "http_success"})
+        varevu::delete_request_value(QString::fromLatin1(name));
+    const bool retrieved = transfer_result == QLatin1String("True");
+    // A failed retrieval keeps the catalogue the user had.
+    if (retrieved)
+        QFile::remove(cover_list_backup_path());
+    else
+        restore_cover_list_backup();
+    guarded("load cover list", [] { library_provider().load_cover_list(settings.Download_Mode); });
+    guarded("write new covers file", [] { write_new_covers_file(); });
+    if (retrieved) {
+        settings.Last_Update = program_clock::now().toString(k_last_update_format);
+        show_status_and_log(get_text(QStringLiteral("21040")));
+    } else {
+        show_status_and_log(get_text(QStringLiteral("21039")));
+    }
+}
+
+std::optional<QDateTime> read_last_update(const QString& text)
+{
+    QDateTime when = QDateTime::fromString(text, k_last_update_format);
+    if (when.isValid())
+        return when;
+    const QLocale locale;
+    when = locale.toDateTime(text, QLocale::ShortFormat);
+    if (!when.isValid())
+        return std::nullopt;
+    // A two-digit year is read in the twentieth century; it belongs to the
+    // century that puts it nearest to today.
+    const QString format = locale.dateTimeFormat(QLocale::ShortFormat);
+    if (format.contains(QLatin1String("yy")) && !format.contains(QLatin1String("yyyy"))) {
+        const int this_year = program_clock::now().date().year();
+        while (when.date().year() < this_year - 50)
+            when = when.addYears(100);
+    }
+    return when;
+}
+
+void check_up2date(bool& startup_done_flag)
+{
+    if (settings.Last_Update.isEmpty()) {
+        prompter().message(QStringLiteral("No record of when cover list was last updated.  Update Necessary"),
+                           PromptButtons::ok, PromptIcon::information);
+        update_cover_list();
+        startup_done_flag = startup_done;
+        return;
+    }
+    try {
+        const std::optional<QDateTime> last = read_last_update(settings.Last_Update);
+        if (!last)
+            throw std::runtime_error("Last_Update is no date");
+        const qint64 age = last->date().daysTo(program_clock::now().date());
+        if (settings.List_Frequency != 0 && age >= settings.List_Frequency) {
+            ask_about_age(age);
+        } else if (file_exists(cover_list_path())) {
+            startup_done = true;
+        } else {
+            add_log(QStringLiteral("No CoverList found.  Update Necessary"), 1);
+            startup_done = false;
+            update_cover_list();
+        }
+    } catch (const std::exception&) {
+        // No retrieval on a check that could not be made.
+        add_log(QStringLiteral("Error in the check_up2date Routine"), 1);
+    }
+    startup_done_flag = startup_done;
 }

@@ -1,22 +1,530 @@
 #include "library/ui/downloads.h"
 
+#include "app/app_state.h"
+#include "app/guarded.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/main_window_host.h"
+#include "app/mod_fileio.h"
+#include "app/request_values.h"
+#include "app/settings.h"
+#include "covers/cover_provider.h"
+#include "covers/cover_services.h"
+#include "covers/cover_types.h"
+#include "covers/ui/cover_windows.h"
+#include "library/job_queue.h"
+#include "library/library_provider.h"
+#include "library/library_services.h"
+#include "library/media_types.h"
+#include "library/transfer_state.h"
+#include "library/ui/catalogue_update.h"
+#include "library/ui/open_files.h"
+#include "platform/folders.h"
+#include "platform/launcher.h"
+#include "platform/prompter.h"
+#include "platform/safe_names.h"
 #include "platform/test_mode.h"
 
-void do_download()
+#include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <utility>
+
+namespace {
+
+// The main window's two transfer timers: the download poll (1000 ms) and
+// the pause while a fetched cover loads (500 ms). They live with the main
+// window; without one (tests of the engine alone) with the application.
+class TransferTimers : public QObject {
+public:
+    explicit TransferTimers(QObject* parent) : QObject(parent)
+    {
+        tmr_download.setInterval(1000);
+        tmr_pause.setInterval(500);
+        QObject::connect(&tmr_download, &QTimer::timeout, this, [] { download_poll_tick(); });
+        QObject::connect(&tmr_pause, &QTimer::timeout, this, [this] { pause_tick(); });
+    }
+
+    QTimer tmr_download;
+    QTimer tmr_pause;
+
+private:
+    // Each tick of the pause lets a second pass while the program's other
+    // events run. It never waits inside the tick: a tick within the second
+    // of the one before only returns, so nothing runs nested in the load it
+    // accompanies, and the poll is never entered from here.
+    void pause_tick()
+    {
+        if (m_wait.isValid() && m_wait.elapsed() < 1000)
+            return;
+        m_wait.start();
+    }
+
+    QElapsedTimer m_wait;  // monotonic: no jump at midnight
+};
+
+QPointer<TransferTimers> g_timers;
+
+// The Varevu processes this program started and has not ended.
+QList<qint64> g_varevu_pids;
+
+CoverLoader g_loader;
+
+// The server name of the cover fetched a second time after its image would
+// not load; empty when none was.
+QString g_refetched;
+
+TransferTimers& timers()
 {
-    test_mode::log(QStringLiteral("service"), QStringLiteral("do_download"));
+    if (!g_timers) {
+        QObject* parent = main_host().dialog_owner();
+        g_timers = new TransferTimers(parent ? parent : QCoreApplication::instance());
+    }
+    return *g_timers;
 }
 
-void download_selected() {}
-void start_download() {}
-void download_finished() {}
-void end_access() {}
-void stop_transfer_timers() {}
-
-bool start_varevu()
+QString text(const char* key)
 {
+    return get_text(QString::fromLatin1(key));
+}
+
+QString value_text(const char* name)
+{
+    return varevu::request_value(QString::fromLatin1(name)).value_or(QString());
+}
+
+void delete_values(std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        varevu::delete_request_value(QString::fromLatin1(name));
+}
+
+bool multiprint_checked()
+{
+    const QAction* item = main_host().menu_item(QStringLiteral("mnu_view_multiprint"));
+    return item && item->isChecked();
+}
+
+QString idle_caption()
+{
+    return text(settings.MultiPrint ? "21009" : "21013");
+}
+
+// Adds "TEXT "title"" to the log at level 1.
+void log_title(const QString& what)
+{
+    add_log(what + QStringLiteral(" \"") + current_title + QLatin1Char('"'), 1);
+}
+
+// The local image of the cover being fetched with the given suffix; empty
+// when the server name may not name a file (it never becomes a path then)
+// or the media type is unknown.
+QString local_image(const QString& suffix)
+{
+    if (!is_safe_cover_name(server_name) || !find_media_type(settings.Download_Mode))
+        return {};
+    return media_local_folder(settings.Download_Mode) + server_name + suffix;
+}
+
+bool image_on_disk(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    try {
+        return file_exists(path);
+    } catch (const FileListingError&) {
+        // A folder that cannot be listed: the cover is fetched.
+        return false;
+    }
+}
+
+// Whether a Varevu this program started may still be working: true while
+// any of them runs, and when none was started here (nothing to tell).
+bool own_varevu_may_answer()
+{
+    if (g_varevu_pids.isEmpty())
+        return true;
+    for (const qint64 pid : g_varevu_pids)
+        if (launcher().is_running(pid))
+            return true;
     return false;
 }
 
-void start_download_poll() {}
-void refetch_after_failed_load() {}
+void stop_poll()
+{
+    if (g_timers)
+        g_timers->tmr_download.stop();
+}
+
+void start_pause()
+{
+    timers().tmr_pause.start();
+}
+
+void stop_pause()
+{
+    if (g_timers)
+        g_timers->tmr_pause.stop();
+}
+
+// A cover window for the single download, by the rules of the media type.
+void choose_cover_window()
+{
+    frm_cover* cover = active_cover;
+    bool open_new = cover == nullptr;
+    if (cover) {
+        if (settings.Download_Mode == QLatin1String("CD")) {
+            open_new = cover->has_picture(CoverImage::left) && cover->has_picture(CoverImage::right);
+        } else {
+            const bool hidden = cover->sub_window() ? cover->sub_window()->isHidden() : cover->isHidden();
+            open_new = hidden || !cover->cover_title.isEmpty();
+        }
+    }
+    if (open_new)
+        guarded("open cover window", [] { cover_provider().open_cover_window(); });
+}
+
+void cancel_download()
+{
+    end_access();
+    if (!local_file.isEmpty())
+        delete_file(local_file);
+    guarded("apply cover type", [] { cover_provider().apply_cover_type(); });
+    main_host().set_download_caption(idle_caption());
+    transfer_busy = false;
+    // The request is over: the poll does not wait for an answer that the
+    // ended Varevu will never write.
+    stop_poll();
+}
+
+// The selection goes into the job queue of a multi job. The queue, the
+// multi job window and the multi-upload list are built with the batch
+// jobs; until then the request is only noted.
+void queue_selection()
+{
+    test_mode::log(QStringLiteral("service"), QStringLiteral("queue_selection"));
+}
+
+void open_selected_files()
+{
+    const QString folder = main_host().file_list_folder();
+    for (const QString& name : main_host().selected_file_names()) {
+        open_path = folder + QLatin1Char('/') + name;
+        guarded("open file", [] { library_provider().open_file(); });
+    }
+}
+
+// Varevu could not be started for a cover: nothing will answer.
+void cover_start_failed()
+{
+    delete_values({"file_type", "server_file"});
+    transfer_busy = false;
+    stop_poll();
+    main_host().set_status_text(text("21078"));
+    add_log(text("21078"), 1);
+    main_host().set_download_caption(idle_caption());
+}
+
+// The report after the load, and the hand-over to a running job.
+void report_loaded_cover()
+{
+    const bool multiprint = multiprint_checked();
+    const QString loaded = text("21076");
+    if (image_loaded_ok && images_loaded == 2) {
+        main_host().set_status_text(loaded);
+        if (multiprint) {
+            log_title(loaded);
+            guarded("print step", [] { library_services().print_step(); });
+        } else if (multi_download) {
+            guarded("batch advance", [] { library_services().batch_advance(); });
+        } else {
+            log_title(loaded);
+        }
+        images_loaded = 0;
+    } else if (!image_loaded_ok || (images_loaded != 1 && images_loaded != 2)) {
+        main_host().set_status_text(text("21077"));
+        const QString not_loaded = loaded + QLatin1Char(' ') + text("21072");
+        if (multiprint) {
+            log_title(not_loaded);
+            guarded("print step", [] { library_services().print_step(); });
+        } else if (multi_download) {
+            guarded("batch advance", [] { library_services().batch_advance(); });
+        } else {
+            log_title(not_loaded);
+        }
+        images_loaded = 0;
+    } else {
+        // One disc label of a sheet of two: the next queued cover becomes
+        // the second label.
+        main_host().set_status_text(loaded);
+        ++batch_index;
+        guarded("batch next cover", [] { library_services().batch_next_cover(); });
+        // A multi-print logs the label; a multi-download goes on.
+        if (multi_download && !multiprint)
+            guarded("batch advance", [] { library_services().batch_advance(); });
+        else
+            log_title(loaded);
+    }
+}
+
+}  // namespace
+
+void do_download()
+{
+    if (transfer_busy) {
+        cancel_download();
+        return;
+    }
+    if (settings.MultiPrint || multi_download || multi_upload) {
+        queue_selection();
+        return;
+    }
+    if (settings.Downloads) {
+        choose_cover_window();
+        if (frm_cover* cover = active_cover) {
+            cover->last_mode = settings.Mode;
+            cover->cover_extended_type = settings.Mode;
+        }
+        download_selected();
+        return;
+    }
+    if (settings.File_Browser)
+        open_selected_files();
+}
+
+void download_selected()
+{
+    const QStringList selected = main_host().selected_cover_titles();
+    if (selected.isEmpty() || selected.first().isEmpty()) {
+        prompter().message(text("21083"), PromptButtons::ok, PromptIcon::information);
+        return;
+    }
+    main_host().set_download_caption(text("21044"));
+    current_title = selected.first();
+    server_name = server_name_of(current_title);
+    // A new choice of the user: the one second fetch after a failed load is
+    // its own again.
+    g_refetched.clear();
+
+    const QString mode = settings.Mode;
+    // A title that may not name a file is never asked for.
+    const auto refused = [] {
+        main_host().set_status_text(text("21078"));
+        log_title(text("21079"));
+        main_host().set_download_caption(idle_caption());
+    };
+    const auto finish_at_once = [] {
+        varevu::write_request_value(QStringLiteral("http_success"), varevu::bool_text(true));
+        download_finished();
+    };
+    if (mode == cover_mode::dvd_full_cover || mode == cover_mode::disc_label) {
+        local_file = local_image(mode == cover_mode::dvd_full_cover ? QStringLiteral("_full.jpg")
+                                                                     : QStringLiteral("-cd.jpg"));
+        if (local_file.isEmpty())
+            refused();
+        else if (image_on_disk(local_file))
+            finish_at_once();
+        else
+            start_download();
+    } else if (mode == cover_mode::jewel_case) {
+        local_file = local_image(QStringLiteral("-back.jpg"));
+        if (local_file.isEmpty()) {
+            refused();
+            return;
+        }
+        if (!image_on_disk(local_file)) {
+            start_download();
+            return;
+        }
+        local_file = local_image(QStringLiteral("-front.jpg"));
+        if (image_on_disk(local_file))
+            finish_at_once();
+        else
+            start_download();
+    } else {
+        // A cover type without images of its own on the server.
+        prompter().message(text("21062"), PromptButtons::ok, PromptIcon::information);
+        main_host().set_download_caption(idle_caption());
+    }
+}
+
+void start_download()
+{
+    delete_values({"file_type", "server_file", "vcd_image", "http_success", "results"});
+    main_host().set_status_text(text("21054"));
+    if (!settings.Download_Mode.isEmpty())
+        transfer_kind = settings.Download_Mode.toLower();
+    add_log(text("21119") + QLatin1Char(' ') + server_name, 1);
+    transfer_busy = true;
+    varevu::write_request_value(QStringLiteral("file_type"), transfer_kind);
+    varevu::write_request_value(QStringLiteral("server_file"), server_name);
+    if (!start_varevu()) {
+        cover_start_failed();
+        return;
+    }
+    start_download_poll();
+}
+
+void download_poll_tick()
+{
+    const QString server_file = value_text("server_file");
+    if (!server_file.isEmpty()) {
+        // Asked before the result is read: a Varevu that had ended by then
+        // has written whatever it was going to write.
+        const bool may_answer = own_varevu_may_answer();
+        const QString vcd_image = value_text("vcd_image");
+        transfer_result = value_text("http_success");
+        if (transfer_result.isEmpty()) {
+            if (may_answer) {
+                if (!vcd_image.isEmpty())
+                    main_host().set_status_text(vcd_image);
+                return;
+            }
+            // Our Varevu ended without a word (it was ended, or failed).
+            transfer_result = varevu::bool_text(false);
+        }
+        transfer_busy = false;
+        transfer_kind = value_text("file_type");
+        stop_poll();
+        if (transfer_kind == QLatin1String("list"))
+            cover_list_retrieved();
+        else
+            download_finished();
+        return;
+    }
+
+    if (!value_text("covers_needed").isEmpty()) {
+        transfer_result = value_text("get_success");
+        if (transfer_result.isEmpty())
+            return;
+        stop_poll();
+        delete_values({"covers_needed", "get_success"});
+        const bool ok = transfer_result == QLatin1String("True");
+        if (ok) {
+            cover_library_services().set_needed_status_text(QStringLiteral("Retrieved Successfully"));
+            add_log(QStringLiteral("Successfully Retrieved Covers Needed List"), 1);
+        } else {
+            cover_library_services().set_needed_status_text(QStringLiteral("Download Failed"));
+            add_log(QStringLiteral("Failed to Retrieve Covers Needed List"), 1);
+        }
+        guarded("roaming list fetched", [ok] { library_services().roaming_fetched(ok); });
+        return;
+    }
+
+    stop_poll();
+    download_finished();
+}
+
+void download_finished()
+{
+    transfer_result = value_text("http_success");
+    if (transfer_result.isEmpty())
+        transfer_result = varevu::bool_text(false);
+    delete_values({"server_file", "http_success", "file_type"});
+
+    if (transfer_result != QLatin1String("True")) {
+        main_host().set_status_text(text("21078"));
+        log_title(text("21079"));
+        main_host().set_download_caption(idle_caption());
+        if (multiprint_checked())
+            guarded("print step", [] { library_services().print_step(); });
+        return;
+    }
+
+    stop_poll();
+    main_host().set_status_text(text("21073"));
+    start_pause();
+    if (settings.MultiPrint) {
+        add_log(text("21074") + QStringLiteral(" \"") + local_file + QLatin1Char('"'), 1);
+        // The batch keeps only the server name here; the printed cover's
+        // file is the DVD image of that name.
+        const bool plain = is_safe_cover_name(local_file);
+        local_file = plain ? media_local_folder(settings.Download_Mode) + local_file + QStringLiteral("_full.jpg")
+                           : QString();
+    } else {
+        main_host().set_download_caption(text("21013"));
+    }
+    guarded("load downloaded cover", [] {
+        if (g_loader)
+            g_loader(current_title);
+        else
+            load_downloaded_cover(current_title);
+    });
+    stop_pause();
+    report_loaded_cover();
+}
+
+void end_access()
+{
+    const QList<qint64> pids = std::exchange(g_varevu_pids, {});
+    for (const qint64 pid : pids)
+        launcher().end(pid);
+}
+
+void stop_transfer_timers()
+{
+    stop_poll();
+    stop_pause();
+}
+
+bool start_varevu()
+{
+    // Those that have ended are forgotten.
+    g_varevu_pids.removeIf([](qint64 pid) { return !launcher().is_running(pid); });
+    const QString program = folders::program_path(QStringLiteral("varevu"));
+    if (program.isEmpty())
+        return false;
+    const qint64 pid = launcher().start(program, {QStringLiteral("jacketeer")}, true);
+    if (pid < 0)
+        return false;
+    g_varevu_pids.append(pid);
+    return true;
+}
+
+void start_download_poll()
+{
+    timers().tmr_download.start();
+}
+
+void refetch_after_failed_load()
+{
+    if (!g_refetched.isEmpty() && g_refetched == server_name) {
+        g_refetched.clear();
+        main_host().set_status_text(text("21077"));
+        log_title(text("21077"));
+        return;
+    }
+    g_refetched = server_name;
+    if (!settings.MultiPrint)
+        main_host().set_download_caption(text("21044"));
+    start_download();
+}
+
+bool download_poll_active()
+{
+    return g_timers && g_timers->tmr_download.isActive();
+}
+
+bool download_pause_active()
+{
+    return g_timers && g_timers->tmr_pause.isActive();
+}
+
+void set_cover_loader(CoverLoader loader)
+{
+    g_loader = std::move(loader);
+}
+
+void reset_downloads()
+{
+    delete g_timers.data();
+    g_timers = nullptr;
+    g_varevu_pids.clear();
+    g_loader = {};
+    g_refetched.clear();
+}

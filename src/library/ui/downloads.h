@@ -2,8 +2,21 @@
 // The Download button and the download engine behind it: the request to
 // Varevu, the poll of its result values, the end of a download and the
 // cancel.
+//
+// A request is a set of values under Varevu's registry key; Varevu is
+// started hidden with the one argument "jacketeer", and the download poll
+// (tmr_download, once a second) reads its answer. The same poll ends the
+// catalogue request (catalogue_update.h) and the fetch of the roaming
+// wanted list. Everything runs on the main window's thread; nothing waits
+// for Varevu.
 
-// The Download button (also the double-clicks of the side pane's lists).
+#include <QString>
+
+#include <functional>
+
+// The Download button (also the double-clicks of the side pane's lists):
+// cancels a running download, downloads the selected title into a cover
+// window, or opens the selected files of the file face.
 void do_download();
 // Downloads the title selected in the catalogue list into the active cover
 // window.
@@ -13,7 +26,7 @@ void start_download();
 // Ends a cover download: reads and clears the result, loads the images,
 // reports and hands over to a running job.
 void download_finished();
-// Ends the Varevu processes this program started.
+// Ends the Varevu processes this program started (never another one).
 void end_access();
 // The download poll and the pause off.
 void stop_transfer_timers();
@@ -25,3 +38,19 @@ void start_download_poll();
 // A downloaded image that would not load has been deleted: fetches the
 // cover once more, or reports text 21077 when it was fetched again already.
 void refetch_after_failed_load();
+
+// One tick of the download poll (what the timer runs each second).
+void download_poll_tick();
+// Whether the download poll, and the pause while a cover loads, are on.
+bool download_poll_active();
+bool download_pause_active();
+
+// What download_finished calls to put the fetched cover into its window;
+// load_downloaded_cover (open_files.h) unless a test sets another. An empty
+// function puts that one back.
+using CoverLoader = std::function<void(const QString& title)>;
+void set_cover_loader(CoverLoader loader);
+
+// Back to the state at start: the timers gone, no Varevu of ours known, the
+// loader the real one (tests).
+void reset_downloads();

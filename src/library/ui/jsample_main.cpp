@@ -23,9 +23,9 @@
 // suffix (it is skipped; the others are drawn), or an image cannot be
 // written; 2 for wrong arguments. Runs without a display.
 
-#include "platform/safe_names.h"
 #include "platform/atomic_file.h"
 #include "platform/codec1252.h"
+#include "platform/safe_names.h"
 
 #include <QBuffer>
 #include <QDir>

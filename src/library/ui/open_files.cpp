@@ -17,10 +17,10 @@
 #include "library/media_types.h"
 #include "library/transfer_state.h"
 #include "library/ui/downloads.h"
-#include "platform/safe_names.h"
 #include "platform/folders.h"
 #include "platform/gui/picture_reader.h"
 #include "platform/prompter.h"
+#include "platform/safe_names.h"
 #include "platform/test_mode.h"
 
 #include <QStringList>

@@ -18,16 +18,16 @@
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_cover.h"
 #include "covers/ui/layout_cover.h"
-#include "covers/ui/print_command.h"
 #include "covers/ui/picture_holder.h"
+#include "covers/ui/print_command.h"
 #include "library/ui/open_files.h"
 #include "mainwindow/frm_main.h"
-#include "support/provider_hooks.h"
 #include "platform/print/recording_printer.h"
 #include "platform/prompter.h"
 #include "platform/script_verbs.h"
 #include "support/env_guard.h"
 #include "support/file_contents.h"
+#include "support/provider_hooks.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>

@@ -8,11 +8,11 @@
 #include "covers/cover_types.h"
 #include "covers/mod_templates.h"
 #include "covers/ui/cover_ui_services.h"
-#include "library/ui/open_files.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_nag.h"
 #include "covers/ui/frm_print.h"
 #include "library/media_types.h"
+#include "library/ui/open_files.h"
 
 #include <QComboBox>
 #include <QDir>

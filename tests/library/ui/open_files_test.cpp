@@ -25,12 +25,12 @@
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
-#include "support/test_bytes.h"
 #include "support/env_guard.h"
 #include "support/file_contents.h"
 #include "support/program_state.h"
 #include "support/provider_hooks.h"
 #include "support/temp_root.h"
+#include "support/test_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,278 @@
+// The catalogue retrieval (File > Get Updated List) and the start-up check
+// of the catalogue's age, in the test process with a recording launcher in
+// place of Varevu and a clock the test sets.
+
+#include "library/ui/library_ui_fixture.h"
+
+#include "app/app_state.h"
+#include "app/request_values.h"
+#include "app/settings.h"
+#include "library/cover_list.h"
+#include "library/transfer_state.h"
+#include "library/ui/catalogue_update.h"
+#include "library/ui/downloads.h"
+#include "platform/program_clock.h"
+#include "support/file_contents.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPushButton>
+
+namespace {
+
+const QByteArray k_old_list = "[DVD]\r\nOld_Road_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\nOld_News_full.jpg\r\n[/NEWDVD]\r\n";
+const QByteArray k_new_list = "[DVD]\r\nFresh_Road_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\nFresh_News_full.jpg\r\n[/NEWDVD]\r\n";
+
+// The default locale for one test.
+class LocaleGuard {
+public:
+    explicit LocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleGuard() { QLocale::setDefault(m_saved); }
+    LocaleGuard(const LocaleGuard&) = delete;
+    LocaleGuard& operator=(const LocaleGuard&) = delete;
+
+private:
+    QLocale m_saved;
+};
+
+class CatalogueUpdate : public LibraryUiFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryUiFixture::SetUp();
+        settings.Cover_Segment = QStringLiteral("Complete List");
+        program_clock::set_now(QDateTime(QDate(2026, 12, 14), QTime(0, 1)));
+    }
+
+    QString list_path() const { return root.program_dir() + "/cover_list.dat"; }
+    QString new_covers_path() const { return root.program_dir() + "/new_covers.txt"; }
+
+    // Varevu's part of a retrieval: the file and the answer.
+    void varevu_answers(const std::optional<QByteArray>& list, const QString& answer)
+    {
+        if (list)
+            write_bytes(list_path(), *list);
+        set_value("http_success", answer);
+    }
+
+    QString listed_titles() const { return title_tables.cover_titles.join('|'); }
+
+    bool log_has(const char* key) const { return log_rows().contains(text(key)); }
+};
+
+TEST_F(CatalogueUpdate, GetUpdatedListKeepsTheOldCatalogueAsideAndAsksVarevuForTheList)
+{
+    write_bytes(list_path(), k_old_list);
+    write_bytes(new_covers_path(), "[DVD]\r\n");
+    // Answers of an earlier request must not end this one.
+    set_value("http_success", "False");
+    set_value("vcd_image", "Downloading 2 of 2");
+    QMap<QString, QString> at_start;
+    launcher.on_start = [&](const RecordingLauncher::Start&) {
+        for (const char* name : {"file_type", "server_file", "http_success", "vcd_image"})
+            at_start[name] = value(name).value_or("(absent)");
+        at_start["catalogue"] = QFileInfo::exists(list_path()) ? "there" : "gone";
+    };
+    menu("mnu_file_update")->trigger();
+
+    ASSERT_EQ(launcher.starts.size(), 1);
+    EXPECT_EQ(launcher.starts[0].program, root.program_dir() + "/varevu");
+    EXPECT_EQ(launcher.starts[0].args, QStringList{"jacketeer"});
+    EXPECT_TRUE(launcher.starts[0].hidden);
+    EXPECT_EQ(at_start["file_type"], "list");
+    EXPECT_EQ(at_start["server_file"], "clist");
+    EXPECT_EQ(at_start["http_success"], "(absent)");
+    EXPECT_EQ(at_start["vcd_image"], "(absent)");
+    EXPECT_EQ(at_start["catalogue"], "gone");
+    EXPECT_EQ(read_bytes(cover_list_backup_path()), k_old_list);
+    EXPECT_FALSE(QFileInfo::exists(new_covers_path()));
+    EXPECT_EQ(host->status_texts, QStringList{text("21042")});
+    EXPECT_EQ(log_rows().last(), text("21042"));
+    EXPECT_EQ(transfer_kind, "list");
+    EXPECT_TRUE(download_poll_active());
+    // The Download button cannot cancel a catalogue request.
+    EXPECT_FALSE(transfer_busy);
+}
+
+TEST_F(CatalogueUpdate, RetrievalReloadsAndRecordsOrPutsTheOldCatalogueBack)
+{
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> fetched;  // what Varevu left in place
+        std::optional<QString> answer;      // none: our Varevu ended without one
+        bool retrieved;
+    } cases[] = {
+        {"True", k_new_list, "True", true},
+        {"False", std::nullopt, "False", false},
+        {"False, with a file left", "half a list", "False", false},
+        {"ended without an answer", std::nullopt, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(cover_list_backup_path());
+        write_bytes(list_path(), k_old_list);
+        settings.Last_Update = QStringLiteral("2026-12-01 10:00:00");
+        launcher.keep_running = true;
+        launcher.running.clear();
+        menu("mnu_file_update")->trigger();
+        ASSERT_TRUE(download_poll_active());
+        host->status_texts.clear();
+        const int rows_before = static_cast<int>(log_rows().size());
+        if (c.fetched)
+            write_bytes(list_path(), *c.fetched);
+        if (c.answer)
+            set_value("http_success", *c.answer);
+        else
+            launcher.running.clear();
+        download_poll_tick();
+
+        EXPECT_FALSE(download_poll_active());
+        for (const char* gone : {"file_type", "server_file", "vcd_image", "http_success"})
+            EXPECT_EQ(value(gone), std::nullopt) << gone;
+        EXPECT_FALSE(QFileInfo::exists(cover_list_backup_path()));
+        const QStringList log_after = log_rows().mid(rows_before);
+        if (c.retrieved) {
+            EXPECT_EQ(read_bytes(list_path()), k_new_list);
+            EXPECT_TRUE(listed_titles().contains("Fresh")) << listed_titles().toStdString();
+            EXPECT_EQ(settings.Last_Update, "2026-12-14 00:01:00");
+            EXPECT_EQ(host->status_texts, QStringList{text("21040")});
+            EXPECT_EQ(log_after, QStringList{text("21040")});
+        } else {
+            // The user keeps the catalogue he had, listed as before.
+            EXPECT_EQ(read_bytes(list_path()), k_old_list);
+            EXPECT_TRUE(listed_titles().contains("Old")) << listed_titles().toStdString();
+            EXPECT_EQ(settings.Last_Update, "2026-12-01 10:00:00");
+            EXPECT_EQ(host->status_texts, QStringList{text("21039")});
+            EXPECT_EQ(log_after, QStringList{text("21039")});
+        }
+    }
+}
+
+TEST_F(CatalogueUpdate, FirstRetrievalWithoutACatalogueNeedsNoBackup)
+{
+    menu("mnu_file_update")->trigger();
+    EXPECT_EQ(launcher.starts.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(cover_list_backup_path()));
+    set_value("http_success", "False");
+    download_poll_tick();
+    EXPECT_FALSE(QFileInfo::exists(list_path()));
+    EXPECT_TRUE(title_tables.cover_titles.isEmpty());
+    EXPECT_TRUE(log_has("21039"));
+    EXPECT_TRUE(log_has("21036"));
+}
+
+TEST_F(CatalogueUpdate, BackupThatCannotBeMadeSendsNoRequest)
+{
+    write_bytes(list_path(), k_old_list);
+    // A folder stands where the backup goes, and it holds a file.
+    QDir().mkpath(cover_list_backup_path());
+    write_bytes(cover_list_backup_path() + "/x", "x");
+    menu("mnu_file_update")->trigger();
+    EXPECT_TRUE(launcher.starts.isEmpty());
+    EXPECT_EQ(log_rows().last(), "Failed to make Backup");
+    EXPECT_FALSE(download_poll_active());
+    EXPECT_EQ(read_bytes(list_path()), k_old_list);
+    EXPECT_EQ(value("server_file"), std::nullopt);
+}
+
+TEST_F(CatalogueUpdate, VarevuThatCannotStartPutsTheCatalogueBack)
+{
+    write_bytes(list_path(), k_old_list);
+    launcher.fail = true;
+    menu("mnu_file_update")->trigger();
+    EXPECT_EQ(launcher.starts.size(), 1);
+    EXPECT_EQ(read_bytes(list_path()), k_old_list);
+    EXPECT_FALSE(QFileInfo::exists(cover_list_backup_path()));
+    EXPECT_FALSE(download_poll_active());
+    EXPECT_FALSE(transfer_busy);
+    EXPECT_EQ(host->status_texts.last(), text("21078"));
+    EXPECT_EQ(log_rows().last(), text("21078"));
+    EXPECT_EQ(value("server_file"), std::nullopt);
+    EXPECT_EQ(main->cmd_download()->text(), text("21013"));
+}
+
+TEST_F(CatalogueUpdate, StartUpCheckCountsMidnightsAndAsksAfterTheInterval)
+{
+    const QString no_record = "No record of when cover list was last updated.  Update Necessary";
+    const auto question = [](int days) {
+        return "Covers List has not been updated for the last " + QString::number(days) +
+               " Days.\r\nDo you want to update now?";
+    };
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QDateTime before_midnight(QDate(2026, 12, 13), QTime(23, 59));
+    struct Case {
+        const char* name;
+        QLocale locale;
+        QString last_update;
+        int frequency;
+        bool catalogue;
+        PromptAnswer answer;
+        QString prompt;  // empty: none
+        bool fetched;
+        bool startup_done_after;
+        QString log;  // a line the check adds; empty: none
+    } cases[] = {
+        {"23:59 yesterday at 00:01 is one day", us, "2026-12-13 23:59:00", 1, true, PromptAnswer::no, question(1),
+         false, true, ""},
+        {"answered Yes", us, "2026-12-13 23:59:00", 1, true, PromptAnswer::yes, question(1), true, false, ""},
+        {"earlier today is no day", us, "2026-12-14 00:00:30", 1, true, PromptAnswer::yes, "", false, true, ""},
+        {"interval 0 never asks", us, "2016-12-14 12:00:00", 0, true, PromptAnswer::yes, "", false, true, ""},
+        {"29 days of 30", us, "2026-11-15 23:59:59", 30, true, PromptAnswer::yes, "", false, true, ""},
+        {"30 days of 30", us, "2026-11-14 00:00:00", 30, true, PromptAnswer::no, question(30), false, true, ""},
+        {"a time to come", us, "2026-12-20 10:00:00", 1, true, PromptAnswer::yes, "", false, true, ""},
+        {"recent, no catalogue", us, "2026-12-14 00:00:00", 0, false, PromptAnswer::yes, "", true, false,
+         "No CoverList found.  Update Necessary"},
+        {"old, no catalogue, answered No", us, "2026-12-01 00:00:00", 5, false, PromptAnswer::no, question(13), false,
+         true, ""},
+        {"never updated", us, "", 30, true, PromptAnswer::ok, no_record, true, true, ""},
+        {"not a date", us, "last week", 1, true, PromptAnswer::yes, "", false, true,
+         "Error in the check_up2date Routine"},
+        {"a day that does not exist", us, "2026-02-30 10:00:00", 1, true, PromptAnswer::yes, "", false, true,
+         "Error in the check_up2date Routine"},
+        {"the locale's short form", us, us.toString(before_midnight, QLocale::ShortFormat), 1, true,
+         PromptAnswer::no, question(1), false, true, ""},
+        {"a German short form", german, german.toString(before_midnight, QLocale::ShortFormat), 1, true,
+         PromptAnswer::no, question(1), false, true, ""},
+        {"a short form of another locale", german, us.toString(before_midnight, QLocale::ShortFormat), 1, true,
+         PromptAnswer::yes, "", false, true, "Error in the check_up2date Routine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.last_update.toStdString());
+        const LocaleGuard locale(c.locale);
+        QFile::remove(list_path());
+        QFile::remove(cover_list_backup_path());
+        if (c.catalogue)
+            write_bytes(list_path(), k_old_list);
+        settings.Last_Update = c.last_update;
+        settings.List_Frequency = static_cast<std::int16_t>(c.frequency);
+        launcher.starts.clear();
+        prompts.clear_texts();
+        prompts.queue_answer(c.answer);
+        stop_transfer_timers();
+        const int rows_before = static_cast<int>(log_rows().size());
+        startup_done = true;
+        bool flag = false;
+        check_up2date(flag);
+
+        EXPECT_EQ(prompts.texts().join('|'), c.prompt);
+        EXPECT_EQ(launcher.starts.size(), c.fetched ? 1 : 0);
+        EXPECT_EQ(value("server_file").value_or(""), c.fetched ? "clist" : "");
+        EXPECT_EQ(download_poll_active(), c.fetched);
+        EXPECT_EQ(startup_done, c.startup_done_after);
+        EXPECT_EQ(flag, c.startup_done_after);
+        const QStringList log_after = log_rows().mid(rows_before);
+        if (c.log.isEmpty())
+            EXPECT_FALSE(log_after.contains("Error in the check_up2date Routine"));
+        else
+            EXPECT_EQ(log_after.value(0), c.log);
+        varevu::delete_request_value("server_file");
+        // An unanswered question stays queued otherwise.
+        prompts = ScriptedPrompter();
+        set_prompter(&prompts);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// The download engine in the test process with the real varevu program,
+// started by the program's own launcher, fetching from a local web server:
+// Varevu's progress in the status bar, a failed fetch, a missing varevu, and
+// a cancel in the middle of a slow answer.
+
+#include "library/ui/library_ui_fixture.h"
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "covers/cover_types.h"
+#include "library/transfer_state.h"
+#include "library/ui/downloads.h"
+#include "platform/launcher.h"
+#include "support/file_contents.h"
+#include "support/local_servers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QBuffer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+// The program's launcher, and the ids it started and was asked to end.
+class TrackingLauncher : public Launcher {
+public:
+    qint64 start(const QString& program, const QStringList& args, bool hidden) override
+    {
+        const qint64 pid = real.start(program, args, hidden);
+        if (pid > 0)
+            started << pid;
+        return pid;
+    }
+    bool is_running(qint64 pid) override { return real.is_running(pid); }
+    bool end(qint64 pid) override
+    {
+        ended << pid;
+        return real.end(pid);
+    }
+
+    ProcessLauncher real;
+    QList<qint64> started;
+    QList<qint64> ended;
+};
+
+// Alive and not a zombie that nobody reaped.
+bool alive(qint64 pid)
+{
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0)
+        return false;
+    const QByteArray stat = read_bytes(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype close = stat.lastIndexOf(')');
+    return close < 0 || stat.size() <= close + 2 || stat.at(close + 2) != 'Z';
+}
+
+QByteArray jpeg(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+class VarevuDownloads : public LibraryUiFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryUiFixture::SetUp();
+        server = std::make_unique<LocalHttpServer>(root.root() + "/server");
+        ASSERT_TRUE(server->running()) << server->error().toStdString();
+        use_real_varevu(server->host());
+        set_launcher(&tracking);
+        set_cover_loader([this](const QString& title) {
+            loaded << title;
+            image_loaded_ok = true;
+            images_loaded = 2;
+        });
+    }
+
+    void TearDown() override
+    {
+        // No Varevu of the test outlives it.
+        for (const qint64 pid : tracking.started)
+            if (alive(pid))
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+        LibraryUiFixture::TearDown();
+    }
+
+    // Downloads title as the user does and lets the program run until the
+    // poll has ended.
+    bool download(const QString& title, int timeout_ms = 15000)
+    {
+        list_titles({title});
+        select_title(title);
+        press_download();
+        return run_until([] { return !download_poll_active(); }, timeout_ms);
+    }
+
+    std::unique_ptr<LocalHttpServer> server;
+    TrackingLauncher tracking;
+    QStringList loaded;
+};
+
+TEST_F(VarevuDownloads, TwoImageCoversShowVarevusProgressThenBothFilesAreThere)
+{
+    for (const char* media : {"VCD", "PSX"}) {
+        SCOPED_TRACE(media);
+        const QString folder = QString("/content/jacketeersoft/") + QString(media).toLower() + "/";
+        const QByteArray back = jpeg(905, 709, Qt::darkBlue);
+        const QByteArray front = jpeg(709, 709, Qt::darkRed);
+        server->put(folder + "Two_Sides-back.jpg", back);
+        server->put(folder + "Two_Sides-front.jpg", front);
+        // Each image takes two seconds: the poll sees both stages.
+        server->clear_faults();
+        server->set_fault("slow 2", folder + "Two_Sides-back.jpg");
+        server->set_fault("slow 2", folder + "Two_Sides-front.jpg");
+        settings.Download_Mode = media;
+        settings.Mode = cover_mode::jewel_case;
+        host->status_texts.clear();
+        loaded.clear();
+
+        ASSERT_TRUE(download("Two Sides"));
+        const QStringList progress = host->status_texts.filter(QRegularExpression("^Downloading \\d of 2$"));
+        ASSERT_FALSE(progress.isEmpty());
+        EXPECT_EQ(progress.first(), "Downloading 1 of 2");
+        EXPECT_EQ(progress.last(), "Downloading 2 of 2");
+        EXPECT_EQ(read_bytes(cover_path(media, "Two_Sides-back.jpg")), back);
+        EXPECT_EQ(read_bytes(cover_path(media, "Two_Sides-front.jpg")), front);
+        EXPECT_EQ(loaded, QStringList{"Two Sides"});
+        EXPECT_EQ(host->status_texts.last(), text("21076"));
+        EXPECT_EQ(server->requests(), QStringList({"GET " + folder + "Two_Sides-back.jpg",
+                                                  "GET " + folder + "Two_Sides-front.jpg"}));
+        server->clear_requests();
+    }
+}
+
+TEST_F(VarevuDownloads, CoverOnDiskIsShownWithoutAnyRequest)
+{
+    make_cover("DVD", "Here_Already_full.jpg");
+    ASSERT_TRUE(download("Here Already"));
+    EXPECT_TRUE(tracking.started.isEmpty());
+    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_EQ(loaded, QStringList{"Here Already"});
+}
+
+TEST_F(VarevuDownloads, CoverTheServersLackIsReportedWithItsTitle)
+{
+    ASSERT_TRUE(download("Not There"));
+    EXPECT_EQ(tracking.started.size(), 1);
+    EXPECT_EQ(host->status_texts.last(), text("21078"));
+    EXPECT_EQ(log_rows().last(), titled(text("21079"), "Not There"));
+    EXPECT_EQ(main->cmd_download()->text(), text("21013"));
+    EXPECT_TRUE(loaded.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(cover_path("DVD", "Not_There_full.jpg")));
+}
+
+TEST_F(VarevuDownloads, WithoutVarevuTheDownloadEndsAtOnce)
+{
+    ASSERT_TRUE(QFile::remove(root.program_dir() + "/varevu"));
+    ASSERT_TRUE(download("Some Title", 2000));
+    EXPECT_TRUE(tracking.started.isEmpty());
+    EXPECT_EQ(host->status_texts.last(), text("21078"));
+    EXPECT_TRUE(log_rows().contains(text("21078")));
+    EXPECT_EQ(main->cmd_download()->text(), text("21013"));
+    EXPECT_FALSE(transfer_busy);
+    EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(VarevuDownloads, CancelInASlowAnswerEndsOurVarevuAndSparesAnother)
+{
+    server->put("/content/jacketeersoft/dvd/Slow_Title_full.jpg", jpeg(1075, 725, Qt::darkGreen));
+    server->set_fault("slow 20");
+    // A program named varevu that this program did not start.
+    const QString other_folder = root.root() + "/elsewhere";
+    QDir().mkpath(other_folder);
+    ASSERT_TRUE(QFile::copy("/bin/sleep", other_folder + "/varevu"));
+    QProcess other;
+    other.start(other_folder + "/varevu", {"30"});
+    ASSERT_TRUE(other.waitForStarted(5000));
+
+    list_titles({"Slow Title"});
+    select_title("Slow Title");
+    press_download();
+    ASSERT_EQ(tracking.started.size(), 1);
+    const qint64 ours = tracking.started.first();
+    // Varevu is waiting for the server's answer.
+    ASSERT_TRUE(run_until([&] { return !server->requests().isEmpty(); }, 10000));
+    EXPECT_EQ(main->cmd_download()->text(), text("21044"));
+
+    press_download();
+    EXPECT_EQ(tracking.ended, QList<qint64>{ours});
+    EXPECT_TRUE(run_until([&] { return !alive(ours); }, 5000));
+    EXPECT_EQ(other.state(), QProcess::Running);
+    EXPECT_FALSE(QFileInfo::exists(cover_path("DVD", "Slow_Title_full.jpg")));
+    EXPECT_EQ(QDir(root.covers_dir() + "/DVD").entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(main->cmd_download()->text(), text("21013"));
+    EXPECT_FALSE(transfer_busy);
+    EXPECT_FALSE(download_poll_active());
+    EXPECT_TRUE(loaded.isEmpty());
+    other.kill();
+    other.waitForFinished(2000);
+}
+
+}  // namespace
