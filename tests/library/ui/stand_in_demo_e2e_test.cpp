@@ -1,0 +1,190 @@
+// What `make run` shows a new user: this build installed into a temporary
+// data folder, scripts/run-with-stand-in.sh starting the local stand-ins of
+// the maker's servers and jacketeer on a virtual X display. The script goes
+// as a new user would: the first start asks for the cover list, every media
+// type lists its sample titles, a DVD and a PSX cover are downloaded and
+// the DVD cover is printed to the PDF printer. A picture per media type and
+// the printed page are kept in artifacts/library.
+
+#include "platform/ini_reader.h"
+#include "support/file_contents.h"
+#include "support/installation.h"
+#include "support/pdf_tools.h"
+#include "support/xvfb_display.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QString text_of(const char* key)
+{
+    return ini::read_profile_string(QString(JK_SOURCE_DIR) + "/data/language.dat", "English",
+                                    QString::fromLatin1(key));
+}
+
+struct TypeTitles {
+    const char* type;
+    QStringList titles;
+};
+
+// The sample catalogue's current titles of each media type, in file order,
+// as a new user sees them: English covers only, so the titles that name
+// another cover language stay hidden.
+const QList<TypeTitles>& sample_titles()
+{
+    static const QList<TypeTitles> titles = {
+        {"CD",
+         {"4 Seasons in Brass", "Amber Fields", "Copper Kettle Sessions", "Evening Tide", "Low Clouds",
+          "Northern Lines", "Paper Boats", "Quiet Hours", "Salt, Sand and Stone", "Winter Orchard"}},
+        {"DVD",
+         {"2 Rivers", "Blue Summit", "Glass Lighthouse", "Harbor Lights", "Iron Meadow", "Midnight Garden",
+          "The Long Corridor", "Yellow Kite"}},
+        {"PSX",
+         {"3D Puzzle Tower", "Brick Racer", "Crystal Caves", "Dune Patrol", "Frog Kingdom", "Hover League",
+          "Marble Maze", "Neon Alley", "Robot Garden", "Sky Ferry"}},
+        {"PSX2",
+         {"Arctic Rally", "Castle Builders", "Deep Reef", "Gravity Circus", "Lantern Quest", "Orbit Station",
+          "Pixel Pilots", "Stone Guardians", "Tidal Run"}},
+        {"VCD",
+         {"1000 Steps", "Bamboo Bridge", "Coastal Walks", "Desert Song", "Garden Tour", "Kite Festival",
+          "Mountain Rail", "Paper Kites", "River Market", "Village Bakers"}},
+        {"XBOX",
+         {"5 Star Kitchen", "Apex Drift", "Bolt Brigade", "Cinder Keep", "Echo Canyon", "Frost Harbor",
+          "Granite Legion", "Lunar Outpost", "Night Courier", "Zephyr Cup"}},
+    };
+    return titles;
+}
+
+TEST(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
+{
+    XvfbDisplay display;
+    if (display.display().isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString data = tmp.path() + "/data";
+    const QString home = tmp.path() + "/home";
+    QDir().mkpath(home);
+
+    // This build, installed as `make install` does.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : env.keys())
+        if (name.startsWith("JACKETEER_") || name.startsWith("XDG_"))
+            env.remove(name);
+    env.insert("HOME", home);
+    env.insert("XDG_DATA_HOME", data);
+    env.insert("XDG_CONFIG_HOME", tmp.path() + "/config");
+    QProcess install;
+    install.setProcessEnvironment(env);
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(JK_CMAKE_COMMAND, {"--install", JK_BINARY_DIR});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    const QString program_dir = data + "/Tessaly/Jacketeer";
+
+    const QString art = artifacts_dir("library");
+    const QString status_updated = "status: " + text_of("21040");
+    const QString status_loaded = "status: " + text_of("21076");
+    // A new user opens the Download Module once the list is there.
+    QStringList script = {"do: wait-log 60 " + status_updated, "do: menu mnu_view_download"};
+    for (const TypeTitles& t : sample_titles()) {
+        script << QString("do: choose cmb_type %1").arg(t.type) << "do: choose cmb_letter Complete List"
+               << "do: report titles" << QString("do: grab %1/demo_%2.png").arg(art, QString(t.type).toLower());
+    }
+    // The PSX cover first, then the DVD cover, which stays the active window
+    // and is printed.
+    script << "do: choose cmb_type PSX"
+           << "do: click lst_covers Crystal Caves"
+           << "do: press cmd_download"
+           << "do: wait-log 60 " + status_loaded << "do: choose cmb_type DVD"
+           << "do: click lst_covers Blue Summit"
+           << "do: press cmd_download"
+           << "do: wait-log 60 " + status_loaded << "do: grab " + art + "/demo_downloaded.png"
+           << "print_dialog: Test PDF"
+           << "do: menu mnu_file_print"
+           << "do: wait-log 60 pdf: "
+           << "do: menu mnu_file_exit";
+    const QString script_path = tmp.path() + "/script.txt";
+    const QString log_path = tmp.path() + "/test.log";
+    write_bytes(script_path, (script.join("\n") + "\n").toUtf8());
+
+    env.insert("JACKETEER_STAND_IN", tmp.path() + "/stand-in");
+    env.insert("JACKETEER_TEST_SCRIPT", script_path);
+    env.insert("JACKETEER_TEST_LOG", log_path);
+    env.insert("JACKETEER_FATAL_GUARDS", "1");
+    env.insert("JACKETEER_PRINTERS", "Test PDF");
+    env.insert("JACKETEER_PDF_DIR", tmp.path() + "/pdf");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display.display());
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start("bash", {QString(JK_SOURCE_DIR) + "/scripts/run-with-stand-in.sh", program_dir});
+    ASSERT_TRUE(run.waitForFinished(240000)) << read_lines(log_path).join('\n').toStdString();
+    const QStringList log = read_lines(log_path);
+    const std::string shown = log.join('\n').toStdString() + "\n" + run.readAll().toStdString();
+    ASSERT_EQ(run.exitCode(), 0) << shown;
+
+    // The first start asks for the cover list, which the stand-in gives.
+    EXPECT_GE(index_of_prefix(log, "prompt: No record of when cover list was last updated.  Update Necessary"), 0)
+        << shown;
+    EXPECT_GE(index_of_prefix(log, status_updated), 0) << shown;
+    EXPECT_LT(index_of_prefix(log, "wait-timeout:"), 0) << shown;
+
+    // Each media type lists exactly its sample titles.
+    QStringList reported;
+    for (const QString& line : log)
+        if (line.startsWith("titles: "))
+            reported << line.mid(8);
+    ASSERT_EQ(reported.size(), sample_titles().size()) << shown;
+    for (int i = 0; i < reported.size(); ++i)
+        EXPECT_EQ(reported[i], sample_titles()[i].titles.join(" | ")) << sample_titles()[i].type;
+
+    // Two covers loaded and printed; the drawn DVD cover runs from dark at
+    // the top to light at the bottom.
+    int loaded = 0;
+    for (const QString& line : log)
+        if (line == status_loaded)
+            ++loaded;
+    EXPECT_EQ(loaded, 2) << shown;
+    // Print sends every listed cover: the PSX jewel case on a letter page,
+    // then the DVD cover on one landscape legal page.
+    QStringList pdfs;
+    for (const QString& line : log)
+        if (line.startsWith("pdf: "))
+            pdfs << line.mid(5);
+    ASSERT_EQ(pdfs.size(), 2) << shown;
+    const std::optional<PdfInfo> jewel = pdf_info(pdfs[0]);
+    ASSERT_TRUE(jewel);
+    EXPECT_NEAR(jewel->page_sizes.value(0).width(), 612, 0.5);
+    pdf_page_image(pdfs[0], 1, 72, art + "/demo_printed_psx.png");
+    const QString pdf = pdfs[1];
+    const std::optional<PdfInfo> info = pdf_info(pdf);
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->pages, 1);
+    EXPECT_NEAR(info->page_sizes[0].width(), 1008, 0.5);
+    EXPECT_NEAR(info->page_sizes[0].height(), 612, 0.5);
+    const QImage page = pdf_page_image(pdf, 1, 72, art + "/demo_printed_dvd.png");
+    ASSERT_FALSE(page.isNull());
+    // Twips to points at 72 dpi: one point is 20 twips.
+    const int top = qGray(page.pixel(10080 / 20, 1500 / 20));
+    const int bottom = qGray(page.pixel(10080 / 20, 10800 / 20));
+    EXPECT_GE(bottom - top, 60) << "top " << top << ", bottom " << bottom;
+
+    // The stand-ins were asked for the catalogue and the three pictures,
+    // nothing else.
+    QStringList requests = read_lines(tmp.path() + "/stand-in/logs/http-main.log") +
+                           read_lines(tmp.path() + "/stand-in/logs/http-second.log");
+    requests.sort();
+    EXPECT_EQ(requests, (QStringList{"GET /content/jacketeersoft/clist.txt",
+                                     "GET /content/jacketeersoft/dvd/Blue_Summit_full.jpg",
+                                     "GET /content/jacketeersoft/psx/Crystal_Caves-back.jpg",
+                                     "GET /content/jacketeersoft/psx/Crystal_Caves-front.jpg"}));
+}
+
+}  // namespace
