@@ -31,6 +31,9 @@ namespace {
 
 const QString k_cover_path = "/content/jacketeersoft/dvd/The_Long_Road_full.jpg";
 const QString k_list_path = "/content/jacketeersoft/clist.txt";
+// new_covers.txt after the fixture catalogue: each media type's heading and
+// its new titles.
+const QByteArray k_new_covers = "[CD]\r\nZebra Days\r\n[DVD]\r\n[PSX]\r\nBravo Team 2\r\n[PSX2]\r\n[VCD]\r\n[XBOX]\r\n";
 
 // A made-up cover: a vertical gradient with its title in white.
 QByteArray cover_picture(int width, int height, const QString& title)
@@ -138,18 +141,23 @@ TEST_F(JacketeerLibrary, DownloadButtonFetchesTheChosenDvdCoverThroughVarevu)
         "do: choose cmb_type DVD",
         "do: choose cmb_letter Complete List",
         "do: click lst_covers The Long Road",
-        "do: download",
-        "do: wait-transfer 20",
+        "do: press cmd_download",
+        "do: wait-log 20 status: " + text("21076"),
         "do: grab " + png,
         "do: menu mnu_file_exit",
     });
 
-    EXPECT_GE(index_of_prefix(log, "waited: transfer"), 0) << log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << log.join('\n').toStdString();
     EXPECT_GE(index_of_prefix(log, "start: varevu jacketeer"), 0);
     EXPECT_EQ(server->requests(), QStringList{"GET " + k_cover_path});
     EXPECT_EQ(read_bytes(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg"), cover);
     EXPECT_EQ(logged(log, text("21119") + " The_Long_Road"), 1);
     EXPECT_EQ(logged(log, text("21079") + " \"The Long Road\""), 0);
+    // Loaded into the cover window, logged with its path and recorded.
+    const QString local = inst->covers_dir() + "/DVD/The_Long_Road_full.jpg";
+    EXPECT_EQ(logged(log, text("21074") + " \"" + QDir::cleanPath(local) + "\""), 1) << log.join('\n').toStdString();
+    EXPECT_EQ(read_bytes(inst->program_dir() + "/download.hst"), (QDir::cleanPath(local) + "\"").toUtf8());
+    EXPECT_EQ(logged(log, text("21076") + " \"The Long Road\""), 1);
     EXPECT_FALSE(QImage(png).isNull());
 }
 
@@ -192,13 +200,13 @@ TEST_F(JacketeerLibrary, GetUpdatedListReplacesTheCatalogueOrKeepsTheOldOne)
             "do: choose cmb_type DVD",
             "do: choose cmb_letter Complete List",
             "do: menu mnu_file_update",
-            "do: wait-transfer 30",
+            "do: wait-log 30 status: " + text(c.retrieved ? "21040" : "21039"),
             "do: report preview",
             "do: grab " + png,
             "do: menu mnu_file_exit",
         });
 
-        EXPECT_GE(index_of_prefix(log, "waited: transfer"), 0) << log.join('\n').toStdString();
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << log.join('\n').toStdString();
         EXPECT_EQ(logged(log, text("21042")), 1);
         EXPECT_FALSE(QFileInfo::exists(inst->program_dir() + "/cover_list.dat.bak"));
         // The list shows the catalogue's titles either way.
@@ -214,6 +222,8 @@ TEST_F(JacketeerLibrary, GetUpdatedListReplacesTheCatalogueOrKeepsTheOldOne)
             EXPECT_EQ(logged(log, text("21040")), 1);
             EXPECT_EQ(logged(log, text("21039")), 0);
             EXPECT_EQ(saved_settings().Last_Update, "2026-12-14 00:01:00");
+            // The new covers of every media type, in the table's order.
+            EXPECT_EQ(read_bytes(inst->program_dir() + "/new_covers.txt"), k_new_covers);
         } else {
             EXPECT_EQ(read_bytes(list_file), old_list);
             EXPECT_EQ(logged(log, text("21039")), 1);
@@ -241,7 +251,9 @@ TEST_F(JacketeerLibrary, OldCatalogueIsOfferedForUpdateAtStartUp)
         // Updated a minute before the last midnight; asked after one day.
         inst->write_update_settings("2026-12-13 23:59:00", 1);
         inst->set_environment("JACKETEER_NOW", "2026-12-14T00:01:00");
-        const QStringList log = run({QString("message: ") + c.answer, "do: wait-transfer 30", "do: menu mnu_file_exit"});
+        const QString end = c.fetched ? "status: " + text("21039") : QString("ready: ");
+        const QStringList log = run({QString("message: ") + c.answer, "do: wait-log 30 " + end, "do: menu mnu_file_exit"});
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << log.join('\n').toStdString();
 
         const QStringList prompts = log.filter(QRegularExpression("^prompt: "));
         EXPECT_EQ(prompts, QStringList{"prompt: Covers List has not been updated for the last 1 Days.\\n"
@@ -294,9 +306,10 @@ TEST_F(JacketeerLibrary, DownloadsThatCannotBeMadeSaySo)
             script << "do: cover-type " + c.cover_type << "do: menu mnu_view_download"
                    << "do: menu mnu_view_download";
         }
-        script << "do: download"
-               << "do: wait-transfer 20"
-               << "do: menu mnu_file_exit";
+        // The end of each: the failed download's status, or the prompt.
+        const QString end = c.prompt.isEmpty() ? "status: " + text("21078") : "prompt: " + c.prompt;
+        script << "do: press cmd_download"
+               << "do: wait-log 20 " + end << "do: menu mnu_file_exit";
         const QStringList log = run(script);
 
         if (!c.logged_text.isEmpty()) {
@@ -304,7 +317,7 @@ TEST_F(JacketeerLibrary, DownloadsThatCannotBeMadeSaySo)
         }
         EXPECT_EQ(log.filter(QRegularExpression("^prompt: ")).join('|'),
                   c.prompt.isEmpty() ? QString() : "prompt: " + c.prompt) << log.join('\n').toStdString();
-        EXPECT_GE(index_of_prefix(log, "waited: transfer"), 0);
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1);
         EXPECT_FALSE(QFileInfo::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg"));
         if (c.without_varevu || !c.cover_type.isEmpty()) {
             EXPECT_TRUE(server->requests().isEmpty());

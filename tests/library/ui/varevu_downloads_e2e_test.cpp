@@ -1,13 +1,16 @@
 // The download engine in the test process with the real varevu program,
 // started by the program's own launcher, fetching from a local web server:
-// Varevu's progress in the status bar, a failed fetch, a missing varevu, and
-// a cancel in the middle of a slow answer.
+// Varevu's progress in the status bar, the two pictures of a jewel case in
+// their places, a damaged picture fetched once more, a failed fetch, a
+// missing varevu, and a cancel in the middle of a slow answer.
 
 #include "library/ui/library_ui_fixture.h"
 
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "covers/cover_types.h"
+#include "covers/ui/cover_windows.h"
+#include "covers/ui/frm_cover.h"
 #include "library/transfer_state.h"
 #include "library/ui/downloads.h"
 #include "platform/launcher.h"
@@ -208,6 +211,48 @@ TEST_F(VarevuDownloads, CancelInASlowAnswerEndsOurVarevuAndSparesAnother)
     EXPECT_TRUE(loaded.isEmpty());
     other.kill();
     other.waitForFinished(2000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VarevuDownloads, TwoImageCoversLoadTheFrontLeftAndTheBackRight)
+{
+    set_cover_loader({});
+    for (const char* media : {"VCD", "PSX"}) {
+        SCOPED_TRACE(media);
+        const QString folder = QString("/content/jacketeersoft/") + QString(media).toLower() + "/";
+        server->put(folder + "Two_Sides-back.jpg", jpeg(905, 709, Qt::darkBlue));
+        server->put(folder + "Two_Sides-front.jpg", jpeg(709, 709, Qt::darkRed));
+        settings.Download_Mode = media;
+        settings.Mode = cover_mode::jewel_case;
+
+        ASSERT_TRUE(download("Two Sides"));
+        const frm_cover* cover = active_cover;
+        ASSERT_NE(cover, nullptr);
+        EXPECT_EQ(cover->picture(CoverImage::left).size(), QSize(709, 709));
+        EXPECT_EQ(cover->picture(CoverImage::right).size(), QSize(905, 709));
+        EXPECT_EQ(host->status_texts.last(), text("21076"));
+    }
+}
+
+TEST_F(VarevuDownloads, DamagedPictureIsFetchedOnceMoreThenReported)
+{
+    set_cover_loader({});
+    // It begins like a JPEG file, so it passes the transfer's check, and
+    // then decodes to nothing.
+    QByteArray damaged("\xFF\xD8\xFF\xE0", 4);
+    damaged.append(QByteArray(4000, 'x'));
+    const QString path = "/content/jacketeersoft/dvd/Broken_Record_full.jpg";
+    server->put(path, damaged);
+
+    ASSERT_TRUE(download("Broken Record"));
+    ASSERT_TRUE(run_until([] { return !download_poll_active(); }, 15000));
+    EXPECT_EQ(server->requests(), QStringList({"GET " + path, "GET " + path}));
+    EXPECT_EQ(host->status_texts.last(), text("21077"));
+    EXPECT_FALSE(QFileInfo::exists(cover_path("DVD", "Broken_Record_full.jpg")));
+    EXPECT_FALSE(image_loaded_ok);
 }
 
 }  // namespace
