@@ -20,15 +20,6 @@ int listed(const QString& line)
     return line.section("titles=", 1).section(' ', 0, 0).toInt();
 }
 
-QStringList lines_starting(const QStringList& log, const QString& prefix)
-{
-    QStringList out;
-    for (const QString& l : log)
-        if (l.startsWith(prefix))
-            out << l;
-    return out;
-}
-
 }  // namespace
 
 TEST(JacketeerCatalogue, ChosenMediaTypeAndSectionListTheirTitles)
@@ -74,7 +65,7 @@ TEST(JacketeerCatalogue, ChosenMediaTypeAndSectionListTheirTitles)
     ASSERT_EQ(inst.run("jacketeer"), 0) << inst.log_lines().join('\n').toStdString();
     const QStringList log = inst.log_lines();
 
-    const QStringList previews = lines_starting(log, "preview: ");
+    const QStringList previews = lines_with_prefix(log, "preview: ");
     ASSERT_EQ(previews.size(), 5) << log.join('\n').toStdString();
     // "A": Alpha Centauri, alien Harbour, Armoured Core; "A/B Side" is
     // refused. Then all five, the one new cover, the one digit title.
@@ -89,7 +80,7 @@ TEST(JacketeerCatalogue, ChosenMediaTypeAndSectionListTheirTitles)
     // Log lines read "log: <number> <text>".
     const auto logged = [&log](const QString& text) {
         int n = 0;
-        for (const QString& l : lines_starting(log, "log: "))
+        for (const QString& l : lines_with_prefix(log, "log: "))
             n += l.section(' ', 2) == text;
         return n;
     };

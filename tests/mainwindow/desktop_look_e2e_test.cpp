@@ -38,8 +38,7 @@ protected:
         if (display->display().isEmpty())
             GTEST_SKIP() << "no Xvfb display";
         inst = std::make_unique<Installation>();
-        inst->set_environment("QT_QPA_PLATFORM", "xcb");
-        inst->set_environment("DISPLAY", display->display());
+        inst->use_display(display->display());
         inst->set_environment("HOME", inst->root());
     }
 

@@ -33,15 +33,6 @@ QHash<QString, QString> pairs_of(const QStringList& log, const QString& prefix)
     return out;
 }
 
-QStringList lines_with(const QStringList& log, const QString& prefix)
-{
-    QStringList out;
-    for (const QString& l : log)
-        if (l.startsWith(prefix))
-            out << l;
-    return out;
-}
-
 QString join(const QStringList& log)
 {
     return log.join('\n');
@@ -121,7 +112,7 @@ TEST(JacketeerFirstStart, NoSettingsFileOnlyTellsOfTheCatalogueAndLogsItsAbsence
                                                "do: menu mnu_file_exit",
                                            });
     ASSERT_GE(index_of_prefix(log, "ready: "), 0) << join(log).toStdString();
-    EXPECT_EQ(lines_with(log, "prompt: ").join('\n').toStdString(), no_record.toStdString());
+    EXPECT_EQ(lines_with_prefix(log, "prompt: ").join('\n').toStdString(), no_record.toStdString());
     int missing = 0;
     for (const QString& l : log)
         if (l.startsWith("log: ") && l.contains("No cover list was found"))
@@ -131,7 +122,7 @@ TEST(JacketeerFirstStart, NoSettingsFileOnlyTellsOfTheCatalogueAndLogsItsAbsence
     // The stored flags pass the check silently at the next start too; the
     // catalogue, which no server gave, is still unknown.
     const QStringList next = run_once(inst, {"do: menu mnu_file_exit"});
-    EXPECT_EQ(lines_with(next, "prompt: ").join('\n').toStdString(), no_record.toStdString());
+    EXPECT_EQ(lines_with_prefix(next, "prompt: ").join('\n').toStdString(), no_record.toStdString());
 }
 
 TEST(JacketeerLanguage, BrokenLanguageFileHandsOverOrKeepsTheStoredLanguage)

@@ -173,3 +173,20 @@ int index_of_prefix(const QStringList& lines, const QString& prefix, int from)
             return i;
     return -1;
 }
+
+void Installation::use_display(const QString& display)
+{
+    if (display.isEmpty())
+        return;
+    set_environment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    set_environment(QStringLiteral("DISPLAY"), display);
+}
+
+QStringList lines_with_prefix(const QStringList& lines, const QString& prefix)
+{
+    QStringList out;
+    for (const QString& line : lines)
+        if (line.startsWith(prefix))
+            out << line;
+    return out;
+}

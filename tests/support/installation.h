@@ -47,6 +47,11 @@ public:
     // a display, another printer list).
     void set_environment(const QString& name, const QString& value) { m_extra.insert(name, value); }
 
+    // The programs show their windows on display (":N") through the X
+    // platform; nothing changes for an empty display (Xvfb missing: the
+    // offscreen platform stays).
+    void use_display(const QString& display);
+
     // The test log as lines.
     QStringList log_lines() const;
 
@@ -65,3 +70,6 @@ private:
 
 // Index of the first line starting with prefix, -1 when there is none.
 int index_of_prefix(const QStringList& lines, const QString& prefix, int from = 0);
+
+// The lines that start with prefix, in order.
+QStringList lines_with_prefix(const QStringList& lines, const QString& prefix);

@@ -28,10 +28,7 @@ protected:
     {
         display = std::make_unique<XvfbDisplay>();
         inst = std::make_unique<Installation>();
-        if (!display->display().isEmpty()) {
-            inst->set_environment("QT_QPA_PLATFORM", "xcb");
-            inst->set_environment("DISPLAY", display->display());
-        }
+        inst->use_display(display->display());
         // A DVD full cover of a 1 or 2 disc case, Download Module off.
         const SettingsRecord saved = settings;
         load_settings();

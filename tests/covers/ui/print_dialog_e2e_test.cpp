@@ -34,10 +34,7 @@ protected:
         display = std::make_unique<XvfbDisplay>();
         inst = std::make_unique<Installation>();
         inst->set_environment("JACKETEER_PRINTERS", k_printers);
-        if (!display->display().isEmpty()) {
-            inst->set_environment("QT_QPA_PLATFORM", "xcb");
-            inst->set_environment("DISPLAY", display->display());
-        }
+        inst->use_display(display->display());
     }
 
     void TearDown() override

@@ -77,10 +77,7 @@ TEST_F(CatalogueUpdate, GetUpdatedListKeepsTheOldCatalogueAsideAndAsksVarevuForT
     };
     menu("mnu_file_update")->trigger();
 
-    ASSERT_EQ(launcher.starts.size(), 1);
-    EXPECT_EQ(launcher.starts[0].program, root.program_dir() + "/varevu");
-    EXPECT_EQ(launcher.starts[0].args, QStringList{"jacketeer"});
-    EXPECT_TRUE(launcher.starts[0].hidden);
+    expect_one_hidden_varevu_start();
     EXPECT_EQ(at_start["file_type"], "list");
     EXPECT_EQ(at_start["server_file"], "clist");
     EXPECT_EQ(at_start["http_success"], "(absent)");

@@ -71,10 +71,7 @@ TEST_F(Downloads, DownloadButtonSendsTheRequestAndStartsVarevuHidden)
     select_title("The Long Road");
     press_download();
 
-    ASSERT_EQ(launcher.starts.size(), 1);
-    EXPECT_EQ(launcher.starts[0].program, root.program_dir() + "/varevu");
-    EXPECT_EQ(launcher.starts[0].args, QStringList{"jacketeer"});
-    EXPECT_TRUE(launcher.starts[0].hidden);
+    expect_one_hidden_varevu_start();
     EXPECT_EQ(at_start["file_type"], "dvd");
     EXPECT_EQ(at_start["server_file"], "The_Long_Road");
     for (const char* gone : {"vcd_image", "http_success", "results"})

@@ -154,3 +154,11 @@ bool LibraryUiFixture::run_until(const std::function<bool()>& pred, int timeout_
     }
     return true;
 }
+
+void LibraryUiFixture::expect_one_hidden_varevu_start() const
+{
+    ASSERT_EQ(launcher.starts.size(), 1);
+    EXPECT_EQ(launcher.starts[0].program, root.program_dir() + "/varevu");
+    EXPECT_EQ(launcher.starts[0].args, QStringList{"jacketeer"});
+    EXPECT_TRUE(launcher.starts[0].hidden);
+}

@@ -37,6 +37,10 @@ protected:
     // Presses the side pane's Download button.
     void press_download();
 
+    // Exactly one program was started: the installation's varevu, hidden,
+    // with its one request argument.
+    void expect_one_hidden_varevu_start() const;
+
     // A request value of Varevu's key; std::nullopt when absent.
     static std::optional<QString> value(const QString& name);
     static void set_value(const QString& name, const QString& text);

@@ -29,10 +29,7 @@ protected:
         reset_program_state();
         display = std::make_unique<XvfbDisplay>();
         inst = std::make_unique<Installation>();
-        if (!display->display().isEmpty()) {
-            inst->set_environment("QT_QPA_PLATFORM", "xcb");
-            inst->set_environment("DISPLAY", display->display());
-        }
+        inst->use_display(display->display());
         // A DVD full cover of a 1 or 2 disc case, the Download Module on:
         // opening a picture switches it off.
         load_settings();
