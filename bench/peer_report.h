@@ -1,0 +1,16 @@
+#pragma once
+// One line per figure that has a peer: ours, the peer's, their ratio and the
+// aim, so that `make bench` reads as a table of comparisons:
+//   peer: start-up xvfb 312.4 ms | bare window 151.0 ms | 2.07 x (aim <= 1.50 x)
+// Printed after the benchmarks of a program have run, from the medians they
+// measured.
+
+#include <cstdio>
+
+inline void report_peer(const char* figure, double ours_ms, const char* peer, double peer_ms, double aim_ratio)
+{
+    const double ratio = peer_ms > 0 ? ours_ms / peer_ms : 0;
+    std::printf("peer: %s %.3f ms | %s %.3f ms | %.2f x (aim <= %.2f x)%s\n", figure, ours_ms, peer, peer_ms, ratio,
+                aim_ratio, ratio <= aim_ratio ? "" : "  NOT MET");
+    std::fflush(stdout);
+}
