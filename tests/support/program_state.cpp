@@ -28,6 +28,7 @@
 #include "library/job_queue.h"
 #include "library/transfer_state.h"
 #include "library/ui/downloads.h"
+#include "library/ui/open_files.h"
 #include "mainwindow/frm_main.h"
 #include "platform/busy_cursor.h"
 #include "platform/file_dialogs.h"
@@ -119,6 +120,7 @@ void reset_program_state()
     // The downloads' timers, the Varevu processes they know and the loader
     // seam; the clock the catalogue's age is read with.
     reset_downloads();
+    set_failed_load_refetch({});
     program_clock::set_now(std::nullopt);
 
     // preferences, the main program and the transfer program. The start's
