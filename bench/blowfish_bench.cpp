@@ -207,8 +207,14 @@ void file_64mb(benchmark::State& state, bool encipher)
     const QString cipher = dir.filePath("cipher.dat");
     const QString back = dir.filePath("back.bin");
     {
+        // Written a megabyte at a time, so that the program's peak memory
+        // (time -v) shows what the file operations hold.
+        const QByteArray chunk = random_data(megabyte);
         QFile f(plain);
-        if (!f.open(QIODevice::WriteOnly) || f.write(random_data(64 * megabyte)) != 64 * megabyte) {
+        bool written = f.open(QIODevice::WriteOnly);
+        for (int i = 0; written && i < 64; ++i)
+            written = f.write(chunk) == chunk.size();
+        if (!written) {
             state.SkipWithError("cannot write the source file");
             return;
         }
