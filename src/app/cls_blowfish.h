@@ -24,6 +24,8 @@
 #include <array>
 #include <functional>
 
+class QIODevice;
+
 class clsBlowfish : public QObject {
     Q_OBJECT
 
@@ -39,6 +41,11 @@ public:
     // An operation started from a progress event or event pump of another
     // operation on the same instance, or data too long for the size descriptor.
     static constexpr qint32 operation_refused_error = 5;
+
+    // The size of the pieces EncryptFile and DecryptFile read, cipher and
+    // write: a whole number of blocks, large enough that the system calls do
+    // not count beside the cipher, small enough to stay in the cache.
+    static constexpr qsizetype file_piece_size = qsizetype{256} * 1024;
 
     explicit clsBlowfish(QObject* parent = nullptr);
 
@@ -72,7 +79,11 @@ public:
     // exist unless Overwrite. OutFile is written through a temporary file and
     // a rename, so a failure leaves an old OutFile whole. False for a missing
     // or empty source, an existing destination without Overwrite, a failed
-    // read, cipher operation or write.
+    // read, cipher operation or write. The file goes through in pieces of
+    // file_piece_size bytes, never held whole; the bytes written, the
+    // Progress values and the errors are those of EncryptByte (DecryptByte)
+    // over the whole file, except that a failed read or write ends the
+    // operation where it happened.
     bool EncryptFile(const QString& InFile, const QString& OutFile, bool Overwrite,
                      const QString& Key);
     bool DecryptFile(const QString& InFile, const QString& OutFile, bool Overwrite,
@@ -109,6 +120,11 @@ private:
 
     bool cipher_file(bool encipher, const QString& in_file, const QString& out_file,
                      bool overwrite, const QString& key);
+    bool encipher_stream(QIODevice& input, qsizetype length, const std::function<bool(const char*, qsizetype)>& write);
+    bool decipher_stream(QIODevice& input, qsizetype length, const std::function<bool(const char*, qsizetype)>& write);
+    bool data_fits_container(qsizetype length);
+    bool is_container_length(qsizetype length);
+    void write_container_head(uchar* head, qsizetype length);
     bool begin_operation(const QString& key);
     void report_progress(ProgressState& state, qsizetype offset);
     void finish_progress(ProgressState& state);

@@ -16,6 +16,13 @@ bool failed(QString* reason, const QString& text)
 bool write_file_atomically(const QString& path, const QByteArray& bytes, std::optional<QFileDevice::Permissions> mode,
                            QString* reason)
 {
+    return write_file_atomically_in_pieces(
+        path, [&bytes](const PieceWriter& write) { return write(bytes.constData(), bytes.size()); }, mode, reason);
+}
+
+bool write_file_atomically_in_pieces(const QString& path, const std::function<bool(const PieceWriter&)>& fill,
+                                     std::optional<QFileDevice::Permissions> mode, QString* reason)
+{
     if (path.isEmpty())
         return failed(reason, QStringLiteral("no file named"));
     QSaveFile file(path);
@@ -27,10 +34,23 @@ bool write_file_atomically(const QString& path, const QByteArray& bytes, std::op
         return failed(reason, file.errorString());
     if (mode)
         file.setPermissions(*mode);
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
+    bool write_failed = false;
+    QString write_error;
+    const PieceWriter write = [&](const char* data, qsizetype size) {
+        if (write_failed)
+            return false;
+        if (size > 0 && file.write(data, size) != size) {
+            write_failed = true;
+            write_error = file.errorString();
+            return false;
+        }
+        return true;
+    };
+    const bool complete = fill(write);
+    if (write_failed || !complete) {
+        // The temporary file goes with the QSaveFile; the old file is untouched.
         file.cancelWriting();
-        return failed(reason, error);
+        return failed(reason, write_failed ? write_error : QStringLiteral("the new content could not be made"));
     }
     if (!file.commit())
         return failed(reason, file.errorString());

@@ -8,6 +8,7 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Makes bytes the whole content of path. Without mode an existing file keeps
@@ -23,3 +24,19 @@
 // device") for a message that names it.
 bool write_file_atomically(const QString& path, const QByteArray& bytes,
                            std::optional<QFileDevice::Permissions> mode = std::nullopt, QString* reason = nullptr);
+
+// Appends one piece to the new content; false when the write failed, after
+// which nothing more is written.
+using PieceWriter = std::function<bool(const char* data, qsizetype size)>;
+
+// The same write for content made piece by piece, so that a large file never
+// has to be held whole: fill writes the pieces in order through the writer it
+// is given and returns true when the content is complete. The file becomes
+// the new content only then, and only when every piece was written whole;
+// when fill returns false or a piece fails, the result is false with an old
+// file left whole and no temporary file left behind, as above. reason gets a
+// failed write's account, or "the new content could not be made" when fill
+// gave up on its own (a failed read of its source).
+bool write_file_atomically_in_pieces(const QString& path, const std::function<bool(const PieceWriter&)>& fill,
+                                     std::optional<QFileDevice::Permissions> mode = std::nullopt,
+                                     QString* reason = nullptr);

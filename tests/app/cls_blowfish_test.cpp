@@ -4,6 +4,8 @@
 
 #include "app/cls_blowfish.h"
 #include "platform/codec1252.h"
+#include "support/file_size_limit.h"
+#include "support/program_state.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -600,8 +602,82 @@ TEST(ClsBlowfish, RandomDataRoundTripsThroughBytesTextsAndHex)
     }
 }
 
+TEST(ClsBlowfish, SharedOwnAndBorrowedArraysGiveTheSameResultsAndLeaveOtherHoldersAlone)
+{
+    // An array of its own is ciphered where it lies; one that shares its
+    // bytes with another holder, or borrows them (fromRawData), gets a new
+    // array and the other holder keeps the old bytes. Lengths 0 to 40 take
+    // the deciphering through every number of blocks left over after its
+    // groups; a wrong key takes the failing path, which leaves the array
+    // deciphered at its full length.
+    std::mt19937 rng(17);
+    std::vector<int> lengths;
+    for (int length = 0; length <= 40; ++length)
+        lengths.push_back(length);
+    for (int length : {100, 1001, 4096, 65536 + 3})
+        lengths.push_back(length);
+    for (int length : lengths) {
+        SCOPED_TRACE(length);
+        const QByteArray data = random_bytes(rng, length);
+        const auto make = [](QByteArray source, int how, QByteArray& other) {
+            switch (how) {
+            case 0:  // its own bytes, with room to spare
+                source.reserve(source.size() + 100);
+                return source;
+            case 1:  // shared with other
+                other = source;
+                return other;
+            default:  // borrowed from other
+                other = source;
+                return QByteArray::fromRawData(other.constData(), other.size());
+            }
+        };
+        QByteArray expected_container;
+        QByteArray expected_wrong;
+        bool expected_wrong_ok = false;
+        for (int how = 0; how < 3; ++how) {
+            SCOPED_TRACE(how);
+            clsBlowfish bf;
+            bf.set_event_pump({});
+            fix_random(bf, 77, 88);
+            QByteArray other;
+            QByteArray bytes = make(QByteArray(data.constData(), data.size()), how, other);
+            ASSERT_TRUE(bf.EncryptByte(bytes, "holders"));
+            if (how == 0)
+                expected_container = bytes;
+            EXPECT_EQ(bytes, expected_container);
+            if (how != 0)
+                EXPECT_EQ(other, data);
+
+            QByteArray container = make(expected_container, how, other);
+            ASSERT_TRUE(bf.DecryptByte(container, "holders"));
+            EXPECT_EQ(container, data);
+            if (how != 0)
+                EXPECT_EQ(other, expected_container);
+
+            QByteArray wrong = make(expected_container, how, other);
+            clsBlowfish reader;
+            const bool ok = reader.DecryptByte(wrong, "not the key");
+            if (how == 0) {
+                expected_wrong = wrong;
+                expected_wrong_ok = ok;
+            }
+            EXPECT_EQ(ok, expected_wrong_ok);
+            EXPECT_EQ(wrong, expected_wrong);
+            if (!ok) {
+                EXPECT_EQ(wrong, openssl_cbc(equivalent_key("not the key"), expected_container, BF_DECRYPT));
+            }
+            if (how != 0)
+                EXPECT_EQ(other, expected_container);
+        }
+    }
+}
+
 class ClsBlowfishFiles : public testing::Test {
 protected:
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
+
     QString path(const QString& name) const { return m_root.root() + "/" + name; }
     QString write(const QString& name, const QByteArray& bytes) { return m_root.write(name, bytes); }
 
@@ -702,4 +778,200 @@ TEST_F(ClsBlowfishFiles, UnwritableFolderFailsAndLeavesTheOldFile)
     EXPECT_FALSE(m_bf.EncryptFile(plain, old, true, "k"));
     QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(read_file(old), QByteArray("old content"));
+}
+
+namespace {
+
+constexpr qsizetype piece = clsBlowfish::file_piece_size;
+
+// The names of the entries of a folder, hidden ones (a temporary file) too.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+}  // namespace
+
+TEST_F(ClsBlowfishFiles, FilesGetTheBytesAndProgressOfTheArrayOperationsAroundBlocksAndPieces)
+{
+    // The file operations go through the file a piece at a time; at every
+    // place where a piece, a block or the head can end, the file must hold
+    // exactly what the array operations make of the whole file, with the
+    // same Progress values. Data lengths give containers of a piece less a
+    // block, a piece, a piece and a block, and the data crossing each piece
+    // border at every place within a block.
+    struct Row {
+        qsizetype data;
+        bool in_place;  // source and destination the same file
+    };
+    std::vector<Row> rows = {{1, false}, {3, false}, {4, false}, {5, false}, {12, false}, {13, false},
+                             {20, false}, {100, true}};
+    for (qsizetype d = piece - 28; d <= piece - 4; ++d)
+        rows.push_back({d, false});
+    for (qsizetype d : {piece, piece + 1, 2 * piece - 12, 2 * piece - 11, 3 * piece + 5})
+        rows.push_back({d, false});
+    rows.push_back({2 * piece + 7, true});
+
+    std::mt19937 rng(23);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.data << " bytes" << (row.in_place ? ", in place" : ""));
+        const QByteArray data = random_bytes(rng, row.data);
+
+        clsBlowfish arrays;
+        arrays.set_event_pump({});
+        fix_random(arrays, 1234, 5678);
+        QByteArray container = data;
+        std::vector<int> encipher_progress;
+        {
+            ProgressLog log(arrays);
+            ASSERT_TRUE(arrays.EncryptByte(container, "pieces"));
+            encipher_progress = log.values;
+        }
+        QByteArray back = container;
+        std::vector<int> decipher_progress;
+        {
+            ProgressLog log(arrays);
+            ASSERT_TRUE(arrays.DecryptByte(back, "pieces"));
+            decipher_progress = log.values;
+        }
+        ASSERT_EQ(back, data);
+
+        clsBlowfish files;
+        files.set_event_pump({});
+        fix_random(files, 1234, 5678);
+        const QString plain = write("plain.bin", data);
+        const QString cipher = row.in_place ? plain : path("cipher.dat");
+        {
+            ProgressLog log(files);
+            ASSERT_TRUE(files.EncryptFile(plain, cipher, true, "pieces"));
+            EXPECT_EQ(log.values, encipher_progress);
+        }
+        ASSERT_EQ(read_file(cipher), container);
+        const QString out = row.in_place ? cipher : path("back.bin");
+        {
+            ProgressLog log(files);
+            ASSERT_TRUE(files.DecryptFile(cipher, out, true, "pieces"));
+            EXPECT_EQ(log.values, decipher_progress);
+        }
+        ASSERT_EQ(read_file(out), data);
+        EXPECT_EQ(files.error_number(), 0);
+    }
+}
+
+TEST_F(ClsBlowfishFiles, WrongKeyOnAFileOfManyPiecesFailsAsTheArrayDoesAndWritesNothing)
+{
+    // The size descriptor is in the first piece; the rest is still
+    // deciphered, so that Progress runs as DecryptByte's does before it
+    // fails, but nothing reaches the destination.
+    std::mt19937 rng(29);
+    const QByteArray data = random_bytes(rng, 3 * piece + 100);
+    QByteArray container = data;
+    ASSERT_TRUE(m_bf.EncryptByte(container, "right"));
+    const QString cipher = write("cipher.dat", container);
+    const QString old = write("old.bin", "old content");
+
+    clsBlowfish arrays;
+    arrays.set_event_pump({});
+    std::vector<int> expected;
+    {
+        ProgressLog log(arrays);
+        QByteArray bytes = container;
+        ASSERT_FALSE(arrays.DecryptByte(bytes, "wrong"));
+        expected = log.values;
+    }
+    ASSERT_EQ(arrays.error_number(), clsBlowfish::size_descriptor_error);
+    ASSERT_GT(expected.size(), 50u);
+
+    for (const QString& destination : {old, path("new.bin")}) {
+        SCOPED_TRACE(destination.toStdString());
+        clsBlowfish reader;
+        reader.set_event_pump({});
+        ProgressLog log(reader);
+        EXPECT_FALSE(reader.DecryptFile(cipher, destination, true, "wrong"));
+        EXPECT_EQ(reader.error_number(), clsBlowfish::size_descriptor_error);
+        EXPECT_EQ(reader.error_description(), "Incorrect size descriptor in Blowfish decryption");
+        EXPECT_EQ(log.values, expected);
+    }
+    EXPECT_EQ(read_file(old), QByteArray("old content"));
+    EXPECT_EQ(entries(m_root.root()).filter(".bin"), QStringList{"old.bin"});
+}
+
+TEST_F(ClsBlowfishFiles, AWriteThatFailsPartWayLeavesTheOldFileWhole)
+{
+    // The destination may not grow past a piece and a half: the first piece
+    // is written, the second fails part-way (a full disk).
+    std::mt19937 rng(31);
+    const QByteArray data = random_bytes(rng, 3 * piece + 5);
+    const QString plain = write("plain.bin", data);
+    ASSERT_TRUE(m_bf.EncryptFile(plain, path("cipher.dat"), true, "k"));
+    const QByteArray container = read_file(path("cipher.dat"));
+    const QByteArray old_content(1000, 'o');
+
+    struct Row {
+        const char* name;
+        bool encipher;
+        bool old;
+    };
+    const Row rows[] = {
+        {"encipher onto an old file", true, true},
+        {"encipher to a new file", true, false},
+        {"decipher onto an old file", false, true},
+        {"decipher to a new file", false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString out = path("out/dest.bin");
+        QDir(m_root.root()).mkpath("out");
+        QFile::remove(out);
+        if (row.old)
+            write("out/dest.bin", old_content);
+        clsBlowfish bf;
+        bf.set_event_pump({});
+        ProgressLog log(bf);
+        bool ok = true;
+        {
+            const FileSizeLimit limit(static_cast<rlim_t>(piece + piece / 2));
+            ok = row.encipher ? bf.EncryptFile(plain, out, true, "k") : bf.DecryptFile(path("cipher.dat"), out, true, "k");
+        }
+        EXPECT_FALSE(ok);
+        // It stopped where the write failed: no final 100.
+        ASSERT_FALSE(log.values.empty());
+        EXPECT_LT(log.values.back(), 100);
+        if (row.old)
+            EXPECT_EQ(read_file(out), old_content);
+        EXPECT_EQ(entries(path("out")), row.old ? QStringList{"dest.bin"} : QStringList{});
+    }
+    // The sources are untouched and still read back whole.
+    EXPECT_EQ(read_file(plain), data);
+    EXPECT_EQ(read_file(path("cipher.dat")), container);
+    ASSERT_TRUE(m_bf.DecryptFile(path("cipher.dat"), path("back.bin"), true, "k"));
+    EXPECT_EQ(read_file(path("back.bin")), data);
+}
+
+TEST_F(ClsBlowfishFiles, KeyChangeDuringAFileOperationIsRefused)
+{
+    // The key stays put from the first piece to the last, whatever a
+    // Progress handler tries.
+    std::mt19937 rng(37);
+    const QByteArray data = random_bytes(rng, 2 * piece + 9);
+    const QString plain = write("plain.bin", data);
+    int refused = 0;
+    QObject::connect(&m_bf, &clsBlowfish::Progress, &m_bf, [&](qint32 percent) {
+        if (percent == 50 || percent == 90) {
+            if (!m_bf.Key("other") && m_bf.error_number() == clsBlowfish::operation_refused_error)
+                ++refused;
+            QByteArray bytes("nested");
+            if (!m_bf.EncryptByte(bytes, QString()))
+                ++refused;
+        }
+    });
+    ASSERT_TRUE(m_bf.EncryptFile(plain, path("cipher.dat"), true, "mine"));
+    ASSERT_TRUE(m_bf.DecryptFile(path("cipher.dat"), path("back.bin"), true, "mine"));
+    EXPECT_EQ(refused, 8);
+    m_bf.disconnect();
+
+    clsBlowfish reader;
+    ASSERT_TRUE(reader.DecryptFile(path("cipher.dat"), path("again.bin"), true, "mine"));
+    EXPECT_EQ(read_file(path("back.bin")), data);
+    EXPECT_EQ(read_file(path("again.bin")), data);
 }

@@ -1,4 +1,5 @@
 #include "platform/atomic_file.h"
+#include "support/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,32 +37,6 @@ mode_t current_umask()
     ::umask(m);
     return m;
 }
-
-// Files above this size cannot be written while it holds: a write that fails
-// half-way for root too. SIGXFSZ is ignored meanwhile, so the write fails
-// with EFBIG instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_old_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_old_handler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old {};
-    void (*m_old_handler)(int) = nullptr;
-};
 
 constexpr auto k_private = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -159,6 +133,71 @@ TEST(AtomicFile, WritesWholeFilesWithTheAskedModeAndLeavesOldFilesWholeOnFailure
         EXPECT_EQ(left, expected);
         if (c.old)
             ::chmod(QFile::encodeName(dir.filePath("file.dat")).constData(), 0600);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AtomicFile, PiecesBecomeTheFileOnlyWhenAllWereWrittenAndTheFillCompleted)
+{
+    const QByteArray half(3000, 'h');
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> old;
+        std::vector<QByteArray> pieces;
+        int give_up_after;  // pieces written before fill returns false; -1: fill completes
+        rlim_t limit;       // file size limit while writing; 0: none
+        bool ok;
+        std::vector<bool> writes;  // what the writer answered, piece by piece
+        std::optional<QByteArray> after;
+    } cases[] = {
+        {"pieces in order, an empty one among them", "old old old", {"ab", "", "cd", half}, -1, 0, true,
+         {true, true, true, true}, "abcd" + half},
+        {"no piece at all: an empty file", "old", {}, -1, 0, true, {}, QByteArray("")},
+        {"fill gives up: the old file stays", "old", {"ab", "cd"}, 1, 0, false, {true}, "old"},
+        {"fill gives up: no new file", std::nullopt, {"ab"}, 0, 0, false, {}, std::nullopt},
+        // The second piece crosses the limit: it is written in part and
+        // fails, and the writer refuses every piece after it.
+        {"a piece fails half-way", "old", {half, half, "tail"}, -1, 4096, false, {true, false, false}, "old"},
+        {"a failed piece on a new file", std::nullopt, {half, half}, -1, 4096, false, {true, false}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("file.dat");
+        if (c.old) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(*c.old);
+        }
+        std::vector<bool> writes;
+        const auto fill = [&](const PieceWriter& write) {
+            for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+                if (static_cast<int>(i) == c.give_up_after)
+                    return false;
+                // Goes on after a refused piece, as a careless fill would:
+                // the write still fails as a whole.
+                writes.push_back(write(c.pieces[i].constData(), c.pieces[i].size()));
+            }
+            return c.give_up_after < 0 || c.give_up_after >= static_cast<int>(c.pieces.size());
+        };
+        QString reason;
+        bool ok = false;
+        if (c.limit != 0) {
+            const FileSizeLimit limit(c.limit);
+            ok = write_file_atomically_in_pieces(path, fill, std::nullopt, &reason);
+        } else {
+            ok = write_file_atomically_in_pieces(path, fill, std::nullopt, &reason);
+        }
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(reason.isEmpty(), c.ok) << reason.toStdString();
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_EQ(content_of(path), c.after);
+        const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        EXPECT_EQ(left, c.after ? QStringList{"file.dat"} : QStringList{});
     }
 }
 
