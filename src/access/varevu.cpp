@@ -28,11 +28,6 @@ bool main_program_too_old()
 
 }  // namespace
 
-bool draws_off_screen(const QString& platform)
-{
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
-
 QByteArray window_platforms(const QProcessEnvironment& env)
 {
     QStringList platforms;
