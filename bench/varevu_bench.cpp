@@ -1,11 +1,17 @@
-// One cover download by the real transfer program: "varevu jacketeer" for a
-// 200 KB cover served by the local stand-in web server on 127.0.0.1. Each
-// iteration times one run from the process start until it has written
-// http_success and ended; the counter median_ms is the median of the runs.
-// The aim is under 50 ms.
+// One cover download by the real transfer program against `curl -o`: a
+// 200 KB cover served by the local stand-in web server on 127.0.0.1, fetched
+// by "varevu jacketeer" (from the request values in the registry store) and
+// by the curl command-line program (from the same server, into a file of its
+// own), in the same loop. Each iteration times one run of each, from the
+// process start until it has ended (varevu having written http_success); the
+// two alternate which goes first, so that neither always finds the caches
+// the other warmed. The benchmark's time is varevu's; the counters give the
+// medians of both and their ratio, and the peer line reports them.
+// Aim: varevu within 1.2 x curl.
 
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "peer_report.h"
 #include "support/local_servers.h"
 #include "support/temp_root.h"
 #include "support/test_bytes.h"
@@ -14,15 +20,54 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace {
 
 const QString& k_request_key = reg_keys::varevu;
+constexpr double k_aim_ratio = 1.2;
+
+double median_ms(std::vector<double> seconds)
+{
+    if (seconds.empty())
+        return 0;
+    std::sort(seconds.begin(), seconds.end());
+    const size_t n = seconds.size();
+    const double mid = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
+    return mid * 1000.0;
+}
+
+// The medians of the last run, reported once all benchmarks have run.
+struct PeerLine {
+    std::optional<std::pair<double, double>> medians;
+    ~PeerLine()
+    {
+        if (medians)
+            report_peer("varevu 200 KB cover", medians->first, "curl -o", medians->second, k_aim_ratio);
+    }
+};
+PeerLine g_peer_line;
+
+// Seconds from the start of the program until it has ended; empty when it
+// did not start or did not end with code 0.
+std::optional<double> timed_run(const QString& program, const QStringList& args)
+{
+    const auto start = std::chrono::steady_clock::now();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return took.count();
+}
 
 void BM_VarevuCoverDownload(benchmark::State& state)
 {
@@ -32,45 +77,84 @@ void BM_VarevuCoverDownload(benchmark::State& state)
     reg_create_key(HKEY_CURRENT_USER, k_request_key);
     QDir().mkpath(root.covers_dir() + "/DVD");
 
+    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
+    if (curl.isEmpty()) {
+        state.SkipWithError("no curl program to compare with");
+        return;
+    }
     LocalHttpServer server(root.root() + "/server");
     if (!server.running()) {
         state.SkipWithError("the local web server did not start");
         return;
     }
-    const QByteArray cover = test_bytes(qsizetype{200} * 1024);
-    server.put("/content/jacketeersoft/dvd/Bench_Cover_full.jpg", cover);
+    // A cover download must begin like a picture: a JPEG head, then bytes.
+    QByteArray cover = test_bytes(qsizetype{200} * 1024);
+    cover.replace(0, 3, QByteArray("\xFF\xD8\xFF", 3));
+    const QString server_path = QStringLiteral("/content/jacketeersoft/dvd/Bench_Cover_full.jpg");
+    server.put(server_path, cover);
     root.write("Jacketeer/site.ini",
                ("[Site]\r\nmain_web_host=" + server.host() + "\r\nsecond_web_host=" + server.host() + "\r\n").toUtf8());
 
     const QString varevu = built_program("varevu");
     const QString local = root.covers_dir() + "/DVD/Bench_Cover_full.jpg";
-    std::vector<double> times;
-    for (auto _ : state) {
+    const QString curl_local = root.root() + "/curl_cover.jpg";
+    const QStringList curl_args = {QStringLiteral("-s"), QStringLiteral("-o"), curl_local,
+                                   QStringLiteral("http://") + server.host() + server_path};
+
+    auto run_varevu = [&]() -> std::optional<double> {
         QFile::remove(local);
         reg_delete_value(HKEY_CURRENT_USER, k_request_key, "http_success");
         reg_set_value(HKEY_CURRENT_USER, k_request_key, "file_type", "dvd");
         reg_set_value(HKEY_CURRENT_USER, k_request_key, "server_file", "Bench_Cover");
+        const std::optional<double> took = timed_run(varevu, {QStringLiteral("jacketeer")});
+        if (!took || reg_get_text(HKEY_CURRENT_USER, k_request_key, "http_success") != "True" ||
+            QFileInfo(local).size() != cover.size())
+            return std::nullopt;
+        return took;
+    };
+    auto run_curl = [&]() -> std::optional<double> {
+        QFile::remove(curl_local);
+        const std::optional<double> took = timed_run(curl, curl_args);
+        if (!took || QFileInfo(curl_local).size() != cover.size())
+            return std::nullopt;
+        return took;
+    };
 
-        const auto start = std::chrono::steady_clock::now();
-        QProcess p;
-        p.start(varevu, {"jacketeer"});
-        p.waitForFinished(30000);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-
-        if (reg_get_text(HKEY_CURRENT_USER, k_request_key, "http_success") != "True" ||
-            QFileInfo(local).size() != cover.size()) {
-            state.SkipWithError("the download failed");
+    std::vector<double> ours;
+    std::vector<double> peers;
+    bool varevu_first = true;
+    for (auto _ : state) {
+        std::optional<double> v;
+        std::optional<double> c;
+        if (varevu_first) {
+            v = run_varevu();
+            c = run_curl();
+        } else {
+            c = run_curl();
+            v = run_varevu();
+        }
+        varevu_first = !varevu_first;
+        if (!v) {
+            state.SkipWithError("the varevu download failed");
             return;
         }
-        state.SetIterationTime(took.count());
-        times.push_back(took.count());
+        if (!c) {
+            state.SkipWithError("the curl download failed");
+            return;
+        }
+        state.SetIterationTime(*v);
+        ours.push_back(*v);
+        peers.push_back(*c);
     }
-    std::sort(times.begin(), times.end());
-    if (!times.empty())
-        state.counters["median_ms"] = times[times.size() / 2] * 1000.0;
+    const double ours_ms = median_ms(ours);
+    const double peer_ms = median_ms(peers);
+    state.counters["median_ms"] = ours_ms;
+    state.counters["curl_median_ms"] = peer_ms;
+    state.counters["ratio"] = peer_ms > 0 ? ours_ms / peer_ms : 0;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * cover.size());
+    g_peer_line.medians = std::make_pair(ours_ms, peer_ms);
 }
 
-BENCHMARK(BM_VarevuCoverDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_VarevuCoverDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

@@ -21,7 +21,8 @@ install(CODE [[
 
 set(JK_PROGRAM_FOLDER "Tessaly/Jacketeer")
 set(JK_SHARED_FOLDER "Tessaly/Common Files/Jacketeer Shared")
-set(JK_PROGRAM_FOLDER_PROGRAMS jacketeer varevu jreg jsample jsettings)
+# varevu_window: varevu's window module, which it loads from its own folder.
+set(JK_PROGRAM_FOLDER_PROGRAMS jacketeer varevu varevu_window jreg jsample jsettings)
 set(JK_SHARED_FOLDER_PROGRAMS freshen updater)
 
 # "programs": everything the install puts in place and nothing else (no

@@ -4,7 +4,6 @@
 #include "net/url_path.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <curl/curl.h>
@@ -21,14 +20,12 @@ CURL* handle(void* p)
 // setting is more than a host name (or address) and a port.
 QString ftp_authority(const QString& host)
 {
-    static const QRegularExpression authority(
-        QStringLiteral(R"(^(?:[A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?|\[[0-9A-Fa-f:.]+\])(?::[0-9]{1,5})?$)"));
     QString rest = host.trimmed();
     if (rest.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive))
         rest = rest.mid(6);
     if (rest.endsWith('/'))
         rest.chop(1);
-    return authority.match(rest).hasMatch() ? rest : QString();
+    return net::is_host_and_port(rest) ? rest : QString();
 }
 
 // A name for a server command: a line break or NUL would let it carry a

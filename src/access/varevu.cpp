@@ -6,7 +6,10 @@
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "app/version_compare.h"
+#include "net/transfer_settings.h"
 #include "platform/prompter.h"
+
+#include <thread>
 
 namespace varevu {
 namespace {
@@ -27,11 +30,6 @@ bool main_program_too_old()
 }
 
 }  // namespace
-
-bool draws_off_screen(const QString& platform)
-{
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
 
 QByteArray window_platforms(const QProcessEnvironment& env)
 {
@@ -64,6 +62,12 @@ int access_main(const QStringList& args)
     // Only this exact command line (the main program's request) runs a
     // transfer; any other, an empty one included, is the registration alone.
     const bool request = args == QStringList{QStringLiteral("jacketeer")};
+    // libcurl's one-time set-up (OpenSSL's with it) takes about as long as
+    // the registry work before a transfer: it runs beside that work, and the
+    // first transfer waits for it (net::init_curl runs it once).
+    std::jthread curl_setup;
+    if (request)
+        curl_setup = std::jthread([] { net::init_curl(); });
     record_installation();
     if (main_program_too_old()) {
         // The main program polls for the answer of its request: it gets

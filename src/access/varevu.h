@@ -36,6 +36,9 @@ int access_main(const QStringList& args);
 QByteArray window_platforms(const QProcessEnvironment& env);
 
 // True for a platform on which no person sees a window.
-bool draws_off_screen(const QString& platform);
+inline bool draws_off_screen(const QString& platform)
+{
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
 
 }  // namespace varevu

@@ -2,9 +2,9 @@
 
 #include "net/download_checks.h"
 #include "net/transfer_stop.h"
+#include "net/url_path.h"
 
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -73,8 +73,6 @@ constexpr int k_max_redirects = 5;
 
 std::optional<QString> web_url(const QString& host, const QString& url_path)
 {
-    static const QRegularExpression authority(
-        QStringLiteral(R"(^(?:[A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?|\[[0-9A-Fa-f:.]+\])(?::[0-9]{1,5})?$)"));
     QString rest = host.trimmed();
     QString scheme = QStringLiteral("http://");
     for (const QString& s : {QStringLiteral("http://"), QStringLiteral("https://")}) {
@@ -85,7 +83,7 @@ std::optional<QString> web_url(const QString& host, const QString& url_path)
     }
     if (rest.endsWith('/'))
         rest.chop(1);
-    if (rest.isEmpty() || !authority.match(rest).hasMatch() || !url_path.startsWith('/'))
+    if (!is_host_and_port(rest) || !url_path.startsWith('/'))
         return std::nullopt;
     return scheme + rest + url_path;
 }

@@ -4,6 +4,26 @@
 #include <QUrl>
 
 namespace net {
+namespace {
+
+bool is_ascii_alnum(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+}
+
+bool is_ascii_digit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+bool is_ascii_hex_digit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return is_ascii_digit(c) || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f');
+}
+
+}  // namespace
 
 QString encode_url_path(const QString& path)
 {
@@ -13,6 +33,38 @@ QString encode_url_path(const QString& path)
     for (const QString& p : parts)
         out << QString::fromLatin1(QUrl::toPercentEncoding(p));
     return out.join('/');
+}
+
+bool is_host_and_port(const QString& text)
+{
+    // Checked by hand: a pattern match would cost its compilation in every
+    // run of the transfer program, for one host setting.
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (n > 0 && text.at(0) == QLatin1Char('[')) {
+        i = 1;
+        while (i < n && (is_ascii_hex_digit(text.at(i)) || text.at(i) == QLatin1Char(':') || text.at(i) == QLatin1Char('.')))
+            ++i;
+        if (i == 1 || i == n || text.at(i) != QLatin1Char(']'))
+            return false;
+        ++i;
+    } else {
+        while (i < n && (is_ascii_alnum(text.at(i)) || text.at(i) == QLatin1Char('.') || text.at(i) == QLatin1Char('-')))
+            ++i;
+        if (i == 0 || !is_ascii_alnum(text.at(0)) || !is_ascii_alnum(text.at(i - 1)))
+            return false;
+    }
+    if (i == n)
+        return true;
+    if (text.at(i) != QLatin1Char(':'))
+        return false;
+    const qsizetype digits = n - i - 1;
+    if (digits < 1 || digits > 5)
+        return false;
+    for (++i; i < n; ++i)
+        if (!is_ascii_digit(text.at(i)))
+            return false;
+    return true;
 }
 
 }  // namespace net

@@ -7,6 +7,7 @@
 #include "app/registry_keys.h"
 #include "support/env_guard.h"
 #include "support/file_contents.h"
+#include "support/local_servers.h"
 #include "support/program_run.h"
 #include "support/temp_root.h"
 #include "support/xvfb_display.h"
@@ -194,19 +195,24 @@ TEST(VarevuWindow, UpgradeNeededIsAWindowOnADisplay)
     EXPECT_FALSE(QString::fromLocal8Bit(varevu.readAllStandardError()).contains("Upgrade Needed"));
 }
 
-TEST(VarevuWindow, ADisplayThatDoesNotAnswerLeavesTheMessageOnStandardError)
+// A display number without a server.
+QString display_that_does_not_answer()
 {
-    // A display number without a server.
     int number = 900;
     while (QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number)))
         ++number;
+    return QString(":%1").arg(number);
+}
+
+TEST(VarevuWindow, ADisplayThatDoesNotAnswerLeavesTheMessageOnStandardError)
+{
     TempRoot root;
     EnvGuard env;
     const QString log = root.root() + "/test.log";
     env.set("JACKETEER_TEST_LOG", log);
     env.unset("QT_QPA_PLATFORM");
     env.unset("WAYLAND_DISPLAY");
-    env.set("DISPLAY", QString(":%1").arg(number));
+    env.set("DISPLAY", display_that_does_not_answer());
     old_main_program_requests_a_download();
 
     const ProgramRun r = run_program(built_program("varevu"), {"jacketeer"});
@@ -214,6 +220,30 @@ TEST(VarevuWindow, ADisplayThatDoesNotAnswerLeavesTheMessageOnStandardError)
     EXPECT_TRUE(r.stderr_text.contains("Upgrade Needed")) << r.stderr_text.toStdString();
     EXPECT_TRUE(read_text(log).contains("prompt: Upgrade Needed\n")) << read_text(log).toStdString();
     EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::varevu, "http_success"), "False");
+}
+
+// A run that shows no message makes no window application: with a display
+// named, one that does not answer at that, a download neither tries it (Qt
+// would report the display on the standard error stream) nor says anything.
+TEST_F(VarevuTest, ADownloadTalksToNoDisplay)
+{
+    LocalHttpServer server(m_root.root() + "/server");
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QByteArray image = cover_bytes(5000);
+    server.put("/content/jacketeersoft/dvd/Some_Title_full.jpg", image);
+    write_site({{"main_web_host", server.host()}, {"second_web_host", dead_host()}});
+    set_value("file_type", "dvd");
+    set_value("server_file", "Some_Title");
+    EnvGuard env;
+    env.unset("QT_QPA_PLATFORM");
+    env.unset("WAYLAND_DISPLAY");
+    env.set("DISPLAY", display_that_does_not_answer());
+
+    const ProgramRun r = run_varevu();
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(value("http_success"), std::optional<QString>("True"));
+    EXPECT_EQ(read_bytes(m_root.covers_dir() + "/DVD/Some_Title_full.jpg"), image);
+    EXPECT_TRUE(r.stderr_text.isEmpty()) << r.stderr_text.toStdString();
 }
 
 }  // namespace

@@ -45,9 +45,57 @@ TEST(WebHosts, HostSettingGivesTheAddress)
         {"example.com:99999x", std::nullopt},
         {"exa mple.com", std::nullopt},
         {"-bad.example", std::nullopt},
+        {"example.com\n/", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(net::web_url(c.host, "/p"), c.url) << c.host.toStdString();
+}
+
+TEST(WebHosts, OnlyAHostAndAPortAreAHost)
+{
+    struct Case {
+        QString text;
+        bool host;
+    } cases[] = {
+        {"a", true},
+        {"example.com", true},
+        {"a-b.c-d", true},
+        {"a..b", true},
+        {"127.0.0.1", true},
+        {"example.com:8", true},
+        {"example.com:65535", true},
+        {"example.com:99999", true},
+        {"[::1]", true},
+        {"[fe80::1]:8080", true},
+        {"[::ffff:127.0.0.1]", true},
+        {"", false},
+        {"-a", false},
+        {"a-", false},
+        {".a", false},
+        {"a.", false},
+        {"a_b", false},
+        {"exämple.com", false},
+        {"ａ", false},
+        {"example.com:", false},
+        {"example.com:123456", false},
+        {"example.com:8a", false},
+        {"example.com:-1", false},
+        {"example.com::8", false},
+        {":8080", false},
+        {"[]", false},
+        {"[::1", false},
+        {"[::g]", false},
+        {"[::1]x", false},
+        {"[::1]:", false},
+        {"[[::1]]", false},
+        {"user@example.com", false},
+        {"example.com/p", false},
+        {"example.com\n", false},
+        {"example.com\r\n", false},
+        {"example .com", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(net::is_host_and_port(c.text), c.host) << c.text.toStdString();
 }
 
 TEST(WebHosts, PathMustBeginWithASlash)
