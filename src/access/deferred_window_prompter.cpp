@@ -1,10 +1,12 @@
 #include "access/deferred_window_prompter.h"
 
 #include "access/window_module.h"
+#include "platform/launcher.h"
 
 #include <QFileInfo>
 
 #include <cstdio>
+#include <optional>
 #include <dlfcn.h>
 #include <utility>
 
@@ -38,8 +40,15 @@ Prompter& DeferredWindowPrompter::target()
     if (m_target)
         return *m_target;
     m_target = &m_fallback;
+    // The module runs inside varevu: only a file that no one but its owner
+    // (the user or root) may change is loaded, as for the companions.
+    const QByteArray path = module_path();
+    if (const std::optional<QString> reason = unsafe_program_reason(QFile::decodeName(path))) {
+        std::fprintf(stderr, "varevu: no windows: %s\n", qPrintable(*reason));
+        return *m_target;
+    }
     // Kept loaded to the end: the application it makes lives until then.
-    void* module = ::dlopen(module_path().constData(), RTLD_NOW | RTLD_LOCAL);
+    void* module = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     const auto open = module ? reinterpret_cast<VarevuWindowOpen>(::dlsym(module, "varevu_window_open")) : nullptr;
     const auto close = module ? reinterpret_cast<VarevuWindowClose>(::dlsym(module, "varevu_window_close")) : nullptr;
     if (!open || !close) {
