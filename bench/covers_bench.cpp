@@ -2,7 +2,8 @@
 // dots per inch through the printer (the whole document: drawing, cut lines,
 // writing the file), and to the print preview's paper with a redraw of the
 // paper at screen scale. Aims: under 250 ms for the PDF page, under 16 ms
-// for a preview redraw.
+// for a preview redraw. And a cover window holding a 24-megapixel picture,
+// resized step by step: aim, under 16 ms per step after the first.
 
 #include "app/settings.h"
 #include "covers/cover_placement.h"
@@ -11,35 +12,71 @@
 #include "covers/cut_fold_lines.h"
 #include "covers/mod_templates.h"
 #include "covers/preview_paper.h"
+#include "covers/ui/frm_cover.h"
+#include "covers/ui/picture_holder.h"
+#include "peer_report.h"
+#include "platform/gui/picture_reader.h"
 #include "platform/print/printer_device.h"
 #include "platform/print/qt_printer_device.h"
+#include "platform/twips.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <ctime>
+#include <map>
+#include <vector>
 
 namespace {
 
-// A picture with the detail of a scanned cover: gradients and noise, so the
-// PDF writer cannot compress it away.
-QImage cover_picture()
+// A picture with the detail of a scanned cover or a photograph: gradients
+// and noise, so neither the PDF writer nor a scaler can take a short cut.
+QImage detailed_picture(int width, int height)
 {
-    QImage image(3000, 2000, QImage::Format_RGB32);
+    QImage image(width, height, QImage::Format_RGB32);
     std::uint32_t seed = 12345;
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             seed = seed * 1664525u + 1013904223u;
             const int noise = int(seed >> 27);
-            line[x] = qRgb((x * 255 / 3000 + noise) & 255, (y * 255 / 2000 + noise) & 255, ((x ^ y) + noise) & 255);
+            line[x] = qRgb((x * 255 / width + noise) & 255, (y * 255 / height + noise) & 255, ((x ^ y) + noise) & 255);
         }
     }
     return image;
+}
+
+// A picture with the detail of a photograph: gradients, edges and grain; at
+// 24 megapixels its JPEG takes about 5 MB, as a camera's would.
+QImage photograph(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    std::uint32_t seed = 6789;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int(seed >> 28);
+            line[x] = qRgb(std::min(255, x * 248 / width + grain), std::min(255, y * 248 / height + grain),
+                           std::min(255, ((x / 40) ^ (y / 40)) % 248 + grain));
+        }
+    }
+    return image;
+}
+
+QImage cover_picture()
+{
+    return detailed_picture(3000, 2000);
 }
 
 CoverState& cover()
@@ -128,6 +165,230 @@ void BM_DvdFullCoverPreviewNewPicture(benchmark::State& state)
 }
 BENCHMARK(BM_DvdFullCoverPreviewNewPicture)->Unit(benchmark::kMillisecond);
 
+// ---- A cover window with a 24-megapixel picture, resized step by step ----
+//
+// The window's one-picture box goes from 60 % to 140 % of the full cover's
+// box (573 x 387 pixels) and back, 8 pixels wider or narrower per step, and
+// the window paints at once after each step, as while the user watches. The
+// first step, which meets the picture for the first time, is timed apart.
+// Aim: a step after the first within one frame at 60 Hz (16 ms); the
+// median is reported against that frame, and the worst step beside it.
+//
+// The frame is the peer, not a plain widget drawing a pixmap made beforehand
+// at each step's size: such a widget scales nothing, so its step is only the
+// cost of a paint, and no ratio to it says whether a resize is smooth. It
+// runs in the same loop all the same, for reference (bare_widget_ms): the
+// least a step can cost here. The process's processor time per step counts
+// every thread, as Qt scales a large picture on several.
+
+constexpr double k_frame_ms = 16.0;
+
+// Per-step times of the last run, in milliseconds.
+std::vector<double>& resize_step_times()
+{
+    static std::vector<double> times;
+    return times;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+std::vector<QSize> resize_steps()
+{
+    std::vector<QSize> steps;
+    const QSize full(573, 387);
+    const int narrowest = full.width() * 6 / 10;
+    const int widest = full.width() * 14 / 10;
+    for (int w = narrowest; w <= widest; w += 8)
+        steps.emplace_back(w, w * full.height() / full.width());
+    for (int i = int(steps.size()) - 2; i > 0; --i)
+        steps.push_back(steps[std::size_t(i)]);
+    return steps;
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The window around a picture box of the given size, and the box.
+void resize_cover_window(frm_cover& window, QSize box)
+{
+    window.set_box({0, 0, twips::to_twips(box.width() + 16), twips::to_twips(box.height() + 72)});
+    window.place_control(window.img_full, {120, 360, int(twips::to_twips(box.width())),
+                                           int(twips::to_twips(box.height()))});
+    window.repaint();
+}
+
+// The reference: a plain widget that draws the pixmap it is given.
+class PixmapWidget : public QWidget {
+public:
+    QPixmap pixmap;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, pixmap);
+    }
+};
+
+double elapsed_ms(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The processor time of the whole process, every thread (Qt scales large
+// pictures on several), in milliseconds.
+double process_cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000 + double(t.tv_nsec) / 1e6;
+}
+
+void BM_CoverWindowResize24MpPicture(benchmark::State& state)
+{
+    const QImage picture = detailed_picture(6000, 4000);
+    const std::vector<QSize> steps = resize_steps();
+
+    frm_cover window;
+    PaintCounter counter;
+    window.img_full->installEventFilter(&counter);
+    resize_cover_window(window, QSize(573, 387));
+    window.show();
+    QCoreApplication::processEvents();
+
+    PixmapWidget bare;
+    std::map<int, QPixmap> prescaled;  // by width
+    for (const QSize& size : steps)
+        if (!prescaled.contains(size.width()))
+            prescaled.emplace(size.width(), QPixmap::fromImage(picture.scaled(size, Qt::IgnoreAspectRatio,
+                                                                              Qt::SmoothTransformation)));
+    bare.resize(steps.front());
+    bare.show();
+    QCoreApplication::processEvents();
+
+    // The first step: the picture arrives in the shown window.
+    auto started = std::chrono::steady_clock::now();
+    window.set_picture(CoverImage::full, picture);
+    window.set_image_visible(CoverImage::full, true);
+    resize_cover_window(window, steps.front());
+    const double first_ms = elapsed_ms(started);
+    if (counter.paints == 0) {
+        state.SkipWithError("the picture box did not paint");
+        return;
+    }
+
+    std::vector<double>& ours = resize_step_times();
+    ours.clear();
+    std::vector<double> reference;
+    std::vector<double> processor;
+    std::size_t next = 1;
+    for (auto _ : state) {
+        const std::size_t i = next;
+        next = (next + 1) % steps.size();
+
+        const int paints = counter.paints;
+        const double cpu_before = process_cpu_ms();
+        started = std::chrono::steady_clock::now();
+        resize_cover_window(window, steps[i]);
+        const double step_ms = elapsed_ms(started);
+        processor.push_back(process_cpu_ms() - cpu_before);
+        if (counter.paints == paints) {
+            state.SkipWithError("the picture box did not paint");
+            break;
+        }
+        ours.push_back(step_ms);
+        state.SetIterationTime(step_ms / 1000);
+
+        started = std::chrono::steady_clock::now();
+        bare.pixmap = prescaled.at(steps[i].width());
+        bare.resize(steps[i]);
+        bare.repaint();
+        reference.push_back(elapsed_ms(started));
+    }
+    state.counters["first_step_ms"] = first_ms;
+    state.counters["median_step_ms"] = median(ours);
+    state.counters["worst_step_ms"] = ours.empty() ? 0 : *std::max_element(ours.begin(), ours.end());
+    state.counters["step_cpu_ms"] = median(processor);
+    state.counters["bare_widget_ms"] = median(reference);
+}
+BENCHMARK(BM_CoverWindowResize24MpPicture)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- The preview pane reading a 24-megapixel JPEG ----
+//
+// The side pane's preview of a title's picture: read and shown in a box of
+// 268 x 134 pixels. Decoded at the box's size (as the pane does) and, in the
+// same loop, decoded whole with the label scaling it down (as it did).
+
+// The picture's file, written at its first use; empty when it could not be.
+QString preview_jpeg()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath(QStringLiteral("preview.jpg"));
+        return folder.isValid() && photograph(6000, 4000).save(file, "JPEG", 90) ? file : QString();
+    }();
+    return path;
+}
+
+void BM_PreviewPaneReads24MpJpeg(benchmark::State& state)
+{
+    const QString path = preview_jpeg();
+    if (path.isEmpty()) {
+        state.SkipWithError("no picture file");
+        return;
+    }
+    const QSize box(268, 134);
+    QLabel label;
+    label.setScaledContents(true);
+    label.resize(box);
+    label.show();
+    QCoreApplication::processEvents();
+
+    std::vector<double> at_size;
+    std::vector<double> whole;
+    for (auto _ : state) {
+        auto started = std::chrono::steady_clock::now();
+        const QImage small = read_picture_at(path, [box](QSize) { return box; });
+        label.setPixmap(QPixmap::fromImage(small));
+        label.repaint();
+        const double ours = elapsed_ms(started);
+        at_size.push_back(ours);
+        state.SetIterationTime(ours / 1000);
+
+        started = std::chrono::steady_clock::now();
+        const QImage big = read_picture(path);
+        label.setPixmap(QPixmap::fromImage(big));
+        label.repaint();
+        whole.push_back(elapsed_ms(started));
+        if (small.size() != box || big.size() != QSize(6000, 4000)) {
+            state.SkipWithError("the picture was not read");
+            break;
+        }
+    }
+    state.counters["at_box_size_ms"] = median(at_size);
+    state.counters["decoded_whole_ms"] = median(whole);
+    state.counters["file_mb"] = double(QFileInfo(path).size()) / (1024 * 1024);
+}
+BENCHMARK(BM_PreviewPaneReads24MpJpeg)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -141,6 +402,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    if (!resize_step_times().empty())
+        report_peer("cover window resize 24 MP", median(resize_step_times()), "one frame at 60 Hz", k_frame_ms, 1.0);
     benchmark::Shutdown();
     set_active_cover_source({});
     return 0;

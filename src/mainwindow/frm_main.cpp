@@ -403,9 +403,11 @@ void frm_main::register_scripted_verbs()
                                     .arg(w.m_client->height()));
     });
     add("report preview", [](frm_main& w, const QStringList&, const QString&) {
+        // The picture by its own size, and the size it was decoded at.
         const QRect box = w.m_pic_cover_preview->geometry();
-        const QPixmap picture = w.m_img_preview->pixmap();
-        test_mode::log("preview", QString("pane=%1x%2 box=%3,%4 %5x%6 picture=%7x%8 titles=%9")
+        const QSize picture = w.preview_picture_size();
+        const QPixmap shown = w.m_img_preview->pixmap();
+        test_mode::log("preview", QString("pane=%1x%2 box=%3,%4 %5x%6 picture=%7x%8 decoded=%9x%10 titles=%11")
                                       .arg(w.m_pic_preview->width())
                                       .arg(w.m_pic_preview->height())
                                       .arg(box.left())
@@ -414,6 +416,8 @@ void frm_main::register_scripted_verbs()
                                       .arg(box.height())
                                       .arg(picture.width())
                                       .arg(picture.height())
+                                      .arg(shown.width())
+                                      .arg(shown.height())
                                       .arg(w.m_lst_covers->count()));
     });
 }

@@ -36,6 +36,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QPushButton;
+class QTimer;
 class QTreeWidget;
 class ScriptRunner;
 class SplitterBar;
@@ -116,8 +117,13 @@ public:
     // plain file name or the media type is unknown.
     QString cover_preview_path(const QString& title) const;
     // Shows an image file in the preview pane, fitted and centred; throws
-    // std::runtime_error when the file is no readable image.
+    // std::runtime_error when the file is no readable image. The file is
+    // decoded at the size the pane shows it, and read again should the box
+    // later grow past that.
     void preview_image_file(const QString& path);
+    // The own size of the picture the preview pane shows; 0 x 0 when it
+    // shows none.
+    QSize preview_picture_size() const;
 
     // Event handlers of the side pane and the assets list, callable as the
     // controls raise them.
@@ -251,6 +257,10 @@ private:
     void connect_side_pane();
     void apply_side_geometry();
     void preview_failed();
+    QSize preview_decode_size() const;
+    bool preview_outgrown() const;
+    void preview_box_resized();
+    void reread_preview();
     void Drive1_Change();
     void Dir1_Change();
 
@@ -284,6 +294,11 @@ private:
     QFrame* m_pic_preview = nullptr;
     QWidget* m_pic_cover_preview = nullptr;
     QLabel* m_img_preview = nullptr;
+    // The file the preview shows, its picture's own size, and the timer of
+    // its reading again for a grown box.
+    QString m_preview_path;
+    QSize m_preview_size;
+    QTimer* m_preview_reread = nullptr;
     PaneBar* m_pic_assets_bar = nullptr;
     QWidget* m_pic_assets = nullptr;
     QTreeWidget* m_lst_assets = nullptr;

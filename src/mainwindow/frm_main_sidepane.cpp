@@ -24,12 +24,18 @@
 #include "platform/twips.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QtMath>
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -37,6 +43,45 @@ QRect px_rect(double left, double top, double width, double height)
 {
     return QRect(twips::to_px(left), twips::to_px(top), twips::to_px(width), twips::to_px(height));
 }
+
+// How long a grown preview box keeps still before its file is read again.
+constexpr int k_preview_reread_delay_ms = 150;
+
+// The size in the screen's own pixels of a label of the given size; at
+// least one pixel each way.
+QSize device_pixels(const QLabel* label, QSize size)
+{
+    const qreal ratio = label->devicePixelRatioF();
+    return QSize(std::max(1, qCeil(size.width() * ratio)), std::max(1, qCeil(size.height() * ratio)));
+}
+
+// The picture as the label shows it, in the screen's own pixels.
+QPixmap shown_pixmap(const QLabel* label, const QImage& picture)
+{
+    QPixmap pixmap = QPixmap::fromImage(picture);
+    pixmap.setDevicePixelRatio(label->devicePixelRatioF());
+    return pixmap;
+}
+
+// Tells when the widget it watches changes size; goes with the widget.
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QWidget* watched, std::function<void()> resized) : QObject(watched), m_resized(std::move(resized))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_resized();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_resized;
+};
 
 }  // namespace
 
@@ -179,20 +224,80 @@ QString frm_main::cover_preview_path(const QString& title) const
 
 void frm_main::preview_image_file(const QString& path)
 {
-    // Read once, by the program's one picture reader: measured, then shown.
+    // Read once, by the program's one picture reader: the size the file
+    // tells fits the box, and the picture is decoded at the box's size.
     QString reason;
-    const QImage picture = read_picture(path, &reason);
+    QSize own;
+    std::optional<TwipsRect> box;
+    const QImage picture = read_picture_at(
+        path,
+        [&](QSize size) {
+            box = preview_box_for_image(m_bottom.cover_preview, m_bottom.preview.width, m_bottom.preview.height,
+                                        size.width(), size.height());
+            return box ? device_pixels(m_img_preview, QSize(twips::to_px(box->width), twips::to_px(box->height)))
+                       : QSize();
+        },
+        &own, &reason);
     if (picture.isNull())
         throw std::runtime_error("no readable image: " + reason.toStdString());
-    const std::optional<TwipsRect> box = preview_box_for_image(
-        m_bottom.cover_preview, m_bottom.preview.width, m_bottom.preview.height, picture.width(), picture.height());
     if (!box)
         throw std::runtime_error("image without width or height");
     m_bottom.cover_preview = *box;
     m_bottom.image.width = box->width;
     m_bottom.image.height = box->height;
     apply_bottom_geometry();
-    m_img_preview->setPixmap(QPixmap::fromImage(picture));
+    m_preview_path = path;
+    m_preview_size = own;
+    m_img_preview->setPixmap(shown_pixmap(m_img_preview, picture));
+    if (!m_preview_reread) {
+        // Decoded for the box's size, the picture would show blurred in a
+        // box grown past it: once the box stops changing, the file is read
+        // again at the new size.
+        m_preview_reread = new QTimer(this);
+        m_preview_reread->setSingleShot(true);
+        m_preview_reread->setInterval(k_preview_reread_delay_ms);
+        connect(m_preview_reread, &QTimer::timeout, this, [this] { reread_preview(); });
+        new ResizeWatch(m_img_preview, [this] { preview_box_resized(); });
+    }
+}
+
+QSize frm_main::preview_picture_size() const
+{
+    return m_img_preview->pixmap().isNull() ? QSize(0, 0) : m_preview_size;
+}
+
+QSize frm_main::preview_decode_size() const
+{
+    return device_pixels(m_img_preview, m_img_preview->size());
+}
+
+bool frm_main::preview_outgrown() const
+{
+    const QPixmap shown = m_img_preview->pixmap();
+    if (shown.isNull() || m_preview_path.isEmpty())
+        return false;
+    const QSize wanted = preview_decode_size();
+    return wanted.width() > shown.width() || wanted.height() > shown.height();
+}
+
+void frm_main::preview_box_resized()
+{
+    if (preview_outgrown())
+        m_preview_reread->start();
+}
+
+void frm_main::reread_preview()
+{
+    if (!preview_outgrown())
+        return;
+    QSize own;
+    const QImage picture =
+        read_picture_at(m_preview_path, [this](QSize) { return preview_decode_size(); }, &own);
+    // A file that is gone or holds another picture now leaves the preview as
+    // it was chosen.
+    if (picture.isNull() || own != m_preview_size)
+        return;
+    m_img_preview->setPixmap(shown_pixmap(m_img_preview, picture));
 }
 
 void frm_main::preview_failed()

@@ -10,17 +10,22 @@
 #include "covers/cover_templates_menu.h"
 #include "library/cover_list.h"
 #include "mainwindow/side_pane_controls.h"
+#include "mainwindow/splitter_bar.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QThread>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -143,8 +148,10 @@ TEST_F(SidePaneTest, ATitleWithItsImageInTheCoversFolderIsPreviewedFittedAndCent
     EXPECT_DOUBLE_EQ(after.cover_preview.left + after.cover_preview.width / 2, after.preview.width / 2);
     EXPECT_DOUBLE_EQ(after.cover_preview.top + after.cover_preview.height / 2, after.preview.height / 2);
     EXPECT_DOUBLE_EQ(after.cover_preview.width / after.cover_preview.height, 2.0);
-    EXPECT_EQ(main->img_preview()->pixmap().size(), QSize(200, 100));
+    EXPECT_EQ(main->preview_picture_size(), QSize(200, 100));
     EXPECT_EQ(main->img_preview()->size(), main->pic_cover_preview()->size());
+    // Decoded at the size shown.
+    EXPECT_EQ(main->img_preview()->pixmap().deviceIndependentSize().toSize(), main->img_preview()->size());
     EXPECT_TRUE(log_rows().isEmpty());
 }
 
@@ -165,6 +172,7 @@ TEST_F(SidePaneTest, ATitleWithoutLocalImageEmptiesThePreviewAndKeepsTheBox)
     select_title("Bravo Team");
     main->lst_covers_Click();
     EXPECT_TRUE(main->img_preview()->pixmap().isNull());
+    EXPECT_EQ(main->preview_picture_size(), QSize(0, 0));
     EXPECT_EQ(main->bottom_panes().cover_preview, box);
     EXPECT_TRUE(log_rows().isEmpty());
 }
@@ -218,7 +226,7 @@ TEST_F(SidePaneTest, WithSeveralSelectedTheFirstInListOrderIsPreviewed)
     ASSERT_TRUE(main->lst_covers()->select_title("Bravo Team"));
     ASSERT_TRUE(main->lst_covers()->select_title("alien Harbour"));
     main->lst_covers_Click();
-    EXPECT_EQ(main->img_preview()->pixmap().size(), QSize(100, 300));
+    EXPECT_EQ(main->preview_picture_size(), QSize(100, 300));
 }
 
 TEST_F(SidePaneTest, FileListPreviewsTheFirstSelectedFile)
@@ -229,7 +237,100 @@ TEST_F(SidePaneTest, FileListPreviewsTheFirstSelectedFile)
     ASSERT_EQ(main->File1()->count(), 1);
     main->File1()->item(0)->setSelected(true);
     main->File1_Click();
-    EXPECT_EQ(main->img_preview()->pixmap().size(), QSize(300, 100));
+    EXPECT_EQ(main->preview_picture_size(), QSize(300, 100));
+}
+
+namespace {
+
+// A picture red on its left half and blue on its right, written in the
+// format asked for.
+QString write_halves(const QString& path, QSize size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 30));
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = size.width() / 2; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(30, 30, 200));
+    EXPECT_TRUE(image.save(path, format));
+    return path;
+}
+
+// The preview label as the screen shows it: red left, blue right.
+void expect_halves_shown(QLabel* label)
+{
+    const QImage shown = label->grab().toImage();
+    ASSERT_FALSE(shown.isNull());
+    const int y = shown.height() / 2;
+    const QRgb left = shown.pixel(shown.width() / 4, y);
+    const QRgb right = shown.pixel(shown.width() * 3 / 4, y);
+    EXPECT_GT(qRed(left), 170);
+    EXPECT_LT(qBlue(left), 60);
+    EXPECT_LT(qRed(right), 60);
+    EXPECT_GT(qBlue(right), 170);
+}
+
+// Runs the event loop until done answers true or a few seconds have passed.
+bool wait_for(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(5000);
+    while (!done() && !deadline.hasExpired()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+}  // namespace
+
+TEST_F(SidePaneTest, ALargePictureIsDecodedAtTheSizeTheBoxShows)
+{
+    struct Case {
+        const char* name;
+        const char* format;
+    } cases[] = {
+        {"large.jpg", "JPEG"},  // decoded smaller by its decoder
+        {"large.png", "PNG"},   // decoded whole, then scaled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write_halves(root.root() + "/" + c.name, {2400, 1200}, c.format);
+        main->preview_image_file(path);
+        EXPECT_EQ(main->preview_picture_size(), QSize(2400, 1200));
+        // The box has the picture's proportions; the pixmap is the box's size.
+        const QSize box = main->img_preview()->size();
+        EXPECT_NEAR(double(box.width()) / box.height(), 2.0, 0.05);
+        EXPECT_LT(box.width(), 1200);
+        EXPECT_EQ(main->img_preview()->pixmap().deviceIndependentSize().toSize(), box);
+        expect_halves_shown(main->img_preview());
+    }
+    EXPECT_TRUE(log_rows().isEmpty());
+}
+
+TEST_F(SidePaneTest, APreviewBoxGrownPastItsPictureReadsTheFileAgainAtTheNewSize)
+{
+    // Twice as high as wide: the box takes the pane's height.
+    const QString path = write_halves(root.root() + "/large.jpg", {1200, 2400}, "JPEG");
+    main->preview_image_file(path);
+    const QSize first = main->img_preview()->pixmap().deviceIndependentSize().toSize();
+    ASSERT_EQ(first, main->img_preview()->size());
+
+    // The bottom pane 150 pixels higher: the box grows with it.
+    drag(main->picHBar(), 0, -150);
+    const QSize grown = main->img_preview()->size();
+    ASSERT_GT(grown.width(), first.width());
+    ASSERT_GT(grown.height(), first.height());
+    ASSERT_TRUE(wait_for([&] { return main->img_preview()->pixmap().deviceIndependentSize().toSize() == grown; }));
+    EXPECT_EQ(main->preview_picture_size(), QSize(1200, 2400));
+    expect_halves_shown(main->img_preview());
+
+    // Smaller again: the label scales the picture it has down.
+    const qint64 kept = main->img_preview()->pixmap().cacheKey();
+    drag(main->picHBar(), 0, 150);
+    ASSERT_LT(main->img_preview()->width(), grown.width());
+    QApplication::processEvents();
+    EXPECT_EQ(main->img_preview()->pixmap().cacheKey(), kept);
+    expect_halves_shown(main->img_preview());
+    EXPECT_TRUE(log_rows().isEmpty());
 }
 
 TEST_F(SidePaneTest, SearchResultsBoxLeadsBackToTheSection)
@@ -307,7 +408,7 @@ TEST_F(SidePaneTest, PointerOnTheTitleListPreviewsAndDownloads)
     send(QEvent::MouseButtonPress, row);
     send(QEvent::MouseButtonRelease, row);
     EXPECT_EQ(list->selected_titles(), QStringList{"Bravo Team"});
-    EXPECT_EQ(main->img_preview()->pixmap().size(), QSize(120, 60));
+    EXPECT_EQ(main->preview_picture_size(), QSize(120, 60));
     // A double-click on a row downloads; one below the last row does not.
     send(QEvent::MouseButtonDblClick, row);
     EXPECT_EQ(downloads, 1);

@@ -89,6 +89,8 @@ TEST(JacketeerSidePane, ChosenSectionListsTitlesPreviewFitsAndPaneSizesComeBack)
     EXPECT_NEAR(double(width) / height, 2.0, 0.05);
     EXPECT_LE(std::abs(2 * left + width - pane.value(0).toInt()), 2);
     EXPECT_LE(std::abs(2 * top + height - pane.value(1).toInt()), 2);
+    // Decoded at the size the box shows it.
+    EXPECT_EQ(preview.value("decoded"), QString("%1x%2").arg(width).arg(height));
     for (const QString& l : log)
         EXPECT_FALSE(l.contains("Corrupted Image")) << l.toStdString();
 

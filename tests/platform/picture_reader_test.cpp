@@ -1,7 +1,8 @@
 // The program's picture reader and its JPEG writer: the content tells the
-// format, the Targa family and ".dib" are read by their endings, a file that
-// claims a huge picture is refused before it is decoded, and the JPEG
-// replaces its file whole or not at all.
+// format, the Targa family and ".dib" are read by their endings, a picture
+// is read at the size asked for by its own, a file that claims a huge
+// picture is refused before it is decoded, and the JPEG replaces its file
+// whole or not at all.
 
 #include "platform/gui/picture_reader.h"
 #include "support/test_bytes.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
+#include <QList>
 
 namespace {
 
@@ -91,6 +93,104 @@ TEST(PictureReader, PictureClaimingAHugeSizeIsRefusedBeforeItIsDecoded)
     reason.clear();
     EXPECT_TRUE(read_picture(root.write("huge.vst", tga), &reason).isNull());
     EXPECT_FALSE(reason.isEmpty());
+}
+
+// A picture red on its left half and blue on its right, encoded.
+QByteArray two_halves(QSize size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 30));
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = size.width() / 2; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(30, 30, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format)) << format;
+    return bytes;
+}
+
+TEST(PictureReader, ReadsAtTheSizeAskedForByItsOwnSize)
+{
+    TempRoot root;
+    const QSize own(400, 200);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QSize asked;     // what the choice answers
+        QSize expected;  // what comes out
+        bool halves;     // the picture is red left, blue right
+    } cases[] = {
+        // A JPEG decodes smaller; the rest decode whole and are scaled.
+        {"smaller.jpg", two_halves(own, "JPEG"), {100, 50}, {100, 50}, true},
+        {"smaller.png", two_halves(own, "PNG"), {100, 50}, {100, 50}, true},
+        {"smaller.bmp", two_halves(own, "BMP"), {100, 50}, {100, 50}, true},
+        {"smaller.tif", two_halves(own, "TIFF"), {100, 50}, {100, 50}, true},
+        {"stretched.jpg", two_halves(own, "JPEG"), {60, 90}, {60, 90}, true},
+        {"larger.png", two_halves(own, "PNG"), {800, 400}, {800, 400}, true},
+        // The Targa family, read by its ending.
+        {"older.tga", targa(own, Qt::green, false), {100, 50}, {100, 50}, false},
+        // No size, or an empty one: the picture whole.
+        {"whole.jpg", two_halves(own, "JPEG"), QSize(), own, true},
+        {"empty.png", two_halves(own, "PNG"), {0, 50}, own, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = root.write(QString::fromLatin1(c.name), c.bytes);
+        QList<QSize> told;
+        QSize got_own;
+        QString reason;
+        const QImage image = read_picture_at(
+            path,
+            [&](QSize size) {
+                told << size;
+                return c.asked;
+            },
+            &got_own, &reason);
+        ASSERT_FALSE(image.isNull()) << reason.toStdString();
+        EXPECT_EQ(image.size(), c.expected);
+        EXPECT_EQ(got_own, own);
+        // A reader that fails after it read a size asks too (the Targa
+        // goes through another reader first): the last question counts.
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_EQ(told.last(), own);
+        if (!c.halves)
+            continue;
+        const QRgb left = image.pixel(image.width() / 4, image.height() / 2);
+        const QRgb right = image.pixel(image.width() * 3 / 4, image.height() / 2);
+        EXPECT_GT(qRed(left), 170);
+        EXPECT_LT(qBlue(left), 60);
+        EXPECT_LT(qRed(right), 60);
+        EXPECT_GT(qBlue(right), 170);
+    }
+
+    // Nothing to read: no picture, no size, a reason.
+    QSize got_own(7, 7);
+    QString reason;
+    EXPECT_TRUE(read_picture_at(root.root() + "/missing.jpg", [](QSize) { return QSize(10, 10); }, &got_own,
+                                &reason)
+                    .isNull());
+    EXPECT_EQ(got_own, QSize(7, 7));
+    EXPECT_FALSE(reason.isEmpty());
+}
+
+TEST(PictureReader, HugeClaimIsRefusedWhateverSizeIsAskedFor)
+{
+    TempRoot root;
+    // 20000 x 20000 pixels would take 1.6 GB, however small it is shown.
+    const QString path = root.write("huge.ppm", QByteArray("P6\n20000 20000\n255\n") + QByteArray(64, '\x7f'));
+    int asked = 0;
+    QString reason;
+    EXPECT_TRUE(read_picture_at(
+                    path,
+                    [&](QSize) {
+                        ++asked;
+                        return QSize(20, 20);
+                    },
+                    nullptr, &reason)
+                    .isNull());
+    EXPECT_TRUE(reason.contains("too large")) << reason.toStdString();
+    EXPECT_EQ(asked, 0);
 }
 
 TEST(PictureReader, JpegReplacesItsFileWholeOrNotAtAll)

@@ -23,10 +23,21 @@ QByteArray format_by_ending(const QString& path)
     return {};
 }
 
-// Reads with the reader set up; a null image and the reason on failure. The
-// size a file claims is checked before anything is decoded, whether or not
-// the format's plugin honours the allocation limit itself.
-QImage read_with(QImageReader& reader, QString& reason)
+// The size wanted for a picture of the given size; an invalid size for the
+// picture's own.
+QSize wanted_size(const PictureSizeChoice& size_for, QSize own)
+{
+    if (!size_for)
+        return {};
+    const QSize wanted = size_for(own);
+    return wanted.isValid() && !wanted.isEmpty() && wanted != own ? wanted : QSize();
+}
+
+// Reads with the reader set up, at the size size_for chooses (none: whole);
+// a null image and the reason on failure. The size a file claims is checked
+// before anything is decoded, whether or not the format's plugin honours the
+// allocation limit itself.
+QImage read_with(QImageReader& reader, QString& reason, const PictureSizeChoice& size_for, QSize& own)
 {
     const QSize size = reader.size();
     if (size.isValid()) {
@@ -35,10 +46,19 @@ QImage read_with(QImageReader& reader, QString& reason)
             reason = QStringLiteral("picture too large (%1 x %2)").arg(size.width()).arg(size.height());
             return {};
         }
+        if (const QSize wanted = wanted_size(size_for, size); wanted.isValid())
+            reader.setScaledSize(wanted);
     }
     QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull()) {
         reason = reader.errorString();
+        return image;
+    }
+    own = size.isValid() ? size : image.size();
+    // A file that tells its size only by being decoded is scaled after.
+    if (!size.isValid())
+        if (const QSize wanted = wanted_size(size_for, own); wanted.isValid())
+            image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
 
@@ -46,7 +66,7 @@ QImage read_with(QImageReader& reader, QString& reason)
 // the older files of the family (".icb", ".vda", ".vst" and many ".tga")
 // never had. A file without one is read with an empty footer added: the
 // picture itself is the same in both versions.
-QImage read_targa(const QString& path, QString& reason)
+QImage read_targa(const QString& path, QString& reason, const PictureSizeChoice& size_for, QSize& own)
 {
     static constexpr char k_signature[] = "TRUEVISION-XFILE.";  // with its NUL, 18 bytes
     QFile file(path);
@@ -65,12 +85,17 @@ QImage read_targa(const QString& path, QString& reason)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, QByteArrayLiteral("tga"));
-    return read_with(reader, reason);
+    return read_with(reader, reason, size_for, own);
 }
 
 }  // namespace
 
 QImage read_picture(const QString& path, QString* error)
+{
+    return read_picture_at(path, {}, nullptr, error);
+}
+
+QImage read_picture_at(const QString& path, const PictureSizeChoice& size_for, QSize* own_size, QString* error)
 {
     // One cap for every reader of the process, set before the first read.
     static const bool limited = [] {
@@ -80,20 +105,23 @@ QImage read_picture(const QString& path, QString* error)
     (void)limited;
 
     QString reason;
+    QSize own;
     QImageReader by_content(path);
     by_content.setDecideFormatFromContent(true);
-    QImage image = read_with(by_content, reason);
+    QImage image = read_with(by_content, reason, size_for, own);
     if (image.isNull()) {
         const QByteArray format = format_by_ending(path);
         if (format == "tga") {
-            image = read_targa(path, reason);
+            image = read_targa(path, reason, size_for, own);
         } else if (!format.isEmpty()) {
             QImageReader by_name(path, format);
-            image = read_with(by_name, reason);
+            image = read_with(by_name, reason, size_for, own);
         }
     }
     if (image.isNull() && error)
         *error = reason.isEmpty() ? QStringLiteral("no readable picture") : reason;
+    if (!image.isNull() && own_size)
+        *own_size = own;
     return image;
 }
 

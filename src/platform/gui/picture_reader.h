@@ -14,7 +14,10 @@
 // so a small file that claims a huge size cannot exhaust memory.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <functional>
 
 // The cap on one decoded picture, in megabytes (a 600 dpi scan of a full
 // DVD cover, about 6500 x 4400 pixels at 32 bits, needs 110).
@@ -23,6 +26,23 @@ inline constexpr int k_picture_allocation_limit_mb = 256;
 // The picture of the file; a null image when it cannot be read. error, when
 // given, receives the reason of a failure.
 QImage read_picture(const QString& path, QString* error = nullptr);
+
+// Answers, for a picture's own size, the size to decode it at; a size that
+// is not valid or empty decodes it whole.
+using PictureSizeChoice = std::function<QSize(QSize own_size)>;
+
+// The picture of the file decoded at the size it is shown at, read once:
+// size_for receives the picture's own size as soon as the file tells it and
+// answers the size wanted. Formats that can decode smaller do (a JPEG's
+// decoder leaves out what the smaller size cannot show); the others are
+// decoded whole and then scaled. The picture may come out stretched: the
+// caller answers the proportions it shows. size_for may be asked more than
+// once, when a reader fails after it read a size and another tries: the
+// last question is the one of the picture returned. The limit holds on the
+// picture's own size, as for read_picture. own_size, when given, receives
+// the picture's own size on success.
+QImage read_picture_at(const QString& path, const PictureSizeChoice& size_for, QSize* own_size = nullptr,
+                       QString* error = nullptr);
 
 // Writes the picture as a JPEG file of the given quality (0 to 100) through
 // a temporary file and a rename: a failure leaves no half-written file and

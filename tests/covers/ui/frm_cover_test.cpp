@@ -529,6 +529,34 @@ TEST_F(CoverWindow, PrintCommandPrintsTheActiveWindow)
     dvd_templates.clear();
 }
 
+TEST_F(CoverWindow, APictureShownSmallerInItsBoxPrintsWhole)
+{
+    dvd_templates.clear();
+    const int row = dvd_templates.add_row();
+    const QStringList cells = {"Legal", "5.375", "3.625", "7.25", "10.75", "0", "0", "0", "0", "0", "0",
+                               "8 1/2 x 14", "True"};
+    for (int i = 0; i < cells.size(); ++i)
+        dvd_templates.set_cell(row, i, cells[i]);
+    settings.DVD_Template = "Legal";
+    settings.DVD_Paper = "8 1/2 x 14";
+    settings.Print_Copies = 1;
+    settings.Save_Printer = true;
+    open_path = write_picture("large.png", {2400, 1600}, Qt::darkGray);
+    open_file();
+    frm_cover* w = active_cover;
+    ASSERT_TRUE(w);
+    // The box shows it at its own size, then smaller and larger.
+    for (const QSize size : {w->img_full->size(), QSize(300, 200), QSize(700, 450)}) {
+        w->img_full->resize(size);
+        ASSERT_EQ(w->img_full->grab().size(), size);
+    }
+    EXPECT_EQ(w->img_full->picture().size(), QSize(2400, 1600));
+    EXPECT_EQ(w->picture(CoverImage::full).size(), QSize(2400, 1600));
+    EXPECT_TRUE(cover_provider().start_print());
+    EXPECT_EQ(recording.drawing_log().value(0), "picture 2400x1600 at 2340,900 size 15480x10440");
+    dvd_templates.clear();
+}
+
 TEST_F(CoverWindow, MultiPrintReusesItsHiddenCoverWindow)
 {
     settings.Download_Mode = "CD";

@@ -251,6 +251,95 @@ TEST(CoverPrintEndToEnd, SplitCoverInACdWindowPrintsLandscapeAtItsTrueWidth)
     EXPECT_NEAR(qGray(page.pixel(int(px(15000, dpi)), int(px(6120, dpi)))), 110, 3);
 }
 
+// The smallest rectangle holding every pixel of the screenshot near the
+// colour.
+QRect bounds_of(const QImage& image, QRgb colour)
+{
+    QRect found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(colour)) < 24 && std::abs(qGreen(p) - qGreen(colour)) < 24 &&
+                std::abs(qBlue(p) - qBlue(colour)) < 24)
+                found |= QRect(x, y, 1, 1);
+        }
+    return found;
+}
+
+TEST(CoverPrintEndToEnd, LargePictureShowsScaledInItsWindowAndPrintsAtItsFullDetail)
+{
+    Installation inst;
+    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    // 3000 x 2000: red and blue above; below, stripes of 2 pixels black and
+    // 2 white on the left, mid grey on the right. Only the whole picture
+    // carries the stripes onto the page: any copy of it made smaller blends
+    // them.
+    const QRgb red = qRgb(210, 30, 30);
+    const QRgb blue = qRgb(30, 40, 210);
+    QImage picture(3000, 2000, QImage::Format_RGB32);
+    for (int y = 0; y < 2000; ++y)
+        for (int x = 0; x < 3000; ++x)
+            picture.setPixel(x, y, y < 1000 ? (x < 1500 ? red : blue)
+                                            : (x < 1500 ? ((x / 2) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0))
+                                                        : qRgb(128, 128, 128)));
+    const QString path = inst.root() + "/large.png";
+    ASSERT_TRUE(picture.save(path));
+    const QString window = artifacts_dir("covers") + "/large_picture_window.png";
+    QFile::remove(window);
+    inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + path, "do: grab " + window,
+                     "do: menu mnu_file_print", "do: close"});
+    ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+
+    // On the screen: the two upper halves side by side at the same size;
+    // below, the stripes average mid grey as the grey beside them is.
+    const QImage shot(window);
+    ASSERT_FALSE(shot.isNull());
+    const QRect left = bounds_of(shot, red);
+    const QRect right = bounds_of(shot, blue);
+    ASSERT_FALSE(left.isEmpty());
+    ASSERT_FALSE(right.isEmpty());
+    EXPECT_LT(left.width(), 1000);
+    EXPECT_LE(std::abs(right.left() - (left.right() + 1)), 2);
+    EXPECT_LE(std::abs(right.width() - left.width()), 2);
+    EXPECT_LE(std::abs(right.top() - left.top()), 1);
+    EXPECT_LE(std::abs(right.height() - left.height()), 1);
+    const int below = left.bottom() + left.height() / 2;
+    auto mean_grey = [&](const QRect& half) {
+        double sum = 0;
+        int n = 0;
+        for (int x = half.left() + half.width() / 10; x < half.right() - half.width() / 10; ++x, ++n)
+            sum += qGray(shot.pixel(x, below));
+        return n ? sum / n : 0;
+    };
+    EXPECT_NEAR(mean_grey(left), 128, 10);
+    EXPECT_NEAR(mean_grey(right), 128, 3);
+
+    // On the page at 300 dots per inch, a page pixel a little larger than
+    // a picture pixel: the stripes are there.
+    const QString pdf = printed_pdf(inst);
+    ASSERT_FALSE(pdf.isEmpty()) << inst.log_lines().join('\n').toStdString();
+    const int dpi = 300;
+    const QImage page = pdf_page_image(pdf, 1, dpi, artifacts_dir("covers") + "/large_picture_printed.png");
+    ASSERT_FALSE(page.isNull());
+    // The cover at 2340, 900, 15480 x 10440 twips.
+    const int y = int(px(900 + 10440 * 0.75, dpi));
+    auto span = [&](double from, double to) {
+        int lo = 255;
+        int hi = 0;
+        for (int x = int(px(2340 + 15480 * from, dpi)); x < int(px(2340 + 15480 * to, dpi)); ++x) {
+            lo = std::min(lo, qGray(page.pixel(x, y)));
+            hi = std::max(hi, qGray(page.pixel(x, y)));
+        }
+        return std::pair(lo, hi);
+    };
+    const auto [stripes_lo, stripes_hi] = span(0.1, 0.4);
+    EXPECT_LT(stripes_lo, 50);
+    EXPECT_GT(stripes_hi, 205);
+    const auto [grey_lo, grey_hi] = span(0.6, 0.9);
+    EXPECT_NEAR(grey_lo, 128, 8);
+    EXPECT_NEAR(grey_hi, 128, 8);
+}
+
 TEST(CoverPrintEndToEnd, TextCoverChosenInTheMenuPrintsItsTitleThroughFilePrint)
 {
     Installation inst;
