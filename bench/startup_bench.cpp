@@ -48,6 +48,9 @@ constexpr double k_whole_run_aim = 1.5;  // x the bare window
 constexpr double k_ready_aim_ms = 200;
 
 // One X server for the whole benchmark program, ended with the application.
+// It keeps its state between clients, as the server of a desktop session
+// does: a bare server that starts over whenever its last client goes would
+// charge that to the next program's start.
 std::unique_ptr<XvfbDisplay>& xvfb_server()
 {
     static std::unique_ptr<XvfbDisplay> server;
@@ -57,7 +60,7 @@ std::unique_ptr<XvfbDisplay>& xvfb_server()
 QString xvfb_display()
 {
     if (!xvfb_server()) {
-        xvfb_server() = std::make_unique<XvfbDisplay>();
+        xvfb_server() = std::make_unique<XvfbDisplay>(QStringList{QStringLiteral("-noreset")});
         qAddPostRoutine([] { xvfb_server().reset(); });
     }
     return xvfb_server()->display();
@@ -242,15 +245,18 @@ void BM_WholeRun(benchmark::State& state, Screen screen)
     for (auto _ : state) {
         double ours = 0;
         double peer = 0;
+        // Each run starts from a settled machine: the companions that
+        // jacketeer started are waited for before the bare window runs.
         if (bare_first) {
             peer = whole_run_ms(bare, env);
             ours = whole_run_ms(jacketeer, env);
+            settle(inst);
         } else {
             ours = whole_run_ms(jacketeer, env);
+            settle(inst);
             peer = whole_run_ms(bare, env);
         }
         bare_first = !bare_first;
-        settle(inst);
         if (ours < 0 || peer < 0) {
             state.SkipWithError(ours < 0 ? "jacketeer did not run to its end" : "bare_window failed");
             break;
