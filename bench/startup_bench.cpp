@@ -1,17 +1,190 @@
-// Start-up time of the real jacketeer program under the offscreen platform,
-// with a settled registry (the installation has been started and ended
-// twice, so no first-start work is left): from process start to the
-// "Loading...Load Complete" stage and to the enabled main window.
+// Start-up of the real jacketeer program, on the offscreen platform and on a
+// virtual X server (Xvfb, through the X11 platform), with a settled
+// installation (started and ended twice, so no first-start work is left):
+//
+//   BM_Ready      from process start to the "ready" line of the test log
+//                 (and to the "Loading...Load Complete" stage);
+//   BM_WholeRun   a whole run in the scripted test mode (start, "ready",
+//                 File > Exit) against our bare Qt program (bare_window: a
+//                 1024 x 768 QMainWindow, shown, quitting at the first turn
+//                 of its event loop), in pairs, the order changing from one
+//                 pair to the next, each from process start to process end.
+//
+// The companions a run started are waited for before the next run, so no
+// run pays for the one before. After the benchmarks the medians are printed,
+// one line per figure:
+//   peer: start-up xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
+//   aim: ready xvfb ... ms (aim <= 200 ms)
 
+#include "peer_report.h"
 #include "support/installation.h"
+#include "support/xvfb_display.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
 namespace {
+
+enum class Screen { offscreen, xvfb };
+
+const char* screen_name(Screen screen)
+{
+    return screen == Screen::xvfb ? "xvfb" : "offscreen";
+}
+
+constexpr double k_whole_run_aim = 1.5;  // x the bare window
+constexpr double k_ready_aim_ms = 200;
+
+// One X server for the whole benchmark program, ended with the application.
+// It keeps its state between clients, as the server of a desktop session
+// does: a bare server that starts over whenever its last client goes would
+// charge that to the next program's start.
+std::unique_ptr<XvfbDisplay>& xvfb_server()
+{
+    static std::unique_ptr<XvfbDisplay> server;
+    return server;
+}
+
+QString xvfb_display()
+{
+    if (!xvfb_server()) {
+        xvfb_server() = std::make_unique<XvfbDisplay>(QStringList{QStringLiteral("-noreset")});
+        qAddPostRoutine([] { xvfb_server().reset(); });
+    }
+    return xvfb_server()->display();
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The medians are printed once every benchmark has run.
+struct Figures {
+    std::vector<double> ours;
+    std::vector<double> bare;
+    std::vector<double> ready;
+};
+
+struct Collector {
+    std::map<Screen, Figures> figures;
+
+    ~Collector()
+    {
+        for (const auto& [screen, f] : figures) {
+            const QByteArray name = QByteArray("start-up ") + screen_name(screen);
+            if (!f.ours.empty())
+                report_peer(name.constData(), median(f.ours), "bare window", median(f.bare), k_whole_run_aim);
+        }
+        for (const auto& [screen, f] : figures) {
+            if (f.ready.empty())
+                continue;
+            const double ready = median(f.ready);
+            std::printf("aim: ready %s %.3f ms (aim <= %.0f ms)%s\n", screen_name(screen), ready, k_ready_aim_ms,
+                        ready <= k_ready_aim_ms ? "" : "  NOT MET");
+        }
+        std::fflush(stdout);
+    }
+};
+
+Collector collector;
+
+// A companion whose parent has ended may stay a zombie for a while (nobody
+// reaps it in a container): it counts as ended.
+bool still_running(pid_t pid)
+{
+    if (pid <= 0 || ::kill(pid, 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.size() <= close + 2 || line.at(close + 2) != 'Z';
+}
+
+// Waits (up to 5 s) for the companions the runs so far started, then starts
+// a new log.
+void settle(const Installation& inst)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& line : lines_with_prefix(inst.log_lines(), QStringLiteral("started: "))) {
+        const auto pid = static_cast<pid_t>(line.section(' ', 1, 1).toLongLong());
+        while (still_running(pid) && clock.elapsed() < 5000)
+            QThread::msleep(2);
+    }
+    QFile::remove(inst.log_path());
+}
+
+double whole_run_ms(const QString& program, const QProcessEnvironment& env);
+
+// The installation on its screen, run twice to its end; false (the state
+// told why) when that did not work.
+bool prepare(Installation& inst, Screen screen, benchmark::State& state)
+{
+    if (screen == Screen::xvfb) {
+        const QString display = xvfb_display();
+        if (display.isEmpty()) {
+            state.SkipWithError("Xvfb is missing or did not start");
+            return false;
+        }
+        inst.use_display(display);
+    }
+    inst.set_script({QStringLiteral("do: menu mnu_file_exit")});
+    for (int i = 0; i < 2; ++i) {
+        if (whole_run_ms(inst.program_dir() + QStringLiteral("/jacketeer"), inst.environment()) < 0) {
+            state.SkipWithError("jacketeer did not run to its end");
+            return false;
+        }
+    }
+    settle(inst);
+    return true;
+}
+
+// The program set up to run in env; what it prints goes nowhere (the
+// offscreen platform's warnings would bury the figures).
+void set_up(QProcess& p, const QString& program, const QProcessEnvironment& env)
+{
+    p.setProcessEnvironment(env);
+    p.setProgram(program);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+}
+
+// Milliseconds from the process start to its end; -1 when it failed or did
+// not end within 30 s.
+double whole_run_ms(const QString& program, const QProcessEnvironment& env)
+{
+    QProcess p;
+    set_up(p, program, env);
+    QElapsedTimer clock;
+    clock.start();
+    p.start();
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished(2000);
+        return -1;
+    }
+    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? ms : -1;
+}
 
 // Milliseconds until a log line with prefix appears, -1 after 20 s.
 double wait_ms(const Installation& inst, const QString& prefix, const QElapsedTimer& clock)
@@ -24,36 +197,87 @@ double wait_ms(const Installation& inst, const QString& prefix, const QElapsedTi
     return -1;
 }
 
-void BM_StartUp(benchmark::State& state)
+void BM_Ready(benchmark::State& state, Screen screen)
 {
     Installation inst;
-    inst.set_script({"do: menu mnu_file_exit"});
-    inst.run("jacketeer");
-    inst.run("jacketeer");
+    if (!prepare(inst, screen, state))
+        return;
     inst.set_script({});
+    const QProcessEnvironment env = inst.environment();
+    const QString jacketeer = inst.program_dir() + QStringLiteral("/jacketeer");
 
-    double load_complete_total = 0;
+    std::vector<double> load_complete;
+    std::vector<double>& ready_times = collector.figures[screen].ready;
     for (auto _ : state) {
-        QFile::remove(inst.log_path());
         QElapsedTimer clock;
         clock.start();
-        auto p = inst.start("jacketeer");
-        const double load_complete = wait_ms(inst, "stage: Loading...Load Complete", clock);
-        const double ready = wait_ms(inst, "ready: ", clock);
-        p->kill();
-        p->waitForFinished(5000);
-        if (load_complete < 0 || ready < 0) {
+        QProcess p;
+        set_up(p, jacketeer, env);
+        p.start();
+        const double stage = wait_ms(inst, QStringLiteral("stage: Loading...Load Complete"), clock);
+        const double ready = wait_ms(inst, QStringLiteral("ready: "), clock);
+        p.kill();
+        p.waitForFinished(5000);
+        settle(inst);
+        if (stage < 0 || ready < 0) {
             state.SkipWithError("the program did not become ready");
             break;
         }
-        load_complete_total += load_complete;
+        load_complete.push_back(stage);
+        ready_times.push_back(ready);
         state.SetIterationTime(ready / 1000.0);
     }
-    state.counters["load_complete_ms"] =
-        benchmark::Counter(load_complete_total, benchmark::Counter::kAvgIterations);
+    state.counters["load_complete_ms"] = median(load_complete);
+    state.counters["ready_median_ms"] = median(ready_times);
 }
 
-BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+void BM_WholeRun(benchmark::State& state, Screen screen)
+{
+    Installation inst;
+    if (!prepare(inst, screen, state))
+        return;
+    const QProcessEnvironment env = inst.environment();
+    const QString jacketeer = inst.program_dir() + QStringLiteral("/jacketeer");
+    const QString bare = QStringLiteral(JK_BARE_WINDOW);
+
+    Figures& f = collector.figures[screen];
+    bool bare_first = false;
+    for (auto _ : state) {
+        double ours = 0;
+        double peer = 0;
+        // Each run starts from a settled machine: the companions that
+        // jacketeer started are waited for before the bare window runs.
+        if (bare_first) {
+            peer = whole_run_ms(bare, env);
+            ours = whole_run_ms(jacketeer, env);
+            settle(inst);
+        } else {
+            ours = whole_run_ms(jacketeer, env);
+            settle(inst);
+            peer = whole_run_ms(bare, env);
+        }
+        bare_first = !bare_first;
+        if (ours < 0 || peer < 0) {
+            state.SkipWithError(ours < 0 ? "jacketeer did not run to its end" : "bare_window failed");
+            break;
+        }
+        f.ours.push_back(ours);
+        f.bare.push_back(peer);
+        state.SetIterationTime(ours / 1000.0);
+    }
+    const double ours = median(f.ours);
+    const double peer = median(f.bare);
+    state.counters["median_ms"] = ours;
+    state.counters["bare_ms"] = peer;
+    state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+}
+
+BENCHMARK_CAPTURE(BM_Ready, offscreen, Screen::offscreen)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK_CAPTURE(BM_Ready, xvfb, Screen::xvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK_CAPTURE(BM_WholeRun, offscreen, Screen::offscreen)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK_CAPTURE(BM_WholeRun, xvfb, Screen::xvfb)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

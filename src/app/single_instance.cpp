@@ -2,10 +2,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -29,9 +31,17 @@ SingleInstance::SingleInstance(const QString& name, const QString& folder)
                               .toHex()
                               .left(16);
     m_path = lock_folder() + "/" + name + "-" + QString::number(::getuid()) + "-" + QString::fromLatin1(id) + ".lock";
-    m_lock = std::make_unique<QLockFile>(m_path);
-    m_lock->setStaleLockTime(0);  // stale only when its process is gone
-    m_acquired = m_lock->tryLock(0);
+    // The lock is the kernel's, on the open file: it goes with the process
+    // however that ends, so a lock left behind by a crash is never in the
+    // way and the file itself can stay. Nothing is written. The descriptor
+    // is not passed on to the programs this one starts: a companion that
+    // outlives the program must not hold its lock.
+    m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    m_acquired = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}

@@ -1,20 +1,19 @@
 #pragma once
-// One running instance of a program per installation. The lock is a file
+// One running instance of a program per installation. The lock is on a file
 // named after the program folder, so two installations (parallel tests in
-// separate folders) do not see each other; a lock left by a crashed process
-// is taken over.
+// separate folders) do not see each other; it ends with the process that
+// holds it, however that ends, so a crashed process leaves none behind.
 
 #include <QString>
-
-#include <memory>
-
-class QLockFile;
 
 class SingleInstance {
 public:
     // name: the program ("jacketeer"); folder: its program folder.
     SingleInstance(const QString& name, const QString& folder);
+    // Gives the lock up.
     ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
 
     // True when this process holds the lock: no other instance runs.
     bool acquired() const { return m_acquired; }
@@ -24,6 +23,6 @@ public:
 
 private:
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_fd = -1;
     bool m_acquired = false;
 };

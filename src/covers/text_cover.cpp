@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -74,8 +75,27 @@ QString title_font_family()
 void TextCoverPicture::set_background(const QImage& background)
 {
     m_background = background;
+    m_make_background = {};
     m_operations.clear();
     changed();
+}
+
+void TextCoverPicture::set_background_maker(std::function<QImage()> make)
+{
+    m_background = QImage();
+    m_make_background = std::move(make);
+    m_operations.clear();
+    changed();
+}
+
+const QImage& TextCoverPicture::background() const
+{
+    if (m_make_background) {
+        // Taken out first: a maker runs once, whatever it gives.
+        const std::function<QImage()> make = std::exchange(m_make_background, {});
+        m_background = make();
+    }
+    return m_background;
 }
 
 void TextCoverPicture::erase_drawing()
@@ -111,10 +131,10 @@ void TextCoverPicture::paint(QPainter& painter, const QSizeF& size) const
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    if (m_background.isNull())
+    if (const QImage& picture = background(); picture.isNull())
         painter.fillRect(area, Qt::white);
     else
-        painter.drawImage(area, m_background);
+        painter.drawImage(area, picture);
     for (const TextOperation& op : m_operations) {
         // The cell height in twips, then in device units.
         const QFont font = title_font(op, op.pixel_size * twips::per_screen_pixel * sy);

@@ -54,7 +54,18 @@ public:
     // The background picture, stretched over the whole box; drawing it
     // erases the text drawn so far.
     void set_background(const QImage& background);
-    const QImage& background() const { return m_background; }
+    // As set_background, with a picture that make draws the first time the
+    // background is needed (the picture painted or composed, or asked for),
+    // and that is kept from then on: a program that never shows or prints
+    // its text cover does not pay for it.
+    void set_background_maker(std::function<QImage()> make);
+    // True when there is a background, made or still to be made.
+    bool has_background() const { return !m_background.isNull() || bool(m_make_background); }
+    // True once the background picture exists (false while it is still to
+    // be made, and without one).
+    bool background_made() const { return !m_background.isNull(); }
+    // The background; makes it when it is still to be made.
+    const QImage& background() const;
 
     // Erases the text; the background stays.
     void erase_drawing();
@@ -82,7 +93,9 @@ public:
 private:
     void changed() const;
 
-    QImage m_background;
+    // Made from m_make_background on first use; the maker then goes.
+    mutable QImage m_background;
+    mutable std::function<QImage()> m_make_background;
     QList<TextOperation> m_operations;
     std::function<void()> m_listener;
 };

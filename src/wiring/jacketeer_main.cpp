@@ -2,12 +2,14 @@
 
 #include "platform/gui/window_icons.h"
 #include "wiring/start_program.h"
+#include "wiring/start_warmup.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    const StartWarmUp warm_up;
     QApplication::setApplicationName("Jacketeer");
     // No display name of its own: Qt appends a set display name to every
     // window title on X11 and Wayland ("Jacketeer 4.0.0 — Jacketeer"). The

@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
+
+#include <functional>
 
 namespace {
 
@@ -125,6 +128,73 @@ TEST_F(TextCover, ErasingKeepsTheBackgroundAndANewBackgroundErasesToo)
     picture.draw_title("Heat", Qt::black);
     picture.set_background(grey);
     EXPECT_TRUE(picture.operations().isEmpty());
+}
+
+TEST_F(TextCover, AMadeBackgroundIsMadeOnceWhenThePictureIsFirstNeeded)
+{
+    QImage grey(40, 30, QImage::Format_RGB32);
+    grey.fill(QColor(180, 180, 180));
+    TextCoverPicture& picture = text_cover_picture();
+    picture.set_background(grey);
+    const QImage eager = picture.compose(1.0 / 15);
+
+    struct Use {
+        const char* name;
+        std::function<void(const TextCoverPicture&)> run;
+    };
+    const Use uses[] = {
+        {"compose", [](const TextCoverPicture& p) { p.compose(1.0 / 15); }},
+        {"paint", [](const TextCoverPicture& p) {
+             QImage target(20, 20, QImage::Format_RGB32);
+             QPainter painter(&target);
+             p.paint(painter, QSizeF(20, 20));
+         }},
+        {"background", [](const TextCoverPicture& p) { EXPECT_EQ(p.background().size(), QSize(40, 30)); }},
+    };
+    for (const Use& use : uses) {
+        SCOPED_TRACE(use.name);
+        int made = 0;
+        picture.draw_title("Heat", Qt::black);
+        picture.set_background_maker([&made, grey] {
+            ++made;
+            return grey;
+        });
+        // A new background erases the text, as a picture set at once does.
+        EXPECT_TRUE(picture.operations().isEmpty());
+        // Typing and erasing need no picture.
+        picture.draw_title("Heat", Qt::black);
+        picture.erase_drawing();
+        EXPECT_EQ(made, 0);
+        EXPECT_TRUE(picture.has_background());
+        EXPECT_FALSE(picture.background_made());
+
+        use.run(picture);
+        use.run(picture);
+        EXPECT_EQ(made, 1);
+        EXPECT_TRUE(picture.background_made());
+        EXPECT_EQ(picture.compose(1.0 / 15), eager);
+        EXPECT_EQ(made, 1);
+    }
+
+    // A picture set before the maker ran replaces it: the maker never runs.
+    int made = 0;
+    picture.set_background_maker([&made] {
+        ++made;
+        return QImage();
+    });
+    picture.set_background(grey);
+    EXPECT_EQ(picture.compose(1.0 / 15), eager);
+    EXPECT_EQ(made, 0);
+
+    // A maker that gives no picture leaves the box white, once.
+    picture.set_background_maker([&made] {
+        ++made;
+        return QImage();
+    });
+    EXPECT_EQ(qGray(picture.compose(1.0 / 15).pixel(10, 10)), 255);
+    EXPECT_FALSE(picture.has_background());
+    picture.compose(1.0 / 15);
+    EXPECT_EQ(made, 1);
 }
 
 TEST_F(TextCover, SpineTextRunsDownLeftOfItsLineAndFrontTextAcrossBelowItsTop)

@@ -1,13 +1,18 @@
 // The real jacketeer program with a companion program that someone else
 // could change: the companion is not started, the user is told which file
-// and why, and the program goes on as it does without that companion.
+// and why, and the program goes on as it does without that companion. And
+// with companions that take their time: the start-up goes on without them.
 
 #include "support/installation.h"
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <csignal>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +72,73 @@ TEST(CompanionStart, ACompanionOthersMayChangeIsNotStarted)
             << all.toStdString();
         // One message says it all: no second one about a missing updater.
         EXPECT_FALSE(all.contains("could not be started")) << all.toStdString();
+    }
+}
+
+// True while the process runs; one that has ended but is not yet reaped
+// (a zombie) has ended.
+bool still_running(pid_t pid)
+{
+    if (pid <= 0 || ::kill(pid, 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close < 0 || line.size() <= close + 2 || line.at(close + 2) != 'Z';
+}
+
+// The start-up reads nothing back from the companions it starts, so it does
+// not wait for them: every companion here runs until the test lets it go,
+// which it does only once the program is ready.
+TEST(CompanionStart, TheStartGoesOnWhileItsCompanionsRun)
+{
+    Installation inst;
+    const QString release = inst.root() + "/release";
+    const QByteArray held = "#!/bin/sh\nwhile [ ! -e '" + QFile::encodeName(release) + "' ]; do sleep 0.02; done\n";
+    for (const QString& path : {inst.program_dir() + "/varevu", inst.shared_dir() + "/updater",
+                                inst.shared_dir() + "/freshen"}) {
+        QFile::remove(path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(held);
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    struct Case {
+        const char* name;
+        QStringList started;
+    } cases[] = {
+        // The registry is set up first: the companions' own set-up, then
+        // the check of the components.
+        {"first start", {"freshen", "varevu", "updater", "varevu", "updater"}},
+        {"later start", {"varevu", "updater"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(release);
+        QFile::remove(inst.log_path());
+        auto p = inst.start("jacketeer");
+        ASSERT_TRUE(inst.wait_for_log("ready: ", 20000)) << inst.log_lines().join('\n').toStdString();
+        const QStringList log = inst.log_lines();
+        QStringList names;
+        QList<pid_t> pids;
+        for (const QString& line : lines_with_prefix(log, "started: ")) {
+            pids << static_cast<pid_t>(line.section(' ', 1, 1).toLongLong());
+            names << line.section(' ', 2);
+        }
+        EXPECT_EQ(names, c.started) << log.join('\n').toStdString();
+        for (pid_t pid : pids)
+            EXPECT_TRUE(still_running(pid)) << pid;
+
+        QFile(release).open(QIODevice::WriteOnly);
+        QDeadlineTimer deadline(5000);
+        for (pid_t pid : pids)
+            while (still_running(pid) && !deadline.hasExpired())
+                QThread::msleep(10);
+        p->kill();
+        p->waitForFinished(5000);
     }
 }
 

@@ -3,14 +3,15 @@
 #include <QDeadlineTimer>
 #include <QStandardPaths>
 
-XvfbDisplay::XvfbDisplay()
+XvfbDisplay::XvfbDisplay(const QStringList& extra_arguments)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (program.isEmpty())
         return;
     // The server picks a free display and writes its number to stdout.
     m_server.setProgram(program);
-    m_server.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    m_server.setArguments(QStringList{"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"} +
+                          extra_arguments);
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
     m_server.start();
     if (!m_server.waitForStarted(5000))

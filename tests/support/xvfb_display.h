@@ -5,12 +5,17 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 class XvfbDisplay {
 public:
     // Starts the server; display() is empty when Xvfb is not installed or
-    // did not come up within a few seconds.
-    XvfbDisplay();
+    // did not come up within a few seconds. extra_arguments go to the
+    // server after the display's own ("-noreset": the server keeps its
+    // state when its last client goes, as a desktop's server does, instead
+    // of starting over, which takes the next client's start some tens of
+    // milliseconds).
+    explicit XvfbDisplay(const QStringList& extra_arguments = {});
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;

@@ -105,8 +105,10 @@ public:
 
 void install_text_preview_services()
 {
-    if (text_cover_picture().background().isNull())
-        text_cover_picture().set_background(text_cover_background());
+    // Made when the text cover is first shown or printed: most starts
+    // never show it.
+    if (!text_cover_picture().has_background())
+        text_cover_picture().set_background_maker([] { return text_cover_background(); });
     Provider<CoverServices>::install(std::make_unique<CoverWindowServices>());
     register_text_preview_verbs();
 }

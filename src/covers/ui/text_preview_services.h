@@ -3,8 +3,9 @@
 // give the rest of the program, installed at start after the cover
 // windows' services:
 //   the text cover's renderer, showing and hiding its window, erasing its
-//   drawing; the wanted-list print for the printer dialog; File > Print
-//   Preview.
+//   drawing, and its background picture (made when the text cover is first
+//   shown or printed, not at start); the wanted-list print for the printer
+//   dialog; File > Print Preview.
 // In the scripted test mode it adds the commands
 //   do: cover-type MODE         sets the cover type Mode and lays the active
 //                               cover window out for it

@@ -1,8 +1,9 @@
 // The real jacketeer program in a temporary installation, under Xvfb when
 // the machine has it (else on the offscreen platform): a title typed on the
 // text cover, and File > Print Preview of the text cover and of a DVD full
-// cover. The windows are kept as pictures in the build folder's
-// artifacts/covers for a person to look at.
+// cover; and the text cover window on the offscreen platform held against
+// the picture of it in tests/data. The windows are kept as pictures in the
+// build folder's artifacts/covers for a person to look at.
 
 #include "app/settings.h"
 #include "app/settings_file.h"
@@ -15,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -119,6 +123,46 @@ TEST(TextCoverAndPreviewOnScreen, TypedTitleShowsOnTheTextCoverAndItsPreview)
     EXPECT_FALSE(dark_bounds(sheet, 100, on_sheet(4165, 1900, 4525, 4000)).isEmpty());
     EXPECT_FALSE(dark_bounds(sheet, 100, on_sheet(5500, 2200, 8000, 2560)).isEmpty());
     EXPECT_TRUE(dark_bounds(sheet, 100, on_sheet(5500, 300, 8000, 2000)).isEmpty());
+}
+
+// The text cover window with a typed title, on the offscreen platform: the
+// same picture at every run of the same build, so it can be held against a
+// picture taken before.
+QImage text_cover_window_picture(const QString& file)
+{
+    Installation inst;
+    write_settings(cover_mode::dvd_text_cover);
+    QFile::remove(file);
+    inst.set_script({"do: menu mnu_file_new_cover", "do: cover-type DVD Text Cover", "do: text-title The Matrix",
+                     "do: grab-text-cover " + file, "do: close"});
+    EXPECT_EQ(inst.run("jacketeer"), 0) << inst.log_lines().join('\n').toStdString();
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+// The background is made when the text cover is first shown, not at start:
+// the window must look as it did when the start made it (tests/data holds
+// the picture the program showed then), every colour within 1 level.
+TEST(TextCoverAndPreviewOnScreen, TextCoverShowsItsBackgroundAsBefore)
+{
+    const QImage shown = text_cover_window_picture(artifacts_dir("covers") + "/text_cover_window_offscreen.png");
+    const QImage before = QImage(test_data("covers/text_cover_window.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(before.isNull());
+    ASSERT_EQ(shown.size(), before.size());
+    int worst = 0;
+    QPoint where;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y);
+            const QRgb b = before.pixel(x, y);
+            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                    std::abs(qBlue(a) - qBlue(b))});
+            if (d > worst) {
+                worst = d;
+                where = QPoint(x, y);
+            }
+        }
+    }
+    EXPECT_LE(worst, 1) << "at " << where.x() << "," << where.y();
 }
 
 TEST(TextCoverAndPreviewOnScreen, DvdFullCoverPreviewShowsTheCoverCentredOnLegal)

@@ -141,6 +141,27 @@ TEST_F(TextPreviewWindows, AddTextDrawsTheTypedTitleInTheBoxesTextColour)
     EXPECT_EQ(shown, text_cover_picture().compose(1.0 / 15).convertToFormat(QImage::Format_RGB32));
 }
 
+TEST_F(TextPreviewWindows, TextCoverBackgroundIsMadeWhenTheWindowFirstShowsIt)
+{
+    // The services are installed as at start: the background is promised,
+    // not made.
+    EXPECT_TRUE(text_cover_picture().has_background());
+    EXPECT_FALSE(text_cover_picture().background_made());
+    // The main window's own first showing needs no text cover picture.
+    QApplication::processEvents();
+    EXPECT_FALSE(text_cover_picture().background_made());
+
+    cover_services().show_text_cover(true);
+    frm_text_cover* w = text_cover_window(false);
+    ASSERT_NE(w, nullptr);
+    const QImage shown = w->picX->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(text_cover_picture().background_made());
+    // The box shows what a picture made at start would have shown.
+    TextCoverPicture made_at_start;
+    made_at_start.set_background(text_cover_background());
+    EXPECT_EQ(shown, made_at_start.compose(1.0 / 15));
+}
+
 TEST_F(TextPreviewWindows, CoverTypeCodeShowsHidesAndErasesTheTextCover)
 {
     text_cover_picture().draw_title("Heat", Qt::black);

@@ -1,0 +1,124 @@
+// One running instance per installation: the lock on a file named after the
+// program and its folder, free again once its holder has gone, however it
+// went, and never held by a program the holder started.
+
+#include "app/single_instance.h"
+#include "platform/launcher.h"
+#include "support/env_guard.h"
+#include "support/program_state.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_program_state();
+        root = std::make_unique<TempRoot>();
+        // The locks go to a runtime folder of the test's own.
+        const QString run = root->root() + "/run";
+        QDir().mkpath(run);
+        QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.set("XDG_RUNTIME_DIR", run);
+        folder = root->program_dir();
+    }
+
+    void TearDown() override
+    {
+        env.restore();
+        root.reset();
+        reset_program_state();
+    }
+
+    std::unique_ptr<TempRoot> root;
+    EnvGuard env;
+    QString folder;
+};
+
+TEST_F(SingleInstanceTest, OneHolderPerProgramAndFolderUntilItGoes)
+{
+    auto first = std::make_unique<SingleInstance>("jacketeer", folder);
+    ASSERT_TRUE(first->acquired());
+    EXPECT_TRUE(first->lock_path().startsWith(root->root() + "/run/jacketeer-"));
+
+    struct Case {
+        const char* name;
+        QString program;
+        QString folder;
+        bool acquired;
+    };
+    const Case cases[] = {
+        {"the same program in the same folder", "jacketeer", folder, false},
+        {"the same folder written another way", "jacketeer", folder + "/./", false},
+        {"the same program in another folder", "jacketeer", root->root() + "/elsewhere", true},
+        {"another program in the same folder", "varevu", folder, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SingleInstance other(c.program, c.folder);
+        EXPECT_EQ(other.acquired(), c.acquired);
+    }
+
+    first.reset();
+    EXPECT_TRUE(SingleInstance("jacketeer", folder).acquired());
+}
+
+TEST_F(SingleInstanceTest, ALockLeftByAKilledProcessIsFree)
+{
+    const QString path = SingleInstance("jacketeer", folder).lock_path();
+    const QByteArray name = QFile::encodeName(path);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Takes the lock as the program does, says so and waits to be killed.
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT, 0600);
+        const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
+        (void)::write(ready[1], &ok, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(ok, '1');
+    EXPECT_FALSE(SingleInstance("jacketeer", folder).acquired());
+
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    // The file stays behind; its lock does not.
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(SingleInstance("jacketeer", folder).acquired());
+}
+
+TEST_F(SingleInstanceTest, AProgramTheHolderStartedDoesNotHoldItsLock)
+{
+    auto holder = std::make_unique<SingleInstance>("jacketeer", folder);
+    ASSERT_TRUE(holder->acquired());
+    ProcessLauncher launcher;
+    const qint64 pid = launcher.start("/bin/sleep", {"10"}, true);
+    ASSERT_GT(pid, 0);
+    // The holder ends; the companion it started runs on.
+    holder.reset();
+    EXPECT_TRUE(launcher.is_running(pid));
+    EXPECT_TRUE(SingleInstance("jacketeer", folder).acquired());
+    EXPECT_TRUE(launcher.end(pid));
+}
+
+}  // namespace
