@@ -1,5 +1,8 @@
 #include "app/jreg_args.h"
 
+#include <QStringEncoder>
+
+#include <algorithm>
 #include <cctype>
 
 namespace jreg {
@@ -79,6 +82,54 @@ QString quoted(const QString& text)
             out += c;
     }
     return out + "\"";
+}
+
+void append_quoted(QByteArray* out, const QString& text)
+{
+    const auto needs_no_escape = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u != 0x7f && u != u'\\' && u != u'"';
+    };
+    if (std::all_of(text.begin(), text.end(), needs_no_escape)) {
+        // Nothing to escape: the text goes into out as UTF-8 directly.
+        QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const qsizetype at = out->size();
+        out->resize(at + utf8.requiredSpace(text.size()) + 2);
+        char* p = out->data() + at;
+        *p++ = '"';
+        p = utf8.appendToBuffer(p, text);
+        *p++ = '"';
+        out->truncate(p - out->constData());
+        return;
+    }
+    // Only ASCII characters are escaped, and in UTF-8 every byte of any
+    // other character is 0x80 or above: escaping the bytes escapes the text.
+    const QByteArray utf8 = text.toUtf8();
+    const char* p = utf8.constData();
+    const char* const end = p + utf8.size();
+    const char* plain = p;  // start of the bytes not yet copied
+    out->append('"');
+    for (; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != 0x7f && c != '\\' && c != '"')
+            continue;
+        out->append(plain, p - plain);
+        plain = p + 1;
+        switch (c) {
+        case '\\': out->append("\\\\"); break;
+        case '"': out->append("\\\""); break;
+        case '\n': out->append("\\n"); break;
+        case '\r': out->append("\\r"); break;
+        case '\t': out->append("\\t"); break;
+        default: {
+            static const char digits[] = "0123456789abcdef";
+            const char escaped[] = {'\\', 'x', digits[c >> 4], digits[c & 0xf]};
+            out->append(escaped, sizeof escaped);
+        }
+        }
+    }
+    out->append(plain, end - plain);
+    out->append('"');
 }
 
 }  // namespace jreg

@@ -31,4 +31,8 @@ std::optional<QByteArray> parse_hex(QString text);
 // characters escaped, so one value stays on one line.
 QString quoted(const QString& text);
 
+// quoted(text) in UTF-8, appended to out: the same bytes with no QString
+// made between, for a dump of many values.
+void append_quoted(QByteArray* out, const QString& text);
+
 }  // namespace jreg

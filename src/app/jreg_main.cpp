@@ -7,10 +7,10 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QStringList>
 
 #include <cstdio>
-#include <optional>
 
 namespace {
 
@@ -55,10 +55,14 @@ The store is $JACKETEER_REGISTRY, or $XDG_CONFIG_HOME/Tessaly/registry.db.
 Exit status: 0 done, 1 not found or the store failed, 2 usage error.
 )";
 
+void write_bytes(const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
 void write_out(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    write_bytes(text.toUtf8());
 }
 
 void write_err(const QString& text)
@@ -74,50 +78,65 @@ int usage_error(const QString& text)
     return exit_usage;
 }
 
-QString value_line(const QString& name, int type, const QVariant& data)
+void append_utf8(QByteArray& out, const QString& text)
 {
-    QString shown;
-    if (type == registry::type_text)
-        shown = quoted(data.toString());
-    else if (type == registry::type_expand_text)
-        shown = "expand:" + quoted(data.toString());
-    else if (type == registry::type_number)
-        shown = "dword:" + QString::number(data.toInt());
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype at = out.size();
+    out.resize(at + utf8.requiredSpace(text.size()));
+    out.truncate(utf8.appendToBuffer(out.data() + at, text) - out.constData());
+}
+
+// One value's line of the dump, in UTF-8:
+//   "  name = "text"", "  name = expand:"text"", "  name = dword:N",
+//   "  name = hex(T):01,ab" (the name "" shown as @).
+void append_value_line(QByteArray& out, const QString& name, int type, const QVariant& data)
+{
+    out += "  ";
+    if (name.isEmpty())
+        out += '@';
     else
-        shown = QString("hex(%1):").arg(type) + hex_text(data.toByteArray());
-    return "  " + (name.isEmpty() ? QString("@") : name) + " = " + shown + "\n";
+        append_utf8(out, name);
+    out += " = ";
+    if (type == registry::type_text) {
+        append_quoted(&out, data.toString());
+    } else if (type == registry::type_expand_text) {
+        out += "expand:";
+        append_quoted(&out, data.toString());
+    } else if (type == registry::type_number) {
+        out += "dword:";
+        out += QByteArray::number(data.toInt());
+    } else {
+        out += "hex(";
+        out += QByteArray::number(type);
+        out += "):";
+        out += data.toByteArray().toHex(',');
+    }
+    out += '\n';
 }
 
-// The key path in the spelling it was created with; nullopt when missing.
-std::optional<QStringList> stored_spelling(Store& store, Root root, const QString& key)
+// The keys read by Store::tree() as the dump prints them: each key's full
+// name on a line, then its values.
+QByteArray dump_text(const QList<registry::TreeKey>& keys)
 {
-    QStringList levels;
-    for (const QString& level : key.split(QRegularExpression(R"([\\/])"), Qt::SkipEmptyParts)) {
-        bool found = false;
-        for (const QString& sub : store.subkeys(root, levels.join('\\'))) {
-            if (sub.toCaseFolded() == level.toCaseFolded()) {
-                levels << sub;
-                found = true;
-                break;
-            }
+    qsizetype size = 0;  // about the dump's size, in ASCII
+    for (const registry::TreeKey& key : keys) {
+        size += key.path.size() + 8;
+        for (const registry::TreeValue& value : key.values)
+            size += value.name.size() + 16 + (value.data.typeId() == QMetaType::QString ? value.data.toString().size() : 24);
+    }
+    QByteArray out;
+    out.reserve(size + size / 8);
+    for (const registry::TreeKey& key : keys) {
+        out += registry::root_name(key.root).toLatin1();
+        if (!key.path.isEmpty()) {
+            out += '\\';
+            append_utf8(out, key.path);
         }
-        if (!found)
-            return std::nullopt;
+        out += '\n';
+        for (const registry::TreeValue& value : key.values)
+            append_value_line(out, value.name, value.type, value.data);
     }
-    return levels;
-}
-
-void dump_key(Store& store, Root root, const QString& key, QString& out)
-{
-    out += registry::root_name(root) + (key.isEmpty() ? QString() : "\\" + key) + "\n";
-    for (const QString& name : store.value_names(root, key)) {
-        int type = 0;
-        QVariant data;
-        if (store.query_value(root, key, name, &type, &data) == registry::ok)
-            out += value_line(name, type, data);
-    }
-    for (const QString& sub : store.subkeys(root, key))
-        dump_key(store, root, key.isEmpty() ? sub : key + "\\" + sub, out);
+    return out;
 }
 
 QString full_name(Root root, const QString& key)
@@ -252,20 +271,23 @@ int run(const QStringList& arguments)
         return exit_ok;
     }
 
-    // dump
-    QString out;
+    // dump: one read of the store, whatever it holds.
+    QList<registry::TreeStart> starts;
     if (rest.isEmpty()) {
         for (const Root r : {registry::current_user, registry::local_machine, registry::classes_root})
-            dump_key(store, r, QString(), out);
+            starts.push_back({r, QString()});
     } else {
-        const auto levels = stored_spelling(store, root, key);
-        if (!levels) {
-            write_err("no such key " + full_name(root, key));
-            return exit_failed;
-        }
-        dump_key(store, root, levels->join('\\'), out);
+        starts.push_back({root, key});
     }
-    write_out(out);
+    QList<registry::TreeKey> keys;
+    const int status = store.tree(starts, &keys);
+    if (status == registry::not_found || status == registry::invalid_name) {
+        write_err("no such key " + full_name(root, key));
+        return exit_failed;
+    }
+    if (status != registry::ok)
+        return failed(status);
+    write_bytes(dump_text(keys));
     return exit_ok;
 }
 

@@ -2,7 +2,9 @@
 // The registry: a tree of keys holding named values under three roots, kept
 // in one SQLite file per user that all three programs share. One short
 // transaction per operation, WAL and a busy timeout, so one program can poll
-// while another writes.
+// while another writes. A read is a single statement and never takes the
+// write lock; a write takes it at its start. Each store keeps its prepared
+// statements for its life.
 //
 // Key and value names match without regard to case and keep the spelling
 // they were created with. A value is a text (type 1), a 32-bit number
@@ -25,6 +27,7 @@
 // writer, or a damaged one, is no proof that anything is missing.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -79,6 +82,31 @@ QString health_text(Health health);
 bool parse_root(const QString& text, Root* out);
 QString root_name(Root root);  // "HKCU", "HKLM", "HKCR"
 
+// One key of a tree read by Store::tree(): its root, its path below the root
+// in the spelling its levels were created with ("" for the root itself) and
+// its values in creation order.
+struct TreeValue {
+    QString name;
+    int type = 0;
+    QVariant data;  // as query_value() gives it
+};
+struct TreeKey {
+    Root root = current_user;
+    QString path;
+    QList<TreeValue> values;
+};
+struct TreeStart {
+    Root root;
+    QString key;
+};
+
+}  // namespace registry
+
+Q_DECLARE_TYPEINFO(registry::TreeValue, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(registry::TreeKey, Q_RELOCATABLE_TYPE);
+
+namespace registry {
+
 class Store {
 public:
     // Opens (creating when needed) the store at path; the file gets mode 0600.
@@ -130,6 +158,12 @@ public:
     // Names of the direct subkeys and of the values of a key, in creation order.
     QStringList subkeys(Root root, const QString& key);
     QStringList value_names(Root root, const QString& key);
+
+    // Each start's key and every key below it, a key before its subkeys and
+    // subkeys in creation order, read together as the store stood at one
+    // moment. ok, or not_found when a start's key is missing (*out is then
+    // left as it was), or the status of the first failure.
+    int tree(const QList<TreeStart>& starts, QList<TreeKey>* out);
 
 private:
     struct Impl;
