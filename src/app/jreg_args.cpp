@@ -86,9 +86,10 @@ QString quoted(const QString& text)
 
 void append_quoted(QByteArray* out, const QString& text)
 {
+    // Surrogates go the long way too: toUtf8() writes a lone one as "?".
     const auto needs_no_escape = [](QChar c) {
         const char16_t u = c.unicode();
-        return u >= 0x20 && u != 0x7f && u != u'\\' && u != u'"';
+        return u >= 0x20 && u != 0x7f && u != u'\\' && u != u'"' && !c.isSurrogate();
     };
     if (std::all_of(text.begin(), text.end(), needs_no_escape)) {
         // Nothing to escape: the text goes into out as UTF-8 directly.

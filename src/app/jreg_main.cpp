@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -78,8 +79,14 @@ int usage_error(const QString& text)
     return exit_usage;
 }
 
+// text.toUtf8() appended to out, with no QByteArray made between.
 void append_utf8(QByteArray& out, const QString& text)
 {
+    // toUtf8() writes a lone surrogate as "?", the encoder otherwise.
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
+        out += text.toUtf8();
+        return;
+    }
     QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const qsizetype at = out.size();
     out.resize(at + utf8.requiredSpace(text.size()));

@@ -143,7 +143,7 @@ enum class Sql {
     delete_value,
     end,
 };
-constexpr int k_first_chained = int(Sql::key_id);
+constexpr int k_first_chained = int(Sql::tree);
 constexpr int k_slot_count = k_first_chained + (int(Sql::end) - k_first_chained) * (k_chain_levels + 1);
 
 int slot_of(Sql kind, int levels)
@@ -331,20 +331,25 @@ public:
             m_rc = sqlite3_bind_int64(m_stmt, i, v);
     }
     // Texts and bytes are kept by the query (a QByteArray copy shares its
-    // data) until the statement is reset. constData() is never null, so an
-    // empty text stays an empty text rather than becoming NULL.
+    // data) until the statement is reset, or copied by SQLite once the
+    // query keeps as many as it can. constData() is never null, so an empty
+    // text stays an empty text rather than becoming NULL.
     void bind_text(int i, QByteArray utf8)
     {
-        const QByteArray& kept = keep(std::move(utf8));
+        const bool kept = keep(utf8);
+        const QByteArray& text = kept ? m_texts[m_kept - 1] : utf8;
         if (ok())
-            m_rc = sqlite3_bind_text(m_stmt, i, kept.constData(), int(kept.size()), SQLITE_STATIC);
+            m_rc = sqlite3_bind_text(m_stmt, i, text.constData(), int(text.size()),
+                                     kept ? SQLITE_STATIC : SQLITE_TRANSIENT);
     }
     void bind_text(int i, const QString& v) { bind_text(i, v.toUtf8()); }
     void bind_blob(int i, QByteArray bytes)
     {
-        const QByteArray& kept = keep(std::move(bytes));
+        const bool kept = keep(bytes);
+        const QByteArray& blob = kept ? m_texts[m_kept - 1] : bytes;
         if (ok())
-            m_rc = sqlite3_bind_blob(m_stmt, i, kept.constData(), int(kept.size()), SQLITE_STATIC);
+            m_rc = sqlite3_bind_blob(m_stmt, i, blob.constData(), int(blob.size()),
+                                     kept ? SQLITE_STATIC : SQLITE_TRANSIENT);
     }
     // ?1 the key the path starts from, ?2 ... the levels [from, from + count).
     // The levels are bound where they are: they must outlive the query.
@@ -399,11 +404,14 @@ private:
             qWarning("registry: cannot prepare statement: %s", sqlite3_errmsg(m_db));
         return rc;
     }
-    const QByteArray& keep(QByteArray text)
+    // Whether text is now kept in m_texts (moved there); false, leaving
+    // text as it was, when every place is taken.
+    bool keep(QByteArray& text)
     {
-        Q_ASSERT(m_kept < m_texts.size());
-        m_texts[m_kept] = std::move(text);
-        return m_texts[m_kept++];
+        if (m_kept == m_texts.size())
+            return false;
+        m_texts[m_kept++] = std::move(text);
+        return true;
     }
 
     sqlite3* m_db;
