@@ -9,8 +9,7 @@
 //              prepared statement that knows the key's row id
 //   set        100 writes of existing values, each its own transaction,
 //              against BEGIN IMMEDIATE, a reused upsert statement and COMMIT
-//   value_names  the 100,000 names in creation order (aim: 20 ms; the peer,
-//              one reused statement reading the same names, is shown too)
+//   value_names  the 100,000 names in creation order, alone (aim: 20 ms)
 //   jreg dump  the whole store printed by `jreg dump`, against the sqlite3
 //              shell printing the same rows; both write to /dev/null
 
@@ -71,7 +70,7 @@ struct Figure {
     std::string peer;
     double peer_ms = 0;
     double aim_ratio = 0;
-    double aim_ms = 0;  // an aim in milliseconds rather than a ratio
+    double aim_ms = 0;  // an aim in milliseconds, for a figure without a peer
 };
 std::vector<Figure>& figures()
 {
@@ -302,24 +301,24 @@ BENCHMARK(BM_RegistrySet)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 void BM_RegistryValueNames(benchmark::State& state)
 {
     Bench& b = bench();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(b.raw, "SELECT name FROM reg_value WHERE key_id = ?1 ORDER BY id", -1, &st, nullptr);
-    paired(
-        state, {"registry value_names 100,000", 0, "sqlite3 reused statement", 0, 0, 20.0},
-        [&](int) {
-            const QStringList names = b.store->value_names(k_root, k_key);
-            return names.size() == k_values;
-        },
-        [&](int) {
-            std::vector<std::string> names;
-            sqlite3_bind_int64(st, 1, b.key_id);
-            while (sqlite3_step(st) == SQLITE_ROW)
-                names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                                   size_t(sqlite3_column_bytes(st, 0)));
-            sqlite3_reset(st);
-            return names.size() == size_t(k_values);
-        });
-    sqlite3_finalize(st);
+    if (!b.error.empty()) {
+        state.SkipWithError(b.error.c_str());
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const QStringList names = b.store->value_names(k_root, k_key);
+        ms.push_back(ms_since(start));
+        if (names.size() != k_values) {
+            state.SkipWithError("value_names did not list the key");
+            return;
+        }
+        state.SetIterationTime(ms.back() / 1000.0);
+    }
+    Figure f{"registry value_names 100,000", median(ms), {}, 0, 0, 20.0};
+    state.counters["ours_ms"] = f.ours_ms;
+    figures().push_back(f);
 }
 BENCHMARK(BM_RegistryValueNames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -330,6 +329,7 @@ int run_program(const std::vector<std::string>& args, const char* out_path)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out_path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -389,8 +389,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     for (const Figure& f : figures()) {
         if (f.aim_ms > 0) {
-            std::printf("aim: %s %.3f ms | %s %.3f ms | aim <= %.1f ms%s\n", f.name.c_str(), f.ours_ms,
-                        f.peer.c_str(), f.peer_ms, f.aim_ms, f.ours_ms <= f.aim_ms ? "" : "  NOT MET");
+            std::printf("aim: %s %.3f ms (aim <= %.1f ms)%s\n", f.name.c_str(), f.ours_ms, f.aim_ms,
+                        f.ours_ms <= f.aim_ms ? "" : "  NOT MET");
             std::fflush(stdout);
         } else {
             report_peer(f.name.c_str(), f.ours_ms, f.peer.c_str(), f.peer_ms, f.aim_ratio);

@@ -457,8 +457,8 @@ TEST(RegistryStoreCache, TwoStoresOnOneFileAnswerAsOne)
     std::mt19937 random(18);
     for (int step = 0; step < 3000; ++step) {
         Store& store = *stores[random() % 2];
-        const QString path = paths[int(random() % paths.size())];
-        const QString name = names[int(random() % names.size())];
+        const QString& path = paths[int(random() % paths.size())];
+        const QString& name = names[int(random() % names.size())];
         const QString key = spell(path, random);
         const QString fkey = folded_path(path);
         const bool exists = model.count(fkey) != 0;
@@ -549,7 +549,7 @@ TEST(RegistryStoreCache, TwoStoresOnOneFileAnswerAsOne)
             // Pre-order with subkeys in creation order.
             std::function<void(const QString&)> visit = [&](const QString& parent) {
                 for (const QString& k : order) {
-                    const int cut = k.lastIndexOf('\\');
+                    const qsizetype cut = k.lastIndexOf('\\');
                     if ((cut < 0 ? QString() : k.left(cut)) != parent)
                         continue;
                     want << "HKCU:" + model[k].spelling;
