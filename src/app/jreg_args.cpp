@@ -1,8 +1,5 @@
 #include "app/jreg_args.h"
 
-#include <QStringEncoder>
-
-#include <algorithm>
 #include <cctype>
 
 namespace jreg {
@@ -84,29 +81,16 @@ QString quoted(const QString& text)
     return out + "\"";
 }
 
-void append_quoted(QByteArray* out, const QString& text)
+void append_quoted_utf8(QByteArray* out, QByteArrayView utf8)
 {
-    // Surrogates go the long way too: toUtf8() writes a lone one as "?".
-    const auto needs_no_escape = [](QChar c) {
-        const char16_t u = c.unicode();
-        return u >= 0x20 && u != 0x7f && u != u'\\' && u != u'"' && !c.isSurrogate();
-    };
-    if (std::all_of(text.begin(), text.end(), needs_no_escape)) {
-        // Nothing to escape: the text goes into out as UTF-8 directly.
-        QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const qsizetype at = out->size();
-        out->resize(at + utf8.requiredSpace(text.size()) + 2);
-        char* p = out->data() + at;
-        *p++ = '"';
-        p = utf8.appendToBuffer(p, text);
-        *p++ = '"';
-        out->truncate(p - out->constData());
+    // Bytes that are no UTF-8 read as a text with replacement characters.
+    if (!utf8.isValidUtf8()) {
+        out->append(quoted(QString::fromUtf8(utf8)).toUtf8());
         return;
     }
-    // Only ASCII characters are escaped, and in UTF-8 every byte of any
+    // quoted() escapes ASCII characters only, and in UTF-8 every byte of any
     // other character is 0x80 or above: escaping the bytes escapes the text.
-    const QByteArray utf8 = text.toUtf8();
-    const char* p = utf8.constData();
+    const char* p = utf8.data();
     const char* const end = p + utf8.size();
     const char* plain = p;  // start of the bytes not yet copied
     out->append('"');

@@ -4,6 +4,7 @@
 // the quoted texts of "dump".
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -31,8 +32,8 @@ std::optional<QByteArray> parse_hex(QString text);
 // characters escaped, so one value stays on one line.
 QString quoted(const QString& text);
 
-// quoted(text) in UTF-8, appended to out: the same bytes with no QString
-// made between, for a dump of many values.
-void append_quoted(QByteArray* out, const QString& text);
+// quoted(QString::fromUtf8(utf8)).toUtf8() appended to out, made from the
+// bytes directly when they are valid UTF-8: for a dump of many values.
+void append_quoted_utf8(QByteArray* out, QByteArrayView utf8);
 
 }  // namespace jreg

@@ -7,11 +7,10 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QStringEncoder>
 #include <QStringList>
 
-#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -79,71 +78,61 @@ int usage_error(const QString& text)
     return exit_usage;
 }
 
-// text.toUtf8() appended to out, with no QByteArray made between.
-void append_utf8(QByteArray& out, const QString& text)
-{
-    // toUtf8() writes a lone surrogate as "?", the encoder otherwise.
-    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
-        out += text.toUtf8();
-        return;
-    }
-    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const qsizetype at = out.size();
-    out.resize(at + utf8.requiredSpace(text.size()));
-    out.truncate(utf8.appendToBuffer(out.data() + at, text) - out.constData());
-}
-
 // One value's line of the dump, in UTF-8:
 //   "  name = "text"", "  name = expand:"text"", "  name = dword:N",
-//   "  name = hex(T):01,ab" (the name "" shown as @).
-void append_value_line(QByteArray& out, const QString& name, int type, const QVariant& data)
+//   "  name = hex(T):01,ab" (the name "" shown as @). Made from the stored
+// bytes; a name that is no UTF-8 is shown as it reads as a text.
+void append_value_line(QByteArray& out, const registry::TreeRow& row)
 {
     out += "  ";
-    if (name.isEmpty())
+    if (row.name.isEmpty())
         out += '@';
+    else if (row.name.isValidUtf8())
+        out += row.name;
     else
-        append_utf8(out, name);
+        out += QString::fromUtf8(row.name).toUtf8();
     out += " = ";
-    if (type == registry::type_text) {
-        append_quoted(&out, data.toString());
-    } else if (type == registry::type_expand_text) {
+    if (row.type == registry::type_text) {
+        append_quoted_utf8(&out, row.bytes);
+    } else if (row.type == registry::type_expand_text) {
         out += "expand:";
-        append_quoted(&out, data.toString());
-    } else if (type == registry::type_number) {
+        append_quoted_utf8(&out, row.bytes);
+    } else if (row.type == registry::type_number) {
         out += "dword:";
-        out += QByteArray::number(data.toInt());
+        out += QByteArray::number(row.number);
     } else {
         out += "hex(";
-        out += QByteArray::number(type);
+        out += QByteArray::number(row.type);
         out += "):";
-        out += data.toByteArray().toHex(',');
+        out += row.bytes.toByteArray().toHex(',');
     }
     out += '\n';
 }
 
-// The keys read by Store::tree() as the dump prints them: each key's full
-// name on a line, then its values.
-QByteArray dump_text(const QList<registry::TreeKey>& keys)
+// The dump of the keys and their values: each key's full name on a line,
+// then its values.
+int dump(Store& store, const QList<registry::TreeStart>& starts)
 {
-    qsizetype size = 0;  // about the dump's size, in ASCII
-    for (const registry::TreeKey& key : keys) {
-        size += key.path.size() + 8;
-        for (const registry::TreeValue& value : key.values)
-            size += value.name.size() + 16 + (value.data.typeId() == QMetaType::QString ? value.data.toString().size() : 24);
+    QList<registry::TreeKey> keys;
+    std::vector<QByteArray> values;  // the lines of each key's values
+    const int status = store.tree_rows(starts, &keys, [&](const registry::TreeRow& row) {
+        if (size_t(row.key) >= values.size())
+            values.resize(size_t(keys.size()));
+        append_value_line(values[size_t(row.key)], row);
+    });
+    if (status != registry::ok)
+        return status;
+    values.resize(size_t(keys.size()));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const registry::TreeKey& key = keys[i];
+        QByteArray line = registry::root_name(key.root).toLatin1();
+        if (!key.path.isEmpty())
+            line += "\\" + key.path.toUtf8();
+        line += '\n';
+        write_bytes(line);
+        write_bytes(values[size_t(i)]);
     }
-    QByteArray out;
-    out.reserve(size + size / 8);
-    for (const registry::TreeKey& key : keys) {
-        out += registry::root_name(key.root).toLatin1();
-        if (!key.path.isEmpty()) {
-            out += '\\';
-            append_utf8(out, key.path);
-        }
-        out += '\n';
-        for (const registry::TreeValue& value : key.values)
-            append_value_line(out, value.name, value.type, value.data);
-    }
-    return out;
+    return registry::ok;
 }
 
 QString full_name(Root root, const QString& key)
@@ -286,16 +275,12 @@ int run(const QStringList& arguments)
     } else {
         starts.push_back({root, key});
     }
-    QList<registry::TreeKey> keys;
-    const int status = store.tree(starts, &keys);
+    const int status = dump(store, starts);
     if (status == registry::not_found || status == registry::invalid_name) {
         write_err("no such key " + full_name(root, key));
         return exit_failed;
     }
-    if (status != registry::ok)
-        return failed(status);
-    write_bytes(dump_text(keys));
-    return exit_ok;
+    return status == registry::ok ? exit_ok : failed(status);
 }
 
 }  // namespace

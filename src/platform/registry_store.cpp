@@ -119,7 +119,7 @@ bool split_path(const QString& key, QStringList* levels)
 // the same statement, the count being the number of levels: ?1 is the row id
 // of the key the path starts from, ?2 ... the path's levels case-folded, and
 // their own parameters follow. For tree the count is the number of keys it
-// starts from.
+// and tree_values start from.
 enum class Sql {
     begin_read,
     begin_write,
@@ -135,7 +135,8 @@ enum class Sql {
     key_spelling,
     get_by_id,
     // Once for each count:
-    tree,
+    tree_keys,
+    tree_values,
     key_id,
     get,
     subkeys,
@@ -143,7 +144,7 @@ enum class Sql {
     delete_value,
     end,
 };
-constexpr int k_first_chained = int(Sql::tree);
+constexpr int k_first_chained = int(Sql::tree_keys);
 constexpr int k_slot_count = k_first_chained + (int(Sql::end) - k_first_chained) * (k_chain_levels + 1);
 
 int slot_of(Sql kind, int levels)
@@ -177,27 +178,31 @@ std::string key_chain(int levels)
     return sql;
 }
 
-// The keys below `starts` keys and those keys themselves, each with its path
-// and a sort key that puts a key before its subkeys, subkeys in creation
-// order and the trees in the order of their starts; then the values of all
-// of them, in row order. Start i is key ?(2i+1), spelled ?(2i+2). The first
-// column tells the rows apart: 0 for a key (id, -, path, sort key), 1 for a
-// value (id, key id, name, type, data).
-std::string tree_text(int starts)
+// The keys of the trees below `starts` keys: the start keys and every key
+// below them. Start i is key ?(2i+1), spelled ?(2i+2) (with values, it
+// is ?(i+1) alone). With values: their key, name, type and data in row
+// order, which is creation order. Without: each key's id, path and a sort
+// key that puts a key before its subkeys, subkeys in creation order and
+// the trees in the order of their starts.
+std::string tree_text(int starts, bool values)
 {
-    std::string sql = "WITH RECURSIVE tree(id, path, ord) AS (";
+    std::string sql = values ? "WITH RECURSIVE tree(id) AS (" : "WITH RECURSIVE tree(id, path, ord) AS (";
     for (int i = 0; i < starts; ++i) {
+        if (values) {
+            sql += concat({"SELECT ?", std::to_string(i + 1), " UNION ALL "});
+            continue;
+        }
         char ord[16];
         std::snprintf(ord, sizeof ord, "%04x", unsigned(i));
         sql += concat({"SELECT ?", std::to_string(2 * i + 1), ", ?", std::to_string(2 * i + 2), ", '", ord,
                        "' UNION ALL "});
     }
-    sql += "SELECT k.id, CASE WHEN t.path = '' THEN k.name ELSE t.path || '\\' || k.name END,"
-           " t.ord || printf('%016x', k.id) FROM reg_key k JOIN tree t ON k.parent = t.id)"
-           " SELECT 0, id, NULL, path, ord, NULL FROM tree"
-           " UNION ALL"
-           " SELECT 1, id, key_id, name, type, data FROM reg_value WHERE +key_id IN (SELECT id FROM tree)";
-    return sql;
+    if (values)
+        return sql + "SELECT k.id FROM reg_key k JOIN tree t ON k.parent = t.id)"
+                     " SELECT key_id, name, type, data FROM reg_value WHERE +key_id IN tree ORDER BY id";
+    return sql + "SELECT k.id, CASE WHEN t.path = '' THEN k.name ELSE t.path || '\\' || k.name END,"
+                 " t.ord || printf('%016x', k.id) FROM reg_key k JOIN tree t ON k.parent = t.id)"
+                 " SELECT id, path, ord FROM tree ORDER BY ord";
 }
 
 // The text of a statement. Texts are made from these constant pieces only:
@@ -235,7 +240,8 @@ std::string sql_text(Sql kind, int levels)
                " UNION ALL SELECT k.id, k.parent, k.name, u.depth + 1 FROM reg_key k JOIN up u ON k.id = u.parent)"
                " SELECT name FROM up WHERE parent IS NOT NULL ORDER BY depth DESC";
     case Sql::get_by_id: return "SELECT type, data FROM reg_value WHERE key_id = ?1 AND folded = ?2";
-    case Sql::tree: return tree_text(levels);
+    case Sql::tree_keys: return tree_text(levels, false);
+    case Sql::tree_values: return tree_text(levels, true);
     case Sql::key_id: return concat({"SELECT ", key});
     // One row: the key's id (NULL when it is missing) and the value's type
     // and data (NULL when the value is missing).
@@ -380,10 +386,17 @@ public:
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
         return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i));
     }
-    QByteArray blob_at(int i) const
+    QByteArray blob_at(int i) const { return blob_view(i).toByteArray(); }
+    // Views into the row, valid until the next step.
+    QByteArrayView text_view(int i) const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+        return {p, sqlite3_column_bytes(m_stmt, i)};
+    }
+    QByteArrayView blob_view(int i) const
     {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
-        return QByteArray(p, sqlite3_column_bytes(m_stmt, i));
+        return {p, sqlite3_column_bytes(m_stmt, i)};
     }
     // Column i as data of the given type: QString, int or QByteArray.
     QVariant data_at(int i, int type) const
@@ -672,9 +685,11 @@ struct Store::Impl {
     template <typename Body>
     int write_value(Root root, const QString& key, const KeyPath& path, Body body);
 
-    // The trees below at most k_chain_levels keys, appended to out in the
-    // order of the starts. Call inside a transaction.
-    int read_trees(const TreeStart* starts, int count, QList<TreeKey>* out);
+    // The trees below at most k_chain_levels keys: their keys appended to
+    // keys in the order of the starts, their values to each_value. Call
+    // inside a transaction.
+    int read_trees(const TreeStart* starts, int count, QList<TreeKey>* keys,
+                   const std::function<void(const TreeRow&)>& each_value);
 };
 
 // Statements that SQLite refuses at once while another connection holds a
@@ -945,7 +960,8 @@ QStringList Store::Impl::names(Root root, const QString& key, Sql kind)
     return status == ok ? out : QStringList();
 }
 
-int Store::Impl::read_trees(const TreeStart* starts, int count, QList<TreeKey>* out)
+int Store::Impl::read_trees(const TreeStart* starts, int count, QList<TreeKey>* keys,
+                            const std::function<void(const TreeRow&)>& each_value)
 {
     // Each start's key and its levels in their spelling.
     std::vector<std::pair<qint64, QString>> seeds;
@@ -968,81 +984,48 @@ int Store::Impl::read_trees(const TreeStart* starts, int count, QList<TreeKey>* 
         seeds.emplace_back(*id, spelling.join(u'\\'));
     }
 
-    struct Key {
-        QByteArray ord;
-        TreeKey key;
-        std::vector<qint64> value_ids;  // of key.values, to put them in order should they not come so
-    };
-    std::vector<Key> keys;
-    QMultiHash<qint64, size_t> key_index;  // key id -> its places in keys (a key below two starts has two)
-    bool in_order = true;
-    qint64 last_value = std::numeric_limits<qint64>::min();
-    qint64 last_key = 0;  // no key has the id 0
-    auto last_at = key_index.constEnd();
+    QMultiHash<qint64, qsizetype> places;  // key id -> its places in keys (a key below two starts has two)
     {
-        Query q(c, Sql::tree, count);
+        Query q(c, Sql::tree_keys, count);
         for (int i = 0; i < count; ++i) {
             q.bind(2 * i + 1, seeds[size_t(i)].first);
             q.bind_text(2 * i + 2, seeds[size_t(i)].second);
         }
         while (q.step()) {
-            if (q.int_at(0) == 0) {
-                // The statement reads the tree before the values.
-                if (last_value != std::numeric_limits<qint64>::min()) {
-                    qWarning("registry: a key came after the values of the tree");
-                    return store_failed;
-                }
-                const QByteArray ord = q.blob_at(4);
-                const Root root = starts[ord.left(4).toInt(nullptr, 16)].root;
-                key_index.insert(q.int_at(1), keys.size());
-                keys.push_back({ord, TreeKey{root, q.text_at(3), {}}, {}});
-                continue;
-            }
-            const qint64 id = q.int_at(1);
-            in_order = in_order && id > last_value;
-            last_value = id;
-            const int type = int(q.int_at(4));
-            // Values of one key mostly come one after the other.
-            const qint64 key_id = q.int_at(2);
-            if (key_id != last_key) {
-                last_key = key_id;
-                last_at = key_index.constFind(key_id);
-            }
-            const auto at = last_at;
-            if (at == key_index.constEnd())
-                continue;
-            TreeValue value{q.text_at(3), type, q.data_at(5, type)};
-            for (auto next = std::next(at); next != key_index.constEnd() && next.key() == key_id; ++next) {
-                keys[*next].key.values.push_back(value);
-                keys[*next].value_ids.push_back(id);
-            }
-            keys[*at].key.values.push_back(std::move(value));
-            keys[*at].value_ids.push_back(id);
+            const int start = q.blob_at(2).left(4).toInt(nullptr, 16);
+            places.insert(q.int_at(0), keys->size());
+            keys->push_back(TreeKey{starts[start].root, q.text_at(1), {}});
         }
         if (!q.ok())
             return store_failed;
     }
 
-    // Row order is creation order; sorted here rather than in SQL, so that
-    // a sort is paid only when the rows did not come in that order.
-    if (!in_order) {
-        for (Key& key : keys) {
-            std::vector<size_t> order(key.value_ids.size());
-            for (size_t i = 0; i < order.size(); ++i)
-                order[i] = i;
-            std::sort(order.begin(), order.end(),
-                      [&](size_t a, size_t b) { return key.value_ids[a] < key.value_ids[b]; });
-            QList<TreeValue> sorted;
-            sorted.reserve(qsizetype(order.size()));
-            for (const size_t i : order)
-                sorted.push_back(std::move(key.key.values[qsizetype(i)]));
-            key.key.values = std::move(sorted);
+    Query q(c, Sql::tree_values, count);
+    for (int i = 0; i < count; ++i)
+        q.bind(i + 1, seeds[size_t(i)].first);
+    qint64 last_key = 0;  // no key has the id 0
+    auto at = places.constEnd();
+    while (q.step()) {
+        // Values of one key mostly come one after the other.
+        if (const qint64 key = q.int_at(0); key != last_key) {
+            last_key = key;
+            at = places.constFind(key);
+        }
+        TreeRow row;
+        row.name = q.text_view(1);
+        row.type = int(q.int_at(2));
+        if (row.type == type_text || row.type == type_expand_text)
+            row.bytes = q.text_view(3);
+        else if (row.type == type_number)
+            row.number = qint32(q.int_at(3));
+        else
+            row.bytes = q.blob_view(3);
+        for (auto place = at; place != places.constEnd() && place.key() == last_key; ++place) {
+            row.key = *place;
+            each_value(row);
         }
     }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.ord < b.ord; });
-    for (Key& key : keys)
-        out->push_back(std::move(key.key));
-    return ok;
+    return q.ok() ? ok : store_failed;
 }
 
 Store::Store(const QString& path) : d(std::make_unique<Impl>())
@@ -1311,6 +1294,25 @@ QStringList Store::value_names(Root root, const QString& key)
 int Store::tree(const QList<TreeStart>& starts, QList<TreeKey>* out)
 {
     QList<TreeKey> keys;
+    const int status = tree_rows(starts, &keys, [&](const TreeRow& row) {
+        QVariant data;
+        if (row.type == type_text || row.type == type_expand_text)
+            data = QString::fromUtf8(row.bytes);
+        else if (row.type == type_number)
+            data = int(row.number);
+        else
+            data = row.bytes.toByteArray();
+        keys[row.key].values.push_back(TreeValue{QString::fromUtf8(row.name), row.type, data});
+    });
+    if (status == ok && out)
+        *out = std::move(keys);
+    return status;
+}
+
+int Store::tree_rows(const QList<TreeStart>& starts, QList<TreeKey>* keys,
+                     const std::function<void(const TreeRow&)>& each_value)
+{
+    keys->clear();
     std::lock_guard lock(d->mutex);
     if (!d->c.db)
         return store_failed;
@@ -1319,11 +1321,9 @@ int Store::tree(const QList<TreeStart>& starts, QList<TreeKey>* out)
         return store_failed;
     for (qsizetype from = 0; from < starts.size(); from += k_chain_levels) {
         const int count = int(std::min<qsizetype>(k_chain_levels, starts.size() - from));
-        if (const int status = d->read_trees(starts.constData() + from, count, &keys); status != ok)
+        if (const int status = d->read_trees(starts.constData() + from, count, keys, each_value); status != ok)
             return status;
     }
-    if (out)
-        *out = std::move(keys);
     return ok;
 }
 

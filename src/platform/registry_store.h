@@ -27,12 +27,14 @@
 // writer, or a damaged one, is no proof that anything is missing.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace registry {
@@ -100,6 +102,16 @@ struct TreeStart {
     QString key;
 };
 
+// One value of a tree as the store holds it, for a program that goes
+// through many (jreg's dump): the views are valid during the call only.
+struct TreeRow {
+    qsizetype key = 0;    // the place of its key in the keys tree_rows() answers
+    QByteArrayView name;  // in UTF-8
+    int type = 0;
+    QByteArrayView bytes;  // types 1 and 2: the text in UTF-8; other types but 4: the data
+    qint32 number = 0;     // type 4
+};
+
 }  // namespace registry
 
 Q_DECLARE_TYPEINFO(registry::TreeValue, Q_RELOCATABLE_TYPE);
@@ -164,6 +176,14 @@ public:
     // moment. ok, or not_found when a start's key is missing (*out is then
     // left as it was), or the status of the first failure.
     int tree(const QList<TreeStart>& starts, QList<TreeKey>* out);
+
+    // The same read with the values not kept: *keys gets the keys with no
+    // values, each of them before any of its values comes, and each value
+    // goes to each_value with the place of its key, in creation order (the
+    // values of different keys interleaved). On a failure *keys and
+    // each_value may have had part of the tree.
+    int tree_rows(const QList<TreeStart>& starts, QList<TreeKey>* keys,
+                  const std::function<void(const TreeRow&)>& each_value);
 
 private:
     struct Impl;
