@@ -1,7 +1,8 @@
 // jreg's command line and value texts over arbitrary input (arguments split
 // at NUL bytes): the options never swallow a positional argument they do not
 // own, hexadecimal bytes read back as written, and a quoted text is one line
-// of printable characters that starts and ends with a quote.
+// of printable characters that starts and ends with a quote, made from the
+// input's bytes or from the text they read as alike.
 
 #include "fuzz_support.h"
 
@@ -42,5 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(q.size() >= 2 && q.startsWith(u'"') && q.endsWith(u'"'));
     for (const QChar c : q)
         check(c.unicode() >= 0x20 && c.unicode() != 0x7f);
+    // The dump's way, from the bytes, gives the same bytes.
+    QByteArray utf8;
+    jreg::append_quoted_utf8(&utf8, bytes);
+    check(utf8 == q.toUtf8());
     return 0;
 }

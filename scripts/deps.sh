@@ -17,6 +17,8 @@ packages=(
   librsvg2-bin
   # xprop and xwininfo: tests read what the X server holds of a window.
   x11-utils
+  # The sqlite3 shell: the registry benchmark's peer for `jreg dump`.
+  sqlite3
 )
 
 missing=()

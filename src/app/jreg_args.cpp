@@ -81,4 +81,40 @@ QString quoted(const QString& text)
     return out + "\"";
 }
 
+void append_quoted_utf8(QByteArray* out, QByteArrayView utf8)
+{
+    // Bytes that are no UTF-8 read as a text with replacement characters.
+    if (!utf8.isValidUtf8()) {
+        out->append(quoted(QString::fromUtf8(utf8)).toUtf8());
+        return;
+    }
+    // quoted() escapes ASCII characters only, and in UTF-8 every byte of any
+    // other character is 0x80 or above: escaping the bytes escapes the text.
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+    const char* plain = p;  // start of the bytes not yet copied
+    out->append('"');
+    for (; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c >= 0x20 && c != 0x7f && c != '\\' && c != '"')
+            continue;
+        out->append(plain, p - plain);
+        plain = p + 1;
+        switch (c) {
+        case '\\': out->append("\\\\"); break;
+        case '"': out->append("\\\""); break;
+        case '\n': out->append("\\n"); break;
+        case '\r': out->append("\\r"); break;
+        case '\t': out->append("\\t"); break;
+        default: {
+            static const char digits[] = "0123456789abcdef";
+            const char escaped[] = {'\\', 'x', digits[c >> 4], digits[c & 0xf]};
+            out->append(escaped, sizeof escaped);
+        }
+        }
+    }
+    out->append(plain, end - plain);
+    out->append('"');
+}
+
 }  // namespace jreg

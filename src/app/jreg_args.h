@@ -4,6 +4,7 @@
 // the quoted texts of "dump".
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -30,5 +31,9 @@ std::optional<QByteArray> parse_hex(QString text);
 // A text in double quotes with its backslashes, quotes and control
 // characters escaped, so one value stays on one line.
 QString quoted(const QString& text);
+
+// quoted(QString::fromUtf8(utf8)).toUtf8() appended to out, made from the
+// bytes directly when they are valid UTF-8: for a dump of many values.
+void append_quoted_utf8(QByteArray* out, QByteArrayView utf8);
 
 }  // namespace jreg

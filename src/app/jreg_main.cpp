@@ -10,7 +10,7 @@
 #include <QStringList>
 
 #include <cstdio>
-#include <optional>
+#include <vector>
 
 namespace {
 
@@ -55,10 +55,14 @@ The store is $JACKETEER_REGISTRY, or $XDG_CONFIG_HOME/Tessaly/registry.db.
 Exit status: 0 done, 1 not found or the store failed, 2 usage error.
 )";
 
+void write_bytes(const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
 void write_out(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    write_bytes(text.toUtf8());
 }
 
 void write_err(const QString& text)
@@ -74,50 +78,61 @@ int usage_error(const QString& text)
     return exit_usage;
 }
 
-QString value_line(const QString& name, int type, const QVariant& data)
+// One value's line of the dump, in UTF-8:
+//   "  name = "text"", "  name = expand:"text"", "  name = dword:N",
+//   "  name = hex(T):01,ab" (the name "" shown as @). Made from the stored
+// bytes; a name that is no UTF-8 is shown as it reads as a text.
+void append_value_line(QByteArray& out, const registry::TreeRow& row)
 {
-    QString shown;
-    if (type == registry::type_text)
-        shown = quoted(data.toString());
-    else if (type == registry::type_expand_text)
-        shown = "expand:" + quoted(data.toString());
-    else if (type == registry::type_number)
-        shown = "dword:" + QString::number(data.toInt());
+    out += "  ";
+    if (row.name.isEmpty())
+        out += '@';
+    else if (row.name.isValidUtf8())
+        out += row.name;
     else
-        shown = QString("hex(%1):").arg(type) + hex_text(data.toByteArray());
-    return "  " + (name.isEmpty() ? QString("@") : name) + " = " + shown + "\n";
+        out += QString::fromUtf8(row.name).toUtf8();
+    out += " = ";
+    if (row.type == registry::type_text) {
+        append_quoted_utf8(&out, row.bytes);
+    } else if (row.type == registry::type_expand_text) {
+        out += "expand:";
+        append_quoted_utf8(&out, row.bytes);
+    } else if (row.type == registry::type_number) {
+        out += "dword:";
+        out += QByteArray::number(row.number);
+    } else {
+        out += "hex(";
+        out += QByteArray::number(row.type);
+        out += "):";
+        out += row.bytes.toByteArray().toHex(',');
+    }
+    out += '\n';
 }
 
-// The key path in the spelling it was created with; nullopt when missing.
-std::optional<QStringList> stored_spelling(Store& store, Root root, const QString& key)
+// The dump of the keys and their values: each key's full name on a line,
+// then its values.
+int dump(Store& store, const QList<registry::TreeStart>& starts)
 {
-    QStringList levels;
-    for (const QString& level : key.split(QRegularExpression(R"([\\/])"), Qt::SkipEmptyParts)) {
-        bool found = false;
-        for (const QString& sub : store.subkeys(root, levels.join('\\'))) {
-            if (sub.toCaseFolded() == level.toCaseFolded()) {
-                levels << sub;
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            return std::nullopt;
+    QList<registry::TreeKey> keys;
+    std::vector<QByteArray> values;  // the lines of each key's values
+    const int status = store.tree_rows(starts, &keys, [&](const registry::TreeRow& row) {
+        if (size_t(row.key) >= values.size())
+            values.resize(size_t(keys.size()));
+        append_value_line(values[size_t(row.key)], row);
+    });
+    if (status != registry::ok)
+        return status;
+    values.resize(size_t(keys.size()));
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const registry::TreeKey& key = keys[i];
+        QByteArray line = registry::root_name(key.root).toLatin1();
+        if (!key.path.isEmpty())
+            line += "\\" + key.path.toUtf8();
+        line += '\n';
+        write_bytes(line);
+        write_bytes(values[size_t(i)]);
     }
-    return levels;
-}
-
-void dump_key(Store& store, Root root, const QString& key, QString& out)
-{
-    out += registry::root_name(root) + (key.isEmpty() ? QString() : "\\" + key) + "\n";
-    for (const QString& name : store.value_names(root, key)) {
-        int type = 0;
-        QVariant data;
-        if (store.query_value(root, key, name, &type, &data) == registry::ok)
-            out += value_line(name, type, data);
-    }
-    for (const QString& sub : store.subkeys(root, key))
-        dump_key(store, root, key.isEmpty() ? sub : key + "\\" + sub, out);
+    return registry::ok;
 }
 
 QString full_name(Root root, const QString& key)
@@ -252,21 +267,20 @@ int run(const QStringList& arguments)
         return exit_ok;
     }
 
-    // dump
-    QString out;
+    // dump: one read of the store, whatever it holds.
+    QList<registry::TreeStart> starts;
     if (rest.isEmpty()) {
         for (const Root r : {registry::current_user, registry::local_machine, registry::classes_root})
-            dump_key(store, r, QString(), out);
+            starts.push_back({r, QString()});
     } else {
-        const auto levels = stored_spelling(store, root, key);
-        if (!levels) {
-            write_err("no such key " + full_name(root, key));
-            return exit_failed;
-        }
-        dump_key(store, root, levels->join('\\'), out);
+        starts.push_back({root, key});
     }
-    write_out(out);
-    return exit_ok;
+    const int status = dump(store, starts);
+    if (status == registry::not_found || status == registry::invalid_name) {
+        write_err("no such key " + full_name(root, key));
+        return exit_failed;
+    }
+    return status == registry::ok ? exit_ok : failed(status);
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 #include "platform/folders.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
+#include <QHash>
 #include <QThread>
 #include <QtDebug>
 
@@ -16,10 +17,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <array>
 #include <initializer_list>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace registry {
 namespace {
@@ -34,6 +41,10 @@ constexpr int k_schema_version = 1;
 
 // How long a store that failed to open is left alone before the next try.
 constexpr qint64 k_reopen_lapse_ms = 1000;
+
+// The most key levels one statement looks up. A deeper path has its leading
+// levels looked up first, in the same transaction.
+constexpr int k_chain_levels = 16;
 
 // The three roots are rows of reg_key with fixed ids and no parent, so that
 // a key path of no levels names the root and the root can hold values.
@@ -68,47 +79,255 @@ qint64 root_id(Root root)
     return 0;
 }
 
-QString fold(const QString& name)
+// A name as lookups compare it: case-folded, in UTF-8. Most names are
+// ASCII, whose folding is plain lower case.
+QByteArray folded(const QString& name)
 {
-    return name.toCaseFolded();
+    QByteArray out(name.size(), Qt::Uninitialized);
+    char* p = out.data();
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return name.toCaseFolded().toUtf8();
+        *p++ = char(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
+    }
+    return out;
 }
 
-// Splits a key path into its levels; nullopt when a level is not a valid name.
-std::optional<QStringList> split_path(const QString& key)
+// Splits a key path into its levels; false when a level is not a valid name.
+bool split_path(const QString& key, QStringList* levels)
 {
-    QStringList levels;
-    QString level;
-    for (const QChar c : key) {
-        if (c == u'\\' || c == u'/') {
-            if (!level.isEmpty())
-                levels << level;
-            level.clear();
-        } else if (c == u'\0') {
-            return std::nullopt;
+    const QChar* chars = key.constData();
+    const qsizetype size = key.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= size; ++i) {
+        if (i < size && chars[i] == u'\0')
+            return false;
+        if (i < size && chars[i] != u'\\' && chars[i] != u'/')
+            continue;
+        if (i - start > k_max_level_length)
+            return false;
+        if (i > start)
+            levels->append(key.mid(start, i - start));
+        start = i + 1;
+    }
+    return true;
+}
+
+// Every statement the store runs. Those from key_id on exist once for each
+// count from 0 to k_chain_levels. All but tree find their key by its path in
+// the same statement, the count being the number of levels: ?1 is the row id
+// of the key the path starts from, ?2 ... the path's levels case-folded, and
+// their own parameters follow. For tree the count is the number of keys it
+// and tree_values start from.
+enum class Sql {
+    begin_read,
+    begin_write,
+    commit,
+    rollback,
+    insert_key,
+    upsert_value,
+    has_subkey,
+    delete_values_of_key,
+    delete_key_row,
+    delete_tree_values,
+    delete_tree_keys,
+    key_spelling,
+    get_by_id,
+    // Once for each count:
+    tree_keys,
+    tree_values,
+    key_id,
+    get,
+    subkeys,
+    value_names,
+    delete_value,
+    end,
+};
+constexpr int k_first_chained = int(Sql::tree_keys);
+constexpr int k_slot_count = k_first_chained + (int(Sql::end) - k_first_chained) * (k_chain_levels + 1);
+
+int slot_of(Sql kind, int levels)
+{
+    const int k = int(kind);
+    return k < k_first_chained ? k : k_first_chained + (k - k_first_chained) * (k_chain_levels + 1) + levels;
+}
+
+std::string concat(std::initializer_list<std::string_view> parts)
+{
+    std::string out;
+    for (const std::string_view part : parts)
+        out += part;
+    return out;
+}
+
+// An expression for the row id of the key `levels` levels below the key ?1,
+// NULL when a level is missing. The levels are compared as bound
+// parameters ?2 ...; each is one search of the index on (parent, folded).
+std::string key_chain(int levels)
+{
+    if (levels == 0)
+        return "?1";
+    std::string sql = concat({"(SELECT k", std::to_string(levels), ".id FROM reg_key k1"});
+    for (int i = 2; i <= levels; ++i) {
+        const std::string k = concat({"k", std::to_string(i)});
+        sql += concat({" JOIN reg_key ", k, " ON ", k, ".parent = k", std::to_string(i - 1), ".id AND ", k,
+                       ".folded = ?", std::to_string(i + 1)});
+    }
+    sql += " WHERE k1.parent = ?1 AND k1.folded = ?2)";
+    return sql;
+}
+
+// The keys of the trees below `starts` keys: the start keys and every key
+// below them. Start i is key ?(2i+1), spelled ?(2i+2) (with values, it
+// is ?(i+1) alone). With values: their key, name, type and data in row
+// order, which is creation order. Without: each key's id, path and a sort
+// key that puts a key before its subkeys, subkeys in creation order and
+// the trees in the order of their starts.
+std::string tree_text(int starts, bool values)
+{
+    std::string sql = values ? "WITH RECURSIVE tree(id) AS (" : "WITH RECURSIVE tree(id, path, ord) AS (";
+    for (int i = 0; i < starts; ++i) {
+        if (values) {
+            sql += concat({"SELECT ?", std::to_string(i + 1), " UNION ALL "});
+            continue;
+        }
+        char ord[16];
+        std::snprintf(ord, sizeof ord, "%04x", unsigned(i));
+        sql += concat({"SELECT ?", std::to_string(2 * i + 1), ", ?", std::to_string(2 * i + 2), ", '", ord,
+                       "' UNION ALL "});
+    }
+    if (values)
+        return sql + "SELECT k.id FROM reg_key k JOIN tree t ON k.parent = t.id)"
+                     " SELECT key_id, name, type, data FROM reg_value WHERE +key_id IN tree ORDER BY id";
+    return sql + "SELECT k.id, CASE WHEN t.path = '' THEN k.name ELSE t.path || '\\' || k.name END,"
+                 " t.ord || printf('%016x', k.id) FROM reg_key k JOIN tree t ON k.parent = t.id)"
+                 " SELECT id, path, ord FROM tree ORDER BY ord";
+}
+
+// The text of a statement. Texts are made from these constant pieces only:
+// every name and value reaches SQLite as a bound parameter.
+std::string sql_text(Sql kind, int levels)
+{
+    const std::string key = key_chain(levels);
+    const std::string own = concat({"?", std::to_string(levels + 2)});  // the first parameter after the path
+    switch (kind) {
+    case Sql::begin_read: return "BEGIN";
+    // Writers take the write lock at BEGIN: a reader that later upgrades
+    // could meet a snapshot that another process has moved past, which no
+    // busy timeout resolves.
+    case Sql::begin_write: return "BEGIN IMMEDIATE";
+    case Sql::commit: return "COMMIT";
+    case Sql::rollback: return "ROLLBACK";
+    case Sql::insert_key: return "INSERT INTO reg_key(parent, name, folded) VALUES (?1, ?2, ?3)";
+    // An existing value keeps its place in the creation order and its spelling.
+    case Sql::upsert_value:
+        return "INSERT INTO reg_value(key_id, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"
+               " ON CONFLICT(key_id, folded) DO UPDATE SET type = excluded.type, data = excluded.data";
+    case Sql::has_subkey: return "SELECT 1 FROM reg_key WHERE parent = ?1 LIMIT 1";
+    case Sql::delete_values_of_key: return "DELETE FROM reg_value WHERE key_id = ?1";
+    case Sql::delete_key_row: return "DELETE FROM reg_key WHERE id = ?1";
+    // tree: key ?1 and every key below it.
+    case Sql::delete_tree_values:
+        return "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_key k JOIN tree t ON k.parent = t.id)"
+               " DELETE FROM reg_value WHERE key_id IN tree";
+    case Sql::delete_tree_keys:
+        return "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_key k JOIN tree t ON k.parent = t.id)"
+               " DELETE FROM reg_key WHERE id IN tree";
+    // The levels from the root down to key ?1, in their spelling.
+    case Sql::key_spelling:
+        return "WITH RECURSIVE up(id, parent, name, depth) AS (SELECT id, parent, name, 0 FROM reg_key WHERE id = ?1"
+               " UNION ALL SELECT k.id, k.parent, k.name, u.depth + 1 FROM reg_key k JOIN up u ON k.id = u.parent)"
+               " SELECT name FROM up WHERE parent IS NOT NULL ORDER BY depth DESC";
+    case Sql::get_by_id: return "SELECT type, data FROM reg_value WHERE key_id = ?1 AND folded = ?2";
+    case Sql::tree_keys: return tree_text(levels, false);
+    case Sql::tree_values: return tree_text(levels, true);
+    case Sql::key_id: return concat({"SELECT ", key});
+    // One row: the key's id (NULL when it is missing) and the value's type
+    // and data (NULL when the value is missing).
+    case Sql::get:
+        return concat({"SELECT k.id, v.type, v.data FROM (SELECT ", key,
+                       " AS id) k LEFT JOIN reg_value v ON v.key_id = k.id AND v.folded = ", own});
+    case Sql::subkeys: return concat({"SELECT name FROM reg_key WHERE parent = ", key, " ORDER BY id"});
+    // Read in row order rather than through the index on (key_id, folded):
+    // the names come in creation order without a sort, which is what counts
+    // for a key that holds many values.
+    case Sql::value_names: return concat({"SELECT name FROM reg_value WHERE +key_id = ", key, " ORDER BY id"});
+    case Sql::delete_value: return concat({"DELETE FROM reg_value WHERE key_id = ", key, " AND folded = ", own});
+    case Sql::end: break;
+    }
+    return {};
+}
+
+// A statement prepared once for a connection and kept for its life.
+struct Slot {
+    sqlite3_stmt* stmt = nullptr;
+    bool busy = false;  // a Query is using it
+};
+
+// One SQLite connection and the statements prepared on it.
+struct Connection {
+    sqlite3* db = nullptr;
+    std::array<Slot, k_slot_count> prepared{};
+
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { close(); }
+
+    // Statements first: SQLite does not close a connection that has some.
+    void close()
+    {
+        for (Slot& s : prepared) {
+            sqlite3_finalize(s.stmt);
+            s = Slot{};
+        }
+        sqlite3_close(db);
+        db = nullptr;
+    }
+
+    // Runs a statement that takes no parameters and gives no rows.
+    bool run(Sql kind);
+};
+
+// One use of a statement of the connection's cache: bound, stepped, and at
+// the end reset, so that it holds no transaction open between uses and
+// keeps no pointer into the texts bound to it. A statement that failed is
+// not kept: the next use prepares it afresh. A statement that is already in
+// use (a lookup inside a loop over another) gets a copy of its own for this
+// use.
+class Query {
+public:
+    Query(Connection& c, Sql kind, int levels = 0) : m_db(c.db)
+    {
+        Slot& slot = c.prepared[size_t(slot_of(kind, levels))];
+        if (!slot.busy) {
+            m_slot = &slot;
+            slot.busy = true;
+            if (!slot.stmt)
+                m_rc = prepare(kind, levels, SQLITE_PREPARE_PERSISTENT, &slot.stmt);
+            m_stmt = slot.stmt;
         } else {
-            level += c;
+            m_rc = prepare(kind, levels, 0, &m_stmt);
         }
     }
-    if (!level.isEmpty())
-        levels << level;
-    for (const QString& l : levels)
-        if (l.size() > k_max_level_length)
-            return std::nullopt;
-    return levels;
-}
-
-// One prepared statement, finalized when it goes out of scope.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) : m_db(db)
+    ~Query()
     {
-        m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
-        if (m_rc != SQLITE_OK)
-            qWarning("registry: cannot prepare statement: %s", sqlite3_errmsg(db));
+        if (!m_slot) {
+            sqlite3_finalize(m_stmt);
+            return;
+        }
+        m_slot->busy = false;
+        if (!ok()) {
+            sqlite3_finalize(m_stmt);
+            m_slot->stmt = nullptr;
+            return;
+        }
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
 
     bool ok() const { return m_rc == SQLITE_OK || m_rc == SQLITE_ROW || m_rc == SQLITE_DONE; }
 
@@ -117,18 +336,36 @@ public:
         if (ok())
             m_rc = sqlite3_bind_int64(m_stmt, i, v);
     }
-    void bind(int i, const QString& v)
+    // Texts and bytes are kept by the query (a QByteArray copy shares its
+    // data) until the statement is reset, or copied by SQLite once the
+    // query keeps as many as it can. constData() is never null, so an empty
+    // text stays an empty text rather than becoming NULL.
+    void bind_text(int i, QByteArray utf8)
     {
-        const QByteArray utf8 = v.toUtf8();
-        // constData() is never null, so an empty text stays an empty text
-        // rather than becoming NULL.
+        const bool kept = keep(utf8);
+        const QByteArray& text = kept ? m_texts[m_kept - 1] : utf8;
         if (ok())
-            m_rc = sqlite3_bind_text(m_stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            m_rc = sqlite3_bind_text(m_stmt, i, text.constData(), int(text.size()),
+                                     kept ? SQLITE_STATIC : SQLITE_TRANSIENT);
     }
-    void bind(int i, const QByteArray& v)
+    void bind_text(int i, const QString& v) { bind_text(i, v.toUtf8()); }
+    void bind_blob(int i, QByteArray bytes)
     {
+        const bool kept = keep(bytes);
+        const QByteArray& blob = kept ? m_texts[m_kept - 1] : bytes;
         if (ok())
-            m_rc = sqlite3_bind_blob(m_stmt, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+            m_rc = sqlite3_bind_blob(m_stmt, i, blob.constData(), int(blob.size()),
+                                     kept ? SQLITE_STATIC : SQLITE_TRANSIENT);
+    }
+    // ?1 the key the path starts from, ?2 ... the levels [from, from + count).
+    // The levels are bound where they are: they must outlive the query.
+    void bind_path(qint64 base, const std::vector<QByteArray>& levels, size_t from, int count)
+    {
+        bind(1, base);
+        for (int i = 0; i < count && ok(); ++i) {
+            const QByteArray& level = levels[from + size_t(i)];
+            m_rc = sqlite3_bind_text(m_stmt, i + 2, level.constData(), int(level.size()), SQLITE_STATIC);
+        }
     }
 
     // True while a row is there; check ok() afterwards for errors.
@@ -142,20 +379,99 @@ public:
         return m_rc == SQLITE_ROW;
     }
 
+    bool is_null(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
     qint64 int_at(int i) const { return sqlite3_column_int64(m_stmt, i); }
     QString text_at(int i) const
     {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
         return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i));
     }
-    QByteArray blob_at(int i) const
+    QByteArray blob_at(int i) const { return blob_view(i).toByteArray(); }
+    // Views into the row, valid until the next step.
+    QByteArrayView text_view(int i) const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+        return {p, sqlite3_column_bytes(m_stmt, i)};
+    }
+    QByteArrayView blob_view(int i) const
     {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
-        return QByteArray(p, sqlite3_column_bytes(m_stmt, i));
+        return {p, sqlite3_column_bytes(m_stmt, i)};
+    }
+    // Column i as data of the given type: QString, int or QByteArray.
+    QVariant data_at(int i, int type) const
+    {
+        if (type == type_text || type == type_expand_text)
+            return text_at(i);
+        if (type == type_number)
+            return int(qint32(int_at(i)));
+        return blob_at(i);
     }
 
 private:
+    int prepare(Sql kind, int levels, unsigned flags, sqlite3_stmt** out)
+    {
+        const std::string sql = sql_text(kind, levels);
+        const int rc = sqlite3_prepare_v3(m_db, sql.c_str(), int(sql.size()), flags, out, nullptr);
+        if (rc != SQLITE_OK)
+            qWarning("registry: cannot prepare statement: %s", sqlite3_errmsg(m_db));
+        return rc;
+    }
+    // Whether text is now kept in m_texts (moved there); false, leaving
+    // text as it was, when every place is taken.
+    bool keep(QByteArray& text)
+    {
+        if (m_kept == m_texts.size())
+            return false;
+        m_texts[m_kept++] = std::move(text);
+        return true;
+    }
+
     sqlite3* m_db;
+    Slot* m_slot = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_rc = SQLITE_OK;
+    std::array<QByteArray, 3> m_texts;  // what bind_text and bind_blob bound (at most a name twice and data)
+    size_t m_kept = 0;
+};
+
+bool Connection::run(Sql kind)
+{
+    Query q(*this, kind);
+    q.step();
+    return q.ok();
+}
+
+// A one-off statement for opening and checking; finalized when it goes out
+// of scope.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql)
+    {
+        m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
+        if (m_rc != SQLITE_OK)
+            qWarning("registry: cannot prepare statement: %s", sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return m_rc == SQLITE_OK || m_rc == SQLITE_ROW || m_rc == SQLITE_DONE; }
+    bool step()
+    {
+        if (!ok())
+            return false;
+        m_rc = sqlite3_step(m_stmt);
+        return m_rc == SQLITE_ROW;
+    }
+    qint64 int_at(int i) const { return sqlite3_column_int64(m_stmt, i); }
+    QString text_at(int i) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
+                                 sqlite3_column_bytes(m_stmt, i));
+    }
+
+private:
     sqlite3_stmt* m_stmt = nullptr;
     int m_rc = SQLITE_OK;
 };
@@ -172,21 +488,21 @@ bool exec(sqlite3* db, const char* sql)
     return true;
 }
 
-// One transaction; rolled back unless committed. Writers take the write lock
-// at BEGIN (IMMEDIATE): a reader that later upgrades could meet a snapshot
-// that another process has moved past, which no busy timeout resolves.
+// One transaction; rolled back unless committed. A read is one statement
+// and needs none: a transaction holds together the reads of an operation
+// that takes several statements, and every write.
 class Transaction {
 public:
     enum Kind { read, write };
-    Transaction(sqlite3* db, Kind kind) : m_db(db)
+    Transaction(Connection& c, Kind kind) : m_c(c)
     {
-        m_open = exec(db, kind == write ? "BEGIN IMMEDIATE" : "BEGIN");
+        m_open = c.run(kind == write ? Sql::begin_write : Sql::begin_read);
     }
     ~Transaction()
     {
         // A failed COMMIT may already have ended the transaction.
-        if (m_open && !sqlite3_get_autocommit(m_db))
-            exec(m_db, "ROLLBACK");
+        if (m_open && !sqlite3_get_autocommit(m_c.db))
+            m_c.run(Sql::rollback);
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -196,14 +512,14 @@ public:
     {
         if (!m_open)
             return false;
-        if (!exec(m_db, "COMMIT"))
+        if (!m_c.run(Sql::commit))
             return false;  // the destructor rolls back
         m_open = false;
         return true;
     }
 
 private:
-    sqlite3* m_db;
+    Connection& m_c;
     bool m_open = false;
 };
 
@@ -224,8 +540,9 @@ void prepare_file(const QString& path)
 
 // A key path that passed the checks every operation starts with.
 struct KeyPath {
-    qint64 root = 0;  // row id of the root
-    QStringList levels;
+    qint64 root = 0;                 // row id of the root
+    QStringList levels;              // as the caller spelled them
+    std::vector<QByteArray> folded;  // the same, as lookups bind them
 };
 
 // Whether an operation accepts the empty path, which names the root itself.
@@ -238,11 +555,26 @@ int check_path(Root root, const QString& key, RootPath rule, KeyPath* out, const
     out->root = root_id(root);
     if (out->root == 0)
         return invalid_root;
-    auto levels = split_path(key);
-    if (!levels || name.contains(QChar(u'\0')) || (rule == RootPath::refused && levels->isEmpty()))
+    if (!split_path(key, &out->levels) || name.contains(QChar(u'\0')) ||
+        (rule == RootPath::refused && out->levels.isEmpty()))
         return invalid_name;
-    out->levels = std::move(*levels);
+    out->folded.reserve(size_t(out->levels.size()));
+    for (const QString& level : out->levels)
+        out->folded.push_back(folded(level));
     return ok;
+}
+
+// What an SQLite failure says about the store as a whole.
+Health health_of(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Health::locked;
+    case SQLITE_NOTADB: return Health::not_a_database;
+    case SQLITE_CORRUPT: return Health::damaged;
+    case SQLITE_READONLY: return Health::read_only;
+    default: return Health::cannot_open;
+    }
 }
 
 }  // namespace
@@ -276,7 +608,7 @@ QString root_name(Root root)
 
 struct Store::Impl {
     QString path;
-    sqlite3* db = nullptr;
+    Connection c;
     std::mutex mutex;  // one connection, shared by the threads of a process
     Health health = Health::usable;
     bool read_only = false;
@@ -287,32 +619,77 @@ struct Store::Impl {
     bool fail_with_db();
     bool run_with_retry(const char* sql);
 
-    // Runs body() (returning a status) under the lock in one transaction; a
-    // write is committed when body answers ok, anything else rolls back.
-    // store_failed when the store is not open or the transaction cannot begin.
-    template <typename Body>
-    int transact(Transaction::Kind kind, Body body);
+    // A path of at most k_chain_levels levels, found by the statement that
+    // uses it: the key the path starts from and the levels left to find.
+    struct Tail {
+        qint64 base = 0;
+        size_t from = 0;
+        int levels = 0;
+    };
+    // Finds the leading levels of a longer path, so that at most
+    // k_chain_levels remain: status ok with *tail set, not_found or
+    // store_failed. Call inside a transaction when it has levels to find.
+    int find_lead(const KeyPath& path, Tail* tail);
 
-    // transact() with the key looked up first: store_failed or not_found, or
+    // Id of the key, 0 when missing; nullopt on a store failure.
+    std::optional<qint64> find_key(const KeyPath& path);
+
+    // Runs body(tail) under the lock: a read that one statement answers, in
+    // a transaction of its own only when the path is too deep for one.
+    template <typename Body>
+    int read(const KeyPath& path, Body body);
+
+    // Runs body() under the lock in one write transaction, committed when
+    // body answers ok; store_failed when the store is not open or the
+    // transaction cannot begin.
+    template <typename Body>
+    int write(Body body);
+
+    // write() with the key looked up first: store_failed or not_found, or
     // what body(id) answers.
     template <typename Body>
-    int in_key(const KeyPath& path, Transaction::Kind kind, Body body);
+    int write_in_key(const KeyPath& path, Body body);
 
-    // check_path() and in_key() in one: the preamble of most operations.
+    // check_path() and write_in_key() in one: the preamble of most writes.
     template <typename Body>
-    int on_key(Transaction::Kind kind, Root root, const QString& key, RootPath rule, const QString& name, Body body);
+    int write_on_key(Root root, const QString& key, RootPath rule, const QString& name, Body body);
 
-    // Id of the key, 0 when missing; nullopt on a store failure. Call inside
-    // a transaction.
-    std::optional<qint64> find_key(qint64 root, const QStringList& levels);
-    std::optional<qint64> find_child(qint64 parent, const QString& name);
+    // Runs each statement with ?1 bound to id.
+    int run_on_key(qint64 id, std::initializer_list<Sql> statements);
 
-    // Runs each statement with ?1 bound to id, inside a transaction.
-    int run_on_key(qint64 id, std::initializer_list<const char*> sqls);
+    // The first column of a chained statement for each row; empty when the
+    // key is missing or on a failure.
+    QStringList names(Root root, const QString& key, Sql kind);
 
-    // The first column of sql (?1 bound to the key id) for each row; empty
-    // when the key is missing or on a failure.
-    QStringList names(Root root, const QString& key, const char* sql);
+    // The key that the last get or set went to. Programs read and write
+    // several values of one key in a row; while the store has not changed
+    // since the key was found, its id is known without a lookup. Any commit
+    // to the store, of this connection or of another process, changes the
+    // data version, which is read within the transaction that relies on it.
+    struct KnownKey {
+        Root root{};
+        QString key;  // as the caller spelled it
+        qint64 id = 0;  // 0: none
+        unsigned version = 0;
+    } known;
+    std::optional<unsigned> data_version();
+    // Remembers the key as found in the current (or just committed) transaction.
+    void remember(Root root, const QString& key, qint64 id);
+    // The known id of the key, or 0 when it has to be looked up: call inside
+    // the transaction that uses it.
+    qint64 known_id(Root root, const QString& key);
+
+    // Runs body(id) in a write transaction with the key found first (known
+    // or looked up): store_failed or not_found, or what body answers. For
+    // writes that leave the keys as they are.
+    template <typename Body>
+    int write_value(Root root, const QString& key, const KeyPath& path, Body body);
+
+    // The trees below at most k_chain_levels keys: their keys appended to
+    // keys in the order of the starts, their values to each_value. Call
+    // inside a transaction.
+    int read_trees(const TreeStart* starts, int count, QList<TreeKey>* keys,
+                   const std::function<void(const TreeRow&)>& each_value);
 };
 
 // Statements that SQLite refuses at once while another connection holds a
@@ -320,7 +697,7 @@ struct Store::Impl {
 bool Store::Impl::run_with_retry(const char* sql)
 {
     for (int waited = 0;; waited += 10) {
-        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        const int rc = sqlite3_exec(c.db, sql, nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return true;
         if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
@@ -329,26 +706,9 @@ bool Store::Impl::run_with_retry(const char* sql)
             break;
         QThread::msleep(10);
     }
-    qWarning("registry: %s: %s", sql, sqlite3_errmsg(db));
+    qWarning("registry: %s: %s", sql, sqlite3_errmsg(c.db));
     return false;
 }
-
-namespace {
-
-// What an SQLite failure says about the store as a whole.
-Health health_of(int rc)
-{
-    switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return Health::locked;
-    case SQLITE_NOTADB: return Health::not_a_database;
-    case SQLITE_CORRUPT: return Health::damaged;
-    case SQLITE_READONLY: return Health::read_only;
-    default: return Health::cannot_open;
-    }
-}
-
-}  // namespace
 
 bool Store::Impl::fail(Health why)
 {
@@ -360,7 +720,7 @@ bool Store::Impl::fail_with_db()
 {
     // A read-only store fails in many ways (no journal can be made, no lock
     // file): the cause the user can act on is that it cannot be written.
-    return fail(read_only ? Health::read_only : health_of(sqlite3_extended_errcode(db)));
+    return fail(read_only ? Health::read_only : health_of(sqlite3_extended_errcode(c.db)));
 }
 
 bool Store::Impl::open()
@@ -376,13 +736,18 @@ bool Store::Impl::open()
         return fail(Health::read_only);
     prepare_file(path);
     const QByteArray native = path.toUtf8();
-    if (sqlite3_open_v2(native.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        qWarning("registry: cannot open %s: %s", native.constData(), db ? sqlite3_errmsg(db) : "out of memory");
+    if (sqlite3_open_v2(native.constData(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        qWarning("registry: cannot open %s: %s", native.constData(), c.db ? sqlite3_errmsg(c.db) : "out of memory");
         return fail(Health::cannot_open);
     }
+    sqlite3* db = c.db;
     // SQLite falls back to reading only when it cannot write the file.
     read_only = sqlite3_db_readonly(db, "main") == 1;
     sqlite3_busy_timeout(db, k_busy_timeout_ms);
+    // Room for the pages of a large store (16 MB; a page is taken only when
+    // read), so that going through many values does not read the file
+    // again page by page.
+    exec(db, "PRAGMA cache_size=-16384");
     if (!read_only && (!run_with_retry("PRAGMA journal_mode=WAL") || !run_with_retry("PRAGMA synchronous=NORMAL")))
         return fail_with_db();
 
@@ -392,7 +757,7 @@ bool Store::Impl::open()
     int version = 0;
     bool foreign = false;
     {
-        Transaction tx(db, Transaction::read);
+        Transaction tx(c, Transaction::read);
         if (!tx.is_open())
             return fail_with_db();
         Statement st(db, "PRAGMA user_version");
@@ -418,7 +783,7 @@ bool Store::Impl::open()
     if (read_only)
         return fail(Health::read_only);
 
-    Transaction tx(db, Transaction::write);
+    Transaction tx(c, Transaction::write);
     if (!tx.is_open())
         return fail_with_db();
     for (const char* sql : k_schema)
@@ -430,26 +795,126 @@ bool Store::Impl::open()
     return tx.commit() || fail_with_db();
 }
 
+int Store::Impl::find_lead(const KeyPath& path, Tail* tail)
+{
+    tail->base = path.root;
+    tail->from = 0;
+    size_t left = path.folded.size();
+    while (left > size_t(k_chain_levels)) {
+        Query q(c, Sql::key_id, k_chain_levels);
+        q.bind_path(tail->base, path.folded, tail->from, k_chain_levels);
+        const bool row = q.step();
+        if (!q.ok() || !row)
+            return store_failed;
+        if (q.is_null(0))
+            return not_found;
+        tail->base = q.int_at(0);
+        tail->from += size_t(k_chain_levels);
+        left -= size_t(k_chain_levels);
+    }
+    tail->levels = int(left);
+    return ok;
+}
+
+std::optional<qint64> Store::Impl::find_key(const KeyPath& path)
+{
+    Tail tail;
+    const int status = find_lead(path, &tail);
+    if (status != ok)
+        return status == not_found ? std::optional<qint64>(0) : std::nullopt;
+    Query q(c, Sql::key_id, tail.levels);
+    q.bind_path(tail.base, path.folded, tail.from, tail.levels);
+    const bool row = q.step();
+    if (!q.ok() || !row)
+        return std::nullopt;
+    return q.is_null(0) ? 0 : q.int_at(0);
+}
+
 template <typename Body>
-int Store::Impl::transact(Transaction::Kind kind, Body body)
+int Store::Impl::read(const KeyPath& path, Body body)
 {
     std::lock_guard lock(mutex);
-    if (!db)
+    if (!c.db)
         return store_failed;
-    Transaction tx(db, kind);
+    if (path.folded.size() <= size_t(k_chain_levels))
+        return body(Tail{path.root, 0, int(path.folded.size())});
+    Transaction tx(c, Transaction::read);
+    if (!tx.is_open())
+        return store_failed;
+    Tail tail;
+    if (const int status = find_lead(path, &tail); status != ok)
+        return status;
+    return body(tail);
+}
+
+template <typename Body>
+int Store::Impl::write(Body body)
+{
+    std::lock_guard lock(mutex);
+    if (!c.db)
+        return store_failed;
+    Transaction tx(c, Transaction::write);
     if (!tx.is_open())
         return store_failed;
     const int status = body();
-    if (status != ok || kind == Transaction::read)
+    if (status != ok)
         return status;
     return tx.commit() ? ok : store_failed;
 }
 
-template <typename Body>
-int Store::Impl::in_key(const KeyPath& path, Transaction::Kind kind, Body body)
+std::optional<unsigned> Store::Impl::data_version()
 {
-    return transact(kind, [&]() -> int {
-        const auto id = find_key(path.root, path.levels);
+    unsigned version = 0;
+    if (sqlite3_file_control(c.db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return std::nullopt;
+    return version;
+}
+
+void Store::Impl::remember(Root root, const QString& key, qint64 id)
+{
+    const auto version = data_version();
+    known = version ? KnownKey{root, key, id, *version} : KnownKey{};
+}
+
+qint64 Store::Impl::known_id(Root root, const QString& key)
+{
+    if (known.id == 0 || known.root != root || known.key != key || data_version() != known.version)
+        return 0;
+    return known.id;
+}
+
+template <typename Body>
+int Store::Impl::write_value(Root root, const QString& key, const KeyPath& path, Body body)
+{
+    std::lock_guard lock(mutex);
+    if (!c.db)
+        return store_failed;
+    Transaction tx(c, Transaction::write);
+    if (!tx.is_open())
+        return store_failed;
+    qint64 id = known_id(root, key);
+    if (id == 0) {
+        const auto found = find_key(path);
+        if (!found)
+            return store_failed;
+        if (*found == 0)
+            return not_found;
+        id = *found;
+    }
+    if (const int status = body(id); status != ok)
+        return status;
+    if (!tx.commit())
+        return store_failed;
+    // The keys are as they were: the commit moved the data version on.
+    remember(root, key, id);
+    return ok;
+}
+
+template <typename Body>
+int Store::Impl::write_in_key(const KeyPath& path, Body body)
+{
+    return write([&]() -> int {
+        const auto id = find_key(path);
         if (!id)
             return store_failed;
         if (*id == 0)
@@ -459,60 +924,108 @@ int Store::Impl::in_key(const KeyPath& path, Transaction::Kind kind, Body body)
 }
 
 template <typename Body>
-int Store::Impl::on_key(Transaction::Kind kind, Root root, const QString& key, RootPath rule, const QString& name, Body body)
+int Store::Impl::write_on_key(Root root, const QString& key, RootPath rule, const QString& name, Body body)
 {
     KeyPath path;
     if (const int status = check_path(root, key, rule, &path, name); status != ok)
         return status;
-    return in_key(path, kind, body);
+    return write_in_key(path, body);
 }
 
-std::optional<qint64> Store::Impl::find_child(qint64 parent, const QString& name)
+int Store::Impl::run_on_key(qint64 id, std::initializer_list<Sql> statements)
 {
-    Statement st(db, "SELECT id FROM reg_key WHERE parent = ?1 AND folded = ?2");
-    st.bind(1, parent);
-    st.bind(2, fold(name));
-    const qint64 id = st.step() ? st.int_at(0) : 0;
-    if (!st.ok())
-        return std::nullopt;
-    return id;
-}
-
-std::optional<qint64> Store::Impl::find_key(qint64 root, const QStringList& levels)
-{
-    qint64 id = root;
-    for (const QString& level : levels) {
-        const auto child = find_child(id, level);
-        if (!child || *child == 0)
-            return child;
-        id = *child;
-    }
-    return id;
-}
-
-int Store::Impl::run_on_key(qint64 id, std::initializer_list<const char*> sqls)
-{
-    for (const char* sql : sqls) {
-        Statement st(db, sql);
-        st.bind(1, id);
-        st.step();
-        if (!st.ok())
+    for (const Sql kind : statements) {
+        Query q(c, kind);
+        q.bind(1, id);
+        q.step();
+        if (!q.ok())
             return store_failed;
     }
     return ok;
 }
 
-QStringList Store::Impl::names(Root root, const QString& key, const char* sql)
+QStringList Store::Impl::names(Root root, const QString& key, Sql kind)
 {
+    KeyPath path;
+    if (check_path(root, key, RootPath::allowed, &path) != ok)
+        return {};
     QStringList out;
-    const int status = on_key(Transaction::read, root, key, RootPath::allowed, {}, [&](qint64 id) -> int {
-        Statement st(db, sql);
-        st.bind(1, id);
-        while (st.step())
-            out << st.text_at(0);
-        return st.ok() ? ok : store_failed;
+    const int status = read(path, [&](const Tail& tail) -> int {
+        Query q(c, kind, tail.levels);
+        q.bind_path(tail.base, path.folded, tail.from, tail.levels);
+        while (q.step())
+            out << q.text_at(0);
+        return q.ok() ? ok : store_failed;
     });
     return status == ok ? out : QStringList();
+}
+
+int Store::Impl::read_trees(const TreeStart* starts, int count, QList<TreeKey>* keys,
+                            const std::function<void(const TreeRow&)>& each_value)
+{
+    // Each start's key and its levels in their spelling.
+    std::vector<std::pair<qint64, QString>> seeds;
+    for (int i = 0; i < count; ++i) {
+        KeyPath path;
+        if (const int status = check_path(starts[i].root, starts[i].key, RootPath::allowed, &path); status != ok)
+            return status;
+        const auto id = find_key(path);
+        if (!id)
+            return store_failed;
+        if (*id == 0)
+            return not_found;
+        QStringList spelling;
+        Query q(c, Sql::key_spelling);
+        q.bind(1, *id);
+        while (q.step())
+            spelling << q.text_at(0);
+        if (!q.ok())
+            return store_failed;
+        seeds.emplace_back(*id, spelling.join(u'\\'));
+    }
+
+    QMultiHash<qint64, qsizetype> places;  // key id -> its places in keys (a key below two starts has two)
+    {
+        Query q(c, Sql::tree_keys, count);
+        for (int i = 0; i < count; ++i) {
+            q.bind(2 * i + 1, seeds[size_t(i)].first);
+            q.bind_text(2 * i + 2, seeds[size_t(i)].second);
+        }
+        while (q.step()) {
+            const int start = q.blob_at(2).left(4).toInt(nullptr, 16);
+            places.insert(q.int_at(0), keys->size());
+            keys->push_back(TreeKey{starts[start].root, q.text_at(1), {}});
+        }
+        if (!q.ok())
+            return store_failed;
+    }
+
+    Query q(c, Sql::tree_values, count);
+    for (int i = 0; i < count; ++i)
+        q.bind(i + 1, seeds[size_t(i)].first);
+    qint64 last_key = 0;  // no key has the id 0
+    auto at = places.constEnd();
+    while (q.step()) {
+        // Values of one key mostly come one after the other.
+        if (const qint64 key = q.int_at(0); key != last_key) {
+            last_key = key;
+            at = places.constFind(key);
+        }
+        TreeRow row;
+        row.name = q.text_view(1);
+        row.type = int(q.int_at(2));
+        if (row.type == type_text || row.type == type_expand_text)
+            row.bytes = q.text_view(3);
+        else if (row.type == type_number)
+            row.number = qint32(q.int_at(3));
+        else
+            row.bytes = q.blob_view(3);
+        for (auto place = at; place != places.constEnd() && place.key() == last_key; ++place) {
+            row.key = *place;
+            each_value(row);
+        }
+    }
+    return q.ok() ? ok : store_failed;
 }
 
 Store::Store(const QString& path) : d(std::make_unique<Impl>())
@@ -520,17 +1033,13 @@ Store::Store(const QString& path) : d(std::make_unique<Impl>())
     d->path = path;
     if (!d->open()) {
         // A read-only store stays open for reading; writes fail on their own.
-        if (d->health == Health::read_only && d->db)
+        if (d->health == Health::read_only && d->c.db)
             return;
-        sqlite3_close(d->db);
-        d->db = nullptr;
+        d->c.close();
     }
 }
 
-Store::~Store()
-{
-    sqlite3_close(d->db);
-}
+Store::~Store() = default;
 
 Store& Store::global()
 {
@@ -556,9 +1065,9 @@ Health Store::health() const
 Health Store::check(int wait_ms)
 {
     std::lock_guard lock(d->mutex);
-    if (!d->db || d->health != Health::usable)
+    if (!d->c.db || d->health != Health::usable)
         return d->health;
-    sqlite3* db = d->db;
+    sqlite3* db = d->c.db;
     {
         // Reads every page, so a store damaged past its header is found
         // now rather than by the first write that reaches the bad page.
@@ -594,7 +1103,7 @@ QString health_text(Health health)
 
 bool Store::is_open() const
 {
-    return d->db != nullptr;
+    return d->c.db != nullptr;
 }
 
 QString Store::path() const
@@ -607,24 +1116,28 @@ int Store::create_key(Root root, const QString& key)
     KeyPath path;
     if (const int status = check_path(root, key, RootPath::allowed, &path); status != ok)
         return status;
-    return d->transact(Transaction::write, [&]() -> int {
+    return d->write([&]() -> int {
         qint64 id = path.root;
-        for (const QString& level : path.levels) {
-            const auto child = d->find_child(id, level);
-            if (!child)
-                return store_failed;
-            if (*child != 0) {
-                id = *child;
-                continue;
+        for (size_t i = 0; i < path.folded.size(); ++i) {
+            {
+                Query q(d->c, Sql::key_id, 1);
+                q.bind_path(id, path.folded, i, 1);
+                const bool row = q.step();
+                if (!q.ok() || !row)
+                    return store_failed;
+                if (!q.is_null(0)) {
+                    id = q.int_at(0);
+                    continue;
+                }
             }
-            Statement st(d->db, "INSERT INTO reg_key(parent, name, folded) VALUES (?1, ?2, ?3)");
-            st.bind(1, id);
-            st.bind(2, level);
-            st.bind(3, fold(level));
-            st.step();
-            if (!st.ok())
+            Query q(d->c, Sql::insert_key);
+            q.bind(1, id);
+            q.bind_text(2, path.levels[qsizetype(i)]);
+            q.bind_text(3, path.folded[i]);
+            q.step();
+            if (!q.ok())
                 return store_failed;
-            id = sqlite3_last_insert_rowid(d->db);
+            id = sqlite3_last_insert_rowid(d->c.db);
         }
         return ok;
     });
@@ -632,7 +1145,17 @@ int Store::create_key(Root root, const QString& key)
 
 bool Store::key_exists(Root root, const QString& key)
 {
-    return d->on_key(Transaction::read, root, key, RootPath::allowed, {}, [](qint64) -> int { return ok; }) == ok;
+    KeyPath path;
+    if (check_path(root, key, RootPath::allowed, &path) != ok)
+        return false;
+    return d->read(path, [&](const Impl::Tail& tail) -> int {
+        Query q(d->c, Sql::key_id, tail.levels);
+        q.bind_path(tail.base, path.folded, tail.from, tail.levels);
+        const bool row = q.step();
+        if (!q.ok() || !row)
+            return store_failed;
+        return q.is_null(0) ? not_found : ok;
+    }) == ok;
 }
 
 int Store::set_value(Root root, const QString& key, const QString& name, int type, const QVariant& data)
@@ -648,96 +1171,160 @@ int Store::set_value(Root root, const QString& key, const QString& name, int typ
             return invalid_data;
     }
 
-    return d->in_key(path, Transaction::write, [&](qint64 id) -> int {
-        // An existing value keeps its place in the creation order and its spelling.
-        Statement st(d->db,
-                     "INSERT INTO reg_value(key_id, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"
-                     " ON CONFLICT(key_id, folded) DO UPDATE SET type = excluded.type, data = excluded.data");
-        st.bind(1, id);
-        st.bind(2, name);
-        st.bind(3, fold(name));
-        st.bind(4, qint64(type));
+    return d->write_value(root, key, path, [&](qint64 id) -> int {
+        Query q(d->c, Sql::upsert_value);
+        q.bind(1, id);
+        q.bind_text(2, name);
+        q.bind_text(3, folded(name));
+        q.bind(4, qint64(type));
         if (type == type_text || type == type_expand_text)
-            st.bind(5, data.toString());
+            q.bind_text(5, data.toString());
         else if (type == type_number)
-            st.bind(5, number);
+            q.bind(5, number);
         else
-            st.bind(5, data.toByteArray());
-        st.step();
-        return st.ok() ? ok : store_failed;
+            q.bind_blob(5, data.toByteArray());
+        q.step();
+        return q.ok() ? ok : store_failed;
     });
 }
 
 int Store::query_value(Root root, const QString& key, const QString& name, int* type, QVariant* data)
 {
-    return d->on_key(Transaction::read, root, key, RootPath::allowed, name, [&](qint64 id) -> int {
-        Statement st(d->db, "SELECT type, data FROM reg_value WHERE key_id = ?1 AND folded = ?2");
-        st.bind(1, id);
-        st.bind(2, fold(name));
-        if (!st.step())
-            return st.ok() ? not_found : store_failed;
-        const int t = int(st.int_at(0));
+    if (root_id(root) == 0)
+        return invalid_root;
+    if (name.contains(QChar(u'\0')))
+        return invalid_name;
+    const QByteArray folded_name = folded(name);
+    // The answer from a row holding the value's type and data at column at.
+    const auto answer = [&](const Query& q, int at) -> int {
+        const int t = int(q.int_at(at));
         if (type)
             *type = t;
-        if (data) {
-            if (t == type_text || t == type_expand_text)
-                *data = st.text_at(1);
-            else if (t == type_number)
-                *data = int(qint32(st.int_at(1)));
-            else
-                *data = st.blob_at(1);
-        }
+        if (data)
+            *data = q.data_at(at + 1, t);
         return ok;
+    };
+
+    {
+        std::lock_guard lock(d->mutex);
+        if (!d->c.db)
+            return store_failed;
+        if (d->known.id != 0 && d->known.root == root && d->known.key == key) {
+            Query q(d->c, Sql::get_by_id);
+            q.bind(1, d->known.id);
+            q.bind_text(2, folded_name);
+            const bool row = q.step();
+            // The data version of the snapshot this read saw: the key is
+            // where it was when nothing has changed since it was found.
+            if (q.ok() && d->known_id(root, key) != 0)
+                return row ? answer(q, 0) : not_found;
+        }
+    }
+
+    KeyPath path;
+    if (const int status = check_path(root, key, RootPath::allowed, &path); status != ok)
+        return status;
+    return d->read(path, [&](const Impl::Tail& tail) -> int {
+        Query q(d->c, Sql::get, tail.levels);
+        q.bind_path(tail.base, path.folded, tail.from, tail.levels);
+        q.bind_text(tail.levels + 2, folded_name);
+        const bool row = q.step();
+        if (!q.ok() || !row)
+            return store_failed;
+        if (q.is_null(0))
+            return not_found;
+        d->remember(root, key, q.int_at(0));
+        return q.is_null(1) ? not_found : answer(q, 1);
     });
 }
 
 int Store::delete_value(Root root, const QString& key, const QString& name)
 {
-    return d->on_key(Transaction::write, root, key, RootPath::allowed, name, [&](qint64 id) -> int {
-        Statement st(d->db, "DELETE FROM reg_value WHERE key_id = ?1 AND folded = ?2");
-        st.bind(1, id);
-        st.bind(2, fold(name));
-        st.step();
-        if (!st.ok())
+    KeyPath path;
+    if (const int status = check_path(root, key, RootPath::allowed, &path, name); status != ok)
+        return status;
+    return d->write([&]() -> int {
+        Impl::Tail tail;
+        if (const int status = d->find_lead(path, &tail); status != ok)
+            return status;
+        // A missing key deletes nothing either: not_found all the same.
+        Query q(d->c, Sql::delete_value, tail.levels);
+        q.bind_path(tail.base, path.folded, tail.from, tail.levels);
+        q.bind_text(tail.levels + 2, folded(name));
+        q.step();
+        if (!q.ok())
             return store_failed;
-        return sqlite3_changes(d->db) == 0 ? not_found : ok;
+        return sqlite3_changes(d->c.db) == 0 ? not_found : ok;
     });
 }
 
 int Store::delete_key(Root root, const QString& key)
 {
-    return d->on_key(Transaction::write, root, key, RootPath::refused, {}, [&](qint64 id) -> int {
-        Statement st(d->db, "SELECT 1 FROM reg_key WHERE parent = ?1 LIMIT 1");
-        st.bind(1, id);
-        if (st.step())
-            return access_denied;
-        if (!st.ok())
-            return store_failed;
-        return d->run_on_key(id, {"DELETE FROM reg_value WHERE key_id = ?1", "DELETE FROM reg_key WHERE id = ?1"});
+    return d->write_on_key(root, key, RootPath::refused, {}, [&](qint64 id) -> int {
+        {
+            Query q(d->c, Sql::has_subkey);
+            q.bind(1, id);
+            if (q.step())
+                return access_denied;
+            if (!q.ok())
+                return store_failed;
+        }
+        return d->run_on_key(id, {Sql::delete_values_of_key, Sql::delete_key_row});
     });
 }
 
 int Store::delete_key_tree(Root root, const QString& key)
 {
-    return d->on_key(Transaction::write, root, key, RootPath::refused, {}, [&](qint64 id) -> int {
+    return d->write_on_key(root, key, RootPath::refused, {}, [&](qint64 id) -> int {
         // Values first, while the keys that lead to them are still there.
-        return d->run_on_key(id, {
-            "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_key k JOIN tree t ON k.parent = t.id)"
-            " DELETE FROM reg_value WHERE key_id IN (SELECT id FROM tree)",
-            "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_key k JOIN tree t ON k.parent = t.id)"
-            " DELETE FROM reg_key WHERE id IN (SELECT id FROM tree)",
-        });
+        return d->run_on_key(id, {Sql::delete_tree_values, Sql::delete_tree_keys});
     });
 }
 
 QStringList Store::subkeys(Root root, const QString& key)
 {
-    return d->names(root, key, "SELECT name FROM reg_key WHERE parent = ?1 ORDER BY id");
+    return d->names(root, key, Sql::subkeys);
 }
 
 QStringList Store::value_names(Root root, const QString& key)
 {
-    return d->names(root, key, "SELECT name FROM reg_value WHERE key_id = ?1 ORDER BY id");
+    return d->names(root, key, Sql::value_names);
+}
+
+int Store::tree(const QList<TreeStart>& starts, QList<TreeKey>* out)
+{
+    QList<TreeKey> keys;
+    const int status = tree_rows(starts, &keys, [&](const TreeRow& row) {
+        QVariant data;
+        if (row.type == type_text || row.type == type_expand_text)
+            data = QString::fromUtf8(row.bytes);
+        else if (row.type == type_number)
+            data = int(row.number);
+        else
+            data = row.bytes.toByteArray();
+        keys[row.key].values.push_back(TreeValue{QString::fromUtf8(row.name), row.type, data});
+    });
+    if (status == ok && out)
+        *out = std::move(keys);
+    return status;
+}
+
+int Store::tree_rows(const QList<TreeStart>& starts, QList<TreeKey>* keys,
+                     const std::function<void(const TreeRow&)>& each_value)
+{
+    keys->clear();
+    std::lock_guard lock(d->mutex);
+    if (!d->c.db)
+        return store_failed;
+    Transaction tx(d->c, Transaction::read);
+    if (!tx.is_open())
+        return store_failed;
+    for (qsizetype from = 0; from < starts.size(); from += k_chain_levels) {
+        const int count = int(std::min<qsizetype>(k_chain_levels, starts.size() - from));
+        if (const int status = d->read_trees(starts.constData() + from, count, keys, each_value); status != ok)
+            return status;
+    }
+    return ok;
 }
 
 }  // namespace registry

@@ -2,7 +2,9 @@
 // The registry: a tree of keys holding named values under three roots, kept
 // in one SQLite file per user that all three programs share. One short
 // transaction per operation, WAL and a busy timeout, so one program can poll
-// while another writes.
+// while another writes. A read is a single statement and never takes the
+// write lock; a write takes it at its start. Each store keeps its prepared
+// statements for its life.
 //
 // Key and value names match without regard to case and keep the spelling
 // they were created with. A value is a text (type 1), a 32-bit number
@@ -25,11 +27,14 @@
 // writer, or a damaged one, is no proof that anything is missing.
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace registry {
@@ -78,6 +83,41 @@ QString health_text(Health health);
 // false when the text names no root.
 bool parse_root(const QString& text, Root* out);
 QString root_name(Root root);  // "HKCU", "HKLM", "HKCR"
+
+// One key of a tree read by Store::tree(): its root, its path below the root
+// in the spelling its levels were created with ("" for the root itself) and
+// its values in creation order.
+struct TreeValue {
+    QString name;
+    int type = 0;
+    QVariant data;  // as query_value() gives it
+};
+struct TreeKey {
+    Root root = current_user;
+    QString path;
+    QList<TreeValue> values;
+};
+struct TreeStart {
+    Root root;
+    QString key;
+};
+
+// One value of a tree as the store holds it, for a program that goes
+// through many (jreg's dump): the views are valid during the call only.
+struct TreeRow {
+    qsizetype key = 0;    // the place of its key in the keys tree_rows() answers
+    QByteArrayView name;  // in UTF-8
+    int type = 0;
+    QByteArrayView bytes;  // types 1 and 2: the text in UTF-8; other types but 4: the data
+    qint32 number = 0;     // type 4
+};
+
+}  // namespace registry
+
+Q_DECLARE_TYPEINFO(registry::TreeValue, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(registry::TreeKey, Q_RELOCATABLE_TYPE);
+
+namespace registry {
 
 class Store {
 public:
@@ -130,6 +170,20 @@ public:
     // Names of the direct subkeys and of the values of a key, in creation order.
     QStringList subkeys(Root root, const QString& key);
     QStringList value_names(Root root, const QString& key);
+
+    // Each start's key and every key below it, a key before its subkeys and
+    // subkeys in creation order, read together as the store stood at one
+    // moment. ok, or not_found when a start's key is missing (*out is then
+    // left as it was), or the status of the first failure.
+    int tree(const QList<TreeStart>& starts, QList<TreeKey>* out);
+
+    // The same read with the values not kept: *keys gets the keys with no
+    // values, each of them before any of its values comes, and each value
+    // goes to each_value with the place of its key, in creation order (the
+    // values of different keys interleaved). On a failure *keys and
+    // each_value may have had part of the tree.
+    int tree_rows(const QList<TreeStart>& starts, QList<TreeKey>* keys,
+                  const std::function<void(const TreeRow&)>& each_value);
 
 private:
     struct Impl;

@@ -82,6 +82,20 @@ expect_run 0 'HKCU\Software\Tessaly\Jacketeer\Main
   blob = hex(3):01,ab
 HKCU\Software\Tessaly\Jacketeer\Main\Deeper
 HKCU\Software\Tessaly\Jacketeer\Main\Deeper\Deepest' -- dump HKCU 'software\tessaly\jacketeer\main'
+# Values written to several keys in turn come out under their own key, in
+# the order each key got them (an overwritten one keeps its place).
+expect_run 0 "" -- create HKCU 'Order\A'
+expect_run 0 "" -- create HKCU 'Order\B'
+expect_run 0 "" -- set HKCU 'Order\A' first 1
+expect_run 0 "" -- set HKCU 'Order\B' only 2
+expect_run 0 "" -- set HKCU 'Order\A' second 3
+expect_run 0 "" -- set HKCU 'Order\A' FIRST 4
+expect_run 0 'HKCU\Order
+HKCU\Order\A
+  first = "4"
+  second = "3"
+HKCU\Order\B
+  only = "2"' -- dump HKCU order
 # dump of everything shows each root.
 "$jreg" dump >"$tmp/all" || fail "dump of every root failed"
 grep -qx 'HKLM\\Software\\Tessaly\\Jacketeer' "$tmp/all" || fail "full dump lacks the HKLM key"
