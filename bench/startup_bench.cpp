@@ -105,19 +105,6 @@ struct Collector {
 
 Collector collector;
 
-// A companion whose parent has ended may stay a zombie for a while (nobody
-// reaps it in a container): it counts as ended.
-bool still_running(pid_t pid)
-{
-    if (pid <= 0 || ::kill(pid, 0) != 0)
-        return false;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || line.size() <= close + 2 || line.at(close + 2) != 'Z';
-}
 
 // Waits (up to 5 s) for the companions the runs so far started, then starts
 // a new log.
@@ -127,7 +114,7 @@ void settle(const Installation& inst)
     clock.start();
     for (const QString& line : lines_with_prefix(inst.log_lines(), QStringLiteral("started: "))) {
         const auto pid = static_cast<pid_t>(line.section(' ', 1, 1).toLongLong());
-        while (still_running(pid) && clock.elapsed() < 5000)
+        while (process_still_running(pid) && clock.elapsed() < 5000)
             QThread::msleep(2);
     }
     QFile::remove(inst.log_path());

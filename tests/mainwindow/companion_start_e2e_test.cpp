@@ -75,19 +75,6 @@ TEST(CompanionStart, ACompanionOthersMayChangeIsNotStarted)
     }
 }
 
-// True while the process runs; one that has ended but is not yet reaped
-// (a zombie) has ended.
-bool still_running(pid_t pid)
-{
-    if (pid <= 0 || ::kill(pid, 0) != 0)
-        return false;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    return close < 0 || line.size() <= close + 2 || line.at(close + 2) != 'Z';
-}
 
 // The start-up reads nothing back from the companions it starts, so it does
 // not wait for them: every companion here runs until the test lets it go,
@@ -130,12 +117,12 @@ TEST(CompanionStart, TheStartGoesOnWhileItsCompanionsRun)
         }
         EXPECT_EQ(names, c.started) << log.join('\n').toStdString();
         for (pid_t pid : pids)
-            EXPECT_TRUE(still_running(pid)) << pid;
+            EXPECT_TRUE(process_still_running(pid)) << pid;
 
         QFile(release).open(QIODevice::WriteOnly);
         QDeadlineTimer deadline(5000);
         for (pid_t pid : pids)
-            while (still_running(pid) && !deadline.hasExpired())
+            while (process_still_running(pid) && !deadline.hasExpired())
                 QThread::msleep(10);
         p->kill();
         p->waitForFinished(5000);

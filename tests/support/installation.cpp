@@ -65,14 +65,12 @@ void Installation::write_update_settings(const QString& last_update, int list_fr
                    QString::number(list_frequency) + "\r\n\r\n[Languages]\r\nEnglish=True\r\n");
 }
 
-namespace {
-
 // A companion that has ended but not yet been reaped (its parent, the
 // program under test, ended before it) still answers kill(pid, 0): its
 // state in /proc tells.
-bool still_running(pid_t pid)
+bool process_still_running(qint64 pid)
 {
-    if (pid <= 0 || ::kill(pid, 0) != 0)
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0)
         return false;
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
@@ -83,8 +81,6 @@ bool still_running(pid_t pid)
     return close < 0 || line.size() <= close + 2 || line.at(close + 2) != 'Z';
 }
 
-}  // namespace
-
 Installation::~Installation()
 {
     QList<pid_t> pids;
@@ -93,9 +89,9 @@ Installation::~Installation()
             pids << static_cast<pid_t>(line.section(' ', 1, 1).toLongLong());
     QDeadlineTimer deadline(3000);
     for (pid_t pid : pids) {
-        while (still_running(pid) && !deadline.hasExpired())
+        while (process_still_running(pid) && !deadline.hasExpired())
             QThread::msleep(10);
-        if (still_running(pid))
+        if (process_still_running(pid))
             ::kill(pid, SIGKILL);
     }
 }

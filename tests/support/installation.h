@@ -71,5 +71,9 @@ private:
 // Index of the first line starting with prefix, -1 when there is none.
 int index_of_prefix(const QStringList& lines, const QString& prefix, int from = 0);
 
+// True while the process runs; one that has ended but is not yet reaped (a
+// zombie: its parent, the program under test, ended first) has ended.
+bool process_still_running(qint64 pid);
+
 // The lines that start with prefix, in order.
 QStringList lines_with_prefix(const QStringList& lines, const QString& prefix);

@@ -15,6 +15,7 @@
 #include "library/ui/downloads.h"
 #include "platform/launcher.h"
 #include "support/file_contents.h"
+#include "support/installation.h"
 #include "support/local_servers.h"
 
 #include <QDir>
@@ -52,16 +53,6 @@ public:
     QList<qint64> ended;
 };
 
-// Alive and not a zombie that nobody reaped.
-bool alive(qint64 pid)
-{
-    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0)
-        return false;
-    const QByteArray stat = read_bytes(QStringLiteral("/proc/%1/stat").arg(pid));
-    const qsizetype close = stat.lastIndexOf(')');
-    return close < 0 || stat.size() <= close + 2 || stat.at(close + 2) != 'Z';
-}
-
 QByteArray jpeg(int width, int height, QColor colour)
 {
     QImage image(width, height, QImage::Format_RGB32);
@@ -93,7 +84,7 @@ protected:
     {
         // No Varevu of the test outlives it.
         for (const qint64 pid : tracking.started)
-            if (alive(pid))
+            if (process_still_running(pid))
                 ::kill(static_cast<pid_t>(pid), SIGKILL);
         LibraryUiFixture::TearDown();
     }
@@ -201,7 +192,7 @@ TEST_F(VarevuDownloads, CancelInASlowAnswerEndsOurVarevuAndSparesAnother)
 
     press_download();
     EXPECT_EQ(tracking.ended, QList<qint64>{ours});
-    EXPECT_TRUE(run_until([&] { return !alive(ours); }, 5000));
+    EXPECT_TRUE(run_until([&] { return !process_still_running(ours); }, 5000));
     EXPECT_EQ(other.state(), QProcess::Running);
     EXPECT_FALSE(QFileInfo::exists(cover_path("DVD", "Slow_Title_full.jpg")));
     EXPECT_EQ(QDir(root.covers_dir() + "/DVD").entryList(QDir::Files | QDir::Hidden), QStringList());
