@@ -506,7 +506,10 @@ TEST_F(CoverWindow, FormatMenuSwitchesTurnOverTheirSettings)
     EXPECT_TRUE(settings.FoldLines);
 }
 
-TEST_F(CoverWindow, PrintCommandPrintsTheActiveWindow)
+namespace {
+
+// One DVD template, "Legal" on 8 1/2 x 14 paper, chosen for one copy.
+void use_legal_dvd_template()
 {
     dvd_templates.clear();
     const int row = dvd_templates.add_row();
@@ -517,6 +520,13 @@ TEST_F(CoverWindow, PrintCommandPrintsTheActiveWindow)
     settings.DVD_Template = "Legal";
     settings.DVD_Paper = "8 1/2 x 14";
     settings.Print_Copies = 1;
+}
+
+}  // namespace
+
+TEST_F(CoverWindow, PrintCommandPrintsTheActiveWindow)
+{
+    use_legal_dvd_template();
     // The saved printer: no printer dialog.
     settings.Save_Printer = true;
     open_path = write_picture("cover.png", {300, 200}, Qt::darkGray);
@@ -531,15 +541,7 @@ TEST_F(CoverWindow, PrintCommandPrintsTheActiveWindow)
 
 TEST_F(CoverWindow, APictureShownSmallerInItsBoxPrintsWhole)
 {
-    dvd_templates.clear();
-    const int row = dvd_templates.add_row();
-    const QStringList cells = {"Legal", "5.375", "3.625", "7.25", "10.75", "0", "0", "0", "0", "0", "0",
-                               "8 1/2 x 14", "True"};
-    for (int i = 0; i < cells.size(); ++i)
-        dvd_templates.set_cell(row, i, cells[i]);
-    settings.DVD_Template = "Legal";
-    settings.DVD_Paper = "8 1/2 x 14";
-    settings.Print_Copies = 1;
+    use_legal_dvd_template();
     settings.Save_Printer = true;
     open_path = write_picture("large.png", {2400, 1600}, Qt::darkGray);
     open_file();
