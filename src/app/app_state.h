@@ -23,3 +23,17 @@ extern QString current_title;
 // True while a cover type is being applied from a cover window's own choice:
 // the media-type switch then keeps Download_Mode and the template checks.
 extern bool cover_click;
+
+// The cover being uploaded: its folder (with the trailing separator) and
+// its file name.
+extern QString upload_path;
+extern QString upload_file;
+
+// The file the print list was last saved to; File > Save writes there again
+// without asking. Emptied by File > Save As and when the multi window
+// closes.
+extern QString last_save_name;
+
+// True from the first compare of the wanted-covers window until that window
+// closes: a multi job that ends returns to it.
+extern bool batch_from_wanted;

@@ -9,6 +9,7 @@
 // Without a main window (the transfer program, tests of a part alone) the
 // default host answers as an empty window would and changes nothing.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -138,6 +139,38 @@ public:
     // Whether the job list takes input; a window that is not open counts as
     // one whose list does.
     virtual bool multi_list_enabled() { return true; }
+    // Opens the multi job window for the batch mode that is on (shown and
+    // made active); nothing without a main window.
+    virtual void open_multi_window() {}
+    // Lists queue rows 1 to queue_count in the job list, each line carrying
+    // its queue row, with empty statuses.
+    virtual void show_multi_queue() {}
+    // The queue row each line of the job list carries, in list order.
+    virtual QList<int> multi_listed_jobs() { return {}; }
+    // Adds a line for a queued job (its title and queue row) to the job
+    // list.
+    virtual void add_multi_row(const QString& title, int queue_row) {}
+    // Brings the queue into the job list's order (sync_queue) and numbers
+    // the lines' queue rows again.
+    virtual void sync_multi_queue() {}
+    // A line's title and status (from 1); none when the list has no such
+    // line.
+    virtual std::optional<QString> multi_row_title(int row) { return std::nullopt; }
+    virtual std::optional<QString> multi_row_status(int row) { return std::nullopt; }
+    virtual int multi_progress() { return 0; }
+    // Gives the job list the focus.
+    virtual void focus_multi_list() {}
+    // Closes the multi job window (its unload runs).
+    virtual void close_multi_window() {}
+    // Paints the job list, its progress bar and the log list now, the log
+    // scrolled to its last line: a job that runs in one call shows each
+    // row as it goes. Takes no input.
+    virtual void repaint_job_progress() {}
+    // Gives the main window the focus and cascades its child windows.
+    virtual void cascade_child_windows() {}
+    // Applies the work mode (Downloads, MultiPrint, multi_upload) to the
+    // side pane, the Download button and the View marks.
+    virtual void apply_work_mode() {}
 };
 
 // The host in use: the main window while it lives, else the default.

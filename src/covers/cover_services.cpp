@@ -3,40 +3,46 @@
 #include "app/main_window_host.h"
 #include "app/settings.h"
 
+#include <limits>
+
 QString left_image_path;
 QString right_image_path;
 bool printing_list = false;
 
 namespace {
 
-// The counter of a statistics key in a set of counters; nullptr for a key
-// that names none. Keys are the counters' names in lower case.
+// The counter of a statistics event in a set of counters; nullptr for a key
+// that names none (it counts nothing). Keys compare exactly.
 std::int32_t* counter(StatsCounters& stats, const QString& key)
 {
-    const QString k = key.toLower();
-    if (k == QLatin1String("sent_to_printer"))
-        return &stats.Sent_To_Printer;
-    if (k == QLatin1String("downloads"))
+    if (key == QLatin1String("download_success"))
         return &stats.Downloads;
-    if (k == QLatin1String("downloads_failed"))
+    if (key == QLatin1String("download_failure"))
         return &stats.Downloads_Failed;
-    if (k == QLatin1String("listupdate"))
+    if (key == QLatin1String("update_success"))
         return &stats.ListUpdate;
-    if (k == QLatin1String("listupdate_failed"))
+    if (key == QLatin1String("update_failure"))
         return &stats.ListUpdate_Failed;
-    if (k == QLatin1String("uploads"))
+    if (key == QLatin1String("upload_success"))
         return &stats.Uploads;
-    if (k == QLatin1String("uploads_failed"))
+    if (key == QLatin1String("upload_failure"))
         return &stats.Uploads_Failed;
+    if (key == QLatin1String("sent_to_printer"))
+        return &stats.Sent_To_Printer;
     return nullptr;
+}
+
+// One more, except at the counter's top, where it stays.
+void raise(std::int32_t* counter)
+{
+    if (counter && *counter < std::numeric_limits<std::int32_t>::max())
+        ++*counter;
 }
 
 void count_locally(const QString& key)
 {
-    if (std::int32_t* pending = counter(pending_stats, key))
-        ++*pending;
-    if (std::int32_t* total = counter(total_stats, key))
-        ++*total;
+    raise(counter(total_stats, key));
+    raise(counter(pending_stats, key));
 }
 
 }  // namespace

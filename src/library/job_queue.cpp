@@ -1,8 +1,8 @@
 #include "library/job_queue.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
-#include <vector>
 
 QueueTable queue;
 QueueTable queue_copy;
@@ -66,23 +66,27 @@ QStringList queued_titles()
     return titles;
 }
 
-void remove_jobs(const QStringList& selected_titles)
+void remove_jobs(const QList<int>& rows)
 {
     queue_count = static_cast<std::int16_t>(queue_rows_in_use());
-    for (const QString& title : selected_titles) {
-        for (int row = 1; row <= queue_count; ++row) {
-            if (queue.at(row, queue_title) != title)
-                continue;
-            const int last = queue_count;
-            queue.at(row, queue_title) = queue.at(last, queue_title);
-            queue.at(row, queue_source) = queue.at(last, queue_source);
+    QList<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (const int row : sorted) {
+        if (row < 1 || row > queue_count)
+            continue;
+        const int last = queue_count;
+        queue.at(row, queue_title) = queue.at(last, queue_title);
+        queue.at(row, queue_source) = queue.at(last, queue_source);
+        if (row != last)
             queue.clear_rows(last, last);
-            --queue_count;
-        }
+        else
+            queue.clear_rows(row, row);
+        --queue_count;
     }
 }
 
-void sync_queue(const QStringList& list_titles)
+void sync_queue(const QList<int>& list_rows)
 {
     const int rows = queue_rows_in_use();
     for (int row = 1; row <= rows; ++row) {
@@ -90,17 +94,12 @@ void sync_queue(const QStringList& list_titles)
         queue_copy.at(row, queue_source) = queue.at(row, queue_source);
     }
     queue.clear_rows(1, rows);
-    std::vector<bool> taken(std::size_t(rows) + 1, false);
-    for (int row = 1; row <= rows && row <= list_titles.size(); ++row) {
-        const QString& title = list_titles.at(row - 1);
-        queue.at(row, queue_title) = title;
-        for (int old = 1; old <= rows; ++old) {
-            if (!taken[std::size_t(old)] && queue_copy.at(old, queue_title) == title) {
-                taken[std::size_t(old)] = true;
-                queue.at(row, queue_source) = queue_copy.at(old, queue_source);
-                break;
-            }
-        }
+    for (int row = 1; row <= rows && row <= list_rows.size(); ++row) {
+        const int old = list_rows.at(row - 1);
+        if (old < 1 || old > rows)
+            continue;
+        queue.at(row, queue_title) = queue_copy.at(old, queue_title);
+        queue.at(row, queue_source) = queue_copy.at(old, queue_source);
     }
     queue_copy.clear_rows(1, rows);
 }

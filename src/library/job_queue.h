@@ -10,6 +10,7 @@
 // std::out_of_range, never read or written past the table.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <array>
@@ -51,19 +52,16 @@ int add_job(const QString& title, const QString& source);
 // The titles of rows 1 to queue_count, in order.
 QStringList queued_titles();
 
-// Removes the jobs of the selected rows of the job list, given by their
-// texts in list order. For each text the queue is scanned from row 1 up to
-// the current queue_count: a row whose title equals the text exactly gets
-// the last row (both columns), the last row is emptied and queue_count
-// drops by one; the scan goes on with the next row, so the row moved in is
-// not compared again. The remaining jobs are therefore not kept in their
-// first order (A..E without B and D reads A, E, C).
-void remove_jobs(const QStringList& selected_titles);
+// Removes the jobs of the given queue rows (the rows the selected lines of
+// the job list carry). Each row's place is taken by the last row in use
+// (both columns), the last row is emptied and queue_count drops by one. The
+// rows are taken from the highest down, so a row moved into a freed place
+// is never one that is still to go, and two jobs of one title stay apart:
+// only the rows named go. Rows outside 1 to queue_count are passed over.
+void remove_jobs(const QList<int>& rows);
 
-// Brings the queue into the order of the job list, given by the texts of
-// its rows: row i (1 to queue_count) takes the i-th text as its title and
-// the source of a row of the old queue with that title. Of several old rows
-// with the same title, each is handed out once, in their old order, so two
-// jobs of the same title keep their two sources. A list shorter than the
-// queue leaves the rows it does not reach empty.
-void sync_queue(const QStringList& list_titles);
+// Brings the queue into the order of the job list, given by the queue row
+// each of its lines carries: row i (1 to queue_count) takes both columns of
+// the old row list_rows[i - 1]. A line whose row is not in use, and rows
+// the list does not reach, are left empty.
+void sync_queue(const QList<int>& list_rows);

@@ -92,3 +92,23 @@ void LibraryProvider::stop_transfer_timers()
 {
     note("stop_transfer_timers");
 }
+
+void LibraryProvider::upload_cover()
+{
+    note("upload_cover");
+}
+
+void LibraryProvider::show_history(const QString& kind)
+{
+    test_mode::log(QStringLiteral("service"), QStringLiteral("show_history ") + kind);
+}
+
+void LibraryProvider::show_new_covers()
+{
+    note("show_new_covers");
+}
+
+void LibraryProvider::save_print_list(bool save_as)
+{
+    note(save_as ? "save_print_list as" : "save_print_list");
+}

@@ -60,6 +60,20 @@ public:
     virtual void end_access();
     virtual void stop_transfer_timers();
 
+    // Tools > Upload a Cover: one picture chosen in a dialog, sent to the
+    // maker's server.
+    virtual void upload_cover();
+
+    // View > History: the history of kind "Download", "Print" or "Upload"
+    // in its viewer; View > Weeks New Cover List in the same viewer.
+    virtual void show_history(const QString& kind);
+    virtual void show_new_covers();
+
+    // File > Save (save_as false: the file saved to before, when there is
+    // one) and File > Save As of the multi window in Multi-Print: the job
+    // list as a print list.
+    virtual void save_print_list(bool save_as);
+
 private:
     bool m_missing_list_logged = false;
 };

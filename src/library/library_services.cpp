@@ -40,3 +40,18 @@ void LibraryServices::roaming_fetched(bool)
 {
     note("roaming_fetched");
 }
+
+void LibraryServices::roaming_sent()
+{
+    note("roaming_sent");
+}
+
+void LibraryServices::compare_needed_list(bool)
+{
+    note("compare_needed_list");
+}
+
+void LibraryServices::send_stats()
+{
+    note("send_stats");
+}

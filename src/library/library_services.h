@@ -25,6 +25,14 @@ public:
     // The roaming wanted list arrived ("roaming.zcn" in the program folder)
     // or failed (ok false).
     virtual void roaming_fetched(bool ok);
+    // The roaming wanted list has been sent (the upload poll has logged the
+    // result).
+    virtual void roaming_sent();
+    // Compares the wanted list with the catalogue; printed true marks the
+    // rows a multi-print has just printed and saves the list.
+    virtual void compare_needed_list(bool printed);
+    // Sends the pending usage statistics to the maker's server.
+    virtual void send_stats();
 };
 
 inline LibraryServices& library_services()

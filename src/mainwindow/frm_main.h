@@ -193,9 +193,6 @@ public:
     bool current_maximized = false;
     QString active_app;
     double ZoomFactor = 1.0;
-    QString upload_path;
-    QString upload_file;
-    QString last_save_name;
     std::int32_t Cover_PosX = 0;
     std::int32_t Cover_PosY = 0;
     std::int32_t LoadCover_Count = 0;
@@ -214,6 +211,10 @@ public:
     // The Open Cover dialog's 27 filters.
     static QList<DialogFilter> open_cover_filters();
 
+    // Arranges the child windows: 0 cascade, 1 tile in one column, 2 tile
+    // in one row, 3 the minimised ones along the bottom.
+    void cmd_arrange(int arrangement);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -227,8 +228,9 @@ private:
     void fill_window_menu();
     void cmd_open_cover();
     void cmd_close();
+    // File > Save (save_as false) and File > Save As.
+    void cmd_save(bool save_as);
     void cmd_close_all();
-    void cmd_arrange(int arrangement);
     void cmd_help_page(bool support);
     void cmd_covers_needed();
 

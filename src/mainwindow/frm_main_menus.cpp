@@ -315,6 +315,13 @@ void frm_main::connect_commands()
     on("mnu_file_print_preview", [this] { cover_provider().show_print_preview(this); });
     on("mnu_file_print", [] { cover_provider().start_print(); });
     on("mnu_tool_search", [this] { library_provider().show_search(this); });
+    on("mnu_tool_upload", [] { library_provider().upload_cover(); });
+    on("mnu_file_save", [this] { cmd_save(false); });
+    on("mnu_file_save_as", [this] { cmd_save(true); });
+    on("mnu_view_history_download", [] { library_provider().show_history(QStringLiteral("Download")); });
+    on("mnu_view_history_print", [] { library_provider().show_history(QStringLiteral("Print")); });
+    on("mnu_view_history_upload", [] { library_provider().show_history(QStringLiteral("Upload")); });
+    on("mnu_view_newcovers", [] { library_provider().show_new_covers(); });
     on("mnu_tool_options", [this] { preferences_provider().show_options(this); });
     on("mnu_tool_assoc", [this] { preferences_provider().show_integration(this); });
     on("mnu_windows_cascade", [this] { cmd_arrange(0); });
@@ -409,6 +416,14 @@ void frm_main::cmd_open_cover()
         add_log(get_text("21089"), 2);
     }
     setEnabled(true);
+}
+
+void frm_main::cmd_save(bool save_as)
+{
+    // By the kind of the active child window: the multi window saves its
+    // print list (only in Multi-Print); a cover window saves nothing.
+    if (active_app == QLatin1String("Multi-Print"))
+        library_provider().save_print_list(save_as);
 }
 
 void frm_main::cmd_close()

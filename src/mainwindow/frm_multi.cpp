@@ -89,9 +89,35 @@ void frm_multi::show_queue()
 {
     m_lst_multi->clear();
     QList<QTreeWidgetItem*> rows;
-    for (const QString& title : queued_titles())
-        rows << new QTreeWidgetItem({title, QString()});
+    int row = 0;
+    for (const QString& title : queued_titles()) {
+        auto* item = new QTreeWidgetItem({title, QString()});
+        item->setData(0, k_queue_row_role, ++row);
+        rows << item;
+    }
     m_lst_multi->addTopLevelItems(rows);
+}
+
+QList<int> frm_multi::listed_jobs() const
+{
+    QList<int> jobs;
+    for (int i = 0; i < m_lst_multi->topLevelItemCount(); ++i)
+        jobs << m_lst_multi->topLevelItem(i)->data(0, k_queue_row_role).toInt();
+    return jobs;
+}
+
+void frm_multi::add_job_line(const QString& title, int queue_row)
+{
+    auto* item = new QTreeWidgetItem({title, QString()});
+    item->setData(0, k_queue_row_role, queue_row);
+    m_lst_multi->addTopLevelItem(item);
+}
+
+void frm_multi::sync_to_queue()
+{
+    sync_queue(listed_jobs());
+    for (int i = 0; i < m_lst_multi->topLevelItemCount(); ++i)
+        m_lst_multi->topLevelItem(i)->setData(0, k_queue_row_role, i + 1);
 }
 
 void frm_multi::set_row_status(int row, const QString& status)
@@ -104,18 +130,16 @@ void frm_multi::lst_multi_DblClick()
 {
     // One failure ends the removal; what was done stays.
     guarded("remove the selected jobs", [this] {
-        QStringList selected;
-        for (int i = 0; i < m_lst_multi->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* item = m_lst_multi->topLevelItem(i);
-            if (item->isSelected())
-                selected << item->text(0);
-        }
+        // The list may show the jobs in another order than the queue holds
+        // them: the queue follows it first, so line i is then queue row
+        // i + 1.
+        QList<int> selected;
+        for (int i = 0; i < m_lst_multi->topLevelItemCount(); ++i)
+            if (m_lst_multi->topLevelItem(i)->isSelected())
+                selected << i + 1;
+        sync_queue(listed_jobs());
         remove_jobs(selected);
         show_queue();
-        QStringList listed;
-        for (int i = 0; i < m_lst_multi->topLevelItemCount(); ++i)
-            listed << m_lst_multi->topLevelItem(i)->text(0);
-        sync_queue(listed);
     });
 }
 

@@ -40,8 +40,22 @@ public:
     static QString kind();
 
     // Empties the list and lists queue rows 1 to queue_count, in order,
-    // each with its title and an empty status.
+    // each with its title and an empty status. Each line carries its queue
+    // row (k_queue_row_role), so two jobs of one title stay apart.
     void show_queue();
+
+    // The queue row each line of the list carries, in list order.
+    QList<int> listed_jobs() const;
+
+    // Adds a line for queue row queue_row at the end of the list.
+    void add_job_line(const QString& title, int queue_row);
+
+    // Brings the queue into the list's order (sync_queue) and numbers the
+    // lines' queue rows 1, 2, ... again; texts and statuses stay.
+    void sync_to_queue();
+
+    // The item data role of a line's queue row.
+    static constexpr int k_queue_row_role = Qt::UserRole + 1;
 
     // The status text of a list row (from 0); nothing for a row not listed.
     void set_row_status(int row, const QString& status);

@@ -261,3 +261,89 @@ bool FrmMainHost::multi_list_enabled()
     const frm_multi* multi = m_window.multi();
     return !multi || static_cast<QWidget*>(multi->lst_multi())->isEnabled();
 }
+
+void FrmMainHost::open_multi_window()
+{
+    m_window.open_multi(true);
+}
+
+void FrmMainHost::show_multi_queue()
+{
+    if (frm_multi* multi = m_window.multi())
+        multi->show_queue();
+}
+
+QList<int> FrmMainHost::multi_listed_jobs()
+{
+    const frm_multi* multi = m_window.multi();
+    return multi ? multi->listed_jobs() : QList<int>();
+}
+
+void FrmMainHost::add_multi_row(const QString& title, int queue_row)
+{
+    if (frm_multi* multi = m_window.multi())
+        multi->add_job_line(title, queue_row);
+}
+
+void FrmMainHost::sync_multi_queue()
+{
+    if (frm_multi* multi = m_window.multi())
+        multi->sync_to_queue();
+}
+
+std::optional<QString> FrmMainHost::multi_row_title(int row)
+{
+    const frm_multi* multi = m_window.multi();
+    const QTreeWidgetItem* item = multi && row >= 1 ? multi->lst_multi()->topLevelItem(row - 1) : nullptr;
+    if (!item)
+        return std::nullopt;
+    return item->text(0);
+}
+
+std::optional<QString> FrmMainHost::multi_row_status(int row)
+{
+    const frm_multi* multi = m_window.multi();
+    const QTreeWidgetItem* item = multi && row >= 1 ? multi->lst_multi()->topLevelItem(row - 1) : nullptr;
+    if (!item)
+        return std::nullopt;
+    return item->text(1);
+}
+
+int FrmMainHost::multi_progress()
+{
+    const frm_multi* multi = m_window.multi();
+    return multi ? multi->multi_progress()->value() : 0;
+}
+
+void FrmMainHost::focus_multi_list()
+{
+    if (frm_multi* multi = m_window.multi())
+        static_cast<QWidget*>(multi->lst_multi())->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmMainHost::close_multi_window()
+{
+    m_window.force_unload_multi();
+}
+
+void FrmMainHost::repaint_job_progress()
+{
+    if (frm_multi* multi = m_window.multi())
+        multi->repaint();
+    QTreeWidget* log = m_window.lst_error();
+    if (log->topLevelItemCount() > 0)
+        log->scrollToItem(log->topLevelItem(log->topLevelItemCount() - 1));
+    log->repaint();
+}
+
+void FrmMainHost::cascade_child_windows()
+{
+    m_window.activateWindow();
+    m_window.setFocus(Qt::OtherFocusReason);
+    m_window.cmd_arrange(0);
+}
+
+void FrmMainHost::apply_work_mode()
+{
+    m_window.apply_work_mode();
+}

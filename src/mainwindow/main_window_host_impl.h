@@ -56,6 +56,19 @@ public:
     QString multi_button_text() override;
     bool set_multi_row_status(int row, const QString& status) override;
     bool multi_list_enabled() override;
+    void open_multi_window() override;
+    void show_multi_queue() override;
+    QList<int> multi_listed_jobs() override;
+    void add_multi_row(const QString& title, int queue_row) override;
+    void sync_multi_queue() override;
+    std::optional<QString> multi_row_title(int row) override;
+    std::optional<QString> multi_row_status(int row) override;
+    int multi_progress() override;
+    void focus_multi_list() override;
+    void close_multi_window() override;
+    void repaint_job_progress() override;
+    void cascade_child_windows() override;
+    void apply_work_mode() override;
 
 private:
     frm_main& m_window;

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -114,6 +115,26 @@ TEST_F(SingleInstanceTest, AProgramTheHolderStartedDoesNotHoldItsLock)
     ProcessLauncher launcher;
     const qint64 pid = launcher.start("/bin/sleep", {"10"}, true);
     ASSERT_GT(pid, 0);
+    // The kernel lets the starter go on while the new program is still
+    // being set up, before the descriptors marked close-on-exec are closed:
+    // for that moment the child shares the lock. Once it runs the program,
+    // it holds none of the starter's descriptors.
+    const QString lock = holder->lock_path();
+    const QByteArray lock_file = QFile::encodeName(QFileInfo(lock).canonicalFilePath());
+    const auto holds_lock = [&lock_file](qint64 process) {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(process));
+        for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            char target[4096];
+            const ssize_t n = ::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target, sizeof target);
+            if (n > 0 && QByteArray(target, int(n)) == lock_file)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(holds_lock(::getpid()));
+    for (int wait = 0; wait < 500 && holds_lock(pid); ++wait)
+        ::usleep(10 * 1000);
+    ASSERT_FALSE(holds_lock(pid));
     // The holder ends; the companion it started runs on.
     holder.reset();
     EXPECT_TRUE(launcher.is_running(pid));

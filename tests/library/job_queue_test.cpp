@@ -32,37 +32,34 @@ protected:
     }
 };
 
-TEST_F(JobQueue, RemovingSelectedJobsMovesTheLastJobIntoEachFreedRow)
+TEST_F(JobQueue, RemovingRowsMovesTheLastJobIntoEachFreedRow)
 {
     struct Case {
         const char* name;
         QStringList queued;
-        QStringList selected;
+        QList<int> removed;
         QStringList left;
     };
     const Case cases[] = {
-        {"B and D of A..E", {"A", "B", "C", "D", "E"}, {"B", "D"}, {"A", "E", "C"}},
-        {"nothing selected", {"A", "B", "C"}, {}, {"A", "B", "C"}},
-        {"a title that is not queued", {"A", "B"}, {"Z"}, {"A", "B"}},
-        {"the last job", {"A", "B", "C"}, {"C"}, {"A", "B"}},
-        {"the only job", {"A"}, {"A"}, {}},
-        {"every job", {"A", "B", "C"}, {"A", "B", "C"}, {}},
-        // Both rows of the title go, except one moved into a freed row
-        // during the same scan.
-        {"two rows of one title", {"A", "X", "B", "X"}, {"X"}, {"A", "X", "B"}},
-        {"two rows of one title, the first moved over", {"X", "A", "X"}, {"X"}, {"X", "A"}},
-        {"two separate rows of one title", {"X", "A", "X", "B"}, {"X"}, {"B", "A"}},
-        {"titles compare exactly", {"Alien", "alien", "Alien "}, {"alien"}, {"Alien", "Alien "}},
+        {"rows 2 and 4 of A..E", {"A", "B", "C", "D", "E"}, {2, 4}, {"A", "E", "C"}},
+        {"the same, named in the other order", {"A", "B", "C", "D", "E"}, {4, 2}, {"A", "E", "C"}},
+        {"nothing removed", {"A", "B", "C"}, {}, {"A", "B", "C"}},
+        {"a row past the count", {"A", "B"}, {3, 0, -1}, {"A", "B"}},
+        {"the last job", {"A", "B", "C"}, {3}, {"A", "B"}},
+        {"the only job", {"A"}, {1}, {}},
+        {"every job", {"A", "B", "C"}, {1, 2, 3}, {}},
+        {"a row named twice", {"A", "B", "C"}, {2, 2}, {"A", "C"}},
+        // Two jobs of one title: only the row named goes.
+        {"the second of two rows of one title", {"X", "A", "X"}, {3}, {"X", "A"}},
+        {"the first of two rows of one title", {"X", "A", "X"}, {1}, {"X", "A"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset_program_state();
         fill(c.queued);
-        remove_jobs(c.selected);
+        remove_jobs(c.removed);
         EXPECT_EQ(queued_titles(), c.left);
         EXPECT_EQ(queue_count, c.left.size());
-        // Each remaining job keeps its own source, and no row past the
-        // count keeps anything.
         for (int row = 1; row <= queue_count; ++row)
             EXPECT_EQ(queue.at(row, queue_source), "/covers/" + queue.at(row, queue_title) + ".jpg");
         for (int row = queue_count + 1; row <= int(c.queued.size()); ++row) {
@@ -72,10 +69,24 @@ TEST_F(JobQueue, RemovingSelectedJobsMovesTheLastJobIntoEachFreedRow)
     }
 }
 
-TEST_F(JobQueue, SyncTakesTheListOrderAndKeepsEachSourceWithItsTitle)
+TEST_F(JobQueue, TwoJobsOfOneTitleKeepTheirOwnPathsThroughARemovalAndASync)
+{
+    add_job("Cover", "/one/Cover.jpg");
+    add_job("Other", "/two/Other.jpg");
+    add_job("Cover", "/three/Cover.jpg");
+    add_job("Last", "/four/Last.jpg");
+    // The list shows the rows in another order; the second "Cover" goes.
+    sync_queue({3, 1, 4, 2});
+    EXPECT_EQ(sources(), QStringList({"/three/Cover.jpg", "/one/Cover.jpg", "/four/Last.jpg", "/two/Other.jpg"}));
+    remove_jobs({2});
+    EXPECT_EQ(sources(), QStringList({"/three/Cover.jpg", "/two/Other.jpg", "/four/Last.jpg"}));
+    EXPECT_EQ(queued_titles(), QStringList({"Cover", "Other", "Last"}));
+}
+
+TEST_F(JobQueue, SyncTakesTheListOrderAndKeepsEachSourceWithItsRow)
 {
     fill({"A", "B", "C"});
-    sync_queue({"C", "A", "B"});
+    sync_queue({3, 1, 2});
     EXPECT_EQ(queued_titles(), QStringList({"C", "A", "B"}));
     EXPECT_EQ(sources(), QStringList({"/covers/C.jpg", "/covers/A.jpg", "/covers/B.jpg"}));
     // The scratch copy is left empty.
@@ -83,20 +94,10 @@ TEST_F(JobQueue, SyncTakesTheListOrderAndKeepsEachSourceWithItsTitle)
         EXPECT_TRUE(queue_copy.at(row, queue_title).isEmpty() && queue_copy.at(row, queue_source).isEmpty());
 }
 
-TEST_F(JobQueue, SyncKeepsBothSourcesOfTwoJobsWithTheSameTitle)
-{
-    // Two files of one name from two folders are two jobs.
-    add_job("Cover", "/one/Cover.jpg");
-    add_job("Other", "/two/Other.jpg");
-    add_job("Cover", "/three/Cover.jpg");
-    sync_queue({"Cover", "Other", "Cover"});
-    EXPECT_EQ(sources(), QStringList({"/one/Cover.jpg", "/two/Other.jpg", "/three/Cover.jpg"}));
-}
-
-TEST_F(JobQueue, SyncWithAShorterListLeavesTheRowsItDoesNotReachEmpty)
+TEST_F(JobQueue, SyncWithAShorterListOrRowsNotInUseLeavesThoseRowsEmpty)
 {
     fill({"A", "B", "C"});
-    sync_queue({"B"});
+    sync_queue({2, 9});
     EXPECT_EQ(queued_titles(), QStringList({"B", "", ""}));
     EXPECT_EQ(queue.at(1, queue_source), "/covers/B.jpg");
     EXPECT_TRUE(queue.at(2, queue_source).isEmpty());
@@ -129,13 +130,13 @@ TEST_F(JobQueue, ACountOutsideTheTableIsKeptWithinIt)
     queue_count = -5;
     EXPECT_EQ(queue_rows_in_use(), 0);
     EXPECT_TRUE(queued_titles().isEmpty());
-    remove_jobs({"A"});
+    remove_jobs({1});
     EXPECT_EQ(queue_count, 0);
 
     queue_count = 30000;
     EXPECT_EQ(queue_rows_in_use(), queue_last_row);
     EXPECT_EQ(add_job("C", {}), 0);
-    EXPECT_NO_THROW(remove_jobs({"nothing"}));
+    EXPECT_NO_THROW(remove_jobs({2001}));
     EXPECT_NO_THROW(sync_queue({}));
 }
 

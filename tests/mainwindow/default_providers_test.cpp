@@ -88,7 +88,7 @@ TEST_F(DefaultProviders, EveryOperationOfEveryDefaultRunsWithoutAPart)
         {"cover services: show_text_cover", [] { cover_services().show_text_cover(true); }},
         {"cover services: erase_text_cover", [] { cover_services().erase_text_cover(); }},
         {"cover services: print_wanted_list", [] { cover_services().print_wanted_list(); }},
-        {"cover library: count_stat_event", [] { cover_library_services().count_stat_event("downloads"); }},
+        {"cover library: count_stat_event", [] { cover_library_services().count_stat_event("download_success"); }},
         {"cover library: set_needed_status_text", [] { cover_library_services().set_needed_status_text("x"); }},
     };
     for (const auto& [name, call] : calls) {

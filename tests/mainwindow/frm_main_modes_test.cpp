@@ -189,7 +189,7 @@ TEST_F(WorkModeTest, ClosingTheMultiWindowEndsEveryBatchMode)
     main->item("mnu_view_multiprint")->trigger();
     ASSERT_TRUE(multi_download && settings.MultiPrint);
     ASSERT_EQ(main->lst_covers()->selectionMode(), QAbstractItemView::ExtendedSelection);
-    main->last_save_name = "batch.zpl";
+    last_save_name = "batch.zpl";
     main->multi()->parentWidget()->close();
     EXPECT_FALSE(settings.MultiPrint);
     EXPECT_FALSE(multi_download);
@@ -199,7 +199,7 @@ TEST_F(WorkModeTest, ClosingTheMultiWindowEndsEveryBatchMode)
     EXPECT_EQ(main->lst_covers()->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(main->status_panel()->text(), get_text("21127"));
     EXPECT_EQ(main->cmd_download()->text(), "Download");
-    EXPECT_TRUE(main->last_save_name.isEmpty());
+    EXPECT_TRUE(last_save_name.isEmpty());
     EXPECT_EQ(main->multi(), nullptr);
 }
 

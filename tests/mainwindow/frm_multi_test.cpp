@@ -128,6 +128,22 @@ TEST_F(MultiWindow, DoubleClickRemovesTheSelectedJobsMovingTheLastIntoTheirPlace
     EXPECT_EQ(sources(), QStringList({"/c/A", "/c/E", "/c/C"}));
 }
 
+TEST_F(MultiWindow, DoubleClickOnTheSecondOfTwoRowsOfOneTitleLeavesTheFirstWithItsPath)
+{
+    add_job("Cover", "/one/Cover.jpg");
+    add_job("Other", "/two/Other.jpg");
+    add_job("Cover", "/three/Cover.jpg");
+    frm_multi* w = main->open_multi(true);
+    w->show_queue();
+    QTreeWidgetItem* second = w->lst_multi()->topLevelItem(2);
+    w->lst_multi()->clearSelection();
+    second->setSelected(true);
+    double_click(w, w->lst_multi()->visualItemRect(second).center());
+    EXPECT_EQ(rows(w), QStringList({"Cover", "Other"}));
+    EXPECT_EQ(sources(), QStringList({"/one/Cover.jpg", "/two/Other.jpg"}));
+    EXPECT_EQ(w->listed_jobs(), QList<int>({1, 2}));
+}
+
 TEST_F(MultiWindow, DoubleClickWithNothingSelectedOnlyClearsTheStatuses)
 {
     frm_multi* w = window_with({"A", "B", "C"});
@@ -218,7 +234,7 @@ TEST_F(MultiWindow, UnloadEndsEveryModeAndEmptiesTheQueueCount)
         ASSERT_TRUE(settings.MultiPrint);
         QPointer<frm_multi> w = window_with({"A", "B"});
         main->cmd_download()->setText("Add to List");
-        main->last_save_name = "batch.zpl";
+        last_save_name = "batch.zpl";
         multi_upload = true;
         multi_download = true;
 
@@ -231,7 +247,7 @@ TEST_F(MultiWindow, UnloadEndsEveryModeAndEmptiesTheQueueCount)
         EXPECT_EQ(main->lst_covers()->selectionMode(), QAbstractItemView::SingleSelection);
         EXPECT_EQ(main->status_panel()->text(), get_text("21127"));
         EXPECT_EQ(main->cmd_download()->text(), c.caption);
-        EXPECT_TRUE(main->last_save_name.isEmpty());
+        EXPECT_TRUE(last_save_name.isEmpty());
         EXPECT_EQ(queue_count, 0);
         // The rows keep their texts.
         EXPECT_EQ(queue.at(1, queue_title), "A");

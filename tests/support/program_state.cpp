@@ -28,6 +28,7 @@
 #include "library/job_queue.h"
 #include "library/transfer_state.h"
 #include "library/ui/downloads.h"
+#include "library/ui/uploads.h"
 #include "library/ui/open_files.h"
 #include "mainwindow/frm_main.h"
 #include "platform/busy_cursor.h"
@@ -75,6 +76,10 @@ void reset_program_state()
     multi_download = false;
     multi_upload = false;
     current_title.clear();
+    upload_path.clear();
+    upload_file.clear();
+    last_save_name.clear();
+    batch_from_wanted = false;
     cover_click = false;
     log_counter = 0;
     set_log_sink({});
@@ -120,6 +125,7 @@ void reset_program_state()
     // The downloads' timers, the Varevu processes they know and the loader
     // seam; the clock the catalogue's age is read with.
     reset_downloads();
+    reset_uploads();
     set_failed_load_refetch({});
     program_clock::set_now(std::nullopt);
 

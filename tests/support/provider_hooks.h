@@ -86,6 +86,9 @@ public:
     std::function<void()> on_read_print_list;
     std::function<void()> on_open_needed_list;
     std::function<void(bool)> on_roaming_fetched;
+    std::function<void()> on_roaming_sent;
+    std::function<void(bool)> on_compare_needed_list;
+    std::function<void()> on_send_stats;
 
     void batch_next_cover() override { on_batch_next_cover ? on_batch_next_cover() : inner->batch_next_cover(); }
     void print_step() override { on_print_step ? on_print_step() : inner->print_step(); }
@@ -93,6 +96,9 @@ public:
     void read_print_list() override { on_read_print_list ? on_read_print_list() : inner->read_print_list(); }
     void open_needed_list() override { on_open_needed_list ? on_open_needed_list() : inner->open_needed_list(); }
     void roaming_fetched(bool ok) override { on_roaming_fetched ? on_roaming_fetched(ok) : inner->roaming_fetched(ok); }
+    void roaming_sent() override { on_roaming_sent ? on_roaming_sent() : inner->roaming_sent(); }
+    void compare_needed_list(bool printed) override { on_compare_needed_list ? on_compare_needed_list(printed) : inner->compare_needed_list(printed); }
+    void send_stats() override { on_send_stats ? on_send_stats() : inner->send_stats(); }
 
     LibraryServices* inner = nullptr;
 };
@@ -134,6 +140,10 @@ public:
     std::function<void()> on_upload_next;
     std::function<void()> on_end_access;
     std::function<void()> on_stop_transfer_timers;
+    std::function<void()> on_upload_cover;
+    std::function<void(const QString&)> on_show_history;
+    std::function<void()> on_show_new_covers;
+    std::function<void(bool)> on_save_print_list;
 
     void check_up2date(bool& flag) override { on_check_up2date ? on_check_up2date(flag) : inner->check_up2date(flag); }
     void check_for_updates() override { on_check_for_updates ? on_check_for_updates() : inner->check_for_updates(); }
@@ -149,6 +159,10 @@ public:
     void upload_next() override { on_upload_next ? on_upload_next() : inner->upload_next(); }
     void end_access() override { on_end_access ? on_end_access() : inner->end_access(); }
     void stop_transfer_timers() override { on_stop_transfer_timers ? on_stop_transfer_timers() : inner->stop_transfer_timers(); }
+    void upload_cover() override { on_upload_cover ? on_upload_cover() : inner->upload_cover(); }
+    void show_history(const QString& kind) override { on_show_history ? on_show_history(kind) : inner->show_history(kind); }
+    void show_new_covers() override { on_show_new_covers ? on_show_new_covers() : inner->show_new_covers(); }
+    void save_print_list(bool save_as) override { on_save_print_list ? on_save_print_list(save_as) : inner->save_print_list(save_as); }
 
     LibraryProvider* inner = nullptr;
 };

@@ -69,6 +69,19 @@ public:
     QString multi_button_text() override { return m_inner->multi_button_text(); }
     bool set_multi_row_status(int row, const QString& status) override { return m_inner->set_multi_row_status(row, status); }
     bool multi_list_enabled() override { return m_inner->multi_list_enabled(); }
+    void open_multi_window() override { m_inner->open_multi_window(); }
+    void show_multi_queue() override { m_inner->show_multi_queue(); }
+    QList<int> multi_listed_jobs() override { return m_inner->multi_listed_jobs(); }
+    void add_multi_row(const QString& title, int queue_row) override { m_inner->add_multi_row(title, queue_row); }
+    void sync_multi_queue() override { m_inner->sync_multi_queue(); }
+    std::optional<QString> multi_row_title(int row) override { return m_inner->multi_row_title(row); }
+    std::optional<QString> multi_row_status(int row) override { return m_inner->multi_row_status(row); }
+    int multi_progress() override { return m_inner->multi_progress(); }
+    void focus_multi_list() override { m_inner->focus_multi_list(); }
+    void close_multi_window() override { m_inner->close_multi_window(); }
+    void repaint_job_progress() override { m_inner->repaint_job_progress(); }
+    void cascade_child_windows() override { m_inner->cascade_child_windows(); }
+    void apply_work_mode() override { m_inner->apply_work_mode(); }
 
 private:
     MainWindowHost* m_inner;

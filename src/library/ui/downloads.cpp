@@ -17,6 +17,7 @@
 #include "library/library_services.h"
 #include "library/media_types.h"
 #include "library/transfer_state.h"
+#include "library/ui/batch.h"
 #include "library/ui/catalogue_update.h"
 #include "library/ui/open_files.h"
 #include "platform/folders.h"
@@ -200,14 +201,6 @@ void cancel_download()
     // The request is over: the poll does not wait for an answer that the
     // ended Varevu will never write.
     stop_poll();
-}
-
-// The selection goes into the job queue of a multi job. The queue, the
-// multi job window and the multi-upload list are built with the batch
-// jobs; until then the request is only noted.
-void queue_selection()
-{
-    test_mode::log(QStringLiteral("service"), QStringLiteral("queue_selection"));
 }
 
 void open_selected_files()

@@ -1,9 +1,14 @@
 #include "library/ui/library_ui_services.h"
 
 #include "library/library_provider.h"
+#include "library/library_services.h"
+#include "library/ui/batch.h"
 #include "library/ui/catalogue_update.h"
 #include "library/ui/downloads.h"
+#include "library/ui/frm_list.h"
 #include "library/ui/open_files.h"
+#include "library/ui/print_lists.h"
+#include "library/ui/uploads.h"
 
 #include <memory>
 
@@ -19,6 +24,24 @@ public:
     void do_download() override { ::do_download(); }
     void end_access() override { ::end_access(); }
     void stop_transfer_timers() override { ::stop_transfer_timers(); }
+    void start_batch() override { ::start_batch(); }
+    void print_local_queue() override { ::print_local_queue(); }
+    void upload_next() override { ::upload_next(); }
+    void upload_cover() override { ::upload_cover(); }
+    void show_history(const QString& kind) override { ::show_history(kind); }
+    void show_new_covers() override { ::show_new_covers(); }
+    void save_print_list(bool save_as) override { ::save_print_list(save_as); }
+};
+
+// The steps the downloads and the file opener hand over to: the batch
+// engine and the print lists; the wanted lists and the statistics keep the
+// base class's until they install their own.
+class LibraryWindowsServices final : public LibraryServices {
+public:
+    void batch_next_cover() override { ::batch_next_cover(); }
+    void print_step() override { ::print_step(); }
+    void batch_advance() override { ::batch_advance(); }
+    void read_print_list() override { ::read_print_list(); }
 };
 
 }  // namespace
@@ -26,4 +49,5 @@ public:
 void install_library_services()
 {
     Provider<LibraryProvider>::install(std::make_unique<LibraryWindowsProvider>());
+    Provider<LibraryServices>::install(std::make_unique<LibraryWindowsServices>());
 }
