@@ -6,6 +6,7 @@
 #include "covers/cover_placement.h"
 #include "library/job_queue.h"
 #include "app/main_window_host.h"
+#include "platform/gui/place.h"
 #include "platform/twips.h"
 #include "covers/cover_provider.h"
 
@@ -15,16 +16,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
-
-namespace {
-
-void place(QWidget* control, int left, int top, int width, int height)
-{
-    control->setGeometry(twips::to_px_qround(left), twips::to_px_qround(top), twips::to_px_qround(width),
-                         twips::to_px_qround(height));
-}
-
-}  // namespace
 
 frm_multi::frm_multi(QWidget* parent) : QWidget(parent)
 {

@@ -6,6 +6,7 @@
 #include "covers/cover_placement.h"
 #include "covers/ui/frm_print.h"
 #include "app/main_window_host.h"
+#include "platform/gui/place.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
 
@@ -17,12 +18,6 @@
 namespace {
 
 QPointer<frm_nag> g_form;
-
-void place(QWidget* control, int left, int top, int width, int height)
-{
-    control->setGeometry(twips::to_px_qround(left), twips::to_px_qround(top), twips::to_px_qround(width),
-                         twips::to_px_qround(height));
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "app/language.h"
 #include "covers/cover_placement.h"
 #include "covers/preview_paper.h"
+#include "platform/gui/place.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
@@ -13,12 +14,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-void place(QWidget* control, int left, int top, int width, int height)
-{
-    control->setGeometry(twips::to_px_qround(left), twips::to_px_qround(top), twips::to_px_qround(width),
-                         twips::to_px_qround(height));
-}
 
 // pic_paper: the white sheet with the pictures the renderer placed on it.
 class PaperBox : public QWidget {

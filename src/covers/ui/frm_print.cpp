@@ -7,6 +7,7 @@
 #include "covers/template_categories.h"
 #include "covers/ui/print_command.h"
 #include "app/main_window_host.h"
+#include "platform/gui/place.h"
 #include "platform/gui/window_icons.h"
 #include "platform/print/printer_device.h"
 #include "platform/prompter.h"
@@ -35,12 +36,6 @@ frm_print::ModalDriver g_driver;
 
 // The printer whose copies box is locked at one copy (exact name).
 const QString k_distiller = QStringLiteral("Acrobat Distiller");
-
-void place(QWidget* control, int left, int top, int width, int height)
-{
-    control->setGeometry(twips::to_px_qround(left), twips::to_px_qround(top), twips::to_px_qround(width),
-                         twips::to_px_qround(height));
-}
 
 // Selects an entry from code and runs the list's Click handler, as a
 // selection by the user does; Qt itself raises no event for a selection

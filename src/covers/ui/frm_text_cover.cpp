@@ -2,6 +2,7 @@
 
 #include "covers/text_cover.h"
 #include "app/main_window_host.h"
+#include "platform/gui/place.h"
 #include "platform/gui/window_icons.h"
 #include "platform/twips.h"
 
@@ -13,12 +14,6 @@
 #include <QPushButton>
 
 namespace {
-
-void place(QWidget* control, int left, int top, int width, int height)
-{
-    control->setGeometry(twips::to_px_qround(left), twips::to_px_qround(top), twips::to_px_qround(width),
-                         twips::to_px_qround(height));
-}
 
 // picX: shows the text cover's picture stretched to its rectangle.
 class TextCoverBox : public QWidget {
