@@ -15,6 +15,8 @@ const QString k_crlf = QStringLiteral("\r\n");
 
 MultiJob multi_job()
 {
+    if (multi_upload)
+        return MultiJob::upload;
     if (settings.MultiPrint && !multi_download)
         return settings.Downloads ? MultiJob::download_print_list : MultiJob::print_local_files;
     if (multi_download)
@@ -35,13 +37,19 @@ QString multi_job_confirmation(MultiJob job, int queue_count)
     case MultiJob::multi_download:
         first = get_text(QStringLiteral("21121"));
         break;
+    case MultiJob::upload:
+        first = get_text(QStringLiteral("21128"));
+        break;
     case MultiJob::none:
         return {};
     }
     QString box = first + QLatin1Char(' ') + QString::number(queue_count) + QLatin1Char(' ') +
-                  get_text(QStringLiteral("21060")) + k_crlf + get_text(QStringLiteral("21099")) + k_crlf;
+                  get_text(QStringLiteral("21060")) + k_crlf;
+    // Nothing is printed by an upload.
+    if (job != MultiJob::upload)
+        box += get_text(QStringLiteral("21099")) + k_crlf;
     // Only the download jobs need the connection to stay up.
-    if (job != MultiJob::print_local_files)
+    if (job == MultiJob::download_print_list || job == MultiJob::multi_download)
         box += get_text(QStringLiteral("21100")) + k_crlf;
     return box + k_crlf + get_text(QStringLiteral("21101"));
 }

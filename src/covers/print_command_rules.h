@@ -6,16 +6,18 @@
 #include <QString>
 
 // The job a print starts, by the work mode (tested in this order):
+// Multi-Upload sends the queued files to the maker's server;
 // Multi-Print in the Download Module mode downloads and prints a print list;
 // Multi-Print otherwise prints the queued local files; Multi-Download
 // downloads and prints each queued cover; with none of them the open cover
 // windows are printed.
-enum class MultiJob { download_print_list, print_local_files, multi_download, none };
+enum class MultiJob { upload, download_print_list, print_local_files, multi_download, none };
 MultiJob multi_job();
 
 // The text of the box that confirms a multi job of queue_count covers; the
 // empty text for MultiJob::none. The two download jobs add a line about the
-// downloads that the local files' box has not.
+// downloads that the local files' box has not; the upload's box has neither
+// the printer's line nor the downloads' one.
 QString multi_job_confirmation(MultiJob job, int queue_count);
 
 // The prompt shown before the first cover of a layout ("DVD Full Cover")

@@ -21,7 +21,7 @@ protected:
     {
         CoversFixture::SetUp();
         QString language = QStringLiteral("[English]\r\n");
-        for (const char* key : {"21060", "21098", "21099", "21100", "21101", "21102", "21121"})
+        for (const char* key : {"21060", "21098", "21099", "21100", "21101", "21102", "21121", "21128"})
             language += QString::fromLatin1(key) + "=T" + QString::fromLatin1(key) + "\r\n";
         root->write(QDir(root->root()).relativeFilePath(root->program_dir() + "/language.dat"),
                     codec1252::encode(language));
@@ -34,20 +34,25 @@ TEST_F(PrintCommandRules, WorkModeChoosesTheMultiJob)
         bool multiprint;
         bool multi_download;
         bool downloads;
+        bool multi_upload;
         MultiJob job;
     } cases[] = {
-        {true, false, true, MultiJob::download_print_list},
-        {true, false, false, MultiJob::print_local_files},
-        {true, true, true, MultiJob::multi_download},
-        {false, true, false, MultiJob::multi_download},
-        {false, false, true, MultiJob::none},
-        {false, false, false, MultiJob::none},
+        {true, false, true, false, MultiJob::download_print_list},
+        {true, false, false, false, MultiJob::print_local_files},
+        {true, true, true, false, MultiJob::multi_download},
+        {false, true, false, false, MultiJob::multi_download},
+        {false, false, true, false, MultiJob::none},
+        {false, false, false, false, MultiJob::none},
+        // Multi-Upload goes with Multi-Print on and never prints.
+        {true, false, false, true, MultiJob::upload},
+        {true, false, true, true, MultiJob::upload},
     };
     for (const Case& c : cases) {
         settings.MultiPrint = c.multiprint;
         multi_download = c.multi_download;
         settings.Downloads = c.downloads;
-        EXPECT_EQ(multi_job(), c.job) << c.multiprint << c.multi_download << c.downloads;
+        multi_upload = c.multi_upload;
+        EXPECT_EQ(multi_job(), c.job) << c.multiprint << c.multi_download << c.downloads << c.multi_upload;
     }
 }
 
@@ -58,6 +63,8 @@ TEST_F(PrintCommandRules, ConfirmationBoxesCarryTheJobCount)
     // The local files need no connection: no line of 21100.
     EXPECT_EQ(multi_job_confirmation(MultiJob::print_local_files, 12), "T21102 12 T21060\r\nT21099\r\n\r\nT21101");
     EXPECT_EQ(multi_job_confirmation(MultiJob::multi_download, 0), "T21121 0 T21060\r\nT21099\r\nT21100\r\n\r\nT21101");
+    // An upload neither prints nor downloads.
+    EXPECT_EQ(multi_job_confirmation(MultiJob::upload, 3), "T21128 3 T21060\r\n\r\nT21101");
     EXPECT_TRUE(multi_job_confirmation(MultiJob::none, 3).isEmpty());
 }
 

@@ -46,13 +46,18 @@ bool g_warning_shown = false;
 
 void start_upload_run()
 {
-    main_host().set_multi_progress_maximum(queue_count);
     if (main_host().multi_row_count() == 0) {
         // Nothing queued: say so instead of asking the transfer program to
         // send a cover that is not there.
         prompter().message(get_text(QStringLiteral("21070")), PromptButtons::ok, PromptIcon::information);
         return;
     }
+    // Files leave the computer: the user says so first, knowing how many.
+    const QString box = multi_job_confirmation(MultiJob::upload, queue_count);
+    if (prompter().message(box, PromptButtons::ok_cancel, PromptIcon::question) != PromptAnswer::ok)
+        return;
+    main_host().set_multi_progress_maximum(queue_count);
+    main_host().set_multi_progress(0);
     batch_index = 1;
     library_provider().upload_next();
 }
@@ -141,6 +146,10 @@ void check_letter_paper(const QString& paper_name)
 void confirm_and_print()
 {
     const MultiJob job = multi_job();
+    if (job == MultiJob::upload) {
+        start_upload_run();
+        return;
+    }
     if (job == MultiJob::none) {
         print_open_covers();
         return;

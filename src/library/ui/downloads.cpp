@@ -144,18 +144,6 @@ bool image_on_disk(const QString& path)
     }
 }
 
-// Whether a Varevu this program started may still be working: true while
-// any of them runs, and when none was started here (nothing to tell).
-bool own_varevu_may_answer()
-{
-    if (g_varevu_pids.isEmpty())
-        return true;
-    for (const qint64 pid : g_varevu_pids)
-        if (launcher().is_running(pid))
-            return true;
-    return false;
-}
-
 void stop_poll()
 {
     if (g_timers)
@@ -457,6 +445,16 @@ void end_access()
     const QList<qint64> pids = std::exchange(g_varevu_pids, {});
     for (const qint64 pid : pids)
         launcher().end(pid);
+}
+
+bool own_varevu_may_answer()
+{
+    if (g_varevu_pids.isEmpty())
+        return true;
+    for (const qint64 pid : g_varevu_pids)
+        if (launcher().is_running(pid))
+            return true;
+    return false;
 }
 
 void stop_transfer_timers()

@@ -28,6 +28,12 @@ void start_download();
 void download_finished();
 // Ends the Varevu processes this program started (never another one).
 void end_access();
+// Whether a Varevu this program started may still be working: true while
+// any of them runs, and when none was started here or end_access ended
+// them (nothing to tell). Asked before a result is read, so that one which
+// had ended by then has written whatever it was going to write. Shared by
+// the download and the upload polls.
+bool own_varevu_may_answer();
 // The download poll and the pause off.
 void stop_transfer_timers();
 // Starts Varevu with its request argument; false when it could not be

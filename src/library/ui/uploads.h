@@ -11,8 +11,11 @@ void upload_next();
 // next row or the summary.
 void upload_finished();
 
-// One tick of the upload poll, and whether the poll is on.
+// One tick of the upload poll, and whether the poll is on. The send of the
+// roaming wanted list (file_type "Covers_Needed") turns the poll on with
+// start_upload_poll after it started Varevu.
 void upload_poll_tick();
+void start_upload_poll();
 bool upload_poll_active();
 
 // Back to the state at start (tests).

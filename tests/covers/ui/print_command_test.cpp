@@ -350,24 +350,53 @@ TEST_F(PrintCommand, MultiUploadWithAnEmptyListSaysSoAndSendsNothing)
 {
     multi_upload = true;
     settings.MultiPrint = true;
-    frm_multi* multi = multi_with_rows(0);
+    multi_with_rows(0);
     queue_count = 0;
     batch_index = 7;
     mnu_file_print_Click();
     EXPECT_EQ(prompts.texts(), (QStringList{text("21070")}));
     EXPECT_TRUE(batch_calls.isEmpty());
     EXPECT_EQ(batch_index, 7);
+}
 
-    // With jobs listed the run starts at row 1, the progress over them.
-    prompts.clear_texts();
-    multi_with_rows(3);
-    queue_count = 3;
-    mnu_file_print_Click();
-    EXPECT_TRUE(prompts.texts().isEmpty());
-    EXPECT_EQ(batch_calls, (QStringList{"upload_next"}));
-    EXPECT_EQ(batch_index, 1);
-    EXPECT_EQ(multi->multi_progress()->maximum(), 3);
-    EXPECT_EQ(modal_shows, 0);
+TEST_F(PrintCommand, MultiUploadAsksWithTheFileCountFirst)
+{
+    multi_upload = true;
+    settings.MultiPrint = true;
+    struct Case {
+        const char* name;
+        PromptAnswer answer;
+        QStringList calls;
+        int batch_index;
+        int maximum;
+    } cases[] = {
+        {"cancelled", PromptAnswer::cancel, {}, 7, 100},
+        // Confirmed, the run starts at row 1, the progress over the jobs.
+        {"confirmed", PromptAnswer::ok, {"upload_next"}, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frm_multi* multi = multi_with_rows(3);
+        multi->multi_progress()->setMaximum(100);
+        multi->multi_progress()->setValue(2);
+        queue_count = 3;
+        batch_index = 7;
+        batch_calls.clear();
+        prompts.clear_texts();
+        prompts.queue_answer(c.answer);
+        mnu_file_print_Click();
+        ASSERT_EQ(prompts.texts().size(), 1);
+        EXPECT_TRUE(prompts.texts().first().startsWith(text("21128") + " 3 " + text("21060") + "\r\n"))
+            << prompts.texts().first().toStdString();
+        // Nothing is printed and nothing downloaded: neither line is there.
+        EXPECT_FALSE(prompts.texts().first().contains(text("21099")));
+        EXPECT_FALSE(prompts.texts().first().contains(text("21100")));
+        EXPECT_EQ(batch_calls, c.calls);
+        EXPECT_EQ(batch_index, c.batch_index);
+        EXPECT_EQ(multi->multi_progress()->maximum(), c.maximum);
+        EXPECT_EQ(modal_shows, 0);
+        EXPECT_EQ(recording.documents_ended(), 0);
+    }
 }
 
 TEST_F(PrintCommand, PrintDuringARunningJobCancelsIt)

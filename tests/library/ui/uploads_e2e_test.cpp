@@ -1,0 +1,121 @@
+// The real jacketeer program with the real varevu against a local FTP
+// server: Tools > Upload a Cover, the open dialog answered by the script,
+// the cover arriving in the maker's uploads folder and the status bar
+// saying so.
+
+#include "app/language.h"
+#include "support/file_contents.h"
+#include "support/installation.h"
+#include "support/local_servers.h"
+#include "support/program_state.h"
+#include "support/site_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include <memory>
+
+namespace {
+
+const QString k_user = "uploader";
+const QString k_password = "up-pw-123";
+
+class JacketeerUploads : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_program_state();
+        inst = std::make_unique<Installation>();
+        server = std::make_unique<LocalFtpServer>(inst->root() + "/ftp", QList<FtpAccount>{{k_user, k_password, "maker"}});
+        ASSERT_TRUE(server->running()) << server->error().toStdString();
+        QDir().mkpath(server->home("maker") + "/uploads");
+        user_language = QStringLiteral("English");
+    }
+
+    void TearDown() override
+    {
+        server.reset();
+        inst.reset();
+        reset_program_state();
+    }
+
+    void use_account(const QString& password)
+    {
+        write_site(*inst, {{"upload_ftp_host", server->host()},
+                           {"upload_ftp_user", k_user},
+                           {"upload_ftp_password", password},
+                           {"web_site", "https://www.tessaly-covers.example/"}});
+    }
+
+    QStringList run(const QStringList& script)
+    {
+        QFile::remove(inst->log_path());
+        inst->set_script(script);
+        const int code = inst->run("jacketeer", {}, 60000);
+        const QStringList log = inst->log_lines();
+        EXPECT_EQ(code, 0) << log.join('\n').toStdString();
+        return log;
+    }
+
+    static QString artifact(const QString& name)
+    {
+        const QString folder = QString(JK_BINARY_DIR) + "/artifacts/library";
+        QDir().mkpath(folder);
+        QFile::remove(folder + "/" + name);
+        return folder + "/" + name;
+    }
+
+    std::unique_ptr<Installation> inst;
+    std::unique_ptr<LocalFtpServer> server;
+};
+
+TEST_F(JacketeerUploads, UploadACoverSendsTheChosenFileAndSaysSo)
+{
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(QColor(30, 110, 160));
+    const QString folder = inst->root() + "/pictures";
+    QDir().mkpath(folder);
+    const QString path = folder + "/My_Film_full.jpg";
+    ASSERT_TRUE(image.save(path, "JPEG"));
+    const QByteArray bytes = read_bytes(path);
+
+    struct Case {
+        const char* name;
+        QString password;
+        QString status;
+        QString log;
+        bool arrives;
+    } cases[] = {
+        {"refused", "wrong", "Upload Failed to FTP Server", "Failed to Uploaded \"My_Film_full.jpg\" to FTP Server",
+         false},
+        {"sent", k_password, "Uploaded Successfully to FTP Server",
+         "Successfully Uploaded \"My_Film_full.jpg\" to FTP Server", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        use_account(c.password);
+        const QString png = artifact(QString("upload_cover_") + c.name + ".png");
+        const QStringList log = run({
+            "open: " + path,
+            "do: menu mnu_tool_upload",
+            "do: wait-log 30 status: " + c.status,
+            "do: grab " + png,
+            "do: menu mnu_file_exit",
+        });
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << log.join('\n').toStdString();
+        EXPECT_GE(index_of_prefix(log, "open-dialog:"), 0);
+        EXPECT_GE(index_of_prefix(log, "start: varevu jacketeer"), 0);
+        EXPECT_GE(index_of_prefix(log, "status: Uploading Cover"), 0);
+        EXPECT_EQ(lines_with_prefix(log, "log: ").filter(c.log).size(), 1) << log.join('\n').toStdString();
+        EXPECT_EQ(QFileInfo::exists(server->home("maker") + "/uploads/My_Film_full.jpg"), c.arrives);
+        EXPECT_FALSE(QImage(png).isNull());
+    }
+    EXPECT_EQ(read_bytes(server->home("maker") + "/uploads/My_Film_full.jpg"), bytes);
+    // A single upload is not recorded.
+    EXPECT_FALSE(QFileInfo::exists(inst->program_dir() + "/uploads.hst"));
+}
+
+}  // namespace

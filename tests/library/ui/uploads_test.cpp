@@ -1,0 +1,532 @@
+// Cover uploads in the test process: Tools > Upload a Cover and the
+// multi-upload of the job list, with the real varevu sending to a local FTP
+// server, and the upload poll's answers (the wanted list's send among them)
+// with a recording launcher where the test sets Varevu's result itself.
+
+#include "library/ui/library_ui_fixture.h"
+
+#include "app/app_state.h"
+#include "app/settings.h"
+#include "covers/ui/print_command.h"
+#include "library/job_queue.h"
+#include "library/transfer_state.h"
+#include "library/ui/downloads.h"
+#include "library/ui/uploads.h"
+#include "mainwindow/frm_multi.h"
+#include "platform/file_dialogs.h"
+#include "platform/launcher.h"
+#include "platform/test_mode.h"
+#include "support/env_guard.h"
+#include "support/file_contents.h"
+#include "support/local_servers.h"
+#include "support/site_files.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+const QString k_upload_user = "uploader";
+const QString k_upload_password = "up-pw-123";
+const QString k_roamer = "roamer";
+const QString k_roamer_password = "roam-pw-456";
+const QString k_site = "https://www.tessaly-covers.example/jacketeer/";
+const QString k_site_name = "www.tessaly-covers.example";
+
+// The program's launcher, and the ids it started.
+class TrackingLauncher : public Launcher {
+public:
+    qint64 start(const QString& program, const QStringList& args, bool hidden) override
+    {
+        const qint64 pid = real.start(program, args, hidden);
+        if (pid > 0)
+            started << pid;
+        return pid;
+    }
+    bool is_running(qint64 pid) override { return real.is_running(pid); }
+    bool end(qint64 pid) override { return real.end(pid); }
+
+    ProcessLauncher real;
+    QList<qint64> started;
+};
+
+class Uploads : public LibraryUiFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryUiFixture::SetUp();
+        set_file_dialogs(&dialogs);
+        (*cover_library)->on_count_stat_event = [this](const QString& key) { events << key; };
+        (*cover_library)->on_set_needed_status_text = [this](const QString& t) { needed_status << t; };
+        (*services)->on_roaming_sent = [this] { ++roaming_sent; };
+        // The summary that ends a job notes itself in the test log.
+        env.set("JACKETEER_TEST_LOG", root.root() + "/test.log");
+        test_mode::reset();
+        use_site(k_upload_password);
+        QDir().mkpath(root.root() + "/pictures");
+    }
+
+    void TearDown() override
+    {
+        // No Varevu of the test outlives it.
+        for (const qint64 pid : tracking.started)
+            if (process_still_running(pid))
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+        LibraryUiFixture::TearDown();
+        env.restore();
+        test_mode::reset();
+    }
+
+    void use_site(const QString& password)
+    {
+        write_site(root, {{"upload_ftp_host", server ? server->host() : dead_host()},
+                          {"upload_ftp_user", k_upload_user},
+                          {"upload_ftp_password", password},
+                          {"web_site", k_site}});
+    }
+
+    // The local FTP server with the maker's account, and the real varevu.
+    void use_real_varevu_and_server()
+    {
+        server = std::make_unique<LocalFtpServer>(
+            root.root() + "/ftp",
+            QList<FtpAccount>{{k_upload_user, k_upload_password, "maker"}, {k_roamer, k_roamer_password, "roamer"}});
+        ASSERT_TRUE(server->running()) << server->error().toStdString();
+        QDir().mkpath(uploads_folder());
+        use_site(k_upload_password);
+        set_launcher(&tracking);
+    }
+
+    QString uploads_folder() const { return server->home("maker") + "/uploads"; }
+
+    // A file under the test's pictures folder; its full path.
+    QString picture(const QString& name, const QByteArray& bytes = "picture bytes")
+    {
+        const QString path = root.root() + "/pictures/" + name;
+        write_bytes(path, bytes);
+        return path;
+    }
+
+    // Tools > Upload a Cover, the open dialog answered with path.
+    void upload_a_cover(const std::optional<QString>& path)
+    {
+        dialogs.queue(path);
+        menu("mnu_tool_upload")->trigger();
+    }
+
+    // View > Multi-Upload with the given files in its list, one queue row
+    // each.
+    void list_for_upload(const QStringList& paths)
+    {
+        if (!multi_upload)
+            menu("mnu_view_multiupload")->trigger();
+        ASSERT_TRUE(multi_upload);
+        for (const QString& path : paths)
+            add_job(QFileInfo(path).completeBaseName(), path);
+        main_host().show_multi_queue();
+    }
+
+    // The multi window's print button, the confirmation answered with OK.
+    void press_multi_print()
+    {
+        prompts.queue_answer(PromptAnswer::ok);
+        main->multi()->cmd_print()->click();
+    }
+
+    // The statuses of the job list's rows.
+    QStringList row_statuses() const
+    {
+        QStringList out;
+        for (int row = 1; row <= main_host().multi_row_count(); ++row)
+            out << main_host().multi_row_status(row).value_or("(none)");
+        return out;
+    }
+
+    // How often a job's summary came up.
+    int summaries() const
+    {
+        return int(test_mode::log_lines().filter("service: batch_summary").size());
+    }
+
+    bool job_done(int rows, int timeout_ms = 20000)
+    {
+        return run_until([&] { return main_host().multi_progress() == rows && !upload_poll_active(); }, timeout_ms);
+    }
+
+    QString history() const { return root.program_dir() + "/uploads.hst"; }
+
+    static QString row_log(const char* key, const QString& path)
+    {
+        return text(key) + " \"" + path + "\" " + text("21082") + " " + k_site_name;
+    }
+
+    EnvGuard env;
+    ScriptedFileDialogs dialogs;
+    TrackingLauncher tracking;
+    std::unique_ptr<LocalFtpServer> server;
+    QStringList events;
+    QStringList needed_status;
+    int roaming_sent = 0;
+};
+
+TEST_F(Uploads, UploadACoverSplitsThePathIntoTheRequestAndStartsVarevuHidden)
+{
+    struct Case {
+        QString path;
+        QString folder;
+        QString name;
+    } cases[] = {
+        {root.root() + "/pictures/My_Film_full.jpg", root.root() + "/pictures/", "My_Film_full.jpg"},
+        {"/My Film.jpg", "/", "My Film.jpg"},
+        {"/a/b.c/d/Cover.jpeg.jpg", "/a/b.c/d/", "Cover.jpeg.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        launcher.starts.clear();
+        launcher.keep_running = true;
+        QMap<QString, QString> at_start;
+        launcher.on_start = [&](const RecordingLauncher::Start&) {
+            for (const char* name : {"upload_path", "upload_file", "upload_success"})
+                at_start[name] = value(name).value_or("(absent)");
+        };
+        // A result nobody read: it may not end the new upload.
+        set_value("upload_success", "True");
+        host->status_texts.clear();
+
+        upload_a_cover(c.path);
+        expect_one_hidden_varevu_start();
+        EXPECT_EQ(at_start["upload_path"], c.folder);
+        EXPECT_EQ(at_start["upload_file"], c.name);
+        EXPECT_EQ(at_start["upload_success"], "(absent)");
+        EXPECT_EQ(upload_path, c.folder);
+        EXPECT_EQ(upload_file, c.name);
+        EXPECT_EQ(host->status_texts, (QStringList{"Uploading Cover..", "Uploading Cover"}));
+        EXPECT_TRUE(upload_poll_active());
+        // The poll waits while our Varevu works.
+        upload_poll_tick();
+        EXPECT_TRUE(upload_poll_active());
+        EXPECT_TRUE(events.isEmpty());
+        end_access();
+        launcher.on_start = {};
+    }
+    ASSERT_EQ(dialogs.requests().size(), 3);
+    EXPECT_EQ(dialogs.requests()[0].filter, "Jpeg (*.jpg)");
+}
+
+TEST_F(Uploads, CancelledDialogUploadsNothing)
+{
+    for (const std::optional<QString>& answer : {std::optional<QString>{}, std::optional<QString>{""}}) {
+        upload_a_cover(answer);
+        EXPECT_TRUE(launcher.starts.isEmpty());
+        EXPECT_TRUE(host->status_texts.isEmpty());
+        EXPECT_FALSE(upload_poll_active());
+        EXPECT_EQ(value("upload_file"), std::nullopt);
+    }
+}
+
+TEST_F(Uploads, UploadACoverThroughVarevuReportsItsOwnResult)
+{
+    use_real_varevu_and_server();
+    const QByteArray bytes = "JFIF cover bytes of My Film";
+    const QString path = picture("My_Film_full.jpg", bytes);
+    struct Case {
+        const char* name;
+        QString password;
+        QString status;
+        QString log;
+        QString event;
+    } cases[] = {
+        {"refused login", "wrong", "Upload Failed to FTP Server",
+         "Failed to Uploaded \"My_Film_full.jpg\" to FTP Server", "upload_failure"},
+        {"sent", k_upload_password, "Uploaded Successfully to FTP Server",
+         "Successfully Uploaded \"My_Film_full.jpg\" to FTP Server", "upload_success"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        use_site(c.password);
+        events.clear();
+        host->status_texts.clear();
+        upload_a_cover(path);
+        ASSERT_TRUE(run_until([] { return !upload_poll_active(); }, 20000));
+        EXPECT_EQ(host->status_texts, (QStringList{"Uploading Cover..", "Uploading Cover", c.status}));
+        EXPECT_EQ(log_rows().last(), c.log);
+        EXPECT_EQ(events, QStringList{c.event});
+        // The request and its result are gone; nothing is recorded for a
+        // single upload.
+        for (const char* gone : {"upload_file", "upload_path", "upload_success", "file_type"})
+            EXPECT_EQ(value(gone), std::nullopt) << gone;
+        EXPECT_FALSE(QFileInfo::exists(history()));
+    }
+    EXPECT_EQ(read_bytes(uploads_folder() + "/My_Film_full.jpg"), bytes);
+    EXPECT_EQ(tracking.started.size(), 2);
+}
+
+TEST_F(Uploads, VarevuThatCannotStartOrEndsWithoutAWordFailsTheUpload)
+{
+    struct Case {
+        const char* name;
+        bool start_fails;
+    } cases[] = {{"cannot start", true}, {"ended without a result", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launcher.fail = c.start_fails;
+        launcher.keep_running = false;
+        events.clear();
+        upload_a_cover(picture("Lost.jpg"));
+        // Handled at once (a queued call, or the poll's next tick).
+        if (!c.start_fails)
+            upload_poll_tick();
+        ASSERT_TRUE(run_until([&] { return !events.isEmpty(); }, 2000));
+        run_until([] { return false; }, 50);
+        EXPECT_EQ(events, QStringList{"upload_failure"});
+        EXPECT_EQ(host->status_texts.last(), "Upload Failed to FTP Server");
+        EXPECT_EQ(log_rows().last(), "Failed to Uploaded \"Lost.jpg\" to FTP Server");
+        EXPECT_FALSE(upload_poll_active());
+        for (const char* gone : {"upload_file", "upload_path", "upload_success"})
+            EXPECT_EQ(value(gone), std::nullopt) << gone;
+    }
+}
+
+TEST_F(Uploads, CancelledVarevuLeavesThePollWaiting)
+{
+    launcher.keep_running = true;
+    upload_a_cover(picture("Waiting.jpg"));
+    end_access();
+    for (int i = 0; i < 3; ++i)
+        upload_poll_tick();
+    EXPECT_TRUE(upload_poll_active());
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(value("upload_file"), "Waiting.jpg");
+}
+
+TEST_F(Uploads, WantedListSendIsReportedInItsWindowAndCountsNothing)
+{
+    struct Case {
+        const char* name;
+        QString result;
+        QString status;
+        QString log;
+    } cases[] = {
+        {"sent", "True", "Uploaded Successfully", "Successfully Uploaded List to Server"},
+        {"failed", "False", "Upload Failed", "Failed to Upload List to Server"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        needed_status.clear();
+        roaming_sent = 0;
+        host->status_texts.clear();
+        set_value("file_type", "Covers_Needed");
+        set_value("covers_needed", "Upload");
+        start_upload_poll();
+        upload_poll_tick();
+        EXPECT_TRUE(upload_poll_active());
+        set_value("upload_success", c.result);
+        upload_poll_tick();
+        EXPECT_FALSE(upload_poll_active());
+        EXPECT_EQ(needed_status, QStringList{c.status});
+        EXPECT_EQ(log_rows().last(), c.log);
+        EXPECT_EQ(roaming_sent, 1);
+        EXPECT_TRUE(events.isEmpty());
+        EXPECT_TRUE(host->status_texts.isEmpty());
+        EXPECT_EQ(value("upload_success"), std::nullopt);
+        EXPECT_EQ(value("file_type"), std::nullopt);
+    }
+}
+
+TEST_F(Uploads, AfterARoamingSendTheNextUploadIsReportedByItsOwnResult)
+{
+    use_real_varevu_and_server();
+    write_settings("[SETTINGS]\r\nMode=DVD Full Cover\r\n\r\n[FTP_INFORMATION]\r\nFTP_Host=" + server->host() +
+                   "\r\nFTP_Username=" + k_roamer + "\r\nFTP_Password=" + k_roamer_password +
+                   "\r\nFTP_Path=\r\nFTP_Prefix=\r\nRoaming_User=True\r\n");
+    write_bytes(root.program_dir() + "/roaming.zcn", "Title One\r\nTitle Two\r\n");
+    set_value("file_type", "Covers_Needed");
+    set_value("covers_needed", "Upload");
+    ASSERT_TRUE(start_varevu());
+    start_upload_poll();
+    ASSERT_TRUE(run_until([] { return !upload_poll_active(); }, 20000));
+    EXPECT_EQ(needed_status, QStringList{"Uploaded Successfully"});
+    EXPECT_EQ(read_bytes(server->home("roamer") + "/roaming.zcn"), "Title One\r\nTitle Two\r\n");
+    EXPECT_EQ(roaming_sent, 1);
+    EXPECT_TRUE(events.isEmpty());
+
+    // A send whose result nobody read: its kind and result stay behind.
+    set_value("file_type", "Covers_Needed");
+    set_value("upload_success", "False");
+    struct Case {
+        const char* name;
+        QString password;
+        QString event;
+    } cases[] = {{"sent", k_upload_password, "upload_success"}, {"refused", "wrong", "upload_failure"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        use_site(c.password);
+        events.clear();
+        upload_a_cover(picture("After_Roaming.jpg"));
+        ASSERT_TRUE(run_until([] { return !upload_poll_active(); }, 20000));
+        EXPECT_EQ(events, QStringList{c.event});
+        EXPECT_EQ(needed_status, QStringList{"Uploaded Successfully"});
+        EXPECT_EQ(roaming_sent, 1);
+    }
+    EXPECT_TRUE(QFileInfo::exists(uploads_folder() + "/After_Roaming.jpg"));
+}
+
+TEST_F(Uploads, MultiUploadAsksWithTheCountAndMarksEachRowByItsResult)
+{
+    use_real_varevu_and_server();
+    const QStringList files = {picture("First_full.jpg", "first"), picture("Second_full.jpg", "second"),
+                               picture("Third_full.jpg", "third")};
+    // A folder of the second file's name: the server refuses to store it.
+    QDir().mkpath(uploads_folder() + "/Second_full.jpg");
+    list_for_upload(files);
+    press_multi_print();
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().first().startsWith(text("21128") + " 3 " + text("21060")));
+
+    ASSERT_TRUE(job_done(3));
+    EXPECT_EQ(row_statuses(), (QStringList{text("21055"), text("21081") + " Tessaly", text("21055")}));
+    EXPECT_EQ(summaries(), 1);
+    EXPECT_EQ(events, (QStringList{"upload_success", "upload_failure", "upload_success"}));
+    EXPECT_EQ(read_bytes(history()), (files[0] + "\"\r\n" + files[2] + "\"").toUtf8());
+    EXPECT_EQ(read_bytes(uploads_folder() + "/First_full.jpg"), "first");
+    EXPECT_EQ(read_bytes(uploads_folder() + "/Third_full.jpg"), "third");
+    const QStringList logged = log_rows();
+    EXPECT_EQ(logged.filter(k_site_name),
+              (QStringList{row_log("21080", files[0]), row_log("21081", files[1]), row_log("21080", files[2])}));
+    EXPECT_EQ(tracking.started.size(), 3);
+    EXPECT_EQ(main_host().multi_progress(), 3);
+    // Each status on the way named the row and the count.
+    EXPECT_TRUE(host->status_texts.contains(text("21071") + " 2 " + text("21059") + " 3"));
+    for (const char* gone : {"upload_file", "upload_path", "upload_success", "file_type"})
+        EXPECT_EQ(value(gone), std::nullopt) << gone;
+}
+
+TEST_F(Uploads, MultiUploadSendsOnlyExistingImagesWithSafeNames)
+{
+    use_real_varevu_and_server();
+    QDir().mkpath(root.root() + "/pictures/Folder.jpg");
+    QFile::link(picture("Target.png"), root.root() + "/pictures/Link.jpg");
+    const QString pictures = root.root() + "/pictures/";
+    const QStringList rows = {
+        picture("notes.txt"),           // not an image
+        picture("a:b.jpg"),              // a name the server may not take
+        picture("Good One.PNG", "one"),  // sent: the ending in any case
+        pictures + "Gone.jpg",           // missing
+        pictures + "Folder.jpg",         // a folder
+        pictures + "Link.jpg",           // a link, not a file of its own
+        "Relative.jpg",                  // no folder
+        picture("Two.gif", "two"),       // sent
+        picture(".hidden.jpg"),          // a name the server may not take
+    };
+    ASSERT_TRUE(QFileInfo(pictures + "Link.jpg").isSymLink());
+    list_for_upload(rows);
+    press_multi_print();
+    ASSERT_TRUE(job_done(int(rows.size())));
+    const QString refused = text("21081") + " Tessaly";
+    const QString sent = text("21055");
+    EXPECT_EQ(row_statuses(),
+              (QStringList{refused, refused, sent, refused, refused, refused, refused, sent, refused}));
+    EXPECT_EQ(QDir(uploads_folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"Good One.PNG", "Two.gif"}));
+    EXPECT_EQ(tracking.started.size(), 2);
+    // Only what Varevu answered is counted; every row is logged.
+    EXPECT_EQ(events, (QStringList{"upload_success", "upload_success"}));
+    EXPECT_EQ(log_rows().filter(k_site_name).size(), rows.size());
+    EXPECT_TRUE(log_rows().contains(row_log("21081", pictures + "a:b.jpg")));
+    EXPECT_EQ(read_bytes(history()), (rows[2] + "\"\r\n" + rows[7] + "\"").toUtf8());
+    EXPECT_EQ(summaries(), 1);
+}
+
+TEST_F(Uploads, JobOfRowsThatMayNotBeSentReachesItsSummaryWithoutVarevu)
+{
+    // Many rows in one call: passed over one after another, never one call
+    // level per row.
+    QStringList rows;
+    for (int i = 0; i < 2000; ++i)
+        rows << root.root() + "/pictures/missing" + QString::number(i) + ".jpg";
+    list_for_upload(rows);
+    press_multi_print();
+    EXPECT_TRUE(launcher.starts.isEmpty());
+    EXPECT_EQ(main_host().multi_progress(), 2000);
+    EXPECT_EQ(batch_index, 2000);
+    EXPECT_EQ(summaries(), 1);
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(history()));
+}
+
+TEST_F(Uploads, MultiUploadWhoseVarevuCannotStartGoesThroughEveryRow)
+{
+    launcher.fail = true;
+    list_for_upload({picture("One.jpg"), picture("Two.jpg"), picture("Three.jpg")});
+    press_multi_print();
+    ASSERT_TRUE(run_until([this] { return summaries() == 1; }, 3000));
+    run_until([] { return false; }, 50);
+    const QString refused = text("21081") + " Tessaly";
+    EXPECT_EQ(row_statuses(), (QStringList{refused, refused, refused}));
+    EXPECT_EQ(events, (QStringList{"upload_failure", "upload_failure", "upload_failure"}));
+    EXPECT_EQ(launcher.starts.size(), 3);
+    EXPECT_EQ(summaries(), 1);
+    EXPECT_FALSE(QFileInfo::exists(history()));
+}
+
+TEST_F(Uploads, RowWithAnEmptyPathHaltsTheJobThere)
+{
+    launcher.keep_running = true;
+    list_for_upload({picture("One.jpg"), picture("Two.jpg")});
+    queue.at(2, queue_source).clear();
+    press_multi_print();
+    ASSERT_EQ(launcher.starts.size(), 1);
+    set_value("upload_success", "True");
+    upload_poll_tick();
+    EXPECT_EQ(row_statuses(), (QStringList{text("21055"), ""}));
+    EXPECT_EQ(batch_index, 2);
+    EXPECT_EQ(launcher.starts.size(), 1);
+    EXPECT_FALSE(upload_poll_active());
+    EXPECT_EQ(summaries(), 0);
+}
+
+TEST_F(Uploads, CancelledConfirmationSendsNothing)
+{
+    list_for_upload({picture("One.jpg")});
+    prompts.queue_answer(PromptAnswer::cancel);
+    main->multi()->cmd_print()->click();
+    EXPECT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(launcher.starts.isEmpty());
+    EXPECT_FALSE(upload_poll_active());
+    EXPECT_EQ(row_statuses(), QStringList{""});
+}
+
+TEST_F(Uploads, LogLinesEndWithTheHostOfTheWebSite)
+{
+    launcher.keep_running = true;
+    struct Case {
+        QString web_site;
+        QString name;
+    } cases[] = {
+        {"https://www.tessaly-covers.example/", "www.tessaly-covers.example"},
+        {"http://covers.example:8080/path/page.html", "covers.example"},
+        {"www.example.org", "www.example.org"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.web_site.toStdString());
+        write_site(root, {{"web_site", c.web_site}});
+        multi_upload = false;
+        queue_count = 0;
+        list_for_upload({picture("One.jpg")});
+        press_multi_print();
+        set_value("upload_success", "False");
+        upload_poll_tick();
+        EXPECT_EQ(log_rows().last(), text("21081") + " \"" + root.root() + "/pictures/One.jpg\" " + text("21082") +
+                                         " " + c.name);
+        main_host().close_multi_window();
+    }
+}
+
+}  // namespace
