@@ -42,3 +42,7 @@ void batch_row_failed();
 
 // Prints the queued local files in one pass.
 void print_local_queue();
+
+// The test mode's "grab-multi FILE": saves a picture of the multi window
+// with its frame and logs "multi: progress N | TITLE: STATUS | ...".
+void register_batch_verbs();
