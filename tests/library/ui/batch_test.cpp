@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -43,6 +44,12 @@ struct QueueCase {
     const char* status;      // the last status text's key; "" none of ours
     QStringList refused;     // titles logged as refused
 };
+
+// Test names and failure reports show a case by its name.
+void PrintTo(const QueueCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class QueueTables : public BatchFixture, public ::testing::WithParamInterface<QueueCase> {};
 
