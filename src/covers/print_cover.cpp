@@ -13,6 +13,7 @@
 #include "covers/cover_state.h"
 #include "covers/cover_types.h"
 #include "covers/cut_fold_lines.h"
+#include "library/transfer_state.h"
 #include "platform/folders.h"
 #include "platform/print/paper_codes.h"
 #include "platform/print/printer_device.h"
@@ -22,10 +23,25 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
 constexpr int k_line_width = 5;
+
+// Delete_Covers: the image files of the printed cover. A batch names every
+// file of its cover (both labels of a disc-label sheet); a single print
+// deletes local_file, the image it downloaded last.
+void delete_printed_files()
+{
+    if (!settings.MultiPrint || batch_cover_files.isEmpty()) {
+        delete_file(local_file);
+        return;
+    }
+    for (const QString& file : std::as_const(batch_cover_files))
+        if (!file.isEmpty())
+            delete_file(file);
+}
 
 bool holds_no_picture(const CoverState& cover)
 {
@@ -120,7 +136,7 @@ PrintOutcome print_window(const std::function<CoverState*()>& window)
 
     const QString sent = get_text(settings.Delete_Covers ? QStringLiteral("21106") : QStringLiteral("21108"));
     if (settings.Delete_Covers)
-        delete_file(local_file);
+        delete_printed_files();
     // A printer that writes files: the user is told where the page went,
     // by the file's path in the log and by its name in the status panel,
     // which is too narrow for the path or the longer texts.
@@ -142,6 +158,8 @@ PrintOutcome print_window(const std::function<CoverState*()>& window)
 
     if (settings.MultiPrint) {
         images_loaded = 0;
+        // The next cover of the batch names its own files.
+        batch_cover_files.clear();
         cover->set_picture(CoverImage::full, QImage());
         cover->set_picture(CoverImage::left, QImage());
         cover->set_picture(CoverImage::right, QImage());

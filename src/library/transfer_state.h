@@ -4,6 +4,7 @@
 // its window and the printing code. Widget-free; one per program.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -23,6 +24,10 @@ extern QString transfer_kind;
 extern QString transfer_result;
 // A cover download started by the Download button runs; the button cancels.
 extern bool transfer_busy;
+// The image files of the cover a batch has put into the cover window (the
+// two labels of a disc-label sheet both); while it is not empty a print in
+// a batch deletes these when Delete_Covers is set, instead of local_file.
+extern QStringList batch_cover_files;
 // Images placed for the current cover: 0, 1 (one disc label of a sheet) or 2.
 extern std::int16_t images_loaded;
 // The loader placed the last image without failure.

@@ -1,47 +1,455 @@
 #include "library/ui/batch.h"
 
+#include "app/app_state.h"
+#include "app/guarded.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/main_window_host.h"
+#include "app/mod_fileio.h"
+#include "app/request_values.h"
+#include "app/settings.h"
+#include "covers/cover_templates_menu.h"
+#include "covers/cover_types.h"
+#include "covers/print_cover.h"
+#include "covers/ui/cover_windows.h"
+#include "library/job_queue.h"
+#include "library/library_provider.h"
+#include "library/library_services.h"
+#include "library/media_types.h"
+#include "library/transfer_state.h"
+#include "library/ui/downloads.h"
+#include "library/ui/open_files.h"
+#include "platform/prompter.h"
+#include "platform/safe_names.h"
+#include "platform/script_verbs.h"
 #include "platform/test_mode.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
+
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
-void note(const char* what)
+enum class JobKind { download, upload, print };
+
+// The kind of the job by the batch flags: a multi-download, else a
+// multi-upload, else a multi-print.
+JobKind job_kind()
 {
-    test_mode::log(QStringLiteral("service"), QString::fromLatin1(what));
+    if (multi_download)
+        return JobKind::download;
+    if (multi_upload)
+        return JobKind::upload;
+    return JobKind::print;
+}
+
+QString text(const char* key)
+{
+    return get_text(QString::fromLatin1(key));
+}
+
+void message(const QString& what)
+{
+    prompter().message(what, PromptButtons::ok, PromptIcon::information);
+}
+
+bool multiprint_checked()
+{
+    const QAction* item = main_host().menu_item(QStringLiteral("mnu_view_multiprint"));
+    return item && item->isChecked();
+}
+
+// "TEXT "title"" at level 1.
+void log_title(const QString& what, const QString& title)
+{
+    add_log(what + QStringLiteral(" \"") + title + QLatin1Char('"'), 1);
+}
+
+void set_row_status(int row, const QString& status)
+{
+    main_host().set_multi_row_status(row, status);
+}
+
+bool on_disk(const QString& path)
+{
+    try {
+        return file_exists(path);
+    } catch (const FileListingError&) {
+        // A folder that cannot be listed: the cover is fetched.
+        return false;
+    }
+}
+
+// The image files of a cover of the cover type mode, in the order they are
+// looked for: base is the media folder and the server name. None for a
+// cover type without images of its own.
+QStringList cover_files_of(const QString& mode, const QString& base)
+{
+    if (mode == cover_mode::dvd_full_cover)
+        return {base + QStringLiteral("_full.jpg")};
+    if (mode == cover_mode::jewel_case)
+        return {base + QStringLiteral("-back.jpg"), base + QStringLiteral("-front.jpg")};
+    if (mode == cover_mode::disc_label)
+        return {base + QStringLiteral("-cd.jpg")};
+    return {};
+}
+
+// The loop of batch_next_cover: while it runs, a call only marks the next
+// row as due.
+bool g_walking = false;
+bool g_next_due = false;
+
+void next_cover_once()
+{
+    if (batch_index < 1 || batch_index > queue_rows_in_use())
+        return;
+    current_title = queue.at(batch_index, queue_source);
+    server_name = server_name_of(current_title);
+    const QString mode = settings.Mode;
+    if (mode != cover_mode::dvd_full_cover && mode != cover_mode::jewel_case && mode != cover_mode::disc_label) {
+        // The job stops at this row.
+        message(text("21062"));
+        return;
+    }
+    // A title that may not name a file never becomes a path.
+    if (!is_safe_cover_name(server_name) || !find_media_type(settings.Download_Mode)) {
+        add_log(QStringLiteral("Refused the cover name \"") + server_name + QLatin1Char('"'), 2);
+        local_file.clear();
+        batch_row_failed();
+        return;
+    }
+    const QStringList files = cover_files_of(mode, media_local_folder(settings.Download_Mode) + server_name);
+    local_file = files.first();
+    // The first label of a sheet stays in the window with its file; every
+    // other cover starts its own list.
+    if (images_loaded != 1 || !multiprint_checked())
+        batch_cover_files.clear();
+    if (multiprint_checked())
+        batch_cover_files << files;
+
+    // A jewel case counts as present only with both of its pictures.
+    bool present = true;
+    for (const QString& file : files) {
+        if (!on_disk(file)) {
+            present = false;
+            break;
+        }
+    }
+    if (present) {
+        varevu::write_request_value(QStringLiteral("http_success"), varevu::bool_text(true));
+        download_finished();
+    } else {
+        start_download();
+    }
+}
+
+// Prints the active cover window for rows (the rows of the sheet) and marks
+// them: "21031" when it printed, "21064" when it did not.
+void print_rows(std::initializer_list<int> rows)
+{
+    const bool printed = print_cover() == PrintOutcome::printed;
+    for (const int row : rows)
+        set_row_status(row, text(printed ? "21031" : "21064"));
+    if (printed)
+        add_log(text("21068") + QStringLiteral(" \"") + current_title + QStringLiteral("\" ") + text("21031").toLower(),
+                1);
+    else
+        log_title(text("21064"), current_title);
+}
+
+// The numbers in a summary: "S 21059 R 21060".
+QString tally(int success, int rows)
+{
+    return QString::number(success) + QLatin1Char(' ') + text("21059") + QLatin1Char(' ') + QString::number(rows) +
+           QLatin1Char(' ') + text("21060");
+}
+
+int pending_sum()
+{
+    const StatsCounters& s = pending_stats;
+    return s.Downloads + s.Downloads_Failed + s.ListUpdate + s.ListUpdate_Failed + s.Uploads + s.Uploads_Failed +
+           s.Sent_To_Printer;
+}
+
+QString without_picture_endings(QString name)
+{
+    name.remove(QStringLiteral("_full.jpg"));
+    name.remove(QStringLiteral(".jpg"));
+    name.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return name;
+}
+
+// Adds one job and its line; false when the queue is full (the status bar
+// says so).
+bool queue_job(const QString& title, const QString& source)
+{
+    const int row = add_job(title, source);
+    if (row == 0) {
+        main_host().set_status_text(text("21129"));
+        return false;
+    }
+    main_host().add_multi_row(title, row);
+    return true;
+}
+
+// The selected files of the file face: folder, "/" and name, shown without
+// their picture endings.
+void queue_selected_files()
+{
+    const QString folder = main_host().file_list_folder();
+    for (const QString& name : main_host().selected_file_names())
+        if (!queue_job(queued_file_title(name), folder + QLatin1Char('/') + name))
+            return;
 }
 
 }  // namespace
 
+QString queued_file_title(const QString& file_name)
+{
+    return without_picture_endings(file_name);
+}
+
 void queue_selection()
 {
-    note("queue_selection");
+    if (multi_upload) {
+        // Only while its View item is checked.
+        const QAction* item = main_host().menu_item(QStringLiteral("mnu_view_multiupload"));
+        if (item && item->isChecked())
+            queue_selected_files();
+    } else if (settings.Downloads) {
+        for (const QString& title : main_host().selected_cover_titles()) {
+            if (multi_download && queue_count > 24) {
+                // Nothing more happens: the list stays as it was.
+                main_host().set_status_text(text("21126"));
+                return;
+            }
+            if (!is_safe_cover_name(server_name_of(title))) {
+                add_log(QStringLiteral("Refused the cover name \"") + title + QLatin1Char('"'), 2);
+                continue;
+            }
+            if (!queue_job(title, title))
+                break;
+        }
+    } else {
+        queue_selected_files();
+    }
+    main_host().sync_multi_queue();
+    main_host().focus_multi_list();
 }
 
 void start_batch()
 {
-    note("start_batch");
+    try {
+        if (!settings.MultiPrint)
+            return;
+        const JobKind kind = job_kind();
+        const std::optional<QString> first = main_host().multi_row_title(1);
+        if (!first)
+            return;
+        if (first->isEmpty()) {
+            message(text(kind == JobKind::download ? "21123" : kind == JobKind::upload ? "21070" : "21122"));
+            return;
+        }
+        main_host().set_multi_progress_maximum(main_host().multi_row_count());
+        main_host().set_status_text(text(kind == JobKind::upload ? "21069" : "21063"));
+        batch_index = 1;
+        if (kind == JobKind::upload)
+            library_provider().upload_next();
+        else
+            batch_next_cover();
+    } catch (const std::exception&) {
+        // The attempt ends without a word.
+    }
 }
 
 void batch_next_cover()
 {
-    note("batch_next_cover");
+    g_next_due = true;
+    if (g_walking)
+        return;
+    g_walking = true;
+    const auto done = qScopeGuard([] {
+        g_walking = false;
+        g_next_due = false;
+    });
+    while (std::exchange(g_next_due, false))
+        next_cover_once();
 }
 
 void print_step()
 {
-    note("print_step");
+    frm_cover* cover = active_cover;
+    const auto holds = [cover](CoverImage which) { return cover && cover->has_picture(which); };
+    const int row = batch_index;
+    if (holds(CoverImage::full)) {
+        print_rows({row});
+    } else if (holds(CoverImage::left) && holds(CoverImage::right)) {
+        // Two disc labels share the sheet: the first one's row is marked too.
+        if (settings.Mode == cover_mode::disc_label)
+            print_rows({row - 1, row});
+        else
+            print_rows({row});
+    } else if (holds(CoverImage::left) || holds(CoverImage::right)) {
+        // The last label of an odd count prints alone; otherwise the row
+        // keeps its status.
+        if (settings.Mode == cover_mode::disc_label && row == queue_count)
+            print_rows({row});
+    } else {
+        set_row_status(row, text("21064"));
+        log_title(text("21064"), current_title);
+    }
+    if (frm_cover* window = active_cover)
+        window->set_picture(CoverImage::full, QImage());
+    batch_advance();
 }
 
 void batch_advance()
 {
-    note("batch_advance");
+    main_host().set_multi_progress(main_host().multi_progress() + 1);
+    frm_cover* cover = active_cover;
+    if (cover)
+        cover->update();
+    if (batch_index < queue_count) {
+        ++batch_index;
+        if (!multi_download && cover) {
+            cover->new_cover();
+            cover->cover_type = settings.Download_Mode;
+            cover->Template_Type = get_cover_template();
+            if (QMdiSubWindow* sub = cover->sub_window())
+                sub->hide();
+            else
+                cover->hide();
+        }
+        batch_next_cover();
+    } else {
+        batch_summary();
+    }
 }
 
 void batch_summary()
 {
-    note("batch_summary");
+    const JobKind kind = job_kind();
+    batch_cover_files.clear();
+    try {
+        main_host().set_multi_progress(0);
+        main_host().set_status_text(text("21057"));
+        const int rows = main_host().multi_row_count();
+        const QString success = text(kind == JobKind::download ? "21028" : kind == JobKind::upload ? "21055" : "21031");
+        int done = 0;
+        for (int row = 1; row <= rows; ++row)
+            if (main_host().multi_row_status(row).value_or(QString()) == success)
+                ++done;
+        switch (kind) {
+        case JobKind::download:
+            message(text("21124") + QLatin1Char(' ') + tally(done, rows));
+            main_host().close_multi_window();
+            main_host().cascade_child_windows();
+            break;
+        case JobKind::upload:
+            message(text("21056") + QLatin1Char(' ') + tally(done, rows));
+            main_host().focus_multi_list();
+            break;
+        case JobKind::print:
+            message(text("21058") + QStringLiteral(": ") + tally(done, rows));
+            if (batch_from_wanted)
+                library_services().compare_needed_list(true);
+            else
+                main_host().focus_multi_list();
+            break;
+        }
+        if (pending_sum() > 9)
+            library_services().send_stats();
+    } catch (const std::exception&) {
+        message((kind == JobKind::upload ? QStringLiteral("You do not have any Covers to Upload")
+                                         : QStringLiteral("You do not have any Covers Loaded to Print")) +
+                QStringLiteral("\r\nRefer to the Readme or PDF for help"));
+    }
+}
+
+void batch_row_failed()
+{
+    if (multiprint_checked()) {
+        guarded("print step", [] { library_services().print_step(); });
+        return;
+    }
+    if (!multi_download)
+        return;
+    set_row_status(batch_index, text("21064"));
+    guarded("batch advance", [] { library_services().batch_advance(); });
 }
 
 void print_local_queue()
 {
-    note("print_local_queue");
+    try {
+        const std::optional<QString> first = main_host().multi_row_title(1);
+        if (!first)
+            throw std::runtime_error("the job list is empty");
+        if (first->isEmpty()) {
+            message(text("21065"));
+        } else {
+            main_host().set_multi_progress_maximum(main_host().multi_row_count());
+            main_host().set_status_text(text("21063"));
+            const int rows = queue_rows_in_use();
+            for (int d = 1; d <= rows; ++d) {
+                set_row_status(d, text("21054"));
+                const std::optional<QString> title = main_host().multi_row_title(d);
+                if (!title)
+                    throw std::runtime_error("a queued job has no line");
+                current_title = without_picture_endings(*title);
+                // The user's own files: a print never deletes them.
+                local_file.clear();
+                batch_cover_files.clear();
+                load_cover_image(queue.at(d, queue_source));
+                add_log(QStringLiteral("Loaded file \"") + current_title + QLatin1Char('"'), 1);
+                frm_cover* cover = active_cover;
+                const bool printed = cover && cover->has_picture(CoverImage::full) &&
+                                     print_cover() == PrintOutcome::printed;
+                if (printed) {
+                    set_row_status(d, text("21031"));
+                    add_log(QStringLiteral("Picture \"") + current_title + QStringLiteral("\" sent to the printer"), 1);
+                } else {
+                    set_row_status(d, text("21064"));
+                    log_title(text("21064"), current_title);
+                }
+                if (frm_cover* window = active_cover) {
+                    window->set_picture(CoverImage::full, QImage());
+                    window->repaint();
+                }
+                main_host().set_multi_progress(main_host().multi_progress() + 1);
+                main_host().repaint_job_progress();
+            }
+        }
+        main_host().set_multi_progress(0);
+        main_host().set_status_text(text("21057"));
+        message(text("21058") + QLatin1Char(' ') + QString::number(main_host().multi_row_count()) + QLatin1Char(' ') +
+                text("21060"));
+    } catch (const std::exception&) {
+        message(text("21066") + QStringLiteral("\r\n") + text("21067"));
+    }
+}
+
+void register_batch_verbs()
+{
+    script_verbs::add_verb(QStringLiteral("grab-multi"), [](const QStringList&, const QString& command) {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (widget->objectName() != QLatin1String("frm_multi") || !widget->isVisible())
+                continue;
+            QWidget* framed = qobject_cast<QMdiSubWindow*>(widget->parentWidget()) ? widget->parentWidget() : widget;
+            framed->grab().save(command.section(QLatin1Char(' '), 1));
+            // What the picture shows, for the test to read: the progress
+            // and each line's title and status.
+            QStringList shown{QStringLiteral("progress ") + QString::number(main_host().multi_progress())};
+            for (int row = 1; const std::optional<QString> title = main_host().multi_row_title(row); ++row)
+                shown << *title + QStringLiteral(": ") + main_host().multi_row_status(row).value_or(QString());
+            test_mode::log(QStringLiteral("multi"), shown.join(QStringLiteral(" | ")));
+            return;
+        }
+        test_mode::log(QStringLiteral("do"), QStringLiteral("grab-multi: there is no multi window"));
+    });
 }

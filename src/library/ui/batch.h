@@ -4,10 +4,24 @@
 // multi-download or a multi-print of catalogue covers (one row per Varevu
 // answer, rows whose cover is on disk at once), the multi-print of local
 // files in one pass, and the summary that ends every kind of job.
+//
+// Rows whose cover is on disk are not handled one call level deeper per
+// row: batch_next_cover called while a row is being handled only notes that
+// the next row is due, and the outermost call takes the rows one after
+// another in a loop. A job of 2000 such rows runs in constant stack depth.
+
+#include <QString>
 
 // The Download button in a batch mode: queues the selected catalogue titles
-// or files of the file face, then brings the queue into the list's order.
+// (download mode) or files of the file face, then brings the queue into the
+// list's order and gives the list the focus. A multi-download holds at most
+// 25 rows (status text 21126), the queue 2000 (status text 21129); a title
+// that may not name a file is logged and left out.
 void queue_selection();
+
+// The title a queued local file is shown under: its name without
+// "_full.jpg" and ".jpg", every "_" a blank.
+QString queued_file_title(const QString& file_name);
 
 // Starts the confirmed multi-download or multi-print of catalogue covers
 // (a multi-upload: its first upload) from row 1.
@@ -21,6 +35,14 @@ void print_step();
 void batch_advance();
 // Ends a job: the summary box of its kind and what follows it.
 void batch_summary();
+// The cover of row batch_index could not be fetched or shown: a multi-print
+// goes through print_step (which marks the row), a multi-download marks the
+// row with text 21064 and goes on with the next row.
+void batch_row_failed();
 
 // Prints the queued local files in one pass.
 void print_local_queue();
+
+// The test mode's "grab-multi FILE": saves a picture of the multi window
+// with its frame and logs "multi: progress N | TITLE: STATUS | ...".
+void register_batch_verbs();

@@ -211,8 +211,10 @@ void cover_start_failed()
     main_host().set_download_caption(idle_caption());
 }
 
-// The report after the load, and the hand-over to a running job.
-void report_loaded_cover()
+// The report after the load, and the hand-over to a running job. A cover
+// whose image would not load and is being fetched once more (refetching)
+// hands over only when that fetch ends.
+void report_loaded_cover(bool refetching)
 {
     const bool multiprint = multiprint_checked();
     const QString loaded = text("21076");
@@ -230,26 +232,21 @@ void report_loaded_cover()
     } else if (!image_loaded_ok || (images_loaded != 1 && images_loaded != 2)) {
         main_host().set_status_text(text("21077"));
         const QString not_loaded = loaded + QLatin1Char(' ') + text("21072");
-        if (multiprint) {
-            log_title(not_loaded);
-            guarded("print step", [] { library_services().print_step(); });
-        } else if (multi_download) {
-            guarded("batch advance", [] { library_services().batch_advance(); });
-        } else {
-            log_title(not_loaded);
-        }
         images_loaded = 0;
+        if (multiprint || !multi_download)
+            log_title(not_loaded);
+        // A multi-print prints what the window holds, a multi-download
+        // marks the row; both go on with the next row.
+        if (!refetching)
+            batch_row_failed();
     } else {
         // One disc label of a sheet of two: the next queued cover becomes
-        // the second label.
+        // the second label; nothing else goes on from here.
         main_host().set_status_text(loaded);
+        if (multiprint || !multi_download)
+            log_title(loaded);
         ++batch_index;
         guarded("batch next cover", [] { library_services().batch_next_cover(); });
-        // A multi-print logs the label; a multi-download goes on.
-        if (multi_download && !multiprint)
-            guarded("batch advance", [] { library_services().batch_advance(); });
-        else
-            log_title(loaded);
     }
 }
 
@@ -412,8 +409,8 @@ void download_finished()
         main_host().set_status_text(text("21078"));
         log_title(text("21079"));
         main_host().set_download_caption(idle_caption());
-        if (multiprint_checked())
-            guarded("print step", [] { library_services().print_step(); });
+        // A running job goes on with its next row.
+        batch_row_failed();
         return;
     }
 
@@ -421,12 +418,8 @@ void download_finished()
     main_host().set_status_text(text("21073"));
     start_pause();
     if (settings.MultiPrint) {
+        // The batch has named the cover's image files already.
         add_log(text("21074") + QStringLiteral(" \"") + local_file + QLatin1Char('"'), 1);
-        // The batch keeps only the server name here; the printed cover's
-        // file is the DVD image of that name.
-        const bool plain = is_safe_cover_name(local_file);
-        local_file = plain ? media_local_folder(settings.Download_Mode) + local_file + QStringLiteral("_full.jpg")
-                           : QString();
     } else {
         main_host().set_download_caption(text("21013"));
     }
@@ -437,7 +430,8 @@ void download_finished()
             load_downloaded_cover(current_title);
     });
     stop_pause();
-    report_loaded_cover();
+    // A fetch once more (the image would not load) is running now.
+    report_loaded_cover(transfer_busy);
 }
 
 void end_access()

@@ -50,4 +50,5 @@ void install_library_services()
 {
     Provider<LibraryProvider>::install(std::make_unique<LibraryWindowsProvider>());
     Provider<LibraryServices>::install(std::make_unique<LibraryWindowsServices>());
+    register_batch_verbs();
 }

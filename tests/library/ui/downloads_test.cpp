@@ -413,8 +413,8 @@ TEST_F(Downloads, ReportAfterTheLoadHandsOverToTheRunningJob)
         {"three images", true, 3, none, "21077", "21076 21072", {}, 0, 3},
         {"one label of two", true, 1, none, "21076", "21076", {"batch_next_cover"}, 1, 4},
         {"one label, multi-print", true, 1, multiprint, "21076", "21076", {"batch_next_cover"}, 1, 4},
-        {"one label, multi-download", true, 1, multidownload, "21076", "", {"batch_next_cover", "batch_advance"}, 1,
-         4},
+        // Only the next label is fetched: no second request, no early summary.
+        {"one label, multi-download", true, 1, multidownload, "21076", "", {"batch_next_cover"}, 1, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -428,7 +428,7 @@ TEST_F(Downloads, ReportAfterTheLoadHandsOverToTheRunningJob)
         batch_index = 3;
         current_title = "Blue Train";
         server_name = "Blue_Train";
-        local_file = c.job == multiprint ? QString("Blue_Train") : cover_path("DVD", "Blue_Train_full.jpg");
+        local_file = cover_path("DVD", "Blue_Train_full.jpg");
         load_ok = c.ok;
         load_count = c.loaded;
         host->status_texts.clear();
@@ -439,9 +439,9 @@ TEST_F(Downloads, ReportAfterTheLoadHandsOverToTheRunningJob)
         EXPECT_EQ(host->status_texts, QStringList({text("21073"), text(c.status.toLatin1().constData())}));
         QStringList log_after = log_rows().mid(rows_before);
         if (c.job == multiprint) {
-            // The batch keeps the server name; the printed file is its DVD image.
+            // The batch named the cover's file; it stays named.
             ASSERT_FALSE(log_after.isEmpty());
-            EXPECT_EQ(log_after.takeFirst(), titled(text("21074"), "Blue_Train"));
+            EXPECT_EQ(log_after.takeFirst(), titled(text("21074"), cover_path("DVD", "Blue_Train_full.jpg")));
             EXPECT_EQ(local_file, cover_path("DVD", "Blue_Train_full.jpg"));
         }
         QString expected_log;
@@ -624,31 +624,29 @@ TEST_F(Downloads, FileFaceOpensEachSelectedFileInListOrder)
 
 TEST_F(Downloads, MultiJobModesQueueTheSelectionInsteadOfDownloading)
 {
-    EnvGuard env;
-    const QString log_file = root.root() + "/queue.log";
-    env.set("JACKETEER_TEST_LOG", log_file);
-    test_mode::reset();
     struct Case {
         const char* name;
         bool multiprint;
         bool multi_dl;
         bool multi_up;
+        QStringList queued;  // a multi-upload queues files, none selected here
     } cases[] = {
-        {"Multi-Print", true, false, false},
-        {"Multi-Download", true, true, false},
-        {"Multi-Upload", true, false, true},
+        {"Multi-Print", true, false, false, {"Abbey Road"}},
+        {"Multi-Download", true, true, false, {"Abbey Road"}},
+        {"Multi-Upload", true, false, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(log_file);
+        queue_count = 0;
         settings.MultiPrint = c.multiprint;
         multi_download = c.multi_dl;
         multi_upload = c.multi_up;
         select_title("Abbey Road");
         press_download();
-        EXPECT_EQ(read_lines(log_file).filter(QRegularExpression("^service: ")), QStringList{"service: queue_selection"});
+        EXPECT_EQ(queued_titles(), c.queued);
         EXPECT_TRUE(launcher.starts.isEmpty());
         EXPECT_FALSE(transfer_busy);
+        EXPECT_TRUE(loaded_titles.isEmpty());
     }
 }
 

@@ -1,0 +1,157 @@
+// The real jacketeer program on a virtual X display with the real varevu
+// against a local web server: a multi-print of three catalogue covers as a
+// user makes it (View > Multi-Print, each title added with the Download
+// button, the multi window's button, the confirmation), printed on the
+// PDF printer. The multi window after the first of the three is kept in the
+// build folder's artifacts/library.
+
+#include "app/language.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "covers/cover_types.h"
+#include "support/file_contents.h"
+#include "support/installation.h"
+#include "support/local_servers.h"
+#include "support/program_state.h"
+#include "support/site_files.h"
+#include "support/xvfb_display.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+QByteArray cover_picture(const QString& title, QColor ground)
+{
+    QImage image(1075, 725, QImage::Format_RGB32);
+    image.fill(ground);
+    QPainter p(&image);
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setPixelSize(60);
+    p.setFont(font);
+    p.drawText(image.rect(), Qt::AlignCenter, title);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+QString text(const char* key)
+{
+    return get_text(QString::fromLatin1(key));
+}
+
+class MultiPrintEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_program_state();
+        user_language = QStringLiteral("English");
+    }
+    void TearDown() override { reset_program_state(); }
+};
+
+TEST_F(MultiPrintEndToEnd, ThreeCataloguedCoversPrintRowByRow)
+{
+    XvfbDisplay display;
+    if (display.display().isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    Installation inst;
+    inst.use_display(display.display());
+    LocalHttpServer server(inst.root() + "/server");
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QString folder = "/content/jacketeersoft/dvd/";
+    server.put(folder + "The_Long_Road_full.jpg", cover_picture("The Long Road", QColor(40, 60, 110)));
+    server.put(folder + "Night_Train_full.jpg", cover_picture("Night Train", QColor(110, 50, 40)));
+    server.put(folder + "Amélie_full.jpg", cover_picture("Amelie", QColor(40, 100, 60)));
+    // The second cover takes a while: the window is seen after the first.
+    server.set_fault("slow 4", folder + "Night_Train_full.jpg");
+    // A third English title of the DVD catalogue.
+    const QString list_file = inst.program_dir() + "/cover_list.dat";
+    QByteArray list = read_bytes(list_file);
+    list.replace("The_Long_Road_full.jpg\r\n", "The_Long_Road_full.jpg\r\nNight_Train_full.jpg\r\n");
+    write_bytes(list_file, list);
+    write_site(inst, {{"main_web_host", server.host()}, {"second_web_host", dead_host()}, {"low_speed_time", "60"}});
+
+    // The saved PDF printer: no printer dialog.
+    const SettingsRecord saved = settings;
+    load_settings();
+    settings.Mode = cover_mode::dvd_full_cover;
+    settings.Case_Type = case_size::one_or_two;
+    settings.Download_Mode = QStringLiteral("DVD");
+    settings.Save_Printer = true;
+    settings.Selected_Printer = QStringLiteral("Test PDF");
+    settings.Quality = QStringLiteral("150");
+    settings.Print_Copies = 1;
+    settings.Logging_Level = 3;
+    settings.DVD_Template = QStringLiteral("Alpha Single DVD Case [Legal]");
+    settings.DVD_Paper = QStringLiteral("8 1/2 x 14");
+    save_settings();
+    settings = saved;
+
+    const QString artifacts = QString(JK_BINARY_DIR) + "/artifacts/library";
+    QDir().mkpath(artifacts);
+    const QString png = artifacts + "/multi_window_row1.png";
+    QFile::remove(png);
+    inst.set_script({
+        // The start-up's note on the cover languages.
+        "message: OK",
+        "do: menu mnu_view_download",
+        "do: choose cmb_type DVD",
+        "do: choose cmb_letter Complete List",
+        "do: menu mnu_view_multiprint",
+        "do: click lst_covers The Long Road",
+        "do: press cmd_download",
+        "do: click lst_covers Night Train",
+        "do: press cmd_download",
+        "do: click lst_covers Amélie",
+        "do: press cmd_download",
+        "do: press cmd_print",
+        // The confirmation of the job.
+        "message: OK",
+        "do: wait-log 30 status: " + text("21031") + ": ",
+        "do: grab-multi " + png,
+        "do: wait-log 60 prompt: " + text("21058") + ": ",
+        "message: OK",
+        "do: menu mnu_file_exit",
+    });
+    ASSERT_EQ(inst.run("jacketeer", {}, 120000), 0) << inst.log_lines().join('\n').toStdString();
+    const QStringList log = inst.log_lines();
+    const QString all = log.join('\n');
+
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all.toStdString();
+    // The confirmation named the three rows; the summary counted them.
+    const QStringList asked = lines_with_prefix(log, "prompt: " + text("21098"));
+    ASSERT_EQ(asked.size(), 1) << all.toStdString();
+    EXPECT_TRUE(asked[0].startsWith("prompt: " + text("21098") + " 3 " + text("21060"))) << asked[0].toStdString();
+    EXPECT_EQ(lines_with_prefix(log, "prompt: " + text("21058")),
+              QStringList{"prompt: " + text("21058") + ": 3 " + text("21059") + " 3 " + text("21060")});
+    EXPECT_EQ(server.requests(), QStringList({"GET " + folder + "The_Long_Road_full.jpg",
+                                              "GET " + folder + "Night_Train_full.jpg",
+                                              "GET " + folder + QUrl::toPercentEncoding("Amélie_full.jpg", "()")}))
+        << server.requests().join('|').toStdString();
+    EXPECT_EQ(lines_with_prefix(log, "pdf: ").size(), 3) << all.toStdString();
+
+    // Row 1 printed, the bar at one of three, when the picture was taken.
+    const QStringList shown = lines_with_prefix(log, "multi: ");
+    ASSERT_EQ(shown.size(), 1) << all.toStdString();
+    EXPECT_EQ(shown[0], "multi: progress 1 | The Long Road: " + text("21031") + " | Night Train: " +
+                            text("21054").left(0) + " | Amélie: ");
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 500);
+}
+
+}  // namespace
