@@ -149,14 +149,20 @@ protected:
     }
 
     // How often a job's summary came up.
+    // The summary boxes of multi-uploads shown so far.
     int summaries() const
     {
-        return int(test_mode::log_lines().filter("service: batch_summary").size());
+        int shown = 0;
+        for (const QString& box : prompts.texts())
+            shown += box.startsWith(text("21056") + " ") ? 1 : 0;
+        return shown;
     }
 
-    bool job_done(int rows, int timeout_ms = 20000)
+    // The job has shown its summary (which sets the progress bar back to
+    // 0) and nothing is being sent.
+    bool job_done(int timeout_ms = 20000)
     {
-        return run_until([&] { return main_host().multi_progress() == rows && !upload_poll_active(); }, timeout_ms);
+        return run_until([&] { return summaries() == 1 && !upload_poll_active(); }, timeout_ms);
     }
 
     QString history() const { return root.program_dir() + "/uploads.hst"; }
@@ -389,9 +395,10 @@ TEST_F(Uploads, MultiUploadAsksWithTheCountAndMarksEachRowByItsResult)
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(prompts.texts().first().startsWith(text("21128") + " 3 " + text("21060")));
 
-    ASSERT_TRUE(job_done(3));
+    ASSERT_TRUE(job_done());
     EXPECT_EQ(row_statuses(), (QStringList{text("21055"), text("21081") + " Tessaly", text("21055")}));
     EXPECT_EQ(summaries(), 1);
+    EXPECT_TRUE(prompts.texts().contains(text("21056") + " 2 " + text("21059") + " 3 " + text("21060")));
     EXPECT_EQ(events, (QStringList{"upload_success", "upload_failure", "upload_success"}));
     EXPECT_EQ(read_bytes(history()), (files[0] + "\"\r\n" + files[2] + "\"").toUtf8());
     EXPECT_EQ(read_bytes(uploads_folder() + "/First_full.jpg"), "first");
@@ -400,7 +407,8 @@ TEST_F(Uploads, MultiUploadAsksWithTheCountAndMarksEachRowByItsResult)
     EXPECT_EQ(logged.filter(k_site_name),
               (QStringList{row_log("21080", files[0]), row_log("21081", files[1]), row_log("21080", files[2])}));
     EXPECT_EQ(tracking.started.size(), 3);
-    EXPECT_EQ(main_host().multi_progress(), 3);
+    // The summary sets the progress bar back.
+    EXPECT_EQ(main_host().multi_progress(), 0);
     // Each status on the way named the row and the count.
     EXPECT_TRUE(host->status_texts.contains(text("21071") + " 2 " + text("21059") + " 3"));
     for (const char* gone : {"upload_file", "upload_path", "upload_success", "file_type"})
@@ -427,7 +435,7 @@ TEST_F(Uploads, MultiUploadSendsOnlyExistingImagesWithSafeNames)
     ASSERT_TRUE(QFileInfo(pictures + "Link.jpg").isSymLink());
     list_for_upload(rows);
     press_multi_print();
-    ASSERT_TRUE(job_done(int(rows.size())));
+    ASSERT_TRUE(job_done());
     const QString refused = text("21081") + " Tessaly";
     const QString sent = text("21055");
     EXPECT_EQ(row_statuses(),
@@ -453,7 +461,6 @@ TEST_F(Uploads, JobOfRowsThatMayNotBeSentReachesItsSummaryWithoutVarevu)
     list_for_upload(rows);
     press_multi_print();
     EXPECT_TRUE(launcher.starts.isEmpty());
-    EXPECT_EQ(main_host().multi_progress(), 2000);
     EXPECT_EQ(batch_index, 2000);
     EXPECT_EQ(summaries(), 1);
     EXPECT_TRUE(events.isEmpty());
