@@ -8,25 +8,6 @@
 
 namespace {
 
-QString qt_filter(const DialogFilter& f)
-{
-    QStringList patterns;
-    for (const QString& p : f.patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString t = p.trimmed();
-        // "*.*" is the classic "all files"; here it would pass over every
-        // name without a dot.
-        patterns << (t == QLatin1String("*.*") ? QStringLiteral("*") : t);
-    }
-    const QString list = patterns.join(QLatin1Char(' '));
-    // Qt reads the patterns from the parentheses at the end of a filter,
-    // separated by blanks. A description that already ends in its patterns
-    // keeps its wording with them in Qt's form; any other gets them added.
-    const QString own = QLatin1Char('(') + f.patterns + QLatin1Char(')');
-    if (f.description.endsWith(own))
-        return f.description.chopped(own.size()) + QLatin1Char('(') + list + QLatin1Char(')');
-    return f.description + QStringLiteral(" (") + list + QLatin1Char(')');
-}
-
 FileDialogRequest request_for(const QString& title, const QList<DialogFilter>& filter, int filter_index)
 {
     FileDialogRequest r;
@@ -44,14 +25,6 @@ QString shown_name(const QString& path)
 }
 
 }  // namespace
-
-QString dialog_filter_text(const QList<DialogFilter>& filters)
-{
-    QStringList parts;
-    for (const DialogFilter& f : filters)
-        parts << qt_filter(f);
-    return parts.join(QStringLiteral(";;"));
-}
 
 QString show_save_dialog(const QString& title, const QList<DialogFilter>& filter)
 {

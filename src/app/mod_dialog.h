@@ -5,20 +5,10 @@
 // is not there) are asked here through the Prompter, so they read the same
 // with the real dialogs and with the scripted ones.
 
+#include "platform/file_dialogs.h"  // DialogFilter, dialog_filter_text
+
 #include <QList>
 #include <QString>
-
-// One pair of the filter list: "Bitmap files" and "*.bmp", or
-// "All picture files" and "*.bmp;*.gif;*.jpeg;*.jpg".
-struct DialogFilter {
-    QString description;
-    QString patterns;  // separated by ";"
-};
-
-// Qt's form of the list: "Bitmap files (*.bmp);;All files (*)". The patterns
-// are added behind a description that does not show them already; "*.*"
-// becomes "*", which also takes names without a dot.
-QString dialog_filter_text(const QList<DialogFilter>& filters);
 
 // What the Open dialog does with the name of a file that does not exist.
 enum class MissingFile {

@@ -6,6 +6,49 @@ namespace {
 FileDialogs* g_dialogs = nullptr;
 }
 
+QString qt_filter(const DialogFilter& f)
+{
+    QStringList patterns;
+    for (const QString& p : f.patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString t = p.trimmed();
+        // "*.*" is the classic "all files"; here it would pass over every
+        // name without a dot.
+        patterns << (t == QLatin1String("*.*") ? QStringLiteral("*") : t);
+    }
+    const QString list = patterns.join(QLatin1Char(' '));
+    // Qt reads the patterns from the parentheses at the end of a filter,
+    // separated by blanks. A description that already ends in its patterns
+    // keeps its wording with them in Qt's form; any other gets them added.
+    const QString own = QLatin1Char('(') + f.patterns + QLatin1Char(')');
+    if (f.description.endsWith(own))
+        return f.description.chopped(own.size()) + QLatin1Char('(') + list + QLatin1Char(')');
+    return f.description + QStringLiteral(" (") + list + QLatin1Char(')');
+}
+
+QString dialog_filter_text(const QList<DialogFilter>& filters)
+{
+    QStringList parts;
+    for (const DialogFilter& f : filters)
+        parts << qt_filter(f);
+    return parts.join(QStringLiteral(";;"));
+}
+
+QList<DialogFilter> classic_filters(const QString& classic)
+{
+    QList<DialogFilter> filters;
+    if (classic.isEmpty())
+        return filters;
+    const QStringList pieces = classic.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < pieces.size(); i += 2)
+        filters.append({pieces.at(i), pieces.at(i + 1)});
+    return filters;
+}
+
+QString qt_filter(const QString& classic)
+{
+    return dialog_filter_text(classic_filters(classic));
+}
+
 std::optional<QString> ScriptedFileDialogs::answer(const char* kind, const FileDialogRequest& request)
 {
     m_requests.append(request);

@@ -4,8 +4,33 @@
 #include <QString>
 #include <QStringList>
 
+#include <QList>
+
 #include <optional>
 #include <utility>
+
+// One pair of a dialog's filter list: "Bitmap files" and "*.bmp", or
+// "All picture files" and "*.bmp;*.gif;*.jpeg;*.jpg".
+struct DialogFilter {
+    QString description;
+    QString patterns;  // separated by ";"
+};
+
+// One pair in Qt's form: "Bitmap files (*.bmp)". The patterns are added
+// behind a description that does not show them already; "*.*" becomes "*",
+// which also takes names without a dot.
+QString qt_filter(const DialogFilter& filter);
+
+// A whole list in Qt's form: "Bitmap files (*.bmp);;All files (*)".
+QString dialog_filter_text(const QList<DialogFilter>& filters);
+
+// The classic one-text form "description|patterns|description|patterns"
+// ("Jpeg(*.jpg)|*.jpg") as pairs. A description without its patterns (an
+// odd last piece) is passed over; empty pieces count as pieces.
+QList<DialogFilter> classic_filters(const QString& classic);
+
+// The classic form straight into Qt's: qt_filter of each pair, joined.
+QString qt_filter(const QString& classic);
 
 struct FileDialogRequest {
     QString title;

@@ -28,6 +28,7 @@
 #include "library/job_queue.h"
 #include "library/transfer_state.h"
 #include "library/ui/downloads.h"
+#include "library/ui/frm_list.h"
 #include "library/ui/uploads.h"
 #include "library/ui/open_files.h"
 #include "mainwindow/frm_main.h"
@@ -51,6 +52,7 @@ void reset_program_state()
     delete frm_nag::loaded_form();
     delete frm_print::loaded_form();
     frm_print::set_modal_driver({});
+    frm_list::set_modal_driver({});
     delete text_cover_window(false);
 
     // Seams: back to none, which is the scripted or recording fallback.

@@ -1,13 +1,204 @@
 #include "library/ui/frm_list.h"
 
+#include "app/language.h"
+#include "app/main_window_host.h"
+#include "app/mod_fileio.h"
+#include "covers/print_cover.h"
+#include "covers/ui/cover_windows.h"
+#include "covers/ui/frm_cover.h"
+#include "platform/folders.h"
+#include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
+#include "platform/twips.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <utility>
+
+namespace {
+
+frm_list::ModalDriver g_driver;
+
+QRect twips_rect(int left, int top, int width, int height)
+{
+    return {twips::to_px_qround(left), twips::to_px_qround(top), twips::to_px_qround(width),
+            twips::to_px_qround(height)};
+}
+
+struct HistoryKind {
+    const char* type;
+    const char* caption_key;
+};
+
+constexpr HistoryKind k_kinds[] = {
+    {"Download", "22309"},
+    {"Print", "22301"},
+    {"Upload", "22308"},
+};
+
+const HistoryKind* kind_named(const QString& type)
+{
+    for (const HistoryKind& k : k_kinds)
+        if (type == QLatin1String(k.type))
+            return &k;
+    return nullptr;
+}
+
+// The file's text as the box shows it: one line per line of the file.
+QString shown_text(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    QString text = read_text_file(path);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+}  // namespace
+
+QString history_file(const QString& kind)
+{
+    if (kind == QLatin1String("Download"))
+        return folders::app_path() + QStringLiteral("/download.hst");
+    if (kind == QLatin1String("Print"))
+        return printed_history_path();
+    if (kind == QLatin1String("Upload"))
+        return folders::app_path() + QStringLiteral("/uploads.hst");
+    return {};
+}
+
+frm_list::frm_list(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("frm_list"));
+    setWindowTitle(QStringLiteral("Print History"));
+    setWindowIcon(resource_icon(icon_resource::program));
+    setFixedSize(twips::to_px_qround(6015), twips::to_px_qround(5835));
+
+    m_txt_readme = new QPlainTextEdit(this);
+    m_txt_readme->setObjectName(QStringLiteral("txt_readme"));
+    m_txt_readme->setGeometry(twips_rect(120, 120, 5775, 5415));
+    m_txt_readme->setReadOnly(true);
+    m_txt_readme->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txt_readme->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette face = m_txt_readme->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Button));
+    m_txt_readme->setPalette(face);
+
+    m_cmd_clear = new QPushButton(QStringLiteral("Clear History"), this);
+    m_cmd_clear->setObjectName(QStringLiteral("cmd_clear"));
+    m_cmd_clear->setGeometry(twips_rect(2760, 5520, 1695, 255));
+    m_cmd_clear->setAutoDefault(false);
+
+    m_cmd_close = new QPushButton(QStringLiteral("Close"), this);
+    m_cmd_close->setObjectName(QStringLiteral("cmd_close"));
+    m_cmd_close->setGeometry(twips_rect(4560, 5520, 1335, 255));
+    m_cmd_close->setAutoDefault(false);
+
+    connect(m_cmd_clear, &QPushButton::clicked, this, &frm_list::cmd_clear_Click);
+    connect(m_cmd_close, &QPushButton::clicked, this, &frm_list::cmd_close_Click);
+}
+
+void frm_list::show_text(const QString& text)
+{
+    m_txt_readme->setPlainText(text.isEmpty() ? get_text(QStringLiteral("22304")) : text);
+}
+
+void frm_list::cmd_clear_Click()
+{
+    // No question first. The new-covers list has no history to delete.
+    const QString path = history_file(history_type);
+    if (path.isEmpty())
+        return;
+    delete_file(path);
+    show_text(shown_text(path));
+}
+
+void frm_list::cmd_close_Click()
+{
+    hide();
+    if (frm_cover* cover = active_cover)
+        cover->setFocus(Qt::OtherFocusReason);
+    done(QDialog::Accepted);
+}
+
+void frm_list::set_modal_driver(ModalDriver driver)
+{
+    g_driver = std::move(driver);
+}
+
+void frm_list::show_modal()
+{
+    if (g_driver) {
+        show();
+        g_driver(*this);
+        if (isVisible())
+            cmd_close_Click();
+        return;
+    }
+    if (test_mode::active()) {
+        show();
+        run_script();
+        return;
+    }
+    exec();
+}
+
+void frm_list::log_state() const
+{
+    const QRect box = m_txt_readme->geometry();
+    test_mode::log(QStringLiteral("history-viewer"),
+                   windowTitle() + QStringLiteral(" | txt_readme ") +
+                       QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()) +
+                       QStringLiteral(" | ") + m_cmd_clear->text() + QStringLiteral(" | ") + m_cmd_close->text() +
+                       QStringLiteral(" | ") + m_txt_readme->toPlainText());
+}
+
+void frm_list::run_script()
+{
+    log_state();
+    while (const std::optional<QString> answer = test_mode::next_answer(QStringLiteral("history_viewer"))) {
+        const QString command = answer->trimmed();
+        if (command.startsWith(QLatin1String("grab "))) {
+            QCoreApplication::processEvents();
+            grab().save(command.mid(5).trimmed());
+        } else if (command == QLatin1String("clear")) {
+            cmd_clear_Click();
+            log_state();
+        } else {
+            break;
+        }
+    }
+    cmd_close_Click();
+}
 
 void show_history(const QString& kind)
 {
-    test_mode::log(QStringLiteral("service"), QStringLiteral("show_history ") + kind);
+    const HistoryKind* k = kind_named(kind);
+    if (!k)
+        return;
+    frm_list window(main_host().dialog_owner());
+    window.history_type = kind;
+    window.setWindowTitle(get_text(QString::fromLatin1(k->caption_key)));
+    window.cmd_close()->setText(get_text(QStringLiteral("22303")));
+    // Only the print history names itself on its Clear button.
+    if (kind == QLatin1String("Print"))
+        window.cmd_clear()->setText(get_text(QStringLiteral("22302")));
+    window.show_text(shown_text(history_file(kind)));
+    window.show_modal();
 }
 
 void show_new_covers()
 {
-    test_mode::log(QStringLiteral("service"), QStringLiteral("show_new_covers"));
+    frm_list window(main_host().dialog_owner());
+    window.setWindowTitle(QStringLiteral("New Covers"));
+    const QString text = shown_text(folders::app_path() + QStringLiteral("/new_covers.txt"));
+    window.show_text(text.isEmpty() ? get_text(QStringLiteral("22305")) + QStringLiteral(", ") +
+                                          get_text(QStringLiteral("22306"))
+                                    : text);
+    window.show_modal();
 }

@@ -1,14 +1,116 @@
 #include "library/ui/print_lists.h"
 
-#include "platform/test_mode.h"
+#include "app/app_state.h"
+#include "app/guarded.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/main_window_host.h"
+#include "app/mod_fileio.h"
+#include "app/settings.h"
+#include "library/job_queue.h"
+#include "library/print_list.h"
+#include "platform/file_dialogs.h"
+#include "platform/folders.h"
+#include "platform/prompter.h"
+#include "platform/safe_names.h"
+
+#include <QAction>
+#include <QFileInfo>
+
+namespace {
+
+bool multiprint_checked()
+{
+    const QAction* item = main_host().menu_item(QStringLiteral("mnu_view_multiprint"));
+    return item && item->isChecked();
+}
+
+// A print list names pictures by their full paths: a relative one would
+// mean whatever folder the program happens to run in.
+bool is_listed_file(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isAbsolute() && info.isFile();
+}
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QList<PrintListRow> queued_rows()
+{
+    QList<PrintListRow> rows;
+    const int count = queue_rows_in_use();
+    for (int row = 1; row <= count; ++row)
+        rows.append({queue.at(row, queue_title), queue.at(row, queue_source)});
+    return rows;
+}
+
+}  // namespace
 
 void save_print_list(bool save_as)
 {
-    test_mode::log(QStringLiteral("service"), save_as ? QStringLiteral("save_print_list as")
-                                                      : QStringLiteral("save_print_list"));
+    if (!multiprint_checked())
+        return;
+    if (save_as)
+        last_save_name.clear();
+    if (last_save_name.isEmpty()) {
+        FileDialogRequest request;
+        request.filter = qt_filter(get_text(QStringLiteral("21090")) + QStringLiteral(" (*.zpl)|*.zpl"));
+        request.initial_dir = folders::app_path();
+        last_save_name = file_dialogs().save_file(request).value_or(QString());
+    }
+    if (last_save_name.isEmpty()) {
+        add_log(get_text(QStringLiteral("21091")), 2);
+        return;
+    }
+
+    const QList<PrintListRow> rows = queued_rows();
+    const PrintListKind kind =
+        saved_print_list_kind(settings.Downloads, rows.isEmpty() ? QString() : rows.first().source, is_listed_file);
+    if (write_text_file(last_save_name, print_list_text(rows, kind))) {
+        add_log(QStringLiteral("Saved ZPL to ") + quoted(last_save_name), 1);
+    } else {
+        // The name stays: the next File > Save tries the same file again.
+        prompter().message(QStringLiteral("Failed to Save to Destination Path"), PromptButtons::ok);
+        add_log(QStringLiteral("Failed to Save ZPL to ") + quoted(last_save_name), 1);
+    }
 }
 
 void read_print_list()
 {
-    test_mode::log(QStringLiteral("service"), QStringLiteral("read_print_list"));
+    guarded("mark multi-print", [] {
+        if (QAction* item = main_host().menu_item(QStringLiteral("mnu_view_multiprint")))
+            item->setChecked(true);
+    });
+    settings.MultiPrint = true;
+
+    // A file that cannot be read gives no lines: nothing is queued and the
+    // work mode stays as it was.
+    const PrintListReading reading =
+        read_print_list_text(read_text_file(open_path), is_listed_file, is_safe_cover_name);
+    if (reading.has_kind) {
+        settings.Downloads = reading.kind == PrintListKind::download;
+        guarded("apply work mode", [] { main_host().apply_work_mode(); });
+    }
+    guarded("open multi window", [] { main_host().open_multi_window(); });
+
+    for (const PrintListEntry& entry : reading.entries) {
+        if (entry.refused) {
+            add_log(reading.kind == PrintListKind::download
+                        ? QStringLiteral("Refused the cover name ") + quoted(entry.row.source)
+                        : QStringLiteral("Left out of the print list, no such file: ") + quoted(entry.row.source),
+                    2);
+            continue;
+        }
+        const int row = add_job(entry.row.title, entry.row.source);
+        if (row == 0) {
+            main_host().set_status_text(get_text(QStringLiteral("21129")));
+            add_log(get_text(QStringLiteral("21129")), 2);
+            break;
+        }
+        main_host().add_multi_row(entry.row.title, row);
+    }
+    guarded("sync queue", [] { main_host().sync_multi_queue(); });
 }

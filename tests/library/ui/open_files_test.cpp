@@ -273,6 +273,10 @@ TEST_F(OpenFiles, ListsGoToTheirReadersWithTheModesTheyNeed)
         {"List.ZPL", {"service: read_print_list"}, false},
         {"wanted.zcn", {"service: show_needed_window", "service: open_needed_list"}, true},
     };
+    // The dispatch alone: the print-list reader, which sets the work mode
+    // from the list, stands aside and only says it was asked.
+    ScopedHooks<LibraryServiceHooks> hooks;
+    hooks->on_read_print_list = [] { test_mode::log("service", "read_print_list"); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         QFile::remove(test_log());

@@ -1,0 +1,4 @@
+Download on the Fly
+The Matrix
+Crouching Tiger, Hidden Dragon
+Big_Movie

@@ -1,0 +1,86 @@
+#include "library/print_list.h"
+
+#include <QStringView>
+
+namespace {
+
+const QString k_line_end = QStringLiteral("\r\n");
+
+QString marker()
+{
+    return QString::fromLatin1(k_print_list_marker);
+}
+
+// The lines of a text, split at CR LF, LF or CR, without the empty ones.
+QList<QString> non_empty_lines(const QString& text)
+{
+    QList<QString> lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i <= size; ++i) {
+        const bool end = i == size || text.at(i) == QLatin1Char('\r') || text.at(i) == QLatin1Char('\n');
+        if (!end)
+            continue;
+        if (i > start)
+            lines.append(text.mid(start, i - start));
+        if (i < size && text.at(i) == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+PrintListKind saved_print_list_kind(bool downloads, const QString& first_source, const PathCheck& is_file)
+{
+    if (downloads && !(is_file && !first_source.isEmpty() && is_file(first_source)))
+        return PrintListKind::download;
+    return PrintListKind::local;
+}
+
+QString print_list_text(const QList<PrintListRow>& rows, PrintListKind kind)
+{
+    QString text;
+    if (kind == PrintListKind::download) {
+        text += marker() + k_line_end;
+        for (const PrintListRow& row : rows)
+            text += row.title + k_line_end;
+    } else {
+        for (const PrintListRow& row : rows)
+            text += row.source + k_line_end;
+    }
+    return text;
+}
+
+QString print_list_title(const QString& line)
+{
+    QString title = line.mid(line.lastIndexOf(QLatin1Char('/')) + 1);
+    title.remove(QStringLiteral("_full.jpg"), Qt::CaseSensitive);
+    title.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return title;
+}
+
+PrintListReading read_print_list_text(const QString& text, const PathCheck& is_file, const PathCheck& safe_name)
+{
+    PrintListReading reading;
+    const QList<QString> lines = non_empty_lines(text);
+    if (lines.isEmpty())
+        return reading;
+    reading.has_kind = true;
+    const QString& first = lines.first();
+    const bool local = first != marker() && is_file && is_file(first);
+    reading.kind = local ? PrintListKind::local : PrintListKind::download;
+
+    // The first line is an entry only of a local list.
+    for (qsizetype i = local ? 0 : 1; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (!local && line == marker())
+            continue;
+        PrintListEntry entry;
+        entry.row = {print_list_title(line), line};
+        entry.refused = local ? !is_file(line) : !(safe_name && safe_name(line));
+        reading.entries.append(entry);
+    }
+    return reading;
+}

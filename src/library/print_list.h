@@ -1,0 +1,68 @@
+#pragma once
+// The text of a print list (".zpl"): the rows of a multi-print kept in a
+// file, so the same covers can be printed again later. Pure text work, no
+// windows and no queue: the save and read commands (library/ui/print_lists.h)
+// carry the rows between these texts and the job queue.
+//
+// Two kinds of list, one line per row, each line ended by CR LF:
+// - a download list: the marker line "Download on the Fly", then the
+//   catalogue titles, fetched from the server when printed;
+// - a local list: no marker, the full paths of picture files on disk.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+inline constexpr char k_print_list_marker[] = "Download on the Fly";
+
+enum class PrintListKind { download, local };
+
+// One row of a print list: the title the job list shows and what the queue
+// keeps in its second column (the catalogue title or the file's path).
+struct PrintListRow {
+    QString title;
+    QString source;
+};
+
+// Whether a text names something; for a saved list, an existing file.
+using PathCheck = std::function<bool(const QString& path)>;
+
+// The kind a queue is saved as: a download list in the download work mode
+// unless the first row's source is an existing file; a local list
+// otherwise.
+PrintListKind saved_print_list_kind(bool downloads, const QString& first_source, const PathCheck& is_file);
+
+// The file's text: for a download list the marker line and each row's
+// title, for a local list each row's source; CR LF after every line, the
+// last one too. No rows: the marker line alone, or the empty text.
+QString print_list_text(const QList<PrintListRow>& rows, PrintListKind kind);
+
+// The title a print list line is shown under: the line without its folder
+// (everything up to and including its last "/"), without every "_full.jpg"
+// (exact case), with every "_" as a blank. ".jpg" otherwise stays.
+QString print_list_title(const QString& line);
+
+// One line of a list read back. Refused lines are not queued: in a
+// download list a title that is no safe cover name, in a local list a line
+// that is not an existing regular file.
+struct PrintListEntry {
+    PrintListRow row;
+    bool refused = false;
+};
+
+struct PrintListReading {
+    // Empty text (no line at all): nothing decided, the work mode keeps its
+    // value.
+    bool has_kind = false;
+    PrintListKind kind = PrintListKind::download;
+    QList<PrintListEntry> entries;
+};
+
+// Reads a list's text. Lines end in CR LF, LF or CR; empty lines are
+// skipped. The first line decides the kind: the marker, a download list
+// (the marker is no entry); an existing regular file, a local list whose
+// first entry it is; any other text, a download list of which that line is
+// no entry. In a download list a further marker line is no entry either.
+// safe_name vets a download list's titles, is_file a local list's paths.
+PrintListReading read_print_list_text(const QString& text, const PathCheck& is_file, const PathCheck& safe_name);

@@ -1,0 +1,200 @@
+// The text of a print list: what is written for a download list and a local
+// list, how a list's text is read back (the first line's rules, the entries'
+// titles, refused entries), and that what is written reads back the same.
+
+#include "library/print_list.h"
+#include "platform/safe_names.h"
+#include "support/program_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+
+class PrintList : public ::testing::Test {
+protected:
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
+
+    // Only the paths in `files` exist.
+    PathCheck files_among(const QStringList& files) const
+    {
+        return [files](const QString& p) { return files.contains(p); };
+    }
+
+    static QList<PrintListRow> accepted(const PrintListReading& r)
+    {
+        QList<PrintListRow> rows;
+        for (const PrintListEntry& e : r.entries)
+            if (!e.refused)
+                rows.append(e.row);
+        return rows;
+    }
+
+    static QStringList sources(const QList<PrintListRow>& rows)
+    {
+        QStringList out;
+        for (const PrintListRow& r : rows)
+            out << r.source;
+        return out;
+    }
+    static QStringList titles(const QList<PrintListRow>& rows)
+    {
+        QStringList out;
+        for (const PrintListRow& r : rows)
+            out << r.title;
+        return out;
+    }
+};
+
+TEST_F(PrintList, ThreeTitlesInADownloadListAreFourLinesThatReadBackAsTheSameRows)
+{
+    const QList<PrintListRow> rows = {
+        {"The Matrix", "The Matrix"},
+        {"Crouching Tiger, Hidden Dragon", "Crouching Tiger, Hidden Dragon"},
+        {"Heat", "Heat"},
+    };
+    const QString text = print_list_text(rows, PrintListKind::download);
+    EXPECT_EQ(text, "Download on the Fly\r\nThe Matrix\r\nCrouching Tiger, Hidden Dragon\r\nHeat\r\n");
+
+    const PrintListReading back = read_print_list_text(text, files_among({}), is_safe_cover_name);
+    EXPECT_TRUE(back.has_kind);
+    EXPECT_EQ(back.kind, PrintListKind::download);
+    // The comma does not split the title.
+    EXPECT_EQ(titles(accepted(back)), titles(rows));
+    EXPECT_EQ(sources(accepted(back)), sources(rows));
+    EXPECT_EQ(back.entries.size(), 3);
+}
+
+TEST_F(PrintList, TwoLocalFilesAreTwoLinesThatReadBackBothRowsTheFirstIncluded)
+{
+    const QStringList files = {"/covers/DVD/Big_Movie_full.jpg", "/covers/CD/Heat-cd.jpg"};
+    const QList<PrintListRow> rows = {{"Big Movie", files[0]}, {"Heat-cd.jpg", files[1]}};
+    const QString text = print_list_text(rows, PrintListKind::local);
+    EXPECT_EQ(text, files[0] + "\r\n" + files[1] + "\r\n");
+
+    const PrintListReading back = read_print_list_text(text, files_among(files), is_safe_cover_name);
+    EXPECT_EQ(back.kind, PrintListKind::local);
+    EXPECT_EQ(sources(accepted(back)), files);
+    EXPECT_EQ(titles(accepted(back)), (QStringList{"Big Movie", "Heat-cd.jpg"}));
+}
+
+TEST_F(PrintList, TheKindASavedQueueTakes)
+{
+    const QString file = "/covers/DVD/Heat_full.jpg";
+    struct Case {
+        bool downloads;
+        QString first_source;
+        PrintListKind expected;
+    } cases[] = {
+        {true, "Heat", PrintListKind::download},
+        {true, "", PrintListKind::download},
+        // A queue of local files stays a local list in download mode too.
+        {true, file, PrintListKind::local},
+        {false, "Heat", PrintListKind::local},
+        {false, file, PrintListKind::local},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(saved_print_list_kind(c.downloads, c.first_source, files_among({file})), c.expected)
+            << c.downloads << " " << qPrintable(c.first_source);
+}
+
+TEST_F(PrintList, AnEmptyQueueWritesTheMarkerAloneOrNothing)
+{
+    EXPECT_EQ(print_list_text({}, PrintListKind::download), "Download on the Fly\r\n");
+    EXPECT_EQ(print_list_text({}, PrintListKind::local), "");
+}
+
+TEST_F(PrintList, TheFirstLineDecidesTheKind)
+{
+    const QString file = "/covers/DVD/Heat_full.jpg";
+    const QString other = "/covers/DVD/Alien_full.jpg";
+    struct Case {
+        const char* name;
+        QString text;
+        bool has_kind;
+        PrintListKind kind;
+        QStringList sources;  // every entry, refused ones too
+        QList<bool> refused;
+    } cases[] = {
+        {"marker", "Download on the Fly\r\nHeat\r\nAlien\r\n", true, PrintListKind::download, {"Heat", "Alien"},
+         {false, false}},
+        {"existing path", file + "\r\n" + other + "\r\n", true, PrintListKind::local, {file, other}, {false, false}},
+        // Any other first line is no entry of the download list it starts.
+        {"other text", "Heat\r\nAlien\r\n", true, PrintListKind::download, {"Alien"}, {false}},
+        // A first file that is gone: the list reads as a download list, and
+        // the other paths are no cover names.
+        {"missing first file", "/covers/DVD/Gone_full.jpg\r\n" + file + "\r\n", true, PrintListKind::download,
+         {file}, {true}},
+        {"a further marker is no entry", "Download on the Fly\r\nHeat\r\nDownload on the Fly\r\nAlien", true,
+         PrintListKind::download, {"Heat", "Alien"}, {false, false}},
+        {"marker text in a local list", file + "\r\nDownload on the Fly\r\n", true, PrintListKind::local,
+         {file, "Download on the Fly"}, {false, true}},
+        {"empty lines are skipped", "\r\n\r\nDownload on the Fly\r\n\r\nHeat\r\n\r\n", true, PrintListKind::download,
+         {"Heat"}, {false}},
+        {"LF and CR line ends", "Download on the Fly\nHeat\rAlien\n", true, PrintListKind::download,
+         {"Heat", "Alien"}, {false, false}},
+        {"no last line end", "Download on the Fly\r\nHeat", true, PrintListKind::download, {"Heat"}, {false}},
+        {"empty text", "", false, PrintListKind::download, {}, {}},
+        {"only line ends", "\r\n\n\r", false, PrintListKind::download, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const PrintListReading r = read_print_list_text(c.text, files_among({file, other}), is_safe_cover_name);
+        EXPECT_EQ(r.has_kind, c.has_kind) << c.name;
+        if (c.has_kind) {
+            EXPECT_EQ(r.kind, c.kind) << c.name;
+        }
+        QStringList got;
+        QList<bool> refused;
+        for (const PrintListEntry& e : r.entries) {
+            got << e.row.source;
+            refused << e.refused;
+        }
+        EXPECT_EQ(got, c.sources) << c.name;
+        EXPECT_EQ(refused, c.refused) << c.name;
+    }
+}
+
+TEST_F(PrintList, UnsafeTitlesOfADownloadListAndMissingFilesOfALocalListAreRefused)
+{
+    const PrintListReading download = read_print_list_text(
+        "Download on the Fly\r\nHeat\r\n../../etc/passwd\r\na:b\r\n.hidden\r\nAlien\r\n", files_among({}),
+        is_safe_cover_name);
+    QStringList refused;
+    for (const PrintListEntry& e : download.entries)
+        if (e.refused)
+            refused << e.row.source;
+    EXPECT_EQ(refused, (QStringList{"../../etc/passwd", "a:b", ".hidden"}));
+    EXPECT_EQ(sources(accepted(download)), (QStringList{"Heat", "Alien"}));
+
+    const QString a = "/covers/a.jpg";
+    const QString b = "/covers/b.jpg";
+    const PrintListReading local = read_print_list_text(a + "\r\n/covers/gone.jpg\r\nnot a path\r\n" + b + "\r\n",
+                                                        files_among({a, b}), is_safe_cover_name);
+    EXPECT_EQ(local.kind, PrintListKind::local);
+    EXPECT_EQ(sources(accepted(local)), (QStringList{a, b}));
+    EXPECT_EQ(local.entries.size(), 4);
+}
+
+TEST_F(PrintList, TitlesDropTheFolderTheFullSuffixAndUnderscores)
+{
+    struct Case {
+        const char* line;
+        const char* title;
+    } cases[] = {
+        {"/covers/DVD/Big_Movie_full.jpg", "Big Movie"},
+        {"Big_Movie_full.jpg", "Big Movie"},
+        // Only "_full.jpg" goes: other pictures keep ".jpg".
+        {"/covers/CD/Heat-cd.jpg", "Heat-cd.jpg"},
+        {"/covers/DVD/Heat_FULL.jpg", "Heat FULL.jpg"},
+        {"A_full.jpg_B_full.jpg", "A B"},
+        {"Crouching Tiger, Hidden Dragon", "Crouching Tiger, Hidden Dragon"},
+        {"/folder/", ""},
+        {"C:\\Covers\\Heat_full.jpg", "C:\\Covers\\Heat"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(print_list_title(c.line), c.title) << c.line;
+}
+
+}  // namespace
