@@ -9,6 +9,7 @@
 #include "platform/folders.h"
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
+#include "platform/gui/place.h"
 #include "platform/twips.h"
 
 #include <QCoreApplication>
@@ -21,12 +22,6 @@
 namespace {
 
 frm_list::ModalDriver g_driver;
-
-QRect twips_rect(int left, int top, int width, int height)
-{
-    return {twips::to_px_qround(left), twips::to_px_qround(top), twips::to_px_qround(width),
-            twips::to_px_qround(height)};
-}
 
 struct HistoryKind {
     const char* type;
@@ -81,7 +76,7 @@ frm_list::frm_list(QWidget* parent)
 
     m_txt_readme = new QPlainTextEdit(this);
     m_txt_readme->setObjectName(QStringLiteral("txt_readme"));
-    m_txt_readme->setGeometry(twips_rect(120, 120, 5775, 5415));
+    place(m_txt_readme, 120, 120, 5775, 5415);
     m_txt_readme->setReadOnly(true);
     m_txt_readme->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_txt_readme->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -91,12 +86,12 @@ frm_list::frm_list(QWidget* parent)
 
     m_cmd_clear = new QPushButton(QStringLiteral("Clear History"), this);
     m_cmd_clear->setObjectName(QStringLiteral("cmd_clear"));
-    m_cmd_clear->setGeometry(twips_rect(2760, 5520, 1695, 255));
+    place(m_cmd_clear, 2760, 5520, 1695, 255);
     m_cmd_clear->setAutoDefault(false);
 
     m_cmd_close = new QPushButton(QStringLiteral("Close"), this);
     m_cmd_close->setObjectName(QStringLiteral("cmd_close"));
-    m_cmd_close->setGeometry(twips_rect(4560, 5520, 1335, 255));
+    place(m_cmd_close, 4560, 5520, 1335, 255);
     m_cmd_close->setAutoDefault(false);
 
     connect(m_cmd_clear, &QPushButton::clicked, this, &frm_list::cmd_clear_Click);
