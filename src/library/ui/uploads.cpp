@@ -235,7 +235,7 @@ void upload_cover()
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Upload a Cover");
-    request.filter = QStringLiteral("Jpeg (*.jpg)");
+    request.filter = qt_filter(QStringLiteral("Jpeg(*.jpg)|*.jpg"));
     const std::optional<QString> chosen = file_dialogs().open_file(request);
     if (!chosen || chosen->isEmpty())
         return;

@@ -222,7 +222,7 @@ TEST_F(Uploads, UploadACoverSplitsThePathIntoTheRequestAndStartsVarevuHidden)
         launcher.on_start = {};
     }
     ASSERT_EQ(dialogs.requests().size(), 3);
-    EXPECT_EQ(dialogs.requests()[0].filter, "Jpeg (*.jpg)");
+    EXPECT_EQ(dialogs.requests()[0].filter, "Jpeg(*.jpg)");
 }
 
 TEST_F(Uploads, CancelledDialogUploadsNothing)
