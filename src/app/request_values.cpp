@@ -23,4 +23,15 @@ void delete_request_value(const QString& name)
     reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, name);
 }
 
+QString request_text(const char* name)
+{
+    return request_value(QString::fromLatin1(name)).value_or(QString());
+}
+
+void delete_request_values(std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        delete_request_value(QString::fromLatin1(name));
+}
+
 }  // namespace varevu

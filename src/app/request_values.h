@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 namespace varevu {
@@ -17,6 +18,11 @@ std::optional<QString> request_value(const QString& name);
 
 void write_request_value(const QString& name, const QString& text);
 void delete_request_value(const QString& name);
+
+// The value's text; the empty text when it is absent.
+QString request_text(const char* name);
+// Deletes each of the named values.
+void delete_request_values(std::initializer_list<const char*> names);
 
 inline QString bool_text(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 

@@ -7,6 +7,7 @@
 #include "app/registry_keys.h"
 #include "support/installation.h"
 #include "support/test_bytes.h"
+#include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +37,6 @@ QHash<QString, QString> pairs_of(const QStringList& log, const QString& prefix)
 QString join(const QStringList& log)
 {
     return log.join('\n');
-}
-
-QString artifact(const QString& name)
-{
-    QDir().mkpath(QString(JK_BINARY_DIR) + "/artifacts");
-    const QString png = QString(JK_BINARY_DIR) + "/artifacts/" + name;
-    QFile::remove(png);
-    return png;
 }
 
 // Runs the program once with script; the test log of that run.
@@ -155,7 +148,7 @@ TEST(JacketeerLanguage, BrokenLanguageFileHandsOverOrKeepsTheStoredLanguage)
             reg_create_key(HKEY_CURRENT_USER, reg_keys::jacketeer);
             reg_set_value(HKEY_CURRENT_USER, reg_keys::jacketeer, "user_language", "English");
         }
-        const QString png = artifact(QString("language_%1.png").arg(c.hand_over ? "hand_over" : "count_x"));
+        const QString png = fresh_artifact("", QString("language_%1.png").arg(c.hand_over ? "hand_over" : "count_x"));
         const QStringList log = run_once(inst, {"do: grab " + png, "do: menu mnu_file_exit"});
         if (c.hand_over) {
             const int message = index_of_prefix(log, "prompt: Language File Missing, acquire from Freshen");
@@ -266,7 +259,7 @@ TEST(JacketeerShutdown, FailedSettingsSaveIsReportedAndKeepsTheOldFile)
 TEST(JacketeerRestart, BottomPanesReachTheBottomEdgeAfterADragAndAResize)
 {
     Installation inst;
-    const QString png = artifact("bottom_panes_after_drag_and_resize.png");
+    const QString png = fresh_artifact("", "bottom_panes_after_drag_and_resize.png");
     const QStringList log = run_once(inst, {
                                                "do: drag picHBar 0 -60",
                                                "do: resize 900 640",

@@ -101,3 +101,10 @@ QString artifacts_dir(const QString& sub)
     QDir().mkpath(dir);
     return dir;
 }
+
+QString fresh_artifact(const QString& sub, const QString& name)
+{
+    const QString path = QDir(artifacts_dir(sub)).filePath(name);
+    QFile::remove(path);
+    return path;
+}

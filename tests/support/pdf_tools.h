@@ -32,3 +32,7 @@ QRect dark_bounds(const QImage& image, int threshold = 128, const QRect& within 
 // Folder for pictures the tests leave for a person to look at:
 // <build>/artifacts/<sub>, made when missing.
 QString artifacts_dir(const QString& sub);
+
+// The path of picture name in artifacts_dir(sub), with the picture of an
+// earlier run removed, so that a run that fails to write it leaves none.
+QString fresh_artifact(const QString& sub, const QString& name);

@@ -32,3 +32,26 @@ public:
     // The id the next start answers (then one more for each start).
     qint64 next_pid = 4242;
 };
+
+// The program's own launcher, which really starts its programs, keeping the
+// ids it started and those it was asked to end.
+class TrackingLauncher : public Launcher {
+public:
+    qint64 start(const QString& program, const QStringList& args, bool hidden) override
+    {
+        const qint64 pid = real.start(program, args, hidden);
+        if (pid > 0)
+            started << pid;
+        return pid;
+    }
+    bool is_running(qint64 pid) override { return real.is_running(pid); }
+    bool end(qint64 pid) override
+    {
+        ended << pid;
+        return real.end(pid);
+    }
+
+    ProcessLauncher real;
+    QList<qint64> started;
+    QList<qint64> ended;
+};

@@ -94,17 +94,6 @@ QString text(const char* key)
     return get_text(QString::fromLatin1(key));
 }
 
-QString value_text(const char* name)
-{
-    return varevu::request_value(QString::fromLatin1(name)).value_or(QString());
-}
-
-void delete_values(std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-        varevu::delete_request_value(QString::fromLatin1(name));
-}
-
 bool multiprint_checked()
 {
     const QAction* item = main_host().menu_item(QStringLiteral("mnu_view_multiprint"));
@@ -203,7 +192,7 @@ void open_selected_files()
 // Varevu could not be started for a cover: nothing will answer.
 void cover_start_failed()
 {
-    delete_values({"file_type", "server_file"});
+    varevu::delete_request_values({"file_type", "server_file"});
     transfer_busy = false;
     stop_poll();
     main_host().set_status_text(text("21078"));
@@ -333,7 +322,7 @@ void download_selected()
 
 void start_download()
 {
-    delete_values({"file_type", "server_file", "vcd_image", "http_success", "results"});
+    varevu::delete_request_values({"file_type", "server_file", "vcd_image", "http_success", "results"});
     main_host().set_status_text(text("21054"));
     if (!settings.Download_Mode.isEmpty())
         transfer_kind = settings.Download_Mode.toLower();
@@ -350,13 +339,13 @@ void start_download()
 
 void download_poll_tick()
 {
-    const QString server_file = value_text("server_file");
+    const QString server_file = varevu::request_text("server_file");
     if (!server_file.isEmpty()) {
         // Asked before the result is read: a Varevu that had ended by then
         // has written whatever it was going to write.
         const bool may_answer = own_varevu_may_answer();
-        const QString vcd_image = value_text("vcd_image");
-        transfer_result = value_text("http_success");
+        const QString vcd_image = varevu::request_text("vcd_image");
+        transfer_result = varevu::request_text("http_success");
         if (transfer_result.isEmpty()) {
             if (may_answer) {
                 if (!vcd_image.isEmpty())
@@ -367,7 +356,7 @@ void download_poll_tick()
             transfer_result = varevu::bool_text(false);
         }
         transfer_busy = false;
-        transfer_kind = value_text("file_type");
+        transfer_kind = varevu::request_text("file_type");
         stop_poll();
         if (transfer_kind == QLatin1String("list"))
             cover_list_retrieved();
@@ -376,12 +365,12 @@ void download_poll_tick()
         return;
     }
 
-    if (!value_text("covers_needed").isEmpty()) {
-        transfer_result = value_text("get_success");
+    if (!varevu::request_text("covers_needed").isEmpty()) {
+        transfer_result = varevu::request_text("get_success");
         if (transfer_result.isEmpty())
             return;
         stop_poll();
-        delete_values({"covers_needed", "get_success"});
+        varevu::delete_request_values({"covers_needed", "get_success"});
         const bool ok = transfer_result == QLatin1String("True");
         if (ok) {
             cover_library_services().set_needed_status_text(QStringLiteral("Retrieved Successfully"));
@@ -400,10 +389,10 @@ void download_poll_tick()
 
 void download_finished()
 {
-    transfer_result = value_text("http_success");
+    transfer_result = varevu::request_text("http_success");
     if (transfer_result.isEmpty())
         transfer_result = varevu::bool_text(false);
-    delete_values({"server_file", "http_success", "file_type"});
+    varevu::delete_request_values({"server_file", "http_success", "file_type"});
 
     if (transfer_result != QLatin1String("True")) {
         main_host().set_status_text(text("21078"));

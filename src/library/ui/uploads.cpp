@@ -75,17 +75,6 @@ QString text(const char* key)
     return get_text(QString::fromLatin1(key));
 }
 
-QString value_text(const char* name)
-{
-    return varevu::request_value(QString::fromLatin1(name)).value_or(QString());
-}
-
-void delete_values(std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-        varevu::delete_request_value(QString::fromLatin1(name));
-}
-
 // The folder of a path (up to and including its last "/") and its name
 // (the rest); no "/" gives an empty folder and the whole path as the name.
 struct SplitPath {
@@ -153,9 +142,9 @@ bool sendable_file(const QString& path)
 // reported by its own result.
 void clear_old_result()
 {
-    delete_values({"upload_success"});
-    if (value_text("file_type") == k_wanted_list)
-        delete_values({"file_type"});
+    varevu::delete_request_values({"upload_success"});
+    if (varevu::request_text("file_type") == k_wanted_list)
+        varevu::delete_request_values({"file_type"});
 }
 
 void write_request()
@@ -194,11 +183,11 @@ void cover_result()
     stop_poll();
     // The kind goes first: the next row's request is written by
     // upload_finished.
-    delete_values({"file_type"});
+    varevu::delete_request_values({"file_type"});
     if (multi_upload)
         guarded("upload finished", [] { upload_finished(); });
     else
-        delete_values({"upload_file", "upload_path", "upload_success"});
+        varevu::delete_request_values({"upload_file", "upload_path", "upload_success"});
 }
 
 // The result of the roaming wanted list's send.
@@ -212,7 +201,7 @@ void wanted_list_result()
         add_log(QStringLiteral("Failed to Upload List to Server"), 1);
     }
     stop_poll();
-    delete_values({"upload_success", "file_type"});
+    varevu::delete_request_values({"upload_success", "file_type"});
     guarded("roaming list sent", [] { library_services().roaming_sent(); });
 }
 
@@ -280,7 +269,7 @@ void upload_next()
 
 void upload_finished()
 {
-    transfer_result = value_text("upload_success");
+    transfer_result = varevu::request_text("upload_success");
     if (!transfer_result.isEmpty()) {
         const bool sent = transfer_result == QLatin1String("True");
         log_row_result(sent);
@@ -291,7 +280,7 @@ void upload_finished()
             main_host().set_multi_row_status(batch_index, failed_row_status());
         }
     }
-    delete_values({"upload_file", "upload_path", "upload_success"});
+    varevu::delete_request_values({"upload_file", "upload_path", "upload_success"});
     if (step_to_next_row())
         upload_next();
 }
@@ -301,7 +290,7 @@ void upload_poll_tick()
     // Asked before the result is read: a Varevu of ours that had ended by
     // then has written whatever it was going to write.
     const bool may_answer = own_varevu_may_answer();
-    transfer_result = value_text("upload_success");
+    transfer_result = varevu::request_text("upload_success");
     if (transfer_result.isEmpty()) {
         if (may_answer)
             return;
@@ -309,7 +298,7 @@ void upload_poll_tick()
         transfer_result = varevu::bool_text(false);
         varevu::write_request_value(QStringLiteral("upload_success"), transfer_result);
     }
-    transfer_kind = value_text("file_type");
+    transfer_kind = varevu::request_text("file_type");
     if (transfer_kind == k_wanted_list)
         wanted_list_result();
     else

@@ -18,6 +18,7 @@
 #include "support/file_contents.h"
 #include "support/installation.h"
 #include "support/local_servers.h"
+#include "support/recording_launcher.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -30,23 +31,6 @@
 
 #include <csignal>
 #include <memory>
-
-// The program's launcher, keeping the ids it started.
-class KeepingLauncher : public Launcher {
-public:
-    qint64 start(const QString& program, const QStringList& args, bool hidden) override
-    {
-        const qint64 pid = real.start(program, args, hidden);
-        if (pid > 0)
-            started << pid;
-        return pid;
-    }
-    bool is_running(qint64 pid) override { return real.is_running(pid); }
-    bool end(qint64 pid) override { return real.end(pid); }
-
-    ProcessLauncher real;
-    QList<qint64> started;
-};
 
 class BatchFixture : public LibraryUiFixture {
 protected:
@@ -183,6 +167,6 @@ protected:
     }
 
     RecordingPrinter printer;
-    KeepingLauncher keeping;
+    TrackingLauncher keeping;
     std::unique_ptr<LocalHttpServer> server;
 };

@@ -14,6 +14,7 @@
 #include "support/local_servers.h"
 #include "support/program_state.h"
 #include "support/site_files.h"
+#include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -118,14 +119,6 @@ protected:
         return n;
     }
 
-    static QString artifact(const QString& name)
-    {
-        const QString folder = QString(JK_BINARY_DIR) + "/artifacts/library";
-        QDir().mkpath(folder);
-        QFile::remove(folder + "/" + name);
-        return folder + "/" + name;
-    }
-
     std::unique_ptr<Installation> inst;
     std::unique_ptr<LocalHttpServer> server;
 };
@@ -135,7 +128,7 @@ TEST_F(JacketeerLibrary, DownloadButtonFetchesTheChosenDvdCoverThroughVarevu)
     const QByteArray cover = cover_picture(1075, 725, "The Long Road");
     server->put(k_cover_path, cover);
     use_server(true);
-    const QString png = artifact("download_dvd.png");
+    const QString png = fresh_artifact("library", "download_dvd.png");
     const QStringList log = run({
         "do: menu mnu_view_download",
         "do: choose cmb_type DVD",
@@ -194,7 +187,7 @@ TEST_F(JacketeerLibrary, GetUpdatedListReplacesTheCatalogueOrKeepsTheOldOne)
             varevu::write_request_value("http_success", "False");
         }
         use_server(c.server_up);
-        const QString png = artifact(QString("catalogue_update_%1.png").arg(c.retrieved ? "done" : "failed"));
+        const QString png = fresh_artifact("library", QString("catalogue_update_%1.png").arg(c.retrieved ? "done" : "failed"));
         const QStringList log = run({
             "do: menu mnu_view_download",
             "do: choose cmb_type DVD",

@@ -9,6 +9,7 @@
 #include "support/local_servers.h"
 #include "support/program_state.h"
 #include "support/site_files.h"
+#include "support/pdf_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -60,14 +61,6 @@ protected:
         return log;
     }
 
-    static QString artifact(const QString& name)
-    {
-        const QString folder = QString(JK_BINARY_DIR) + "/artifacts/library";
-        QDir().mkpath(folder);
-        QFile::remove(folder + "/" + name);
-        return folder + "/" + name;
-    }
-
     std::unique_ptr<Installation> inst;
     std::unique_ptr<LocalFtpServer> server;
 };
@@ -97,7 +90,7 @@ TEST_F(JacketeerUploads, UploadACoverSendsTheChosenFileAndSaysSo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         use_account(c.password);
-        const QString png = artifact(QString("upload_cover_") + c.name + ".png");
+        const QString png = fresh_artifact("library", QString("upload_cover_") + c.name + ".png");
         const QStringList log = run({
             "open: " + path,
             "do: menu mnu_tool_upload",

@@ -20,6 +20,7 @@
 #include "support/file_contents.h"
 #include "support/local_servers.h"
 #include "support/site_files.h"
+#include "support/recording_launcher.h"
 
 #include <QAction>
 #include <QDir>
@@ -38,23 +39,6 @@ const QString k_roamer = "roamer";
 const QString k_roamer_password = "roam-pw-456";
 const QString k_site = "https://www.tessaly-covers.example/jacketeer/";
 const QString k_site_name = "www.tessaly-covers.example";
-
-// The program's launcher, and the ids it started.
-class TrackingLauncher : public Launcher {
-public:
-    qint64 start(const QString& program, const QStringList& args, bool hidden) override
-    {
-        const qint64 pid = real.start(program, args, hidden);
-        if (pid > 0)
-            started << pid;
-        return pid;
-    }
-    bool is_running(qint64 pid) override { return real.is_running(pid); }
-    bool end(qint64 pid) override { return real.end(pid); }
-
-    ProcessLauncher real;
-    QList<qint64> started;
-};
 
 class Uploads : public LibraryUiFixture {
 protected:

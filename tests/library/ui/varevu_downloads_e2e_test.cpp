@@ -17,6 +17,7 @@
 #include "support/file_contents.h"
 #include "support/installation.h"
 #include "support/local_servers.h"
+#include "support/recording_launcher.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,28 +31,6 @@
 #include <memory>
 
 namespace {
-
-// The program's launcher, and the ids it started and was asked to end.
-class TrackingLauncher : public Launcher {
-public:
-    qint64 start(const QString& program, const QStringList& args, bool hidden) override
-    {
-        const qint64 pid = real.start(program, args, hidden);
-        if (pid > 0)
-            started << pid;
-        return pid;
-    }
-    bool is_running(qint64 pid) override { return real.is_running(pid); }
-    bool end(qint64 pid) override
-    {
-        ended << pid;
-        return real.end(pid);
-    }
-
-    ProcessLauncher real;
-    QList<qint64> started;
-    QList<qint64> ended;
-};
 
 QByteArray jpeg(int width, int height, QColor colour)
 {
