@@ -1,5 +1,11 @@
 #include "support/test_bytes.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <algorithm>
 #include <random>
 
 QByteArray test_bytes(qsizetype size, unsigned seed)
@@ -26,4 +32,41 @@ QByteArray targa(QSize size, QColor colour, bool footer)
     if (footer)
         bytes.append(QByteArray(8, '\0')).append("TRUEVISION-XFILE.", 18);
     return bytes;
+}
+
+namespace {
+
+QByteArray jpeg_of(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
+    return bytes;
+}
+
+}  // namespace
+
+QByteArray jpeg_bytes(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return jpeg_of(image);
+}
+
+QByteArray titled_jpeg(QSize size, const QString& title, QColor top, QColor bottom)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient ground(0, 0, 0, size.height());
+    ground.setColorAt(0, top);
+    ground.setColorAt(1, bottom);
+    p.fillRect(image.rect(), ground);
+    p.setPen(Qt::white);
+    QFont font = p.font();
+    font.setPixelSize(std::max(1, size.height() / 10));
+    p.setFont(font);
+    p.drawText(image.rect(), Qt::AlignCenter, title);
+    p.end();
+    return jpeg_of(image);
 }

@@ -19,6 +19,7 @@
 #include "support/installation.h"
 #include "support/local_servers.h"
 #include "support/recording_launcher.h"
+#include "support/test_bytes.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -126,7 +127,7 @@ protected:
     }
     void serve_cover(const QString& media, const QString& name, QColor colour = Qt::darkBlue)
     {
-        server->put(served_path(media, name), jpeg(120, 90, colour));
+        server->put(served_path(media, name), jpeg_bytes(QSize(120, 90), colour));
     }
 
     // Runs until the job's closing box has come up; false after timeout_ms.
@@ -140,17 +141,6 @@ protected:
                 return false;
             },
             timeout_ms);
-    }
-
-    static QByteArray jpeg(int width, int height, QColor colour)
-    {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPEG");
-        return bytes;
     }
 
     // printed.hst's lines (CR LF between them); none for a missing file.

@@ -59,7 +59,7 @@ TEST_P(QueueTables, DownloadButtonQueuesTheSelection)
     const QString folder = root.root() + "/files";
     QDir().mkpath(folder);
     for (const QString& name : c.selected)
-        write_bytes(folder + "/" + name, jpeg(20, 10, Qt::red));
+        write_bytes(folder + "/" + name, jpeg_bytes(QSize(20, 10), Qt::red));
     if (c.file_face) {
         settings.Downloads = false;
         settings.File_Browser = true;
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BatchJobs, MultiUploadQueuesOnlyWhileItsViewItemIsChecked)
 {
     const QString folder = root.root() + "/files";
-    write_bytes(folder + "/One.jpg", jpeg(20, 10, Qt::red));
+    write_bytes(folder + "/One.jpg", jpeg_bytes(QSize(20, 10), Qt::red));
     settings.Downloads = false;
     turn_on("mnu_view_multiupload");
     menu("mnu_view_multiupload")->setChecked(false);
@@ -138,7 +138,7 @@ TEST_F(BatchJobs, TwoJobsOfOneTitleKeepTheirOwnFiles)
     const QString first = root.root() + "/first";
     const QString second = root.root() + "/second";
     for (const QString& path : {first + "/Same.jpg", first + "/Other.jpg", second + "/Same.jpg"})
-        write_bytes(path, jpeg(20, 10, Qt::red));
+        write_bytes(path, jpeg_bytes(QSize(20, 10), Qt::red));
     settings.Downloads = false;
     settings.File_Browser = true;
     turn_on("mnu_view_multiprint");
@@ -272,7 +272,7 @@ TEST_F(BatchJobs, OneRowOnDiskPrintsAndSummarisesAtOnce)
 TEST_F(BatchJobs, TwoThousandRowsOnDiskReachTheSummary)
 {
     turn_on("mnu_view_multiprint");
-    const QByteArray picture = jpeg(8, 6, Qt::darkGreen);
+    const QByteArray picture = jpeg_bytes(QSize(8, 6), Qt::darkGreen);
     for (int i = 1; i <= queue_last_row; ++i) {
         const QString title = "Row " + QString::number(i);
         write_bytes(cover_path("DVD", "Row_" + QString::number(i) + "_full.jpg"), picture);

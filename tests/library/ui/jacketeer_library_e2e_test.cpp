@@ -15,6 +15,7 @@
 #include "support/program_state.h"
 #include "support/site_files.h"
 #include "support/pdf_tools.h"
+#include "support/test_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -37,27 +38,6 @@ const QString k_list_path = "/content/jacketeersoft/clist.txt";
 const QByteArray k_new_covers = "[CD]\r\nZebra Days\r\n[DVD]\r\n[PSX]\r\nBravo Team 2\r\n[PSX2]\r\n[VCD]\r\n[XBOX]\r\n";
 
 // A made-up cover: a vertical gradient with its title in white.
-QByteArray cover_picture(int width, int height, const QString& title)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, 0, height);
-    g.setColorAt(0, QColor(40, 40, 70));
-    g.setColorAt(1, QColor(200, 190, 220));
-    p.fillRect(image.rect(), g);
-    p.setPen(Qt::white);
-    QFont font = p.font();
-    font.setPixelSize(height / 10);
-    p.setFont(font);
-    p.drawText(image.rect(), Qt::AlignCenter, title);
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
-}
-
 class JacketeerLibrary : public ::testing::Test {
 protected:
     void SetUp() override
@@ -125,7 +105,7 @@ protected:
 
 TEST_F(JacketeerLibrary, DownloadButtonFetchesTheChosenDvdCoverThroughVarevu)
 {
-    const QByteArray cover = cover_picture(1075, 725, "The Long Road");
+    const QByteArray cover = titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 40, 70), QColor(200, 190, 220));
     server->put(k_cover_path, cover);
     use_server(true);
     const QString png = fresh_artifact("library", "download_dvd.png");
@@ -187,7 +167,8 @@ TEST_F(JacketeerLibrary, GetUpdatedListReplacesTheCatalogueOrKeepsTheOldOne)
             varevu::write_request_value("http_success", "False");
         }
         use_server(c.server_up);
-        const QString png = fresh_artifact("library", QString("catalogue_update_%1.png").arg(c.retrieved ? "done" : "failed"));
+        const QString png =
+            fresh_artifact("library", QString("catalogue_update_%1.png").arg(c.retrieved ? "done" : "failed"));
         const QStringList log = run({
             "do: menu mnu_view_download",
             "do: choose cmb_type DVD",
@@ -245,7 +226,8 @@ TEST_F(JacketeerLibrary, OldCatalogueIsOfferedForUpdateAtStartUp)
         inst->write_update_settings("2026-12-13 23:59:00", 1);
         inst->set_environment("JACKETEER_NOW", "2026-12-14T00:01:00");
         const QString end = c.fetched ? "status: " + text("21039") : QString("ready: ");
-        const QStringList log = run({QString("message: ") + c.answer, "do: wait-log 30 " + end, "do: menu mnu_file_exit"});
+        const QStringList log =
+            run({QString("message: ") + c.answer, "do: wait-log 30 " + end, "do: menu mnu_file_exit"});
         EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << log.join('\n').toStdString();
 
         const QStringList prompts = log.filter(QRegularExpression("^prompt: "));
@@ -261,7 +243,8 @@ TEST_F(JacketeerLibrary, OldCatalogueIsOfferedForUpdateAtStartUp)
 
 TEST_F(JacketeerLibrary, DownloadsThatCannotBeMadeSaySo)
 {
-    server->put(k_cover_path, cover_picture(1075, 725, "The Long Road"));
+    server->put(k_cover_path,
+                titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 40, 70), QColor(200, 190, 220)));
     use_server(true);
     struct Case {
         const char* name;
@@ -309,7 +292,8 @@ TEST_F(JacketeerLibrary, DownloadsThatCannotBeMadeSaySo)
             EXPECT_EQ(logged(log, c.logged_text), 1) << log.join('\n').toStdString();
         }
         EXPECT_EQ(log.filter(QRegularExpression("^prompt: ")).join('|'),
-                  c.prompt.isEmpty() ? QString() : "prompt: " + c.prompt) << log.join('\n').toStdString();
+                  c.prompt.isEmpty() ? QString() : "prompt: " + c.prompt)
+            << log.join('\n').toStdString();
         EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1);
         EXPECT_FALSE(QFileInfo::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg"));
         if (c.without_varevu || !c.cover_type.isEmpty()) {

@@ -33,7 +33,7 @@ protected:
     void queue_pictures(const QStringList& names)
     {
         for (const QString& name : names)
-            write_bytes(folder + "/" + name, jpeg(60, 40, Qt::darkCyan));
+            write_bytes(folder + "/" + name, jpeg_bytes(QSize(60, 40), Qt::darkCyan));
         turn_on("mnu_view_multiprint");
         queue_files(folder, names);
     }

@@ -15,6 +15,7 @@
 #include "support/program_state.h"
 #include "support/site_files.h"
 #include "support/xvfb_display.h"
+#include "support/test_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -29,24 +30,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray cover_picture(const QString& title, QColor ground)
-{
-    QImage image(1075, 725, QImage::Format_RGB32);
-    image.fill(ground);
-    QPainter p(&image);
-    p.setPen(Qt::white);
-    QFont font = p.font();
-    font.setPixelSize(60);
-    p.setFont(font);
-    p.drawText(image.rect(), Qt::AlignCenter, title);
-    p.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 90);
-    return bytes;
-}
 
 QString text(const char* key)
 {
@@ -73,9 +56,12 @@ TEST_F(MultiPrintEndToEnd, ThreeCataloguedCoversPrintRowByRow)
     LocalHttpServer server(inst.root() + "/server");
     ASSERT_TRUE(server.running()) << server.error().toStdString();
     const QString folder = "/content/jacketeersoft/dvd/";
-    server.put(folder + "The_Long_Road_full.jpg", cover_picture("The Long Road", QColor(40, 60, 110)));
-    server.put(folder + "Night_Train_full.jpg", cover_picture("Night Train", QColor(110, 50, 40)));
-    server.put(folder + "Amélie_full.jpg", cover_picture("Amelie", QColor(40, 100, 60)));
+    server.put(folder + "The_Long_Road_full.jpg",
+               titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 60, 110), QColor(40, 60, 110)));
+    server.put(folder + "Night_Train_full.jpg",
+               titled_jpeg(QSize(1075, 725), "Night Train", QColor(110, 50, 40), QColor(110, 50, 40)));
+    server.put(folder + "Amélie_full.jpg",
+               titled_jpeg(QSize(1075, 725), "Amelie", QColor(40, 100, 60), QColor(40, 100, 60)));
     // The second cover takes a while: the window is seen after the first.
     server.set_fault("slow 4", folder + "Night_Train_full.jpg");
     // A third English title of the DVD catalogue.
@@ -138,17 +124,17 @@ TEST_F(MultiPrintEndToEnd, ThreeCataloguedCoversPrintRowByRow)
     EXPECT_TRUE(asked[0].startsWith("prompt: " + text("21098") + " 3 " + text("21060"))) << asked[0].toStdString();
     EXPECT_EQ(lines_with_prefix(log, "prompt: " + text("21058")),
               QStringList{"prompt: " + text("21058") + ": 3 " + text("21059") + " 3 " + text("21060")});
-    EXPECT_EQ(server.requests(), QStringList({"GET " + folder + "The_Long_Road_full.jpg",
-                                              "GET " + folder + "Night_Train_full.jpg",
-                                              "GET " + folder + QUrl::toPercentEncoding("Amélie_full.jpg", "()")}))
+    EXPECT_EQ(server.requests(),
+              QStringList({"GET " + folder + "The_Long_Road_full.jpg", "GET " + folder + "Night_Train_full.jpg",
+                           "GET " + folder + QUrl::toPercentEncoding("Amélie_full.jpg", "()")}))
         << server.requests().join('|').toStdString();
     EXPECT_EQ(lines_with_prefix(log, "pdf: ").size(), 3) << all.toStdString();
 
     // Row 1 printed, the bar at one of three, when the picture was taken.
     const QStringList shown = lines_with_prefix(log, "multi: ");
     ASSERT_EQ(shown.size(), 1) << all.toStdString();
-    EXPECT_EQ(shown[0], "multi: progress 1 | The Long Road: " + text("21031") + " | Night Train: " +
-                            text("21054").left(0) + " | Amélie: ");
+    EXPECT_EQ(shown[0], "multi: progress 1 | The Long Road: " + text("21031") +
+                            " | Night Train: " + text("21054").left(0) + " | Amélie: ");
     const QImage shot(png);
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(shot.width(), 500);

@@ -18,6 +18,7 @@
 #include "support/installation.h"
 #include "support/local_servers.h"
 #include "support/recording_launcher.h"
+#include "support/test_bytes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,17 +32,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray jpeg(int width, int height, QColor colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
 
 class VarevuDownloads : public LibraryUiFixture {
 protected:
@@ -88,8 +78,8 @@ TEST_F(VarevuDownloads, TwoImageCoversShowVarevusProgressThenBothFilesAreThere)
     for (const char* media : {"VCD", "PSX"}) {
         SCOPED_TRACE(media);
         const QString folder = QString("/content/jacketeersoft/") + QString(media).toLower() + "/";
-        const QByteArray back = jpeg(905, 709, Qt::darkBlue);
-        const QByteArray front = jpeg(709, 709, Qt::darkRed);
+        const QByteArray back = jpeg_bytes(QSize(905, 709), Qt::darkBlue);
+        const QByteArray front = jpeg_bytes(QSize(709, 709), Qt::darkRed);
         server->put(folder + "Two_Sides-back.jpg", back);
         server->put(folder + "Two_Sides-front.jpg", front);
         // Each image takes two seconds: the poll sees both stages.
@@ -110,8 +100,8 @@ TEST_F(VarevuDownloads, TwoImageCoversShowVarevusProgressThenBothFilesAreThere)
         EXPECT_EQ(read_bytes(cover_path(media, "Two_Sides-front.jpg")), front);
         EXPECT_EQ(loaded, QStringList{"Two Sides"});
         EXPECT_EQ(host->status_texts.last(), text("21076"));
-        EXPECT_EQ(server->requests(), QStringList({"GET " + folder + "Two_Sides-back.jpg",
-                                                  "GET " + folder + "Two_Sides-front.jpg"}));
+        EXPECT_EQ(server->requests(),
+                  QStringList({"GET " + folder + "Two_Sides-back.jpg", "GET " + folder + "Two_Sides-front.jpg"}));
         server->clear_requests();
     }
 }
@@ -150,7 +140,7 @@ TEST_F(VarevuDownloads, WithoutVarevuTheDownloadEndsAtOnce)
 
 TEST_F(VarevuDownloads, CancelInASlowAnswerEndsOurVarevuAndSparesAnother)
 {
-    server->put("/content/jacketeersoft/dvd/Slow_Title_full.jpg", jpeg(1075, 725, Qt::darkGreen));
+    server->put("/content/jacketeersoft/dvd/Slow_Title_full.jpg", jpeg_bytes(QSize(1075, 725), Qt::darkGreen));
     server->set_fault("slow 20");
     // A program named varevu that this program did not start.
     const QString other_folder = root.root() + "/elsewhere";
@@ -193,8 +183,8 @@ TEST_F(VarevuDownloads, TwoImageCoversLoadTheFrontLeftAndTheBackRight)
     for (const char* media : {"VCD", "PSX"}) {
         SCOPED_TRACE(media);
         const QString folder = QString("/content/jacketeersoft/") + QString(media).toLower() + "/";
-        server->put(folder + "Two_Sides-back.jpg", jpeg(905, 709, Qt::darkBlue));
-        server->put(folder + "Two_Sides-front.jpg", jpeg(709, 709, Qt::darkRed));
+        server->put(folder + "Two_Sides-back.jpg", jpeg_bytes(QSize(905, 709), Qt::darkBlue));
+        server->put(folder + "Two_Sides-front.jpg", jpeg_bytes(QSize(709, 709), Qt::darkRed));
         settings.Download_Mode = media;
         settings.Mode = cover_mode::jewel_case;
 
