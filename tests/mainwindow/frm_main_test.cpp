@@ -69,9 +69,9 @@ TEST_F(MainWindowTest, StartUpSwitchesLeaveTheMenusOfCoverWork)
                                                 "mnu_tools", "mnu_window", "mnu_help"}));
     EXPECT_FALSE(main->item("mnu_file_open_url")->isVisible());
     EXPECT_FALSE(main->item("mnu_file_export")->isVisible());
-    // Hidden at design and never shown.
-    EXPECT_FALSE(main->item("mnu_file_new_needed")->isVisible());
-    EXPECT_FALSE(main->item("mnu_tool_cneeded")->isVisible());
+    // A new user starts a wanted list from either menu.
+    EXPECT_TRUE(main->item("mnu_file_new_needed")->isVisible());
+    EXPECT_TRUE(main->item("mnu_tool_cneeded")->isVisible());
     EXPECT_FALSE(main->item("mnu_edit_redo")->isEnabled());
 }
 
