@@ -115,6 +115,9 @@ public:
     virtual void clear_cover_titles() {}
     // Replaces the listed titles and the count label's text.
     virtual void show_cover_titles(const QStringList& titles, const QString& count_caption) {}
+    // Lists search results: the titles replace the list, the section box
+    // gives way to the "Search Results" box (the count label stays).
+    virtual void show_search_results(const QStringList& titles) {}
     // The texts of the selected titles, in list order.
     virtual QStringList selected_cover_titles() { return {}; }
     // The caption of the Download button.

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -183,6 +184,13 @@ void FrmMainHost::show_cover_titles(const QStringList& titles, const QString& co
 {
     m_window.lst_covers()->set_titles(titles);
     m_window.lbl_count()->setText(count_caption);
+}
+
+void FrmMainHost::show_search_results(const QStringList& titles)
+{
+    m_window.lst_covers()->set_titles(titles);
+    m_window.cmb_letter()->hide();
+    m_window.txt_search()->show();
 }
 
 QStringList FrmMainHost::selected_cover_titles()

@@ -42,6 +42,7 @@ public:
     QString cover_section_letter() override;
     void clear_cover_titles() override;
     void show_cover_titles(const QStringList& titles, const QString& count_caption) override;
+    void show_search_results(const QStringList& titles) override;
     QStringList selected_cover_titles() override;
     void set_download_caption(const QString& text) override;
     QString download_caption() override;

@@ -56,6 +56,7 @@ public:
     QString cover_section_letter() override { return m_inner->cover_section_letter(); }
     void clear_cover_titles() override { m_inner->clear_cover_titles(); }
     void show_cover_titles(const QStringList& titles, const QString& count_caption) override { m_inner->show_cover_titles(titles, count_caption); }
+    void show_search_results(const QStringList& titles) override { m_inner->show_search_results(titles); }
     QStringList selected_cover_titles() override { return m_inner->selected_cover_titles(); }
     void set_download_caption(const QString& text) override { m_inner->set_download_caption(text); }
     QString download_caption() override { return m_inner->download_caption(); }

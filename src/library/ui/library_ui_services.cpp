@@ -1,11 +1,13 @@
 #include "library/ui/library_ui_services.h"
 
+#include "covers/cover_services.h"
 #include "library/library_provider.h"
 #include "library/library_services.h"
 #include "library/ui/batch.h"
 #include "library/ui/catalogue_update.h"
 #include "library/ui/downloads.h"
 #include "library/ui/frm_list.h"
+#include "library/ui/frm_needed.h"
 #include "library/ui/open_files.h"
 #include "library/ui/print_lists.h"
 #include "library/ui/uploads.h"
@@ -31,17 +33,29 @@ public:
     void show_history(const QString& kind) override { ::show_history(kind); }
     void show_new_covers() override { ::show_new_covers(); }
     void save_print_list(bool save_as) override { ::save_print_list(save_as); }
+    void show_needed_window() override { ::show_needed_window(); }
 };
 
 // The steps the downloads and the file opener hand over to: the batch
-// engine and the print lists; the wanted lists and the statistics keep the
-// base class's until they install their own.
+// engine, the print lists and the wanted list; the statistics keep the base
+// class's until they install their own.
 class LibraryWindowsServices final : public LibraryServices {
 public:
     void batch_next_cover() override { ::batch_next_cover(); }
     void print_step() override { ::print_step(); }
     void batch_advance() override { ::batch_advance(); }
     void read_print_list() override { ::read_print_list(); }
+    void open_needed_list() override { ::open_needed_list(); }
+    void roaming_fetched(bool ok) override { ::roaming_fetched(ok); }
+    void roaming_sent() override { ::roaming_sent(); }
+    void compare_needed_list(bool printed) override { ::compare_needed_list(printed); }
+};
+
+// The wanted-covers window's status bar for the transfer polls; the
+// statistics count as the base class does.
+class LibraryCoverServices final : public CoverLibraryServices {
+public:
+    void set_needed_status_text(const QString& text) override { ::set_needed_status_text(text); }
 };
 
 }  // namespace
@@ -50,5 +64,6 @@ void install_library_services()
 {
     Provider<LibraryProvider>::install(std::make_unique<LibraryWindowsProvider>());
     Provider<LibraryServices>::install(std::make_unique<LibraryWindowsServices>());
+    Provider<CoverLibraryServices>::install(std::make_unique<LibraryCoverServices>());
     register_batch_verbs();
 }

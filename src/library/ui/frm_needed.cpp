@@ -1,0 +1,954 @@
+#include "library/ui/frm_needed.h"
+
+#include "app/app_state.h"
+#include "app/guarded.h"
+#include "app/language.h"
+#include "app/log.h"
+#include "app/main_window_host.h"
+#include "app/mod_fileio.h"
+#include "app/mod_reg.h"
+#include "app/registry_keys.h"
+#include "app/request_values.h"
+#include "app/settings.h"
+#include "covers/cover_placement.h"
+#include "covers/cover_provider.h"
+#include "covers/cover_services.h"
+#include "covers/cover_types.h"
+#include "covers/print_wanted_list.h"
+#include "covers/ui/cover_windows.h"
+#include "covers/ui/frm_print.h"
+#include "covers/ui/layout_cover.h"
+#include "library/cover_list.h"
+#include "library/job_queue.h"
+#include "library/transfer_state.h"
+#include "library/ui/downloads.h"
+#include "library/ui/uploads.h"
+#include "platform/file_dialogs.h"
+#include "platform/folders.h"
+#include "platform/gui/place.h"
+#include "platform/prompter.h"
+#include "platform/twips.h"
+#include "preferences/preferences_provider.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QPointer<frm_needed> g_form;
+
+QString text(const char* key)
+{
+    return get_text(QString::fromLatin1(key));
+}
+
+QString quoted(const QString& s)
+{
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+// The window's design place (twips), kept where a saved value is no number.
+constexpr int k_design_left = 150;
+constexpr int k_design_top = 435;
+
+// The area below the menu bar: down to the status bar's lower edge.
+constexpr int k_client_width = 6135;
+constexpr int k_client_height = 4590;
+
+const QString k_roaming_name = QStringLiteral("roaming.zcn");
+
+// A saved place: absent reads as 0, a value that is no number leaves the
+// design place.
+int placement_value(const char* name, int design)
+{
+    QVariant value;
+    const RegRead read = reg_read_value(HKEY_CURRENT_USER, reg_keys::cover_needed, QString::fromLatin1(name), value);
+    if (read == RegRead::absent)
+        return 0;
+    if (read != RegRead::found)
+        return design;
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number) || std::fabs(number) > std::numeric_limits<std::int32_t>::max())
+        return design;
+    return static_cast<int>(std::nearbyint(number));
+}
+
+QTreeWidgetItem* make_item(const WantedRow& row)
+{
+    auto* item = new QTreeWidgetItem(QStringList{row.id, row.title, row.printed});
+    return item;
+}
+
+// The window's frame in the window area, or the window itself without one.
+QWidget* frame_of(frm_needed* w, QMdiSubWindow* sub)
+{
+    return sub ? static_cast<QWidget*>(sub) : static_cast<QWidget*>(w);
+}
+
+}  // namespace
+
+// ---- The window ----
+
+frm_needed& frm_needed::form()
+{
+    if (!g_form)
+        g_form = new frm_needed();
+    return *g_form;
+}
+
+frm_needed* frm_needed::existing()
+{
+    return g_form.data();
+}
+
+frm_needed::frm_needed()
+{
+    setObjectName(QStringLiteral("frm_needed"));
+    setWindowTitle(QStringLiteral("Covers Needed"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_menu_bar = new QMenuBar(this);
+    m_menu_bar->setObjectName(QStringLiteral("mnu_bar"));
+    // Inside the child window, never the desktop's global menu bar.
+    m_menu_bar->setNativeMenuBar(false);
+    layout->setMenuBar(m_menu_bar);
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("needed_client"));
+    m_client->setFixedSize(twips::to_px_qround(k_client_width), twips::to_px_qround(k_client_height));
+    layout->addWidget(m_client);
+
+    m_lst_needed = new QTreeWidget(m_client);
+    m_lst_needed->setObjectName(QStringLiteral("lst_needed"));
+    place(m_lst_needed, 120, 120, 5895, 2415);
+    m_lst_needed->setHeaderLabels({QStringLiteral("#"), QStringLiteral("DVD Cover Name"), QStringLiteral("Printed")});
+    m_lst_needed->setRootIsDecorated(false);
+    m_lst_needed->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lst_needed->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lst_needed->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lst_needed->setColumnWidth(0, twips::to_px_qround(615));
+    m_lst_needed->setColumnWidth(1, twips::to_px_qround(4080));
+    m_lst_needed->setColumnWidth(2, twips::to_px_qround(840));
+
+    m_label1 = new QLabel(QStringLiteral("ID"), m_client);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    place(m_label1, 120, 2760, 375, 255);
+    m_txt_id = new QLineEdit(m_client);
+    m_txt_id->setObjectName(QStringLiteral("txt_id"));
+    place(m_txt_id, 480, 2640, 615, 375);
+    m_label2 = new QLabel(QStringLiteral("TITLE"), m_client);
+    m_label2->setObjectName(QStringLiteral("Label2"));
+    m_label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    place(m_label2, 1200, 2760, 495, 255);
+    m_txt_needed = new QLineEdit(m_client);
+    m_txt_needed->setObjectName(QStringLiteral("txt_needed"));
+    place(m_txt_needed, 1800, 2640, 3495, 375);
+    m_cmd_add = new QPushButton(QStringLiteral("ADD"), m_client);
+    m_cmd_add->setObjectName(QStringLiteral("cmd_add"));
+    m_cmd_add->setAutoDefault(false);
+    place(m_cmd_add, 5400, 2640, 615, 375);
+    m_chk_exact = new QCheckBox(QStringLiteral("Find Exact Matches"), m_client);
+    m_chk_exact->setObjectName(QStringLiteral("chk_exact"));
+    place(m_chk_exact, 1800, 3120, 1815, 255);
+    m_chk_method = new QCheckBox(QStringLiteral("Load Matches"), m_client);
+    m_chk_method->setObjectName(QStringLiteral("chk_method"));
+    place(m_chk_method, 3720, 3120, 1455, 255);
+    m_progress = new QProgressBar(m_client);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setTextVisible(false);
+    place(m_progress, 120, 3480, 5895, 255);
+    m_lbl_loaded = new QLabel(QStringLiteral("Covers Needed Count:  0"), m_client);
+    m_lbl_loaded->setObjectName(QStringLiteral("lbl_loaded"));
+    place(m_lbl_loaded, 120, 3840, 3135, 255);
+    m_cmd_compare = new QPushButton(QStringLiteral("Compare"), m_client);
+    m_cmd_compare->setObjectName(QStringLiteral("cmd_compare"));
+    m_cmd_compare->setAutoDefault(false);
+    place(m_cmd_compare, 4560, 3840, 1455, 255);
+    m_status_bar = new QStatusBar(m_client);
+    m_status_bar->setObjectName(QStringLiteral("StatusBar1"));
+    m_status_bar->setSizeGripEnabled(false);
+    m_status_panel = new QLabel(m_status_bar);
+    m_status_panel->setObjectName(QStringLiteral("StatusBar1_panel1"));
+    m_status_bar->addWidget(m_status_panel, 1);
+    place(m_status_bar, 0, 4215, 6135, 375);
+
+    build_menus();
+
+    connect(m_cmd_add, &QPushButton::clicked, this, [this] { cmd_add_Click(); });
+    connect(m_cmd_compare, &QPushButton::clicked, this, [this] { cmd_compare_Click(); });
+    connect(m_lst_needed, &QTreeWidget::itemDoubleClicked, this, [this] { lst_needed_DblClick(); });
+    m_txt_id->installEventFilter(this);
+    m_txt_needed->installEventFilter(this);
+
+    // A fixed single border without minimise or maximise buttons.
+    m_sub = main_host().add_child_window(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                                   Qt::WindowCloseButtonHint);
+    if (m_sub) {
+        m_sub->setObjectName(QStringLiteral("frm_needed_frame"));
+        m_sub->hide();
+    }
+}
+
+frm_needed::~frm_needed() = default;
+
+QAction* frm_needed::add_item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!keys.isEmpty()) {
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        // The window's own widgets take the shortcut while it has the focus.
+        addAction(a);
+    }
+    return a;
+}
+
+void frm_needed::build_menus()
+{
+    QMenu* file = m_menu_bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnu_file"));
+    file->menuAction()->setObjectName(QStringLiteral("mnu_file"));
+    add_item(file, "mnu_reset", QStringLiteral("&Reset"), {});
+    file->addSeparator();
+    QAction* roam = add_item(file, "mnu_roam", QStringLiteral("Roaming List (Server Based)"), {});
+    roam->setCheckable(true);
+    file->addSeparator();
+    add_item(file, "mnu_open", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    add_item(file, "mnu_save", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    file->addSeparator();
+    add_item(file, "mnu_print", QStringLiteral("&Print List (Awaiting to Print)     "),
+             QKeySequence(Qt::CTRL | Qt::Key_P));
+    add_item(file, "mnu_phistory", QStringLiteral("Print List (Awaiting Removal)"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    file->addSeparator();
+    add_item(file, "mnu_exit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    QMenu* data = m_menu_bar->addMenu(QStringLiteral("&Data"));
+    data->setObjectName(QStringLiteral("mnu_data"));
+    data->menuAction()->setObjectName(QStringLiteral("mnu_data"));
+    QMenu* sorting = data->addMenu(QStringLiteral("&Sorting"));
+    sorting->setObjectName(QStringLiteral("mnu_sort"));
+    sorting->menuAction()->setObjectName(QStringLiteral("mnu_sort"));
+    for (const char* name : {"mnu_sort_number", "mnu_sort_printed", "mnu_sort_title"}) {
+        const QString n = QString::fromLatin1(name);
+        const QString caption = n.endsWith(QLatin1String("number"))    ? QStringLiteral("Sort By &Number")
+                                : n.endsWith(QLatin1String("printed")) ? QStringLiteral("Sort By &Printed")
+                                                                       : QStringLiteral("Sort By &Title");
+        add_item(sorting, name, caption, {})->setCheckable(true);
+    }
+    add_item(data, "mnu_remove", QStringLiteral("&Remove Printed"), {});
+
+    connect(item(QStringLiteral("mnu_reset")), &QAction::triggered, this, [this] { mnu_reset_Click(); });
+    connect(roam, &QAction::triggered, this, [this] { mnu_roam_Click(); });
+    connect(item(QStringLiteral("mnu_open")), &QAction::triggered, this, [this] { mnu_open_Click(); });
+    connect(item(QStringLiteral("mnu_save")), &QAction::triggered, this, [this] { mnu_save_Click(); });
+    connect(item(QStringLiteral("mnu_print")), &QAction::triggered, this, [this] { mnu_print_Click(); });
+    connect(item(QStringLiteral("mnu_phistory")), &QAction::triggered, this, [this] { mnu_phistory_Click(); });
+    connect(item(QStringLiteral("mnu_exit")), &QAction::triggered, this, [this] { mnu_exit_Click(); });
+    connect(item(QStringLiteral("mnu_sort_number")), &QAction::triggered, this,
+            [this] { sort_Click(QStringLiteral("Number")); });
+    connect(item(QStringLiteral("mnu_sort_printed")), &QAction::triggered, this,
+            [this] { sort_Click(QStringLiteral("Printed")); });
+    connect(item(QStringLiteral("mnu_sort_title")), &QAction::triggered, this,
+            [this] { sort_Click(QStringLiteral("Title")); });
+    connect(item(QStringLiteral("mnu_remove")), &QAction::triggered, this, [this] { mnu_remove_Click(); });
+}
+
+QAction* frm_needed::item(const QString& name) const
+{
+    for (QAction* a : m_menu_bar->findChildren<QAction*>())
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+void frm_needed::setup_form()
+{
+    setWindowTitle(text("22701"));
+    const auto set = [this](const char* name, const char* key) {
+        if (QAction* a = item(QString::fromLatin1(name)))
+            a->setText(text(key));
+    };
+    set("mnu_file", "22702");
+    set("mnu_reset", "22703");
+    set("mnu_roam", "22704");
+    set("mnu_open", "22705");
+    set("mnu_save", "22706");
+    set("mnu_exit", "22707");
+    set("mnu_data", "22708");
+    set("mnu_sort", "22709");
+    set("mnu_sort_number", "22710");
+    set("mnu_sort_title", "22711");
+    m_label1->setText(text("22712"));
+    m_label2->setText(text("22713"));
+    m_chk_exact->setText(text("22714"));
+    m_chk_method->setText(text("22715"));
+    m_lbl_loaded->setText(text("22716"));
+    m_cmd_add->setText(text("22717"));
+    m_cmd_compare->setText(text("21015"));
+}
+
+void frm_needed::set_modified(bool on)
+{
+    m_modified = on;
+    setProperty(k_asks_before_closing, on);
+}
+
+QString frm_needed::status_text() const
+{
+    return m_status_panel->text();
+}
+
+void frm_needed::set_status_text(const QString& t)
+{
+    m_status_panel->setText(t);
+}
+
+// ---- Rows ----
+
+QList<WantedRow> frm_needed::rows() const
+{
+    QList<WantedRow> out;
+    out.reserve(m_lst_needed->topLevelItemCount());
+    for (int i = 0; i < m_lst_needed->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* it = m_lst_needed->topLevelItem(i);
+        out.append({it->text(0), it->text(1), it->text(2)});
+    }
+    return out;
+}
+
+int frm_needed::row_count() const
+{
+    return m_lst_needed->topLevelItemCount();
+}
+
+void frm_needed::append_rows(const QList<WantedRow>& rows)
+{
+    QList<QTreeWidgetItem*> items;
+    for (const WantedRow& r : rows)
+        items.append(make_item(r));
+    m_lst_needed->addTopLevelItems(items);
+}
+
+void frm_needed::clear_rows()
+{
+    m_lst_needed->clear();
+}
+
+void frm_needed::show_count(const char* key)
+{
+    m_lbl_loaded->setText(text(key) + QStringLiteral(":  ") + QString::number(row_count()));
+}
+
+// ---- Placement, load and unload ----
+
+void frm_needed::move_to(int left, int top)
+{
+    frame_of(this, m_sub)->move(twips::to_px_qround(left), twips::to_px_qround(top));
+}
+
+int frm_needed::left_twips() const
+{
+    return static_cast<int>(twips::to_twips(m_sub ? m_sub->x() : x()));
+}
+
+int frm_needed::top_twips() const
+{
+    return static_cast<int>(twips::to_twips(m_sub ? m_sub->y() : y()));
+}
+
+void frm_needed::Form_Load()
+{
+    m_loaded = true;
+    setup_form();
+    item(QStringLiteral("mnu_roam"))->setChecked(settings.Roaming_User);
+    settings.Mode = cover_mode::dvd_full_cover;
+    settings.Case_Type = case_size::one_or_two;
+    guarded("layout cover", [] { cover_provider().layout_cover(); });
+    m_cmd_compare->setText(text("21015"));
+    if (m_sub)
+        m_sub->adjustSize();
+    move_to(placement_value("frm_left", k_design_left), placement_value("frm_top", k_design_top));
+    m_progress->setValue(0);
+    m_chk_exact->setChecked(settings.CN_Exact_Match);
+    m_chk_method->setChecked(settings.CN_Load);
+    set_modified(false);
+}
+
+void frm_needed::Form_Unload()
+{
+    reg_create_key(HKEY_CURRENT_USER, reg_keys::cover_needed);
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_needed, QStringLiteral("frm_top"), QString::number(top_twips()));
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_needed, QStringLiteral("frm_left"),
+                  QString::number(left_twips()));
+    batch_from_wanted = false;
+    m_loaded = false;
+    // Nothing is left to ask about once the window is gone.
+    set_modified(false);
+    frame_of(this, m_sub)->hide();
+    guarded("clear cover", [] { clear_cover(); });
+}
+
+void frm_needed::show_emptied()
+{
+    if (!m_loaded)
+        Form_Load();
+    if (frm_cover* cover = active_cover)
+        (cover->sub_window() ? static_cast<QWidget*>(cover->sub_window()) : cover)->hide();
+    clear_rows();
+    m_txt_id->clear();
+    m_txt_needed->clear();
+    m_cmd_compare->setText(text("21015"));
+    show();
+    if (m_sub) {
+        m_sub->show();
+        main_host().activate_child_window(m_sub);
+    }
+    raise();
+    activateWindow();
+    m_lst_needed->setFocus(Qt::OtherFocusReason);
+}
+
+bool frm_needed::ask_before_closing()
+{
+    if (!m_modified || row_count() == 0)
+        return true;
+    const PromptAnswer answer = prompter().message(
+        QStringLiteral("The Covers Needed list has changed. Save it before the window closes?"),
+        PromptButtons::yes_no_cancel, PromptIcon::question, windowTitle());
+    if (answer == PromptAnswer::cancel)
+        return false;
+    if (answer == PromptAnswer::no)
+        return true;
+    m_closing = false;
+    do_save();
+    // A roaming send goes on without the window; a local save that wrote
+    // nothing keeps it.
+    return !m_modified || settings.Roaming_User;
+}
+
+void frm_needed::closeEvent(QCloseEvent* event)
+{
+    if (!m_loaded) {
+        event->accept();
+        return;
+    }
+    if (!ask_before_closing()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void frm_needed::mnu_exit_Click()
+{
+    if (m_sub)
+        m_sub->close();
+    else
+        close();
+}
+
+// ---- Rows by hand ----
+
+void frm_needed::cmd_add_Click()
+{
+    const QString title = m_txt_needed->text();
+    if (title.isEmpty())
+        return;
+    if (!needed_title_writable(title)) {
+        prompter().message(QStringLiteral("This title cannot be kept in a Covers Needed file: a title with a comma, "
+                                          "or one that begins with a blank or a double quote, may not hold a "
+                                          "double quote."),
+                           PromptButtons::ok, PromptIcon::warning);
+        return;
+    }
+    if (row_count() >= k_wanted_rows_max) {
+        prompter().message(QStringLiteral("The Covers Needed list is full (%1 covers).").arg(k_wanted_rows_max),
+                           PromptButtons::ok, PromptIcon::warning);
+        return;
+    }
+    if (m_txt_id->text().isEmpty())
+        m_txt_id->setText(QStringLiteral("1"));
+    const QString id = m_txt_id->text();
+    QTreeWidgetItem* row = make_item({id, title, QStringLiteral("False")});
+    m_lst_needed->addTopLevelItem(row);
+
+    bool ok = false;
+    const double number = id.trimmed().toDouble(&ok);
+    if (ok && std::isfinite(number) && std::fabs(number) < 1e15)
+        m_txt_id->setText(QString::number(static_cast<qint64>(std::floor(number)) + 1));
+
+    m_txt_needed->clear();
+    m_lst_needed->clearSelection();
+    m_lst_needed->setCurrentItem(row);
+    row->setSelected(true);
+    m_lst_needed->scrollToItem(row);
+    show_count("22716");
+    set_modified(true);
+}
+
+void frm_needed::txt_id_GotFocus()
+{
+    m_txt_id->clear();
+}
+
+void frm_needed::txt_id_Enter()
+{
+    m_txt_needed->setFocus(Qt::OtherFocusReason);
+}
+
+void frm_needed::txt_needed_Enter()
+{
+    cmd_add_Click();
+    set_modified(true);
+}
+
+bool frm_needed::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_txt_id && event->type() == QEvent::FocusIn) {
+        txt_id_GotFocus();
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_txt_id) {
+                txt_id_Enter();
+                return true;
+            }
+            if (watched == m_txt_needed) {
+                txt_needed_Enter();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm_needed::lst_needed_DblClick()
+{
+    const QList<QTreeWidgetItem*> selected = m_lst_needed->selectedItems();
+    for (QTreeWidgetItem* it : selected) {
+        delete it;
+        set_modified(true);
+    }
+    show_count("22716");
+}
+
+void frm_needed::sort_Click(const QString& word)
+{
+    const QString own = QStringLiteral("mnu_sort_") + word.toLower();
+    QAction* mine = item(own);
+    const bool on = !mine->isChecked();
+    for (const char* name : {"mnu_sort_number", "mnu_sort_printed", "mnu_sort_title"})
+        item(QString::fromLatin1(name))->setChecked(false);
+    mine->setChecked(on);
+    if (!on) {
+        settings.Sorting = QStringLiteral("None");
+        return;
+    }
+    settings.Sorting = word;
+    const int column = word == QLatin1String("Number") ? 0 : word == QLatin1String("Title") ? 1 : 2;
+    // Once, by the column's text; rows added later go at the end.
+    m_lst_needed->sortItems(column, Qt::AscendingOrder);
+}
+
+void frm_needed::mnu_roam_Click()
+{
+    // The item checks itself when triggered.
+    settings.Roaming_User = item(QStringLiteral("mnu_roam"))->isChecked();
+}
+
+void frm_needed::mnu_reset_Click()
+{
+    open_path.clear();
+    m_file_name.clear();
+    clear_rows();
+    m_chk_exact->setChecked(settings.CN_Exact_Match);
+    m_chk_method->setChecked(settings.CN_Load);
+    m_txt_id->clear();
+    m_txt_needed->clear();
+    show_count("21030");
+    m_cmd_compare->setText(text("21015"));
+}
+
+void frm_needed::mnu_open_Click()
+{
+    set_modified(false);
+    do_open();
+}
+
+void frm_needed::mnu_save_Click()
+{
+    do_save();
+}
+
+// ---- Files ----
+
+void frm_needed::do_open()
+{
+    if (!settings.Roaming_User) {
+        open_needed_list();
+        return;
+    }
+    // The password is only tested here, never shown or logged.
+    if (settings.FTP_Host.isEmpty() || settings.FTP_Username.isEmpty() || settings.FTP_Password.isEmpty()) {
+        if (prompter().message(QStringLiteral("FTP server path is not setup.  Setup now?"), PromptButtons::yes_no,
+                               PromptIcon::question) == PromptAnswer::yes)
+            preferences_provider().show_options(main_host().dialog_owner());
+        return;
+    }
+    set_status_text(text("22718"));
+    add_log(text("22719"), 1);
+    // An old result would end the fetch at once.
+    varevu::delete_request_values({"get_success"});
+    varevu::write_request_value(QStringLiteral("covers_needed"), QStringLiteral("Retrieve"));
+    if (!start_varevu()) {
+        varevu::delete_request_values({"covers_needed"});
+        set_status_text(QStringLiteral("Download Failed"));
+        add_log(QStringLiteral("Failed to Retrieve Covers Needed List"), 1);
+        return;
+    }
+    start_download_poll();
+}
+
+void frm_needed::do_save()
+{
+    if (!settings.Roaming_User) {
+        save_needed_list_as();
+        return;
+    }
+    set_status_text(text("22720"));
+    add_log(text("22721"), 1);
+    send_roaming_copy();
+}
+
+bool frm_needed::send_roaming_copy()
+{
+    if (row_count() == 0) {
+        set_status_text(QStringLiteral("No Data to Save"));
+        add_log(QStringLiteral("The Covers Needed list is empty: nothing was sent to the server"), 1);
+        return false;
+    }
+    if (!write_needed_list(roaming_list_path())) {
+        set_status_text(QStringLiteral("Upload Failed"));
+        return false;
+    }
+    varevu::delete_request_values({"upload_success"});
+    varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("Covers_Needed"));
+    varevu::write_request_value(QStringLiteral("covers_needed"), QStringLiteral("Upload"));
+    if (!start_varevu()) {
+        varevu::delete_request_values({"file_type", "covers_needed"});
+        set_status_text(QStringLiteral("Upload Failed"));
+        add_log(QStringLiteral("Failed to Upload List to Server"), 1);
+        return false;
+    }
+    start_upload_poll();
+    return true;
+}
+
+// ---- Compare ----
+
+void frm_needed::cmd_compare_Click()
+{
+    compare_needed_list(m_cmd_compare->text() == text("21061"));
+}
+
+void frm_needed::compare_needed_list(bool update)
+{
+    if (m_file_name.isEmpty()) {
+        if (m_modified)
+            do_save();
+        else
+            prompter().message(text("21022"), PromptButtons::ok);
+        return;
+    }
+    if (row_count() == 0) {
+        prompter().message(QStringLiteral("No Data to Save"), PromptButtons::ok);
+        return;
+    }
+    const auto save = [this] {
+        if (write_needed_list(m_file_name)) {
+            set_modified(false);
+            add_log(text("21023") + QLatin1Char(' ') + quoted(m_file_name), 1);
+        }
+    };
+    if (!update) {
+        save();
+        run_needed_compare();
+        return;
+    }
+    run_needed_compare();
+    save();
+    m_cmd_compare->setText(text("21015"));
+}
+
+void frm_needed::run_needed_compare()
+{
+    if (row_count() == 0) {
+        prompter().message(QStringLiteral("No Data to Save"), PromptButtons::ok);
+        return;
+    }
+    const QString caption = m_cmd_compare->text();
+    if (caption == text("21015")) {
+        batch_from_wanted = true;
+        queue_or_show_matches(m_chk_exact->isChecked(), m_chk_method->isChecked());
+        frame_of(this, m_sub)->hide();
+        if (frm_cover* cover = active_cover)
+            guarded("show cover", [cover] { cover->show_window(); });
+        m_progress->setValue(0);
+    } else if (caption == text("21061")) {
+        mark_printed_rows();
+        if (m_chk_exact->isChecked())
+            m_lbl_loaded->setText(QStringLiteral("Covers Needed Count:  ") + QString::number(row_count()));
+    }
+}
+
+void frm_needed::queue_or_show_matches(bool exact, bool load)
+{
+    guarded("clear cover", [] { clear_cover(); });
+    if (load) {
+        // The matches are catalogue covers for a multi-print.
+        guarded("mark multi-print", [] {
+            if (QAction* a = main_host().menu_item(QStringLiteral("mnu_view_multiprint")))
+                a->setChecked(true);
+        });
+        settings.MultiPrint = true;
+        settings.Downloads = true;
+        guarded("apply work mode", [] { main_host().apply_work_mode(); });
+        guarded("open multi window", [] { main_host().open_multi_window(); });
+        main_host().clear_multi_rows();
+        queue_count = 0;
+    }
+    const QList<WantedRow> wanted = rows();
+    m_progress->setMaximum(static_cast<int>(wanted.size()));
+    m_progress->setValue(0);
+    const QStringList matches =
+        find_needed_matches(wanted, title_tables.cover_titles, exact, [this] {
+            m_progress->setValue(m_progress->value() + 1);
+            repaint();
+        });
+    int listed = 0;
+    if (load) {
+        for (const QString& title : matches) {
+            const int row = add_job(title, title);
+            if (row == 0) {
+                main_host().set_status_text(text("21129"));
+                add_log(text("21129"), 2);
+                break;
+            }
+            main_host().add_multi_row(title, row);
+        }
+        listed = main_host().multi_row_count();
+        if (listed > 0)
+            guarded("sync queue", [] { main_host().sync_multi_queue(); });
+    } else {
+        main_host().show_search_results(matches);
+        listed = static_cast<int>(matches.size());
+    }
+    if (listed > 0)
+        add_log(text("21024") + QLatin1Char(' ') + quoted(QString::number(listed)) + QLatin1Char(' ') +
+                    text(exact ? "21026" : "21025"),
+                1);
+}
+
+void frm_needed::mark_printed_rows()
+{
+    QStringList printed;
+    const int lines = main_host().multi_row_count();
+    const QString done = text("21031");
+    for (int line = 1; line <= lines; ++line)
+        if (main_host().multi_row_status(line).value_or(QString()) == done)
+            printed << main_host().multi_row_title(line).value_or(QString());
+    QList<WantedRow> list = rows();
+    for (const int index : ::mark_printed_rows(list, printed)) {
+        add_log(text("21032") + QLatin1Char(' ') + quoted(list.at(index).title) + QLatin1Char(' ') + text("21033"), 1);
+        if (QTreeWidgetItem* it = m_lst_needed->topLevelItem(index))
+            it->setText(2, QStringLiteral("True"));
+    }
+}
+
+void frm_needed::mnu_remove_Click()
+{
+    QList<WantedRow> list = rows();
+    const QStringList removed = ::remove_printed_rows(list);
+    if (removed.isEmpty())
+        return;
+    const QString path = folders::app_path() + QStringLiteral("/cn_printed.txt");
+    for (const QString& title : removed) {
+        add_log(text("21032") + QLatin1Char(' ') + quoted(title) + QLatin1Char(' ') + text("21033"), 1);
+        append_text_line(title, path);
+    }
+    clear_rows();
+    append_rows(list);
+}
+
+void frm_needed::print_list(bool printed)
+{
+    print_list_mode = printed;
+    print_text = needed_print_text(rows(), printed);
+    // The file keeps the last list built; cn_printed.txt stays the removed
+    // titles' own.
+    write_text_file(folders::app_path() + QStringLiteral("/cn_print_list.txt"), print_text);
+    printing_list = true;
+    previewing = false;
+    frm_print& dialog = frm_print::form();
+    dialog.set_caption(text("23001"));
+    dialog.show_modal();
+}
+
+void frm_needed::mnu_print_Click()
+{
+    print_list(false);
+}
+
+void frm_needed::mnu_phistory_Click()
+{
+    print_list(true);
+}
+
+// ---- The free functions ----
+
+QString roaming_list_path()
+{
+    return folders::app_path() + QLatin1Char('/') + k_roaming_name;
+}
+
+bool write_needed_list(const QString& path)
+{
+    frm_needed* w = frm_needed::existing();
+    if (path.isEmpty() || !w || w->row_count() == 0)
+        return false;
+    if (write_text_file(path, needed_list_text(w->rows())))
+        return true;
+    prompter().message(QStringLiteral("Failed to Save to Destination Path"), PromptButtons::ok, PromptIcon::warning);
+    add_log(QStringLiteral("Failed to Save the Covers Needed List to ") + quoted(path), 1);
+    return false;
+}
+
+void read_needed_list(const QString& path)
+{
+    if (!file_exists(path)) {
+        prompter().message(QStringLiteral("File Not Found"), PromptButtons::ok);
+        return;
+    }
+    frm_needed& w = frm_needed::form();
+    NeededListRead read = read_needed_list_text(read_text_file(path));
+    const int room = k_wanted_rows_max - w.row_count();
+    if (read.rows.size() > room) {
+        read.rows.resize(std::max(room, 0));
+        add_log(QStringLiteral("The Covers Needed list is full: the rest of ") + quoted(path) +
+                    QStringLiteral(" was not read"),
+                1);
+    }
+    w.append_rows(read.rows);
+    if (read.rest_unread)
+        add_log(QStringLiteral("The rest of ") + quoted(path) + QStringLiteral(" could not be read"), 1);
+    if (!read.completed)
+        return;
+    add_log(text("21027") + QLatin1Char(' ') + quoted(path) + QLatin1Char(' ') + text("21028") + QLatin1Char(' ') +
+                quoted(QString::number(w.row_count())) + QLatin1Char(' ') + text("21029"),
+            1);
+    w.show_count("21030");
+}
+
+void open_needed_list()
+{
+    frm_needed& w = frm_needed::form();
+    if (!open_path.isEmpty()) {
+        w.set_file_name(open_path);
+    } else {
+        FileDialogRequest request;
+        request.filter = qt_filter(QStringLiteral("Jacketeer ") + text("21029") +
+                                   QStringLiteral("(*.zcn)|*.zcn|All Files (*.*)|*.*"));
+        request.initial_dir = folders::app_path();
+        const std::optional<QString> chosen = file_dialogs().open_file(request);
+        if (!chosen || chosen->isEmpty())
+            return;
+        w.set_file_name(*chosen);
+    }
+    if (w.file_name().isEmpty())
+        return;
+    read_needed_list(w.file_name());
+}
+
+bool save_needed_list_as()
+{
+    frm_needed& w = frm_needed::form();
+    FileDialogRequest request;
+    request.filter = qt_filter(QStringLiteral("Jacketeer Covers Needed(*.zcn)|*.zcn|All Files (*.*)|*.*"));
+    request.initial_dir = folders::app_path();
+    const std::optional<QString> chosen = file_dialogs().save_file(request);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    w.set_file_name(*chosen);
+    if (!write_needed_list(*chosen))
+        return false;
+    w.set_modified(false);
+    return true;
+}
+
+void show_needed_window()
+{
+    frm_needed& w = frm_needed::form();
+    w.show_emptied();
+    // A new list asks for its own file rather than saving over the last one.
+    w.set_file_name(QString());
+}
+
+void roaming_fetched(bool ok)
+{
+    if (ok)
+        read_needed_list(roaming_list_path());
+}
+
+void roaming_sent()
+{
+    // Varevu leaves the request behind.
+    varevu::delete_request_values({"covers_needed"});
+    if (transfer_result == QLatin1String("True"))
+        if (frm_needed* w = frm_needed::existing())
+            w->set_modified(false);
+}
+
+void compare_needed_list(bool update)
+{
+    frm_needed& w = frm_needed::form();
+    if (update) {
+        // The end of a multi-print brings the window back in its Update
+        // List state.
+        w.cmd_compare()->setText(text("21061"));
+        if (frm_cover* cover = active_cover)
+            (cover->sub_window() ? static_cast<QWidget*>(cover->sub_window()) : cover)->hide();
+        w.show();
+        if (QMdiSubWindow* sub = w.frame()) {
+            sub->show();
+            main_host().activate_child_window(sub);
+        }
+    }
+    w.compare_needed_list(update);
+}
+
+void set_needed_status_text(const QString& t)
+{
+    if (frm_needed* w = frm_needed::existing())
+        w->set_status_text(t);
+}

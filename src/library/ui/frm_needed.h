@@ -1,0 +1,184 @@
+#pragma once
+// The wanted-covers window: the user's numbered list of covers he still
+// wants, as a child window of the main window. He types rows in, removes
+// them by a double click, sorts them once, opens and saves the list as a
+// ".zcn" file or as the roaming copy on his own FTP account (through
+// Varevu), compares it with the catalogue, and marks, removes and prints the
+// printed rows.
+//
+// One window for the whole run, made at its first use (form()); closing it
+// hides it and saves its place, the next show loads it again. Places are
+// twips (15 to the screen pixel), in the area below the window's menu bar.
+
+#include "library/needed_list.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMdiSubWindow;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTreeWidget;
+
+class frm_needed : public QWidget {
+    Q_OBJECT
+
+public:
+    // The window, made (not loaded, not shown) on first use.
+    static frm_needed& form();
+    // The window when it has been made and still lives; nullptr otherwise.
+    static frm_needed* existing();
+
+    ~frm_needed() override;
+
+    // The list was changed since it was loaded or opened. While it is set
+    // the window asks before it closes.
+    bool modified() const { return m_modified; }
+    void set_modified(bool on);
+
+    // Captions from the language texts.
+    void setup_form();
+    // File > Open and File > Save: the local file or, with Roaming_User
+    // set, the roaming copy through Varevu.
+    void do_open();
+    void do_save();
+
+    // ---- The list ----
+    QList<WantedRow> rows() const;
+    int row_count() const;
+    void append_rows(const QList<WantedRow>& rows);
+    void clear_rows();
+    // The file the list was opened from or saved to; empty for none.
+    QString file_name() const { return m_file_name; }
+    void set_file_name(const QString& path) { m_file_name = path; }
+    // The count label's text: caption key, a colon, two blanks, the rows.
+    void show_count(const char* key);
+
+    // ---- Steps of the window ----
+    void Form_Load();
+    // Saves the place, ends the wanted-list cycle, hides the window and
+    // clears the cover and job state. Asks nothing.
+    void Form_Unload();
+    // Loads the window when it is not, empties it and shows it.
+    void show_emptied();
+    bool loaded() const { return m_loaded; }
+
+    void cmd_add_Click();
+    void txt_id_GotFocus();
+    void txt_id_Enter();
+    void txt_needed_Enter();
+    void lst_needed_DblClick();
+    void cmd_compare_Click();
+    void mnu_reset_Click();
+    void mnu_roam_Click();
+    void mnu_open_Click();
+    void mnu_save_Click();
+    void mnu_print_Click();
+    void mnu_phistory_Click();
+    // File > Exit: the close step (Save, Discard or Cancel while modified).
+    void mnu_exit_Click();
+    // "Number", "Printed" or "Title".
+    void sort_Click(const QString& word);
+    void mnu_remove_Click();
+
+    // Compare and the step after a multi-print (update true).
+    void compare_needed_list(bool update);
+    void run_needed_compare();
+    // Marks the rows of the printed lines of the multi window.
+    void mark_printed_rows();
+
+    // The close step: false when the user keeps the window (Cancel, or a
+    // Save that wrote nothing).
+    bool ask_before_closing();
+
+    // ---- Controls ----
+    QTreeWidget* lst_needed() const { return m_lst_needed; }
+    QLineEdit* txt_id() const { return m_txt_id; }
+    QLineEdit* txt_needed() const { return m_txt_needed; }
+    QPushButton* cmd_add() const { return m_cmd_add; }
+    QCheckBox* chk_exact() const { return m_chk_exact; }
+    QCheckBox* chk_method() const { return m_chk_method; }
+    QProgressBar* progress() const { return m_progress; }
+    QLabel* lbl_loaded() const { return m_lbl_loaded; }
+    QPushButton* cmd_compare() const { return m_cmd_compare; }
+    QLabel* Label1() const { return m_label1; }
+    QLabel* Label2() const { return m_label2; }
+    QWidget* client() const { return m_client; }
+    QMenuBar* menu_bar() const { return m_menu_bar; }
+    QString status_text() const;
+    void set_status_text(const QString& text);
+    // A menu item by its name (mnu_open ...); nullptr when none.
+    QAction* item(const QString& name) const;
+    QMdiSubWindow* frame() const { return m_sub; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frm_needed();
+    void build_menus();
+    QAction* add_item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys);
+    void move_to(int left_twips, int top_twips);
+    int left_twips() const;
+    int top_twips() const;
+    void print_list(bool printed);
+    void queue_or_show_matches(bool exact, bool load);
+    // Sends the roaming copy; false when nothing was sent.
+    bool send_roaming_copy();
+
+    bool m_loaded = false;
+    bool m_modified = false;
+    bool m_closing = false;
+    QString m_file_name;
+    QMdiSubWindow* m_sub = nullptr;
+    QMenuBar* m_menu_bar = nullptr;
+    QWidget* m_client = nullptr;
+    QTreeWidget* m_lst_needed = nullptr;
+    QLabel* m_label1 = nullptr;
+    QLineEdit* m_txt_id = nullptr;
+    QLabel* m_label2 = nullptr;
+    QLineEdit* m_txt_needed = nullptr;
+    QPushButton* m_cmd_add = nullptr;
+    QCheckBox* m_chk_exact = nullptr;
+    QCheckBox* m_chk_method = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_lbl_loaded = nullptr;
+    QPushButton* m_cmd_compare = nullptr;
+    QStatusBar* m_status_bar = nullptr;
+    QLabel* m_status_panel = nullptr;
+};
+
+// The roaming copy's file: "roaming.zcn" in the program folder.
+QString roaming_list_path();
+
+// Writes the window's rows to path (nothing for an empty path or no rows):
+// true when the file was written. A failed write shows a message and logs
+// it.
+bool write_needed_list(const QString& path);
+// Appends the rows of the file at path to the window's list ("File Not
+// Found" when it is missing), logs the read and shows the total.
+void read_needed_list(const QString& path);
+// Local open: open_path when it is set, else the Open dialog.
+void open_needed_list();
+// Local save through the Save dialog; true when the file was written.
+bool save_needed_list_as();
+
+// Tools > Covers Needed and File > New > Cover Needed Project: the window
+// shown emptied, with no current file.
+void show_needed_window();
+
+// The services the rest of the program reaches the window by.
+void roaming_fetched(bool ok);
+void roaming_sent();
+void compare_needed_list(bool update);
+void set_needed_status_text(const QString& text);
