@@ -29,8 +29,9 @@ struct WantedRow {
 inline constexpr int k_wanted_rows_max = 32767;
 
 // The file's text for the rows; empty for no rows. A title that holds a
-// comma, or begins with a blank or a double quote, is written in double
-// quotes so that it reads back whole; every other field as it stands.
+// comma (or a line end), or begins with a blank or a double quote, is
+// written in double quotes so that it reads back whole; every other field
+// as it stands.
 QString needed_list_text(const QList<WantedRow>& rows);
 
 // False for a title the file cannot carry: one that must be quoted (see
@@ -53,7 +54,9 @@ struct NeededListRead {
 // (an id that is no number within the 16-bit range, the text ending inside
 // a record) before it took any row, again as records of two fields (id,
 // title; printed "False"). Ids are written back in decimal; an id with a
-// fraction is rounded half to even ("007" gives "7", "2.7" gives "3").
+// fraction is rounded half to even ("007" gives "7", "2.7" gives "3"); an
+// empty id is no number. One read takes at most k_wanted_rows_max rows: a
+// pass that reaches that many stops there as at a record it cannot read.
 NeededListRead read_needed_list_text(const QString& text);
 
 // The text filled to four characters: blanks removed, one to three zeros in
@@ -62,8 +65,10 @@ NeededListRead read_needed_list_text(const QString& text);
 QString pad4(const QString& text);
 
 // The printable list of the rows whose printed flag is "True" (printed) or
-// "False" (not printed): two CR LF, the heading "Count |  ID NUMBER  |
-// TITLE ", a rule of 57 underscores, then one numbered line per row.
+// "False" (not printed): two CR LF; the heading (31 characters, ending in a
+// blank) "Count |  ID NUMBER  |    TITLE "; a rule of 57 underscores; then
+// one line per row: its running number and its id each through pad4, and
+// its title.
 QString needed_print_text(const QList<WantedRow>& rows, bool printed);
 
 // Marks, for each printed title in order, the first row whose title equals
