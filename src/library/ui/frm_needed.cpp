@@ -557,7 +557,8 @@ void frm_needed::sort_Click(const QString& word)
 {
     const QString own = QStringLiteral("mnu_sort_") + word.toLower();
     QAction* mine = item(own);
-    const bool on = !mine->isChecked();
+    // The item's own mark has toggled by the time its handler runs.
+    const bool on = mine->isChecked();
     for (const char* name : {"mnu_sort_number", "mnu_sort_printed", "mnu_sort_title"})
         item(QString::fromLatin1(name))->setChecked(false);
     mine->setChecked(on);
@@ -726,14 +727,17 @@ void frm_needed::queue_or_show_matches(bool exact, bool load)
 {
     guarded("clear cover", [] { clear_cover(); });
     if (load) {
-        // The matches are catalogue covers for a multi-print.
+        // The matches are catalogue covers for a multi-print; the side pane
+        // changes (and reads its catalogue again) only when the mode does.
         guarded("mark multi-print", [] {
             if (QAction* a = main_host().menu_item(QStringLiteral("mnu_view_multiprint")))
                 a->setChecked(true);
         });
-        settings.MultiPrint = true;
-        settings.Downloads = true;
-        guarded("apply work mode", [] { main_host().apply_work_mode(); });
+        if (!settings.MultiPrint || !settings.Downloads) {
+            settings.MultiPrint = true;
+            settings.Downloads = true;
+            guarded("apply work mode", [] { main_host().apply_work_mode(); });
+        }
         guarded("open multi window", [] { main_host().open_multi_window(); });
         main_host().clear_multi_rows();
         queue_count = 0;

@@ -86,7 +86,8 @@ public:
     void mnu_phistory_Click();
     // File > Exit: the close step (Save, Discard or Cancel while modified).
     void mnu_exit_Click();
-    // "Number", "Printed" or "Title".
+    // "Number", "Printed" or "Title", after the item's own check mark has
+    // toggled (as choosing it does).
     void sort_Click(const QString& word);
     void mnu_remove_Click();
 
