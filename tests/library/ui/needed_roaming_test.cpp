@@ -1,0 +1,211 @@
+// The roaming copy of the wanted list: File > Save and File > Open of the
+// wanted-covers window with Roaming List ticked, sent and fetched by the
+// real varevu to and from the user's own account on a local FTP server.
+
+#include "app/settings.h"
+#include "library/ui/downloads.h"
+#include "library/ui/frm_needed.h"
+#include "library/ui/library_ui_fixture.h"
+#include "library/ui/uploads.h"
+#include "platform/launcher.h"
+#include "platform/test_mode.h"
+#include "support/env_guard.h"
+#include "support/file_contents.h"
+#include "support/local_servers.h"
+#include "support/recording_launcher.h"
+#include "support/site_files.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+const QString k_roamer = "roamer";
+const QString k_password = "roam-secret-789";
+const QString k_prefix = "jd_";
+
+class NeededRoaming : public LibraryUiFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryUiFixture::SetUp();
+        env.set("JACKETEER_TEST_LOG", root.root() + "/test.log");
+        test_mode::reset();
+        server = std::make_unique<LocalFtpServer>(root.root() + "/ftp",
+                                                  QList<FtpAccount>{{k_roamer, k_password, "roamer"}});
+        ASSERT_TRUE(server->running()) << server->error().toStdString();
+        write_site(root, {{"main_web_host", dead_host()}, {"second_web_host", dead_host()}});
+        use_account(k_password);
+        settings.Roaming_User = true;
+        set_launcher(&tracking);
+    }
+
+    void TearDown() override
+    {
+        for (const qint64 pid : tracking.started)
+            if (process_still_running(pid))
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+        LibraryUiFixture::TearDown();
+        env.restore();
+        test_mode::reset();
+    }
+
+    // The account in the settings the program holds and in the file
+    // varevu reads.
+    void use_account(const QString& password)
+    {
+        settings.FTP_Host = server->host();
+        settings.FTP_Username = k_roamer;
+        settings.FTP_Password = password;
+        settings.FTP_Path = QString();
+        settings.FTP_Prefix = k_prefix;
+        write_settings("[SETTINGS]\r\nMode=DVD Full Cover\r\n\r\n[FTP_INFORMATION]\r\nFTP_Host=" + server->host() +
+                       "\r\nFTP_Username=" + k_roamer + "\r\nFTP_Password=" + password +
+                       "\r\nFTP_Path=\r\nFTP_Prefix=" + k_prefix + "\r\nRoaming_User=True\r\n");
+    }
+
+    frm_needed& open_window()
+    {
+        menu("mnu_tool_cneeded")->trigger();
+        return frm_needed::form();
+    }
+
+    static void add(frm_needed& w, const QString& id, const QString& title)
+    {
+        w.txt_id()->setText(id);
+        w.txt_needed()->setText(title);
+        w.cmd_add()->click();
+    }
+
+    static QStringList titles(const frm_needed& w)
+    {
+        QStringList out;
+        for (int i = 0; i < w.lst_needed()->topLevelItemCount(); ++i)
+            out << w.lst_needed()->topLevelItem(i)->text(1);
+        return out;
+    }
+
+    QString remote_copy() const { return server->home("roamer") + "/" + k_prefix + "roaming.zcn"; }
+
+    void save_and_wait(frm_needed& w)
+    {
+        w.item("mnu_save")->trigger();
+        ASSERT_TRUE(upload_poll_active());
+        ASSERT_TRUE(run_until([] { return !upload_poll_active(); }, 20000));
+    }
+
+    void open_and_wait(frm_needed& w)
+    {
+        w.item("mnu_open")->trigger();
+        ASSERT_TRUE(download_poll_active());
+        ASSERT_TRUE(run_until([] { return !download_poll_active(); }, 20000));
+    }
+
+    // Every line the program logged, in its window and in the test log.
+    QString all_logs() const { return log_rows().join("\n") + "\n" + read_text(root.root() + "/test.log"); }
+
+    EnvGuard env;
+    TrackingLauncher tracking;
+    std::unique_ptr<LocalFtpServer> server;
+};
+
+TEST_F(NeededRoaming, SaveSendsTheListAndOpenFetchesItBack)
+{
+    frm_needed& w = open_window();
+    add(w, "12", "Alien");
+    add(w, "", "Brazil, the Director's Cut");
+    ASSERT_TRUE(w.modified());
+    // A result left from before must not end the send at once.
+    set_value("upload_success", "False");
+    save_and_wait(w);
+    EXPECT_EQ(w.status_text(), "Uploaded Successfully");
+    const QByteArray list = "12,Alien,False\r\n1,\"Brazil, the Director's Cut\",False\r\n";
+    EXPECT_EQ(read_bytes(remote_copy()), list);
+    EXPECT_EQ(read_bytes(roaming_list_path()), list);
+    EXPECT_FALSE(w.modified());
+    EXPECT_TRUE(log_rows().contains(text("22721")));
+    EXPECT_TRUE(log_rows().contains("Successfully Uploaded List to Server"));
+    EXPECT_EQ(value("covers_needed"), std::nullopt);
+    EXPECT_EQ(tracking.started.size(), 1);
+
+    w.item("mnu_reset")->trigger();
+    QFile::remove(roaming_list_path());
+    set_value("get_success", "False");
+    open_and_wait(w);
+    EXPECT_EQ(w.status_text(), "Retrieved Successfully");
+    EXPECT_EQ(titles(w), (QStringList{"Alien", "Brazil, the Director's Cut"}));
+    EXPECT_TRUE(log_rows().contains(text("22719")));
+    EXPECT_TRUE(log_rows().contains("Successfully Retrieved Covers Needed List"));
+    // The roaming commands leave the current file as it was.
+    EXPECT_TRUE(w.file_name().isEmpty());
+    EXPECT_EQ(tracking.started.size(), 2);
+    EXPECT_FALSE(all_logs().contains(k_password));
+}
+
+TEST_F(NeededRoaming, AWrongPasswordFailsBothWays)
+{
+    frm_needed& w = open_window();
+    add(w, "1", "Alien");
+    use_account("not-the-password");
+    save_and_wait(w);
+    EXPECT_EQ(w.status_text(), "Upload Failed");
+    EXPECT_TRUE(log_rows().contains("Failed to Upload List to Server"));
+    EXPECT_FALSE(QFile::exists(remote_copy()));
+    EXPECT_TRUE(w.modified());
+
+    open_and_wait(w);
+    EXPECT_EQ(w.status_text(), "Download Failed");
+    EXPECT_TRUE(log_rows().contains("Failed to Retrieve Covers Needed List"));
+    EXPECT_EQ(titles(w), QStringList{"Alien"});
+    EXPECT_FALSE(all_logs().contains("not-the-password"));
+}
+
+TEST_F(NeededRoaming, OpenWithoutAnAccountAsksAndStartsNothing)
+{
+    struct Case {
+        const char* host;
+        const char* user;
+        const char* password;
+    };
+    const Case cases[] = {{"h", "u", ""}, {"h", "", "p"}, {"", "u", "p"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.host) + "/" + c.user + "/" + c.password);
+        settings.FTP_Host = c.host;
+        settings.FTP_Username = c.user;
+        settings.FTP_Password = c.password;
+        frm_needed& w = open_window();
+        for (const PromptAnswer answer : {PromptAnswer::no, PromptAnswer::yes}) {
+            const int shown = static_cast<int>(lines_with_prefix(root.log_lines(), "service: show_options").size());
+            prompts.clear_texts();
+            prompts.queue_answer(answer);
+            w.item("mnu_open")->trigger();
+            EXPECT_EQ(prompts.texts(), QStringList{"FTP server path is not setup.  Setup now?"});
+            EXPECT_EQ(lines_with_prefix(root.log_lines(), "service: show_options").size(),
+                      shown + (answer == PromptAnswer::yes ? 1 : 0));
+        }
+        EXPECT_TRUE(tracking.started.isEmpty());
+        EXPECT_FALSE(download_poll_active());
+        EXPECT_EQ(value("covers_needed"), std::nullopt);
+    }
+}
+
+TEST_F(NeededRoaming, SaveOfAnEmptyListStartsNothingAndSaysSo)
+{
+    write_bytes(roaming_list_path(), "7,Old,False\r\n");
+    frm_needed& w = open_window();
+    w.item("mnu_save")->trigger();
+    EXPECT_TRUE(tracking.started.isEmpty());
+    EXPECT_FALSE(upload_poll_active());
+    EXPECT_EQ(w.status_text(), "No Data to Save");
+    EXPECT_EQ(value("covers_needed"), std::nullopt);
+    EXPECT_EQ(read_bytes(roaming_list_path()), "7,Old,False\r\n");
+}
+
+}  // namespace
