@@ -183,3 +183,6 @@ void roaming_fetched(bool ok);
 void roaming_sent();
 void compare_needed_list(bool update);
 void set_needed_status_text(const QString& text);
+
+// The "do: needed ..." commands of the scripted test mode.
+void register_needed_verbs();

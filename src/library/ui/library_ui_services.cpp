@@ -66,4 +66,5 @@ void install_library_services()
     Provider<LibraryServices>::install(std::make_unique<LibraryWindowsServices>());
     Provider<CoverLibraryServices>::install(std::make_unique<LibraryCoverServices>());
     register_batch_verbs();
+    register_needed_verbs();
 }
