@@ -49,6 +49,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -137,6 +138,11 @@ frm_needed::frm_needed()
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("needed_client"));
     m_client->setFixedSize(twips::to_px_qround(k_client_width), twips::to_px_qround(k_client_height));
+    // The window's controls are laid out for the classic 8.25-point dialog
+    // font; a larger one cuts the check boxes' texts.
+    QFont dialog_font = m_client->font();
+    dialog_font.setPointSizeF(8.25);
+    m_client->setFont(dialog_font);
     layout->addWidget(m_client);
 
     m_lst_needed = new QTreeWidget(m_client);
@@ -308,6 +314,15 @@ void frm_needed::setup_form()
     m_lbl_loaded->setText(text("22716"));
     m_cmd_add->setText(text("22717"));
     m_cmd_compare->setText(text("21015"));
+    // A check box whose text runs past its designed width takes the room
+    // up to its right-hand neighbour (the next box, the list's right edge).
+    const auto fit = [](QCheckBox* box, int right_px) {
+        const int wanted = std::min(box->sizeHint().width(), right_px - box->x());
+        if (wanted > box->width())
+            box->resize(wanted, box->height());
+    };
+    fit(m_chk_exact, m_chk_method->x() - 2);
+    fit(m_chk_method, m_lst_needed->geometry().right() + 1);
 }
 
 void frm_needed::set_modified(bool on)
