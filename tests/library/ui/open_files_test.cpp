@@ -277,6 +277,10 @@ TEST_F(OpenFiles, ListsGoToTheirReadersWithTheModesTheyNeed)
     // from the list, stands aside and only says it was asked.
     ScopedHooks<LibraryServiceHooks> hooks;
     hooks->on_read_print_list = [] { test_mode::log("service", "read_print_list"); };
+    // The wanted window and its reader likewise.
+    hooks->on_open_needed_list = [] { test_mode::log("service", "open_needed_list"); };
+    ScopedHooks<LibraryHooks> provider_hooks;
+    provider_hooks->on_show_needed_window = [] { test_mode::log("service", "show_needed_window"); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         QFile::remove(test_log());
