@@ -423,6 +423,31 @@ TEST_F(NeededWindow, ProgramExitCancelledKeepsTheWindowAndTheProgram)
     test_mode::reset();
 }
 
+TEST_F(NeededWindow, TheListStopsAtItsRowLimit)
+{
+    frm_needed& w = open_window();
+    QList<WantedRow> many;
+    for (int i = 1; i < k_wanted_rows_max; ++i)
+        many.append({QString::number(i % 30000), "T" + QString::number(i), "False"});
+    w.append_rows(many);
+    ASSERT_EQ(w.row_count(), k_wanted_rows_max - 1);
+
+    // A file of two rows: the first fills the list, the second is left.
+    const QString file = root.root() + "/two.zcn";
+    write_bytes(file, "1,Alien,False\r\n2,Brazil,False\r\n");
+    dialogs.queue(file);
+    w.item("mnu_open")->trigger();
+    EXPECT_EQ(w.row_count(), k_wanted_rows_max);
+    EXPECT_EQ(column(w, 1).last(), "Alien");
+    EXPECT_TRUE(log_rows().contains("The Covers Needed list is full: the rest of \"" + file + "\" was not read"));
+
+    add(w, "9", "Casablanca");
+    EXPECT_EQ(w.row_count(), k_wanted_rows_max);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().first().contains("full"));
+    EXPECT_EQ(w.txt_id()->text(), "9");
+}
+
 // ---- Menus ----
 
 TEST_F(NeededWindow, MainMenuItemsShowTheWindowAndLogOnce)
