@@ -457,7 +457,6 @@ bool frm_needed::ask_before_closing()
         return false;
     if (answer == PromptAnswer::no)
         return true;
-    m_closing = false;
     do_save();
     // A roaming send goes on without the window; a local save that wrote
     // nothing keeps it.

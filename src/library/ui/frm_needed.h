@@ -139,7 +139,6 @@ private:
 
     bool m_loaded = false;
     bool m_modified = false;
-    bool m_closing = false;
     QString m_file_name;
     QMdiSubWindow* m_sub = nullptr;
     QMenuBar* m_menu_bar = nullptr;
