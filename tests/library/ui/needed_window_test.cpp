@@ -203,6 +203,15 @@ TEST_F(NeededWindow, EnterKeysMoveOnAndAdd)
     press_enter(w.txt_needed());
     EXPECT_EQ(column(w, 0), (QStringList{"12", "13"}));
 
+    // Enter in the id box goes on to the title box.
+    main->show();
+    w.txt_id()->setFocus(Qt::OtherFocusReason);
+    w.txt_id()->setText("20");
+    press_enter(w.txt_id());
+    EXPECT_EQ(w.focusWidget(), w.txt_needed());
+    EXPECT_EQ(w.row_count(), 2);
+    EXPECT_EQ(w.txt_id()->text(), "20");
+
     // The id box empties itself whenever it gets the focus.
     QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
     QApplication::sendEvent(w.txt_id(), &focus);
