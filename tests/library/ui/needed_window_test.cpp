@@ -732,6 +732,27 @@ TEST_F(NeededCompare, LoadMatchesQueuesThemInTheMultiWindow)
     }
 }
 
+TEST_F(NeededCompare, LoadMatchesSwitchesMultiPrintOfCatalogueCoversOn)
+{
+    // The catalogue the side pane loaded at start.
+    title_tables.cover_titles = catalogue;
+    settings.Downloads = false;
+    settings.MultiPrint = false;
+    ASSERT_FALSE(menu("mnu_view_multiprint")->isChecked());
+    frm_needed& w = open_window();
+    fill(w, {{"1", "alien", "False"}});
+    w.set_file_name(file);
+    w.chk_exact()->setChecked(false);
+    w.chk_method()->setChecked(true);
+    w.cmd_compare()->click();
+    EXPECT_TRUE(settings.Downloads);
+    EXPECT_TRUE(settings.MultiPrint);
+    EXPECT_TRUE(menu("mnu_view_multiprint")->isChecked());
+    const QStringList expected = {"Alien", "Aliens", "Alien 3", "The Alien Files"};
+    EXPECT_EQ(multi_titles(), expected);
+    EXPECT_EQ(queued_titles(), expected);
+}
+
 TEST_F(NeededCompare, LoadMatchesStopsAtTheFullQueue)
 {
     catalogue.clear();
