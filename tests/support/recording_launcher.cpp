@@ -1,8 +1,11 @@
 #include "support/recording_launcher.h"
 
 #include "platform/test_mode.h"
+#include "support/installation.h"
 
 #include <QFileInfo>
+
+#include <csignal>
 
 qint64 RecordingLauncher::start(const QString& program, const QStringList& args, bool hidden)
 {
@@ -25,4 +28,11 @@ bool RecordingLauncher::end(qint64 pid)
     ends.append(pid);
     test_mode::log(QStringLiteral("end"), QString::number(pid));
     return running.removeAll(pid) > 0;
+}
+
+void TrackingLauncher::kill_still_running() const
+{
+    for (const qint64 pid : started)
+        if (process_still_running(pid))
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
 }

@@ -51,6 +51,10 @@ public:
         return real.end(pid);
     }
 
+    // Kills every program it started that still runs: no program of a test
+    // outlives it.
+    void kill_still_running() const;
+
     ProcessLauncher real;
     QList<qint64> started;
     QList<qint64> ended;

@@ -47,10 +47,7 @@ protected:
 
     void TearDown() override
     {
-        // No Varevu of the test outlives it.
-        for (const qint64 pid : keeping.started)
-            if (process_still_running(pid))
-                ::kill(static_cast<pid_t>(pid), SIGKILL);
+        keeping.kill_still_running();
         server.reset();
         set_printer(nullptr);
         LibraryUiFixture::TearDown();

@@ -49,9 +49,7 @@ protected:
 
     void TearDown() override
     {
-        for (const qint64 pid : tracking.started)
-            if (process_still_running(pid))
-                ::kill(static_cast<pid_t>(pid), SIGKILL);
+        tracking.kill_still_running();
         LibraryUiFixture::TearDown();
         env.restore();
         test_mode::reset();

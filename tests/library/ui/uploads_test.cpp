@@ -58,10 +58,7 @@ protected:
 
     void TearDown() override
     {
-        // No Varevu of the test outlives it.
-        for (const qint64 pid : tracking.started)
-            if (process_still_running(pid))
-                ::kill(static_cast<pid_t>(pid), SIGKILL);
+        tracking.kill_still_running();
         LibraryUiFixture::TearDown();
         env.restore();
         test_mode::reset();
