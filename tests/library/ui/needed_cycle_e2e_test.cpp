@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "covers/cover_types.h"
+#include "library/ui/dvd_print_run.h"
 #include "support/file_contents.h"
 #include "support/installation.h"
 #include "support/local_servers.h"
@@ -58,27 +59,10 @@ TEST_F(NeededCycleEndToEnd, CompareMultiPrintMarkRemoveAndPrintTheList)
     for (const auto& [name, title] : covers)
         server.put(folder + name + "_full.jpg", titled_jpeg(QSize(1075, 725), title, QColor(40, 60, 110), QColor(40, 60, 110)));
     // Two more English titles in the DVD catalogue.
-    const QString list_file = inst.program_dir() + "/cover_list.dat";
-    QByteArray list = read_bytes(list_file);
-    list.replace("The_Long_Road_full.jpg\r\n", "The_Long_Road_full.jpg\r\nNight_Train_full.jpg\r\nAlien_full.jpg\r\n");
-    write_bytes(list_file, list);
+    add_dvd_titles(inst, {"Night_Train", "Alien"});
     write_site(inst, {{"main_web_host", server.host()}, {"second_web_host", dead_host()}, {"low_speed_time", "60"}});
 
-    // The saved PDF printer: the multi-print asks for no printer.
-    const SettingsRecord saved = settings;
-    load_settings();
-    settings.Mode = cover_mode::dvd_full_cover;
-    settings.Case_Type = case_size::one_or_two;
-    settings.Download_Mode = QStringLiteral("DVD");
-    settings.Save_Printer = true;
-    settings.Selected_Printer = QStringLiteral("Test PDF");
-    settings.Quality = QStringLiteral("150");
-    settings.Print_Copies = 1;
-    settings.Logging_Level = 3;
-    settings.DVD_Template = QStringLiteral("Alpha Single DVD Case [Legal]");
-    settings.DVD_Paper = QStringLiteral("8 1/2 x 14");
-    save_settings();
-    settings = saved;
+    save_dvd_pdf_settings();
 
     // Four wanted rows: two in the catalogue, one not, one printed before.
     const QString zcn = inst.root() + "/wanted.zcn";

@@ -1,0 +1,48 @@
+#pragma once
+// What the end-to-end runs that fetch and print DVD covers share: more
+// English titles in the installation's DVD catalogue, and saved settings
+// that print DVD full covers on the "Test PDF" printer without asking.
+
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "covers/cover_types.h"
+#include "support/file_contents.h"
+#include "support/installation.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+// Lists the server names ("Night_Train") as English DVD titles right after
+// "The Long Road" of the fixture catalogue.
+inline void add_dvd_titles(const Installation& inst, const QStringList& server_names)
+{
+    const QString list_file = inst.program_dir() + "/cover_list.dat";
+    QByteArray added = "The_Long_Road_full.jpg\r\n";
+    for (const QString& name : server_names)
+        added += (name + "_full.jpg\r\n").toUtf8();
+    QByteArray list = read_bytes(list_file);
+    list.replace("The_Long_Road_full.jpg\r\n", added);
+    write_bytes(list_file, list);
+}
+
+// The settings file of the installation: DVD full covers in a single case
+// on legal paper, printed on the saved "Test PDF" printer (no printer
+// dialog), one copy, every log line. The settings in memory stay as they
+// were.
+inline void save_dvd_pdf_settings()
+{
+    const SettingsRecord saved = settings;
+    load_settings();
+    settings.Mode = cover_mode::dvd_full_cover;
+    settings.Case_Type = case_size::one_or_two;
+    settings.Download_Mode = QStringLiteral("DVD");
+    settings.Save_Printer = true;
+    settings.Selected_Printer = QStringLiteral("Test PDF");
+    settings.Quality = QStringLiteral("150");
+    settings.Print_Copies = 1;
+    settings.Logging_Level = 3;
+    settings.DVD_Template = QStringLiteral("Alpha Single DVD Case [Legal]");
+    settings.DVD_Paper = QStringLiteral("8 1/2 x 14");
+    save_settings();
+    settings = saved;
+}
