@@ -1,7 +1,6 @@
 #include "support/recording_launcher.h"
 
 #include "platform/test_mode.h"
-#include "support/installation.h"
 
 #include <QFileInfo>
 
@@ -30,9 +29,9 @@ bool RecordingLauncher::end(qint64 pid)
     return running.removeAll(pid) > 0;
 }
 
-void TrackingLauncher::kill_still_running() const
+void TrackingLauncher::kill_still_running()
 {
     for (const qint64 pid : started)
-        if (process_still_running(pid))
+        if (real.is_running(pid))
             ::kill(static_cast<pid_t>(pid), SIGKILL);
 }

@@ -53,7 +53,7 @@ public:
 
     // Kills every program it started that still runs: no program of a test
     // outlives it.
-    void kill_still_running() const;
+    void kill_still_running();
 
     ProcessLauncher real;
     QList<qint64> started;
