@@ -170,11 +170,13 @@ QString tally(int success, int rows)
            QLatin1Char(' ') + text("21060");
 }
 
-int pending_sum()
+// The sum of the pending counters, wide enough for seven counters at their
+// top value.
+qint64 pending_sum()
 {
     const StatsCounters& s = pending_stats;
-    return s.Downloads + s.Downloads_Failed + s.ListUpdate + s.ListUpdate_Failed + s.Uploads + s.Uploads_Failed +
-           s.Sent_To_Printer;
+    return qint64(s.Downloads) + s.Downloads_Failed + s.ListUpdate + s.ListUpdate_Failed + s.Uploads +
+           s.Uploads_Failed + s.Sent_To_Printer;
 }
 
 QString without_picture_endings(QString name)
