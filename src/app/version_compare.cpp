@@ -6,8 +6,6 @@ namespace {
 
 bool is_number(const QString& part)
 {
-    if (part.isEmpty())
-        return false;
     for (const QChar c : part) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
@@ -27,12 +25,15 @@ int compare_same_length(const QString& a, const QString& b)
 
 std::optional<bool> is_newer_version(const QString& first, const QString& second)
 {
+    if (first == second)
+        return false;
     const QStringList a = first.split(QLatin1Char('.'));
     const QStringList b = second.split(QLatin1Char('.'));
     const qsizetype pairs = std::max(a.size(), b.size());
     for (qsizetype i = 0; i < pairs; ++i) {
-        const QString pa = a.value(i);
-        const QString pb = b.value(i);
+        // An empty or missing part is "0".
+        const QString pa = a.value(i).isEmpty() ? QStringLiteral("0") : a.value(i);
+        const QString pb = b.value(i).isEmpty() ? QStringLiteral("0") : b.value(i);
         if (pb.size() > pa.size())
             return true;
         if (!is_number(pa) || !is_number(pb))
