@@ -87,6 +87,26 @@ VersionListRead read_version_list(const QString& page)
     return read;
 }
 
+QString version_answer_status(int http_status)
+{
+    if (http_status == 200)
+        return {};
+    return QLatin1String(http_status == 404 ? k_version_no_list : k_version_server_unavailable);
+}
+
+QString version_page_status(VersionPage page)
+{
+    switch (page) {
+    case VersionPage::list:
+        break;
+    case VersionPage::server_missing:
+        return QLatin1String(k_version_server_unavailable);
+    case VersionPage::not_found:
+        return QLatin1String(k_version_no_list);
+    }
+    return {};
+}
+
 InstalledRecord installed_record(const QString& title)
 {
     const QString key =

@@ -23,6 +23,17 @@ inline constexpr int k_version_position_max = 32767;
 // Varevu must be at least this version before the list is asked for.
 inline constexpr char k_varevu_oldest_version[] = "2.2.0";
 
+// The status bar texts of the check, in the program's own words.
+inline constexpr char k_version_server_unavailable[] = "Update Server Not Available";
+inline constexpr char k_version_no_list[] = "No Beta Version is currently Available";
+inline constexpr char k_version_comparing[] = "Comparing Tessaly Version Information";
+
+// What the status bar shows for the answer to the list's request, before
+// the comparison: nothing for 200 (the page is read), k_version_no_list for
+// 404, k_version_server_unavailable for any other status and for no answer
+// at all (0: a closed port, a dead host, a timeout).
+QString version_answer_status(int http_status);
+
 struct VersionRecord {
     QString app;
     QString title;
@@ -41,6 +52,9 @@ struct VersionListRead {
     VersionPage page = VersionPage::list;
     QList<VersionRecord> records;
 };
+
+// The same texts for the error pages a browser shows; nothing for a list.
+QString version_page_status(VersionPage page);
 
 // Reads the records of a page. A page that starts with the text a browser
 // shows for an unknown server or a missing page reads as that and holds no

@@ -151,6 +151,27 @@ TEST_F(VersionList, ReadsNoTagBeyondTheLastPosition)
     }
 }
 
+TEST_F(VersionList, AnswerStatusSaysWhyNoListWasRead)
+{
+    struct Case {
+        int status;
+        const char* text;
+    } cases[] = {
+        {200, ""},
+        {404, "No Beta Version is currently Available"},
+        {0, "Update Server Not Available"},  // no answer: closed port, dead host, timeout
+        {500, "Update Server Not Available"},
+        {403, "Update Server Not Available"},
+        {204, "Update Server Not Available"},
+        {301, "Update Server Not Available"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(version_answer_status(c.status), QString::fromLatin1(c.text)) << c.status;
+    EXPECT_EQ(version_page_status(VersionPage::list), QString());
+    EXPECT_EQ(version_page_status(VersionPage::server_missing), QStringLiteral("Update Server Not Available"));
+    EXPECT_EQ(version_page_status(VersionPage::not_found), QStringLiteral("No Beta Version is currently Available"));
+}
+
 TEST_F(VersionList, OffersTheFirstInstalledOlderRecord)
 {
     using Installed = QMap<QString, InstalledRecord>;
