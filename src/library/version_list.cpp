@@ -81,8 +81,6 @@ VersionListRead read_version_list(const QString& page)
         // A record without its EXT is still kept, and the reading ends there.
         if (!tagged_value(text, QLatin1String("[EXT]"), QLatin1String("[/EXT]"), from))
             break;
-        if (from + 1 > k_version_position_max)
-            break;
     }
     return read;
 }
