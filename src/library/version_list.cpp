@@ -154,3 +154,27 @@ bool check_access_version(const std::function<void(const QString& message)>& sho
     show(access_version_message());
     return false;
 }
+
+QList<VersionRecord> version_answer_records(int http_status, const QString& body, const VersionCheckSteps& steps)
+{
+    if (const QString status = version_answer_status(http_status); !status.isEmpty()) {
+        steps.set_status(status);
+        return {};
+    }
+    const VersionListRead read = read_version_list(body);
+    if (const QString status = version_page_status(read.page); !status.isEmpty())
+        steps.set_status(status);
+    return read.records;
+}
+
+void offer_newer_version(const QList<VersionRecord>& records, const VersionCheckSteps& steps)
+{
+    steps.set_status(QLatin1String(k_version_comparing));
+    if (const std::optional<VersionOffer> offer = version_to_offer(records, steps.lookup)) {
+        if (steps.ask(version_offer_text(*offer))) {
+            steps.freshen();
+            return;
+        }
+    }
+    steps.set_status(get_text(QStringLiteral("21001")));
+}

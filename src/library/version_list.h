@@ -107,3 +107,24 @@ QString access_version_message();
 // Reads Varevu's recorded version; when it does not pass, calls show with
 // the message and returns false.
 bool check_access_version(const std::function<void(const QString& message)>& show);
+
+// What the comparison does to the world, so that it runs the same under
+// the main window and under a test.
+struct VersionCheckSteps {
+    std::function<void(const QString& text)> set_status;
+    // Shows the Yes/No question; true for Yes.
+    std::function<bool(const QString& question)> ask;
+    // Starts the updater (the program then ends).
+    std::function<void()> freshen;
+    InstalledLookup lookup = installed_record;
+};
+
+// The records of the list's answer: a 200 answer is read as a page; any
+// other answer (0: none at all) reads no records. Whatever the answer or the
+// page says against the list goes to the status bar.
+QList<VersionRecord> version_answer_records(int http_status, const QString& body, const VersionCheckSteps& steps);
+
+// Shows k_version_comparing, then offers the first record version_to_offer
+// picks: Yes starts the updater and nothing more is shown; No, and no offer
+// at all, show "21001".
+void offer_newer_version(const QList<VersionRecord>& records, const VersionCheckSteps& steps);

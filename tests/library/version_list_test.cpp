@@ -293,3 +293,55 @@ TEST_F(VersionList, InstalledRecordOfTheProgramIsTheProductKey)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VersionList, CheckRunsFromTheAnswerToTheOffer)
+{
+    make_root();
+    root->write(QStringLiteral("Jacketeer/language.dat"),
+                codec1252::encode(QStringLiteral("[English]\r\n21001=Done.\r\n")));
+    user_language = QStringLiteral("English");
+
+    const QString list = record(QStringLiteral("A"), QStringLiteral("9.0")) +
+                         record(QStringLiteral("B"), QStringLiteral("1.0.1")) +
+                         record(QStringLiteral("C"), QStringLiteral("2.0"));
+    const QMap<QString, InstalledRecord> installed = {
+        {"A", {"1.0.0", ""}}, {"B", {"1.0.0", "1"}}, {"C", {"1.0.0", "1"}}};
+    const QString offer_b = "ask: " + version_offer_text(VersionOffer{"B", "1.0.0", "1.0.1"});
+    const QString comparing = QStringLiteral("status: Comparing Tessaly Version Information");
+    struct Case {
+        const char* what;
+        int http_status;
+        QString body;
+        bool yes;
+        QStringList events;
+    } cases[] = {
+        {"No to the second record: the third is not asked about", 200, list, false,
+         {comparing, offer_b, "status: Done."}},
+        {"Yes starts the updater and shows nothing more", 200, list, true, {comparing, offer_b, "freshen"}},
+        {"nothing newer", 200, record(QStringLiteral("B"), QStringLiteral("1.0")), true, {comparing, "status: Done."}},
+        {"an empty list", 200, "", true, {comparing, "status: Done."}},
+        {"no list on the server", 404, list, true,
+         {"status: No Beta Version is currently Available", comparing, "status: Done."}},
+        {"no answer", 0, list, true, {"status: Update Server Not Available", comparing, "status: Done."}},
+        {"a server error", 500, list, true, {"status: Update Server Not Available", comparing, "status: Done."}},
+        {"a browser's error page", 200, "<HEAD><TITLE>Cannot find server</TITLE>" + list, true,
+         {"status: Update Server Not Available", comparing, "status: Done."}},
+    };
+    for (const Case& c : cases) {
+        QStringList events;
+        VersionCheckSteps steps;
+        steps.set_status = [&](const QString& t) { events << "status: " + t; };
+        steps.ask = [&](const QString& q) {
+            events << "ask: " + q;
+            return c.yes;
+        };
+        steps.freshen = [&] { events << QStringLiteral("freshen"); };
+        steps.lookup = [&](const QString& title) { return installed.value(title); };
+        offer_newer_version(version_answer_records(c.http_status, c.body, steps), steps);
+        EXPECT_EQ(events, c.events) << c.what << "\n" << events.join(u'\n').toStdString();
+    }
+}
+
+}  // namespace
