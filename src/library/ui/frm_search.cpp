@@ -206,8 +206,8 @@ void frm_search::Form_Load()
 
     const std::optional<int> top = placement_value(QStringLiteral("frm_top"));
     const std::optional<int> left = placement_value(QStringLiteral("frm_left"));
-    if (top && left)
-        move(twips::to_px_qround(*left), twips::to_px_qround(*top));
+    if (top || left)
+        move(left ? twips::to_px_qround(*left) : x(), top ? twips::to_px_qround(*top) : y());
 
     // Filled before the selection is restored, so the filling itself stores
     // no type.

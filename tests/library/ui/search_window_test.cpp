@@ -395,11 +395,35 @@ TEST_F(SearchWindowTest, PlaceWrittenOnCloseAndReadAtOpen)
     EXPECT_EQ(top.toString(), "450");
     EXPECT_EQ(left.toString(), "300");
 
-    reg_set_value(HKEY_CURRENT_USER, reg_keys::search, "frm_top", "1500");
-    reg_set_value(HKEY_CURRENT_USER, reg_keys::search, "frm_left", "750");
-    frm_search w(main.get());
-    w.Form_Load();
-    EXPECT_EQ(w.pos(), QPoint(50, 100));
+    // Each value on its own; one that is no number keeps that coordinate.
+    const struct {
+        const char* top;
+        const char* left;
+        QPoint pos;
+    } rows[] = {
+        {"1500", "750", {50, 100}},
+        {"1500", "far", {7, 100}},
+        {"", "750", {50, 9}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.top) + " / " + row.left);
+        reg_set_value(HKEY_CURRENT_USER, reg_keys::search, "frm_top", row.top);
+        reg_set_value(HKEY_CURRENT_USER, reg_keys::search, "frm_left", row.left);
+        frm_search w(main.get());
+        w.move(7, 9);
+        w.Form_Load();
+        EXPECT_EQ(w.pos(), row.pos);
+    }
+}
+
+TEST_F(SearchWindowTest, AddressTheOpenerRefusesStillLogs)
+{
+    write_site(root, {{"zizaruri_url", "file:///etc"}, {"dvdcoverart_url", k_dvdcoverart}, {"web_site", k_web_site}});
+    settings.Search_Mode = "ZiZaruri";
+    search("alien");
+    EXPECT_TRUE(urls.opened.isEmpty());
+    EXPECT_EQ(search_log_rows(), QStringList{"Submited search to Cd Covers for \"alien\""});
+    EXPECT_FALSE(still_visible);
 }
 
 TEST_F(SearchWindowTest, EnterInTheTextSearches)
