@@ -17,7 +17,6 @@
 #include "platform/twips.h"
 #include "platform/url_opener.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -338,10 +337,10 @@ void frm_search::finish()
     done(QDialog::Accepted);
 }
 
-void frm_search::closeEvent(QCloseEvent* event)
+void frm_search::reject()
 {
     save_place();
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 void frm_search::set_modal_driver(ModalDriver driver)

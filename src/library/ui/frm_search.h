@@ -81,8 +81,8 @@ public:
     using ModalDriver = std::function<void(frm_search&)>;
     static void set_modal_driver(ModalDriver driver);
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Escape and the close box: the window closes with its place saved.
+    void reject() override;
 
 private:
     void run_script();

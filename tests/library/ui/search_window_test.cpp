@@ -416,6 +416,30 @@ TEST_F(SearchWindowTest, PlaceWrittenOnCloseAndReadAtOpen)
     }
 }
 
+TEST_F(SearchWindowTest, EscapeAndCloseBoxSaveThePlace)
+{
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "escape" : "close box");
+        reg_delete_key_tree(HKEY_CURRENT_USER, reg_keys::search);
+        frm_search::set_modal_driver([&](frm_search& w) {
+            w.move(2, 3);
+            if (escape) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&w, &key);
+            } else {
+                w.close();
+            }
+            still_visible = w.isVisible();
+        });
+        library_provider().show_search(main.get());
+        EXPECT_FALSE(still_visible);
+        QVariant left;
+        ASSERT_EQ(reg_read_value(HKEY_CURRENT_USER, reg_keys::search, "frm_left", left), RegRead::found);
+        EXPECT_EQ(left.toString(), "30");
+        EXPECT_TRUE(urls.opened.isEmpty());
+    }
+}
+
 TEST_F(SearchWindowTest, AddressTheOpenerRefusesStillLogs)
 {
     write_site(root, {{"zizaruri_url", "file:///etc"}, {"dvdcoverart_url", k_dvdcoverart}, {"web_site", k_web_site}});
