@@ -18,8 +18,9 @@
 #     the "PORT n" line each prints first; a stand-in that does not come up
 #     ends the run;
 #  3. writes those ports into PROGRAM_DIR/site.ini: main_web_host,
-#     second_web_host and upload_ftp_host as 127.0.0.1:PORT, update_server and
-#     web_site as addresses on the main web stand-in (the file stays mode
+#     second_web_host and upload_ftp_host as 127.0.0.1:PORT, update_server,
+#     web_site and the search sites zizaruri_url and dvdcoverart_url as
+#     addresses on the main web stand-in (the file stays mode
 #     0600 and is replaced through a temporary file);
 #  4. runs PROGRAM_DIR/jacketeer and ends with its exit status, stopping the
 #     stand-ins (by the process ids it started them with) however the run
@@ -180,11 +181,14 @@ awk -v main="127.0.0.1:$main_port" -v second="127.0.0.1:$second_port" -v ftp="12
     value["upload_ftp_host"] = ftp
     value["update_server"] = "http://" main
     value["web_site"] = "http://" main "/"
+    value["zizaruri_url"] = "http://" main
+    value["dvdcoverart_url"] = "http://" main
     order[1] = "main_web_host"; order[2] = "second_web_host"; order[3] = "upload_ftp_host"
-    order[4] = "update_server"; order[5] = "web_site"
+    order[4] = "update_server"; order[5] = "web_site"; order[6] = "zizaruri_url"
+    order[7] = "dvdcoverart_url"
   }
   function add_missing(   i) {
-    for (i = 1; i <= 5; i++)
+    for (i = 1; i <= 7; i++)
       if (!(order[i] in done)) { printf "%s=%s\r\n", order[i], value[order[i]]; done[order[i]] = 1 }
   }
   {

@@ -111,6 +111,13 @@ public:
     virtual void choose_media_type(const QString& media_type) {}
     // The section letter the side pane shows.
     virtual QString cover_section_letter() { return {}; }
+    // Picks a section in the side pane's section box as a user would; its
+    // change handling runs when the entry changes.
+    virtual void choose_cover_section(const QString& section) {}
+    // The number of listed titles.
+    virtual int cover_title_count() { return 0; }
+    // The count label's text.
+    virtual void set_cover_count_caption(const QString& caption) {}
     // Empties the title list (the count label stays).
     virtual void clear_cover_titles() {}
     // Replaces the listed titles and the count label's text.

@@ -23,6 +23,8 @@ inline const QString cover_window = QStringLiteral("Software\\Tessaly\\Jacketeer
 inline const QString print = QStringLiteral("Software\\Tessaly\\Jacketeer\\Print");
 // user: made at set-up beside the other user keys; no value is written into it.
 inline const QString cover_needed = QStringLiteral("Software\\Tessaly\\Jacketeer\\CoverNeeded");
+// user: the search window's place (frm_top, frm_left: twips as text); made when the window first closes.
+inline const QString search = QStringLiteral("Software\\Tessaly\\Jacketeer\\Search");
 // machine: installation record of language.dat (installed, version).
 inline const QString language_record = QStringLiteral("Software\\Tessaly\\Jacketeer\\Language");
 // machine: the parent key of the records of the components shared with other programs.

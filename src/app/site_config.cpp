@@ -40,5 +40,7 @@ QString upload_ftp_user() { return value(QStringLiteral("upload_ftp_user")); }
 QString upload_ftp_password() { return value(QStringLiteral("upload_ftp_password")); }
 QString update_server() { return value(QStringLiteral("update_server")); }
 QString web_site() { return value(QStringLiteral("web_site")); }
+QString zizaruri_url() { return value(QStringLiteral("zizaruri_url")); }
+QString dvdcoverart_url() { return value(QStringLiteral("dvdcoverart_url")); }
 
 }  // namespace site_config

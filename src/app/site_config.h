@@ -25,5 +25,8 @@ QString upload_ftp_user();
 QString upload_ftp_password();
 QString update_server();
 QString web_site();
+// The outside cover sites of the search window (http or https).
+QString zizaruri_url();
+QString dvdcoverart_url();
 
 }  // namespace site_config

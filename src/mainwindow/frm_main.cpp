@@ -199,7 +199,8 @@ void frm_main::register_scripted_verbs()
     // server draws no frames), "report window" writes the window's id in the
     // window system and its title to the test log, "choose cmb_type PSX" picks
     // an entry of a drop-down list as a user would, "click lst_covers TITLE"
-    // selects and clicks a row (also lst_assets, File1), "drag picVBar DX DY"
+    // selects and clicks a row (also lst_assets, File1; "click txt_search" the
+    // "Search Results" box), "drag picVBar DX DY"
     // drags a splitter by DX, DY pixels, "resize W H" gives the restored
     // window W x H pixels, "report panes" and "report preview"
     // write the pane geometry in twips (and the lists' lower edges in
@@ -298,6 +299,8 @@ void frm_main::register_scripted_verbs()
                 w.lst_assets_Click();
         } else if (words.value(1) == "File1") {
             w.File1_Click();
+        } else if (words.value(1) == "txt_search") {
+            w.txt_search_Click();
         }
     });
     add("drag", [](frm_main& w, const QStringList& words, const QString&) {

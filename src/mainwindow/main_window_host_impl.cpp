@@ -193,6 +193,26 @@ void FrmMainHost::show_search_results(const QStringList& titles)
     m_window.txt_search()->show();
 }
 
+void FrmMainHost::choose_cover_section(const QString& section)
+{
+    QComboBox* box = m_window.cmb_letter();
+    const int index = box->findText(section);
+    if (index < 0 || index == box->currentIndex())
+        return;
+    box->setCurrentIndex(index);
+    m_window.cmb_letter_Click();
+}
+
+int FrmMainHost::cover_title_count()
+{
+    return m_window.lst_covers()->count();
+}
+
+void FrmMainHost::set_cover_count_caption(const QString& caption)
+{
+    m_window.lbl_count()->setText(caption);
+}
+
 QStringList FrmMainHost::selected_cover_titles()
 {
     return m_window.lst_covers()->selected_titles();

@@ -43,6 +43,9 @@ public:
     void clear_cover_titles() override;
     void show_cover_titles(const QStringList& titles, const QString& count_caption) override;
     void show_search_results(const QStringList& titles) override;
+    void choose_cover_section(const QString& section) override;
+    int cover_title_count() override;
+    void set_cover_count_caption(const QString& caption) override;
     QStringList selected_cover_titles() override;
     void set_download_caption(const QString& text) override;
     QString download_caption() override;

@@ -32,6 +32,8 @@ TEST(SiteConfig, ShippedFileGivesEveryKey)
         {site_config::upload_ftp_password, "uploads"},
         {site_config::update_server, "http://127.0.0.1:8765"},
         {site_config::web_site, "http://127.0.0.1:8765/"},
+        {site_config::zizaruri_url, "http://127.0.0.1:8765"},
+        {site_config::dvdcoverart_url, "http://127.0.0.1:8765"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.read(), QString::fromLatin1(c.expected));
@@ -51,6 +53,8 @@ TEST(SiteConfig, TestInstallationsNameOnlyDeadServers)
         {site_config::upload_ftp_host, dead},
         {site_config::update_server, "http://" + dead},
         {site_config::web_site, "http://" + dead + "/"},
+        {site_config::zizaruri_url, "http://" + dead},
+        {site_config::dvdcoverart_url, "http://" + dead},
         // The rest as shipped.
         {site_config::settings_key, "7BANJOS"},
         {site_config::upload_ftp_user, "uploads"},

@@ -54,6 +54,9 @@ public:
     void show_cover_menus(bool show) override { m_inner->show_cover_menus(show); }
     void choose_media_type(const QString& media_type) override { m_inner->choose_media_type(media_type); }
     QString cover_section_letter() override { return m_inner->cover_section_letter(); }
+    void choose_cover_section(const QString& section) override { m_inner->choose_cover_section(section); }
+    int cover_title_count() override { return m_inner->cover_title_count(); }
+    void set_cover_count_caption(const QString& caption) override { m_inner->set_cover_count_caption(caption); }
     void clear_cover_titles() override { m_inner->clear_cover_titles(); }
     void show_cover_titles(const QStringList& titles, const QString& count_caption) override { m_inner->show_cover_titles(titles, count_caption); }
     void show_search_results(const QStringList& titles) override { m_inner->show_search_results(titles); }

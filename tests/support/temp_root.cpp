@@ -60,6 +60,8 @@ QByteArray site_ini_with_dead_hosts()
         {"upload_ftp_host", host},
         {"update_server", "http://" + host},
         {"web_site", "http://" + host + "/"},
+        {"zizaruri_url", "http://" + host},
+        {"dvdcoverart_url", "http://" + host},
     };
     QList<QByteArray> lines = read_bytes(QString(JK_SOURCE_DIR) + "/data/site.ini").split('\n');
     for (QByteArray& line : lines) {

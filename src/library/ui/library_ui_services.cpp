@@ -8,6 +8,7 @@
 #include "library/ui/downloads.h"
 #include "library/ui/frm_list.h"
 #include "library/ui/frm_needed.h"
+#include "library/ui/frm_search.h"
 #include "library/ui/open_files.h"
 #include "library/ui/print_lists.h"
 #include "library/ui/uploads.h"
@@ -34,6 +35,7 @@ public:
     void show_new_covers() override { ::show_new_covers(); }
     void save_print_list(bool save_as) override { ::save_print_list(save_as); }
     void show_needed_window() override { ::show_needed_window(); }
+    void show_search(QWidget* owner) override { ::show_search(owner); }
 };
 
 // The steps the downloads and the file opener hand over to: the batch

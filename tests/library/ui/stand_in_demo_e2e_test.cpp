@@ -130,6 +130,13 @@ TEST(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
     const std::string shown = log.join('\n').toStdString() + "\n" + run.readAll().toStdString();
     ASSERT_EQ(run.exitCode(), 0) << shown;
 
+    // The search window's two outside sites point at the main stand-in too.
+    const QString site_ini = program_dir + "/site.ini";
+    const QString main_host = ini::read_profile_string(site_ini, "Site", "main_web_host");
+    EXPECT_TRUE(main_host.startsWith("127.0.0.1:")) << main_host.toStdString();
+    EXPECT_EQ(ini::read_profile_string(site_ini, "Site", "zizaruri_url"), "http://" + main_host);
+    EXPECT_EQ(ini::read_profile_string(site_ini, "Site", "dvdcoverart_url"), "http://" + main_host);
+
     // The first start asks for the cover list, which the stand-in gives.
     EXPECT_GE(index_of_prefix(log, "prompt: No record of when cover list was last updated.  Update Necessary"), 0)
         << shown;

@@ -1,0 +1,134 @@
+// The real jacketeer program on a virtual X display (Xvfb; the offscreen
+// platform when Xvfb is missing) searching from Tools > Search: a local match
+// listed under "Search Results" and the sections back after a click on that
+// box; no match in the mode with the cover request, which then asks the
+// maker's server and opens the ZiZaruri page. The window's picture is kept in
+// the build folder's artifacts/library for a person to look at.
+
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "support/file_contents.h"
+#include "support/pdf_tools.h"
+#include "support/installation.h"
+#include "support/program_state.h"
+#include "support/site_files.h"
+#include "support/xvfb_display.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+
+#include <memory>
+
+namespace {
+
+class SearchEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_program_state();
+        display = std::make_unique<XvfbDisplay>();
+        inst = std::make_unique<Installation>();
+        inst->use_display(display->display());
+        write_bytes(inst->program_dir() + "/cover_list.dat",
+                    "[CD]\r\n[/CD]\r\n[NEWCD]\r\n[/NEWCD]\r\n[DVD]\r\nAlien_full.jpg\r\nAliens_full.jpg\r\n"
+                    "Batman_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\n[/NEWDVD]\r\n");
+        write_site(*inst, {{"web_site", "http://maker.test/"}, {"zizaruri_url", "http://zizaruri.test"}});
+    }
+
+    void TearDown() override
+    {
+        inst.reset();
+        display.reset();
+        reset_program_state();
+    }
+
+    void use_mode(const QString& mode)
+    {
+        load_settings();
+        settings.Downloads = true;
+        settings.File_Browser = false;
+        settings.Download_Mode = "DVD";
+        settings.Cover_Segment = "B";
+        settings.Search_Mode = mode;
+        settings.Search_Type = "DVD Covers";
+        save_settings();
+    }
+
+    QStringList run(const QStringList& script)
+    {
+        QFile::remove(inst->log_path());
+        inst->set_script(script);
+        const int code = inst->run("jacketeer", {}, 60000);
+        const QStringList log = inst->log_lines();
+        EXPECT_EQ(code, 0) << log.join('\n').toStdString();
+        return log;
+    }
+
+    static QStringList lines(const QStringList& log, const QString& prefix)
+    {
+        QStringList out;
+        for (const QString& line : log)
+            if (line.startsWith(prefix))
+                out << line;
+        return out;
+    }
+
+    std::unique_ptr<XvfbDisplay> display;
+    std::unique_ptr<Installation> inst;
+};
+
+TEST_F(SearchEndToEnd, LocalMatchesListedThenSectionsBack)
+{
+    use_mode("JK");
+    const QString shot = artifacts_dir("library") + "/search_window.png";
+    const QString listed = artifacts_dir("library") + "/search_results.png";
+    QFile::remove(shot);
+    QFile::remove(listed);
+    const QStringList log = run({
+        "search: text alien",
+        "search: grab " + shot,
+        "search: search",
+        "do: menu mnu_tool_search",
+        "do: wait-log 20 log: ",
+        "do: report titles",
+        "do: grab " + listed,
+        "do: click txt_search",
+        "do: report titles",
+        "do: menu mnu_file_exit",
+    });
+    const QString all = log.join('\n');
+    EXPECT_EQ(lines(log, "log: ").filter("Found 2 matches for search query \"alien\"").size(), 1) << all.toStdString();
+    const QStringList titles = lines(log, "titles: ");
+    ASSERT_EQ(titles.size(), 2) << all.toStdString();
+    EXPECT_EQ(titles[0], "titles: Alien | Aliens");
+    // Back to the section the box shows: the complete list.
+    EXPECT_EQ(titles[1], "titles: Alien | Aliens | Batman");
+    const QImage picture(shot);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(280, 136));
+    EXPECT_FALSE(QImage(listed).isNull());
+}
+
+TEST_F(SearchEndToEnd, NoMatchSendsTheCoverRequestAndOpensZiZaruri)
+{
+    use_mode("JK w/ request, then ZiZaruri");
+    const QStringList log = run({
+        "search: text No Such Film",
+        "search: search",
+        "do: menu mnu_tool_search",
+        "do: wait-log 20 open-url: ",
+        "do: menu mnu_file_exit",
+    });
+    const QString all = log.join('\n');
+    EXPECT_EQ(lines(log, "service: cover_request "),
+              QStringList{"service: cover_request "
+                          "http://maker.test/modules.php?name=Covers_Needed&op=submit&dvdtitle=No%20Such%20Film"})
+        << all.toStdString();
+    EXPECT_EQ(lines(log, "open-url: "),
+              QStringList{"open-url: http://zizaruri.test/search.php?group=dvd&terms=No%20Such%20Film"})
+        << all.toStdString();
+}
+
+}  // namespace
