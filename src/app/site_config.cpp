@@ -40,5 +40,6 @@ QString upload_ftp_user() { return value(QStringLiteral("upload_ftp_user")); }
 QString upload_ftp_password() { return value(QStringLiteral("upload_ftp_password")); }
 QString update_server() { return value(QStringLiteral("update_server")); }
 QString web_site() { return value(QStringLiteral("web_site")); }
+QString db_user() { return value(QStringLiteral("db_user")); }
 
 }  // namespace site_config

@@ -25,5 +25,7 @@ QString upload_ftp_user();
 QString upload_ftp_password();
 QString update_server();
 QString web_site();
+// The user field of the usage report.
+QString db_user();
 
 }  // namespace site_config
