@@ -32,6 +32,7 @@ TEST(SiteConfig, ShippedFileGivesEveryKey)
         {site_config::upload_ftp_password, "uploads"},
         {site_config::update_server, "http://127.0.0.1:8765"},
         {site_config::web_site, "http://127.0.0.1:8765/"},
+        {site_config::db_user, "jacketeer"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.read(), QString::fromLatin1(c.expected));
