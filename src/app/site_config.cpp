@@ -42,5 +42,6 @@ QString update_server() { return value(QStringLiteral("update_server")); }
 QString web_site() { return value(QStringLiteral("web_site")); }
 QString zizaruri_url() { return value(QStringLiteral("zizaruri_url")); }
 QString dvdcoverart_url() { return value(QStringLiteral("dvdcoverart_url")); }
+QString db_user() { return value(QStringLiteral("db_user")); }
 
 }  // namespace site_config

@@ -28,5 +28,7 @@ QString web_site();
 // The outside cover sites of the search window (http or https).
 QString zizaruri_url();
 QString dvdcoverart_url();
+// The user field of the usage report.
+QString db_user();
 
 }  // namespace site_config

@@ -1,7 +1,10 @@
 #include "covers/cover_services.h"
 
 #include "app/main_window_host.h"
+#include "app/app_state.h"
 #include "app/settings.h"
+#include "library/library_services.h"
+#include "library/usage_stats.h"
 
 #include <limits>
 
@@ -50,6 +53,10 @@ void count_locally(const QString& key)
 void CoverLibraryServices::count_stat_event(const QString& key)
 {
     count_locally(key);
+    // Reported from the tenth pending event on, each event again while the
+    // sum stays above 9, never in the middle of a multi job (its end sends).
+    if (!multi_download && !settings.MultiPrint && !multi_upload && stats_sum(pending_stats) > 9)
+        library_services().send_stats();
 }
 
 void count_stat_event(const QString& key)

@@ -108,6 +108,11 @@ void LibraryProvider::show_new_covers()
     note("show_new_covers");
 }
 
+void LibraryProvider::show_usage_stats()
+{
+    note("show_usage_stats");
+}
+
 void LibraryProvider::save_print_list(bool save_as)
 {
     note(save_as ? "save_print_list as" : "save_print_list");

@@ -68,6 +68,8 @@ public:
     // in its viewer; View > Weeks New Cover List in the same viewer.
     virtual void show_history(const QString& kind);
     virtual void show_new_covers();
+    // View > Usage Statistics: the totals in frm_stats.
+    virtual void show_usage_stats();
 
     // File > Save (save_as false: the file saved to before, when there is
     // one) and File > Save As of the multi window in Multi-Print: the job

@@ -318,6 +318,7 @@ void frm_main::connect_commands()
     on("mnu_tool_upload", [] { library_provider().upload_cover(); });
     on("mnu_file_save", [this] { cmd_save(false); });
     on("mnu_file_save_as", [this] { cmd_save(true); });
+    on("mnu_view_usage", [] { library_provider().show_usage_stats(); });
     on("mnu_view_history_download", [] { library_provider().show_history(QStringLiteral("Download")); });
     on("mnu_view_history_print", [] { library_provider().show_history(QStringLiteral("Print")); });
     on("mnu_view_history_upload", [] { library_provider().show_history(QStringLiteral("Upload")); });

@@ -34,6 +34,7 @@ TEST(SiteConfig, ShippedFileGivesEveryKey)
         {site_config::web_site, "http://127.0.0.1:8765/"},
         {site_config::zizaruri_url, "http://127.0.0.1:8765"},
         {site_config::dvdcoverart_url, "http://127.0.0.1:8765"},
+        {site_config::db_user, "jacketeer"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.read(), QString::fromLatin1(c.expected));

@@ -45,7 +45,21 @@ import threading
 import time
 import urllib.parse
 
-ROUTES = {}
+def _modules(handler):
+    """The maker's site modules. The usage report
+    (name=Jacketeer_Stats&op=update) is received with a 200 and an empty
+    body, as the real server answers; its query is in the request log. A
+    fault switch on the path /modules.php changes the answer: "html" for a
+    page with a body, "error" for a 500, "slow SECONDS" for a late answer."""
+    query = urllib.parse.parse_qs(handler.path.split("?", 1)[1] if "?" in handler.path else "")
+    name = query.get("name", [""])[0]
+    op = query.get("op", [""])[0]
+    if name == "Jacketeer_Stats" and op == "update":
+        return 200, b""
+    return 404, b"Not Found"
+
+
+ROUTES = {"/modules.php": _modules}
 
 _log_lock = threading.Lock()
 

@@ -29,6 +29,7 @@
 #include "library/transfer_state.h"
 #include "library/ui/downloads.h"
 #include "library/ui/frm_list.h"
+#include "library/ui/frm_stats.h"
 #include "library/ui/uploads.h"
 #include "library/ui/open_files.h"
 #include "mainwindow/frm_main.h"
@@ -53,6 +54,7 @@ void reset_program_state()
     delete frm_print::loaded_form();
     frm_print::set_modal_driver({});
     frm_list::set_modal_driver({});
+    frm_stats::set_modal_driver({});
     delete text_cover_window(false);
 
     // Seams: back to none, which is the scripted or recording fallback.

@@ -143,6 +143,7 @@ public:
     std::function<void()> on_upload_cover;
     std::function<void(const QString&)> on_show_history;
     std::function<void()> on_show_new_covers;
+    std::function<void()> on_show_usage_stats;
     std::function<void(bool)> on_save_print_list;
 
     void check_up2date(bool& flag) override { on_check_up2date ? on_check_up2date(flag) : inner->check_up2date(flag); }
@@ -162,6 +163,7 @@ public:
     void upload_cover() override { on_upload_cover ? on_upload_cover() : inner->upload_cover(); }
     void show_history(const QString& kind) override { on_show_history ? on_show_history(kind) : inner->show_history(kind); }
     void show_new_covers() override { on_show_new_covers ? on_show_new_covers() : inner->show_new_covers(); }
+    void show_usage_stats() override { on_show_usage_stats ? on_show_usage_stats() : inner->show_usage_stats(); }
     void save_print_list(bool save_as) override { on_save_print_list ? on_save_print_list(save_as) : inner->save_print_list(save_as); }
 
     LibraryProvider* inner = nullptr;

@@ -9,9 +9,11 @@
 #include "library/ui/frm_list.h"
 #include "library/ui/frm_needed.h"
 #include "library/ui/frm_search.h"
+#include "library/ui/frm_stats.h"
 #include "library/ui/open_files.h"
 #include "library/ui/print_lists.h"
 #include "library/ui/uploads.h"
+#include "library/usage_stats.h"
 
 #include <memory>
 
@@ -33,14 +35,14 @@ public:
     void upload_cover() override { ::upload_cover(); }
     void show_history(const QString& kind) override { ::show_history(kind); }
     void show_new_covers() override { ::show_new_covers(); }
+    void show_usage_stats() override { ::show_usage_stats(); }
     void save_print_list(bool save_as) override { ::save_print_list(save_as); }
     void show_needed_window() override { ::show_needed_window(); }
     void show_search(QWidget* owner) override { ::show_search(owner); }
 };
 
 // The steps the downloads and the file opener hand over to: the batch
-// engine, the print lists and the wanted list; the statistics keep the base
-// class's until they install their own.
+// engine, the print lists, the wanted list and the usage report.
 class LibraryWindowsServices final : public LibraryServices {
 public:
     void batch_next_cover() override { ::batch_next_cover(); }
@@ -51,6 +53,10 @@ public:
     void roaming_fetched(bool ok) override { ::roaming_fetched(ok); }
     void roaming_sent() override { ::roaming_sent(); }
     void compare_needed_list(bool printed) override { ::compare_needed_list(printed); }
+    void send_stats() override { m_stats.send(); }
+
+private:
+    UsageStats m_stats;
 };
 
 // The wanted-covers window's status bar for the transfer polls; the

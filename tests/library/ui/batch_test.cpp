@@ -18,6 +18,8 @@
 #include "library/ui/open_files.h"
 #include "platform/test_mode.h"
 #include "support/env_guard.h"
+#include "support/local_servers.h"
+#include "support/site_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -429,19 +431,21 @@ TEST_F(BatchJobs, JobEndReturnsToTheWantedListAndSendsTheStatistics)
     }
 }
 
-TEST_F(BatchJobs, DefaultStatisticsStepIsNotedInTheTestLog)
+TEST_F(BatchJobs, SummaryOfAJobSendsTheUsageReportToTheWebSite)
 {
-    // Without the statistics part the call is only noted.
-    EnvGuard env;
-    const QString log_file = root.root() + "/stats.log";
-    env.set("JACKETEER_TEST_LOG", log_file);
-    test_mode::reset();
+    LocalHttpServer server(root.root() + "/web");
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    write_site(root, {{"web_site", "http://" + server.host() + "/"}, {"db_user", "jk"}});
     pending_stats = {};
     pending_stats.Uploads = 10;
     turn_on("mnu_view_multiprint");
     queue_titles({"Abbey Road"});
     batch_summary();
-    EXPECT_TRUE(read_lines(log_file).contains("service: send_stats"));
+    ASSERT_TRUE(run_until([] { return pending_stats.Uploads == 0; }, 5000));
+    int reports = 0;
+    for (const QString& line : server.requests())
+        reports += line.startsWith(QLatin1String("GET /modules.php?name=Jacketeer_Stats&op=update&db_user=jk&")) ? 1 : 0;
+    EXPECT_EQ(reports, 1);
 }
 
 // ---- The files a print deletes ---------------------------------------------
