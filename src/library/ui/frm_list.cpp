@@ -6,6 +6,7 @@
 #include "covers/print_cover.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_cover.h"
+#include "library/ui/scripted_modal.h"
 #include "platform/folders.h"
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
@@ -128,19 +129,7 @@ void frm_list::set_modal_driver(ModalDriver driver)
 
 void frm_list::show_modal()
 {
-    if (g_driver) {
-        show();
-        g_driver(*this);
-        if (isVisible())
-            cmd_close_Click();
-        return;
-    }
-    if (test_mode::active()) {
-        show();
-        run_script();
-        return;
-    }
-    exec();
+    show_scripted_modal(*this, g_driver);
 }
 
 void frm_list::log_state() const

@@ -43,6 +43,9 @@ public:
     static void set_modal_driver(ModalDriver driver);
 
 private:
+    template <class Dialog>
+    friend void show_scripted_modal(Dialog&, const std::function<void(Dialog&)>&);
+
     void run_script();
     void log_state() const;
 

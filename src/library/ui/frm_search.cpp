@@ -11,6 +11,7 @@
 #include "covers/ui/frm_cover.h"
 #include "library/cover_list.h"
 #include "library/library_provider.h"
+#include "library/ui/scripted_modal.h"
 #include "platform/gui/place.h"
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
@@ -350,19 +351,7 @@ void frm_search::set_modal_driver(ModalDriver driver)
 
 void frm_search::show_modal()
 {
-    if (g_driver) {
-        show();
-        g_driver(*this);
-        if (isVisible())
-            cmd_close_Click();
-        return;
-    }
-    if (test_mode::active()) {
-        show();
-        run_script();
-        return;
-    }
-    exec();
+    show_scripted_modal(*this, g_driver);
 }
 
 void frm_search::run_script()

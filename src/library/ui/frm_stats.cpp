@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_cover.h"
+#include "library/ui/scripted_modal.h"
 #include "platform/gui/place.h"
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
@@ -125,19 +126,7 @@ void frm_stats::set_modal_driver(ModalDriver driver)
 
 void frm_stats::show_modal()
 {
-    if (g_driver) {
-        show();
-        g_driver(*this);
-        if (isVisible())
-            cmd_close_Click();
-        return;
-    }
-    if (test_mode::active()) {
-        show();
-        run_script();
-        return;
-    }
-    exec();
+    show_scripted_modal(*this, g_driver);
 }
 
 void frm_stats::run_script()
