@@ -114,6 +114,12 @@ QProcessEnvironment Installation::environment() const
     env.insert("JACKETEER_TEST_LOG", log_path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("XDG_RUNTIME_DIR", root());
+    // On an X display Qt looks for the session bus. Without an address,
+    // libdbus "autolaunches" one: its connection thread forks, and the child
+    // can deadlock on a lock another thread held at the fork (seen under the
+    // sanitizers: the program hangs before its first line). A bus that is
+    // not there fails at once instead.
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root() + "/no-session-bus");
     // A guarded step that fails ends the program: an end-to-end test never
     // passes over a fault that the program itself would only log.
     env.insert("JACKETEER_FATAL_GUARDS", "1");
