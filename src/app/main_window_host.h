@@ -181,6 +181,9 @@ public:
     // Applies the work mode (Downloads, MultiPrint, multi_upload) to the
     // side pane, the Download button and the View marks.
     virtual void apply_work_mode() {}
+    // Starts the updater and closes the main window, which ends the
+    // program.
+    virtual void shell_freshen() {}
 };
 
 // The host in use: the main window while it lives, else the default.

@@ -375,3 +375,8 @@ void FrmMainHost::apply_work_mode()
 {
     m_window.apply_work_mode();
 }
+
+void FrmMainHost::shell_freshen()
+{
+    m_window.shell_freshen();
+}

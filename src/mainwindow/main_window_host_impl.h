@@ -73,6 +73,7 @@ public:
     void repaint_job_progress() override;
     void cascade_child_windows() override;
     void apply_work_mode() override;
+    void shell_freshen() override;
 
 private:
     frm_main& m_window;

@@ -56,10 +56,28 @@ def _modules(handler):
     op = query.get("op", [""])[0]
     if name == "Jacketeer_Stats" and op == "update":
         return 200, b""
+    if name == "Covers_Needed" and op == "submit":
+        # A cover request: received, its title in the request log.
+        return 200, b"Thank you: your request is in."
     return 404, b"Not Found"
 
 
-ROUTES = {"/modules.php": _modules}
+def _search_page(site, key):
+    def page(handler):
+        query = urllib.parse.parse_qs(handler.path.split("?", 1)[1] if "?" in handler.path else "")
+        wanted = query.get(key, [""])[0]
+        return 200, (site + " search results for: " + wanted + "\n").encode("utf-8")
+    return page
+
+
+# The two cover sites the search window opens in the browser: a plain page
+# that names the query, so that a person trying the stand-in sees the search
+# arrive.
+ROUTES = {
+    "/modules.php": _modules,
+    "/search.php": _search_page("ZiZaruri", "terms"),
+    "/dvdcoverart/search.php": _search_page("DVDCoverArt", "keywords"),
+}
 
 _log_lock = threading.Lock()
 

@@ -86,6 +86,7 @@ public:
     void repaint_job_progress() override { m_inner->repaint_job_progress(); }
     void cascade_child_windows() override { m_inner->cascade_child_windows(); }
     void apply_work_mode() override { m_inner->apply_work_mode(); }
+    void shell_freshen() override { m_inner->shell_freshen(); }
 
 private:
     MainWindowHost* m_inner;

@@ -12,6 +12,7 @@
 #include "library/cover_list.h"
 #include "library/library_provider.h"
 #include "library/ui/scripted_modal.h"
+#include "net/async_get.h"
 #include "platform/gui/place.h"
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
@@ -46,7 +47,7 @@ QString quoted(const QString& s)
 }
 
 const QStringList k_search_types = {
-    QStringLiteral("DVD Covers"), QStringLiteral("VHS Covers"),  QStringLiteral("PSX Covers"),
+    QStringLiteral("DVD Covers"),  QStringLiteral("VHS Covers"), QStringLiteral("PSX Covers"),
     QStringLiteral("PSX2 Covers"), QStringLiteral("VCD Covers"), QStringLiteral("XBOX Covers"),
 };
 
@@ -107,8 +108,8 @@ QString zizaruri_group(const QString& search_type)
 
 QString zizaruri_address(const QString& site, const QString& group, const QString& text)
 {
-    return checked(site_base(site) + QStringLiteral("/search.php?group=") + encoded(group) +
-                   QStringLiteral("&terms=") + encoded(text));
+    return checked(site_base(site) + QStringLiteral("/search.php?group=") + encoded(group) + QStringLiteral("&terms=") +
+                   encoded(text));
 }
 
 QString dvdcoverart_address(const QString& site, const QString& text)
@@ -137,15 +138,24 @@ QString search_count_caption(int total, int found)
 
 void send_cover_request(const QString& address)
 {
-    // The HTTP GET goes out here once the asynchronous request is in place.
     test_mode::log(QStringLiteral("service"), QStringLiteral("cover_request ") + address);
+    // Each request is its own, so a second search does not cut the first
+    // short; the object goes when its answer (never read) is in. The
+    // application object owns it meanwhile: at the program's end its
+    // destructor stops the transfer.
+    auto* get = new net::AsyncGet(qint64(64) << 10, QCoreApplication::instance());
+    QObject::connect(get, &net::AsyncGet::finished, get, [get] {
+        test_mode::log(QStringLiteral("cover-request"), QStringLiteral("answered ") + QString::number(get->status()));
+        get->deleteLater();
+    });
+    get->start(address);
 }
 
 // ---- The window ----
 
 frm_search::frm_search(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("frm_search"));
     setWindowIcon(resource_icon(icon_resource::program));
@@ -247,8 +257,8 @@ bool frm_search::search_Jacketeer()
     main_host().show_search_results(found);
     if (found.isEmpty())
         return false;
-    add_log(QStringLiteral("Found ") + QString::number(found.size()) +
-                QStringLiteral(" matches for search query ") + quoted(wanted),
+    add_log(QStringLiteral("Found ") + QString::number(found.size()) + QStringLiteral(" matches for search query ") +
+                quoted(wanted),
             1);
     return true;
 }
@@ -256,8 +266,7 @@ bool frm_search::search_Jacketeer()
 void frm_search::search_zizaruri()
 {
     const QString wanted = m_txt_search->text();
-    const QString address =
-        zizaruri_address(site_config::zizaruri_url(), zizaruri_group(settings.Search_Type), wanted);
+    const QString address = zizaruri_address(site_config::zizaruri_url(), zizaruri_group(settings.Search_Type), wanted);
     if (!address.isEmpty())
         url_opener().open(address);
     add_log(QStringLiteral("Submited search to Cd Covers for ") + quoted(wanted), 1);
@@ -306,7 +315,8 @@ void frm_search::cmd_search_Click()
             }
         }
     }
-    main_host().set_cover_count_caption(search_count_caption(title_tables.cover_count(), main_host().cover_title_count()));
+    main_host().set_cover_count_caption(
+        search_count_caption(title_tables.cover_count(), main_host().cover_title_count()));
     finish();
 }
 

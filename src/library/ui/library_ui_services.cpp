@@ -1,5 +1,6 @@
 #include "library/ui/library_ui_services.h"
 
+#include "app/main_window_host.h"
 #include "covers/cover_services.h"
 #include "library/library_provider.h"
 #include "library/library_services.h"
@@ -14,6 +15,8 @@
 #include "library/ui/print_lists.h"
 #include "library/ui/uploads.h"
 #include "library/usage_stats.h"
+#include "library/version_check.h"
+#include "platform/prompter.h"
 
 #include <memory>
 
@@ -39,6 +42,23 @@ public:
     void save_print_list(bool save_as) override { ::save_print_list(save_as); }
     void show_needed_window() override { ::show_needed_window(); }
     void show_search(QWidget* owner) override { ::show_search(owner); }
+    void check_for_updates() override { m_version.check_for_updates(); }
+
+private:
+    static VersionCheckSteps version_steps()
+    {
+        VersionCheckSteps steps;
+        steps.set_status = [](const QString& text) { main_host().set_status_text(text); };
+        steps.ask = [](const QString& question) {
+            return prompter().message(question, PromptButtons::yes_no, PromptIcon::question) == PromptAnswer::yes;
+        };
+        steps.freshen = [] { main_host().shell_freshen(); };
+        return steps;
+    }
+
+    VersionCheck m_version{version_steps(), [](const QString& message) {
+                               prompter().message(message, PromptButtons::ok, PromptIcon::information);
+                           }};
 };
 
 // The steps the downloads and the file opener hand over to: the batch

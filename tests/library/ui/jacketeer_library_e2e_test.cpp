@@ -234,7 +234,7 @@ TEST_F(JacketeerLibrary, OldCatalogueIsOfferedForUpdateAtStartUp)
         EXPECT_EQ(prompts, QStringList{"prompt: Covers List has not been updated for the last 1 Days.\\n"
                                        "Do you want to update now?"});
         EXPECT_EQ(logged(log, text("21042")), c.fetched ? 1 : 0);
-        EXPECT_EQ(index_of_prefix(log, "service: check_for_updates") >= 0, c.version_check);
+        EXPECT_EQ(index_of_prefix(log, "version-check: ") >= 0, c.version_check);
         // No server answered: the catalogue is the old one either way.
         EXPECT_EQ(read_bytes(list_file), old_list);
         EXPECT_EQ(saved_settings().Last_Update, "2026-12-13 23:59:00");

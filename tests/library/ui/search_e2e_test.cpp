@@ -10,6 +10,7 @@
 #include "support/file_contents.h"
 #include "support/pdf_tools.h"
 #include "support/installation.h"
+#include "support/local_servers.h"
 #include "support/program_state.h"
 #include "support/site_files.h"
 #include "support/xvfb_display.h"
@@ -34,11 +35,14 @@ protected:
         write_bytes(inst->program_dir() + "/cover_list.dat",
                     "[CD]\r\n[/CD]\r\n[NEWCD]\r\n[/NEWCD]\r\n[DVD]\r\nAlien_full.jpg\r\nAliens_full.jpg\r\n"
                     "Batman_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\n[/NEWDVD]\r\n");
-        write_site(*inst, {{"web_site", "http://maker.test/"}, {"zizaruri_url", "http://zizaruri.test"}});
+        server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
+        ASSERT_TRUE(server->running()) << server->error().toStdString();
+        write_site(*inst, {{"web_site", "http://" + server->host() + "/"}, {"zizaruri_url", "http://zizaruri.test"}});
     }
 
     void TearDown() override
     {
+        server.reset();
         inst.reset();
         display.reset();
         reset_program_state();
@@ -77,6 +81,7 @@ protected:
 
     std::unique_ptr<XvfbDisplay> display;
     std::unique_ptr<Installation> inst;
+    std::unique_ptr<LocalHttpServer> server;
 };
 
 TEST_F(SearchEndToEnd, LocalMatchesListedThenSectionsBack)
@@ -119,12 +124,14 @@ TEST_F(SearchEndToEnd, NoMatchSendsTheCoverRequestAndOpensZiZaruri)
         "search: search",
         "do: menu mnu_tool_search",
         "do: wait-log 20 open-url: ",
+        "do: wait-log 20 cover-request: answered ",
         "do: menu mnu_file_exit",
     });
     const QString all = log.join('\n');
-    EXPECT_EQ(lines(log, "service: cover_request "),
-              QStringList{"service: cover_request "
-                          "http://maker.test/modules.php?name=Covers_Needed&op=submit&dvdtitle=No%20Such%20Film"})
+    // The maker's server received the request and answered it.
+    EXPECT_EQ(lines(log, "cover-request: "), QStringList{"cover-request: answered 200"}) << all.toStdString();
+    EXPECT_EQ(server->requests().filter("GET /modules.php"),
+              QStringList{"GET /modules.php?name=Covers_Needed&op=submit&dvdtitle=No%20Such%20Film"})
         << all.toStdString();
     EXPECT_EQ(lines(log, "open-url: "),
               QStringList{"open-url: http://zizaruri.test/search.php?group=dvd&terms=No%20Such%20Film"})

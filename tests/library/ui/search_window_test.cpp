@@ -16,6 +16,7 @@
 #include "platform/test_mode.h"
 #include "platform/url_opener.h"
 #include "support/env_guard.h"
+#include "support/local_servers.h"
 #include "support/site_files.h"
 
 #include <QApplication>
@@ -29,13 +30,13 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <memory>
 #include <optional>
 
 namespace {
 
 const QString k_zizaruri = QStringLiteral("http://zizaruri.test");
 const QString k_dvdcoverart = QStringLiteral("https://dvdcoverart.test");
-const QString k_web_site = QStringLiteral("http://maker.test/");
 
 const QStringList k_catalogue = {"Alien", "Aliens", "Batman", "Tom and Jerry"};
 
@@ -44,10 +45,15 @@ protected:
     void SetUp() override
     {
         LibraryUiFixture::SetUp();
+        // The maker's site: a real web server, which receives the cover
+        // requests.
+        server = std::make_unique<LocalHttpServer>(root.root() + "/web");
+        ASSERT_TRUE(server->running()) << server->error().toStdString();
+        web_site = "http://" + server->host() + "/";
         set_url_opener(&urls);
         env.set("JACKETEER_TEST_LOG", root.root() + "/test.log");
         test_mode::reset();
-        write_site(root, {{"zizaruri_url", k_zizaruri}, {"dvdcoverart_url", k_dvdcoverart}, {"web_site", k_web_site}});
+        write_site(root, {{"zizaruri_url", k_zizaruri}, {"dvdcoverart_url", k_dvdcoverart}, {"web_site", web_site}});
         title_tables = TitleTables{};
         title_tables.cover_titles = k_catalogue;
         settings.Cover_Segment = QStringLiteral("B");
@@ -62,6 +68,7 @@ protected:
         frm_search::set_modal_driver({});
         set_url_opener(nullptr);
         env.restore();
+        server.reset();
         LibraryUiFixture::TearDown();
     }
 
@@ -106,6 +113,19 @@ protected:
         return out;
     }
 
+    // The cover requests the server received, once they are in.
+    QStringList received_requests(int expected) const
+    {
+        const auto received = [&] { return server->requests().filter("GET /modules.php").size(); };
+        run_until([&] { return received() >= expected; }, 5000);
+        QStringList out;
+        for (const QString& line : server->requests().filter("GET /modules.php"))
+            out << line.mid(4);
+        return out;
+    }
+
+    std::unique_ptr<LocalHttpServer> server;
+    QString web_site;
     RecordingUrlOpener urls;
     EnvGuard env;
     bool still_visible = true;
@@ -119,9 +139,16 @@ TEST(SearchAddresses, TypeGivesZiZaruriGroup)
         const char* type;
         const char* group;
     } rows[] = {
-        {"DVD Covers", "dvd"},   {"VHS Covers", "vhs"},   {"PSX Covers", "psx2"}, {"PSX2 Covers", "psx2"},
-        {"VCD Covers", "vcd"},   {"XBOX Covers", "xbox"}, {"", "dvd"},            {"CD Covers", "dvd"},
-        {"dvd covers", "dvd"},   {"xbox covers", "dvd"},
+        {"DVD Covers", "dvd"},
+        {"VHS Covers", "vhs"},
+        {"PSX Covers", "psx2"},
+        {"PSX2 Covers", "psx2"},
+        {"VCD Covers", "vcd"},
+        {"XBOX Covers", "xbox"},
+        {"", "dvd"},
+        {"CD Covers", "dvd"},
+        {"dvd covers", "dvd"},
+        {"xbox covers", "dvd"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(zizaruri_group(row.type), row.group) << row.type;
@@ -167,11 +194,11 @@ TEST(SearchAddresses, CountCaption)
 struct ModeCase {
     const char* mode;
     const char* text;
-    QStringList results;       // the side pane's list after the search
-    bool results_box;          // "Search Results" in the section box's place
-    QStringList opened;        // the pages opened, in order
+    QStringList results;  // the side pane's list after the search
+    bool results_box;     // "Search Results" in the section box's place
+    QStringList opened;   // the pages opened, in order
     bool cover_request;
-    QStringList log;           // the search's log rows
+    QStringList log;  // the search's log rows
 };
 
 QString zz(const QString& terms)
@@ -229,11 +256,14 @@ TEST_F(SearchWindowTest, EachModeWithAndWithoutLocalMatch)
         EXPECT_EQ(main->cmb_letter()->currentText(), "Complete List");
         EXPECT_EQ(urls.opened, row.opened);
         EXPECT_EQ(cover_requests(),
-                  row.cover_request ? QStringList{k_web_site + "modules.php?name=Covers_Needed&op=submit&dvdtitle=none"}
+                  row.cover_request ? QStringList{web_site + "modules.php?name=Covers_Needed&op=submit&dvdtitle=none"}
                                     : QStringList{});
         EXPECT_EQ(search_log_rows(), row.log);
         EXPECT_EQ(main->lbl_count()->text(), search_count_caption(4, static_cast<int>(row.results.size())));
     }
+    // The two modes with a request, without a match, each asked the server
+    // once.
+    EXPECT_EQ(received_requests(2), QStringList(2, "/modules.php?name=Covers_Needed&op=submit&dvdtitle=none"));
 }
 
 TEST_F(SearchWindowTest, DownloadModeOffRunsZiZaruriOnly)
@@ -268,7 +298,10 @@ TEST_F(SearchWindowTest, TitleWithSignsGoesEncodedToEachSite)
     EXPECT_EQ(terms.queryItems(QUrl::FullyDecoded),
               (QList<std::pair<QString, QString>>{{"group", "dvd"}, {"terms", "Tom & Jerry (Classic)"}}));
     ASSERT_EQ(cover_requests().size(), 1);
-    const QUrlQuery request(QUrl(cover_requests().front()).query(QUrl::FullyEncoded));
+    // As the server received it.
+    const QStringList received = received_requests(1);
+    ASSERT_EQ(received.size(), 1);
+    const QUrlQuery request(QUrl(received.front()).query(QUrl::FullyEncoded));
     EXPECT_EQ(request.queryItemValue("dvdtitle", QUrl::FullyDecoded), "Tom and Jerry Classic");
     EXPECT_EQ(request.queryItemValue("name"), "Covers_Needed");
     EXPECT_EQ(request.queryItemValue("op"), "submit");
@@ -281,10 +314,7 @@ TEST_F(SearchWindowTest, LocalSearchIgnoresCaseAndEmptyTextListsAll)
         const char* text;
         QStringList found;
     } rows[] = {
-        {"", k_catalogue},
-        {"ALIEN", {"Alien", "Aliens"}},
-        {"and j", {"Tom and Jerry"}},
-        {"tman", {"Batman"}},
+        {"", k_catalogue}, {"ALIEN", {"Alien", "Aliens"}}, {"and j", {"Tom and Jerry"}}, {"tman", {"Batman"}},
         {"aliens ", {}},
     };
     for (const auto& row : rows) {
@@ -323,8 +353,8 @@ TEST_F(SearchWindowTest, OpeningSetsTextsTypesModeAndSelection)
         QStringList items;
         for (int i = 0; i < w.cmb_search_type()->count(); ++i)
             items << w.cmb_search_type()->itemText(i);
-        EXPECT_EQ(items, (QStringList{"DVD Covers", "PSX Covers", "PSX2 Covers", "VCD Covers", "VHS Covers",
-                                      "XBOX Covers"}));
+        EXPECT_EQ(items,
+                  (QStringList{"DVD Covers", "PSX Covers", "PSX2 Covers", "VCD Covers", "VHS Covers", "XBOX Covers"}));
         EXPECT_EQ(settings.Search_Mode, "JK, then ZiZaruri");
         EXPECT_EQ(w.lbl_mode()->text(), "Search Mode:  JK, then ZiZaruri");
         EXPECT_EQ(w.lbl_type()->text(), text("23203") + ":  ");
@@ -371,9 +401,9 @@ TEST_F(SearchWindowTest, DesignPlaces)
         QWidget* control;
         QRect px;
     } rows[] = {
-        {w.lbl_mode(), {8, 8, 257, 25}},       {w.lbl_type(), {24, 45, 73, 25}},
+        {w.lbl_mode(), {8, 8, 257, 25}},           {w.lbl_type(), {24, 45, 73, 25}},
         {w.cmb_search_type(), {104, 40, 161, 21}}, {w.lbl_string(), {16, 80, 81, 17}},
-        {w.txt_search(), {104, 72, 161, 25}},  {w.cmd_close(), {120, 112, 65, 17}},
+        {w.txt_search(), {104, 72, 161, 25}},      {w.cmd_close(), {120, 112, 65, 17}},
         {w.cmd_search(), {192, 112, 73, 17}},
     };
     for (const auto& row : rows)
@@ -442,7 +472,7 @@ TEST_F(SearchWindowTest, EscapeAndCloseBoxSaveThePlace)
 
 TEST_F(SearchWindowTest, AddressTheOpenerRefusesStillLogs)
 {
-    write_site(root, {{"zizaruri_url", "file:///etc"}, {"dvdcoverart_url", k_dvdcoverart}, {"web_site", k_web_site}});
+    write_site(root, {{"zizaruri_url", "file:///etc"}, {"dvdcoverart_url", k_dvdcoverart}, {"web_site", web_site}});
     settings.Search_Mode = "ZiZaruri";
     search("alien");
     EXPECT_TRUE(urls.opened.isEmpty());

@@ -183,12 +183,14 @@ TEST(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
     const int bottom = qGray(page.pixel(10080 / 20, 10800 / 20));
     EXPECT_GE(bottom - top, 60) << "top " << top << ", bottom " << bottom;
 
-    // The stand-ins were asked for the catalogue and the three pictures,
-    // nothing else.
+    // The stand-ins were asked for the version list, the catalogue and the
+    // three pictures, nothing else; the list offered nothing.
+    EXPECT_GE(index_of_prefix(log, "status: " + text_of("21001")), 0) << shown;
     QStringList requests = read_lines(tmp.path() + "/stand-in/logs/http-main.log") +
                            read_lines(tmp.path() + "/stand-in/logs/http-second.log");
     requests.sort();
-    EXPECT_EQ(requests, (QStringList{"GET /content/jacketeersoft/clist.txt",
+    EXPECT_EQ(requests, (QStringList{"GET /content/freshen2/UpdateList/versions.txt",
+                                     "GET /content/jacketeersoft/clist.txt",
                                      "GET /content/jacketeersoft/dvd/Blue_Summit_full.jpg",
                                      "GET /content/jacketeersoft/psx/Crystal_Caves-back.jpg",
                                      "GET /content/jacketeersoft/psx/Crystal_Caves-front.jpg"}));
