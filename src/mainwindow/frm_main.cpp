@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -219,6 +220,19 @@ void frm_main::register_scripted_verbs()
     add("menu", [](frm_main& w, const QStringList& words, const QString&) {
         if (QAction* a = w.item(words.value(1), words.value(2, "-1").toInt()))
             a->trigger();
+    });
+    // "key SEQUENCE" (F2, Ctrl+P ...): the menu item whose shortcut it is,
+    // as the key would reach it.
+    add("key", [](frm_main& w, const QStringList& words, const QString&) {
+        const QKeySequence wanted(words.value(1));
+        for (QAction* a : w.findChildren<QAction*>()) {
+            if (!wanted.isEmpty() && a->shortcuts().contains(wanted) && a->isEnabled()) {
+                test_mode::log("key", words.value(1) + " " + a->objectName());
+                a->trigger();
+                return;
+            }
+        }
+        test_mode::log("key", words.value(1) + " nothing");
     });
     add("close", [](frm_main& w, const QStringList&, const QString&) { w.close(); });
     // "press NAME" clicks the button of that object name wherever it is: in

@@ -5,6 +5,7 @@
 #include "app/registry_check.h"
 #include "app/single_instance.h"
 #include "covers/ui/cover_ui_services.h"
+#include "editor/ui/editor_ui_services.h"
 #include "library/ui/library_ui_services.h"
 #include "mainwindow/frm_language.h"
 #include "mainwindow/frm_main.h"
@@ -42,6 +43,7 @@ bool start_program(const QString& command_line)
 
     main_window = new frm_main;
     install_cover_services();
+    install_editor_services();
     install_library_services();
     install_gui_seams(main_window);
     main_window->Load(command_line);

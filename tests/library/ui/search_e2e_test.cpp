@@ -95,7 +95,7 @@ TEST_F(SearchEndToEnd, LocalMatchesListedThenSectionsBack)
         "search: text alien",
         "search: grab " + shot,
         "search: search",
-        "do: menu mnu_tool_search",
+        "do: key F2",
         "do: wait-log 20 log: ",
         "do: report titles",
         "do: grab " + listed,
@@ -104,6 +104,7 @@ TEST_F(SearchEndToEnd, LocalMatchesListedThenSectionsBack)
         "do: menu mnu_file_exit",
     });
     const QString all = log.join('\n');
+    EXPECT_EQ(lines(log, "key: "), QStringList{"key: F2 mnu_tool_search"}) << all.toStdString();
     EXPECT_EQ(lines(log, "log: ").filter("Found 2 matches for search query \"alien\"").size(), 1) << all.toStdString();
     const QStringList titles = lines(log, "titles: ");
     ASSERT_EQ(titles.size(), 2) << all.toStdString();
