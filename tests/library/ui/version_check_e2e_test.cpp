@@ -87,7 +87,7 @@ protected:
         return out;
     }
 
-    int list_requests() const { return server->requests().filter("GET " + k_list_path).size(); }
+    qsizetype list_requests() const { return server->requests().filter("GET " + k_list_path).size(); }
 
     std::unique_ptr<XvfbDisplay> display;
     std::unique_ptr<Installation> inst;
@@ -120,8 +120,8 @@ TEST_F(VersionCheckEndToEnd, YesStartsTheUpdaterAndTheProgramEnds)
     const QStringList log = run({"message: Yes"});
     const QString all = log.join('\n');
     EXPECT_EQ(lines(log, "prompt: "), QStringList{k_offer}) << all.toStdString();
-    const int asked = log.indexOf(k_offer);
-    const int started = log.indexOf("start: freshen");
+    const qsizetype asked = log.indexOf(k_offer);
+    const qsizetype started = log.indexOf("start: freshen");
     EXPECT_GT(started, asked) << all.toStdString();
     EXPECT_EQ(lines(log, "status: " + get_text("21001")), QStringList{}) << all.toStdString();
     EXPECT_EQ(lines(log, "exit: ").value(0), "exit: 0") << all.toStdString();
@@ -149,7 +149,7 @@ TEST_F(VersionCheckEndToEnd, NoListOrNoServerShowsItsTextThenReady)
             "do: menu mnu_file_exit",
         });
         const QStringList statuses = lines(log, "status: ");
-        const int first = statuses.indexOf("status: " + QString::fromLatin1(c.first_status));
+        const qsizetype first = statuses.indexOf("status: " + QString::fromLatin1(c.first_status));
         ASSERT_GE(first, 0) << log.join('\n').toStdString();
         EXPECT_EQ(statuses.mid(first),
                   (QStringList{"status: " + QString::fromLatin1(c.first_status),

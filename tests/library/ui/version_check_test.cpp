@@ -56,7 +56,7 @@ protected:
 
     void serve_list(const QString& text) const { write_bytes(server->root() + k_list_path, text.toUtf8()); }
 
-    int list_requests() const { return server->requests().filter("GET " + k_list_path).size(); }
+    qsizetype list_requests() const { return server->requests().filter("GET " + k_list_path).size(); }
 
     // Runs the event loop until the check has read its answer.
     QStringList statuses_after_check()
