@@ -646,14 +646,16 @@ TEST(ClsBlowfish, SharedOwnAndBorrowedArraysGiveTheSameResultsAndLeaveOtherHolde
             if (how == 0)
                 expected_container = bytes;
             EXPECT_EQ(bytes, expected_container);
-            if (how != 0)
+            if (how != 0) {
                 EXPECT_EQ(other, data);
+            }
 
             QByteArray container = make(expected_container, how, other);
             ASSERT_TRUE(bf.DecryptByte(container, "holders"));
             EXPECT_EQ(container, data);
-            if (how != 0)
+            if (how != 0) {
                 EXPECT_EQ(other, expected_container);
+            }
 
             QByteArray wrong = make(expected_container, how, other);
             clsBlowfish reader;
@@ -667,8 +669,9 @@ TEST(ClsBlowfish, SharedOwnAndBorrowedArraysGiveTheSameResultsAndLeaveOtherHolde
             if (!ok) {
                 EXPECT_EQ(wrong, openssl_cbc(equivalent_key("not the key"), expected_container, BF_DECRYPT));
             }
-            if (how != 0)
+            if (how != 0) {
                 EXPECT_EQ(other, expected_container);
+            }
         }
     }
 }
@@ -937,8 +940,9 @@ TEST_F(ClsBlowfishFiles, AWriteThatFailsPartWayLeavesTheOldFileWhole)
         // It stopped where the write failed: no final 100.
         ASSERT_FALSE(log.values.empty());
         EXPECT_LT(log.values.back(), 100);
-        if (row.old)
+        if (row.old) {
             EXPECT_EQ(read_file(out), old_content);
+        }
         EXPECT_EQ(entries(path("out")), row.old ? QStringList{"dest.bin"} : QStringList{});
     }
     // The sources are untouched and still read back whole.

@@ -296,8 +296,9 @@ TEST_F(InstallationCheckTest, EveryMissingComponentIsRecordedBeforeTheHandOver)
         TearDown();
         SetUp();
         install_components(c.varevu, c.updater, c.templates, c.shared_folder);
-        if (!c.shared_folder)
+        if (!c.shared_folder) {
             ASSERT_TRUE(QDir(root->shared_dir()).removeRecursively());
+        }
         set(HKEY_LOCAL_MACHINE, k_machine, "installed", "1");
         set(HKEY_LOCAL_MACHINE, k_machine, "version", "4.0.0");
         set(HKEY_CURRENT_USER, k_user, "existing_user", "1");

@@ -139,15 +139,16 @@ TEST_F(PrintCover, HistoryLinesAreAppendedWithCrLfAndNoFinalBreak)
         QByteArray after;
         QString window_title;  // the window's cover_title
     } cases[] = {
-        {"new file", std::nullopt, QStringLiteral("Alien"), "Alien"},
-        {"empty file", QByteArray(), QStringLiteral("Alien"), "Alien"},
-        {"existing lines", QByteArray("Old One\r\nOld Two"), QStringLiteral("Alien"), "Old One\r\nOld Two\r\nAlien"},
-        {"title in Windows-1252", QByteArray("A"), QStringLiteral("Am\u00e9lie"), "A\r\nAm\xe9lie"},
+        {"new file", std::nullopt, QStringLiteral("Alien"), "Alien", QString()},
+        {"empty file", QByteArray(), QStringLiteral("Alien"), "Alien", QString()},
+        {"existing lines", QByteArray("Old One\r\nOld Two"), QStringLiteral("Alien"), "Old One\r\nOld Two\r\nAlien",
+         QString()},
+        {"title in Windows-1252", QByteArray("A"), QStringLiteral("Am\u00e9lie"), "A\r\nAm\xe9lie", QString()},
         {"the title being printed, not the window's", QByteArray("A"), QStringLiteral("Alien"), "A\r\nAlien",
          QStringLiteral("alien_full")},
         // A cover opened from a file was never named by a download.
         {"no title: the window's", QByteArray("A"), QString(), "A\r\nThe Thing", QStringLiteral("The Thing")},
-        {"no title anywhere: no empty line", QByteArray("A"), QString(), "A"},
+        {"no title anywhere: no empty line", QByteArray("A"), QString(), "A", QString()},
     };
     fill_cover();
     for (const Case& c : cases) {

@@ -124,8 +124,9 @@ TEST(AtomicFile, WritesWholeFilesWithTheAskedModeAndLeavesOldFilesWholeOnFailure
         // A failure says why, for the message that names it.
         EXPECT_EQ(reason.isEmpty(), c.ok) << reason.toStdString();
         EXPECT_EQ(content_of(path), c.after);
-        if (c.after && c.after_mode != 0)
+        if (c.after && c.after_mode != 0) {
             EXPECT_EQ(mode_of(path), c.after_mode) << std::oct << mode_of(path);
+        }
         // No temporary file is left beside the file.
         const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         const QStringList expected = c.after || c.trouble == Trouble::folder_in_the_way ? QStringList{"file.dat"}

@@ -40,8 +40,9 @@ TEST(BoundedRead, OnlyRegularFilesWithinTheCapAreRead)
         const BoundedReadResult r = read_bounded_file(c.path, c.cap);
         EXPECT_EQ(r.status, c.status) << c.path.toStdString() << " cap " << c.cap;
         EXPECT_EQ(r.bytes, c.bytes) << c.path.toStdString();
-        if (c.status != BoundedRead::ok)
+        if (c.status != BoundedRead::ok) {
             EXPECT_FALSE(r.reason.isEmpty()) << c.path.toStdString();
+        }
     }
 }
 

@@ -422,8 +422,9 @@ TEST_F(BatchJobs, JobEndReturnsToTheWantedListAndSendsTheStatistics)
         batch_summary();
 
         EXPECT_EQ(compared.size(), std::size_t(c.compares));
-        if (!compared.empty())
+        if (!compared.empty()) {
             EXPECT_TRUE(compared.front());
+        }
         EXPECT_EQ(sends, c.sends);
         if (main->multi())
             main->force_unload_multi();

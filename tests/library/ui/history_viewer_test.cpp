@@ -86,8 +86,9 @@ TEST_F(HistoryViewer, EachKindShowsItsFileUnderItsCaption)
         EXPECT_EQ(s.close, text("22303"));
         // The other files stay out of it.
         for (const Case& other : cases)
-            if (other.file != c.file)
+            if (other.file != c.file) {
                 EXPECT_FALSE(s.text.contains(other.file));
+            }
         QFile::remove(path(c.file));
     }
 }
