@@ -1,6 +1,7 @@
 #include "library/usage_stats.h"
 
 #include "app/site_config.h"
+#include "net/url_path.h"
 
 #include <QUrlQuery>
 
@@ -25,20 +26,9 @@ qint64 stats_sum(const StatsCounters& s)
 
 QUrl stats_report_url(const QString& web_site, const QString& db_user, const StatsCounters& pending)
 {
-    QString site = web_site.trimmed();
-    if (site.isEmpty())
+    QUrl url = net::site_url(web_site, QStringLiteral("/modules.php"));
+    if (!url.isValid())
         return {};
-    if (!site.contains(QLatin1String("://")))
-        site.prepend(QLatin1String("http://"));
-    QUrl url(site, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return {};
-    QString path = url.path();
-    while (path.endsWith('/'))
-        path.chop(1);
-    url.setPath(path + QStringLiteral("/modules.php"));
 
     // Values go in already encoded, so that "&", "=" and blanks in the user
     // field arrive as its own text.

@@ -4,6 +4,7 @@
 #include "app/language.h"
 #include "app/settings.h"
 #include "app/site_config.h"
+#include "net/url_path.h"
 #include "platform/test_mode.h"
 
 #include <utility>
@@ -18,22 +19,7 @@ constexpr qint64 k_list_max_bytes = qint64(256) << 10;
 
 QUrl version_list_url(const QString& update_server)
 {
-    QString base = update_server.trimmed();
-    if (base.isEmpty())
-        return {};
-    if (!base.contains(QLatin1String("://")))
-        base.prepend(QLatin1String("http://"));
-    QUrl url(base, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return {};
-    QString path = url.path();
-    while (path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    url.setPath(path + QLatin1String("/content/freshen2/UpdateList/versions.txt"));
-    url.setQuery(QString());
-    url.setFragment(QString());
-    return url;
+    return net::site_url(update_server, QStringLiteral("/content/freshen2/UpdateList/versions.txt"));
 }
 
 VersionCheck::VersionCheck(VersionCheckSteps steps, std::function<void(const QString&)> show_message)

@@ -67,4 +67,24 @@ bool is_host_and_port(const QString& text)
     return true;
 }
 
+QUrl site_url(const QString& site, const QString& path)
+{
+    QString base = site.trimmed();
+    if (base.isEmpty())
+        return {};
+    if (!base.contains(QLatin1String("://")))
+        base.prepend(QLatin1String("http://"));
+    QUrl url(base, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {};
+    QString own_path = url.path();
+    while (own_path.endsWith(QLatin1Char('/')))
+        own_path.chop(1);
+    url.setPath(own_path + path);
+    url.setQuery(QString());
+    url.setFragment(QString());
+    return url;
+}
+
 }  // namespace net

@@ -1,9 +1,12 @@
 #pragma once
 // Names in addresses: a name from outside goes into a server path only
 // percent-encoded, so it can neither add a part to the path nor a query;
-// a host setting goes into an address only when it is a host and a port.
+// a host setting goes into an address only when it is a host and a port;
+// a site setting (a bare host or an address with a path) gives addresses
+// below it.
 
 #include <QString>
+#include <QUrl>
 
 namespace net {
 
@@ -17,5 +20,11 @@ QString encode_url_path(const QString& path);
 // "."), then optionally ":" and one to five digits. Anything more (a user,
 // a path, a blank, a line break) is not.
 bool is_host_and_port(const QString& text);
+
+// The address of path (starting with "/") below site: a bare host gets
+// "http://", a trailing "/" of the site's own path goes, and the site's
+// query and fragment are dropped. An invalid QUrl when site is empty, has
+// no host or is not an http or https address.
+QUrl site_url(const QString& site, const QString& path);
 
 }  // namespace net

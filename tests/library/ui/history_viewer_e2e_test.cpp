@@ -7,12 +7,8 @@
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "support/file_contents.h"
-#include "support/installation.h"
 #include "support/pdf_tools.h"
-#include "support/program_state.h"
-#include "support/xvfb_display.h"
-
-#include <gtest/gtest.h>
+#include "support/program_e2e.h"
 
 #include <QFile>
 #include <QImage>
@@ -21,36 +17,7 @@
 
 namespace {
 
-class HistoryViewerEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        reset_program_state();
-        display = std::make_unique<XvfbDisplay>();
-        inst = std::make_unique<Installation>();
-        inst->use_display(display->display());
-    }
-
-    void TearDown() override
-    {
-        inst.reset();
-        display.reset();
-        reset_program_state();
-    }
-
-    QStringList lines(const QString& prefix) const
-    {
-        QStringList out;
-        for (const QString& line : inst->log_lines())
-            if (line.startsWith(prefix))
-                out << line;
-        return out;
-    }
-    QString log_text() const { return inst->log_lines().join('\n'); }
-
-    std::unique_ptr<XvfbDisplay> display;
-    std::unique_ptr<Installation> inst;
-};
+class HistoryViewerEndToEnd : public ProgramEndToEnd {};
 
 TEST_F(HistoryViewerEndToEnd, PrintHistoryOpensFromTheViewMenuAndClears)
 {
@@ -59,7 +26,7 @@ TEST_F(HistoryViewerEndToEnd, PrintHistoryOpensFromTheViewMenuAndClears)
     const QString cleared = artifacts_dir("library") + "/history_viewer_cleared.png";
     QFile::remove(shot);
     QFile::remove(cleared);
-    inst->set_script({
+    run({
         "history_viewer: grab " + shot,
         "history_viewer: clear",
         "history_viewer: grab " + cleared,
@@ -68,13 +35,11 @@ TEST_F(HistoryViewerEndToEnd, PrintHistoryOpensFromTheViewMenuAndClears)
         "do: wait-log 20 history-viewer: ",
         "do: menu mnu_file_exit",
     });
-    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
 
     const QStringList shown = lines("history-viewer: ");
-    ASSERT_EQ(shown.size(), 2) << log_text().toStdString();
-    EXPECT_EQ(shown[0],
-              "history-viewer: Print History | txt_readme 8,8 385x361 | Clear Print History | Close | "
-              "The Matrix\\nCrouching Tiger, Hidden Dragon\\nHeat");
+    ASSERT_EQ(shown.size(), 2) << log_text();
+    EXPECT_EQ(shown[0], "history-viewer: Print History | txt_readme 8,8 385x361 | Clear Print History | Close | "
+                        "The Matrix\\nCrouching Tiger, Hidden Dragon\\nHeat");
     EXPECT_TRUE(shown[1].endsWith("| The history is empty.")) << shown[1].toStdString();
     EXPECT_FALSE(QFile::exists(inst->program_dir() + "/printed.hst"));
 
@@ -95,20 +60,21 @@ TEST_F(HistoryViewerEndToEnd, APrintListSavedFromMultiPrintOpensAgainFromTheComm
     const QString again = inst->root() + "/again.zpl";
     const QString shot = artifacts_dir("library") + "/print_list_opened.png";
     QFile::remove(shot);
-    inst->set_script({
-        "save: " + again,
-        "do: report windows",
-        "do: menu mnu_file_save_as",
-        "do: grab " + shot,
-        "do: menu mnu_file_exit",
-    });
-    ASSERT_EQ(inst->run("jacketeer", {list}, 60000), 0) << log_text().toStdString();
+    run(
+        {
+            "save: " + again,
+            "do: report windows",
+            "do: menu mnu_file_save_as",
+            "do: grab " + shot,
+            "do: menu mnu_file_exit",
+        },
+        {list});
 
     // The list opened in the multi window, whose File > Save As wrote it
     // again: the titles as the window shows them.
-    EXPECT_TRUE(lines("windows: ").value(0).contains("Multi")) << log_text().toStdString();
+    EXPECT_TRUE(lines("windows: ").value(0).contains("Multi")) << log_text();
     EXPECT_EQ(read_bytes(again), QByteArray("Download on the Fly\r\nThe Matrix\r\nHeat\r\nBig Movie\r\n"))
-        << log_text().toStdString();
+        << log_text();
     EXPECT_EQ(lines("log: ").filter("Saved ZPL to \"" + again + "\"").size(), 1);
     EXPECT_FALSE(QImage(shot).isNull());
 }

@@ -8,14 +8,10 @@
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "support/file_contents.h"
-#include "support/pdf_tools.h"
-#include "support/installation.h"
 #include "support/local_servers.h"
-#include "support/program_state.h"
+#include "support/pdf_tools.h"
+#include "support/program_e2e.h"
 #include "support/site_files.h"
-#include "support/xvfb_display.h"
-
-#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
@@ -24,14 +20,11 @@
 
 namespace {
 
-class SearchEndToEnd : public ::testing::Test {
+class SearchEndToEnd : public ProgramEndToEnd {
 protected:
     void SetUp() override
     {
-        reset_program_state();
-        display = std::make_unique<XvfbDisplay>();
-        inst = std::make_unique<Installation>();
-        inst->use_display(display->display());
+        ProgramEndToEnd::SetUp();
         write_bytes(inst->program_dir() + "/cover_list.dat",
                     "[CD]\r\n[/CD]\r\n[NEWCD]\r\n[/NEWCD]\r\n[DVD]\r\nAlien_full.jpg\r\nAliens_full.jpg\r\n"
                     "Batman_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\n[/NEWDVD]\r\n");
@@ -43,9 +36,7 @@ protected:
     void TearDown() override
     {
         server.reset();
-        inst.reset();
-        display.reset();
-        reset_program_state();
+        ProgramEndToEnd::TearDown();
     }
 
     void use_mode(const QString& mode)
@@ -60,27 +51,6 @@ protected:
         save_settings();
     }
 
-    QStringList run(const QStringList& script)
-    {
-        QFile::remove(inst->log_path());
-        inst->set_script(script);
-        const int code = inst->run("jacketeer", {}, 60000);
-        const QStringList log = inst->log_lines();
-        EXPECT_EQ(code, 0) << log.join('\n').toStdString();
-        return log;
-    }
-
-    static QStringList lines(const QStringList& log, const QString& prefix)
-    {
-        QStringList out;
-        for (const QString& line : log)
-            if (line.startsWith(prefix))
-                out << line;
-        return out;
-    }
-
-    std::unique_ptr<XvfbDisplay> display;
-    std::unique_ptr<Installation> inst;
     std::unique_ptr<LocalHttpServer> server;
 };
 
@@ -103,11 +73,11 @@ TEST_F(SearchEndToEnd, LocalMatchesListedThenSectionsBack)
         "do: report titles",
         "do: menu mnu_file_exit",
     });
-    const QString all = log.join('\n');
-    EXPECT_EQ(lines(log, "key: "), QStringList{"key: F2 mnu_tool_search"}) << all.toStdString();
-    EXPECT_EQ(lines(log, "log: ").filter("Found 2 matches for search query \"alien\"").size(), 1) << all.toStdString();
+    const std::string all = log_text();
+    EXPECT_EQ(lines(log, "key: "), QStringList{"key: F2 mnu_tool_search"}) << all;
+    EXPECT_EQ(lines(log, "log: ").filter("Found 2 matches for search query \"alien\"").size(), 1) << all;
     const QStringList titles = lines(log, "titles: ");
-    ASSERT_EQ(titles.size(), 2) << all.toStdString();
+    ASSERT_EQ(titles.size(), 2) << all;
     EXPECT_EQ(titles[0], "titles: Alien | Aliens");
     // Back to the section the box shows: the complete list.
     EXPECT_EQ(titles[1], "titles: Alien | Aliens | Batman");
@@ -128,15 +98,15 @@ TEST_F(SearchEndToEnd, NoMatchSendsTheCoverRequestAndOpensZiZaruri)
         "do: wait-log 20 cover-request: answered ",
         "do: menu mnu_file_exit",
     });
-    const QString all = log.join('\n');
+    const std::string all = log_text();
     // The maker's server received the request and answered it.
-    EXPECT_EQ(lines(log, "cover-request: "), QStringList{"cover-request: answered 200"}) << all.toStdString();
+    EXPECT_EQ(lines(log, "cover-request: "), QStringList{"cover-request: answered 200"}) << all;
     EXPECT_EQ(server->requests().filter("GET /modules.php"),
               QStringList{"GET /modules.php?name=Covers_Needed&op=submit&dvdtitle=No%20Such%20Film"})
-        << all.toStdString();
+        << all;
     EXPECT_EQ(lines(log, "open-url: "),
               QStringList{"open-url: http://zizaruri.test/search.php?group=dvd&terms=No%20Such%20Film"})
-        << all.toStdString();
+        << all;
 }
 
 }  // namespace

@@ -8,14 +8,10 @@
 #include "app/language.h"
 #include "platform/program_clock.h"
 #include "support/file_contents.h"
-#include "support/installation.h"
 #include "support/local_servers.h"
 #include "support/pdf_tools.h"
-#include "support/program_state.h"
+#include "support/program_e2e.h"
 #include "support/site_files.h"
-#include "support/xvfb_display.h"
-
-#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
@@ -29,14 +25,11 @@ const QString k_offer =
     QStringLiteral("prompt: There is a new version of \"Jacketeer\" available!\\n\\n   Your Version:  4.0.0\\n"
                    "Latest Version:  4.0.1\\n\\nWould you like to run Freshen now?");
 
-class VersionCheckEndToEnd : public ::testing::Test {
+class VersionCheckEndToEnd : public ProgramEndToEnd {
 protected:
     void SetUp() override
     {
-        reset_program_state();
-        display = std::make_unique<XvfbDisplay>();
-        inst = std::make_unique<Installation>();
-        inst->use_display(display->display());
+        ProgramEndToEnd::SetUp();
         server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         user_language = QStringLiteral("English");
@@ -50,9 +43,7 @@ protected:
     void TearDown() override
     {
         server.reset();
-        inst.reset();
-        display.reset();
-        reset_program_state();
+        ProgramEndToEnd::TearDown();
     }
 
     void use_update_server(const QString& host) { write_site(*inst, {{"update_server", "http://" + host}}); }
@@ -67,30 +58,8 @@ protected:
             "\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     }
 
-    // Runs the program with the script to its end; its test log.
-    QStringList run(const QStringList& script)
-    {
-        QFile::remove(inst->log_path());
-        inst->set_script(script);
-        const int code = inst->run("jacketeer", {}, 60000);
-        const QStringList log = inst->log_lines();
-        EXPECT_EQ(code, 0) << log.join('\n').toStdString();
-        return log;
-    }
-
-    static QStringList lines(const QStringList& log, const QString& prefix)
-    {
-        QStringList out;
-        for (const QString& line : log)
-            if (line.startsWith(prefix))
-                out << line;
-        return out;
-    }
-
     qsizetype list_requests() const { return server->requests().filter("GET " + k_list_path).size(); }
 
-    std::unique_ptr<XvfbDisplay> display;
-    std::unique_ptr<Installation> inst;
     std::unique_ptr<LocalHttpServer> server;
 };
 
@@ -103,12 +72,12 @@ TEST_F(VersionCheckEndToEnd, NewerProgramDeclinedLeavesReadyInTheStatusBar)
         "do: grab " + shot,
         "do: menu mnu_file_exit",
     });
-    const QString all = log.join('\n');
-    EXPECT_EQ(lines(log, "prompt: "), QStringList{k_offer}) << all.toStdString();
+    const std::string all = log_text();
+    EXPECT_EQ(lines(log, "prompt: "), QStringList{k_offer}) << all;
     EXPECT_EQ(
         lines(log, "status: ").mid(lines(log, "status: ").indexOf("status: Comparing Tessaly Version Information")),
         (QStringList{"status: Comparing Tessaly Version Information", "status: " + get_text("21001")}))
-        << all.toStdString();
+        << all;
     EXPECT_TRUE(lines(log, "start: freshen").filter("start: freshen\n").isEmpty());
     EXPECT_EQ(list_requests(), 1);
     EXPECT_FALSE(QImage(shot).isNull());
@@ -118,13 +87,13 @@ TEST_F(VersionCheckEndToEnd, YesStartsTheUpdaterAndTheProgramEnds)
 {
     // Nothing after the answer: the program ends by itself.
     const QStringList log = run({"message: Yes"});
-    const QString all = log.join('\n');
-    EXPECT_EQ(lines(log, "prompt: "), QStringList{k_offer}) << all.toStdString();
+    const std::string all = log_text();
+    EXPECT_EQ(lines(log, "prompt: "), QStringList{k_offer}) << all;
     const qsizetype asked = log.indexOf(k_offer);
     const qsizetype started = log.indexOf("start: freshen");
-    EXPECT_GT(started, asked) << all.toStdString();
-    EXPECT_EQ(lines(log, "status: " + get_text("21001")), QStringList{}) << all.toStdString();
-    EXPECT_EQ(lines(log, "exit: ").value(0), "exit: 0") << all.toStdString();
+    EXPECT_GT(started, asked) << all;
+    EXPECT_EQ(lines(log, "status: " + get_text("21001")), QStringList{}) << all;
+    EXPECT_EQ(lines(log, "exit: ").value(0), "exit: 0") << all;
 }
 
 TEST_F(VersionCheckEndToEnd, NoListOrNoServerShowsItsTextThenReady)
@@ -150,11 +119,11 @@ TEST_F(VersionCheckEndToEnd, NoListOrNoServerShowsItsTextThenReady)
         });
         const QStringList statuses = lines(log, "status: ");
         const qsizetype first = statuses.indexOf("status: " + QString::fromLatin1(c.first_status));
-        ASSERT_GE(first, 0) << log.join('\n').toStdString();
+        ASSERT_GE(first, 0) << log_text();
         EXPECT_EQ(statuses.mid(first),
                   (QStringList{"status: " + QString::fromLatin1(c.first_status),
                                "status: Comparing Tessaly Version Information", "status: " + get_text("21001")}));
-        EXPECT_TRUE(lines(log, "prompt: ").isEmpty()) << log.join('\n').toStdString();
+        EXPECT_TRUE(lines(log, "prompt: ").isEmpty()) << log_text();
     }
 }
 
@@ -165,7 +134,7 @@ TEST_F(VersionCheckEndToEnd, CheckSwitchedOffAsksNothing)
         "do: wait-log 20 status: " + get_text("21001"),
         "do: menu mnu_file_exit",
     });
-    EXPECT_EQ(lines(log, "version-check: "), QStringList{"version-check: off"}) << log.join('\n').toStdString();
+    EXPECT_EQ(lines(log, "version-check: "), QStringList{"version-check: off"}) << log_text();
     EXPECT_TRUE(lines(log, "prompt: ").isEmpty());
     EXPECT_EQ(list_requests(), 0);
 }
