@@ -25,6 +25,8 @@
 namespace {
 
 InstallationFlags g_flags;
+// The companions started to record themselves at this start.
+QList<qint64> g_registrations;
 std::function<void()> g_shell_integration;
 
 const QString k_installed = QStringLiteral("installed");
@@ -65,7 +67,8 @@ QString shared_file(const QString& name)
 void start_hidden(const QString& program, const QStringList& args)
 {
     // A companion that does not start is passed over: the check goes on.
-    launcher().start(program, args, true);
+    if (const qint64 pid = launcher().start(program, args, true); pid > 0)
+        g_registrations.append(pid);
 }
 
 // Ends the program with Freshen's wizard started, or with the closing
@@ -165,6 +168,15 @@ const InstallationFlags& installation_flags()
 void reset_installation_flags()
 {
     g_flags = InstallationFlags{};
+    g_registrations.clear();
+}
+
+bool registrations_running()
+{
+    for (const qint64 pid : g_registrations)
+        if (launcher().is_running(pid))
+            return true;
+    return false;
 }
 
 void set_shell_integration_step(std::function<void()> step)

@@ -27,9 +27,13 @@ struct InstallationFlags {
 
 // The flags of the last check.
 const InstallationFlags& installation_flags();
-// Back to "no check yet" (all false), for tests that run several start-ups
-// in one process.
+// Back to "no check yet" (all false, no registration running), for tests
+// that run several start-ups in one process.
 void reset_installation_flags();
+
+// True while a companion that setup_registry started to record itself
+// (its version, its keys) still runs: what it records is not there yet.
+bool registrations_running();
 
 // The whole check. May end the program (a missing component, a failed
 // set_user_defaults).

@@ -3,6 +3,7 @@
 // shows in the status bar and which installed component is offered.
 
 #include "app/app_state.h"
+#include "app/installation_check.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "app/settings.h"
@@ -149,6 +150,32 @@ TEST_F(VersionCheckTest, AnOldOrMissingVarevuStopsTheCheckWithAMessage)
         EXPECT_TRUE(host->status_texts.isEmpty());
         EXPECT_FALSE(startup_done);
     }
+}
+
+TEST_F(VersionCheckTest, TheGateWaitsForTheCompanionsRecordingThemselves)
+{
+    // A first start: the companions are started to record themselves, and
+    // Varevu's version is not there until its run has ended.
+    serve_list(record("Beta", "1.1"));
+    prompts.queue_answer(PromptAnswer::no);
+    reg_delete_value(HKEY_LOCAL_MACHINE, reg_keys::varevu, QStringLiteral("version"));
+    launcher.keep_running = true;
+    setup_registry();
+    ASSERT_TRUE(registrations_running());
+
+    host->status_texts.clear();
+    library_provider().check_for_updates();
+    run_until([] { return false; }, 500);
+    EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(list_requests(), 0);
+
+    reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::varevu, QStringLiteral("version"), QStringLiteral("2.3.1"));
+    launcher.running.clear();
+    ASSERT_TRUE(run_until([&] { return host->status_texts.contains(text("21001")); }, 5000));
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().front().startsWith("There is a new version of \"Beta\""))
+        << prompts.texts().front().toStdString();
+    EXPECT_EQ(list_requests(), 1);
 }
 
 TEST_F(VersionCheckTest, YesStartsTheUpdaterAndShowsNothingMore)
