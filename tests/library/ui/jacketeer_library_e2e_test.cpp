@@ -225,7 +225,9 @@ TEST_F(JacketeerLibrary, OldCatalogueIsOfferedForUpdateAtStartUp)
         // Updated a minute before the last midnight; asked after one day.
         inst->write_update_settings("2026-12-13 23:59:00", 1);
         inst->set_environment("JACKETEER_NOW", "2026-12-14T00:01:00");
-        const QString end = c.fetched ? "status: " + text("21039") : QString("ready: ");
+        // Declined: the start goes on to its version check (which waits for
+        // the companions' registration when they are slow to end).
+        const QString end = c.fetched ? "status: " + text("21039") : QString("version-check: ");
         const QStringList log =
             run({QString("message: ") + c.answer, "do: wait-log 30 " + end, "do: menu mnu_file_exit"});
         EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << log.join('\n').toStdString();
