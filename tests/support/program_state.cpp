@@ -24,6 +24,7 @@
 #include "covers/ui/frm_print.h"
 #include "covers/ui/frm_text_cover.h"
 #include "covers/ui/print_command.h"
+#include "editor/tool_state.h"
 #include "library/cover_list.h"
 #include "library/job_queue.h"
 #include "library/transfer_state.h"
@@ -118,6 +119,9 @@ void reset_program_state()
     active_cover = nullptr;
     last_cover_number = 0;
     last_announced_type.clear();
+
+    // editor: the drawing tool state.
+    reset_tool_state();
 
     // library: the job queue and the catalogue titles.
     queue.clear_rows(1, queue_last_row);
