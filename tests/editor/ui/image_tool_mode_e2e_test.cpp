@@ -44,4 +44,25 @@ TEST_F(ImageToolModeEndToEnd, StartInImageToolModeRunsTheEditorsOwnStart)
     EXPECT_FALSE(QImage(shot).isNull());
 }
 
+TEST_F(ImageToolModeEndToEnd, ToolButtonPressedByNameChoosesTheTool)
+{
+    write_settings("[SETTINGS]\r\nImgTool=True\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
+    const QString shot = fresh_artifact("editor", "image_tool_mode_pen.png");
+    inst->set_script({"do: report tool", "do: press LeftBar/Cmd 1", "do: report tool", "do: press LeftBar/Cmd 14",
+                      "do: grab " + shot, "do: menu mnu_file_exit"});
+    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << inst->log_lines().join('\n').toStdString();
+
+    const QStringList log = inst->log_lines();
+    const QString all = log.join('\n');
+    // The start in image-tool mode selects the move tool; the press the pen.
+    const int before = index_of_prefix(log, "tool: current 0 | last 0");
+    const int after = index_of_prefix(log, "tool: current 1 | last 1");
+    EXPECT_GE(before, 0) << all.toStdString();
+    EXPECT_GT(after, before) << all.toStdString();
+    EXPECT_GE(index_of_prefix(log, "do: press: no button LeftBar/Cmd 14"), 0) << all.toStdString();
+    EXPECT_EQ(index_of_prefix(log, "service: start_image_tool"), -1) << all.toStdString();
+    EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all.toStdString();
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
 }  // namespace
