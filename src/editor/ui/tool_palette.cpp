@@ -284,6 +284,9 @@ void close_tool_windows()
 {
     if (!g_toolbar)
         return;
+    // The drop-downs up and the font lists closed with them, so that their
+    // buttons agree with the hidden popups.
+    g_toolbar->UnClickButton();
     g_toolbar->selector()->hide();
     g_toolbar->fonts()->hide();
     g_toolbar->font_styles()->hide();

@@ -31,7 +31,8 @@ void ToolPaletteFixture::SetUp()
     image.set_zoom_in = [this] { ops << "zoom in"; };
     main->resize(1200, 800);
     main->show();
-    main->item("mnu_view_imgtool")->trigger();  // image-tool mode on
+    if (start_in_image_tool_mode())
+        main->item("mnu_view_imgtool")->trigger();  // image-tool mode on
     settle();
     ops.clear();
 }

@@ -20,6 +20,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // False for a test that starts before image-tool mode is first on.
+    virtual bool start_in_image_tool_mode() const { return true; }
+
     // The main window at that size, its panes laid out again.
     void resize_main(int width, int height);
     // Runs posted events.

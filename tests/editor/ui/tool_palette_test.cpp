@@ -5,6 +5,7 @@
 #include "tool_palette_fixture.h"
 
 #include "app/settings.h"
+#include "editor/editor_provider.h"
 #include "editor/tool_state.h"
 #include "editor/ui/tool_palette.h"
 #include "platform/twips.h"
@@ -462,6 +463,67 @@ TEST_F(ToolPaletteFixture, PicturesOfThePenBarAndTheMainWindow)
     EXPECT_EQ(bar_picture.pixelColor(straight).rgb(), LookButton::shadow_color(pal).rgb());
     EXPECT_EQ(bar_picture.pixelColor(freehand).rgb(), LookButton::face_color(pal).rgb());
     ASSERT_TRUE(main->grab().save(fresh_artifact("editor", "image_tool_mode_palette.png")));
+}
+
+}  // namespace
+
+namespace {
+
+class ToolPaletteBeforeImageToolMode : public ToolPaletteFixture {
+protected:
+    bool start_in_image_tool_mode() const override { return false; }
+};
+
+TEST_F(ToolPaletteBeforeImageToolMode, NothingIsSelectedUntilTheModeIsFirstOn)
+{
+    EXPECT_EQ(current_tool, 0);
+    for (int i = 0; i < tool_id::count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(main->Cmd(i)->look(), Look::flat);
+        EXPECT_TRUE(bars().DrawToolbar(i)->isHidden());
+        EXPECT_FALSE(tool_pressed[static_cast<std::size_t>(i)]);
+    }
+    for (QTimer* t : {main->CmdTimer(), bars().CmdTimer(), bars().CircleTimer(), bars().BrushTimer()})
+        EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
+    // The defaults are set already, and the drop-downs and action buttons
+    // are drawn up.
+    EXPECT_EQ(tool_settings[setting_id::text_size].value, 10);
+    EXPECT_EQ(bars().CmdDropDown(setting_id::eraser_size)->look(), Look::raised);
+    EXPECT_EQ(bars().CmdButton(0)->look(), Look::raised);
+    EXPECT_EQ(bars().CmdFont()->look(), Look::raised);
+
+    main->item("mnu_view_imgtool")->trigger();
+    EXPECT_EQ(main->Cmd(0)->look(), Look::sunken);
+    EXPECT_TRUE(bars().DrawToolbar(0)->isVisible());
+}
+
+TEST_F(ToolPaletteFixture, ClosingTheToolWindowsHidesThePopups)
+{
+    select_tool(tool_id::text);
+    struct Case {
+        const char* name;
+        QAbstractButton* opener;
+    } cases[] = {
+        {"value selector", bars().CmdDropDown(setting_id::text_size)},
+        {"font list", bars().CmdFont()},
+        {"font style list", bars().CmdFontStyle()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.opener->click();
+        ASSERT_TRUE(bars().selector()->isVisible() || bars().fonts()->isVisible() ||
+                    bars().font_styles()->isVisible());
+        editor_provider().close_tool_windows();
+        EXPECT_FALSE(bars().selector()->isVisible());
+        EXPECT_FALSE(bars().fonts()->isVisible());
+        EXPECT_FALSE(bars().font_styles()->isVisible());
+        // The buttons agree: each is drawn up, no list counts as open.
+        EXPECT_FALSE(bars().fonts_shown() || bars().font_style_shown());
+        EXPECT_FALSE(bars().drop_down_pressed(setting_id::text_size));
+        EXPECT_EQ(static_cast<LookButton*>(c.opener)->look(), Look::raised);
+    }
+    // The option bar's place reaches the main window.
+    EXPECT_EQ(editor_provider().current_option_bar(), bars().DrawToolbar(tool_id::text)->geometry());
 }
 
 }  // namespace
