@@ -107,6 +107,16 @@ public:
     void add_asset_row(const QString& title, const QString& type);
     void remove_asset_row(const QString& title);
     void rename_asset_row(const QString& old_title, const QString& new_title, const QString& type);
+    // Rows owned by a window (an image window): the owner is kept with the
+    // row, and the window removes only its own rows. The Type walk is that
+    // of MainWindowHost::add_owned_asset_row.
+    void add_owned_asset_row(QObject* owner, const QString& title, const QString& type);
+    void remove_owned_asset_rows(QObject* owner);
+    // A label of the editor's panes by name (lblCoords, lblArea, lblZoom)
+    // takes the text; nothing when there is no such label.
+    void set_editor_label(const QString& name, const QString& text);
+    // The eyedropper's colour box and its number labels show the colour.
+    void show_picked_color(const QColor& color);
     void clear_asset_rows();
 
     // ---- Bottom panes (frm_main_panes.cpp) ----
@@ -210,7 +220,7 @@ public:
     bool reload_image = false;
     bool current_maximized = false;
     QString active_app;
-    double ZoomFactor = 1.0;
+    double ZoomFactor = 0;
     std::int32_t Cover_PosX = 0;
     std::int32_t Cover_PosY = 0;
     std::int32_t LoadCover_Count = 0;

@@ -302,6 +302,58 @@ void frm_main::remove_asset_row(const QString& title)
     }
 }
 
+namespace {
+
+// The role under which a row keeps the window that owns it.
+constexpr int k_owner_role = Qt::UserRole + 1;
+
+}  // namespace
+
+void frm_main::add_owned_asset_row(QObject* owner, const QString& title, const QString& type)
+{
+    auto* added = new QTreeWidgetItem(m_lst_assets, {title});
+    added->setData(0, k_owner_role, QVariant::fromValue(reinterpret_cast<quintptr>(owner)));
+    const int count = m_lst_assets->topLevelItemCount();
+    bool given = false;
+    for (int i = 0; i < count; ++i) {
+        // Past the row before the last with the type given: the walk ends.
+        if (given && i >= count - 1)
+            break;
+        QTreeWidgetItem* row = m_lst_assets->topLevelItem(i);
+        if (row->text(0) == title && row->text(1).isEmpty()) {
+            row->setText(1, type);
+            given = true;
+        }
+    }
+}
+
+void frm_main::remove_owned_asset_rows(QObject* owner)
+{
+    const QVariant key = QVariant::fromValue(reinterpret_cast<quintptr>(owner));
+    for (int i = m_lst_assets->topLevelItemCount() - 1; i >= 0; --i)
+        if (m_lst_assets->topLevelItem(i)->data(0, k_owner_role) == key)
+            delete m_lst_assets->takeTopLevelItem(i);
+}
+
+void frm_main::set_editor_label(const QString& name, const QString& text)
+{
+    if (auto* label = findChild<QLabel*>(name))
+        label->setText(text);
+}
+
+void frm_main::show_picked_color(const QColor& color)
+{
+    if (auto* box = findChild<QWidget*>(QStringLiteral("ColorPick"))) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Window, color);
+        box->setPalette(p);
+        box->setAutoFillBackground(true);
+    }
+    set_editor_label(QStringLiteral("lblRed"), QString::number(color.red()));
+    set_editor_label(QStringLiteral("lblGreen"), QString::number(color.green()));
+    set_editor_label(QStringLiteral("lblBlue"), QString::number(color.blue()));
+}
+
 void frm_main::rename_asset_row(const QString& old_title, const QString& new_title, const QString& type)
 {
     for (int i = 0; i < m_lst_assets->topLevelItemCount(); ++i) {
