@@ -4,6 +4,7 @@
 
 #include "tool_palette_fixture.h"
 
+#include "app/main_window_host.h"
 #include "app/settings.h"
 #include "editor/editor_provider.h"
 #include "editor/tool_state.h"
@@ -524,6 +525,23 @@ TEST_F(ToolPaletteFixture, ClosingTheToolWindowsHidesThePopups)
     }
     // The option bar's place reaches the main window.
     EXPECT_EQ(editor_provider().current_option_bar(), bars().DrawToolbar(tool_id::text)->geometry());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolPaletteFixture, ImageWindowsReachTheReadOutsThroughTheHost)
+{
+    main_host().set_zoom_label(QStringLiteral("250 %"));
+    main_host().show_picked_color(QColor(255, 0, 7));
+    main_host().set_pointer_coords(QStringLiteral("4, 5"));
+    EXPECT_EQ(bars().lblZoom()->text(), QStringLiteral("250 %"));
+    EXPECT_EQ(bars().lblRed()->text(), QStringLiteral("255"));
+    EXPECT_EQ(bars().lblGreen()->text(), QStringLiteral("0"));
+    EXPECT_EQ(bars().lblBlue()->text(), QStringLiteral("7"));
+    EXPECT_EQ(bars().ColorPick()->palette().color(QPalette::Window), QColor(255, 0, 7));
+    EXPECT_EQ(main->CoordsInfo()->findChild<QLabel*>("lblCoords")->text(), QStringLiteral("4, 5"));
 }
 
 }  // namespace
