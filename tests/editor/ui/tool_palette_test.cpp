@@ -219,14 +219,23 @@ TEST_F(ToolPaletteFixture, CoordinatesBoxNeverCoversTheOptionBar)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resize_main(c.window_width, 600);
-        select_tool(c.tool);
-        QWidget* coords = main->CoordsInfo();
-        const QRect bar = bars().DrawToolbar(c.tool)->geometry();
-        const int right_end = main->TopBar()->contentsRect().width() - coords->width();
-        EXPECT_EQ(coords->x(), c.after_bar ? bar.left() + bar.width() : right_end);
-        if (c.after_bar) {
-            EXPECT_GT(coords->x(), right_end);
+        // Placed by the selection, and again by the window's resize.
+        for (const bool by_resize : {false, true}) {
+            SCOPED_TRACE(by_resize ? "by the resize" : "by the selection");
+            if (by_resize) {
+                main->CoordsInfo()->move(0, main->CoordsInfo()->y());
+                resize_main(c.window_width + 1, 600);
+            } else {
+                resize_main(c.window_width, 600);
+                select_tool(c.tool);
+            }
+            QWidget* coords = main->CoordsInfo();
+            const QRect bar = bars().DrawToolbar(c.tool)->geometry();
+            const int right_end = main->TopBar()->contentsRect().width() - coords->width();
+            EXPECT_EQ(coords->x(), c.after_bar ? bar.left() + bar.width() : right_end);
+            if (c.after_bar) {
+                EXPECT_GT(coords->x(), right_end);
+            }
         }
     }
 }
