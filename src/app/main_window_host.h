@@ -17,7 +17,9 @@
 #include <optional>
 
 class QAction;
+class QColor;
 class QMdiArea;
+class QObject;
 class QMdiSubWindow;
 class QWidget;
 
@@ -72,6 +74,14 @@ public:
     virtual void add_asset_row(const QString& title, const QString& type) {}
     virtual void remove_asset_row(const QString& title) {}
     virtual void rename_asset_row(const QString& old_title, const QString& new_title, const QString& type) {}
+    // A row owned by a window (an image window): added at the end, then the
+    // Type walk from the first row: every row of the title with an empty
+    // Type gets type, and the walk ends past the row before the last once
+    // one got it (an earlier row of the title with an empty Type takes the
+    // type and the new row stays empty).
+    virtual void add_owned_asset_row(QObject* owner, const QString& title, const QString& type) {}
+    // Removes the rows the window owns, and no other.
+    virtual void remove_owned_asset_rows(QObject* owner) {}
     // Sorts the rows by their Type column, ascending.
     virtual void sort_asset_rows() {}
     virtual int asset_row_count() { return 0; }
@@ -95,6 +105,28 @@ public:
     // The kind of the active child ("Cover", "Image", "Multi-Print" ...).
     virtual void set_active_app(const QString& kind) {}
     virtual QString active_app() { return {}; }
+
+    // ---- Image windows ----
+    // The zoom last reported by an image window, in percent (ZoomFactor;
+    // 0 before the first report).
+    virtual double zoom_factor() { return 0; }
+    virtual void set_zoom_factor(double zoom) {}
+    // Image windows open maximised (current_maximized).
+    virtual bool image_windows_maximized() { return false; }
+    virtual void set_image_windows_maximized(bool maximized) {}
+    // The editor's menus and panes on or off (imgMenuShow).
+    virtual void show_image_menus(bool show) {}
+    // The top bar's read-outs of the pointer position and of the drag size
+    // (lblCoords, lblArea).
+    virtual void set_pointer_coords(const QString& text) {}
+    virtual void set_drag_area(const QString& text) {}
+    // The option bars' zoom label (lblZoom), where one is in the top bar.
+    virtual void set_zoom_label(const QString& text) {}
+    // The eyedropper's colour box and its red, green and blue labels
+    // (ColorPick, lblRed, lblGreen, lblBlue), where they are.
+    virtual void show_picked_color(const QColor& color) {}
+    // The tool last chosen by its button (last_tool).
+    virtual std::int16_t last_tool() { return 0; }
 
     // ---- Status bar and menus ----
     virtual void set_status_text(const QString& text) {}

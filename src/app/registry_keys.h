@@ -21,6 +21,8 @@ inline const QString varevu = QStringLiteral("Software\\Tessaly\\Jacketeer\\Vare
 inline const QString cover_window = QStringLiteral("Software\\Tessaly\\Jacketeer\\Cover");
 // user: the printing's own memory (pdf_folder: the folder the PDF files went to last).
 inline const QString print = QStringLiteral("Software\\Tessaly\\Jacketeer\\Print");
+// user: the placement shared by the image windows (top, left, width, height: twips as text); made on its first write.
+inline const QString image_window = QStringLiteral("Software\\Tessaly\\Jacketeer\\Image");
 // user: made at set-up beside the other user keys; no value is written into it.
 inline const QString cover_needed = QStringLiteral("Software\\Tessaly\\Jacketeer\\CoverNeeded");
 // user: the search window's place (frm_top, frm_left: twips as text); made when the window first closes.

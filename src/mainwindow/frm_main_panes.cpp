@@ -30,6 +30,9 @@ enum Pane { logs_pane = 0, preview_pane = 1, assets_pane = 2 };
 // Splitters 50 twips thick; the editor's top bar 495 twips high.
 constexpr double k_splitter_thickness = 50;
 constexpr double k_top_bar_height = 495;
+// The editor's tool bar on the left and its colour pane on the right.
+constexpr double k_left_bar_width = 990;
+constexpr double k_right_bar_width = 2250;
 
 QRect px_rect(const TwipsRect& r)
 {
@@ -177,9 +180,22 @@ void frm_main::lay_out_client()
         m_TopBar->setGeometry(0, 0, cw, twips::to_px(k_top_bar_height));
         top = m_TopBar->height();
     }
+    // The editor's tool bar and colour pane below the top bar, the full
+    // height at the left and at the right.
+    int left = 0;
+    if (!m_LeftBar->isHidden()) {
+        const int w = twips::to_px(k_left_bar_width);
+        m_LeftBar->setGeometry(0, top, w, ch - top);
+        left = w;
+    }
+    int right = cw;
+    if (!m_RightBar->isHidden()) {
+        const int w = twips::to_px(k_right_bar_width);
+        m_RightBar->setGeometry(right - w, top, w, ch - top);
+        right -= w;
+    }
     // The side pane takes the full height at the right, its splitter on its
     // left; the bottom panes span what is left of the width.
-    int right = cw;
     if (!m_picDLBar->isHidden()) {
         const int w = twips::to_px(m_dlbar_width);
         m_picDLBar->setGeometry(right - w, top, w, ch - top);
@@ -193,18 +209,18 @@ void frm_main::lay_out_client()
         right -= w;
     }
     int bottom = ch;
-    set_bottom_width(m_bottom, twips::to_twips(std::max(0, right)));
+    set_bottom_width(m_bottom, twips::to_twips(std::max(0, right - left)));
     if (!m_pic_bottom->isHidden()) {
         const int h = twips::to_px(m_bottom.height);
-        m_pic_bottom->setGeometry(0, bottom - h, right, h);
+        m_pic_bottom->setGeometry(left, bottom - h, right - left, h);
         bottom -= h;
     }
     if (!m_picHBar->isHidden()) {
         const int h = twips::to_px(k_splitter_thickness);
-        m_picHBar->setGeometry(0, bottom - h, right, h);
+        m_picHBar->setGeometry(left, bottom - h, right - left, h);
         bottom -= h;
     }
-    m_mdi->setGeometry(0, top, right, std::max(0, bottom - top));
+    m_mdi->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
     apply_bottom_geometry();
 }
 
@@ -284,6 +300,58 @@ void frm_main::remove_asset_row(const QString& title)
             return;
         }
     }
+}
+
+namespace {
+
+// The role under which a row keeps the window that owns it.
+constexpr int k_owner_role = Qt::UserRole + 1;
+
+}  // namespace
+
+void frm_main::add_owned_asset_row(QObject* owner, const QString& title, const QString& type)
+{
+    auto* added = new QTreeWidgetItem(m_lst_assets, {title});
+    added->setData(0, k_owner_role, QVariant::fromValue(reinterpret_cast<quintptr>(owner)));
+    const int count = m_lst_assets->topLevelItemCount();
+    bool given = false;
+    for (int i = 0; i < count; ++i) {
+        // Past the row before the last with the type given: the walk ends.
+        if (given && i >= count - 1)
+            break;
+        QTreeWidgetItem* row = m_lst_assets->topLevelItem(i);
+        if (row->text(0) == title && row->text(1).isEmpty()) {
+            row->setText(1, type);
+            given = true;
+        }
+    }
+}
+
+void frm_main::remove_owned_asset_rows(QObject* owner)
+{
+    const QVariant key = QVariant::fromValue(reinterpret_cast<quintptr>(owner));
+    for (int i = m_lst_assets->topLevelItemCount() - 1; i >= 0; --i)
+        if (m_lst_assets->topLevelItem(i)->data(0, k_owner_role) == key)
+            delete m_lst_assets->takeTopLevelItem(i);
+}
+
+void frm_main::set_editor_label(const QString& name, const QString& text)
+{
+    if (auto* label = findChild<QLabel*>(name))
+        label->setText(text);
+}
+
+void frm_main::show_picked_color(const QColor& color)
+{
+    if (auto* box = findChild<QWidget*>(QStringLiteral("ColorPick"))) {
+        QPalette p = box->palette();
+        p.setColor(QPalette::Window, color);
+        box->setPalette(p);
+        box->setAutoFillBackground(true);
+    }
+    set_editor_label(QStringLiteral("lblRed"), QString::number(color.red()));
+    set_editor_label(QStringLiteral("lblGreen"), QString::number(color.green()));
+    set_editor_label(QStringLiteral("lblBlue"), QString::number(color.blue()));
 }
 
 void frm_main::rename_asset_row(const QString& old_title, const QString& new_title, const QString& type)

@@ -134,6 +134,66 @@ void FrmMainHost::set_active_app(const QString& kind)
     m_window.active_app = kind;
 }
 
+void FrmMainHost::add_owned_asset_row(QObject* owner, const QString& title, const QString& type)
+{
+    m_window.add_owned_asset_row(owner, title, type);
+}
+
+void FrmMainHost::remove_owned_asset_rows(QObject* owner)
+{
+    m_window.remove_owned_asset_rows(owner);
+}
+
+double FrmMainHost::zoom_factor()
+{
+    return m_window.ZoomFactor;
+}
+
+void FrmMainHost::set_zoom_factor(double zoom)
+{
+    m_window.ZoomFactor = zoom;
+}
+
+bool FrmMainHost::image_windows_maximized()
+{
+    return m_window.current_maximized;
+}
+
+void FrmMainHost::set_image_windows_maximized(bool maximized)
+{
+    m_window.current_maximized = maximized;
+}
+
+void FrmMainHost::show_image_menus(bool show)
+{
+    m_window.imgMenuShow(show);
+}
+
+void FrmMainHost::set_pointer_coords(const QString& text)
+{
+    m_window.set_editor_label(QStringLiteral("lblCoords"), text);
+}
+
+void FrmMainHost::set_drag_area(const QString& text)
+{
+    m_window.set_editor_label(QStringLiteral("lblArea"), text);
+}
+
+void FrmMainHost::set_zoom_label(const QString& text)
+{
+    m_window.set_editor_label(QStringLiteral("lblZoom"), text);
+}
+
+void FrmMainHost::show_picked_color(const QColor& color)
+{
+    m_window.show_picked_color(color);
+}
+
+std::int16_t FrmMainHost::last_tool()
+{
+    return m_window.last_tool;
+}
+
 QString FrmMainHost::active_app()
 {
     return m_window.active_app;

@@ -19,6 +19,8 @@ public:
     void add_asset_row(const QString& title, const QString& type) override;
     void remove_asset_row(const QString& title) override;
     void rename_asset_row(const QString& old_title, const QString& new_title, const QString& type) override;
+    void add_owned_asset_row(QObject* owner, const QString& title, const QString& type) override;
+    void remove_owned_asset_rows(QObject* owner) override;
     void sort_asset_rows() override;
     int asset_row_count() override;
     std::optional<AssetRow> asset_row(int index) override;
@@ -32,6 +34,17 @@ public:
     void count_image_windows(int delta) override;
     void set_active_app(const QString& kind) override;
     QString active_app() override;
+
+    double zoom_factor() override;
+    void set_zoom_factor(double zoom) override;
+    bool image_windows_maximized() override;
+    void set_image_windows_maximized(bool maximized) override;
+    void show_image_menus(bool show) override;
+    void set_pointer_coords(const QString& text) override;
+    void set_drag_area(const QString& text) override;
+    void set_zoom_label(const QString& text) override;
+    void show_picked_color(const QColor& color) override;
+    std::int16_t last_tool() override;
 
     void set_status_text(const QString& text) override;
     void set_status_panel_width(int twips) override;

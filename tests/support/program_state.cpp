@@ -24,6 +24,8 @@
 #include "covers/ui/frm_print.h"
 #include "covers/ui/frm_text_cover.h"
 #include "covers/ui/print_command.h"
+#include "editor/paint_engine.h"
+#include "editor/tool_state.h"
 #include "library/cover_list.h"
 #include "library/job_queue.h"
 #include "library/transfer_state.h"
@@ -35,6 +37,7 @@
 #include "mainwindow/frm_main.h"
 #include "platform/busy_cursor.h"
 #include "platform/file_dialogs.h"
+#include "platform/gui/picture_writer.h"
 #include "platform/launcher.h"
 #include "platform/print/printer_device.h"
 #include "platform/process.h"
@@ -56,6 +59,8 @@ void reset_program_state()
     frm_list::set_modal_driver({});
     frm_stats::set_modal_driver({});
     delete text_cover_window(false);
+    paint::clear_recorded_calls();
+    fail_picture_writes_after(-1);
 
     // Seams: back to none, which is the scripted or recording fallback.
     set_prompter(nullptr);
@@ -118,6 +123,9 @@ void reset_program_state()
     active_cover = nullptr;
     last_cover_number = 0;
     last_announced_type.clear();
+
+    // editor: the drawing tool state.
+    reset_tool_state();
 
     // library: the job queue and the catalogue titles.
     queue.clear_rows(1, queue_last_row);

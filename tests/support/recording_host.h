@@ -30,6 +30,8 @@ public:
     void add_asset_row(const QString& title, const QString& type) override { m_inner->add_asset_row(title, type); }
     void remove_asset_row(const QString& title) override { m_inner->remove_asset_row(title); }
     void rename_asset_row(const QString& old_title, const QString& new_title, const QString& type) override { m_inner->rename_asset_row(old_title, new_title, type); }
+    void add_owned_asset_row(QObject* owner, const QString& title, const QString& type) override { m_inner->add_owned_asset_row(owner, title, type); }
+    void remove_owned_asset_rows(QObject* owner) override { m_inner->remove_owned_asset_rows(owner); }
     void sort_asset_rows() override { m_inner->sort_asset_rows(); }
     int asset_row_count() override { return m_inner->asset_row_count(); }
     std::optional<AssetRow> asset_row(int index) override { return m_inner->asset_row(index); }
@@ -42,6 +44,16 @@ public:
     void count_image_windows(int delta) override { m_inner->count_image_windows(delta); }
     void set_active_app(const QString& kind) override { m_inner->set_active_app(kind); }
     QString active_app() override { return m_inner->active_app(); }
+    double zoom_factor() override { return m_inner->zoom_factor(); }
+    void set_zoom_factor(double zoom) override { m_inner->set_zoom_factor(zoom); }
+    bool image_windows_maximized() override { return m_inner->image_windows_maximized(); }
+    void set_image_windows_maximized(bool maximized) override { m_inner->set_image_windows_maximized(maximized); }
+    void show_image_menus(bool show) override { m_inner->show_image_menus(show); }
+    void set_pointer_coords(const QString& text) override { m_inner->set_pointer_coords(text); }
+    void set_drag_area(const QString& text) override { m_inner->set_drag_area(text); }
+    void set_zoom_label(const QString& text) override { m_inner->set_zoom_label(text); }
+    void show_picked_color(const QColor& color) override { m_inner->show_picked_color(color); }
+    std::int16_t last_tool() override { return m_inner->last_tool(); }
     void set_status_text(const QString& text) override
     {
         status_texts << text;

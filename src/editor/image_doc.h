@@ -1,0 +1,74 @@
+#pragma once
+// One picture the user edits, without its window: the full-size picture and
+// where it came from, the one-level undo copy, the floating selection and
+// the outlines on the view, the text box, the change flag, the zoom and the
+// stroke in progress. The image window shows it; the pointer input and the
+// painting engine work on it.
+
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+struct ImageDoc {
+    // The full-size picture: every tool draws here.
+    QImage picture;
+    // The path of the file the picture came from, a URL, or the name of a
+    // new picture; the caption starts with it. Empty: nowhere on disk.
+    QString tag;
+    // Where the picture was opened from and the kind of file it was, for the
+    // file commands (empty for a new picture).
+    QString opened_path;
+    QString opened_type;
+
+    // The one-level undo copy: of the picture, or of the floating selection
+    // while one floats.
+    QImage undo;
+
+    // The floating selection: its pixels, and its place and size in picture
+    // coordinates.
+    QImage selected;
+    QRect selection;
+    // The outline of the floating selection on the view (view pixels), kept
+    // when hidden: a press inside its bounds moves the selection.
+    bool select_area_shown = false;
+    QRectF select_area;
+    // The outline of the crop rectangle on the view.
+    bool crop_area_shown = false;
+    QRectF crop_area;
+
+    // The text tool's box: shown while text is typed, at its place on the
+    // view.
+    bool text_shown = false;
+    QString text;
+
+    // The picture counts as changed: asked about on close.
+    bool dirty = false;
+    // The zoom of the view in percent.
+    double zoom = 100;
+    // The last pointer position on the view (view coordinates); none until
+    // the first left press or any release.
+    std::optional<double> zoom_x;
+    std::optional<double> zoom_y;
+    // The magnifier zooms in (true) or out.
+    bool zoomin = false;
+
+    // A left press on the view has not come up yet.
+    bool button_held = false;
+    // The picture position of the last left press.
+    std::int32_t start_x = 0;
+    std::int32_t start_y = 0;
+    // The drawing position of the picture and of the floating selection
+    // (picture coordinates, unrounded; the selection's relative to it).
+    QPointF draw_position;
+    QPointF selected_draw_position;
+
+    // The title of the window's row in the assets list (empty until the
+    // first set-up) and its Type column.
+    QString cover_title;
+    QString cover_type;
+};

@@ -1,0 +1,95 @@
+#include "platform/gui/picture_writer.h"
+
+#include "platform/atomic_file.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+qint64& failure_after()
+{
+    static qint64 bytes = -1;
+    return bytes;
+}
+
+// The pieces the bytes go out in: small enough that a failure part-way
+// leaves a partial temporary file behind the scenes.
+constexpr qsizetype k_piece = 64 * 1024;
+
+}  // namespace
+
+QByteArray picture_format_for(const QString& path)
+{
+    QByteArray ending = QFileInfo(path).suffix().toLower().toLatin1();
+    if (ending.isEmpty())
+        return QByteArrayLiteral("bmp");
+    if (ending == "jpg")
+        ending = "jpeg";
+    else if (ending == "tif")
+        ending = "tiff";
+    else if (ending == "dib")
+        ending = "bmp";
+    return QImageWriter::supportedImageFormats().contains(ending) ? ending : QByteArray();
+}
+
+bool write_picture(const QString& path, const QImage& image, int jpeg_quality, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (image.isNull())
+        return fail(QStringLiteral("no picture"));
+    const QByteArray format = picture_format_for(path);
+    if (format.isEmpty())
+        return fail(QStringLiteral("no writer for the file's ending"));
+
+    QImage out = image;
+    // Formats without transparency show transparent parts on white.
+    if ((format == "jpeg" || format == "bmp") && image.hasAlphaChannel()) {
+        out = QImage(image.size(), QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter painter(&out);
+        painter.drawImage(0, 0, image);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (format == "jpeg")
+        writer.setQuality(jpeg_quality >= 0 && jpeg_quality <= 100 ? jpeg_quality : k_default_jpeg_quality);
+    if (!writer.write(out))
+        return fail(writer.errorString());
+    buffer.close();
+
+    const qint64 limit = failure_after();
+    return write_file_atomically_in_pieces(
+        path,
+        [&bytes, limit](const PieceWriter& put) {
+            qint64 sent = 0;
+            for (qsizetype at = 0; at < bytes.size(); at += k_piece) {
+                const qsizetype n = std::min(k_piece, bytes.size() - at);
+                if (limit >= 0 && sent + n > limit) {
+                    // Part of the piece goes out, then the disk "fails".
+                    put(bytes.constData() + at, static_cast<qsizetype>(limit - sent));
+                    return false;
+                }
+                if (!put(bytes.constData() + at, n))
+                    return false;
+                sent += n;
+            }
+            return true;
+        },
+        std::nullopt, error);
+}
+
+void fail_picture_writes_after(qint64 bytes)
+{
+    failure_after() = bytes;
+}

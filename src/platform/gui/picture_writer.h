@@ -1,0 +1,39 @@
+#pragma once
+// The one way the image editor writes a picture file: in the format its
+// name's ending asks for, among those the platform's image writers know
+// (".bmp", ".png", ".jpg" or ".jpeg", ".tif" or ".tiff", ".gif" where a
+// writer exists ...); a name without an ending is written as a Windows
+// bitmap. The bytes go through a temporary file renamed over the old one
+// only when they were all written: a failed write leaves an old file byte
+// for byte.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+
+// The JPEG quality when the caller has none of its own.
+inline constexpr int k_default_jpeg_quality = 90;
+
+// The writer's format for the name's ending ("bmp", "jpeg", "png" ...);
+// empty when no writer here writes that ending.
+QByteArray picture_format_for(const QString& path);
+
+// Whether a picture can be written under this name (a writer knows its
+// ending).
+inline bool can_write_picture(const QString& path)
+{
+    return !picture_format_for(path).isEmpty();
+}
+
+// Writes the picture under the path in the format of its ending; JPEG at the
+// given quality (0 to 100; outside that range the default). False, with the
+// reason in error and an old file left whole, on failure: no picture, an
+// ending no writer knows, an encoder or a disk that fails.
+bool write_picture(const QString& path, const QImage& image, int jpeg_quality = k_default_jpeg_quality,
+                   QString* error = nullptr);
+
+// For tests: the writes that follow fail after this many bytes of the
+// file have gone out (negative: writes succeed, as at start).
+void fail_picture_writes_after(qint64 bytes);
