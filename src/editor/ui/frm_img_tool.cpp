@@ -271,7 +271,10 @@ void frm_img_tool::Load()
             outer->resize(twips::to_px(*w), twips::to_px(*h));
         main_host().set_cover_pos(rounded(left), rounded(t));
     } else {
+        // No stored place: the corner, at the window's design size.
         outer->move(0, 0);
+        if (m_sub)
+            m_sub->resize(twips::to_px(8790), twips::to_px(4815));
     }
     my_id = main_host().next_child_number();
     setWindowIcon(resource_icon(icon_resource::program));

@@ -28,26 +28,6 @@ const QString k_close_anyway = QStringLiteral("Save failed.\r\n\r\nClose anyway?
 
 class ImageWindow : public ImageUiFixture {
 protected:
-    void SetUp() override
-    {
-        ImageUiFixture::SetUp();
-        // Image windows of 900 x 600 pixels; the first opens 300 twips in.
-        store_placement(-300, -300, 900, 600);
-    }
-
-    static void store_placement(int left_px, int top_px, int width_px, int height_px)
-    {
-        reg_create_key(HKEY_CURRENT_USER, reg_keys::image_window);
-        const auto put = [](const char* name, double twips) {
-            reg_set_value(HKEY_CURRENT_USER, reg_keys::image_window, QString::fromLatin1(name),
-                          QString::number(twips, 'f', 0));
-        };
-        put("left", twips::to_twips(left_px));
-        put("top", twips::to_twips(top_px));
-        put("width", twips::to_twips(width_px));
-        put("height", twips::to_twips(height_px));
-    }
-
     QString file(const QString& name) const { return QDir(root.program_dir()).filePath(name); }
 
     static QByteArray bytes_of(const QString& path)

@@ -1,8 +1,11 @@
 #include "image_ui_fixture.h"
 
+#include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "app/settings.h"
 #include "editor/ui/editor_ui_services.h"
 #include "editor/ui/image_windows.h"
+#include "platform/twips.h"
 #include "support/program_state.h"
 #include "support/provider_hooks.h"
 
@@ -35,7 +38,22 @@ void ImageUiFixture::SetUp()
             (new QWidget(top))->setObjectName(QStringLiteral("ColorPick"));
     }
     host.emplace(&status);
+    // Image windows of 900 x 600 pixels; the first opens 300 twips in.
+    store_placement(-20, -20, 900, 600);
     settle();
+}
+
+void ImageUiFixture::store_placement(int left_px, int top_px, int width_px, int height_px)
+{
+    reg_create_key(HKEY_CURRENT_USER, reg_keys::image_window);
+    const auto put = [](const char* name, double twips) {
+        reg_set_value(HKEY_CURRENT_USER, reg_keys::image_window, QString::fromLatin1(name),
+                      QString::number(twips, 'f', 0));
+    };
+    put("left", twips::to_twips(left_px));
+    put("top", twips::to_twips(top_px));
+    put("width", twips::to_twips(width_px));
+    put("height", twips::to_twips(height_px));
 }
 
 void ImageUiFixture::TearDown()

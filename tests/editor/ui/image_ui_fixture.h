@@ -26,6 +26,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The image windows' stored placement, in pixels (the fixture stores
+    // 900 x 600 pixels, the first window opening at the corner).
+    static void store_placement(int left_px, int top_px, int width_px, int height_px);
     // A picture of one colour, and one of four coloured quadrants (red top
     // left, green top right, blue bottom left, yellow bottom right).
     static QImage plain(QSize size, QColor colour = Qt::white);
