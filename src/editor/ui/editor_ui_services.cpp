@@ -1,6 +1,7 @@
 #include "editor/ui/editor_ui_services.h"
 
 #include "editor/editor_provider.h"
+#include "editor/ui/image_verbs.h"
 
 #include <memory>
 
@@ -19,4 +20,5 @@ public:
 void install_editor_services()
 {
     Provider<EditorProvider>::install(std::make_unique<EditorWindowsProvider>());
+    register_image_verbs();
 }

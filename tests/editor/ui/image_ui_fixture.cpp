@@ -31,9 +31,15 @@ void ImageUiFixture::SetUp()
     // The option bar's zoom label and the eyedropper's box, as the top bar
     // carries them.
     if (QWidget* top = main->findChild<QWidget*>(QStringLiteral("TopBar"))) {
-        for (const char* name : {"lblZoom", "lblRed", "lblGreen", "lblBlue"})
-            if (!main->findChild<QLabel*>(QString::fromLatin1(name)))
-                (new QLabel(top))->setObjectName(QString::fromLatin1(name));
+        int x = 400;
+        for (const char* name : {"lblZoom", "lblRed", "lblGreen", "lblBlue"}) {
+            if (!main->findChild<QLabel*>(QString::fromLatin1(name))) {
+                auto* l = new QLabel(top);
+                l->setObjectName(QString::fromLatin1(name));
+                l->setGeometry(x, 4, 60, 20);
+            }
+            x += 70;
+        }
         if (!main->findChild<QWidget*>(QStringLiteral("ColorPick")))
             (new QWidget(top))->setObjectName(QStringLiteral("ColorPick"));
     }
