@@ -277,7 +277,7 @@ void frm_img_tool::Load()
             m_sub->resize(twips::to_px(8790), twips::to_px(4815));
     }
     my_id = main_host().next_child_number();
-    setWindowIcon(resource_icon(icon_resource::program));
+    setWindowIcon(resource_icon(icon_resource::image_window));
     if (m_sub)
         m_sub->setWindowIcon(windowIcon());
     doc.zoom = 100;

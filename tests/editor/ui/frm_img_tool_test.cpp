@@ -10,6 +10,7 @@
 #include "editor/ui/image_windows.h"
 #include "image_ui_fixture.h"
 #include "platform/gui/picture_writer.h"
+#include "platform/gui/window_icons.h"
 #include "platform/twips.h"
 
 #include <QDir>
@@ -239,6 +240,15 @@ TEST_F(ImageWindow, ClosedWindowLeavesNoCurrentWindow)
     ASSERT_TRUE(close(w));
     EXPECT_TRUE(current_image_window().isNull());
     EXPECT_EQ(active_image_window(), nullptr);
+}
+
+TEST_F(ImageWindow, FrameShowsTheImageWindowsIcon)
+{
+    frm_img_tool* w = open(plain({30, 30}));
+    const QImage shown = w->frame()->windowIcon().pixmap(32, 32).toImage();
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, resource_icon(icon_resource::image_window).pixmap(32, 32).toImage());
+    EXPECT_NE(shown, resource_icon(icon_resource::program).pixmap(32, 32).toImage());
 }
 
 TEST_F(ImageWindow, ChangedWindowAsksBeforeTheProgramCloses)

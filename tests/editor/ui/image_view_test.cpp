@@ -291,6 +291,34 @@ TEST_F(ImageView, TextBoxIsAsLargeAsItsWordAndAnM)
     EXPECT_EQ(w->TextInput->size(), kept);
 }
 
+TEST_F(ImageView, PointerShapeFollowsTheTool)
+{
+    frm_img_tool* w = open(plain({200, 200}));
+    set_tool_cursor_source([](int tool) { return QCursor(tool == tool_id::pen ? Qt::PointingHandCursor : Qt::IBeamCursor); });
+    const struct {
+        std::int16_t tool;
+        bool zoomin;
+        Qt::CursorShape shape;
+    } rows[] = {
+        {tool_id::move, false, Qt::SizeAllCursor},
+        {tool_id::pen, false, Qt::PointingHandCursor},
+        {tool_id::text, false, Qt::IBeamCursor},
+        {tool_id::magnifier, true, Qt::BitmapCursor},
+    };
+    for (const auto& r : rows) {
+        current_tool = r.tool;
+        main->last_tool = r.tool;
+        w->doc.zoomin = r.zoomin;
+        w->PaintArea_MouseMove({20, 20});
+        EXPECT_EQ(w->PaintArea->cursor().shape(), r.shape) << r.tool;
+    }
+    // The magnifier's in and out pointers differ.
+    const QImage in = w->PaintArea->cursor().pixmap().toImage();
+    w->PaintArea_Key(true);
+    EXPECT_NE(w->PaintArea->cursor().pixmap().toImage(), in);
+    set_tool_cursor_source({});
+}
+
 TEST_F(ImageView, GainingTheFocusShowsTheZoom)
 {
     frm_img_tool* w = scrolling_window();
