@@ -3,6 +3,7 @@
 #include "app/main_window_host.h"
 #include "editor/ui/frm_img_tool.h"
 
+#include <QImageReader>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -61,6 +62,8 @@ frm_img_tool* open_picture_window(const QImage& picture, const QString& path)
     w->setWindowTitle(path + QStringLiteral(" - 100%"));
     w->show_window();
     w->put_picture(picture, path);
+    // The kind of file it was, as its content tells, for the file commands.
+    w->doc.opened_type = QString::fromLatin1(QImageReader::imageFormat(path));
     if (frm_img_tool* active = active_image_window())
         active->set_zoom(static_cast<int>(active->doc.zoom_x.value_or(0)),
                          static_cast<int>(active->doc.zoom_y.value_or(0)));

@@ -242,6 +242,19 @@ TEST_F(ImageWindow, ClosedWindowLeavesNoCurrentWindow)
     EXPECT_EQ(active_image_window(), nullptr);
 }
 
+TEST_F(ImageWindow, OpenedWindowKeepsWhereItsPictureCameFrom)
+{
+    const QString path = file(QStringLiteral("named.jpg"));
+    // A PNG under a JPEG name: the content tells the kind.
+    ASSERT_TRUE(plain({20, 20}, Qt::red).save(path, "PNG"));
+    frm_img_tool* w = open(plain({20, 20}, Qt::red), path);
+    EXPECT_EQ(w->doc.opened_path, path);
+    EXPECT_EQ(w->doc.opened_type, QStringLiteral("png"));
+    EXPECT_EQ(w->doc.tag, path);
+    frm_img_tool* fresh = open(plain({20, 20}), QStringLiteral("Untitled 3"));
+    EXPECT_TRUE(fresh->doc.opened_type.isEmpty());
+}
+
 TEST_F(ImageWindow, FrameShowsTheImageWindowsIcon)
 {
     frm_img_tool* w = open(plain({30, 30}));
