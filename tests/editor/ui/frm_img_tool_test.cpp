@@ -216,6 +216,23 @@ TEST_F(ImageWindow, ClosePromptsAndWrites)
     }
 }
 
+TEST_F(ImageWindow, CancelledCloseStillWritesThePlacement)
+{
+    frm_img_tool* w = open(quadrants({300, 6000}), QStringLiteral("Untitled 1"));
+    w->doc.opened_path.clear();
+    // Stored behind the window's back: the close writes the place again.
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::image_window, QStringLiteral("left"), QStringLiteral("4500"));
+    prompts.queue_answer(PromptAnswer::yes);
+    dialogs.queue(QString());
+    prompts.queue_answer(PromptAnswer::no);
+    EXPECT_FALSE(close(w));
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::image_window, QStringLiteral("left")),
+              QString::number(twips::to_twips(w->frame()->x()), 'f', 0));
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests().first().title, QStringLiteral("Save As..."));
+    EXPECT_TRUE(dialogs.requests().first().filter.startsWith(QStringLiteral("All picture files")));
+}
+
 TEST_F(ImageWindow, ClosingOneOfTwoWindowsOfATitleLeavesTheOthersRow)
 {
     // Tall enough to be fitted again at the first one's zoom.
