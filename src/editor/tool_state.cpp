@@ -1,5 +1,7 @@
 #include "editor/tool_state.h"
 
+#include "editor/active_image_ops.h"
+
 #include <cmath>
 
 std::int16_t current_tool = 0;
@@ -44,8 +46,15 @@ int setting_whole_value(double value)
     return static_cast<int>(std::nearbyint(value));
 }
 
+ActiveImageOps& active_image_ops()
+{
+    static ActiveImageOps ops;
+    return ops;
+}
+
 void reset_tool_state()
 {
+    active_image_ops() = {};
     current_tool = 0;
     shape_style = 0;
     pen_type = 0;

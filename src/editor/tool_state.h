@@ -94,5 +94,6 @@ void reset_tool_setting_values();
 // A setting's value as a whole number, a tie going to the even number.
 int setting_whole_value(double value);
 
-// Everything above back to the start of a run (tests).
+// Everything above back to the start of a run, and the active image
+// window's operations (active_image_ops.h) uninstalled (tests).
 void reset_tool_state();

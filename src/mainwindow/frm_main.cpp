@@ -62,19 +62,44 @@ void stage(frm_splash* splash, const QString& text)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-// Clicks the button as a user would; a user can reach only a button that is
-// shown and enabled.
-void press_button(const QString& name)
+// True when one of the widget's ancestors has the object name.
+bool has_ancestor_named(const QWidget* w, const QString& name)
 {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (p->objectName() == name)
+            return true;
+    return false;
+}
+
+// Clicks the button as a user would; a user can reach only a button that is
+// shown and enabled. "PARENT/NAME" takes only buttons inside a widget named
+// PARENT; an index takes the member of a control array (its "index"
+// property).
+void press_button(const QString& spec, const QString& index_text)
+{
+    const QString parent = spec.contains('/') ? spec.section('/', 0, -2) : QString();
+    const QString name = spec.section('/', -1);
+    bool has_index = false;
+    const int index = index_text.toInt(&has_index);
+    auto wanted = [&](const QAbstractButton* b) {
+        if (b->objectName() != name)
+            return false;
+        if (!parent.isEmpty() && !has_ancestor_named(b, parent))
+            return false;
+        return !has_index || (b->property("index").isValid() && b->property("index").toInt() == index);
+    };
     QList<QAbstractButton*> found;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (auto* button = qobject_cast<QAbstractButton*>(top); button && button->objectName() == name)
+        if (auto* button = qobject_cast<QAbstractButton*>(top); button && wanted(button))
             found << button;
         if (!name.isEmpty())
-            found << top->findChildren<QAbstractButton*>(name);
+            for (QAbstractButton* b : top->findChildren<QAbstractButton*>(name))
+                if (wanted(b))
+                    found << b;
     }
+    const QString shown = index_text.isEmpty() ? spec : spec + ' ' + index_text;
     if (found.isEmpty()) {
-        test_mode::log("do", "press: no button " + name);
+        test_mode::log("do", "press: no button " + shown);
         return;
     }
     for (QAbstractButton* button : found) {
@@ -83,7 +108,7 @@ void press_button(const QString& name)
             return;
         }
     }
-    test_mode::log("do", "press: " + name + " is hidden or disabled");
+    test_mode::log("do", "press: " + shown + " is hidden or disabled");
 }
 
 }  // namespace
@@ -118,6 +143,8 @@ frm_main::frm_main(QWidget* parent) : QMainWindow(parent)
     auto* lblArea = new QLabel(QStringLiteral("0 x 0"), m_CoordsInfo);
     lblArea->setObjectName("lblArea");
     lblArea->setGeometry(104, 0, 96, 29);
+
+    build_editor_panes(m_client);
 
     m_mdi = new QMdiArea(m_client);
     m_mdi->setObjectName("mdi");
@@ -235,9 +262,12 @@ void frm_main::register_scripted_verbs()
         test_mode::log("key", words.value(1) + " nothing");
     });
     add("close", [](frm_main& w, const QStringList&, const QString&) { w.close(); });
-    // "press NAME" clicks the button of that object name wherever it is: in
-    // the main window, a child window or a dialog of its own.
-    add("press", [](frm_main&, const QStringList& words, const QString&) { press_button(words.value(1)); });
+    // "press [PARENT/]NAME [INDEX]" clicks the button of that object name
+    // wherever it is: in the main window, a child window or a dialog of its
+    // own ("press LeftBar/Cmd 5": tool button 5 of the left tool bar).
+    add("press", [](frm_main&, const QStringList& words, const QString&) {
+        press_button(words.value(1), words.value(2));
+    });
     add("grab", [](frm_main& w, const QStringList& words, const QString& command) {
         if (words.size() < 2) {
             test_mode::log("do", "grab: no file named");

@@ -43,6 +43,7 @@ class SplitterBar;
 class TitleList;
 class frm_splash;
 class FrmMainHost;
+class LookButton;
 
 class frm_main : public QMainWindow {
     Q_OBJECT
@@ -85,6 +86,11 @@ public:
     void coverMenuShow(bool show);
     void NonImageMenuShow(bool show);
     void imgMenuShow(bool show);
+    // View > Image Tool: image-tool mode on or off by the item's new check,
+    // kept in ImgTool. On: the editor's menus and panes, the editor's start
+    // (tool, style and pen type back to 0, its timers on); off: menus and
+    // panes hidden, the editor's timers off.
+    void mnu_view_imgtool_Click();
 
     // Starts the updater and closes the main window.
     void shell_freshen();
@@ -188,6 +194,18 @@ public:
     FileList* File1() const { return m_File1; }
     QLabel* status_panel() const { return m_status_panel; }
     QWidget* CoordsInfo() const { return m_CoordsInfo; }
+    // The image editor's panes: the option bars' top bar, the tool bar on
+    // the left (fourteen tool buttons, their hover timer, the colour boxes'
+    // panel and three separator strips) and the colour pane on the right.
+    QWidget* TopBar() const { return m_TopBar; }
+    QWidget* LeftBar() const { return m_LeftBar; }
+    QWidget* RightBar() const { return m_RightBar; }
+    QWidget* ColorsBg() const { return m_ColorsBg; }
+    // Tool button by tool id 0..13; nullptr outside.
+    LookButton* Cmd(int index) const;
+    // Separator strip 0..2 (left bar); nullptr outside.
+    QWidget* SplitH(int index) const;
+    QTimer* CmdTimer() const { return m_CmdTimer; }
     frm_multi* multi() const { return m_multi; }
     frm_splash* splash() const { return m_splash; }
 
@@ -257,6 +275,7 @@ private:
 
     // frm_main_panes.cpp
     void build_bottom_panes(QWidget* parent);
+    void build_editor_panes(QWidget* parent);
     void connect_panes();
     void apply_bottom_geometry();
     void lay_out_client();
@@ -294,6 +313,12 @@ private:
     QWidget* m_client = nullptr;
     QWidget* m_TopBar = nullptr;
     QWidget* m_CoordsInfo = nullptr;
+    QWidget* m_LeftBar = nullptr;
+    QWidget* m_RightBar = nullptr;
+    QWidget* m_ColorsBg = nullptr;
+    QList<LookButton*> m_Cmd;
+    QList<QWidget*> m_SplitH;
+    QTimer* m_CmdTimer = nullptr;
     QLabel* m_status_panel = nullptr;
 
     // Bottom panes.

@@ -386,10 +386,11 @@ void frm_main::imgMenuShow(bool show)
     menu("mnu_edit")->menuAction()->setVisible(show);
     item("mnu_file_open_url")->setVisible(show);
     item("mnu_file_export")->setVisible(show);
-    // The editor's tool panes (the top bar here; its tool bar and colour
-    // pane come with the editor). Entering the editor closes the catalogue
+    // The editor's tool panes. Entering the editor closes the catalogue
     // side pane and ends its two modes.
+    m_LeftBar->setVisible(show);
     m_TopBar->setVisible(show);
+    m_RightBar->setVisible(show);
     lay_out_client();
     if (show) {
         show_side_pane(false);

@@ -34,6 +34,22 @@ void frm_main::connect_modes()
     connect(item("mnu_view_multidownload"), &QAction::triggered, this, [this] { mnu_view_multidownload_Click(); });
     connect(item("mnu_view_multiprint"), &QAction::triggered, this, [this] { mnu_view_multiprint_Click(); });
     connect(item("mnu_view_multiupload"), &QAction::triggered, this, [this] { mnu_view_multiupload_Click(); });
+    connect(item("mnu_view_imgtool"), &QAction::triggered, this, [this] { mnu_view_imgtool_Click(); });
+}
+
+void frm_main::mnu_view_imgtool_Click()
+{
+    // The item has turned its check over already.
+    settings.ImgTool = item("mnu_view_imgtool")->isChecked();
+    if (settings.ImgTool) {
+        imgMenuShow(true);
+        NonImageMenuShow(false);
+        guarded("start image tool", [] { editor_provider().start_image_tool(); });
+    } else {
+        imgMenuShow(false);
+        NonImageMenuShow(true);
+        guarded("stop editor timers", [] { editor_provider().stop_editor_timers(); });
+    }
 }
 
 void frm_main::view_menu_opens()

@@ -30,6 +30,9 @@ enum Pane { logs_pane = 0, preview_pane = 1, assets_pane = 2 };
 // Splitters 50 twips thick; the editor's top bar 495 twips high.
 constexpr double k_splitter_thickness = 50;
 constexpr double k_top_bar_height = 495;
+// The editor's tool bar on the left and its colour pane on the right.
+constexpr double k_left_bar_width = 990;
+constexpr double k_right_bar_width = 2250;
 
 QRect px_rect(const TwipsRect& r)
 {
@@ -177,9 +180,22 @@ void frm_main::lay_out_client()
         m_TopBar->setGeometry(0, 0, cw, twips::to_px(k_top_bar_height));
         top = m_TopBar->height();
     }
+    // The editor's tool bar and colour pane below the top bar, the full
+    // height at the left and at the right.
+    int left = 0;
+    if (!m_LeftBar->isHidden()) {
+        const int w = twips::to_px(k_left_bar_width);
+        m_LeftBar->setGeometry(0, top, w, ch - top);
+        left = w;
+    }
+    int right = cw;
+    if (!m_RightBar->isHidden()) {
+        const int w = twips::to_px(k_right_bar_width);
+        m_RightBar->setGeometry(right - w, top, w, ch - top);
+        right -= w;
+    }
     // The side pane takes the full height at the right, its splitter on its
     // left; the bottom panes span what is left of the width.
-    int right = cw;
     if (!m_picDLBar->isHidden()) {
         const int w = twips::to_px(m_dlbar_width);
         m_picDLBar->setGeometry(right - w, top, w, ch - top);
@@ -193,18 +209,18 @@ void frm_main::lay_out_client()
         right -= w;
     }
     int bottom = ch;
-    set_bottom_width(m_bottom, twips::to_twips(std::max(0, right)));
+    set_bottom_width(m_bottom, twips::to_twips(std::max(0, right - left)));
     if (!m_pic_bottom->isHidden()) {
         const int h = twips::to_px(m_bottom.height);
-        m_pic_bottom->setGeometry(0, bottom - h, right, h);
+        m_pic_bottom->setGeometry(left, bottom - h, right - left, h);
         bottom -= h;
     }
     if (!m_picHBar->isHidden()) {
         const int h = twips::to_px(k_splitter_thickness);
-        m_picHBar->setGeometry(0, bottom - h, right, h);
+        m_picHBar->setGeometry(left, bottom - h, right - left, h);
         bottom -= h;
     }
-    m_mdi->setGeometry(0, top, right, std::max(0, bottom - top));
+    m_mdi->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
     apply_bottom_geometry();
 }
 

@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_splash.h"
+#include "mainwindow/look_button.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
 #include "platform/url_opener.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
@@ -312,6 +314,72 @@ TEST(Splash, StatusLineSitsInThePictureAndNamesTheStage)
     EXPECT_EQ(status->geometry(), QRect(24, 344, 321, 17));
     QDir().mkpath(QString(JK_BINARY_DIR) + "/artifacts");
     splash.grab().save(QString(JK_BINARY_DIR) + "/artifacts/splash.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ImageToolModeShowsTheEditorPanesAroundTheChildWindows)
+{
+    main->resize(1200, 800);
+    main->show();
+    QApplication::processEvents();
+    const QRect before = main->mdi()->geometry();
+    struct Case {
+        const char* name;
+        bool on;
+    } cases[] = {{"on", true}, {"off", false}, {"on again", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->imgMenuShow(c.on);
+        main->NonImageMenuShow(!c.on);
+        for (QWidget* pane : {main->LeftBar(), main->TopBar(), main->RightBar()})
+            EXPECT_EQ(pane->isVisible(), c.on) << pane->objectName().toStdString();
+        const QRect mdi = main->mdi()->geometry();
+        if (c.on) {
+            // Edge to edge between them: no gap, no overlap.
+            EXPECT_EQ(mdi.left(), main->LeftBar()->geometry().right() + 1);
+            EXPECT_EQ(mdi.right() + 1, main->RightBar()->geometry().left());
+            EXPECT_EQ(mdi.top(), main->TopBar()->geometry().bottom() + 1);
+            EXPECT_EQ(main->LeftBar()->geometry().top(), mdi.top());
+            EXPECT_EQ(main->RightBar()->geometry().top(), mdi.top());
+            EXPECT_EQ(main->TopBar()->width(), main->centralWidget()->width());
+        } else {
+            EXPECT_EQ(mdi.left(), 0);
+            EXPECT_EQ(mdi.top(), 0);
+            EXPECT_EQ(mdi.width(), before.width());
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ToolButtonsStandInTwoColumnsOfSeven)
+{
+    // Top row first, left column then right column.
+    const int rows[7][2] = {{5, 0}, {7, 13}, {6, 1}, {4, 3}, {9, 12}, {10, 2}, {11, 8}};
+    for (int r = 0; r < 7; ++r) {
+        SCOPED_TRACE(r);
+        const QRect left = main->Cmd(rows[r][0])->geometry();
+        const QRect right = main->Cmd(rows[r][1])->geometry();
+        EXPECT_EQ(left.size(), QSize(28, 28));  // 420 twips
+        EXPECT_EQ(right.top(), left.top());
+        EXPECT_EQ(right.left(), left.right() + 1);
+        if (r > 0) {
+            EXPECT_GT(left.top(), main->Cmd(rows[r - 1][0])->geometry().bottom());
+        }
+    }
+    // The separators above the first row, between rows 2 and 3 and rows 6
+    // and 7; the colour boxes below the last row.
+    EXPECT_LT(main->SplitH(0)->geometry().bottom(), main->Cmd(5)->y());
+    EXPECT_GT(main->SplitH(1)->y(), main->Cmd(7)->geometry().bottom());
+    EXPECT_LT(main->SplitH(1)->geometry().bottom(), main->Cmd(6)->y());
+    EXPECT_GT(main->SplitH(2)->y(), main->Cmd(10)->geometry().bottom());
+    EXPECT_LT(main->SplitH(2)->geometry().bottom(), main->Cmd(11)->y());
+    EXPECT_GT(main->ColorsBg()->y(), main->Cmd(11)->geometry().bottom());
+    EXPECT_EQ(main->SplitH(3), nullptr);
+    EXPECT_EQ(main->Cmd(14), nullptr);
+    EXPECT_EQ(main->Cmd(0)->toolTip(), QStringLiteral("Cursor/Move Tool"));
+    EXPECT_EQ(main->Cmd(11)->toolTip(), QStringLiteral("UnknownTool"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QPushButton>
 
 namespace {
 
@@ -77,6 +78,57 @@ TEST_F(MainWindowVerbs, VerbsOfAClosedWindowOnlySaySo)
         QFile::remove(log_path());
         EXPECT_TRUE(script_verbs::run_command(c.command)) << c.command;
         EXPECT_EQ(log(), QStringList{c.logged}) << c.command;
+    }
+}
+
+TEST_F(MainWindowVerbs, PressFindsAButtonByParentNameAndIndex)
+{
+    show_main();
+    // Two control arrays of one name in two panels, and a hidden member.
+    auto* left = new QWidget(main->centralWidget());
+    left->setObjectName("PanelA");
+    auto* right = new QWidget(main->centralWidget());
+    right->setObjectName("PanelB");
+    QStringList clicked;
+    auto add = [&clicked](QWidget* parent, const QString& name, int index, bool visible) {
+        auto* b = new QPushButton(parent);
+        b->setObjectName(name);
+        b->setProperty("index", index);
+        b->setVisible(visible);
+        QObject::connect(b, &QPushButton::clicked, b,
+                         [&clicked, parent, name, index] {
+                             clicked << parent->objectName() + "/" + name + " " + QString::number(index);
+                         });
+    };
+    for (int i = 0; i < 3; ++i) {
+        add(left, "Btn", i, i != 2);
+        add(right, "Btn", i, true);
+    }
+    add(right, "Solo", -1, true);
+    left->show();
+    right->show();
+    struct Case {
+        QString command;
+        QString clicked;  // empty: none
+        QString logged;   // empty: no line
+    } cases[] = {
+        {"press PanelB/Btn 1", "PanelB/Btn 1", ""},
+        {"press PanelA/Btn 0", "PanelA/Btn 0", ""},
+        {"press PanelA/Btn 2", "", "do: press: PanelA/Btn 2 is hidden or disabled"},
+        {"press PanelB/Btn 2", "PanelB/Btn 2", ""},
+        {"press PanelA/Btn 7", "", "do: press: no button PanelA/Btn 7"},
+        {"press PanelC/Btn 0", "", "do: press: no button PanelC/Btn 0"},
+        {"press Solo", "PanelB/Solo -1", ""},
+        {"press PanelB/Solo", "PanelB/Solo -1", ""},
+        {"press PanelA/Solo", "", "do: press: no button PanelA/Solo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        QFile::remove(log_path());
+        clicked.clear();
+        script_verbs::run_command(c.command);
+        EXPECT_EQ(clicked, c.clicked.isEmpty() ? QStringList{} : QStringList{c.clicked});
+        EXPECT_EQ(log(), c.logged.isEmpty() ? QStringList{} : QStringList{c.logged});
     }
 }
 

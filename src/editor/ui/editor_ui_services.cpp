@@ -1,7 +1,13 @@
 #include "editor/ui/editor_ui_services.h"
 
 #include "editor/editor_provider.h"
+#include "editor/tool_state.h"
 #include "editor/ui/image_verbs.h"
+#include "editor/ui/image_windows.h"
+#include "editor/ui/tool_palette.h"
+#include "mainwindow/frm_main.h"
+#include "platform/script_verbs.h"
+#include "platform/test_mode.h"
 
 #include <memory>
 
@@ -10,15 +16,29 @@ namespace {
 // The editor's operations that need its windows.
 class EditorWindowsProvider final : public EditorProvider {
 public:
-    // View > Image Tool's switch-on; the tool state and the hover timers
-    // come with the tool palette.
-    void start_image_tool() override {}
+    void setup_image_toolbars() override { ::setup_image_toolbars(); }
+    void start_image_tool() override { ::start_image_tool(); }
+    void stop_editor_timers() override { ::stop_editor_timers(); }
+    void close_tool_windows() override { ::close_tool_windows(); }
+    QRect current_option_bar() override { return ::current_option_bar(); }
 };
+
+// "do: report tool": the current tool and the last one chosen by its
+// button, as "tool: current N | last N".
+void register_tool_verbs()
+{
+    script_verbs::add_verb(QStringLiteral("report tool"), [](const QStringList&, const QString&) {
+        const int last = main_window ? main_window->last_tool : 0;
+        test_mode::log(QStringLiteral("tool"), QStringLiteral("current %1 | last %2").arg(current_tool).arg(last));
+    });
+}
 
 }  // namespace
 
 void install_editor_services()
 {
     Provider<EditorProvider>::install(std::make_unique<EditorWindowsProvider>());
+    register_tool_verbs();
     register_image_verbs();
+    install_image_window_ops();
 }

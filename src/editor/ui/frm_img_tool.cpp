@@ -570,7 +570,13 @@ void frm_img_tool::apply_pointer(view_input::Pointer pointer)
         if (current_tool == tool_id::move)
             PaintArea->unsetCursor();
         else
-            PaintArea->setCursor(tool_cursor(current_tool));
+            {
+            // Replaced only when it differs from the one the view has.
+            const QCursor wanted = view_tool_cursor(current_tool);
+            if (PaintArea->cursor().shape() != wanted.shape() ||
+                PaintArea->cursor().pixmap().cacheKey() != wanted.pixmap().cacheKey())
+                PaintArea->setCursor(wanted);
+        }
         return;
     }
 }
@@ -623,6 +629,15 @@ void frm_img_tool::TextInput_Key()
     lblTextSize->setText(TextInput->toPlainText() + QStringLiteral("M"));
     lblTextSize->adjustSize();
     TextInput->resize(lblTextSize->size());
+}
+
+void frm_img_tool::drop_text()
+{
+    TextInput->clear();
+    lblTextSize->setText(QStringLiteral("M"));
+    TextInput->hide();
+    doc.text_shown = false;
+    doc.text.clear();
 }
 
 void frm_img_tool::show_pixel_color(double px, double py)

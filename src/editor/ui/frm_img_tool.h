@@ -104,6 +104,8 @@ public:
     void PaintArea_Key(bool alt_held);
     void PaintArea_GotFocus();
     void TextInput_Key();
+    // The text box emptied, its measuring label back to "M", and hidden.
+    void drop_text();
     void show_pixel_color(double px, double py);
 
     // ---- State ----

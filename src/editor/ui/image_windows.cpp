@@ -1,7 +1,11 @@
 #include "editor/ui/image_windows.h"
 
 #include "app/main_window_host.h"
+#include "editor/active_image_ops.h"
 #include "editor/ui/frm_img_tool.h"
+#include "editor/ui/frm_img_toolbar.h"
+#include "editor/ui/tool_palette.h"
+#include "editor/ui/tool_pictures.h"
 
 #include <QImageReader>
 #include <QMdiArea>
@@ -10,12 +14,6 @@
 #include <QPixmap>
 
 namespace {
-
-ToolCursorSource& cursor_source()
-{
-    static ToolCursorSource source;
-    return source;
-}
 
 // A magnifying glass with a plus or a minus, hot spot at the glass's
 // centre.
@@ -71,16 +69,28 @@ frm_img_tool* open_picture_window(const QImage& picture, const QString& path)
     return w;
 }
 
-void set_tool_cursor_source(ToolCursorSource source)
+QCursor view_tool_cursor(int tool)
 {
-    cursor_source() = std::move(source);
+    if (frm_img_toolbar* bars = img_toolbar())
+        return bars->MyCursor(tool);
+    return tool_cursor(tool);
 }
 
-QCursor tool_cursor(int tool)
+void install_image_window_ops()
 {
-    if (cursor_source())
-        return cursor_source()(tool);
-    return QCursor(Qt::CrossCursor);
+    ActiveImageOps& ops = active_image_ops();
+    ops.set_pointer = [](const QCursor& cursor) {
+        if (frm_img_tool* w = active_image_window())
+            w->PaintArea->setCursor(cursor);
+    };
+    ops.drop_text = [] {
+        if (frm_img_tool* w = active_image_window())
+            w->drop_text();
+    };
+    ops.set_zoom_in = [] {
+        if (frm_img_tool* w = active_image_window())
+            w->doc.zoomin = true;
+    };
 }
 
 QCursor zoom_in_cursor()

@@ -25,11 +25,14 @@ QPointer<frm_img_tool>& current_image_window();
 // in, the main window's zoom applied, then set up with the path as title.
 frm_img_tool* open_picture_window(const QImage& picture, const QString& path);
 
-// The pointer picture of a drawing tool over the view; the tool palette
-// installs its own pictures (none: a cross for every tool).
-using ToolCursorSource = std::function<QCursor(int tool)>;
-void set_tool_cursor_source(ToolCursorSource source);
-QCursor tool_cursor(int tool);
+// The pointer of a drawing tool over the view: the option bars' cursor
+// picture of the tool (MyCursor), or the tool's own picture before the bars
+// are set up.
+QCursor view_tool_cursor(int tool);
+
+// The operations the tool palette asks of the active image window (its
+// pointer, its text box, the magnifier's direction), installed at start.
+void install_image_window_ops();
 
 // The magnifier's and the selection's pointers.
 QCursor zoom_in_cursor();

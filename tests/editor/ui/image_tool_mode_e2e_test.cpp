@@ -44,4 +44,54 @@ TEST_F(ImageToolModeEndToEnd, StartInImageToolModeRunsTheEditorsOwnStart)
     EXPECT_FALSE(QImage(shot).isNull());
 }
 
+TEST_F(ImageToolModeEndToEnd, ToolButtonPressedByNameChoosesTheTool)
+{
+    write_settings("[SETTINGS]\r\nImgTool=True\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
+    const QString shot = fresh_artifact("editor", "image_tool_mode_pen.png");
+    inst->set_script({"do: report tool", "do: press LeftBar/Cmd 1", "do: report tool", "do: press LeftBar/Cmd 14",
+                      "do: grab " + shot, "do: menu mnu_file_exit"});
+    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << inst->log_lines().join('\n').toStdString();
+
+    const QStringList log = inst->log_lines();
+    const QString all = log.join('\n');
+    // The start in image-tool mode selects the move tool; the press the pen.
+    const int before = index_of_prefix(log, "tool: current 0 | last 0");
+    const int after = index_of_prefix(log, "tool: current 1 | last 1");
+    EXPECT_GE(before, 0) << all.toStdString();
+    EXPECT_GT(after, before) << all.toStdString();
+    EXPECT_GE(index_of_prefix(log, "do: press: no button LeftBar/Cmd 14"), 0) << all.toStdString();
+    EXPECT_EQ(index_of_prefix(log, "service: start_image_tool"), -1) << all.toStdString();
+    EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all.toStdString();
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
+TEST_F(ImageToolModeEndToEnd, ViewImageToolSwitchesThePaletteOnAndOff)
+{
+    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
+    const QString shot = fresh_artifact("editor", "image_tool_mode_rectangle.png");
+    inst->set_script({"do: press LeftBar/Cmd 9",  // hidden before the mode is on
+                      "do: menu mnu_view_imgtool", "do: press LeftBar/Cmd 9", "do: press DrawToolbar/Cmd 2",
+                      "do: press DrawToolbar/CmdDropDown 5", "do: report tool", "do: grab " + shot,
+                      "do: menu mnu_view_imgtool", "do: press LeftBar/Cmd 3", "do: report tool",
+                      "do: menu mnu_view_imgtool", "do: report tool", "do: menu mnu_file_exit"});
+    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << inst->log_lines().join('\n').toStdString();
+
+    const QStringList log = inst->log_lines();
+    const QString all = log.join('\n');
+    const int hidden = index_of_prefix(log, "do: press: LeftBar/Cmd 9 is hidden or disabled");
+    const int chosen = index_of_prefix(log, "tool: current 9 | last 9");
+    // Off: the buttons are out of reach and the tool stays; on again: the
+    // move tool, the button's choice kept.
+    const int off = index_of_prefix(log, "do: press: LeftBar/Cmd 3 is hidden or disabled");
+    const int kept = index_of_prefix(log, "tool: current 9 | last 9", chosen + 1);
+    const int reset = index_of_prefix(log, "tool: current 0 | last 9");
+    EXPECT_GE(hidden, 0) << all.toStdString();
+    EXPECT_GT(chosen, hidden) << all.toStdString();
+    EXPECT_GT(off, chosen) << all.toStdString();
+    EXPECT_GT(kept, off) << all.toStdString();
+    EXPECT_GT(reset, kept) << all.toStdString();
+    EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all.toStdString();
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
 }  // namespace

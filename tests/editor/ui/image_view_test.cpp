@@ -294,15 +294,13 @@ TEST_F(ImageView, TextBoxIsAsLargeAsItsWordAndAnM)
 TEST_F(ImageView, PointerShapeFollowsTheTool)
 {
     frm_img_tool* w = open(plain({200, 200}));
-    set_tool_cursor_source([](int tool) { return QCursor(tool == tool_id::pen ? Qt::PointingHandCursor : Qt::IBeamCursor); });
     const struct {
         std::int16_t tool;
         bool zoomin;
         Qt::CursorShape shape;
     } rows[] = {
         {tool_id::move, false, Qt::SizeAllCursor},
-        {tool_id::pen, false, Qt::PointingHandCursor},
-        {tool_id::text, false, Qt::IBeamCursor},
+        {tool_id::pen, false, Qt::BitmapCursor},
         {tool_id::magnifier, true, Qt::BitmapCursor},
     };
     for (const auto& r : rows) {
@@ -316,7 +314,14 @@ TEST_F(ImageView, PointerShapeFollowsTheTool)
     const QImage in = w->PaintArea->cursor().pixmap().toImage();
     w->PaintArea_Key(true);
     EXPECT_NE(w->PaintArea->cursor().pixmap().toImage(), in);
-    set_tool_cursor_source({});
+    // A drawing tool shows its own picture, one for each tool.
+    current_tool = tool_id::pen;
+    w->PaintArea_MouseMove({20, 20});
+    const QImage pen = w->PaintArea->cursor().pixmap().toImage();
+    EXPECT_EQ(pen, view_tool_cursor(tool_id::pen).pixmap().toImage());
+    current_tool = tool_id::eraser;
+    w->PaintArea_MouseMove({20, 20});
+    EXPECT_NE(w->PaintArea->cursor().pixmap().toImage(), pen);
 }
 
 TEST_F(ImageView, GainingTheFocusShowsTheZoom)

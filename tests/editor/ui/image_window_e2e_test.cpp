@@ -85,6 +85,61 @@ TEST_F(ImageWindowEndToEnd, OpenedPictureReportsItselfAndAsksAtExit)
     EXPECT_FALSE(QImage(shot).isNull());
 }
 
+TEST_F(ImageWindowEndToEnd, MagnifierChosenOnThePaletteZoomsTheViewInAndOut)
+{
+    write_settings("[SETTINGS]\r\nImgTool=True\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
+    // Fitted well above 10 %, so that three steps down stay above it.
+    QImage picture(1200, 800, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString path = inst->root() + "/cyan.png";
+    ASSERT_TRUE(picture.save(path));
+    const QString shot = fresh_artifact("editor", "magnifier_e2e.png");
+    inst->set_script({
+        "message: No",
+        "do: press LeftBar/Cmd 1",
+        "do: report image",
+        "do: open-image " + path,
+        "do: report image",
+        "do: press LeftBar/Cmd 2",
+        "do: mouse press 50 50",
+        "do: mouse release 50 50",
+        "do: report image",
+        "do: mouse press 50 50 right",
+        "do: mouse release 50 50 right",
+        "do: mouse press 50 50 right",
+        "do: mouse release 50 50 right",
+        "do: report image",
+        "do: mouse press 50 50 alt",
+        "do: mouse release 50 50",
+        "do: report image",
+        "do: grab " + shot,
+        "do: menu mnu_file_exit",
+    });
+    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << inst->log_lines().join('\n').toStdString();
+    const QStringList log = inst->log_lines();
+    const QStringList reports = lines_with_prefix(log, "image: ");
+    ASSERT_EQ(reports.size(), 5) << log.join('\n').toStdString();
+    EXPECT_EQ(reports[0], QStringLiteral("image: none | tool 1"));
+    EXPECT_EQ(index_of_prefix(log, "service: start_image_tool"), -1);
+    const QRegularExpression zoom_of("zoom (\\d+) \\| dirty 1 \\| tool (\\d+)$");
+    QList<int> zooms;
+    QList<int> tools;
+    for (int i = 1; i < reports.size(); ++i) {
+        const QRegularExpressionMatch m = zoom_of.match(reports[i]);
+        ASSERT_TRUE(m.hasMatch()) << reports[i].toStdString();
+        zooms << m.captured(1).toInt();
+        tools << m.captured(2).toInt();
+    }
+    EXPECT_EQ(tools, (QList<int>{1, 2, 2, 2}));
+    ASSERT_GE(zooms[0], 30);
+    // In by 10 with the left button, out by 10 with each right click, and
+    // out again with Alt held.
+    EXPECT_EQ(zooms[1], zooms[0] + 10);
+    EXPECT_EQ(zooms[2], zooms[0] - 10);
+    EXPECT_EQ(zooms[3], zooms[0] - 20);
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
 TEST_F(ImageWindowEndToEnd, VerbsWithoutAWindowSayWhy)
 {
     write_settings("[SETTINGS]\r\nImgTool=True\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");

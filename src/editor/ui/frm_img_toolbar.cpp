@@ -1,0 +1,446 @@
+#include "editor/ui/frm_img_toolbar.h"
+
+#include "app/guarded.h"
+#include "app/language.h"
+#include "editor/active_image_ops.h"
+#include "editor/option_bar_rules.h"
+#include "editor/tool_state.h"
+#include "editor/ui/tool_palette.h"
+#include "editor/ui/tool_pictures.h"
+#include "mainwindow/look_button.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Pixels of a bar: its height and the controls' height within it.
+constexpr int k_bar_height = 27;
+constexpr int k_gap = 4;
+
+// The frame of the selector and its block: an outline, a light line along
+// the top and left inside it, a dark line two pixels in from the bottom
+// and the right.
+void draw_selector_frame(QWidget* w, QPainter& p)
+{
+    const QPalette& pal = w->palette();
+    const int r = w->width() - 1;
+    const int b = w->height() - 1;
+    p.setPen(pal.color(QPalette::WindowText));
+    p.drawRect(0, 0, r, b);
+    p.setPen(LookButton::highlight_color(pal));
+    p.drawLine(1, 1, r - 1, 1);
+    p.drawLine(1, 1, 1, b - 1);
+    p.setPen(LookButton::shadow_color(pal));
+    p.drawLine(1, b - 1, r - 1, b - 1);
+    p.drawLine(r - 1, 1, r - 1, b - 1);
+}
+
+class SelectorBlock : public QWidget {
+public:
+    explicit SelectorBlock(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName("Block");
+        setFocusPolicy(Qt::StrongFocus);
+        setAutoFillBackground(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        draw_selector_frame(this, p);
+    }
+};
+
+// Apply and Cancel Text: sunken while a mouse button holds it, raised on
+// the release, which acts wherever the pointer is then. A click made
+// without the mouse acts as well.
+class ActionButton : public LookButton {
+public:
+    explicit ActionButton(QWidget* parent) : LookButton(parent)
+    {
+        connect(this, &QAbstractButton::clicked, this, [this] { release(); });
+    }
+
+    std::function<void()> on_release;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        set_look(Look::sunken);
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        release();
+    }
+
+private:
+    void release()
+    {
+        set_look(Look::raised);
+        if (on_release)
+            on_release();
+    }
+};
+
+// A control of a bar placed at the bar's running x, centred in its height.
+template <typename W>
+W* place(W* w, int& x, int width, int height)
+{
+    w->setGeometry(x, (k_bar_height - height) / 2, width, height);
+    x += width + k_gap;
+    return w;
+}
+
+}  // namespace
+
+frm_img_selector::frm_img_selector(QWidget* parent) : QFrame(parent)
+{
+    setObjectName("frm_img_selector");
+    setAutoFillBackground(true);
+    resize(150, 30);
+    m_bar = new QWidget(this);
+    m_bar->setObjectName("Bar");
+    m_bar->setGeometry(8, 12, 134, 6);
+    m_bar->setAutoFillBackground(true);
+    QPalette pal = m_bar->palette();
+    pal.setColor(QPalette::Window, LookButton::shadow_color(pal));
+    m_bar->setPalette(pal);
+    m_block = new SelectorBlock(this);
+    m_block->setGeometry(8, 5, 9, 20);
+    hide();
+}
+
+void frm_img_selector::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter p(this);
+    draw_selector_frame(this, p);
+}
+
+frm_img_font_list::frm_img_font_list(const QString& name, QWidget* parent) : QFrame(parent)
+{
+    setObjectName(name);
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    resize(180, 200);
+    m_list = new QListWidget(this);
+    m_list->setObjectName("List");
+    m_list->setGeometry(1, 1, 178, 198);
+    hide();
+}
+
+frm_img_toolbar::frm_img_toolbar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("frm_img_toolbar");
+    setWindowTitle(get_text("23600"));
+    // Never shown: its bars live in the main window's top bar.
+    hide();
+    for (int i = 0; i < tool_id::count; ++i)
+        m_MyCursor[static_cast<std::size_t>(i)] = tool_cursor(i);
+    build_bars();
+
+    m_CmdTimer = new QTimer(this);
+    m_CmdTimer->setObjectName("CmdTimer");
+    m_CircleTimer = new QTimer(this);
+    m_CircleTimer->setObjectName("CircleTimer");
+    m_BrushTimer = new QTimer(this);
+    m_BrushTimer->setObjectName("BrushTimer");
+    for (QTimer* t : {m_CmdTimer, m_CircleTimer, m_BrushTimer})
+        t->setInterval(100);
+    connect(m_CmdTimer, &QTimer::timeout, this, [] { hover_rect_style_buttons(); });
+    connect(m_CircleTimer, &QTimer::timeout, this, [] { hover_ellipse_style_buttons(); });
+    connect(m_BrushTimer, &QTimer::timeout, this, [] { hover_pen_type_buttons(); });
+
+    m_ClipBoardTemp = new QLabel(this);
+    m_ClipBoardTemp->setObjectName("ClipBoardTemp");
+    m_ClipBoardTemp->hide();
+
+    // The popups float on the main window, over its panes and child windows.
+    QWidget* popup_parent = parent ? parent : this;
+    m_selector = new frm_img_selector(popup_parent);
+    m_fonts = new frm_img_font_list(QStringLiteral("frm_img_fonts"), popup_parent);
+    m_font_styles = new frm_img_font_list(QStringLiteral("frm_img_font_style"), popup_parent);
+}
+
+QWidget* frm_img_toolbar::new_bar(int tool)
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName("DrawToolbar");
+    bar->setProperty("index", tool);
+    bar->hide();
+    m_DrawToolbar[static_cast<std::size_t>(tool)] = bar;
+    return bar;
+}
+
+void frm_img_toolbar::build_bars()
+{
+    auto label = [](QWidget* bar, const QString& text, int& x) {
+        auto* l = new QLabel(text, bar);
+        l->setObjectName("Label");
+        l->adjustSize();
+        return place(l, x, l->width(), k_bar_height);
+    };
+    auto read_out = [](QWidget* bar, const char* name, const QString& text, int& x, int width) {
+        auto* l = new QLabel(text, bar);
+        l->setObjectName(QString::fromLatin1(name));
+        return place(l, x, width, k_bar_height);
+    };
+    auto look_button = [](QWidget* bar, const char* name, int index, const QPixmap& picture, const QString& tip,
+                          int& x, int width, int height) {
+        auto* b = new LookButton(bar);
+        b->setObjectName(QString::fromLatin1(name));
+        if (index >= 0)
+            b->setProperty("index", index);
+        b->set_picture(picture);
+        b->setToolTip(tip);
+        return place(b, x, width, height);
+    };
+    auto setting = [&, this](QWidget* bar, int entry, int& x) {
+        auto* l = read_out(bar, "lblSelector", QString(), x, 58);
+        l->setProperty("index", entry);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_lblSelector[static_cast<std::size_t>(entry)] = l;
+        x -= k_gap;
+        LookButton* d = look_button(bar, "CmdDropDown", entry, drop_down_arrow(), QString(), x, 14, 21);
+        d->set_look(LookButton::Look::raised);
+        m_CmdDropDown[static_cast<std::size_t>(entry)] = d;
+        connect(d, &QAbstractButton::clicked, this, [this, entry] { ClickDropDown(entry); });
+        x += 6;
+    };
+
+    for (int tool = 0; tool < tool_id::count; ++tool) {
+        QWidget* bar = new_bar(tool);
+        int x = 0;
+        if (tool != tool_id::brush) {
+            // The tool's picture with an etched line down its right side.
+            auto* icon = new QLabel(bar);
+            icon->setObjectName("ToolIcon");
+            icon->setProperty("index", tool);
+            icon->setPixmap(tool_picture(tool));
+            icon->setAlignment(Qt::AlignCenter);
+            place(icon, x, 28, k_bar_height);
+            auto* line = new EtchedLine(Qt::Vertical, icon);
+            line->setGeometry(icon->width() - 2, 0, 2, icon->height());
+            m_ToolIcon[static_cast<std::size_t>(tool)] = icon;
+            x += 2;
+        }
+        switch (tool) {
+        case tool_id::pen:
+            label(bar, get_text("23601"), x);
+            setting(bar, setting_id::pen_width, x);
+            label(bar, get_text("23605"), x);
+            for (int i = 0; i < pen_type_id::count; ++i) {
+                m_Cmd3 << look_button(bar, "Cmd3", i, pen_type_picture(i),
+                                      i == 0 ? QStringLiteral("Freehand") : QStringLiteral("Straight Line"), x, 24, 24);
+                connect(m_Cmd3.last(), &QAbstractButton::clicked, this,
+                        [i] { select_pen_type(static_cast<std::int16_t>(i)); });
+            }
+            break;
+        case tool_id::magnifier:
+            label(bar, get_text("23610"), x);
+            m_lblZoom = read_out(bar, "lblZoom", QStringLiteral("100 %"), x, 60);
+            break;
+        case tool_id::gradient:
+            label(bar, get_text("23611"), x);
+            m_lblAngle = read_out(bar, "lblAngle", QStringLiteral("N/A"), x, 60);
+            break;
+        case tool_id::airbrush:
+            label(bar, get_text("23602"), x);
+            setting(bar, setting_id::airbrush_size, x);
+            label(bar, get_text("23606"), x);
+            setting(bar, setting_id::airbrush_pressure, x);
+            break;
+        case tool_id::eyedropper: {
+            label(bar, get_text("23604"), x);
+            m_ColorPick = read_out(bar, "ColorPick", QString(), x, 21);
+            m_ColorPick->setFixedHeight(19);
+            m_ColorPick->move(m_ColorPick->x(), (k_bar_height - 19) / 2);
+            m_ColorPick->setAutoFillBackground(true);
+            m_ColorPick->setFrameShape(QFrame::Box);
+            QPalette pal = m_ColorPick->palette();
+            pal.setColor(QPalette::Window, Qt::black);
+            m_ColorPick->setPalette(pal);
+            label(bar, get_text("23612"), x);
+            m_lblRed = read_out(bar, "lblRed", QStringLiteral("0"), x, 30);
+            m_lblGreen = read_out(bar, "lblGreen", QStringLiteral("0"), x, 30);
+            m_lblBlue = read_out(bar, "lblBlue", QStringLiteral("0"), x, 30);
+            break;
+        }
+        case tool_id::rectangle:
+        case tool_id::ellipse: {
+            label(bar, get_text("23603"), x);
+            setting(bar, tool == tool_id::rectangle ? setting_id::rectangle_border : setting_id::ellipse_border, x);
+            label(bar, get_text("23607"), x);
+            const char* tips[] = {"Border Only", "Border and Fill", "Fill Only"};
+            QList<LookButton*>& row = tool == tool_id::rectangle ? m_Cmd : m_Cmd2;
+            for (int i = 0; i < shape_style_id::count; ++i) {
+                row << look_button(bar, tool == tool_id::rectangle ? "Cmd" : "Cmd2", i, shape_style_picture(i),
+                                   QString::fromLatin1(tips[i]), x, 24, 24);
+                connect(row.last(), &QAbstractButton::clicked, this,
+                        [i] { select_shape_style(static_cast<std::int16_t>(i)); });
+            }
+            break;
+        }
+        case tool_id::brush:
+            read_out(bar, "lblNotImplemented", QStringLiteral("Tool Not Implemented"), x, 160);
+            break;
+        case tool_id::text: {
+            label(bar, get_text("23602"), x);
+            setting(bar, setting_id::text_size, x);
+            label(bar, get_text("23609"), x);
+            m_LblFont = read_out(bar, "LblFont", QStringLiteral("Fontname"), x, 90);
+            x -= k_gap;
+            m_CmdFont = look_button(bar, "CmdFont", -1, drop_down_arrow(), QString(), x, 14, 21);
+            connect(m_CmdFont, &QAbstractButton::clicked, this, [this] { ShowHideFonts(); });
+            x += 6;
+            label(bar, get_text("23609"), x);
+            m_lblFontStyle = read_out(bar, "lblFontStyle", QStringLiteral("FontStyle"), x, 70);
+            x -= k_gap;
+            m_CmdFontStyle = look_button(bar, "CmdFontStyle", -1, drop_down_arrow(), QString(), x, 14, 21);
+            connect(m_CmdFontStyle, &QAbstractButton::clicked, this, [this] { ShowHideFontStyle(); });
+            x += 6;
+            label(bar, get_text("23608"), x);
+            for (int i = 0; i < 2; ++i) {
+                auto* b = new ActionButton(bar);
+                b->setObjectName("CmdButton");
+                b->setProperty("index", i);
+                b->set_picture(i == 0 ? apply_text_picture() : cancel_text_picture());
+                b->setToolTip(i == 0 ? QStringLiteral("Apply Text") : QStringLiteral("Cancel Text"));
+                place(b, x, 24, 24);
+                m_CmdButton << b;
+                b->on_release = [this, i] {
+                    if (i == 0)
+                        ApplyText();
+                    else if (active_image_ops().drop_text)
+                        guarded("cancel text", [] { active_image_ops().drop_text(); });
+                };
+            }
+            break;
+        }
+        case tool_id::eraser:
+            label(bar, get_text("23602"), x);
+            setting(bar, setting_id::eraser_size, x);
+            break;
+        default:
+            break;
+        }
+        bar->resize(x, k_bar_height);
+    }
+}
+
+QWidget* frm_img_toolbar::DrawToolbar(int tool) const
+{
+    return tool >= 0 && tool < tool_id::count ? m_DrawToolbar[static_cast<std::size_t>(tool)] : nullptr;
+}
+
+QLabel* frm_img_toolbar::ToolIcon(int tool) const
+{
+    return tool >= 0 && tool < tool_id::count ? m_ToolIcon[static_cast<std::size_t>(tool)] : nullptr;
+}
+
+const QCursor& frm_img_toolbar::MyCursor(int tool) const
+{
+    return m_MyCursor[static_cast<std::size_t>(std::clamp(tool, 0, tool_id::count - 1))];
+}
+
+LookButton* frm_img_toolbar::CmdDropDown(int entry) const
+{
+    return entry >= 0 && entry < setting_id::count ? m_CmdDropDown[static_cast<std::size_t>(entry)] : nullptr;
+}
+
+QLabel* frm_img_toolbar::lblSelector(int entry) const
+{
+    return entry >= 0 && entry < setting_id::count ? m_lblSelector[static_cast<std::size_t>(entry)] : nullptr;
+}
+
+bool frm_img_toolbar::drop_down_pressed(int entry) const
+{
+    return entry >= 0 && entry < setting_id::count && m_drop_down_pressed[static_cast<std::size_t>(entry)];
+}
+
+void frm_img_toolbar::ClickDropDown(int entry)
+{
+    if (entry < 0 || entry >= setting_id::count)
+        return;
+    if (m_drop_down_pressed[static_cast<std::size_t>(entry)]) {
+        UnClickButton();
+        return;
+    }
+    for (int i = 0; i < setting_id::used; ++i) {
+        if (i == entry)
+            continue;
+        m_drop_down_pressed[static_cast<std::size_t>(i)] = false;
+        DrawButton(i, false);
+    }
+    m_drop_down_pressed[static_cast<std::size_t>(entry)] = true;
+    DrawButton(entry, true);
+    show_value_selector(entry);
+}
+
+void frm_img_toolbar::UnClickButton()
+{
+    for (int i = 0; i < setting_id::used; ++i) {
+        m_drop_down_pressed[static_cast<std::size_t>(i)] = false;
+        DrawButton(i, false);
+    }
+    if (m_selector)
+        m_selector->hide();
+}
+
+void frm_img_toolbar::DrawButton(int entry, bool down)
+{
+    if (LookButton* b = CmdDropDown(entry))
+        b->set_look(down ? LookButton::Look::sunken : LookButton::Look::raised);
+    if (down)
+        return;
+    if (m_fonts_shown)
+        ShowHideFonts();
+    if (m_font_style_shown)
+        ShowHideFontStyle();
+}
+
+void frm_img_toolbar::ShowHideFonts()
+{
+    if (m_fonts_shown) {
+        m_fonts_shown = false;
+        m_CmdFont->set_look(LookButton::Look::raised);
+        if (m_fonts)
+            m_fonts->hide();
+        return;
+    }
+    // Raising the drop-downs also closes the font style list.
+    UnClickButton();
+    m_fonts_shown = true;
+    m_CmdFont->set_look(LookButton::Look::sunken);
+    show_font_list();
+}
+
+void frm_img_toolbar::ShowHideFontStyle()
+{
+    if (m_font_style_shown) {
+        m_font_style_shown = false;
+        m_CmdFontStyle->set_look(LookButton::Look::raised);
+        if (m_font_styles)
+            m_font_styles->hide();
+        return;
+    }
+    UnClickButton();
+    m_font_style_shown = true;
+    m_CmdFontStyle->set_look(LookButton::Look::sunken);
+    show_font_style_list();
+}
+
+void frm_img_toolbar::ApplyText()
+{
+    if (active_image_ops().apply_text)
+        guarded("apply text", [] { active_image_ops().apply_text(); });
+}

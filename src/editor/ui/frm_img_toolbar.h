@@ -1,0 +1,144 @@
+#pragma once
+// The hidden window that holds the fourteen tool option bars, the tools'
+// cursors and the style rows' hover timers. It is never shown: at the
+// set-up its bars move into the main window's top bar, one per tool id,
+// and select_tool shows the current tool's bar. Also the three popups that
+// drop from the bars: the value selector and the two font lists, children
+// of the main window that float over the top bar and the image windows.
+
+#include <QCursor>
+#include <QFrame>
+#include <QList>
+#include <QPointer>
+
+#include <array>
+
+class LookButton;
+class QLabel;
+class QListWidget;
+class QTimer;
+
+// The value selector: a bar with a slider block; its tag is the setting
+// entry it edits, in decimal digits. The drag comes with the selector's
+// own work.
+class frm_img_selector : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit frm_img_selector(QWidget* parent);
+
+    QWidget* bar() const { return m_bar; }
+    QWidget* block() const { return m_block; }
+    QString tag;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* m_bar = nullptr;
+    QWidget* m_block = nullptr;
+};
+
+// A font list or font style list; its contents come with the font work.
+class frm_img_font_list : public QFrame {
+    Q_OBJECT
+
+public:
+    frm_img_font_list(const QString& name, QWidget* parent);
+    QListWidget* list() const { return m_list; }
+
+private:
+    QListWidget* m_list = nullptr;
+};
+
+class frm_img_toolbar : public QWidget {
+    Q_OBJECT
+
+public:
+    // Hidden; popup_parent is the main window, which the popups float on.
+    explicit frm_img_toolbar(QWidget* parent);
+
+    QWidget* DrawToolbar(int tool) const;
+    QLabel* ToolIcon(int tool) const;
+    const QCursor& MyCursor(int tool) const;
+    // Drop-down button and value label of a setting entry; nullptr for the
+    // entries without (1, 3 and the spare ones).
+    LookButton* CmdDropDown(int entry) const;
+    QLabel* lblSelector(int entry) const;
+    LookButton* Cmd(int style) const { return m_Cmd.value(style); }
+    LookButton* Cmd2(int style) const { return m_Cmd2.value(style); }
+    LookButton* Cmd3(int type) const { return m_Cmd3.value(type); }
+    LookButton* CmdButton(int action) const { return m_CmdButton.value(action); }
+    LookButton* CmdFont() const { return m_CmdFont; }
+    LookButton* CmdFontStyle() const { return m_CmdFontStyle; }
+    QLabel* LblFont() const { return m_LblFont; }
+    QLabel* lblFontStyle() const { return m_lblFontStyle; }
+    QLabel* lblZoom() const { return m_lblZoom; }
+    QLabel* lblAngle() const { return m_lblAngle; }
+    QLabel* ColorPick() const { return m_ColorPick; }
+    QLabel* lblRed() const { return m_lblRed; }
+    QLabel* lblGreen() const { return m_lblGreen; }
+    QLabel* lblBlue() const { return m_lblBlue; }
+    QLabel* ClipBoardTemp() const { return m_ClipBoardTemp; }
+    QTimer* CmdTimer() const { return m_CmdTimer; }
+    QTimer* CircleTimer() const { return m_CircleTimer; }
+    QTimer* BrushTimer() const { return m_BrushTimer; }
+
+    frm_img_selector* selector() const { return m_selector; }
+    frm_img_font_list* fonts() const { return m_fonts; }
+    frm_img_font_list* font_styles() const { return m_font_styles; }
+
+    // Drop-downs: at most one is down, and the value selector is shown
+    // exactly while one is.
+    bool drop_down_pressed(int entry) const;
+    void ClickDropDown(int entry);
+    // Every drop-down up, the selector hidden.
+    void UnClickButton();
+    // A drop-down drawn down or up; drawing one up closes an open font
+    // list and font style list. Entries without a button draw nothing.
+    void DrawButton(int entry, bool down);
+
+    // The font list and font style list opened or closed. Opening one
+    // raises the drop-downs and closes the other list.
+    void ShowHideFonts();
+    void ShowHideFontStyle();
+    bool fonts_shown() const { return m_fonts_shown; }
+    bool font_style_shown() const { return m_font_style_shown; }
+
+    // The active image window's pending text drawn into the picture.
+    void ApplyText();
+
+private:
+    void build_bars();
+    QWidget* new_bar(int tool);
+
+    std::array<QWidget*, 14> m_DrawToolbar{};
+    std::array<QLabel*, 14> m_ToolIcon{};
+    std::array<QCursor, 14> m_MyCursor;
+    std::array<LookButton*, 11> m_CmdDropDown{};
+    std::array<QLabel*, 11> m_lblSelector{};
+    std::array<bool, 11> m_drop_down_pressed{};
+    QList<LookButton*> m_Cmd;
+    QList<LookButton*> m_Cmd2;
+    QList<LookButton*> m_Cmd3;
+    QList<LookButton*> m_CmdButton;
+    LookButton* m_CmdFont = nullptr;
+    LookButton* m_CmdFontStyle = nullptr;
+    QLabel* m_LblFont = nullptr;
+    QLabel* m_lblFontStyle = nullptr;
+    QLabel* m_lblZoom = nullptr;
+    QLabel* m_lblAngle = nullptr;
+    QLabel* m_ColorPick = nullptr;
+    QLabel* m_lblRed = nullptr;
+    QLabel* m_lblGreen = nullptr;
+    QLabel* m_lblBlue = nullptr;
+    QLabel* m_ClipBoardTemp = nullptr;
+    QTimer* m_CmdTimer = nullptr;
+    QTimer* m_CircleTimer = nullptr;
+    QTimer* m_BrushTimer = nullptr;
+    QPointer<frm_img_selector> m_selector;
+    QPointer<frm_img_font_list> m_fonts;
+    QPointer<frm_img_font_list> m_font_styles;
+    bool m_fonts_shown = false;
+    bool m_font_style_shown = false;
+};
