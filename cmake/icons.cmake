@@ -7,7 +7,7 @@ find_program(JK_RSVG_CONVERT rsvg-convert REQUIRED)
 
 # Icon names (data/icons/<name>.svg) and the square sizes, in pixels, rendered
 # for each: the sizes of the hicolor icon theme up to 256.
-set(JK_ICONS jacketeer cover text_cover)
+set(JK_ICONS jacketeer cover text_cover image_window)
 set(JK_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(JK_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 

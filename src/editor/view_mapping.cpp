@@ -53,7 +53,7 @@ bool fits_inside(QSize surface, QSize viewport)
     return surface.width() < viewport.width() && surface.height() < viewport.height();
 }
 
-double fit_zoom(QSize surface, QSize viewport)
+double fit_zoom(QSize surface, QSize viewport, double current_zoom)
 {
     const int dw = surface.width() - viewport.width();
     const int dh = surface.height() - viewport.height();
@@ -63,6 +63,9 @@ double fit_zoom(QSize surface, QSize viewport)
         p = static_cast<float>(viewport.width()) / static_cast<float>(surface.width()) * 100.0F;
     else
         p = static_cast<float>(viewport.height()) / static_cast<float>(surface.height()) * 100.0F;
+    // Back to the picture's own size.
+    if (current_zoom != 100)
+        p = static_cast<float>(p * current_zoom / 100);
     return fit_zoom_of(p);
 }
 

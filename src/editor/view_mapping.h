@@ -49,9 +49,11 @@ bool fits_inside(QSize surface, QSize viewport);
 
 // The fit zoom for a view surface against the viewport: the direction that
 // overflows more decides, a tie uses the heights. The surface is measured in
-// the size it has at the window's zoom, and the ratio becomes the zoom as it
-// is. The surface is expected not to fit (fits_inside false).
-double fit_zoom(QSize surface, QSize viewport);
+// the size it has at the window's zoom (current_zoom), so the ratio is taken
+// back to the picture's own size before it is rounded: a window that shows
+// its picture at 20 % when it is set up still fits the picture itself. The
+// surface is expected not to fit (fits_inside false).
+double fit_zoom(QSize surface, QSize viewport, double current_zoom = 100);
 
 // One direction of the layout: where the view surface's edge lies inside
 // the viewport and the scroll bar's range. A surface smaller than the

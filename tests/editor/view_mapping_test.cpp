@@ -108,6 +108,18 @@ TEST_F(ViewMapping, FitUsesTheDirectionThatOverflowsMoreAndHeightsOnATie)
         EXPECT_EQ(view::fit_zoom(r.surface, r.viewport), r.zoom) << r.surface.width() << "x" << r.surface.height();
 }
 
+TEST_F(ViewMapping, FitOfASurfaceAtAnotherZoomIsOfThePicture)
+{
+    // A 6000-pixel-high picture shown at 10 % (602 high) in a viewport 560
+    // high: 93 % of the surface is 9.3 % of the picture, so 10.
+    EXPECT_EQ(view::fit_zoom({42, 602}, {890, 560}, 10), 10);
+    // The same picture at 200 % (12002 high): 4.7 % of the surface is 9.3 %.
+    EXPECT_EQ(view::fit_zoom({802, 12002}, {890, 560}, 200), 10);
+    // A 2400 x 1600 picture shown at 50 % (1202 x 802) in 890 x 560: the
+    // widths, 74 % of the surface, 37 % of the picture.
+    EXPECT_EQ(view::fit_zoom({1202, 802}, {890, 560}, 50), 30);
+}
+
 TEST_F(ViewMapping, FitsOnlyWhenNarrowerAndLower)
 {
     EXPECT_TRUE(view::fits_inside({100, 100}, {200, 200}));

@@ -2,6 +2,8 @@
 
 #include "editor/editor_provider.h"
 #include "editor/tool_state.h"
+#include "editor/ui/image_verbs.h"
+#include "editor/ui/image_windows.h"
 #include "editor/ui/tool_palette.h"
 #include "mainwindow/frm_main.h"
 #include "platform/script_verbs.h"
@@ -37,4 +39,6 @@ void install_editor_services()
 {
     Provider<EditorProvider>::install(std::make_unique<EditorWindowsProvider>());
     register_tool_verbs();
+    register_image_verbs();
+    install_image_window_ops();
 }

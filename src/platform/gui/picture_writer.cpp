@@ -19,7 +19,7 @@ qint64& failure_after()
 
 // The pieces the bytes go out in: small enough that a failure part-way
 // leaves a partial temporary file behind the scenes.
-constexpr qsizetype k_piece = 64 * 1024;
+constexpr qsizetype k_piece = qsizetype(64) * 1024;
 
 }  // namespace
 

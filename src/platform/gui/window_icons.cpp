@@ -18,6 +18,8 @@ QString icon_name(int id)
         return QStringLiteral("cover");
     case icon_resource::text_cover:
         return QStringLiteral("text_cover");
+    case icon_resource::image_window:
+        return QStringLiteral("image_window");
     default:
         return {};
     }

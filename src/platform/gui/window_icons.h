@@ -9,6 +9,7 @@ namespace icon_resource {
 constexpr int program = 1000;     // the main window and the printer dialog
 constexpr int cover = 1022;       // a cover window
 constexpr int text_cover = 1108;  // the text cover window
+constexpr int image_window = 1008;  // an image window of the editor
 }  // namespace icon_resource
 
 // The icon with every size compiled in; an empty icon for a number that

@@ -1,0 +1,105 @@
+// The image window's redraw: a 6000 x 4000 picture in a 1600 x 1000 viewport
+// at 30, 100 and 110 %, and one scroll step at 110 %; each run lays out,
+// composes the view's picture, stretches the part under the viewport (a
+// one-to-one copy at 100 %) and paints the viewport. Aim: under 16 ms (one
+// frame at 60 Hz).
+
+#include "app/main_window_host.h"
+#include "editor/ui/frm_img_tool.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTemporaryDir>
+
+namespace {
+
+// The main window's zoom, without a main window.
+class ZoomHost final : public MainWindowHost {
+public:
+    double zoom = 100;
+    double zoom_factor() override { return zoom; }
+    void set_zoom_factor(double z) override { zoom = z; }
+};
+
+QImage detailed_picture(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            line[x] = qRgb((x * 7 + y) & 0xff, (x ^ y) & 0xff, (y * 3) & 0xff);
+    }
+    return image;
+}
+
+// A shown window at the zoom, its viewport 1600 x 1000, scrolled to the
+// middle.
+struct Scene {
+    ZoomHost host;
+    MainWindowHost* previous = nullptr;
+    frm_img_tool window;
+
+    explicit Scene(double zoom)
+    {
+        previous = set_main_host(&host);
+        static const QImage picture = detailed_picture(6000, 4000);
+        const int extent = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
+        window.resize(1600 + extent, 1000 + extent);
+        window.show_window();
+        window.put_picture(picture, {});
+        host.zoom = zoom;
+        window.set_zoom(0, 0);
+        window.RealignZoom(0.5, 0.5);
+        QCoreApplication::processEvents();
+    }
+    ~Scene() { set_main_host(previous); }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+};
+
+void BM_Redraw(benchmark::State& state)
+{
+    Scene scene(static_cast<double>(state.range(0)));
+    if (scene.window.Back->size() != QSize(1600, 1000)) {
+        state.SkipWithError("the viewport is not 1600 x 1000");
+        return;
+    }
+    for (auto _ : state) {
+        scene.window.RealignZoom(-1, -1);
+        scene.window.Back->repaint();
+    }
+}
+BENCHMARK(BM_Redraw)->Arg(30)->Arg(100)->Arg(110)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollStep(benchmark::State& state)
+{
+    Scene scene(110);
+    QScrollBar* bar = scene.window.HScroll1;
+    int step = 0;
+    for (auto _ : state) {
+        // One arrow click, back and forth inside the range.
+        bar->setValue(bar->value() + ((step++ & 1) ? -16 : 16));
+        scene.window.Back->repaint();
+    }
+}
+BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window keeps its placement in a registry of its own here.
+    QTemporaryDir registry;
+    qputenv("JACKETEER_REGISTRY", registry.filePath(QStringLiteral("registry.db")).toLocal8Bit());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,184 @@
+#pragma once
+// The image window: one picture the user edits, as a child of the main
+// window's window area. It holds the document (picture, undo copy, floating
+// selection, text box, change flag, zoom) and shows it on a view surface
+// inside a viewport with two scroll bars: only the part under the viewport
+// is stretched at a zoom other than 100 %, the whole picture copied one to
+// one at exactly 100 %. The outlines of the selection and of the crop, and
+// the drawing tools' rubber bands, are drawn inverted over the view.
+//
+// Its life: Load on the first show (placement from the registry, child
+// number), Activate each time it becomes the active child, the layout pass
+// on every resize and realignment, setup_image after a command put a picture
+// in (fit zoom, assets row), and the close prompt for a changed picture.
+
+#include "editor/image_doc.h"
+#include "editor/tools/view_input.h"
+
+#include <QCursor>
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <cstdint>
+
+class QLabel;
+class QMdiSubWindow;
+class QPlainTextEdit;
+class QScrollBar;
+class frm_img_tool;
+
+// The view surface (PaintArea): the picture at the zoom, a one-pixel edge
+// around it. View coordinates start inside the edge.
+class ImageViewSurface final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImageViewSurface(frm_img_tool* window, QWidget* parent);
+
+    // The inner area's top left inside the widget.
+    static constexpr int k_edge = 1;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    frm_img_tool* m_window;
+};
+
+// One rubber band or marker drawn over the view (view coordinates).
+struct ViewShape {
+    enum class Kind { rectangle, ellipse, line };
+    Kind kind = Kind::rectangle;
+    bool shown = false;
+    bool dotted = false;
+    bool inverting = true;
+    QColor color;
+    QRectF box;  // a line runs from its top left to its bottom right
+};
+
+class frm_img_tool final : public QWidget {
+    Q_OBJECT
+public:
+    // A new window, hidden, in the main window's window area (a top-level
+    // window without one). Its Load runs when it is first shown.
+    explicit frm_img_tool(QWidget* parent = nullptr);
+    ~frm_img_tool() override;
+
+    // ---- Life ----
+    // Shows the window (Load on the first show) and makes it the active
+    // child, which runs Activate.
+    void show_window();
+    // Puts the picture in at its full size, the view surface fitted to it at
+    // 100 %; path is the file it came from (empty: from nowhere on disk).
+    void put_picture(const QImage& picture, const QString& path);
+    // After a command put a picture in: the active child becomes current and
+    // the editor's panes show; a picture larger than the viewport is fitted
+    // and the window gets its assets row with the title (once).
+    void setup_image(const QString& title);
+    void SetDirtyFalse();
+    // The layout pass.
+    void Resize();
+
+    // ---- Zoom and scrolling ----
+    // Applies the main window's zoom around the zoom point (view
+    // coordinates).
+    void set_zoom(int x, int y);
+    // Scroll positions as fractions of the bars' ranges (negative: that bar
+    // stays), then the outlines and the view follow.
+    void RealignZoom(double fx, double fy);
+    double GetZoomFactor() const { return doc.zoom; }
+    // The magnifier's step around a view position.
+    void magnifier_step(bool up, QPointF at);
+
+    // ---- Pointer and keys, as the view's events run them ----
+    void PaintArea_MouseDown(view_input::Button button, QPointF at);
+    void PaintArea_MouseMove(QPointF at);
+    void PaintArea_MouseUp(view_input::Button button, QPointF at);
+    void PaintArea_Key(bool alt_held);
+    void PaintArea_GotFocus();
+    void TextInput_Key();
+    // The text box emptied, its measuring label back to "M", and hidden.
+    void drop_text();
+    void show_pixel_color(double px, double py);
+
+    // ---- State ----
+    QString caption() const;
+    QMdiSubWindow* frame() const { return m_sub; }
+    // The change flag, mirrored in the window's asks-before-closing mark.
+    void set_dirty(bool dirty);
+    // No realignment is in progress (input reaches the window).
+    bool accepts_input() const { return m_realigning == 0; }
+    // The inner size of the view surface (the zoomed picture).
+    QSize view_inner_size() const;
+
+    // How the last redraw went: stretched (with the picture's rectangle
+    // that was stretched) or copied one to one; and how many redraws ran.
+    struct Redraw {
+        bool stretched = false;
+        QRect source;
+        int count = 0;
+    };
+    const Redraw& last_redraw() const { return m_redraw; }
+    // The view as the user sees it: the viewport's contents.
+    QImage grab_view();
+
+    ImageDoc doc;
+    std::int16_t my_id = 0;
+
+    // The controls, named as the painting engine reaches them.
+    QWidget* Back = nullptr;
+    ImageViewSurface* PaintArea = nullptr;
+    QScrollBar* HScroll1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QPlainTextEdit* TextInput = nullptr;
+    QLabel* lblTextSize = nullptr;
+    // Rubber bands and markers of the drawing tools.
+    ViewShape DrawBox, DrawCircle, FollowLine, Temp, Temp2;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class ImageViewSurface;
+
+    void ensure_loaded();
+    void Load();
+    void Activate();
+    void layout_pass();
+    void set_surface_size();
+    void set_caption();
+    void relay_outlines();
+    void draw_visible(bool always_stretch);
+    void show_bars_for_surface();
+    void write_placement();
+    void HScroll1_Change();
+    void VScroll1_Change();
+    void apply_pointer(view_input::Pointer pointer);
+    void report_zoom();
+    // The close prompt; false when the close is cancelled.
+    bool ask_before_closing();
+    bool save_on_close();
+
+    QMdiSubWindow* m_sub = nullptr;
+    bool m_loaded = false;
+    bool m_closed = false;
+    int m_realigning = 0;
+    // The picture the view draws (the floating selection composed in), and
+    // the stretched part under the viewport with the view position it
+    // starts at.
+    QImage m_composed;
+    QImage m_stretched;
+    QPoint m_stretched_at;
+    bool m_one_to_one = true;
+    Redraw m_redraw;
+    QRect m_written_placement;
+};

@@ -1,0 +1,111 @@
+#include "editor/ui/image_verbs.h"
+
+#include "editor/tool_state.h"
+#include "editor/ui/frm_img_tool.h"
+#include "editor/ui/image_windows.h"
+#include "editor/view_mapping.h"
+#include "platform/gui/picture_reader.h"
+#include "platform/script_verbs.h"
+#include "platform/test_mode.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+void note(const QString& text)
+{
+    test_mode::log(QStringLiteral("do"), text);
+}
+
+// The pointer event as the window system delivers it to the view.
+void send_mouse(frm_img_tool* w, const QString& action, QPointF at, bool right)
+{
+    const QPointF local = at + QPointF(ImageViewSurface::k_edge, ImageViewSurface::k_edge);
+    const QPointF global = w->PaintArea->mapToGlobal(local);
+    const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton changed = Qt::NoButton;
+    Qt::MouseButtons held = Qt::NoButton;
+    if (action == QLatin1String("press")) {
+        type = QEvent::MouseButtonPress;
+        changed = button;
+        held = button;
+    } else if (action == QLatin1String("release")) {
+        type = QEvent::MouseButtonRelease;
+        changed = button;
+    }
+    QMouseEvent event(type, local, global, changed, held, Qt::NoModifier);
+    QApplication::sendEvent(w->PaintArea, &event);
+}
+
+void hold_alt(frm_img_tool* w)
+{
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(w->PaintArea, &event);
+}
+
+}  // namespace
+
+void register_image_verbs()
+{
+    script_verbs::add_verb(QStringLiteral("mouse"), [](const QStringList& words, const QString&) {
+        const QString action = words.value(1);
+        bool ok_x = false;
+        bool ok_y = false;
+        const double x = words.value(2).toDouble(&ok_x);
+        const double y = words.value(3).toDouble(&ok_y);
+        if (!QStringList{QStringLiteral("press"), QStringLiteral("move"), QStringLiteral("release")}.contains(action) ||
+            !ok_x || !ok_y) {
+            note(QStringLiteral("mouse: press, move or release with a position"));
+            return;
+        }
+        frm_img_tool* w = active_image_window();
+        if (!w) {
+            note(QStringLiteral("mouse: no image window"));
+            return;
+        }
+        const QStringList flags = words.mid(4);
+        if (flags.contains(QStringLiteral("alt")))
+            hold_alt(w);
+        send_mouse(w, action, {x, y}, flags.contains(QStringLiteral("right")));
+    });
+    script_verbs::add_verb(QStringLiteral("report image"), [](const QStringList&, const QString&) {
+        const QString tool = QStringLiteral("tool ") + QString::number(current_tool);
+        const frm_img_tool* w = active_image_window();
+        if (!w) {
+            test_mode::log(QStringLiteral("image"), QStringLiteral("none | ") + tool);
+            return;
+        }
+        const QSize size = w->doc.picture.size();
+        test_mode::log(QStringLiteral("image"),
+                       QStringLiteral("%1 | %2x%3 | zoom %4 | dirty %5 | %6")
+                           .arg(w->caption())
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(view::zoom_text(w->doc.zoom))
+                           .arg(w->doc.dirty ? 1 : 0)
+                           .arg(tool));
+    });
+    script_verbs::add_verb(QStringLiteral("grab-picture"), [](const QStringList& words, const QString& command) {
+        const frm_img_tool* w = active_image_window();
+        if (words.size() < 2 || !w) {
+            note(QStringLiteral("grab-picture: no file named or no image window"));
+            return;
+        }
+        w->doc.picture.save(command.section(QLatin1Char(' '), 1), "PNG");
+    });
+    if (test_mode::active()) {
+        script_verbs::add_verb(QStringLiteral("open-image"), [](const QStringList& words, const QString& command) {
+            const QString path = command.section(QLatin1Char(' '), 1);
+            QString reason;
+            const QImage picture = words.size() < 2 ? QImage() : read_picture(path, &reason);
+            if (picture.isNull()) {
+                note(QStringLiteral("open-image: ") + (reason.isEmpty() ? QStringLiteral("no file named") : reason));
+                return;
+            }
+            open_picture_window(picture, path);
+        });
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The scripted test mode's verbs of the image windows:
+//   do: mouse press|move|release X Y [right] [alt]  the pointer on the
+//       active window's view, at view position X, Y (left button unless
+//       "right"; "alt" holds Alt down over the view first);
+//   do: report image   logs "image: CAPTION | WxH | zoom Z | dirty 0/1 |
+//       tool N", or "image: none | tool N" without an image window;
+//   do: grab-picture FILE   the active picture, full size, as PNG;
+//   do: open-image FILE   (test mode) the picture file into a new window as
+//       Open in Editor puts it.
+
+void register_image_verbs();
