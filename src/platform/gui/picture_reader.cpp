@@ -1,12 +1,11 @@
 #include "platform/gui/picture_reader.h"
 
 #include "platform/atomic_file.h"
+#include "platform/gui/picture_writer.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QImageWriter>
-#include <QPainter>
 
 namespace {
 
@@ -127,29 +126,8 @@ QImage read_picture_at(const QString& path, const PictureSizeChoice& size_for, Q
 
 bool write_jpeg_file(const QImage& picture, const QString& path, int quality, QString* error)
 {
-    if (picture.isNull()) {
-        if (error)
-            *error = QStringLiteral("no picture");
+    const QByteArray bytes = encode_picture(picture, QByteArrayLiteral("jpeg"), quality, error);
+    if (bytes.isEmpty())
         return false;
-    }
-    // JPEG has no transparency: transparent parts show on white, as on paper.
-    QImage flat = picture;
-    if (picture.hasAlphaChannel()) {
-        flat = QImage(picture.size(), QImage::Format_RGB32);
-        flat.fill(Qt::white);
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, picture);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, QByteArrayLiteral("jpeg"));
-    writer.setQuality(quality);
-    if (!writer.write(flat)) {
-        if (error)
-            *error = writer.errorString();
-        return false;
-    }
-    buffer.close();
     return write_file_atomically(path, bytes, std::nullopt, error);
 }

@@ -37,21 +37,18 @@ QByteArray picture_format_for(const QString& path)
     return QImageWriter::supportedImageFormats().contains(ending) ? ending : QByteArray();
 }
 
-bool write_picture(const QString& path, const QImage& image, int jpeg_quality, QString* error)
+QByteArray encode_picture(const QImage& image, const QByteArray& format, int jpeg_quality, QString* error)
 {
     auto fail = [error](const QString& why) {
         if (error)
             *error = why;
-        return false;
+        return QByteArray();
     };
     if (image.isNull())
         return fail(QStringLiteral("no picture"));
-    const QByteArray format = picture_format_for(path);
-    if (format.isEmpty())
-        return fail(QStringLiteral("no writer for the file's ending"));
-
     QImage out = image;
-    // Formats without transparency show transparent parts on white.
+    // Formats without transparency show transparent parts on white, as on
+    // paper.
     if ((format == "jpeg" || format == "bmp") && image.hasAlphaChannel()) {
         out = QImage(image.size(), QImage::Format_RGB32);
         out.fill(Qt::white);
@@ -67,24 +64,45 @@ bool write_picture(const QString& path, const QImage& image, int jpeg_quality, Q
     if (!writer.write(out))
         return fail(writer.errorString());
     buffer.close();
+    if (bytes.isEmpty())
+        return fail(QStringLiteral("the picture could not be encoded"));
+    return bytes;
+}
+
+bool write_picture(const QString& path, const QImage& image, int jpeg_quality, QString* error)
+{
+    if (image.isNull()) {
+        if (error)
+            *error = QStringLiteral("no picture");
+        return false;
+    }
+    const QByteArray format = picture_format_for(path);
+    if (format.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no writer for the file's ending");
+        return false;
+    }
+    const QByteArray bytes = encode_picture(image, format, jpeg_quality, error);
+    if (bytes.isEmpty())
+        return false;
 
     const qint64 limit = failure_after();
     return write_file_atomically_in_pieces(
         path,
         [&bytes, limit](const PieceWriter& put) {
-            qint64 sent = 0;
-            for (qsizetype at = 0; at < bytes.size(); at += k_piece) {
-                const qsizetype n = std::min(k_piece, bytes.size() - at);
-                if (limit >= 0 && sent + n > limit) {
-                    // Part of the piece goes out, then the disk "fails".
-                    put(bytes.constData() + at, static_cast<qsizetype>(limit - sent));
-                    return false;
-                }
-                if (!put(bytes.constData() + at, n))
-                    return false;
-                sent += n;
+        qint64 sent = 0;
+        for (qsizetype at = 0; at < bytes.size(); at += k_piece) {
+            const qsizetype n = std::min(k_piece, bytes.size() - at);
+            if (limit >= 0 && sent + n > limit) {
+                // Part of the piece goes out, then the disk "fails".
+                put(bytes.constData() + at, static_cast<qsizetype>(limit - sent));
+                return false;
             }
-            return true;
+            if (!put(bytes.constData() + at, n))
+                return false;
+            sent += n;
+        }
+        return true;
         },
         std::nullopt, error);
 }

@@ -27,6 +27,13 @@ inline bool can_write_picture(const QString& path)
     return !picture_format_for(path).isEmpty();
 }
 
+// The picture's file bytes in a writer's format ("jpeg", "bmp" ...; JPEG at
+// the quality as write_picture takes it); transparent parts on white in the
+// formats without transparency. Empty, with the reason in error, when the
+// picture is null or the encoder fails.
+QByteArray encode_picture(const QImage& image, const QByteArray& format, int jpeg_quality = k_default_jpeg_quality,
+                          QString* error = nullptr);
+
 // Writes the picture under the path in the format of its ending; JPEG at the
 // given quality (0 to 100; outside that range the default). False, with the
 // reason in error and an old file left whole, on failure: no picture, an

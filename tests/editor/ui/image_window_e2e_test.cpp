@@ -4,37 +4,18 @@
 // changed, the picture comes back whole, and File > Exit asks about the
 // change. The main window is kept in the build folder's artifacts/editor.
 
-#include "support/installation.h"
 #include "support/pdf_tools.h"
-#include "support/program_state.h"
+#include "support/program_e2e.h"
 #include "support/site_files.h"
-
-#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 
-#include <memory>
 
 namespace {
 
-class ImageWindowEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        reset_program_state();
-        inst = std::make_unique<Installation>();
-    }
-
-    void TearDown() override
-    {
-        inst.reset();
-        reset_program_state();
-    }
-
-    std::unique_ptr<Installation> inst;
-};
+class ImageWindowEndToEnd : public ProgramEndToEnd {};
 
 TEST_F(ImageWindowEndToEnd, OpenedPictureReportsItselfAndAsksAtExit)
 {
@@ -51,7 +32,7 @@ TEST_F(ImageWindowEndToEnd, OpenedPictureReportsItselfAndAsksAtExit)
     ASSERT_TRUE(picture.save(path));
     const QString shot = fresh_artifact("editor", "image_window_e2e.png");
     const QString back = inst->root() + "/back.png";
-    inst->set_script({
+    const QStringList log = run({
         "message: No",
         "do: report image",
         "do: open-image " + path,
@@ -64,9 +45,6 @@ TEST_F(ImageWindowEndToEnd, OpenedPictureReportsItselfAndAsksAtExit)
         "do: grab-picture " + back,
         "do: menu mnu_file_exit",
     });
-    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << inst->log_lines().join('\n').toStdString();
-
-    const QStringList log = inst->log_lines();
     const QStringList reports = lines_with_prefix(log, "image: ");
     ASSERT_EQ(reports.size(), 3) << log.join('\n').toStdString();
     EXPECT_EQ(reports[0], QStringLiteral("image: none | tool 0"));
@@ -94,7 +72,7 @@ TEST_F(ImageWindowEndToEnd, MagnifierChosenOnThePaletteZoomsTheViewInAndOut)
     const QString path = inst->root() + "/cyan.png";
     ASSERT_TRUE(picture.save(path));
     const QString shot = fresh_artifact("editor", "magnifier_e2e.png");
-    inst->set_script({
+    const QStringList log = run({
         "message: No",
         "do: press LeftBar/Cmd 1",
         "do: report image",
@@ -115,8 +93,6 @@ TEST_F(ImageWindowEndToEnd, MagnifierChosenOnThePaletteZoomsTheViewInAndOut)
         "do: grab " + shot,
         "do: menu mnu_file_exit",
     });
-    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << inst->log_lines().join('\n').toStdString();
-    const QStringList log = inst->log_lines();
     const QStringList reports = lines_with_prefix(log, "image: ");
     ASSERT_EQ(reports.size(), 5) << log.join('\n').toStdString();
     EXPECT_EQ(reports[0], QStringLiteral("image: none | tool 1"));
@@ -144,7 +120,7 @@ TEST_F(ImageWindowEndToEnd, VerbsWithoutAWindowSayWhy)
 {
     write_settings("[SETTINGS]\r\nImgTool=True\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     const QString missing = inst->root() + "/no-such.png";
-    inst->set_script({
+    const QStringList log = run({
         "do: mouse press 1 1",
         "do: mouse jump 1 1",
         "do: grab-picture " + inst->root() + "/none.png",
@@ -152,8 +128,6 @@ TEST_F(ImageWindowEndToEnd, VerbsWithoutAWindowSayWhy)
         "do: report image",
         "do: menu mnu_file_exit",
     });
-    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << inst->log_lines().join('\n').toStdString();
-    const QStringList log = inst->log_lines();
     EXPECT_GE(index_of_prefix(log, "do: mouse: no image window"), 0) << log.join('\n').toStdString();
     EXPECT_GE(index_of_prefix(log, "do: mouse: press, move or release"), 0);
     EXPECT_GE(index_of_prefix(log, "do: grab-picture: no file named or no image window"), 0);
