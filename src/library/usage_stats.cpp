@@ -11,11 +11,6 @@ namespace {
 
 constexpr int k_answer_check_ms = 2000;
 
-QString encoded(const QString& text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
-
 }  // namespace
 
 qint64 stats_sum(const StatsCounters& s)
@@ -35,7 +30,7 @@ QUrl stats_report_url(const QString& web_site, const QString& db_user, const Sta
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("name"), QStringLiteral("Jacketeer_Stats"));
     query.addQueryItem(QStringLiteral("op"), QStringLiteral("update"));
-    query.addQueryItem(QStringLiteral("db_user"), encoded(db_user));
+    query.addQueryItem(QStringLiteral("db_user"), net::percent_encoded(db_user));
     const std::pair<const char*, std::int32_t> counts[] = {
         {"d_s", pending.Downloads}, {"d_f", pending.Downloads_Failed},   {"cl_s", pending.ListUpdate},
         {"cl_f", pending.ListUpdate_Failed}, {"u_s", pending.Uploads}, {"u_f", pending.Uploads_Failed},

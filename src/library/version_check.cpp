@@ -39,8 +39,7 @@ void VersionCheck::check_for_updates()
         return;
     // At the first start after an installation the companions are still
     // recording their versions: the gate waits for them, for a while.
-    if (registrations_running() && m_registration_wait.isValid() &&
-        m_registration_wait.elapsed() < k_registration_wait_ms) {
+    if (registrations_running() && m_registration_wait.elapsed() < k_registration_wait_ms) {
         m_deferred = true;
         QTimer::singleShot(k_registration_poll_ms, this, [this] {
             m_deferred = false;

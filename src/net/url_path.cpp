@@ -25,13 +25,18 @@ bool is_ascii_hex_digit(QChar c)
 
 }  // namespace
 
+QString percent_encoded(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
 QString encode_url_path(const QString& path)
 {
     const QStringList parts = path.split('/');
     QStringList out;
     out.reserve(parts.size());
     for (const QString& p : parts)
-        out << QString::fromLatin1(QUrl::toPercentEncoding(p));
+        out << percent_encoded(p);
     return out.join('/');
 }
 

@@ -10,6 +10,10 @@
 
 namespace net {
 
+// Text percent-encoded as one value of a query or a path part (UTF-8;
+// letters, digits and "-._~" stay as they are).
+QString percent_encoded(const QString& text);
+
 // A server path with every part between the "/" percent-encoded (UTF-8;
 // letters, digits and "-._~" stay as they are).
 QString encode_url_path(const QString& path);

@@ -13,6 +13,7 @@
 #include "library/library_provider.h"
 #include "library/ui/scripted_modal.h"
 #include "net/async_get.h"
+#include "net/url_path.h"
 #include "platform/gui/place.h"
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
@@ -59,11 +60,6 @@ QString site_base(QString site)
     return site;
 }
 
-QString encoded(const QString& s)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(s));
-}
-
 // The address as QUrl checks and spells it; empty when it is no address.
 QString checked(const QString& address)
 {
@@ -108,8 +104,8 @@ QString zizaruri_group(const QString& search_type)
 
 QString zizaruri_address(const QString& site, const QString& group, const QString& text)
 {
-    return checked(site_base(site) + QStringLiteral("/search.php?group=") + encoded(group) + QStringLiteral("&terms=") +
-                   encoded(text));
+    return checked(site_base(site) + QStringLiteral("/search.php?group=") + net::percent_encoded(group) +
+                   QStringLiteral("&terms=") + net::percent_encoded(text));
 }
 
 QString dvdcoverart_address(const QString& site, const QString& text)
@@ -127,7 +123,7 @@ QString cover_request_address(const QString& site, const QString& text)
     title.remove(QLatin1Char(')'));
     title.replace(QLatin1Char('&'), QStringLiteral("and"));
     return checked(site_base(site) + QStringLiteral("/modules.php?name=Covers_Needed&op=submit&dvdtitle=") +
-                   encoded(title));
+                   net::percent_encoded(title));
 }
 
 QString search_count_caption(int total, int found)
