@@ -17,3 +17,51 @@ QRect EditorProvider::current_option_bar()
 {
     return {};
 }
+
+namespace {
+
+void note(const char* what)
+{
+    test_mode::log(QStringLiteral("service"), QString::fromLatin1(what));
+}
+
+}  // namespace
+
+void EditorProvider::open_in_editor()
+{
+    note("open_in_editor");
+}
+
+void EditorProvider::open_from_url()
+{
+    note("open_from_url");
+}
+
+void EditorProvider::new_image()
+{
+    note("new_image");
+}
+
+void EditorProvider::select_scan_source()
+{
+    note("select_scan_source");
+}
+
+void EditorProvider::acquire_scan()
+{
+    note("acquire_scan");
+}
+
+void EditorProvider::export_cover()
+{
+    note("export_cover");
+}
+
+void EditorProvider::save_image(bool save_as)
+{
+    note(save_as ? "save_image as" : "save_image");
+}
+
+void EditorProvider::set_color_bars() {}
+
+void EditorProvider::load_swatches(const QString& /*file_name*/) {}

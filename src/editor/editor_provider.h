@@ -8,6 +8,7 @@
 #include "app/provider.h"
 
 #include <QRect>
+#include <QString>
 
 class EditorProvider {
 public:
@@ -29,6 +30,24 @@ public:
     // The current drawing tool's option bar in the top bar, in pixels; an
     // empty rectangle when there is none.
     virtual QRect current_option_bar();
+
+    // The File menu's picture commands: Open in Editor, Open from URL,
+    // New > Cover in ImgTool, the scanner's source and scan, and Export
+    // Cover. Without the editor each only notes itself in the test log.
+    virtual void open_in_editor();
+    virtual void open_from_url();
+    virtual void new_image();
+    virtual void select_scan_source();
+    virtual void acquire_scan();
+    virtual void export_cover();
+    // Save (save_as false) or Save As of the active image window.
+    virtual void save_image(bool save_as);
+
+    // The colour pane: its red, green and blue bars brought in line with
+    // the selected colour, and the swatch grid filled from a file of the
+    // "swatches" folder (a failure is logged, never thrown).
+    virtual void set_color_bars();
+    virtual void load_swatches(const QString& file_name);
 };
 
 inline EditorProvider& editor_provider()

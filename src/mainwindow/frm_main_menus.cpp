@@ -13,6 +13,7 @@
 #include "app/updater_provider.h"
 #include "covers/cover_provider.h"
 #include "covers/cover_templates_menu.h"
+#include "editor/editor_provider.h"
 #include "library/job_queue.h"
 #include "library/library_provider.h"
 #include "mainwindow/frm_multi.h"
@@ -318,6 +319,12 @@ void frm_main::connect_commands()
     on("mnu_tool_upload", [] { library_provider().upload_cover(); });
     on("mnu_file_save", [this] { cmd_save(false); });
     on("mnu_file_save_as", [this] { cmd_save(true); });
+    on("mnu_file_open_in_editor", [] { editor_provider().open_in_editor(); });
+    on("mnu_file_open_url", [] { editor_provider().open_from_url(); });
+    on("mnu_file_new_imgtool", [] { editor_provider().new_image(); });
+    on("mnu_file_select_twain", [] { editor_provider().select_scan_source(); });
+    on("mnu_file_acquire", [] { editor_provider().acquire_scan(); });
+    on("mnu_file_export", [] { editor_provider().export_cover(); });
     on("mnu_view_usage", [] { library_provider().show_usage_stats(); });
     on("mnu_view_history_download", [] { library_provider().show_history(QStringLiteral("Download")); });
     on("mnu_view_history_print", [] { library_provider().show_history(QStringLiteral("Print")); });
@@ -422,9 +429,12 @@ void frm_main::cmd_open_cover()
 
 void frm_main::cmd_save(bool save_as)
 {
-    // By the kind of the active child window: the multi window saves its
-    // print list (only in Multi-Print); a cover window saves nothing.
-    if (active_app == QLatin1String("Multi-Print"))
+    // By the kind of the active child window: an image window saves its
+    // picture, the multi window its print list (only in Multi-Print); a
+    // cover window saves nothing.
+    if (active_app == QLatin1String("Img_Tool"))
+        editor_provider().save_image(save_as);
+    else if (active_app == QLatin1String("Multi-Print"))
         library_provider().save_print_list(save_as);
 }
 

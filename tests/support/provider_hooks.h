@@ -112,12 +112,30 @@ public:
     std::function<void()> on_stop_editor_timers;
     std::function<void()> on_close_tool_windows;
     std::function<QRect()> on_current_option_bar;
+    std::function<void()> on_open_in_editor;
+    std::function<void()> on_open_from_url;
+    std::function<void()> on_new_image;
+    std::function<void()> on_select_scan_source;
+    std::function<void()> on_acquire_scan;
+    std::function<void()> on_export_cover;
+    std::function<void(bool)> on_save_image;
+    std::function<void()> on_set_color_bars;
+    std::function<void(const QString&)> on_load_swatches;
 
     void setup_image_toolbars() override { on_setup_image_toolbars ? on_setup_image_toolbars() : inner->setup_image_toolbars(); }
     void start_image_tool() override { on_start_image_tool ? on_start_image_tool() : inner->start_image_tool(); }
     void stop_editor_timers() override { on_stop_editor_timers ? on_stop_editor_timers() : inner->stop_editor_timers(); }
     void close_tool_windows() override { on_close_tool_windows ? on_close_tool_windows() : inner->close_tool_windows(); }
     QRect current_option_bar() override { return on_current_option_bar ? on_current_option_bar() : inner->current_option_bar(); }
+    void open_in_editor() override { on_open_in_editor ? on_open_in_editor() : inner->open_in_editor(); }
+    void open_from_url() override { on_open_from_url ? on_open_from_url() : inner->open_from_url(); }
+    void new_image() override { on_new_image ? on_new_image() : inner->new_image(); }
+    void select_scan_source() override { on_select_scan_source ? on_select_scan_source() : inner->select_scan_source(); }
+    void acquire_scan() override { on_acquire_scan ? on_acquire_scan() : inner->acquire_scan(); }
+    void export_cover() override { on_export_cover ? on_export_cover() : inner->export_cover(); }
+    void save_image(bool save_as) override { on_save_image ? on_save_image(save_as) : inner->save_image(save_as); }
+    void set_color_bars() override { on_set_color_bars ? on_set_color_bars() : inner->set_color_bars(); }
+    void load_swatches(const QString& name) override { on_load_swatches ? on_load_swatches(name) : inner->load_swatches(name); }
 
     EditorProvider* inner = nullptr;
 };
