@@ -5,6 +5,8 @@
 // stroke in progress. The image window shows it; the pointer input and the
 // painting engine work on it.
 
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QRect>
@@ -45,6 +47,12 @@ struct ImageDoc {
     // view.
     bool text_shown = false;
     QString text;
+
+    // The colour the picture is drawn in (the foreground as the colour pane
+    // last handed it over) and the font its text is drawn in (the font
+    // list's family, the style list's bold and italic, the text size).
+    QColor draw_color = Qt::black;
+    QFont font;
 
     // The picture counts as changed: asked about on close.
     bool dirty = false;
