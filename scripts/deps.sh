@@ -19,6 +19,9 @@ packages=(
   x11-utils
   # The sqlite3 shell: the registry benchmark's peer for `jreg dump`.
   sqlite3
+  # Scanning through SANE; scanimage is the tests' reference for its test
+  # backend, ImageMagick's identify for the formats the editor writes.
+  libsane-dev sane-utils imagemagick
 )
 
 missing=()
