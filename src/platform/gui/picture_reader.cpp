@@ -1,6 +1,7 @@
 #include "platform/gui/picture_reader.h"
 
 #include "platform/atomic_file.h"
+#include "platform/gui/picture_codecs.h"
 #include "platform/gui/picture_writer.h"
 
 #include <QBuffer>
@@ -61,6 +62,38 @@ QImage read_with(QImageReader& reader, QString& reason, const PictureSizeChoice&
     return image;
 }
 
+// The largest file any reader here takes whole into memory: bigger than any
+// picture the limit lets through, with its header.
+constexpr qint64 k_largest_file = qint64(k_picture_allocation_limit_mb) * 1024 * 1024 + 65536;
+
+// Our own readers, chosen by the file's first bytes: PCX and Photoshop.
+// False when the file is neither; otherwise image holds the picture or is
+// null with the reason.
+bool read_own_format(const QString& path, QImage& image, QString& reason, const PictureSizeChoice& size_for,
+                     QSize& own)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.peek(4);
+    const bool pcx = looks_like_pcx(head);
+    if (!pcx && !looks_like_psd(head))
+        return false;
+    if (file.size() > k_largest_file) {
+        reason = QStringLiteral("file too large");
+        return true;
+    }
+    const QByteArray bytes = file.readAll();
+    const qint64 limit = qint64(k_picture_allocation_limit_mb) * 1024 * 1024;
+    image = pcx ? decode_pcx(bytes, limit, &reason) : decode_psd(bytes, limit, &reason);
+    if (image.isNull())
+        return true;
+    own = image.size();
+    if (const QSize wanted = wanted_size(size_for, own); wanted.isValid())
+        image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return true;
+}
+
 // Qt's Targa reader takes only files with the TrueVision 2.0 footer, which
 // the older files of the family (".icb", ".vda", ".vst" and many ".tga")
 // never had. A file without one is read with an empty footer added: the
@@ -69,9 +102,7 @@ QImage read_targa(const QString& path, QString& reason, const PictureSizeChoice&
 {
     static constexpr char k_signature[] = "TRUEVISION-XFILE.";  // with its NUL, 18 bytes
     QFile file(path);
-    // Bigger than any picture the limit lets through, with its header.
-    const qint64 largest = qint64(k_picture_allocation_limit_mb) * 1024 * 1024 + 65536;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > largest) {
+    if (!file.open(QIODevice::ReadOnly) || file.size() > k_largest_file) {
         reason = file.isOpen() ? QStringLiteral("file too large") : file.errorString();
         return {};
     }
@@ -105,6 +136,14 @@ QImage read_picture_at(const QString& path, const PictureSizeChoice& size_for, Q
 
     QString reason;
     QSize own;
+    QImage own_format;
+    if (read_own_format(path, own_format, reason, size_for, own)) {
+        if (own_format.isNull() && error)
+            *error = reason;
+        if (!own_format.isNull() && own_size)
+            *own_size = own;
+        return own_format;
+    }
     QImageReader by_content(path);
     by_content.setDecideFormatFromContent(true);
     QImage image = read_with(by_content, reason, size_for, own);
@@ -122,6 +161,20 @@ QImage read_picture_at(const QString& path, const PictureSizeChoice& size_for, Q
     if (!image.isNull() && own_size)
         *own_size = own;
     return image;
+}
+
+QByteArray picture_file_format(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray head = file.peek(4);
+        if (looks_like_pcx(head))
+            return QByteArrayLiteral("pcx");
+        if (looks_like_psd(head))
+            return QByteArrayLiteral("psd");
+    }
+    const QByteArray by_content = QImageReader::imageFormat(path);
+    return by_content.isEmpty() ? format_by_ending(path) : by_content;
 }
 
 bool write_jpeg_file(const QImage& picture, const QString& path, int quality, QString* error)

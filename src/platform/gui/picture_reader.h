@@ -6,8 +6,11 @@
 // "scan.jpg" reads as a PNG. Targa has no signature a reader can trust, so
 // files ending in ".tga", ".icb", ".vda" or ".vst" (the Targa family's
 // endings) that no reader recognises are read as Targa; ".dib" files as
-// Windows bitmaps. Formats without a reader here (WMF, EMF, Photo CD, Paint
-// Shop Pro, SGI, RLE, PCX, Photoshop) give no picture.
+// Windows bitmaps. PCX files (24 bits in three planes, or 8 bits with a
+// palette) and flat Photoshop files (RGB or greyscale, 8 bits, raw or
+// run-length encoded) are read by our own readers, told by their first
+// bytes. Formats without a reader here (WMF, EMF, Photo CD, Paint Shop Pro,
+// SGI, RLE, layered or 16-bit Photoshop) give no picture.
 //
 // Every read is bounded: a picture whose pixels would take more than
 // k_picture_allocation_limit_mb megabytes is refused before it is decoded,
@@ -43,6 +46,11 @@ using PictureSizeChoice = std::function<QSize(QSize own_size)>;
 // the picture's own size on success.
 QImage read_picture_at(const QString& path, const PictureSizeChoice& size_for, QSize* own_size = nullptr,
                        QString* error = nullptr);
+
+// The kind of picture file the path holds, as the readers here name it
+// ("jpeg", "png", "bmp", "pcx", "psd", "tga" ...): told by the content, the
+// Targa family and ".dib" by their endings; empty when no reader knows it.
+QByteArray picture_file_format(const QString& path);
 
 // Writes the picture as a JPEG file of the given quality (0 to 100) through
 // a temporary file and a rename: a failure leaves no half-written file and

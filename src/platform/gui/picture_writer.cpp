@@ -1,6 +1,7 @@
 #include "platform/gui/picture_writer.h"
 
 #include "platform/atomic_file.h"
+#include "platform/gui/picture_codecs.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -34,7 +35,14 @@ QByteArray picture_format_for(const QString& path)
         ending = "tiff";
     else if (ending == "dib")
         ending = "bmp";
+    if (is_own_picture_format(ending))
+        return ending;
     return QImageWriter::supportedImageFormats().contains(ending) ? ending : QByteArray();
+}
+
+bool is_own_picture_format(const QByteArray& format)
+{
+    return format == "tga" || format == "pcx" || format == "psd";
 }
 
 QByteArray encode_picture(const QImage& image, const QByteArray& format, int jpeg_quality, QString* error)
@@ -46,6 +54,12 @@ QByteArray encode_picture(const QImage& image, const QByteArray& format, int jpe
     };
     if (image.isNull())
         return fail(QStringLiteral("no picture"));
+    if (format == "tga")
+        return encode_tga(image, error);
+    if (format == "pcx")
+        return encode_pcx(image, error);
+    if (format == "psd")
+        return encode_psd(image, error);
     QImage out = image;
     // Formats without transparency show transparent parts on white, as on
     // paper.
@@ -80,6 +94,17 @@ bool write_picture(const QString& path, const QImage& image, int jpeg_quality, Q
     if (format.isEmpty()) {
         if (error)
             *error = QStringLiteral("no writer for the file's ending");
+        return false;
+    }
+    return write_picture_as(path, image, format, jpeg_quality, error);
+}
+
+bool write_picture_as(const QString& path, const QImage& image, const QByteArray& format, int jpeg_quality,
+                      QString* error)
+{
+    if (!is_own_picture_format(format) && !QImageWriter::supportedImageFormats().contains(format)) {
+        if (error)
+            *error = QStringLiteral("no writer for the format %1").arg(QString::fromLatin1(format));
         return false;
     }
     const QByteArray bytes = encode_picture(image, format, jpeg_quality, error);

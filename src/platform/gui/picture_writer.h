@@ -1,9 +1,11 @@
 #pragma once
 // The one way the image editor writes a picture file: in the format its
 // name's ending asks for, among those the platform's image writers know
-// (".bmp", ".png", ".jpg" or ".jpeg", ".tif" or ".tiff", ".gif" where a
-// writer exists ...); a name without an ending is written as a Windows
-// bitmap. The bytes go through a temporary file renamed over the old one
+// (".bmp", ".png", ".jpg" or ".jpeg", ".tif" or ".tiff", ".wbmp", ".gif"
+// where a writer exists ...) and our own (".tga": Targa, 24 bits,
+// uncompressed; ".pcx": PaintBrush, 24 bits in three run-length encoded
+// planes; ".psd": a flat Photoshop file, RGB, 8 bits per channel); a name
+// without an ending is written as a Windows bitmap. The bytes go through a temporary file renamed over the old one
 // only when they were all written: a failed write leaves an old file byte
 // for byte.
 
@@ -20,6 +22,10 @@ inline constexpr int k_default_jpeg_quality = 90;
 // empty when no writer here writes that ending.
 QByteArray picture_format_for(const QString& path);
 
+// Whether the format ("tga", "pcx", "psd") is written by our own encoders
+// rather than the platform's.
+bool is_own_picture_format(const QByteArray& format);
+
 // Whether a picture can be written under this name (a writer knows its
 // ending).
 inline bool can_write_picture(const QString& path)
@@ -27,7 +33,7 @@ inline bool can_write_picture(const QString& path)
     return !picture_format_for(path).isEmpty();
 }
 
-// The picture's file bytes in a writer's format ("jpeg", "bmp" ...; JPEG at
+// The picture's file bytes in a writer's format ("jpeg", "bmp", "pcx" ...; JPEG at
 // the quality as write_picture takes it); transparent parts on white in the
 // formats without transparency. Empty, with the reason in error, when the
 // picture is null or the encoder fails.
@@ -40,6 +46,11 @@ QByteArray encode_picture(const QImage& image, const QByteArray& format, int jpe
 // ending no writer knows, an encoder or a disk that fails.
 bool write_picture(const QString& path, const QImage& image, int jpeg_quality = k_default_jpeg_quality,
                    QString* error = nullptr);
+
+// Writes the picture under the path in the writer's format given ("jpeg",
+// "png", "pcx" ...), whatever the name's ending; otherwise as write_picture.
+bool write_picture_as(const QString& path, const QImage& image, const QByteArray& format,
+                      int jpeg_quality = k_default_jpeg_quality, QString* error = nullptr);
 
 // For tests: the writes that follow fail after this many bytes of the
 // file have gone out (negative: writes succeed, as at start).

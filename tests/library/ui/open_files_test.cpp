@@ -338,7 +338,8 @@ TEST_F(OpenFiles, OtherEndingsAreRefusedAndChangeNoMode)
 }
 
 // Endings the program converts but has no reader for, and pictures that
-// are damaged: "21087", and nothing opens, even with an earlier
+// are damaged (the PCX file claims no colour planes, the Photoshop file no
+// colour mode): "21087", and nothing opens, even with an earlier
 // conversion's temp.jpg at hand.
 TEST_F(OpenFiles, FailedConversionOpensNothingNotEvenAnOldTempJpeg)
 {

@@ -1,0 +1,436 @@
+#include "platform/gui/picture_codecs.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+using u8 = std::uint8_t;
+
+template <typename T>
+T fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return T();
+}
+
+u8 byte_at(const QByteArray& b, qsizetype at)
+{
+    return static_cast<u8>(b.at(at));
+}
+
+quint32 le16(const QByteArray& b, qsizetype at)
+{
+    return quint32(byte_at(b, at)) | quint32(byte_at(b, at + 1)) << 8;
+}
+
+quint32 be16(const QByteArray& b, qsizetype at)
+{
+    return quint32(byte_at(b, at)) << 8 | quint32(byte_at(b, at + 1));
+}
+
+quint32 be32(const QByteArray& b, qsizetype at)
+{
+    return be16(b, at) << 16 | be16(b, at + 2);
+}
+
+void put_le16(QByteArray& b, quint32 v)
+{
+    b.append(char(v & 0xFF));
+    b.append(char((v >> 8) & 0xFF));
+}
+
+void put_be16(QByteArray& b, quint32 v)
+{
+    b.append(char((v >> 8) & 0xFF));
+    b.append(char(v & 0xFF));
+}
+
+void put_be32(QByteArray& b, quint32 v)
+{
+    put_be16(b, v >> 16);
+    put_be16(b, v & 0xFFFF);
+}
+
+// The picture as 32-bit RGB, transparent parts on white as on paper.
+QImage opaque(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture.convertToFormat(QImage::Format_RGB32);
+    QImage out(picture.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.drawImage(0, 0, picture);
+    return out;
+}
+
+bool fits(qint64 width, qint64 height, qint64 max_bytes)
+{
+    return width > 0 && height > 0 && width * height * 4 <= max_bytes;
+}
+
+QString too_large(qint64 width, qint64 height)
+{
+    return QStringLiteral("picture too large (%1 x %2)").arg(width).arg(height);
+}
+
+// ------------------------------------------------------------------ PCX
+
+constexpr qsizetype k_pcx_header = 128;
+
+// The run-length stream of a PCX file: a byte with its two top bits set
+// repeats the next byte (its low six bits) times, any other byte stands for
+// itself. Runs may go on from one line into the next.
+class PcxStream {
+public:
+    PcxStream(const QByteArray& bytes, qsizetype from, qsizetype end) : m_bytes(bytes), m_at(from), m_end(end) {}
+
+    bool next(u8& out)
+    {
+        while (m_left == 0) {
+            if (m_at >= m_end)
+                return false;
+            const u8 b = byte_at(m_bytes, m_at++);
+            if ((b & 0xC0) != 0xC0) {
+                out = b;
+                return true;
+            }
+            if (m_at >= m_end)
+                return false;
+            m_left = b & 0x3F;
+            m_value = byte_at(m_bytes, m_at++);
+        }
+        --m_left;
+        out = m_value;
+        return true;
+    }
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_at;
+    qsizetype m_end;
+    int m_left = 0;
+    u8 m_value = 0;
+};
+
+void put_pcx_line(QByteArray& out, const QByteArray& line)
+{
+    for (qsizetype i = 0; i < line.size();) {
+        const char v = line.at(i);
+        qsizetype run = 1;
+        while (i + run < line.size() && run < 63 && line.at(i + run) == v)
+            ++run;
+        if (run > 1 || (static_cast<u8>(v) & 0xC0) == 0xC0)
+            out.append(char(0xC0 | run));
+        out.append(v);
+        i += run;
+    }
+}
+
+// ------------------------------------------------------------------ PSD
+
+constexpr qsizetype k_psd_header = 26;
+constexpr quint32 k_psd_max_side = 30000;
+
+// One row of PackBits: a header n of 0 to 127 copies n + 1 bytes, -1 to
+// -127 repeats the next byte 1 - n times, -128 is passed over. False when
+// the row's bytes end before width bytes came out.
+bool unpack_bits(const QByteArray& bytes, qsizetype from, qsizetype end, u8* out, qsizetype width)
+{
+    qsizetype done = 0;
+    qsizetype at = from;
+    while (done < width) {
+        if (at >= end)
+            return false;
+        const auto n = static_cast<std::int8_t>(byte_at(bytes, at++));
+        if (n >= 0) {
+            const qsizetype count = qsizetype(n) + 1;
+            if (at + count > end || done + count > width)
+                return false;
+            for (qsizetype i = 0; i < count; ++i)
+                out[done++] = byte_at(bytes, at++);
+        } else if (n != -128) {
+            const qsizetype count = 1 - qsizetype(n);
+            if (at >= end || done + count > width)
+                return false;
+            std::fill_n(out + done, count, byte_at(bytes, at++));
+            done += count;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool looks_like_pcx(const QByteArray& head)
+{
+    if (head.size() < 4 || byte_at(head, 0) != 0x0A)
+        return false;
+    const u8 version = byte_at(head, 1);
+    const u8 encoding = byte_at(head, 2);
+    const u8 bits = byte_at(head, 3);
+    return (version == 0 || (version >= 2 && version <= 5)) && encoding == 1 &&
+           (bits == 1 || bits == 2 || bits == 4 || bits == 8);
+}
+
+bool looks_like_psd(const QByteArray& head)
+{
+    return head.startsWith("8BPS");
+}
+
+QImage decode_pcx(const QByteArray& bytes, qint64 max_bytes, QString* error)
+{
+    if (bytes.size() < k_pcx_header || !looks_like_pcx(bytes))
+        return fail<QImage>(error, QStringLiteral("not a PCX file"));
+    const u8 bits = byte_at(bytes, 3);
+    const int planes = byte_at(bytes, 65);
+    const quint32 xmin = le16(bytes, 4);
+    const quint32 ymin = le16(bytes, 6);
+    const quint32 xmax = le16(bytes, 8);
+    const quint32 ymax = le16(bytes, 10);
+    const quint32 line_bytes = le16(bytes, 66);
+    if (xmax < xmin || ymax < ymin)
+        return fail<QImage>(error, QStringLiteral("PCX file with a negative size"));
+    const qint64 width = qint64(xmax) - xmin + 1;
+    const qint64 height = qint64(ymax) - ymin + 1;
+    const bool palette_kind = bits == 8 && planes == 1;
+    if (bits != 8 || (planes != 1 && planes != 3 && planes != 4))
+        return fail<QImage>(error, QStringLiteral("PCX kind not read here (%1 bits, %2 planes)").arg(bits).arg(planes));
+    if (line_bytes < width)
+        return fail<QImage>(error, QStringLiteral("PCX lines shorter than the picture"));
+    if (!fits(width, height, max_bytes))
+        return fail<QImage>(error, too_large(width, height));
+
+    // The 8-bit kind carries its palette at the end: a marker byte 12, then
+    // 256 red, green, blue triples.
+    qsizetype data_end = bytes.size();
+    std::array<QRgb, 256> palette{};
+    if (palette_kind) {
+        constexpr qsizetype k_palette = 769;
+        if (bytes.size() < k_pcx_header + k_palette || byte_at(bytes, bytes.size() - k_palette) != 0x0C)
+            return fail<QImage>(error, QStringLiteral("PCX file without its palette"));
+        data_end = bytes.size() - k_palette;
+        for (int i = 0; i < 256; ++i) {
+            const qsizetype at = data_end + 1 + qsizetype(i) * 3;
+            palette[i] = qRgb(byte_at(bytes, at), byte_at(bytes, at + 1), byte_at(bytes, at + 2));
+        }
+    }
+
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (image.isNull())
+        return fail<QImage>(error, too_large(width, height));
+    PcxStream stream(bytes, k_pcx_header, data_end);
+    QByteArray line(qsizetype(planes) * line_bytes, '\0');
+    auto* raw = reinterpret_cast<u8*>(line.data());
+    for (int y = 0; y < height; ++y) {
+        for (qsizetype i = 0; i < line.size(); ++i)
+            if (!stream.next(raw[i]))
+                return fail<QImage>(error, QStringLiteral("PCX file ends early"));
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            row[x] = palette_kind ? palette[raw[x]]
+                                  : qRgb(raw[x], raw[line_bytes + x], raw[2 * qsizetype(line_bytes) + x]);
+    }
+    return image;
+}
+
+QImage decode_psd(const QByteArray& bytes, qint64 max_bytes, QString* error)
+{
+    if (bytes.size() < k_psd_header || !looks_like_psd(bytes))
+        return fail<QImage>(error, QStringLiteral("not a Photoshop file"));
+    if (be16(bytes, 4) != 1)
+        return fail<QImage>(error, QStringLiteral("Photoshop file of a version not read here"));
+    const quint32 channels = be16(bytes, 12);
+    const quint32 height = be32(bytes, 14);
+    const quint32 width = be32(bytes, 18);
+    const quint32 depth = be16(bytes, 22);
+    const quint32 mode = be16(bytes, 24);
+    const bool rgb = mode == 3 && channels >= 3;
+    const bool grey = mode == 1 && channels >= 1;
+    if (depth != 8 || (!rgb && !grey) || channels > 56)
+        return fail<QImage>(error, QStringLiteral("Photoshop kind not read here (mode %1, %2 bits, %3 channels)")
+                                       .arg(mode)
+                                       .arg(depth)
+                                       .arg(channels));
+    if (width == 0 || height == 0 || width > k_psd_max_side || height > k_psd_max_side)
+        return fail<QImage>(error, QStringLiteral("Photoshop file with a wrong size"));
+    if (!fits(width, height, max_bytes))
+        return fail<QImage>(error, too_large(width, height));
+
+    // Three sections with their lengths in front: colour mode data, image
+    // resources, layers and masks. The composite picture follows.
+    qint64 at = k_psd_header;
+    for (int section = 0; section < 3; ++section) {
+        if (at + 4 > bytes.size())
+            return fail<QImage>(error, QStringLiteral("Photoshop file ends early"));
+        at += 4 + qint64(be32(bytes, qsizetype(at)));
+    }
+    if (at + 2 > bytes.size())
+        return fail<QImage>(error, QStringLiteral("Photoshop file ends early"));
+    const quint32 compression = be16(bytes, qsizetype(at));
+    at += 2;
+
+    const int used = rgb ? 3 : 1;
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (image.isNull())
+        return fail<QImage>(error, too_large(width, height));
+    QByteArray plane_row(qsizetype(width), '\0');
+    auto* row_bytes = reinterpret_cast<u8*>(plane_row.data());
+    // Each channel's rows fill their byte of every pixel: red, green, blue,
+    // or one grey for all three.
+    const auto put_row = [&](int channel, int y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (quint32 x = 0; x < width; ++x) {
+            const QRgb old = row[x];
+            const u8 v = row_bytes[x];
+            if (!rgb)
+                row[x] = qRgb(v, v, v);
+            else if (channel == 0)
+                row[x] = qRgb(v, qGreen(old), qBlue(old));
+            else if (channel == 1)
+                row[x] = qRgb(qRed(old), v, qBlue(old));
+            else
+                row[x] = qRgb(qRed(old), qGreen(old), v);
+        }
+    };
+
+    if (compression == 0) {
+        if (at + qint64(used) * width * height > bytes.size())
+            return fail<QImage>(error, QStringLiteral("Photoshop file ends early"));
+        for (int c = 0; c < used; ++c)
+            for (quint32 y = 0; y < height; ++y) {
+                std::copy_n(bytes.constData() + at, width, plane_row.data());
+                at += width;
+                put_row(c, int(y));
+            }
+        return image;
+    }
+    if (compression != 1)
+        return fail<QImage>(error, QStringLiteral("Photoshop compression not read here (%1)").arg(compression));
+
+    // The byte counts of every row of every channel, then the rows.
+    const qint64 table = at;
+    const qint64 rows = qint64(channels) * height;
+    qint64 data = table + rows * 2;
+    if (data > bytes.size())
+        return fail<QImage>(error, QStringLiteral("Photoshop file ends early"));
+    for (int c = 0; c < used; ++c)
+        for (quint32 y = 0; y < height; ++y) {
+            const qint64 count = be16(bytes, qsizetype(table + (qint64(c) * height + y) * 2));
+            if (data + count > bytes.size() ||
+                !unpack_bits(bytes, qsizetype(data), qsizetype(data + count), row_bytes, qsizetype(width)))
+                return fail<QImage>(error, QStringLiteral("Photoshop row %1 of channel %2 is damaged").arg(y).arg(c));
+            data += count;
+            put_row(c, int(y));
+        }
+    return image;
+}
+
+QByteArray encode_tga(const QImage& picture, QString* error)
+{
+    if (picture.isNull())
+        return fail<QByteArray>(error, QStringLiteral("no picture"));
+    if (picture.width() > 0xFFFF || picture.height() > 0xFFFF)
+        return fail<QByteArray>(error, QStringLiteral("picture too large for a Targa file"));
+    const QImage image = opaque(picture);
+    QByteArray out;
+    out.reserve(18 + qsizetype(image.width()) * image.height() * 3 + 26);
+    out.append(char(0));  // no image identification
+    out.append(char(0));  // no colour map
+    out.append(char(2));  // true colour, uncompressed
+    out.append(5, '\0');  // colour map specification
+    put_le16(out, 0);     // origin
+    put_le16(out, 0);
+    put_le16(out, quint32(image.width()));
+    put_le16(out, quint32(image.height()));
+    out.append(char(24));
+    out.append(char(0));  // rows from the bottom up, no alpha bits
+    for (int y = image.height() - 1; y >= 0; --y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            out.append(char(qBlue(row[x])));
+            out.append(char(qGreen(row[x])));
+            out.append(char(qRed(row[x])));
+        }
+    }
+    // The 2.0 footer: no extension area, no developer directory.
+    out.append(8, '\0');
+    out.append("TRUEVISION-XFILE.", 17);
+    out.append(char(0));
+    return out;
+}
+
+QByteArray encode_pcx(const QImage& picture, QString* error)
+{
+    if (picture.isNull())
+        return fail<QByteArray>(error, QStringLiteral("no picture"));
+    // Lines of an even number of bytes, counted in 16 bits.
+    if (picture.width() > 0xFFFE || picture.height() > 0x10000)
+        return fail<QByteArray>(error, QStringLiteral("picture too large for a PCX file"));
+    const QImage image = opaque(picture);
+    const int line_bytes = (image.width() + 1) & ~1;
+    QByteArray out;
+    out.append(char(0x0A));  // ZSoft
+    out.append(char(5));     // version 3.0 with 24-bit colour
+    out.append(char(1));     // run-length encoded
+    out.append(char(8));     // bits per pixel and plane
+    put_le16(out, 0);
+    put_le16(out, 0);
+    put_le16(out, quint32(image.width() - 1));
+    put_le16(out, quint32(image.height() - 1));
+    put_le16(out, 72);  // dots per inch
+    put_le16(out, 72);
+    out.append(48, '\0');  // the 16-colour palette, unused
+    out.append(char(0));
+    out.append(char(3));  // planes: red, green, blue
+    put_le16(out, quint32(line_bytes));
+    put_le16(out, 1);  // colour
+    put_le16(out, 0);
+    put_le16(out, 0);
+    out.append(k_pcx_header - out.size(), '\0');
+
+    QByteArray line(line_bytes, '\0');
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int plane = 0; plane < 3; ++plane) {
+            for (int x = 0; x < image.width(); ++x)
+                line[x] = char(plane == 0 ? qRed(row[x]) : plane == 1 ? qGreen(row[x]) : qBlue(row[x]));
+            put_pcx_line(out, line);
+        }
+    }
+    return out;
+}
+
+QByteArray encode_psd(const QImage& picture, QString* error)
+{
+    if (picture.isNull())
+        return fail<QByteArray>(error, QStringLiteral("no picture"));
+    if (quint32(picture.width()) > k_psd_max_side || quint32(picture.height()) > k_psd_max_side)
+        return fail<QByteArray>(error, QStringLiteral("picture too large for a Photoshop file"));
+    const QImage image = opaque(picture);
+    QByteArray out;
+    out.reserve(k_psd_header + 14 + qsizetype(image.width()) * image.height() * 3);
+    out.append("8BPS", 4);
+    put_be16(out, 1);     // version
+    out.append(6, '\0');  // reserved
+    put_be16(out, 3);     // channels
+    put_be32(out, quint32(image.height()));
+    put_be32(out, quint32(image.width()));
+    put_be16(out, 8);  // bits per channel
+    put_be16(out, 3);  // RGB
+    put_be32(out, 0);  // no colour mode data
+    put_be32(out, 0);  // no image resources
+    put_be32(out, 0);  // no layers: the picture is the composite alone
+    put_be16(out, 0);  // raw
+    for (int channel = 0; channel < 3; ++channel)
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                out.append(char(channel == 0 ? qRed(row[x]) : channel == 1 ? qGreen(row[x]) : qBlue(row[x])));
+        }
+    return out;
+}

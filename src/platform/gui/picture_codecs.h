@@ -1,0 +1,34 @@
+#pragma once
+// Our own encoders and decoders of the picture formats the platform's image
+// plugins do not write or read: Targa (written: 24 bits, uncompressed),
+// ZSoft PaintBrush (written: 24 bits in three planes, run-length encoded;
+// read: that and the 8-bit palette kind) and flat Photoshop files (written:
+// RGB, 8 bits per channel, uncompressed, no layers; read: RGB or greyscale,
+// 8 bits, raw or run-length encoded composite).
+//
+// They work on bytes in memory, with no file and no window: the picture
+// reader and writer join them to the files, the fuzz targets call them on
+// arbitrary bytes. Every size and offset a decoder reads is checked against
+// the bytes it has and against the picture allocation limit before anything
+// is allocated.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// Whether the bytes start like a file of the format (enough of the header
+// to tell it from other formats; the decoder checks the rest).
+bool looks_like_pcx(const QByteArray& head);
+bool looks_like_psd(const QByteArray& head);
+
+// The picture of the bytes; a null image, the reason in error, when they
+// are not a file of the format this decoder reads or claim a picture larger
+// than max_bytes (4 bytes per pixel) would hold.
+QImage decode_pcx(const QByteArray& bytes, qint64 max_bytes, QString* error = nullptr);
+QImage decode_psd(const QByteArray& bytes, qint64 max_bytes, QString* error = nullptr);
+
+// The file bytes of the picture (transparent parts on white); empty, the
+// reason in error, for a null picture or one too large for the format.
+QByteArray encode_tga(const QImage& picture, QString* error = nullptr);
+QByteArray encode_pcx(const QImage& picture, QString* error = nullptr);
+QByteArray encode_psd(const QImage& picture, QString* error = nullptr);
