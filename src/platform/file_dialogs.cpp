@@ -49,15 +49,25 @@ QString qt_filter(const QString& classic)
     return dialog_filter_text(classic_filters(classic));
 }
 
-std::optional<QString> ScriptedFileDialogs::answer(const char* kind, const FileDialogRequest& request)
+std::optional<QString> ScriptedFileDialogs::answer(const char* kind, const FileDialogRequest& request,
+                                                   int* filter_number)
 {
     m_requests.append(request);
     test_mode::log(QString::fromLatin1(kind) + "-dialog", request.title);
     std::optional<QString> a;
-    if (!m_answers.isEmpty())
-        a = m_answers.takeFirst();
-    else if (auto scripted = test_mode::next_answer(QString::fromLatin1(kind)))
-        a = scripted->isEmpty() ? std::nullopt : std::optional<QString>(*scripted);
+    if (!m_answers.isEmpty()) {
+        const Queued q = m_answers.takeFirst();
+        a = q.answer;
+        if (filter_number)
+            *filter_number = q.filter_number;
+    } else {
+        // Each save dialog takes the next "save_filter:" line there is.
+        if (filter_number)
+            if (auto scripted = test_mode::next_answer(QString::fromLatin1(kind) + "_filter"))
+                *filter_number = scripted->trimmed().toInt();
+        if (auto scripted = test_mode::next_answer(QString::fromLatin1(kind)))
+            a = scripted->isEmpty() ? std::nullopt : std::optional<QString>(*scripted);
+    }
     return a;
 }
 
@@ -66,9 +76,20 @@ std::optional<QString> ScriptedFileDialogs::open_file(const FileDialogRequest& r
     return answer("open", request);
 }
 
-std::optional<QString> ScriptedFileDialogs::save_file(const FileDialogRequest& request)
+std::optional<QString> ScriptedFileDialogs::save_file(const FileDialogRequest& request, QString* chosen_filter)
 {
-    return answer("save", request);
+    int number = 0;
+    std::optional<QString> path = answer("save", request, &number);
+    const QStringList filters = request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    QString filter = request.selected_filter.isEmpty() ? filters.value(0) : request.selected_filter;
+    if (number >= 1 && number <= filters.size())
+        filter = filters.at(number - 1);
+    if (path) {
+        test_mode::log("save-filter", filter);
+        if (chosen_filter)
+            *chosen_filter = filter;
+    }
+    return path;
 }
 
 std::optional<QString> ScriptedFileDialogs::choose_folder(const FileDialogRequest& request)

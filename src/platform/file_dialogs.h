@@ -51,7 +51,9 @@ class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     virtual std::optional<QString> open_file(const FileDialogRequest& request) = 0;
-    virtual std::optional<QString> save_file(const FileDialogRequest& request) = 0;
+    // chosen_filter, when given, receives the filter the user left selected
+    // (as the request's filter text names it) when a path comes back.
+    virtual std::optional<QString> save_file(const FileDialogRequest& request, QString* chosen_filter = nullptr) = 0;
     // An existing folder; only the title and initial_dir of the request count.
     virtual std::optional<QString> choose_folder(const FileDialogRequest& request) = 0;
 };
@@ -59,19 +61,33 @@ public:
 // Answers from a queue that a test fills, then from the scripted test mode
 // ("open: PATH", "save: PATH", "folder: PATH"; an empty value cancels), else
 // cancels. Logs each dialog's title ("open-dialog: TITLE", "save-dialog:",
-// "folder-dialog:").
+// "folder-dialog:"). A save dialog reports the request's selected filter
+// (the first one when none is set), or the filter a test queued with the
+// answer, or the one of the next script line "save_filter: N" (1-based);
+// when a path comes back it logs the filter it reports as
+// "save-filter: FILTER".
 class ScriptedFileDialogs : public FileDialogs {
 public:
     std::optional<QString> open_file(const FileDialogRequest& request) override;
-    std::optional<QString> save_file(const FileDialogRequest& request) override;
+    std::optional<QString> save_file(const FileDialogRequest& request, QString* chosen_filter = nullptr) override;
     std::optional<QString> choose_folder(const FileDialogRequest& request) override;
 
-    void queue(std::optional<QString> answer) { m_answers.append(std::move(answer)); }
+    void queue(std::optional<QString> answer) { m_answers.append({std::move(answer), 0}); }
+    // A save answer with the filter chosen, by its 1-based place in the
+    // request's filter list.
+    void queue_save(std::optional<QString> answer, int filter_number)
+    {
+        m_answers.append({std::move(answer), filter_number});
+    }
     const QList<FileDialogRequest>& requests() const { return m_requests; }
 
 private:
-    std::optional<QString> answer(const char* kind, const FileDialogRequest& request);
-    QList<std::optional<QString>> m_answers;
+    struct Queued {
+        std::optional<QString> answer;
+        int filter_number = 0;  // 0: the request's own
+    };
+    std::optional<QString> answer(const char* kind, const FileDialogRequest& request, int* filter_number = nullptr);
+    QList<Queued> m_answers;
     QList<FileDialogRequest> m_requests;
 };
 

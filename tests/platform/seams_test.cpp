@@ -87,6 +87,66 @@ TEST(ScriptedMode, PromptsTakeScriptedAnswersByKindAndAreLogged)
     EXPECT_TRUE(text.contains("save-dialog: Save\n"));
 }
 
+// The save dialog reports the filter left selected: a scripted
+// "save_filter: N" or a test's queued number, else the request's own (the
+// first without one); a number outside the list keeps the request's; a
+// cancelled dialog reports nothing.
+TEST(ScriptedMode, SaveDialogReportsTheChosenFilter)
+{
+    TempRoot root;
+    const QString script = root.write("script.txt",
+                                      "save_filter: 2\n"
+                                      "save: /tmp/a.png\n"
+                                      "save_filter: 9\n"
+                                      "save: /tmp/b.png\n"
+                                      "save_filter: 1\n"
+                                      "save: /tmp/c.png\n"
+                                      "save:\n");
+    const QString log = root.root() + "/test.log";
+    qputenv("JACKETEER_TEST_SCRIPT", script.toLocal8Bit());
+    qputenv("JACKETEER_TEST_LOG", log.toLocal8Bit());
+    test_mode::reset();
+
+    FileDialogRequest request;
+    request.title = QStringLiteral("Save picture");
+    request.filter = QStringLiteral("Jpeg (*.jpg);;Portable (*.png);;Targa (*.tga)");
+    ScriptedFileDialogs d;
+    const struct {
+        QString selected;       // the request's
+        const char* path;       // answered
+        const char* reported;   // filter reported; empty: untouched
+    } rows[] = {
+        {{}, "/tmp/a.png", "Portable (*.png)"},
+        {"Targa (*.tga)", "/tmp/b.png", "Targa (*.tga)"},
+        {"Targa (*.tga)", "/tmp/c.png", "Jpeg (*.jpg)"},
+        {{}, nullptr, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.path ? r.path : "cancelled");
+        request.selected_filter = r.selected;
+        QString chosen;
+        const std::optional<QString> path = d.save_file(request, &chosen);
+        EXPECT_EQ(path, r.path ? std::optional<QString>(QString::fromLatin1(r.path)) : std::nullopt);
+        EXPECT_EQ(chosen, QString::fromLatin1(r.reported));
+    }
+    // A queued answer with its filter number; the plain queue keeps the
+    // request's.
+    d.queue_save(QStringLiteral("/tmp/d.tga"), 3);
+    d.queue(QStringLiteral("/tmp/e.jpg"));
+    request.selected_filter.clear();
+    QString chosen;
+    EXPECT_EQ(d.save_file(request, &chosen), std::optional<QString>("/tmp/d.tga"));
+    EXPECT_EQ(chosen, QStringLiteral("Targa (*.tga)"));
+    EXPECT_EQ(d.save_file(request, &chosen), std::optional<QString>("/tmp/e.jpg"));
+    EXPECT_EQ(chosen, QStringLiteral("Jpeg (*.jpg)"));
+
+    const QString text = read_text(log);
+    EXPECT_TRUE(text.contains("save-dialog: Save picture\nsave-filter: Portable (*.png)\n")) << qPrintable(text);
+    qunsetenv("JACKETEER_TEST_SCRIPT");
+    qunsetenv("JACKETEER_TEST_LOG");
+    test_mode::reset();
+}
+
 TEST(UrlOpener, OnlyWebAddressesAreOpened)
 {
     struct Case {

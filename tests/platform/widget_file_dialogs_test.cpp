@@ -42,6 +42,8 @@ struct DialogDriver {
             m_accepted = true;
             file_mode = dialog->fileMode();
             confirms_overwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            if (!pick_filter.isEmpty())
+                dialog->selectNameFilter(pick_filter);
             dialog->selectFile(m_name);
             // Queued: a message box that the dialog's own check puts up must
             // not wait inside this timer's call, which would stop the timer.
@@ -54,6 +56,8 @@ struct DialogDriver {
     int boxes = 0;
     std::optional<QFileDialog::FileMode> file_mode;
     bool confirms_overwrite = false;
+    // The filter the "user" picks before accepting; empty: none picked.
+    QString pick_filter;
 
 private:
     QString m_name;
@@ -113,6 +117,34 @@ TEST(WidgetFileDialogs, SaveAsksBeforeReplacingOnlyWhenAskedTo)
         EXPECT_EQ(dialogs.save_file(r), c.expected);
         EXPECT_EQ(driver.confirms_overwrite, c.confirm_replace);
         EXPECT_EQ(driver.boxes, c.boxes);
+    }
+}
+
+// The filter the user leaves selected comes back with the path: the one
+// picked, or the request's own when none was picked.
+TEST(WidgetFileDialogs, SaveReportsTheFilterLeftSelected)
+{
+    TempRoot root;
+    const struct {
+        const char* picked;
+        const char* reported;
+    } rows[] = {
+        {"Portable (*.png)", "Portable (*.png)"},
+        {"", "Targa (*.tga)"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.picked);
+        WidgetFileDialogs dialogs;
+        DialogDriver driver(root.root() + "/new.png");
+        driver.pick_filter = QString::fromLatin1(r.picked);
+        FileDialogRequest request;
+        request.title = "Save";
+        request.filter = "Jpeg (*.jpg);;Portable (*.png);;Targa (*.tga)";
+        request.selected_filter = "Targa (*.tga)";
+        request.initial_dir = root.root();
+        QString chosen;
+        EXPECT_TRUE(dialogs.save_file(request, &chosen).has_value());
+        EXPECT_EQ(chosen, QString::fromLatin1(r.reported));
     }
 }
 

@@ -27,7 +27,7 @@ public:
     explicit WidgetFileDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
     void set_parent(QWidget* parent) { m_parent = parent; }
     std::optional<QString> open_file(const FileDialogRequest& request) override;
-    std::optional<QString> save_file(const FileDialogRequest& request) override;
+    std::optional<QString> save_file(const FileDialogRequest& request, QString* chosen_filter = nullptr) override;
     std::optional<QString> choose_folder(const FileDialogRequest& request) override;
 
 private:

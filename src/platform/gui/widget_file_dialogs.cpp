@@ -39,7 +39,7 @@ std::optional<QString> WidgetFileDialogs::open_file(const FileDialogRequest& req
     return path;
 }
 
-std::optional<QString> WidgetFileDialogs::save_file(const FileDialogRequest& request)
+std::optional<QString> WidgetFileDialogs::save_file(const FileDialogRequest& request, QString* chosen_filter)
 {
     test_mode::log("save-dialog", request.title);
     QString selected = request.selected_filter;
@@ -49,6 +49,8 @@ std::optional<QString> WidgetFileDialogs::save_file(const FileDialogRequest& req
                                                       request.filter, &selected, options);
     if (path.isEmpty())
         return std::nullopt;
+    if (chosen_filter)
+        *chosen_filter = selected;
     return path;
 }
 
