@@ -2,6 +2,7 @@
 
 #include "editor/editor_provider.h"
 #include "editor/tool_state.h"
+#include "editor/ui/image_files.h"
 #include "editor/ui/image_verbs.h"
 #include "editor/ui/image_windows.h"
 #include "editor/ui/tool_palette.h"
@@ -21,6 +22,8 @@ public:
     void stop_editor_timers() override { ::stop_editor_timers(); }
     void close_tool_windows() override { ::close_tool_windows(); }
     QRect current_option_bar() override { return ::current_option_bar(); }
+    void save_image(bool save_as) override { save_active_image(save_as); }
+    void export_cover() override { export_active_cover(); }
 };
 
 // "do: report tool": the current tool and the last one chosen by its

@@ -6,7 +6,9 @@
 #include "app/settings.h"
 #include "app/value_convert.h"
 #include "editor/paint_engine.h"
+#include "editor/save_formats.h"
 #include "editor/tool_state.h"
+#include "editor/ui/image_files.h"
 #include "editor/ui/image_windows.h"
 #include "editor/view_mapping.h"
 #include "platform/file_dialogs.h"
@@ -653,10 +655,19 @@ QImage frm_img_tool::grab_view()
 
 // ---------------------------------------------------------------- closing
 
+void frm_img_tool::pSaveImage()
+{
+    save_image_with_dialog(*this);
+}
+
+QString frm_img_tool::pGetDefaultExtension(int filter_index, int& type) const
+{
+    return save_formats::default_extension(filter_index, type);
+}
+
 bool frm_img_tool::save_on_close()
 {
-    const int quality = settings.Jpeg_Quality > 0 && settings.Jpeg_Quality <= 100 ? settings.Jpeg_Quality
-                                                                                  : k_default_jpeg_quality;
+    const int quality = editor_jpeg_quality();
     QString path = doc.opened_path;
     if (path.isEmpty() || !can_write_picture(path)) {
         FileDialogRequest request;

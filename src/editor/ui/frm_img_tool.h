@@ -83,6 +83,11 @@ public:
     // and the window gets its assets row with the title (once).
     void setup_image(const QString& title);
     void SetDirtyFalse();
+    // The save dialog for this window's picture (image_files.h).
+    void pSaveImage();
+    // The default extension of the save dialog's filter index, its save
+    // type code through type; empty and type untouched outside 1 to 10.
+    QString pGetDefaultExtension(int filter_index, int& type) const;
     // The layout pass.
     void Resize();
 
@@ -131,6 +136,8 @@ public:
 
     ImageDoc doc;
     std::int16_t my_id = 0;
+    // The save dialog's filter index, kept from one use to the next.
+    int save_filter_index = 1;
 
     // The controls, named as the painting engine reaches them.
     QWidget* Back = nullptr;
