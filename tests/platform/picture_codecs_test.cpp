@@ -141,8 +141,8 @@ TEST_F(PictureCodecs, PcxRunsOfHighValuesAndOddWidthsAreEncodedAsRuns)
 TEST_F(PictureCodecs, HandMadeFilesOfTheKindsTheReadersTake)
 {
     QByteArray palette(768, '\0');
-    palette[3 * 7] = char(250);      // entry 7: red
-    palette[3 * 9 + 2] = char(240);  // entry 9: blue
+    palette[21] = char(250);  // entry 7 (3 bytes each): red
+    palette[29] = char(240);  // entry 9: blue
     // Two lines of two pixels, one plane of 8 bits: a run of 7 that goes on
     // from the first line into the second, then 9.
     const QByteArray pcx8 = pcx_header(2, 2, 1, 2) + QByteArray::fromHex("c307" "09") + '\x0c' + palette;
