@@ -54,7 +54,7 @@ TEST(FontListRules, PointerHeightsFindTheirRow)
         int row;
     } cases[] = {
         {-1, -1}, {0, 0},   {12, 0},  {13, 0},  {31, 0},  {32, -1},  // row 0's separator
-        {33, 1},  {68, 1},  {69, 2},  {98, 2},  {99, -1}, {500, -1},
+        {33, 1},  {67, 1},  {68, -1}, {69, 2},  {98, 2},  {99, -1}, {500, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);

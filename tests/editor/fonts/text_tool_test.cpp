@@ -470,6 +470,22 @@ TEST_F(TextTool, EmptyOrHiddenBoxDrawsNothing)
     }
 }
 
+TEST_F(TextTool, ChoosingAnotherToolOnThePaletteCommitsTheText)
+{
+    frm_img_tool* w = text_window(100, 30);
+    main->Cmd(tool_id::text)->click();  // the text tool chosen by its button
+    click(w, {60, 40});
+    w->TextInput->insertPlainText(QStringLiteral("M"));
+    main->Cmd(tool_id::pen)->click();
+    const QRect want = reference_ink(w->doc.font, w->TextInput->logicalDpiY()).translated(60, 40);
+    const QRect ink = red_box(w->doc.picture);
+    EXPECT_NEAR(ink.left(), want.left(), 1);
+    EXPECT_NEAR(ink.top(), want.top(), 1);
+    EXPECT_TRUE(w->TextInput->isHidden());
+    EXPECT_EQ(current_tool, tool_id::pen);
+    w->set_dirty(false);
+}
+
 TEST_F(TextTool, PrintedLinesSurviveAPictureThatCannotBePaintedOn)
 {
     QImage indexed(120, 60, QImage::Format_Indexed8);
