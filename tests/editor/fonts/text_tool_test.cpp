@@ -93,7 +93,7 @@ protected:
 
     // A white picture in a window at the zoom, the text tool chosen, the
     // text size in points, red as the drawing colour.
-    frm_img_tool* text_window(double zoom, double points, QImage picture = plain({400, 300}))
+    frm_img_tool* text_window(double zoom, double points, const QImage& picture = plain({400, 300}))
     {
         frm_img_tool* w = open(picture);
         main_host().set_zoom_factor(zoom);
