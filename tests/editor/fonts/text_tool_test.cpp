@@ -241,14 +241,24 @@ TEST_F(TextTool, ChosenFontReachesTheBarAndTheActiveWindowsText)
         EXPECT_FALSE(bars().fonts_shown());
         EXPECT_FALSE(fonts().isVisible());
         EXPECT_EQ(bars().CmdFont()->look(), Look::raised);
-        if (!w)
+        if (!w) {
+            // The next text box takes the bar's font.
+            frm_img_tool* later = text_window(100, 30);
+            click(later, {40, 30});
+            EXPECT_EQ(later->doc.font.family(), family);
+            EXPECT_EQ(later->TextInput->font().family(), family);
+            EXPECT_EQ(later->lblTextSize->font().family(), family);
+            later->set_dirty(false);
+            ASSERT_TRUE(close(later));
             continue;
+        }
         EXPECT_EQ(w->doc.font.family(), family);
         EXPECT_EQ(w->TextInput->font().family(), family);
         EXPECT_EQ(w->lblTextSize->font().family(), family);
         EXPECT_EQ(w->TextInput->size(), w->lblTextSize->sizeHint());
         EXPECT_EQ(w->TextInput->toPlainText(), QStringLiteral("Wide text"));
-        ASSERT_TRUE(close(w) || (w->set_dirty(false), close(w)));
+        w->set_dirty(false);
+        ASSERT_TRUE(close(w));
     }
 }
 
