@@ -10,6 +10,7 @@
 #include "editor/tool_state.h"
 #include "editor/ui/image_files.h"
 #include "editor/ui/image_windows.h"
+#include "editor/ui/text_box.h"
 #include "editor/view_mapping.h"
 #include "platform/file_dialogs.h"
 #include "platform/gui/picture_writer.h"
@@ -587,6 +588,10 @@ void frm_img_tool::PaintArea_MouseDown(view_input::Button button, QPointF at)
 {
     const view_input::PressResult r = view_input::press(doc, button, at, current_tool);
     apply_pointer(r.pointer);
+    // The text tool's box where the press was (the painting engine's step
+    // for this tool).
+    if (r.stroke && current_tool == tool_id::text)
+        place_text_box(*this, at);
     PaintArea->update();
 }
 

@@ -5,12 +5,12 @@
 #include "editor/active_image_ops.h"
 #include "editor/option_bar_rules.h"
 #include "editor/tool_state.h"
+#include "editor/ui/frm_img_fonts.h"
 #include "editor/ui/tool_palette.h"
 #include "editor/ui/tool_pictures.h"
 #include "mainwindow/look_button.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -126,18 +126,6 @@ void frm_img_selector::paintEvent(QPaintEvent* event)
     draw_selector_frame(this, p);
 }
 
-frm_img_font_list::frm_img_font_list(const QString& name, QWidget* parent) : QFrame(parent)
-{
-    setObjectName(name);
-    setFrameShape(QFrame::Box);
-    setAutoFillBackground(true);
-    resize(180, 200);
-    m_list = new QListWidget(this);
-    m_list->setObjectName("List");
-    m_list->setGeometry(1, 1, 178, 198);
-    hide();
-}
-
 frm_img_toolbar::frm_img_toolbar(QWidget* parent) : QWidget(parent)
 {
     setObjectName("frm_img_toolbar");
@@ -167,8 +155,8 @@ frm_img_toolbar::frm_img_toolbar(QWidget* parent) : QWidget(parent)
     // The popups float on the main window, over its panes and child windows.
     QWidget* popup_parent = parent ? parent : this;
     m_selector = new frm_img_selector(popup_parent);
-    m_fonts = new frm_img_font_list(QStringLiteral("frm_img_fonts"), popup_parent);
-    m_font_styles = new frm_img_font_list(QStringLiteral("frm_img_font_style"), popup_parent);
+    m_fonts = new frm_img_fonts(this, popup_parent);
+    m_font_styles = new frm_img_font_style(this, popup_parent);
 }
 
 QWidget* frm_img_toolbar::new_bar(int tool)
@@ -408,6 +396,16 @@ void frm_img_toolbar::DrawButton(int entry, bool down)
         ShowHideFontStyle();
 }
 
+frm_img_fonts* frm_img_toolbar::fonts() const
+{
+    return m_fonts;
+}
+
+frm_img_font_style* frm_img_toolbar::font_styles() const
+{
+    return m_font_styles;
+}
+
 void frm_img_toolbar::ShowHideFonts()
 {
     if (m_fonts_shown) {
@@ -417,11 +415,21 @@ void frm_img_toolbar::ShowHideFonts()
             m_fonts->hide();
         return;
     }
-    // Raising the drop-downs also closes the font style list.
-    UnClickButton();
-    m_fonts_shown = true;
     m_CmdFont->set_look(LookButton::Look::sunken);
     show_font_list();
+    for (int i = 0; i < setting_id::used; ++i) {
+        m_drop_down_pressed[static_cast<std::size_t>(i)] = false;
+        DrawButton(i, false);
+    }
+    if (m_selector)
+        m_selector->hide();
+    // The style list's closing branch: its flag cleared, its button raised,
+    // its window hidden, whether it was open or not.
+    m_font_style_shown = true;
+    ShowHideFontStyle();
+    if (m_font_styles)
+        m_font_styles->hide();
+    m_fonts_shown = true;
 }
 
 void frm_img_toolbar::ShowHideFontStyle()
@@ -433,10 +441,19 @@ void frm_img_toolbar::ShowHideFontStyle()
             m_font_styles->hide();
         return;
     }
-    UnClickButton();
-    m_font_style_shown = true;
     m_CmdFontStyle->set_look(LookButton::Look::sunken);
     show_font_style_list();
+    // Raising the drop-downs also closes an open font list.
+    for (int i = 0; i < setting_id::used; ++i) {
+        m_drop_down_pressed[static_cast<std::size_t>(i)] = false;
+        DrawButton(i, false);
+    }
+    if (m_selector)
+        m_selector->hide();
+    m_fonts_shown = false;
+    if (m_fonts)
+        m_fonts->hide();
+    m_font_style_shown = true;
 }
 
 void frm_img_toolbar::ApplyText()

@@ -6,6 +6,8 @@
 // drop from the bars: the value selector and the two font lists, children
 // of the main window that float over the top bar and the image windows.
 
+#include "editor/ui/frm_img_fonts.h"
+
 #include <QCursor>
 #include <QFrame>
 #include <QList>
@@ -15,7 +17,6 @@
 
 class LookButton;
 class QLabel;
-class QListWidget;
 class QTimer;
 
 // The value selector: a bar with a slider block; its tag is the setting
@@ -37,18 +38,6 @@ protected:
 private:
     QWidget* m_bar = nullptr;
     QWidget* m_block = nullptr;
-};
-
-// A font list or font style list; its contents come with the font work.
-class frm_img_font_list : public QFrame {
-    Q_OBJECT
-
-public:
-    frm_img_font_list(const QString& name, QWidget* parent);
-    QListWidget* list() const { return m_list; }
-
-private:
-    QListWidget* m_list = nullptr;
 };
 
 class frm_img_toolbar : public QWidget {
@@ -85,8 +74,8 @@ public:
     QTimer* BrushTimer() const { return m_BrushTimer; }
 
     frm_img_selector* selector() const { return m_selector; }
-    frm_img_font_list* fonts() const { return m_fonts; }
-    frm_img_font_list* font_styles() const { return m_font_styles; }
+    frm_img_fonts* fonts() const;
+    frm_img_font_style* font_styles() const;
 
     // Drop-downs: at most one is down, and the value selector is shown
     // exactly while one is.
@@ -99,7 +88,8 @@ public:
     void DrawButton(int entry, bool down);
 
     // The font list and font style list opened or closed. Opening one
-    // raises the drop-downs and closes the other list.
+    // raises the drop-downs, hides the value selector and closes the other
+    // list: at most one of the three popups is open.
     void ShowHideFonts();
     void ShowHideFontStyle();
     bool fonts_shown() const { return m_fonts_shown; }
@@ -137,8 +127,8 @@ private:
     QTimer* m_CircleTimer = nullptr;
     QTimer* m_BrushTimer = nullptr;
     QPointer<frm_img_selector> m_selector;
-    QPointer<frm_img_font_list> m_fonts;
-    QPointer<frm_img_font_list> m_font_styles;
+    QPointer<frm_img_fonts> m_fonts;
+    QPointer<frm_img_font_style> m_font_styles;
     bool m_fonts_shown = false;
     bool m_font_style_shown = false;
 };

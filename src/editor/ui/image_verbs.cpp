@@ -9,6 +9,8 @@
 #include "platform/test_mode.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -46,10 +48,71 @@ void hold_alt(frm_img_tool* w)
     QApplication::sendEvent(w->PaintArea, &event);
 }
 
+// The text of "do: type": "\n" stands for a line break, "\\" for one
+// backslash; everything else, blanks included, is typed as written.
+QString typed_text(const QString& written)
+{
+    QString text;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QChar c = written.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < written.size()) {
+            const QChar next = written.at(i + 1);
+            if (next == QLatin1Char('n') || next == QLatin1Char('\\')) {
+                text += next == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : next;
+                ++i;
+                continue;
+            }
+        }
+        text += c;
+    }
+    return text;
+}
+
+// The widget keys go to: the focused one, or the one that has the focus in
+// a window the window system has not activated (a virtual display without
+// a window manager).
+QWidget* key_target()
+{
+    if (QWidget* w = QApplication::focusWidget())
+        return w;
+    if (QWidget* active = QApplication::activeWindow())
+        if (QWidget* w = active->focusWidget())
+            return w;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            if (QWidget* w = top->focusWidget())
+                return w;
+    return nullptr;
+}
+
+// Each character as a key press and release, a line break as Return.
+void type_into(QWidget* target, const QString& text)
+{
+    for (const QChar c : text) {
+        const bool enter = c == QLatin1Char('\n');
+        const int key = enter ? Qt::Key_Return : Qt::Key_unknown;
+        const QString key_text = enter ? QStringLiteral("\r") : QString(c);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key_text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, key_text);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
 }  // namespace
 
 void register_image_verbs()
 {
+    // "do: type TEXT": the text typed into the focused widget.
+    script_verbs::add_verb(QStringLiteral("type"), [](const QStringList& words, const QString& command) {
+        QWidget* target = key_target();
+        if (words.size() < 2 || !target) {
+            note(QStringLiteral("type: no text or no focused widget"));
+            return;
+        }
+        const qsizetype blank = command.indexOf(QLatin1Char(' '));
+        type_into(target, typed_text(command.mid(blank + 1)));
+    });
     script_verbs::add_verb(QStringLiteral("mouse"), [](const QStringList& words, const QString&) {
         const QString action = words.value(1);
         bool ok_x = false;

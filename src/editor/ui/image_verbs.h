@@ -7,6 +7,9 @@
 //       tool N", or "image: none | tool N" without an image window;
 //   do: grab-picture FILE   the active picture, full size, as PNG;
 //   do: open-image FILE   (test mode) the picture file into a new window as
-//       Open in Editor puts it.
+//       Open in Editor puts it;
+//   do: type TEXT   TEXT typed key by key into the focused widget (the
+//       text box after a click of the text tool), blanks as written; "\n"
+//       in TEXT types a line break (Return), "\\" one backslash.
 
 void register_image_verbs();

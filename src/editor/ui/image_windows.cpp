@@ -4,6 +4,7 @@
 #include "editor/active_image_ops.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/frm_img_toolbar.h"
+#include "editor/ui/text_box.h"
 #include "editor/ui/tool_palette.h"
 #include "editor/ui/tool_pictures.h"
 
@@ -86,6 +87,10 @@ void install_image_window_ops()
     ops.drop_text = [] {
         if (frm_img_tool* w = active_image_window())
             w->drop_text();
+    };
+    ops.apply_text = [] {
+        if (frm_img_tool* w = active_image_window())
+            apply_text(*w);
     };
     ops.set_zoom_in = [] {
         if (frm_img_tool* w = active_image_window())

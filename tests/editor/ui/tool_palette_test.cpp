@@ -7,12 +7,14 @@
 #include "app/main_window_host.h"
 #include "app/settings.h"
 #include "editor/editor_provider.h"
+#include "editor/font_list_rules.h"
 #include "editor/tool_state.h"
 #include "editor/ui/tool_palette.h"
 #include "platform/twips.h"
 #include "support/pdf_tools.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -196,7 +198,9 @@ TEST_F(ToolPaletteFixture, OptionBarsShowTheirSettingsAndReadOuts)
     }
     EXPECT_EQ(bars().windowTitle(), QStringLiteral("ToolBar"));
     EXPECT_EQ(bars().lblAngle()->text(), QStringLiteral("N/A"));
-    EXPECT_EQ(bars().LblFont()->text(), QStringLiteral("Fontname"));
+    // The font read-outs start as the first font in order and the plain style.
+    EXPECT_EQ(bars().LblFont()->text(), QStringLiteral(" ") + font_list::sorted_names(QFontDatabase::families()).value(0));
+    EXPECT_EQ(bars().lblFontStyle()->text(), QStringLiteral(" Normal"));
     EXPECT_EQ(bars().Cmd3(1)->toolTip(), QStringLiteral("Straight Line"));
     EXPECT_EQ(bars().Cmd2(1)->toolTip(), QStringLiteral("Border and Fill"));
     EXPECT_EQ(bars().CmdButton(1)->toolTip(), QStringLiteral("Cancel Text"));
