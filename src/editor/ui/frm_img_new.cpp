@@ -245,6 +245,7 @@ void frm_img_new::Command1_Click(int index)
         w->setWindowTitle(name + QStringLiteral(" - 100%"));
         w->show_window();
         w->put_picture(picture, QString());
+        w->Resize();
         w->doc.cover_type = cmb_type->currentText();
         w->setup_image(name);
     }

@@ -180,6 +180,11 @@ TEST_F(NewImage, CustomPictureIsFilledWithTheChosenColour)
         ASSERT_EQ(pic.size(), QSize(302, 202));
         for (const QPoint at : {QPoint(0, 0), QPoint(301, 0), QPoint(150, 100), QPoint(301, 201)})
             EXPECT_EQ(QColor(pic.pixel(at)), r.colour) << at.x() << "," << at.y();
+        // The view shows the whole box centred in the window.
+        const QImage view = made->grab_view();
+        const QPoint centre(view.width() / 2, view.height() / 2);
+        for (const QPoint off : {QPoint(0, 0), QPoint(-145, -95), QPoint(145, 95)})
+            EXPECT_EQ(view.pixelColor(centre + off), r.colour) << off.x() << "," << off.y();
         EXPECT_EQ(made->doc.tag, QStringLiteral("Poster"));
         EXPECT_EQ(made->caption(), QStringLiteral("Poster - 100%"));
         EXPECT_EQ(made->doc.cover_type, QStringLiteral("Custom"));

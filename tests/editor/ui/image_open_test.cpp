@@ -151,6 +151,12 @@ TEST_F(OpenFromUrl, PictureOpensCaptionedWithItsAddress)
     EXPECT_EQ(w->doc.picture.convertToFormat(QImage::Format_RGB32), picture);
     EXPECT_EQ(current_image_window().data(), w);
     EXPECT_TRUE(main->isEnabled());
+    // The view shows it at 100 %: red top left, yellow bottom right.
+    EXPECT_EQ(w->view_inner_size(), QSize(120, 90));
+    const QImage view = w->grab_view();
+    const QPoint centre(view.width() / 2, view.height() / 2);
+    EXPECT_EQ(view.pixelColor(centre - QPoint(30, 20)), QColor(Qt::red));
+    EXPECT_EQ(view.pixelColor(centre + QPoint(30, 20)), QColor(Qt::yellow));
 }
 
 TEST_F(OpenFromUrl, RedirectToAnotherWebAddressIsFollowed)

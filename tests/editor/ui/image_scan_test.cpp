@@ -21,6 +21,10 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <QFile>
 
 namespace {
@@ -86,6 +90,10 @@ TEST_F(ImageScan, EachScannedPictureOpensInAWindowOfItsOwn)
         EXPECT_FALSE(w->frame()->isMaximized());
     }
     EXPECT_EQ(current_image_window().data(), opened[1]);
+    // The view shows the picture at 100 %, centred in the window.
+    EXPECT_EQ(opened[1]->view_inner_size(), QSize(80, 50));
+    const QImage view = opened[1]->grab_view();
+    EXPECT_EQ(view.pixelColor(view.width() / 2, view.height() / 2), QColor(Qt::blue));
     EXPECT_TRUE(prompts.texts().isEmpty());
     EXPECT_TRUE(main->isEnabled());
     // Nothing chosen: the first device there is.
@@ -182,7 +190,21 @@ protected:
         ImageScan::SetUp();
         config = sane_config_folder();
         write_config({"test"});
-        write_file("test.conf", "number_of_devices 2\ntest-picture \"Color pattern\"\n");
+        write_file("test.conf", "number_of_devices 2\n"
+                                "mode Gray\n"
+                                "depth 8\n"
+                                "resolution_min 1.0\n"
+                                "resolution_max 1200.0\n"
+                                "resolution_quant 1.0\n"
+                                "resolution 50.0\n"
+                                "test-picture \"Color pattern\"\n"
+                                "geometry_min 0.0\n"
+                                "geometry_max 200.0\n"
+                                "geometry_quant 1.0\n"
+                                "tl_x 0.0\n"
+                                "tl_y 0.0\n"
+                                "br_x 80.0\n"
+                                "br_y 100.0\n");
         env.set("SANE_CONFIG_DIR", config);
     }
     void write_file(const QString& name, const QByteArray& bytes) const
@@ -234,25 +256,56 @@ TEST_F(SaneScan, ChooserListsTheTestBackendsDevices)
 
 TEST_F(SaneScan, AcquireOpensOneWindowOfTheSizeScanimageGives)
 {
+    // Each kind of frame the scanner may send: RGB in one frame or in
+    // three, grey at 8 and 16 bits, line art at 1 bit.
     const struct {
-        const char* mode;
-        const char* resolution;
-    } rows[] = {{"Color", "75"}, {"Gray", "50"}};
+        const char* name;
+        QList<std::pair<const char*, const char*>> options;
+        bool same_pixels;  // 16-bit samples may round apart
+    } rows[] = {
+        {"colour", {{"mode", "Color"}, {"resolution", "75"}}, true},
+        {"colour in three passes", {{"mode", "Color"}, {"three-pass", "yes"}}, true},
+        {"grey", {{"mode", "Gray"}, {"resolution", "50"}}, true},
+        {"grey at 16 bits", {{"mode", "Gray"}, {"depth", "16"}}, false},
+        {"colour at 16 bits", {{"mode", "Color"}, {"depth", "16"}}, false},
+        {"line art", {{"mode", "Gray"}, {"depth", "1"}}, true},
+    };
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.mode);
-        scan::SaneTwain sane({{"mode", r.mode}, {"resolution", r.resolution}});
+        SCOPED_TRACE(r.name);
+        QList<scan::ScanOption> options;
+        QStringList args{"-d", "test:0", "--format=pnm"};
+        for (const auto& [name, value] : r.options) {
+            options.append({QString::fromLatin1(name), QString::fromLatin1(value)});
+            args << QStringLiteral("--%1=%2").arg(QString::fromLatin1(name), QString::fromLatin1(value));
+        }
+        scan::SaneTwain sane(options);
         scan::set_twain(&sane);
-        const QImage reference = QImage::fromData(scanimage(
-            {"-d", "test:0", "--mode", r.mode, "--resolution", r.resolution, "--format=pnm"}));
+        const QImage reference = QImage::fromData(scanimage(args));
         ASSERT_FALSE(reference.isNull());
+        ASSERT_GT(reference.width(), 100);
+        ASSERT_GT(reference.height(), 100);
         trigger("mnu_file_acquire");
         ASSERT_EQ(windows().size(), 1) << prompts.texts().join('\n').toStdString();
         frm_img_tool* w = windows().first();
         EXPECT_EQ(w->doc.picture.size(), reference.size());
         EXPECT_EQ(w->caption(), QStringLiteral("Untitled"));
         // The pattern itself comes through: the same pixels as scanimage's.
-        EXPECT_EQ(w->doc.picture.convertToFormat(QImage::Format_RGB32),
-                  reference.convertToFormat(QImage::Format_RGB32));
+        const QImage ours = w->doc.picture.convertToFormat(QImage::Format_RGB32);
+        const QImage theirs = reference.convertToFormat(QImage::Format_RGB32);
+        if (r.same_pixels) {
+            EXPECT_EQ(ours, theirs);
+        } else {
+            int worst = 0;
+            for (int y = 0; y < ours.height(); ++y)
+                for (int x = 0; x < ours.width(); ++x) {
+                    const QRgb a = ours.pixel(x, y);
+                    const QRgb b = theirs.pixel(x, y);
+                    worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                }
+            EXPECT_LE(worst, 1);
+        }
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('\n').toStdString();
         ASSERT_TRUE(close(w));
     }
 }
