@@ -105,13 +105,13 @@ public:
             return;
         }
         if (!answer.isEmpty()) {
-            const int at = names.indexOf(answer);
+            const qsizetype at = names.indexOf(answer);
             if (at < 0) {
                 test_mode::log(QStringLiteral("scan-source"), QStringLiteral("no scanner named ") + answer);
                 reject();
                 return;
             }
-            list->setCurrentRow(at);
+            list->setCurrentRow(static_cast<int>(at));
         }
         accept();
     }

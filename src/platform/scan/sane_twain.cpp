@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -134,7 +135,7 @@ bool feeding(SANE_Handle h)
 // One frame's bytes, read to its end.
 SANE_Status read_frame(SANE_Handle h, QByteArray& bytes)
 {
-    std::vector<SANE_Byte> buffer(64 * 1024);
+    std::vector<SANE_Byte> buffer(std::size_t(64) * 1024);
     for (;;) {
         SANE_Int got = 0;
         const SANE_Status status = sane_read(h, buffer.data(), static_cast<SANE_Int>(buffer.size()), &got);
@@ -158,7 +159,7 @@ int sample(const uchar* row, int x, int c, int channels, int depth)
         return (row[index / 8] & (0x80 >> (index % 8))) ? 0 : 255;
     case 16: {
         quint16 v = 0;
-        std::memcpy(&v, row + 2 * index, 2);  // host byte order
+        std::memcpy(&v, row + std::ptrdiff_t(2) * index, 2);  // host byte order
         return v >> 8;
     }
     default:

@@ -91,22 +91,23 @@ TEST_F(NewImage, PresetSelectionLocksTheBoxesAndCustomUnlocksThem)
     new_image_with([&](frm_img_new& d) {
         d.Option1[1]->setChecked(true);
         for (const char* preset : {"Custom", "Default CD/VCD Back Size", "Default CD/VCD Front Size", "Custom",
-                                   "Default DVD Size", "Default CD Disc Label Size"})
-            choose(d, preset), states << d.state_text();
+                                   "Default DVD Size", "Default CD Disc Label Size"}) {
+            choose(d, preset);
+            states << d.state_text();
+        }
         d.Command1_Click(0);
     });
-    EXPECT_EQ(states, (QStringList{
-                          "Custom | 400 x 300 | Untitled 1 | Foreground",
-                          "Default CD/VCD Back Size | 825 x 650 (locked) | Untitled 1 | Foreground | disabled: "
-                          "Foreground, Background",
-                          "Default CD/VCD Front Size | 650 x 650 (locked) | Untitled 1 | Foreground | disabled: "
-                          "Foreground, Background",
-                          "Custom | 400 x 300 | Untitled 1 | Foreground",
-                          "Default DVD Size | 1207 x 800 (locked) | Untitled 1 | Foreground | disabled: "
-                          "Foreground, Background",
-                          "Default CD Disc Label Size | 650 x 650 (locked) | Untitled 1 | Foreground | disabled: "
-                          "Foreground, Background",
-                      }));
+    const auto locked = [](const char* preset, int w, int h) {
+        return QStringLiteral("%1 | %2 x %3 (locked) | Untitled 1 | Foreground | disabled: Foreground, Background")
+            .arg(QString::fromLatin1(preset))
+            .arg(w)
+            .arg(h);
+    };
+    const QString custom = QStringLiteral("Custom | 400 x 300 | Untitled 1 | Foreground");
+    EXPECT_EQ(states, (QStringList{custom, locked("Default CD/VCD Back Size", 825, 650),
+                                   locked("Default CD/VCD Front Size", 650, 650), custom,
+                                   locked("Default DVD Size", 1207, 800),
+                                   locked("Default CD Disc Label Size", 650, 650)}));
 }
 
 TEST_F(NewImage, PresetsGiveTheirStartPictureInABoxTwoPixelsLarger)
