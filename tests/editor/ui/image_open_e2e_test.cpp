@@ -41,9 +41,11 @@ TEST_F(ImageOpenEndToEnd, OpenInEditorAndNewImageOpenTheirWindows)
     const QStringList log = run({
         "message: No",
         "message: No",
+        "message: No",
         "open: " + path,
         "new_image_grab: " + dialog_shot,
         "new_image: Custom 300 200 White",
+        "new_image: Default CD/VCD Back Size",
         // A main window filling most of the 1280 x 1024 screen: a new image
         // window takes three quarters of its window area.
         "do: resize 1270 990",
@@ -55,16 +57,23 @@ TEST_F(ImageOpenEndToEnd, OpenInEditorAndNewImageOpenTheirWindows)
         "do: report image",
         "do: grab-picture " + made,
         "do: grab " + new_shot,
+        "do: menu mnu_file_new_imgtool",
+        "do: report image",
         "do: menu mnu_file_exit",
     });
     const QString all = log.join('\n');
     EXPECT_GE(index_of_prefix(log, "open-dialog: Open..."), 0) << all.toStdString();
     const QStringList reports = lines_with_prefix(log, "image: ");
-    ASSERT_EQ(reports.size(), 2) << all.toStdString();
+    ASSERT_EQ(reports.size(), 3) << all.toStdString();
     EXPECT_EQ(reports[0], "image: " + path + " - 30% | 2400x1600 | zoom 30 | dirty 1 | tool 0") << all.toStdString();
     EXPECT_GE(index_of_prefix(log, "new-image: Default DVD Size | 1207 x 800 (locked) | Untitled 1 | White"), 0)
         << all.toStdString();
     EXPECT_TRUE(reports[1].startsWith("image: Untitled 1 - 100% | 302x202 | zoom 100")) << reports[1].toStdString();
+    // The second New: the preset's start picture in its box.
+    EXPECT_GE(index_of_prefix(log, "new-image: Default DVD Size | 1207 x 800 (locked) | Untitled 2 | White"), 0)
+        << all.toStdString();
+    EXPECT_TRUE(reports[2].contains(" | 827x652 | ")) << reports[2].toStdString();
+    EXPECT_TRUE(reports[2].startsWith("image: Untitled 2 - ")) << reports[2].toStdString();
     const QImage blank(made);
     ASSERT_EQ(blank.size(), QSize(302, 202));
     EXPECT_EQ(blank.pixel(150, 100), qRgb(255, 255, 255));
