@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -68,10 +67,10 @@ const char* const k_option_names[] = {"White", "Foreground", "Background"};
 void run_script(frm_img_new& dialog)
 {
     QPointer<frm_img_new> alive(&dialog);
-    if (const std::optional<QString> file = test_mode::next_answer(QStringLiteral("new_image_grab"))) {
-        QCoreApplication::processEvents();
+    // No event loop runs meanwhile: the script's next command waits for
+    // this one.
+    if (const std::optional<QString> file = test_mode::next_answer(QStringLiteral("new_image_grab")))
         dialog.grab().save(file->trimmed());
-    }
     while (alive && dialog.isVisible()) {
         test_mode::log(QStringLiteral("new-image"), dialog.state_text());
         const QString answer = test_mode::next_answer(QStringLiteral("new_image")).value_or(QString()).trimmed();

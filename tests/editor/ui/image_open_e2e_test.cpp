@@ -81,8 +81,20 @@ TEST_F(ImageOpenEndToEnd, OpenInEditorAndNewImageOpenTheirWindows)
 
     // The shots: the opened picture shows its two halves, the dialog its
     // size boxes.
-    const QImage shot(opened_shot);
+    const QImage shot = QImage(opened_shot).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(shot.isNull());
+    // At 30 % the 2400 x 1600 picture shows as 720 x 480: each half well
+    // over 300 x 400 pixels of its colour on the screen.
+    int red = 0;
+    int blue = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 160 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+            blue += c.blue() > 160 && c.red() < 90 && c.green() < 90 ? 1 : 0;
+        }
+    EXPECT_GT(red, 300 * 400);
+    EXPECT_GT(blue, 300 * 400);
     EXPECT_EQ(QImage(dialog_shot).size(), QSize(397, 253));
     EXPECT_FALSE(QImage(new_shot).isNull());
 }
