@@ -12,6 +12,7 @@
 #include "platform/scan/sane_twain.h"
 #include "platform/scan/twain.h"
 #include "support/env_guard.h"
+#include "support/pdf_tools.h"
 
 #include <QAction>
 #include <QDialog>
@@ -54,7 +55,9 @@ protected:
     QStringList choose_source(const QString& name)
     {
         QStringList rows;
-        set_scan_source_driver([&rows, name](QDialog& d) {
+        set_scan_source_driver([&rows, name, this](QDialog& d) {
+            if (!shot.isEmpty())
+                d.grab().save(shot);
             auto* list = d.findChild<QListWidget*>(QStringLiteral("lst_sources"));
             for (int i = 0; i < list->count(); ++i)
                 rows << list->item(i)->data(Qt::UserRole).toString();
@@ -70,6 +73,8 @@ protected:
     }
 
     scan::ScriptedTwain scripted;
+    // Where the chooser's picture goes; empty: none taken.
+    QString shot;
 };
 
 TEST_F(ImageScan, EachScannedPictureOpensInAWindowOfItsOwn)
@@ -157,7 +162,10 @@ TEST_F(ImageScan, ChooserKeepsTheChosenDeviceForTheNextScans)
     scan::set_twain(&scripted);
     scripted.device_list = {{QStringLiteral("one:0"), QStringLiteral("First")},
                             {QStringLiteral("two:0"), QStringLiteral("Second")}};
+    shot = fresh_artifact("editor", "scan_source_dialog.png");
     EXPECT_EQ(choose_source(QStringLiteral("two:0")), (QStringList{"one:0", "two:0"}));
+    EXPECT_FALSE(QImage(shot).isNull());
+    shot.clear();
     EXPECT_EQ(chosen_scan_device(), QStringLiteral("two:0"));
     // Cancel keeps the earlier choice.
     choose_source(QString());
