@@ -102,6 +102,9 @@ public:
     // (loadImage_Count).
     virtual void count_cover_windows(int delta) {}
     virtual void count_image_windows(int delta) {}
+    // The New Image commands since start or the last Close All
+    // (loadImage_Count).
+    virtual std::int32_t loaded_image_count() { return 0; }
     // The kind of the active child ("Cover", "Image", "Multi-Print" ...).
     virtual void set_active_app(const QString& kind) {}
     virtual QString active_app() { return {}; }

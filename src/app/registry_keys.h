@@ -23,6 +23,8 @@ inline const QString cover_window = QStringLiteral("Software\\Tessaly\\Jacketeer
 inline const QString print = QStringLiteral("Software\\Tessaly\\Jacketeer\\Print");
 // user: the placement shared by the image windows (top, left, width, height: twips as text); made on its first write.
 inline const QString image_window = QStringLiteral("Software\\Tessaly\\Jacketeer\\Image");
+// user: the scanner chosen with Select Twain Source (device: its SANE name); made on its first write.
+inline const QString scanner = QStringLiteral("Software\\Tessaly\\Jacketeer\\Scanner");
 // user: made at set-up beside the other user keys; no value is written into it.
 inline const QString cover_needed = QStringLiteral("Software\\Tessaly\\Jacketeer\\CoverNeeded");
 // user: the search window's place (frm_top, frm_left: twips as text); made when the window first closes.

@@ -129,6 +129,11 @@ void FrmMainHost::count_image_windows(int delta)
     m_window.loadImage_Count += delta;
 }
 
+std::int32_t FrmMainHost::loaded_image_count()
+{
+    return m_window.loadImage_Count;
+}
+
 void FrmMainHost::set_active_app(const QString& kind)
 {
     m_window.active_app = kind;

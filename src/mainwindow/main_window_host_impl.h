@@ -32,6 +32,7 @@ public:
     void set_active_child(std::int16_t id) override;
     void count_cover_windows(int delta) override;
     void count_image_windows(int delta) override;
+    std::int32_t loaded_image_count() override;
     void set_active_app(const QString& kind) override;
     QString active_app() override;
 

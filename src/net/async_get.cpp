@@ -72,6 +72,8 @@ GetError error_of(CURLcode code, bool over_cap)
         return GetError::timed_out;
     case CURLE_FILESIZE_EXCEEDED:
         return GetError::too_large;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return GetError::refused_scheme;
     default:
         return GetError::failed;
     }
@@ -116,7 +118,8 @@ bool AsyncGet::start(const QString& url, const TransferSettings& settings)
     const QByteArray address = QUrl(url).toEncoded();
     // The destructor joins the worker, so this object outlives it.
     AsyncGet* self = this;
-    m_worker = std::thread([request, address, settings, self] {
+    const bool follow = m_follow_redirects;
+    m_worker = std::thread([request, address, settings, self, follow] {
         QByteArray body;
         Sink sink{&body, request->cap, false};
         long status = 0;
@@ -130,7 +133,11 @@ bool AsyncGet::start(const QString& url, const TransferSettings& settings)
                 curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, cancel_check);
                 curl_easy_setopt(c, CURLOPT_XFERINFODATA, &request->cancel);
                 curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-                curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+                curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
+                if (follow) {
+                    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+                    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+                }
                 curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->cap));
                 curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
                 curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);

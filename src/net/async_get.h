@@ -4,7 +4,8 @@
 // finished()). Only http and https addresses are asked; the answer is held
 // up to a size cap, and the connect timeout and the low-speed limit of the
 // shared transfer settings (net/transfer_settings.h) apply. Redirects are
-// not followed: the server's own answer is judged.
+// not followed unless asked for, and then only to http or https addresses:
+// a redirect anywhere else ends the request as a refused scheme.
 //
 // Each AsyncGet carries one request at a time, and its status and body are
 // that request's own: two requests that must not read each other's pages
@@ -24,7 +25,7 @@ namespace net {
 
 enum class GetError {
     none,            // an answer arrived (any status)
-    refused_scheme,  // not an http or https address; nothing was asked
+    refused_scheme,  // not an http or https address (nothing was asked), or a redirect elsewhere
     no_connection,   // the host could not be reached (refused, unknown, connect timeout)
     timed_out,       // stalled below the low-speed limit or past the time limit
     too_large,       // the body passed the size cap
@@ -45,6 +46,10 @@ public:
     // a refused scheme returns true and ends at once with its error.
     bool start(const QString& url);
     bool start(const QString& url, const TransferSettings& settings);
+
+    // Follows up to five redirects (http and https only) for the requests
+    // started from now on.
+    void set_follow_redirects(bool follow) { m_follow_redirects = follow; }
 
     // True from start() until the answer (or the failure) is in.
     bool busy() const;
@@ -67,6 +72,7 @@ private:
     void join();
 
     qint64 m_max_bytes;
+    bool m_follow_redirects = false;
     std::shared_ptr<Request> m_request;
     std::thread m_worker;
 };

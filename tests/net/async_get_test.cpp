@@ -106,6 +106,44 @@ TEST_F(AsyncGetTest, EachAnswerEndsWithItsOwnStatusBodyAndError)
         EXPECT_FALSE(line.contains(QLatin1String("hostname"))) << line.toStdString();
 }
 
+TEST_F(AsyncGetTest, RedirectsAreFollowedOnlyWhenAskedAndOnlyToTheWeb)
+{
+    const QString local = m_root.write("local/secret.txt", "not for the web");
+    m_server->set_fault("redirect " + url("/page.txt"), "/moved.txt");
+    m_server->set_fault("redirect file://" + local, "/trap.txt");
+    m_server->set_fault("redirect ftp://127.0.0.1/page.txt", "/ftp.txt");
+    const struct {
+        const char* name;
+        const char* path;
+        bool follow;
+        long status;
+        QByteArray body;
+        net::GetError error;
+        QStringList requests;
+    } cases[] = {
+        {"not asked: the redirect itself", "/moved.txt", false, 302, {}, net::GetError::none, {"GET /moved.txt"}},
+        {"followed to the web", "/moved.txt", true, 200, "hello", net::GetError::none,
+         {"GET /moved.txt", "GET /page.txt"}},
+        {"to a file: refused", "/trap.txt", true, 0, "", net::GetError::refused_scheme, {"GET /trap.txt"}},
+        {"to ftp: refused", "/ftp.txt", true, 0, "", net::GetError::refused_scheme, {"GET /ftp.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server->clear_requests();
+        net::AsyncGet get(1000);
+        get.set_follow_redirects(c.follow);
+        bool signalled = false;
+        QObject::connect(&get, &net::AsyncGet::finished, [&] { signalled = true; });
+        ASSERT_TRUE(get.start(url(QString::fromLatin1(c.path)), m_settings));
+        ASSERT_TRUE(finish(get, signalled));
+        EXPECT_EQ(get.status(), c.status);
+        if (c.status != 302)
+            EXPECT_EQ(get.body(), c.body);
+        EXPECT_EQ(get.error(), c.error);
+        EXPECT_EQ(m_server->requests(), c.requests);
+    }
+}
+
 TEST_F(AsyncGetTest, TheCallerGoesOnWhileTheServerIsSlowAndASecondStartWaitsItsTurn)
 {
     m_server->set_fault(QStringLiteral("slow 1.5"));

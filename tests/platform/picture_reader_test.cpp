@@ -110,6 +110,36 @@ QByteArray two_halves(QSize size, const char* format)
     return bytes;
 }
 
+TEST(PictureReader, BytesAreReadByTheirContentUnderTheSameLimit)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QSize size;  // empty: refused
+        const char* reason;  // part of the reason given for a refusal
+    } rows[] = {
+        {"png", encoded({7, 5}, Qt::green, "PNG"), {7, 5}, ""},
+        {"bmp", encoded({3, 9}, Qt::green, "BMP"), {3, 9}, ""},
+        {"jpeg", encoded({16, 8}, Qt::green, "JPEG"), {16, 8}, ""},
+        {"huge claim", QByteArray("P6\n20000 20000\n255\n") + QByteArray(64, '\x7f'), {}, "too large"},
+        {"words", "this is no picture", {}, ""},
+        {"nothing", QByteArray(), {}, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QString reason;
+        const QImage picture = read_picture_data(r.bytes, &reason);
+        if (r.size.isEmpty()) {
+            EXPECT_TRUE(picture.isNull());
+            EXPECT_FALSE(reason.isEmpty());
+            EXPECT_TRUE(reason.contains(QString::fromLatin1(r.reason))) << reason.toStdString();
+        } else {
+            ASSERT_EQ(picture.size(), r.size) << reason.toStdString();
+            EXPECT_EQ(QColor(picture.pixel(1, 1)).green(), 255);
+        }
+    }
+}
+
 TEST(PictureReader, ReadsAtTheSizeAskedForByItsOwnSize)
 {
     TempRoot root;

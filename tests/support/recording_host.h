@@ -42,6 +42,7 @@ public:
     void set_active_child(std::int16_t id) override { m_inner->set_active_child(id); }
     void count_cover_windows(int delta) override { m_inner->count_cover_windows(delta); }
     void count_image_windows(int delta) override { m_inner->count_image_windows(delta); }
+    std::int32_t loaded_image_count() override { return m_inner->loaded_image_count(); }
     void set_active_app(const QString& kind) override { m_inner->set_active_app(kind); }
     QString active_app() override { return m_inner->active_app(); }
     double zoom_factor() override { return m_inner->zoom_factor(); }

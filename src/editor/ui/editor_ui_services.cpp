@@ -3,6 +3,9 @@
 #include "editor/editor_provider.h"
 #include "editor/tool_state.h"
 #include "editor/ui/image_files.h"
+#include "editor/ui/frm_img_new.h"
+#include "editor/ui/image_open.h"
+#include "editor/ui/image_scan.h"
 #include "editor/ui/image_verbs.h"
 #include "editor/ui/image_windows.h"
 #include "editor/ui/tool_palette.h"
@@ -24,6 +27,11 @@ public:
     QRect current_option_bar() override { return ::current_option_bar(); }
     void save_image(bool save_as) override { save_active_image(save_as); }
     void export_cover() override { export_active_cover(); }
+    void open_in_editor() override { ::open_in_editor(); }
+    void open_from_url() override { ::open_from_url(); }
+    void new_image() override { ::new_image(); }
+    void select_scan_source() override { ::select_scan_source(); }
+    void acquire_scan() override { ::acquire_scan(); }
 };
 
 // "do: report tool": the current tool and the last one chosen by its

@@ -274,9 +274,14 @@ void frm_img_tool::Load()
             outer->resize(twips::to_px(*w), twips::to_px(*h));
         main_host().set_cover_pos(rounded(left), rounded(t));
     } else {
-        // No stored place: the corner, at the window's design size.
+        // No stored place: the corner, at the size the window system gives
+        // a new child window, three quarters of the window area each way
+        // (the design size without an area).
         outer->move(0, 0);
-        if (m_sub)
+        const QMdiArea* area = main_host().window_area();
+        if (m_sub && area && !area->viewport()->size().isEmpty())
+            m_sub->resize(area->viewport()->width() * 3 / 4, area->viewport()->height() * 3 / 4);
+        else if (m_sub)
             m_sub->resize(twips::to_px(8790), twips::to_px(4815));
     }
     my_id = main_host().next_child_number();

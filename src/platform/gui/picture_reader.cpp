@@ -184,3 +184,19 @@ bool write_jpeg_file(const QImage& picture, const QString& path, int quality, QS
         return false;
     return write_file_atomically(path, bytes, std::nullopt, error);
 }
+
+QImage read_picture_data(const QByteArray& bytes, QString* error)
+{
+    QImageReader::setAllocationLimit(k_picture_allocation_limit_mb);
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    QString reason;
+    QSize own;
+    QImage image = read_with(reader, reason, {}, own);
+    if (image.isNull() && error)
+        *error = reason.isEmpty() ? QStringLiteral("no readable picture") : reason;
+    return image;
+}

@@ -16,6 +16,7 @@
 // k_picture_allocation_limit_mb megabytes is refused before it is decoded,
 // so a small file that claims a huge size cannot exhaust memory.
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -56,3 +57,8 @@ QByteArray picture_file_format(const QString& path);
 // a temporary file and a rename: a failure leaves no half-written file and
 // an old file whole. False on failure, error receiving the reason.
 bool write_jpeg_file(const QImage& picture, const QString& path, int quality, QString* error = nullptr);
+
+// The picture held in bytes (a download), its format told by the content
+// alone, under the same limit as a file; a null image when it cannot be
+// read, error receiving the reason.
+QImage read_picture_data(const QByteArray& bytes, QString* error = nullptr);

@@ -1,0 +1,205 @@
+// The real jacketeer program: View > Image Tool, then File > Open > Open in
+// Editor of a large JPEG answered by the scripted open dialog, and File >
+// New > Cover in ImgTool answered by the New Image dialog's scripted line.
+// The main window and the dialog are kept in the build folder's
+// artifacts/editor.
+
+#include "support/env_guard.h"
+#include "support/local_servers.h"
+#include "support/pdf_tools.h"
+#include "support/program_e2e.h"
+#include "support/site_files.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QPainter>
+
+#include <memory>
+
+namespace {
+
+class ImageOpenEndToEnd : public ProgramEndToEnd {};
+
+TEST_F(ImageOpenEndToEnd, OpenInEditorAndNewImageOpenTheirWindows)
+{
+    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
+    QImage picture(2400, 1600, QImage::Format_RGB32);
+    {
+        QPainter p(&picture);
+        p.fillRect(0, 0, 1200, 1600, QColor(200, 40, 40));
+        p.fillRect(1200, 0, 1200, 1600, QColor(40, 40, 200));
+    }
+    const QString path = inst->root() + "/big cover.jpg";
+    ASSERT_TRUE(picture.save(path, "JPEG", 90));
+    const QString opened_shot = fresh_artifact("editor", "open_in_editor_e2e.png");
+    const QString dialog_shot = fresh_artifact("editor", "new_image_dialog_e2e.png");
+    const QString new_shot = fresh_artifact("editor", "new_image_e2e.png");
+    const QString made = inst->root() + "/made.png";
+    const QStringList log = run({
+        "message: No",
+        "message: No",
+        "message: No",
+        "open: " + path,
+        "new_image_grab: " + dialog_shot,
+        "new_image: Custom 300 200 White",
+        "new_image: Default CD/VCD Back Size",
+        // A main window filling most of the 1280 x 1024 screen: a new image
+        // window takes three quarters of its window area.
+        "do: resize 1270 990",
+        "do: menu mnu_view_imgtool",
+        "do: menu mnu_file_open_in_editor",
+        "do: report image",
+        "do: grab " + opened_shot,
+        "do: menu mnu_file_new_imgtool",
+        "do: report image",
+        "do: grab-picture " + made,
+        "do: grab " + new_shot,
+        "do: menu mnu_file_new_imgtool",
+        "do: report image",
+        "do: menu mnu_file_exit",
+    });
+    const QString all = log.join('\n');
+    EXPECT_GE(index_of_prefix(log, "open-dialog: Open..."), 0) << all.toStdString();
+    const QStringList reports = lines_with_prefix(log, "image: ");
+    ASSERT_EQ(reports.size(), 3) << all.toStdString();
+    EXPECT_EQ(reports[0], "image: " + path + " - 30% | 2400x1600 | zoom 30 | dirty 1 | tool 0") << all.toStdString();
+    EXPECT_GE(index_of_prefix(log, "new-image: Default DVD Size | 1207 x 800 (locked) | Untitled 1 | White"), 0)
+        << all.toStdString();
+    EXPECT_TRUE(reports[1].startsWith("image: Untitled 1 - 100% | 302x202 | zoom 100")) << reports[1].toStdString();
+    // The second New: the preset's start picture in its box.
+    EXPECT_GE(index_of_prefix(log, "new-image: Default DVD Size | 1207 x 800 (locked) | Untitled 2 | White"), 0)
+        << all.toStdString();
+    EXPECT_TRUE(reports[2].contains(" | 827x652 | ")) << reports[2].toStdString();
+    EXPECT_TRUE(reports[2].startsWith("image: Untitled 2 - ")) << reports[2].toStdString();
+    const QImage blank(made);
+    ASSERT_EQ(blank.size(), QSize(302, 202));
+    EXPECT_EQ(blank.pixel(150, 100), qRgb(255, 255, 255));
+    EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all.toStdString();
+
+    // The shots: the opened picture shows its two halves, the dialog its
+    // size boxes.
+    const QImage shot = QImage(opened_shot).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shot.isNull());
+    // At 30 % the 2400 x 1600 picture shows as 720 x 480: each half well
+    // over 300 x 400 pixels of its colour on the screen.
+    int red = 0;
+    int blue = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 160 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+            blue += c.blue() > 160 && c.red() < 90 && c.green() < 90 ? 1 : 0;
+        }
+    EXPECT_GT(red, 300 * 400);
+    EXPECT_GT(blue, 300 * 400);
+    EXPECT_EQ(QImage(dialog_shot).size(), QSize(397, 253));
+    EXPECT_FALSE(QImage(new_shot).isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// File > Open from URL against a local web server, then File > Import:
+// the scanner chosen among SANE's "test" devices (named alone in a
+// configuration folder of the test) and a scan with it.
+class ImageImportEndToEnd : public ProgramEndToEnd {
+protected:
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        server = std::make_unique<LocalHttpServer>(inst->root() + "/web");
+        ASSERT_TRUE(server->running()) << server->error().toStdString();
+        const QString config = inst->root() + "/sane.d";
+        QDir().mkpath(config);
+        write_file(config + "/dll.conf", "test\n");
+        write_file(config + "/test.conf", "number_of_devices 2\n"
+                                "mode Gray\n"
+                                "depth 8\n"
+                                "resolution_min 1.0\n"
+                                "resolution_max 1200.0\n"
+                                "resolution_quant 1.0\n"
+                                "resolution 50.0\n"
+                                "test-picture \"Color pattern\"\n"
+                                "geometry_min 0.0\n"
+                                "geometry_max 200.0\n"
+                                "geometry_quant 1.0\n"
+                                "tl_x 0.0\n"
+                                "tl_y 0.0\n"
+                                "br_x 80.0\n"
+                                "br_y 100.0\n");
+        env.set("SANE_CONFIG_DIR", config);
+    }
+    void TearDown() override
+    {
+        env.restore();
+        server.reset();
+        ProgramEndToEnd::TearDown();
+    }
+    static void write_file(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+
+    std::unique_ptr<LocalHttpServer> server;
+    EnvGuard env;
+};
+
+TEST_F(ImageImportEndToEnd, PictureFromTheWebAndAScanOpenTheirWindows)
+{
+    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(20, 160, 60));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    }
+    server->put("/art/green.png", png);
+    const QString address = "http://" + server->host() + "/art/green.png";
+
+    // What scanimage gives the same device with the options the program
+    // scans with.
+    QProcess scanimage;
+    scanimage.start("scanimage", {"-d", "test:1", "--mode", "Color", "--format=pnm"});
+    ASSERT_TRUE(scanimage.waitForFinished(60000));
+    const QImage reference = QImage::fromData(scanimage.readAllStandardOutput());
+    ASSERT_FALSE(reference.isNull());
+    ASSERT_GT(reference.width(), 100);
+
+    const QString shot = fresh_artifact("editor", "import_e2e.png");
+    const QStringList log = run({
+        "message: No",
+        "message: No",
+        "input: " + address,
+        "scan_source: test:1",
+        "do: menu mnu_view_imgtool",
+        "do: menu mnu_file_open_url",
+        "do: report image",
+        "do: menu mnu_file_select_twain",
+        "do: menu mnu_file_acquire",
+        "do: report image",
+        "do: grab " + shot,
+        "do: menu mnu_file_exit",
+    });
+    const QString all = log.join('\n');
+    const QStringList reports = lines_with_prefix(log, "image: ");
+    ASSERT_EQ(reports.size(), 2) << all.toStdString();
+    EXPECT_TRUE(reports[0].startsWith("image: " + address + " - 100% | 64x48 | zoom 100")) << all.toStdString();
+    EXPECT_GE(index_of_prefix(log, "scan-source: test:0, test:1 | selected: test:0"), 0) << all.toStdString();
+    EXPECT_TRUE(reports[1].startsWith(QStringLiteral("image: Untitled | %1x%2 | zoom 100")
+                                          .arg(reference.width())
+                                          .arg(reference.height())))
+        << all.toStdString();
+    EXPECT_EQ(server->requests(), QStringList{"GET /art/green.png"});
+    EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all.toStdString();
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
+}  // namespace
