@@ -213,6 +213,11 @@ QLabel* number_label(QWidget* parent, const QString& name, int index, const QRec
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setLineWidth(1);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMargin(0);
+    // Three digits fit the narrow designed box.
+    QFont small = l->font();
+    small.setPixelSize(10);
+    l->setFont(small);
     l->setGeometry(at);
     return l;
 }
@@ -508,5 +513,13 @@ void register_color_verbs()
                            rgb(pane.background()) + QStringLiteral(" | box ") +
                            QString::number(pane.selected_color_box) + QStringLiteral(" | bars ") + pane.lbl_color[0] +
                            ' ' + pane.lbl_color[1] + ' ' + pane.lbl_color[2]);
+    });
+    // "grab-colors FILE": the left bar's colour panel as it is drawn.
+    script_verbs::add_verb(QStringLiteral("grab-colors"), [](const QStringList&, const QString& command) {
+        if (!built()) {
+            test_mode::log(QStringLiteral("do"), QStringLiteral("grab-colors: no colour pane"));
+            return;
+        }
+        g_controls.colors_bg->grab().save(command.section(' ', 1));
     });
 }
