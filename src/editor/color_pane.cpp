@@ -161,3 +161,13 @@ std::int32_t background()
 {
     return color_pane().background();
 }
+
+QColor foreground_color()
+{
+    return color_value::to_color(foreground());
+}
+
+QColor background_color()
+{
+    return color_value::to_color(background());
+}

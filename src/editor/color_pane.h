@@ -9,6 +9,7 @@
 
 #include "editor/swatches.h"
 
+#include <QColor>
 #include <QList>
 #include <QRgb>
 #include <QString>
@@ -96,6 +97,9 @@ ColorPane& color_pane();
 // Back to the start of a run (tests).
 void reset_color_pane();
 
-// The two working colours as the editor's drawing code reads them.
+// The two working colours as the editor's drawing code reads them: colour
+// values, and as Qt colours (a negative value shows black).
 std::int32_t foreground();
 std::int32_t background();
+QColor foreground_color();
+QColor background_color();

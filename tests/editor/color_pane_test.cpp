@@ -40,6 +40,8 @@ TEST_F(ColorPaneTest, StartsBlackOnWhiteWithTheThumbsAtTheLeftEnds)
 {
     EXPECT_EQ(foreground(), 0);
     EXPECT_EQ(background(), 16777215);
+    EXPECT_EQ(foreground_color(), QColor(Qt::black));
+    EXPECT_EQ(background_color(), QColor(Qt::white));
     EXPECT_EQ(labels(), QStringList({"0", "0", "0"}));
     for (double left : pane().thumb_left)
         EXPECT_DOUBLE_EQ(left, 7.5);
@@ -170,6 +172,7 @@ TEST_F(ColorPaneTest, SwatchClickSetsTheColourTheBarsEdit)
 TEST_F(ColorPaneTest, ANegativeColourReadsAsBlackInTheBars)
 {
     pane().sel_color[0] = static_cast<std::int32_t>(0x80000005);
+    EXPECT_EQ(foreground_color(), QColor(Qt::black));
     pane().set_color_bars();
     EXPECT_EQ(labels(), QStringList({"0", "0", "0"}));
     EXPECT_EQ(foreground(), 0);
