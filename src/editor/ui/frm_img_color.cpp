@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -377,8 +378,15 @@ void open_color_picker(int index)
         g_picker = new frm_img_color();
         // Not a child of the main window, which is disabled while the
         // picker is open; it goes with the main window.
-        if (main_window)
+        if (main_window) {
             QObject::connect(main_window, &QObject::destroyed, g_picker.data(), [] { delete g_picker.data(); });
+            // Kept above the main window by the window manager, and first
+            // shown over its middle.
+            g_picker->winId();
+            if (QWindow* own = g_picker->windowHandle(); own && main_window->windowHandle())
+                own->setTransientParent(main_window->windowHandle());
+            g_picker->move(main_window->geometry().center() - g_picker->rect().center());
+        }
     }
     g_picker->open(index);
 }
