@@ -1,10 +1,11 @@
-// Swatch files over arbitrary bytes: every swatch is an opaque colour with a
-// trimmed one-line name, no more swatches than lines, and the file read from
-// the program folder's swatches folder gives what the text gives.
+// Swatch files over arbitrary bytes: every swatch has a trimmed one-line
+// name that is not empty, no more swatches than lines, a bad line within the
+// text, and the file read from the program folder's swatches folder gives
+// what the text gives.
 
 #include "fuzz_support.h"
 
-#include "mainwindow/swatches.h"
+#include "editor/swatches.h"
 #include "platform/codec1252.h"
 
 #include <QDir>
@@ -31,16 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes = fuzz::bytes_of(data, size);
     const QString text = codec1252::decode(bytes);
-    const QList<Swatch> swatches = parse_swatches(text);
-    check(swatches.size() <= text.count(u'\n') + 1);
-    for (const Swatch& s : swatches) {
-        check(s.color.isValid() && s.color.alpha() == 255);
-        check(s.tip == s.tip.trimmed() && !s.tip.contains(u'\n'));
-    }
+    const SwatchText swatches = parse_swatches(text);
+    const qsizetype lines = text.count(u'\n') + 1;
+    check(swatches.swatches.size() <= lines);
+    check(swatches.bad_line >= 0 && swatches.bad_line <= lines);
+    check(swatches.bad_line == 0 || swatches.swatches.size() < swatches.bad_line);
+    for (const Swatch& s : swatches.swatches)
+        check(!s.name.isEmpty() && s.name == s.name.trimmed() && !s.name.contains(u'\n'));
 
     fuzz::write_file(g_file, bytes);
     // The name is found without regard to case.
-    const std::optional<QList<Swatch>> read = read_swatch_file("fuzzed");
+    const std::optional<SwatchText> read = read_swatch_file("fuzzed");
     check(read.has_value() && *read == swatches);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "editor/editor_provider.h"
 
+#include "editor/color_pane.h"
 #include "platform/test_mode.h"
 
 void EditorProvider::setup_image_toolbars() {}
@@ -62,6 +63,12 @@ void EditorProvider::save_image(bool save_as)
     note(save_as ? "save_image as" : "save_image");
 }
 
-void EditorProvider::set_color_bars() {}
+void EditorProvider::set_color_bars()
+{
+    color_pane().set_color_bars();
+}
 
-void EditorProvider::load_swatches(const QString& /*file_name*/) {}
+void EditorProvider::load_swatches(const QString& file_name)
+{
+    color_pane().load_swatches(file_name);
+}

@@ -45,7 +45,8 @@ public:
 
     // The colour pane: its red, green and blue bars brought in line with
     // the selected colour, and the swatch grid filled from a file of the
-    // "swatches" folder (a failure is logged, never thrown).
+    // "swatches" folder (a failure is logged, never thrown). Without the
+    // editor's windows only the pane's state (editor/color_pane.h) follows.
     virtual void set_color_bars();
     virtual void load_swatches(const QString& file_name);
 };

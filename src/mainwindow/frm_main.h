@@ -12,7 +12,6 @@
 #include "app/main_window_host.h"
 #include "mainwindow/bottom_panes.h"
 #include "mainwindow/frm_multi.h"
-#include "mainwindow/swatches.h"
 #include "mainwindow/window_geometry.h"
 
 #include <QFrame>
@@ -161,7 +160,6 @@ public:
     // ---- Colour pane (frm_main_setup.cpp) ----
     void LoadSwatches(const QString& file_name);
     void SetColorBars();
-    const QList<Swatch>& swatches() const { return m_swatches; }
 
     // Menu item by name ("mnu_file_exit"); control arrays by name and index.
     QAction* item(const QString& name, int index = -1) const;
@@ -360,8 +358,6 @@ private:
 
     QPointer<frm_multi> m_multi;
     QPointer<QWidget> m_multiprint_cover;
-    QList<Swatch> m_swatches;
-    QColor m_selected_color;
     QHash<QString, QAction*> m_items;
     QHash<QString, QMenu*> m_menus;
     QString m_command_line;

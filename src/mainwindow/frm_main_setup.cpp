@@ -157,17 +157,12 @@ void frm_main::restore_pane_sizes()
 
 void frm_main::LoadSwatches(const QString& file_name)
 {
-    const std::optional<QList<Swatch>> swatches = read_swatch_file(file_name);
-    if (!swatches)
-        throw std::runtime_error("swatch file missing");
-    m_swatches = *swatches;
+    // The colour pane is the editor's: it reads the file and logs a file
+    // it cannot read whole.
+    editor_provider().load_swatches(file_name);
 }
 
 void frm_main::SetColorBars()
 {
-    // The colour pane belongs to the image editor, which draws its red,
-    // green and blue bars from the selected colour; until the editor's pane
-    // exists the selected colour starts as black.
-    if (!m_selected_color.isValid())
-        m_selected_color = Qt::black;
+    editor_provider().set_color_bars();
 }

@@ -9,6 +9,7 @@
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "covers/cover_templates_menu.h"
+#include "editor/color_pane.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
 #include "platform/gui/window_icons.h"
@@ -227,10 +228,13 @@ TEST_F(SetupTest, MalformedOrMissingSwatchesNeverLeaveTheWindowHalfSetUp)
     struct Case {
         const char* name;
         QByteArray file;  // empty: no file
-        int swatches;
+        int swatches;     // in the editor's colour pane
+        const char* logged;
     } cases[] = {
-        {"a malformed line is skipped", "255 Red\r\nbroken line\r\n65280 Green\r\n", 2},
-        {"no swatch file at all", "", 0},
+        {"a number-only line stops the load after the swatches before it",
+         "255 Red\r\n\r\n32768 Green\r\n65280\r\n16711680 Blue\r\n", 2, "stops at line 4"},
+        {"a line without a number stops it at once", "broken line\r\n65280 Green\r\n", 0, "stops at line 1"},
+        {"no swatch file at all", "", 0, "Could not read the swatch file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,7 +249,11 @@ TEST_F(SetupTest, MalformedOrMissingSwatchesNeverLeaveTheWindowHalfSetUp)
         settings.Download_Mode = "CD";
         settings.Cover_Segment = "Complete List";
         main->form_controls();
-        EXPECT_EQ(main->swatches().size(), c.swatches);
+        EXPECT_EQ(color_pane().swatches.size(), c.swatches);
+        const QStringList logged = log_rows().filter(QString::fromLatin1(c.logged));
+        ASSERT_EQ(logged.size(), 1) << log_rows().join('\n').toStdString();
+        EXPECT_TRUE(logged.first().contains("Default.swt"));
+        // The set-up went on past the swatches.
         EXPECT_EQ(main->dlbar_width(), 4500);
         EXPECT_EQ(main->lst_covers()->count(), 3);
         EXPECT_TRUE(main->item("mnu_view_download")->isChecked());
@@ -305,6 +313,7 @@ TEST_F(SetupTest, FailedStepIsNamedInTheLog)
     EnvGuard env;
     env.set("JACKETEER_TEST_LOG", test_log);
     std::optional<ScopedHooks<CoverHooks>> covers;
+    std::optional<ScopedHooks<EditorHooks>> editor;
     struct Case {
         const char* name;
         std::function<void()> spoil;
@@ -316,7 +325,13 @@ TEST_F(SetupTest, FailedStepIsNamedInTheLog)
         {"a stored filter index beyond 16 bits",
          [&] { reg_set_value(HKEY_CURRENT_USER, k_user, "extension", "70000"); },
          "read the open filter index: filter index is no number"},
-        {"no swatch file", [this] { QFile::remove(root.program_dir() + "/swatches/Default.swt"); },
+        // A missing swatch file is the editor's to log; a swatch step that
+        // throws all the same is named.
+        {"a swatch load that throws",
+         [&editor] {
+             editor.emplace();
+             (*editor)->on_load_swatches = [](const QString&) { throw std::runtime_error("swatch file missing"); };
+         },
          "load swatches: swatch file missing"},
         {"a cover part that fails",
          [&covers] {
@@ -347,6 +362,7 @@ TEST_F(SetupTest, FailedStepIsNamedInTheLog)
         EXPECT_TRUE(main->windowTitle().startsWith(get_text("00000") + " "));
         reg_delete_value(HKEY_CURRENT_USER, k_user, "extension");
         covers.reset();
+        editor.reset();
     }
 }
 

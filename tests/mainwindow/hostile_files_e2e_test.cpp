@@ -144,8 +144,8 @@ TEST(JacketeerStartup, FifoOrEndlessFileInPlaceOfAStartupFileNeverHangs)
             else
                 ASSERT_TRUE(QFile::link("/dev/zero", path));
             inst.set_script({"do: menu mnu_file_exit"});
-            // Timed here: a fatal guard (the swatch file) also ends the run
-            // with -1, as a crash.
+            // Timed here: a fatal guard also ends the run with -1, as a
+            // crash.
             QElapsedTimer clock;
             clock.start();
             inst.run("jacketeer", {}, 10000);

@@ -52,35 +52,46 @@ TEST(JacketeerStartup, StagesAppearInOrderAndTheCaptionNamesTheVersion)
     EXPECT_LT(index_of_prefix(log, "start: varevu"), index_of_prefix(log, "stage: Loading...Download Module"));
 }
 
+// An installation of this version that this user has run (the start-up
+// keeps the user's values), with a stored filter index that is no number.
+void spoil_filter_index(const Installation&)
+{
+    const QString key = "Software\\Tessaly\\Jacketeer";
+    reg_create_key(HKEY_LOCAL_MACHINE, key);
+    reg_set_value(HKEY_LOCAL_MACHINE, key, "installed", "1");
+    reg_set_value(HKEY_LOCAL_MACHINE, key, "version", app_version::text());
+    reg_create_key(HKEY_CURRENT_USER, key);
+    reg_set_value(HKEY_CURRENT_USER, key, "existing_user", "1");
+    reg_set_value(HKEY_CURRENT_USER, key, "extension", "Jpeg");
+}
+
 // The installation turns fatal guards on: a start-up step that fails ends
 // the program with its line in the test log. Without the switch the same
-// failure is logged and the program carries on.
+// failure is logged and the program carries on. A swatch file that is
+// missing or stops at a bad line is no failed step: the colour pane logs
+// it and the start-up goes on, fatal guards or not.
 TEST(JacketeerStartup, FailedStepEndsTheProgramWhenGuardsAreFatal)
 {
     struct Case {
         const char* name;
         void (*spoil)(const Installation&);
         bool fatal;  // false: the switch turned off for this run
+        bool ends;   // the program ends at the step
         QString line;
     } cases[] = {
         {"no swatch file", [](const Installation& i) { QFile::remove(i.program_dir() + "/swatches/Default.swt"); },
-         true, "guard: load swatches: swatch file missing"},
-        {"a stored filter index that is no number",
-         [](const Installation&) {
-             // An installation of this version that this user has run: the
-             // start-up keeps the user's values.
-             const QString key = "Software\\Tessaly\\Jacketeer";
-             reg_create_key(HKEY_LOCAL_MACHINE, key);
-             reg_set_value(HKEY_LOCAL_MACHINE, key, "installed", "1");
-             reg_set_value(HKEY_LOCAL_MACHINE, key, "version", app_version::text());
-             reg_create_key(HKEY_CURRENT_USER, key);
-             reg_set_value(HKEY_CURRENT_USER, key, "existing_user", "1");
-             reg_set_value(HKEY_CURRENT_USER, key, "extension", "Jpeg");
+         true, false, "Could not read the swatch file"},
+        {"a number-only swatch line",
+         [](const Installation& i) {
+             QFile f(i.program_dir() + "/swatches/Default.swt");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("255 Red\r\n65280\r\n16711680 Blue\r\n");
          },
-         true, "guard: read the open filter index: filter index is no number"},
-        {"no swatch file, guards not fatal",
-         [](const Installation& i) { QFile::remove(i.program_dir() + "/swatches/Default.swt"); }, false,
-         "guard: load swatches: swatch file missing"},
+         true, false, "swatches/Default.swt\" stops at line 2"},
+        {"a stored filter index that is no number", spoil_filter_index, true, true,
+         "guard: read the open filter index: filter index is no number"},
+        {"a stored filter index that is no number, guards not fatal", spoil_filter_index, false, false,
+         "guard: read the open filter index: filter index is no number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,7 +100,7 @@ TEST(JacketeerStartup, FailedStepEndsTheProgramWhenGuardsAreFatal)
             inst.set_environment("JACKETEER_FATAL_GUARDS", "0");
         c.spoil(inst);
         auto p = inst.start("jacketeer");
-        if (c.fatal) {
+        if (c.ends) {
             ASSERT_TRUE(p->waitForFinished(20000));
             EXPECT_EQ(p->exitStatus(), QProcess::CrashExit);
             const QStringList log = inst.log_lines();
@@ -100,7 +111,8 @@ TEST(JacketeerStartup, FailedStepEndsTheProgramWhenGuardsAreFatal)
         } else {
             ASSERT_TRUE(inst.wait_for_log("ready: ")) << inst.log_lines().join('\n').toStdString();
             stop(*p);
-            EXPECT_GE(inst.log_lines().indexOf(c.line), 0);
+            const QStringList log = inst.log_lines();
+            EXPECT_EQ(log.filter(c.line).size(), 1) << log.join('\n').toStdString();
         }
     }
 }

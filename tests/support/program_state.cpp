@@ -24,6 +24,7 @@
 #include "covers/ui/frm_print.h"
 #include "covers/ui/frm_text_cover.h"
 #include "covers/ui/print_command.h"
+#include "editor/color_pane.h"
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
 #include "library/cover_list.h"
@@ -124,8 +125,9 @@ void reset_program_state()
     last_cover_number = 0;
     last_announced_type.clear();
 
-    // editor: the drawing tool state.
+    // editor: the drawing tool state and the colour pane.
     reset_tool_state();
+    reset_color_pane();
 
     // library: the job queue and the catalogue titles.
     queue.clear_rows(1, queue_last_row);

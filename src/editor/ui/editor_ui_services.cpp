@@ -6,6 +6,8 @@
 #include "editor/ui/frm_img_new.h"
 #include "editor/ui/image_open.h"
 #include "editor/ui/image_scan.h"
+#include "editor/ui/color_pane_ui.h"
+#include "editor/ui/frm_img_color.h"
 #include "editor/ui/image_verbs.h"
 #include "editor/ui/image_windows.h"
 #include "editor/ui/tool_palette.h"
@@ -23,7 +25,7 @@ public:
     void setup_image_toolbars() override { ::setup_image_toolbars(); }
     void start_image_tool() override { ::start_image_tool(); }
     void stop_editor_timers() override { ::stop_editor_timers(); }
-    void close_tool_windows() override { ::close_tool_windows(); }
+    void close_tool_windows() override { ::close_tool_windows(); hide_color_picker(); }
     QRect current_option_bar() override { return ::current_option_bar(); }
     void save_image(bool save_as) override { save_active_image(save_as); }
     void export_cover() override { export_active_cover(); }
@@ -32,6 +34,8 @@ public:
     void new_image() override { ::new_image(); }
     void select_scan_source() override { ::select_scan_source(); }
     void acquire_scan() override { ::acquire_scan(); }
+    void set_color_bars() override { ::set_color_bars(); }
+    void load_swatches(const QString& name) override { ::load_swatches(name); }
 };
 
 // "do: report tool": the current tool and the last one chosen by its
@@ -51,5 +55,6 @@ void install_editor_services()
     Provider<EditorProvider>::install(std::make_unique<EditorWindowsProvider>());
     register_tool_verbs();
     register_image_verbs();
+    register_color_verbs();
     install_image_window_ops();
 }

@@ -3,19 +3,25 @@
 #include "app/guarded.h"
 #include "app/language.h"
 #include "editor/active_image_ops.h"
+#include "editor/color_maths.h"
 #include "editor/option_bar_rules.h"
 #include "editor/tool_state.h"
 #include "editor/ui/frm_img_fonts.h"
+#include "editor/ui/frm_img_tool.h"
+#include "editor/ui/image_windows.h"
 #include "editor/ui/tool_palette.h"
 #include "editor/ui/tool_pictures.h"
 #include "mainwindow/look_button.h"
+#include "platform/twips.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -100,23 +106,107 @@ W* place(W* w, int& x, int width, int height)
     return w;
 }
 
+// The text size handed to the active image window: the picture's font
+// takes the size itself, the text box and its measuring label the size at
+// the window's zoom, and the text box takes the label's size.
+void set_text_size(double value)
+{
+    frm_img_tool* w = active_image_window();
+    if (!w)
+        return;
+    w->doc.font.setPointSizeF(value);
+    const double shown = value * w->GetZoomFactor() / 100;
+    QFont text_font = w->TextInput->font();
+    text_font.setPointSizeF(shown);
+    w->TextInput->setFont(text_font);
+    QFont label_font = w->lblTextSize->font();
+    label_font.setPointSizeF(shown);
+    w->lblTextSize->setFont(label_font);
+    w->lblTextSize->adjustSize();
+    w->TextInput->resize(w->lblTextSize->sizeHint());
+}
+
 }  // namespace
 
 frm_img_selector::frm_img_selector(QWidget* parent) : QFrame(parent)
 {
     setObjectName("frm_img_selector");
     setAutoFillBackground(true);
-    resize(150, 30);
+    // Designed in twips: the window 1995 x 435, the track at 60,150
+    // 1875 x 135, the block at 360,60 135 x 315.
+    resize(twips::to_px(1995), twips::to_px(435));
     m_bar = new QWidget(this);
-    m_bar->setObjectName("Bar");
-    m_bar->setGeometry(8, 12, 134, 6);
+    m_bar->setObjectName("ScrollBar");
+    m_bar->setGeometry(twips::to_px(60), twips::to_px(150), twips::to_px(1875), twips::to_px(135));
     m_bar->setAutoFillBackground(true);
     QPalette pal = m_bar->palette();
     pal.setColor(QPalette::Window, LookButton::shadow_color(pal));
     m_bar->setPalette(pal);
     m_block = new SelectorBlock(this);
-    m_block->setGeometry(8, 5, 9, 20);
+    m_block->setGeometry(twips::to_px(360), twips::to_px(60), twips::to_px(135), twips::to_px(315));
+    m_block->installEventFilter(this);
     hide();
+}
+
+bool frm_img_selector::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_block) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            ScrollBlock_MouseDown(static_cast<QMouseEvent*>(event)->position().x());
+            return true;
+        case QEvent::MouseMove:
+            guarded("value selector", [&] { ScrollBlock_MouseMove(static_cast<QMouseEvent*>(event)->position().x()); });
+            return true;
+        case QEvent::MouseButtonRelease:
+            ScrollBlock_MouseUp();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void frm_img_selector::ScrollBlock_MouseDown(double x)
+{
+    m_block_down_x = round_even(x);
+    m_block_dragging = true;
+}
+
+void frm_img_selector::ScrollBlock_MouseMove(double x)
+{
+    if (!m_block_dragging)
+        return;
+    const int c = value_selector::dragged_left(m_block->x(), x, m_block_down_x, m_bar->x(), m_bar->width(),
+                                               m_block->width());
+    m_block->move(c, m_block->y());
+    CalcPos();
+}
+
+void frm_img_selector::ScrollBlock_MouseUp()
+{
+    m_block_dragging = false;
+}
+
+void frm_img_selector::CalcPos()
+{
+    bool ok = false;
+    const int i = tag.toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument("the value selector's tag is no number");
+    if (i < 0 || i >= setting_id::count)
+        throw std::out_of_range("the value selector's tag is no setting");
+    tool_setting& setting = tool_settings[static_cast<std::size_t>(i)];
+    const double value =
+        value_selector::value_at(m_block->x(), m_bar->x(), m_bar->width(), m_block->width(), setting);
+    if (frm_img_toolbar* bars = img_toolbar(); bars && bars->lblSelector(i)) {
+        QLabel* label = bars->lblSelector(i);
+        label->setText(value_caption(value, value_unit(i)));
+    }
+    setting.value = value;
+    if (i == setting_id::text_size)
+        set_text_size(value);
 }
 
 void frm_img_selector::paintEvent(QPaintEvent* event)

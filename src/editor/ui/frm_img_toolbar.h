@@ -19,9 +19,9 @@ class LookButton;
 class QLabel;
 class QTimer;
 
-// The value selector: a bar with a slider block; its tag is the setting
-// entry it edits, in decimal digits. The drag comes with the selector's
-// own work.
+// The value selector: a track with a block dragged along it; its tag is
+// the setting entry it edits, in decimal digits. Every move of the block
+// writes the setting's value (CalcPos).
 class frm_img_selector : public QFrame {
     Q_OBJECT
 
@@ -32,12 +32,27 @@ public:
     QWidget* block() const { return m_block; }
     QString tag;
 
+    // The block's place turned into the value of the setting the tag names:
+    // stored unrounded, shown rounded with its unit in the option bar's
+    // label, and for the text size handed to the active image window's
+    // font. A tag that is no index from 0 to 10 throws.
+    void CalcPos();
+
+    // The pointer on the block, x in pixels of the block.
+    void ScrollBlock_MouseDown(double x);
+    void ScrollBlock_MouseMove(double x);
+    void ScrollBlock_MouseUp();
+    bool block_dragging() const { return m_block_dragging; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* m_bar = nullptr;
     QWidget* m_block = nullptr;
+    bool m_block_dragging = false;
+    int m_block_down_x = 0;
 };
 
 class frm_img_toolbar : public QWidget {

@@ -1,34 +1,34 @@
-#include "mainwindow/swatches.h"
+#include "editor/swatches.h"
 
 #include "app/find_file.h"
 #include "platform/bounded_read.h"
 #include "platform/codec1252.h"
 #include "platform/folders.h"
 
-#include <QFile>
-
-QList<Swatch> parse_swatches(const QString& text)
+SwatchText parse_swatches(const QString& text)
 {
-    QList<Swatch> out;
+    SwatchText out;
+    int number = 0;
     for (QString line : text.split('\n')) {
+        ++number;
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.isEmpty())
             continue;
         const qsizetype blank = line.indexOf(' ');
-        if (blank < 0)
-            continue;
-        bool ok = false;
-        const qlonglong n = line.left(blank).toLongLong(&ok);
-        if (!ok || n < 0 || n > 0xFFFFFF)
-            continue;
-        out.append({QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF)),
-                    line.mid(blank + 1).trimmed()});
+        bool ok = blank > 0;
+        const std::int32_t value = ok ? line.left(blank).toInt(&ok) : 0;
+        const QString name = ok ? line.mid(blank + 1).trimmed() : QString();
+        if (!ok || name.isEmpty()) {
+            out.bad_line = number;
+            break;
+        }
+        out.swatches.append({value, name});
     }
     return out;
 }
 
-std::optional<QList<Swatch>> read_swatch_file(const QString& name)
+std::optional<SwatchText> read_swatch_file(const QString& name)
 {
     if (name.isEmpty() || name.contains('/') || name.contains('\\') || name.startsWith('.'))
         return std::nullopt;
