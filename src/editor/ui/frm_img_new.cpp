@@ -6,7 +6,7 @@
 #include "editor/new_image_presets.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_windows.h"
-#include "editor/working_colors.h"
+#include "editor/color_pane.h"
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
@@ -231,10 +231,9 @@ void frm_img_new::Command1_Click(int index)
             QPainter p(&picture);
             p.drawImage(0, 0, new_image_template(preset->template_number));
         } else {
-            const WorkingColors colours = working_colors();
             picture.fill(Option1[0]->isChecked()   ? QColor(Qt::white)
-                         : Option1[1]->isChecked() ? colours.foreground
-                                                   : colours.background);
+                         : Option1[1]->isChecked() ? foreground_color()
+                                                   : background_color());
         }
         auto* w = new frm_img_tool();
         m_made = w;

@@ -7,7 +7,8 @@
 #include "app/settings.h"
 #include "editor/ui/frm_img_new.h"
 #include "editor/ui/image_windows.h"
-#include "editor/working_colors.h"
+#include "editor/color_pane.h"
+#include "editor/color_maths.h"
 #include "image_ui_fixture.h"
 #include "support/pdf_tools.h"
 
@@ -28,7 +29,6 @@ protected:
     void TearDown() override
     {
         set_new_image_driver(nullptr);
-        set_working_colors_reader(nullptr);
         ImageUiFixture::TearDown();
     }
     QList<frm_img_tool*> windows() const
@@ -155,7 +155,8 @@ TEST_F(NewImage, StartPicturesHaveTheirOwnSizes)
 
 TEST_F(NewImage, CustomPictureIsFilledWithTheChosenColour)
 {
-    set_working_colors_reader([] { return WorkingColors{QColor(200, 30, 40), QColor(10, 120, 220)}; });
+    color_pane().set_box_color(0, color_value::build(200, 30, 40));
+    color_pane().set_box_color(1, color_value::build(10, 120, 220));
     const struct {
         int option;
         QColor colour;
