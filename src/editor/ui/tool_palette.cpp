@@ -288,6 +288,10 @@ void close_tool_windows()
     // buttons agree with the hidden popups.
     g_toolbar->UnClickButton();
     g_toolbar->selector()->hide();
+    if (g_toolbar->fonts_shown())
+        g_toolbar->ShowHideFonts();
+    if (g_toolbar->font_style_shown())
+        g_toolbar->ShowHideFontStyle();
     g_toolbar->fonts()->hide();
     g_toolbar->font_styles()->hide();
 }
