@@ -1,38 +1,12 @@
-// Our PCX reader over arbitrary bytes: no picture larger than the limit it
-// is given, and every picture it reads is written by our encoder and read
-// back the same.
+// Our PCX reader over arbitrary bytes (see picture_codec_fuzz.h).
 
-#include "fuzz_support.h"
+#include "picture_codec_fuzz.h"
 
 #include "platform/gui/picture_codecs.h"
 
-#include <QImage>
-
-#include <cstdint>
-
-namespace {
-
-using fuzz::check;
-
-// Smaller than the program's limit, so that each run stays quick; the
-// check is the same.
-constexpr qint64 k_limit = qint64(16) * 1024 * 1024;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QByteArray bytes = fuzz::bytes_of(data, size);
-    QString error;
-    const QImage image = decode_pcx(bytes, k_limit, &error);
-    if (image.isNull()) {
-        check(!error.isEmpty());
-        return 0;
-    }
-    check(qint64(image.width()) * image.height() * 4 <= k_limit);
-    check(looks_like_pcx(bytes));
-    const QByteArray again = encode_pcx(image);
-    check(!again.isEmpty());
-    check(decode_pcx(again, k_limit) == image);
-    return 0;
+    return fuzz::check_picture_codec(
+        data, size, [](const QByteArray& b, qint64 limit, QString* error) { return decode_pcx(b, limit, error); },
+        [](const QByteArray& b) { return looks_like_pcx(b); }, [](const QImage& i) { return encode_pcx(i); });
 }

@@ -31,14 +31,6 @@ protected:
         set_new_image_driver(nullptr);
         ImageUiFixture::TearDown();
     }
-    QList<frm_img_tool*> windows() const
-    {
-        QList<frm_img_tool*> out;
-        for (QMdiSubWindow* sub : main->mdi()->subWindowList())
-            if (auto* w = qobject_cast<frm_img_tool*>(sub->widget()))
-                out << w;
-        return out;
-    }
     // File > New > Cover in ImgTool with the dialog driven by act.
     void new_image_with(const std::function<void(frm_img_new&)>& act)
     {

@@ -4,6 +4,7 @@
 // The main window and the dialog are kept in the build folder's
 // artifacts/editor.
 
+#include "sane_test_config.h"
 #include "support/env_guard.h"
 #include "support/local_servers.h"
 #include "support/pdf_tools.h"
@@ -116,21 +117,7 @@ protected:
         const QString config = inst->root() + "/sane.d";
         QDir().mkpath(config);
         write_file(config + "/dll.conf", "test\n");
-        write_file(config + "/test.conf", "number_of_devices 2\n"
-                                "mode Gray\n"
-                                "depth 8\n"
-                                "resolution_min 1.0\n"
-                                "resolution_max 1200.0\n"
-                                "resolution_quant 1.0\n"
-                                "resolution 50.0\n"
-                                "test-picture \"Color pattern\"\n"
-                                "geometry_min 0.0\n"
-                                "geometry_max 200.0\n"
-                                "geometry_quant 1.0\n"
-                                "tl_x 0.0\n"
-                                "tl_y 0.0\n"
-                                "br_x 80.0\n"
-                                "br_y 100.0\n");
+        write_file(config + "/test.conf", k_sane_test_backend_conf);
         env.set("SANE_CONFIG_DIR", config);
     }
     void TearDown() override

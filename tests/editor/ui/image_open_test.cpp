@@ -22,14 +22,6 @@ namespace {
 
 class ImageOpen : public ImageUiFixture {
 protected:
-    QList<frm_img_tool*> windows() const
-    {
-        QList<frm_img_tool*> out;
-        for (QMdiSubWindow* sub : main->mdi()->subWindowList())
-            if (auto* w = qobject_cast<frm_img_tool*>(sub->widget()))
-                out << w;
-        return out;
-    }
     bool image_tool_ticked() const
     {
         const QAction* item = main_host().menu_item(QStringLiteral("mnu_view_imgtool"));

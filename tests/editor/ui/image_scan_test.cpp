@@ -11,6 +11,7 @@
 #include "image_ui_fixture.h"
 #include "platform/scan/sane_twain.h"
 #include "platform/scan/twain.h"
+#include "sane_test_config.h"
 #include "support/env_guard.h"
 #include "support/pdf_tools.h"
 
@@ -37,14 +38,6 @@ protected:
         scan::set_twain(nullptr);
         set_scan_source_driver(nullptr);
         ImageUiFixture::TearDown();
-    }
-    QList<frm_img_tool*> windows() const
-    {
-        QList<frm_img_tool*> out;
-        for (QMdiSubWindow* sub : main->mdi()->subWindowList())
-            if (auto* w = qobject_cast<frm_img_tool*>(sub->widget()))
-                out << w;
-        return out;
     }
     void trigger(const char* item)
     {
@@ -198,21 +191,7 @@ protected:
         ImageScan::SetUp();
         config = sane_config_folder();
         write_config({"test"});
-        write_file("test.conf", "number_of_devices 2\n"
-                                "mode Gray\n"
-                                "depth 8\n"
-                                "resolution_min 1.0\n"
-                                "resolution_max 1200.0\n"
-                                "resolution_quant 1.0\n"
-                                "resolution 50.0\n"
-                                "test-picture \"Color pattern\"\n"
-                                "geometry_min 0.0\n"
-                                "geometry_max 200.0\n"
-                                "geometry_quant 1.0\n"
-                                "tl_x 0.0\n"
-                                "tl_y 0.0\n"
-                                "br_x 80.0\n"
-                                "br_y 100.0\n");
+        write_file("test.conf", k_sane_test_backend_conf);
         env.set("SANE_CONFIG_DIR", config);
     }
     void write_file(const QString& name, const QByteArray& bytes) const

@@ -147,3 +147,12 @@ void ImageUiFixture::click(frm_img_tool* w, QPointF at, view_input::Button butto
     w->PaintArea_MouseDown(button, at);
     w->PaintArea_MouseUp(button, at);
 }
+
+QList<frm_img_tool*> ImageUiFixture::windows() const
+{
+    QList<frm_img_tool*> out;
+    for (QMdiSubWindow* sub : main->mdi()->subWindowList())
+        if (auto* w = qobject_cast<frm_img_tool*>(sub->widget()))
+            out << w;
+    return out;
+}

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QList>
 #include <QStringList>
 
 #include <memory>
@@ -35,6 +36,8 @@ protected:
     static QImage quadrants(QSize size);
     // A picture opened as Open in Editor puts it in; events settled.
     frm_img_tool* open(const QImage& picture, const QString& path = QStringLiteral("/pictures/test.png"));
+    // The image windows in the window area, in the area's order.
+    QList<frm_img_tool*> windows() const;
     // Closes a window as its close box does; true when it went.
     bool close(frm_img_tool* window);
     // Runs posted events, deferred deletes included.
