@@ -255,14 +255,14 @@ void draw_line(QImage& picture, double x1, double y1, double x2, double y2, int 
     const double vx = bx - ax;
     const double vy = by - ay;
     const double len2 = vx * vx + vy * vy;
-    paint_where(picture, std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r,
-                colour, [&](int x, int y) {
-                    double t = len2 > 0 ? ((x - ax) * vx + (y - ay) * vy) / len2 : 0.0;
-                    t = std::clamp(t, 0.0, 1.0);
-                    const double dx = x - (ax + t * vx);
-                    const double dy = y - (ay + t * vy);
-                    return dx * dx + dy * dy <= r2;
-                });
+    paint_where(picture, std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r, colour,
+                [&](int x, int y) {
+        double t = len2 > 0 ? ((x - ax) * vx + (y - ay) * vy) / len2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double dx = x - (ax + t * vx);
+        const double dy = y - (ay + t * vy);
+        return dx * dx + dy * dy <= r2;
+    });
 }
 
 void draw_dot(QImage& picture, double x, double y, int width, QRgb colour)
@@ -321,8 +321,7 @@ void ellipse_fill(QImage& picture, const QRect& box, QRgb colour)
                 [&](int x, int y) { return in_ellipse(x - e.cx, y - e.cy, e.a, e.b, true); });
 }
 
-void draw_rectangle(QImage& picture, const QRect& box, ShapeStyle style, int width, QRgb foreground,
-                    QRgb background)
+void draw_rectangle(QImage& picture, const QRect& box, ShapeStyle style, int width, QRgb foreground, QRgb background)
 {
     switch (style) {
     case ShapeStyle::border:
@@ -367,12 +366,17 @@ bool flood_fill(QImage& picture, int x, int y, QRgb colour)
     // Each entry is a pixel of the seed colour to grow a span from; a span
     // fills its row both ways, then leaves one entry per run of the seed
     // colour in the rows above and below it.
+    uchar* const bits = picture.bits();
+    const auto stride = static_cast<std::size_t>(picture.bytesPerLine());
+    const auto line_at = [&](int row) {
+        return reinterpret_cast<QRgb*>(bits + stride * static_cast<std::size_t>(row));
+    };
     std::vector<QPoint> stack;
     stack.emplace_back(x, y);
     while (!stack.empty()) {
         const QPoint p = stack.back();
         stack.pop_back();
-        QRgb* line = row_of(picture, p.y());
+        QRgb* line = line_at(p.y());
         if (line[p.x()] != seed)
             continue;
         int left = p.x();
@@ -385,7 +389,7 @@ bool flood_fill(QImage& picture, int x, int y, QRgb colour)
         for (const int ny : {p.y() - 1, p.y() + 1}) {
             if (ny < 0 || ny >= h)
                 continue;
-            const QRgb* next = row_of(picture, ny);
+            const QRgb* next = line_at(ny);
             bool in_run = false;
             for (int nx = left; nx <= right; ++nx) {
                 const bool match = next[nx] == seed;

@@ -106,10 +106,8 @@ void ellipse_fill(QImage& picture, const QRect& box, QRgb colour);
 // border and fill (inside in the background colour, border width w in the
 // foreground); fill only (inside and a one-pixel border, both foreground,
 // whatever w is).
-void draw_rectangle(QImage& picture, const QRect& box, ShapeStyle style, int width, QRgb foreground,
-                    QRgb background);
-void draw_ellipse(QImage& picture, const QRect& box, ShapeStyle style, int width, QRgb foreground,
-                  QRgb background);
+void draw_rectangle(QImage& picture, const QRect& box, ShapeStyle style, int width, QRgb foreground, QRgb background);
+void draw_ellipse(QImage& picture, const QRect& box, ShapeStyle style, int width, QRgb foreground, QRgb background);
 
 // Fills the area of pixels of exactly the colour at (x, y) that is joined
 // to it through their four side neighbours (diagonal neighbours do not

@@ -67,13 +67,7 @@ TEST_F(Raster, LinesOfWidthsOneToThreeCoverTheirPixelsAndBothEnds)
         {"diagonal 2", 1, 1, 4, 4, 2, {"##....", "###...", ".###..", "..###.", "...##.", "......"}},
         {"horizontal 3", 2, 3, 5, 3, 3, {".......", ".......", ".######", ".######", ".######", "......."}},
         {"vertical 3", 2, 1, 2, 3, 3, {".###.", ".###.", ".###.", ".###.", ".###.", "....."}},
-        {"diagonal 3",
-         1,
-         1,
-         4,
-         4,
-         3,
-         {"###....", "####...", "#####..", ".#####.", "..####.", "...###.", "......."}},
+        {"diagonal 3", 1, 1, 4, 4, 3, {"###....", "####...", "#####..", ".#####.", "..####.", "...###.", "......."}},
     };
     for (const auto& r : rows) {
         QImage picture = blank(static_cast<int>(r.expected[0].size()), static_cast<int>(r.expected.size()));
@@ -428,9 +422,9 @@ TEST_F(Raster, StretchMatchesAPixelByPixelReference)
                     if (from.rect().contains(sx, sy))
                         want = from.pixel(sx, sy);
                 }
-                ASSERT_EQ(to.pixel(x, y), want) << "target " << r.target.x() << "," << r.target.y() << " "
-                                                << r.target.width() << "x" << r.target.height() << " at " << x
-                                                << "," << y;
+                ASSERT_EQ(to.pixel(x, y), want)
+                    << "target " << r.target.x() << "," << r.target.y() << " " << r.target.width() << "x"
+                    << r.target.height() << " at " << x << "," << y;
             }
     }
 }
