@@ -178,6 +178,12 @@ void copy_block(QImage& to, QPoint at, const QImage& from, const QRect& source)
     // then clip the target and cut the source alike.
     if (!drawable(to) || !drawable(from))
         return;
+    if (&to == &from) {
+        // Within one picture the two areas may overlap: copy from a snapshot.
+        const QImage snapshot = from.copy();
+        copy_block(to, at, snapshot, source);
+        return;
+    }
     const QRect src = source.intersected(from.rect());
     if (src.isEmpty())
         return;
@@ -195,6 +201,11 @@ void stretch(QImage& to, const QRect& target, const QImage& from, const QRect& s
 {
     if (target.isEmpty() || source.isEmpty() || !drawable(to) || !drawable(from))
         return;
+    if (&to == &from) {
+        const QImage snapshot = from.copy();
+        stretch(to, target, snapshot, source);
+        return;
+    }
     const QRect drawn = target.intersected(to.rect());
     if (drawn.isEmpty())
         return;
@@ -232,6 +243,11 @@ ViewCopy view_copy(double zoom, int h, int v, QSize viewport, QSize view_inner)
     copy.target = QRect(QPoint(h, v), viewport);
     copy.source = view::visible_source(h, v, viewport, zoom);
     return copy;
+}
+
+bool pen_moved(int x, int y, double cx, double cy)
+{
+    return x + 0.5 < cx || x - 0.5 > cx || y + 0.5 < cy || y - 0.5 > cy;
 }
 
 int pen_width(double setting)

@@ -46,7 +46,7 @@ bool set_pixel(QImage& picture, int x, int y, QRgb colour);
 
 // Copies the source rectangle of `from` to `to` with its top-left at `at`,
 // both pictures clipped: only pixels that exist in both are copied. `to` and
-// `from` must be different pictures.
+// `from` may be the same picture, the two areas overlapping.
 void copy_block(QImage& to, QPoint at, const QImage& from, const QRect& source);
 
 // Nearest-neighbour stretch of the source rectangle of `from` onto the
@@ -54,7 +54,8 @@ void copy_block(QImage& to, QPoint at, const QImage& from, const QRect& source);
 // (sx + (tx - target.x) * source.width / target.width, likewise y), the
 // division rounding down, so an enlargement repeats pixels and a reduction
 // drops them. Target pixels outside `to`, or whose source pixel lies outside
-// `from`, are left as they are. Empty rectangles draw nothing.
+// `from`, are left as they are. Empty rectangles draw nothing. `to` and
+// `from` may be the same picture.
 void stretch(QImage& to, const QRect& target, const QImage& from, const QRect& source);
 
 // How the view is redrawn from the picture at a zoom: a zoom of exactly
@@ -74,6 +75,11 @@ ViewCopy view_copy(double zoom, int h, int v, QSize viewport, QSize view_inner);
 // A pen width from a tool's size setting: rounded, halves to the even
 // neighbour (2.5 gives 2, 3.5 gives 4), and at least 1.
 int pen_width(double setting);
+
+// Whether a pen at the whole pixel (x, y) has left its drawing position
+// (cx, cy): by more than half a pixel in x or in y (exactly half a pixel is
+// no movement). A stroke draws a line when it moved, else a dot.
+bool pen_moved(int x, int y, double cx, double cy);
 
 // A line of the given width from (x1, y1) to (x2, y2). A one-pixel line runs
 // between the two points rounded (halves to even) and sets both ends; a

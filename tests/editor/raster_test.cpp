@@ -94,6 +94,22 @@ TEST_F(Raster, PenWidthsRoundHalvesToEven)
     }
 }
 
+TEST_F(Raster, APenMovesOnlyBeyondHalfAPixel)
+{
+    const struct {
+        int x, y;
+        double cx, cy;
+        bool moved;
+    } rows[] = {
+        {10, 10, 10, 10, false},   {10, 10, 10.5, 10, false},  {10, 10, 9.5, 10, false},    {10, 10, 10.5, 9.5, false},
+        {10, 10, 10.51, 10, true}, {10, 10, 9.49, 10, true},   {10, 10, 10, 10.5001, true}, {10, 10, 10, 9.4999, true},
+        {11, 10, 10, 10, true},    {-3, 4, -3.25, 4.5, false}, {-3, 4, -2.4, 4, true},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(raster::pen_moved(r.x, r.y, r.cx, r.cy), r.moved)
+            << r.x << "," << r.y << " from " << r.cx << "," << r.cy;
+}
+
 TEST_F(Raster, DotsAreDiscsOfTheirDiameter)
 {
     const struct {
@@ -377,6 +393,31 @@ TEST_F(Raster, BlockCopiesAreClippedAtEveryEdge)
                 const QPoint s = QPoint(x, y) - r.at + r.source.topLeft();
                 const bool copied = r.source.contains(s) && from.rect().contains(s);
                 EXPECT_EQ(to.pixel(x, y), copied ? from.pixel(s) : k_black) << r.name << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST_F(Raster, BlockCopyWithinOnePictureReadsTheAreaAsItWas)
+{
+    const QImage original = numbered(6, 6);
+    const struct {
+        const char* name;
+        QPoint at;
+        QRect source;
+    } rows[] = {
+        {"down one", {0, 1}, {0, 0, 6, 4}},
+        {"up one", {0, 0}, {0, 1, 6, 4}},
+        {"right and down", {2, 1}, {0, 0, 4, 4}},
+        {"left and up", {0, 0}, {1, 2, 5, 4}},
+    };
+    for (const auto& r : rows) {
+        QImage picture = original;
+        raster::copy_block(picture, r.at, picture, r.source);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const QPoint s = QPoint(x, y) - r.at + r.source.topLeft();
+                const QRgb want = r.source.contains(s) ? original.pixel(s) : original.pixel(x, y);
+                EXPECT_EQ(picture.pixel(x, y), want) << r.name << " at " << x << "," << y;
             }
     }
 }
