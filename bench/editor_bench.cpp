@@ -6,7 +6,8 @@
 //
 // The raster drawing on the same picture size: a flood fill of the whole
 // picture and of a dense maze of one-pixel corridors (aim: a whole fill
-// under 150 ms), and the nearest stretch of a 1600 x 1000 view at 200 %.
+// under 150 ms), an ellipse over the whole picture, and the nearest stretch
+// of a 1600 x 1000 view at 200 and 110 %.
 
 #include "app/main_window_host.h"
 #include "editor/raster.h"
@@ -156,6 +157,18 @@ void BM_StretchView(benchmark::State& state)
         benchmark::DoNotOptimize(view.constBits());
     }
 }
+// An ellipse inscribed in the whole picture, its border 1 or 100 wide.
+void BM_EllipseBorder(benchmark::State& state)
+{
+    QImage picture(6000, 4000, QImage::Format_RGB32);
+    picture.fill(0xFFFFFFFF);
+    const auto width = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        raster::draw_ellipse(picture, picture.rect(), raster::ShapeStyle::border_and_fill, width, 0xFFFF0000,
+                             0xFF0000FF);
+}
+BENCHMARK(BM_EllipseBorder)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_StretchView)->Arg(200)->Arg(110)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -70,21 +70,71 @@ int band_high(int c, int width)
 }
 
 // Whether (dx, dy) from an ellipse's centre lies inside the ellipse of radii
-// a and b, its rim included. A zero radius is the segment along the other
-// axis; a negative one holds nothing.
-bool in_ellipse(double dx, double dy, double a, double b, bool rim)
+// a and b, its curve included. A zero radius is the segment along the other
+// axis.
+bool in_ellipse(double dx, double dy, double a, double b)
 {
-    if (a < 0 || b < 0)
-        return false;
-    if (a == 0 || b == 0) {
-        if (a == 0 && std::abs(dx) > k_edge)
-            return false;
-        if (b == 0 && std::abs(dy) > k_edge)
-            return false;
+    if (a <= 0 || b <= 0)
         return std::abs(dx) <= a + k_edge && std::abs(dy) <= b + k_edge;
+    return (dx / a) * (dx / a) + (dy / b) * (dy / b) <= 1 + k_edge;
+}
+
+// The root s of F(s) = (n0 / (s + r0))^2 + (z1 / (s + 1))^2 - 1 in
+// Eberly's point-to-ellipse distance, which places the point's foot on the
+// curve. F is convex and falling, and positive at z1 - 1: Newton steps from
+// there climb to the root without passing it.
+double foot_root(double r0, double z0, double z1)
+{
+    const double n0 = r0 * z0;
+    double s = z1 - 1;
+    for (int i = 0; i < 64; ++i) {
+        const double ratio0 = n0 / (s + r0);
+        const double ratio1 = z1 / (s + 1);
+        const double value = ratio0 * ratio0 + ratio1 * ratio1 - 1;
+        if (value <= 0)
+            break;
+        const double slope = -2 * (ratio0 * ratio0 / (s + r0) + ratio1 * ratio1 / (s + 1));
+        const double next = s - value / slope;
+        if (next <= s)
+            break;
+        s = next;
     }
-    const double q = (dx / a) * (dx / a) + (dy / b) * (dy / b);
-    return rim ? q <= 1 + k_edge : q < 1 - k_edge;
+    return s;
+}
+
+// The distance from (dx, dy), taken from an ellipse's centre, to the nearest
+// point of its curve (radii a and b; a zero radius makes it a segment).
+double distance_to_ellipse(double dx, double dy, double a, double b)
+{
+    double y0 = std::abs(dx);
+    double y1 = std::abs(dy);
+    double e0 = a;
+    double e1 = b;
+    if (e0 < e1) {
+        std::swap(e0, e1);
+        std::swap(y0, y1);
+    }
+    if (e1 <= 0)
+        return std::hypot(std::max(0.0, y0 - e0), y1);
+    if (y1 > 0) {
+        if (y0 <= 0)
+            return std::abs(y1 - e1);
+        const double z0 = y0 / e0;
+        const double z1 = y1 / e1;
+        const double g = z0 * z0 + z1 * z1 - 1;
+        if (g == 0)
+            return 0;
+        const double r0 = (e0 / e1) * (e0 / e1);
+        const double s = foot_root(r0, z0, z1);
+        return std::hypot(r0 * y0 / (s + r0) - y0, y1 / (s + 1) - y1);
+    }
+    const double numer0 = e0 * y0;
+    const double denom0 = e0 * e0 - e1 * e1;
+    if (numer0 < denom0) {
+        const double xde0 = numer0 / denom0;
+        return std::hypot(e0 * xde0 - y0, e1 * std::sqrt(1 - xde0 * xde0));
+    }
+    return std::abs(y0 - e0);
 }
 
 struct Ellipse {
@@ -310,31 +360,109 @@ void rectangle_fill(QImage& picture, const QRect& box, QRgb colour)
     fill_span_box(picture, box.left(), box.top(), box.right(), box.bottom(), colour);
 }
 
+namespace {
+
+// Half the width of a row of the ellipse scaled by k, dy from its centre;
+// negative where the row misses it.
+double half_row(const Ellipse& e, double k, double dy)
+{
+    const double b = k * e.b;
+    if (std::abs(dy) > b)
+        return -1;
+    if (b <= 0)
+        return k * e.a;
+    const double t = dy / b;
+    return k * e.a * std::sqrt(std::max(0.0, 1 - t * t));
+}
+
+// Calls row(y) for each picture row from top to bottom.
+template <typename Row>
+void each_row(const QImage& picture, double top, double bottom, Row row)
+{
+    const int y0 = std::max(0, static_cast<int>(std::floor(top)));
+    const int y1 = std::min(picture.height() - 1, static_cast<int>(std::ceil(bottom)));
+    for (int y = y0; y <= y1; ++y)
+        row(y);
+}
+
+// The ring of pixels whose centres lie within width / 2 of the ellipse's
+// curve. Only pixels near the curve are measured: a point on the ellipse
+// scaled by k lies at least |k - 1| times the smaller radius from the
+// curve, so each row is measured between the rows of the ellipses scaled to
+// either side of the ring.
+void ring(QImage& picture, const Ellipse& e, int width, QRgb colour)
+{
+    if (!drawable(picture))
+        return;
+    const double half = width / 2.0;
+    const double small = std::min(e.a, e.b);
+    const double k_out = small > 0 ? 1 + (half + 1) / small : 0;
+    const double k_in = small > 0 ? 1 - (half + 1) / small : 0;
+    const double reach = std::max(e.a, e.b) + half + 1;
+    each_row(picture, e.cy - reach, e.cy + reach, [&](int y) {
+        const double dy = y - e.cy;
+        double outer = k_out > 0 ? half_row(e, k_out, dy) : reach;
+        if (outer < 0)
+            return;
+        outer = std::min(outer, reach);
+        const double inner = k_in > 0 ? half_row(e, k_in, dy) : -1;
+        QRgb* line = row_of(picture, y);
+        const auto measure = [&](double from, double to) {
+            const int x0 = std::max(0, static_cast<int>(std::floor(from)));
+            const int x1 = std::min(picture.width() - 1, static_cast<int>(std::ceil(to)));
+            for (int x = x0; x <= x1; ++x)
+                if (distance_to_ellipse(x - e.cx, dy, e.a, e.b) <= half + k_edge)
+                    line[x] = colour;
+        };
+        if (inner <= 0) {
+            measure(e.cx - outer, e.cx + outer);
+        } else {
+            measure(e.cx - outer, e.cx - inner);
+            measure(e.cx + inner, e.cx + outer);
+        }
+    });
+}
+
+void solid(QImage& picture, const Ellipse& e, QRgb colour)
+{
+    if (!drawable(picture))
+        return;
+    each_row(picture, e.cy - e.b, e.cy + e.b, [&](int y) {
+        const double dy = y - e.cy;
+        const double half = half_row(e, 1, dy);
+        if (half < 0 && !in_ellipse(0, dy, e.a, e.b))
+            return;
+        // The row's run, its ends settled by the inclusive test itself.
+        int x0 = static_cast<int>(std::floor(e.cx - std::max(half, 0.0))) - 1;
+        int x1 = static_cast<int>(std::ceil(e.cx + std::max(half, 0.0))) + 1;
+        while (x0 <= x1 && !in_ellipse(x0 - e.cx, dy, e.a, e.b))
+            ++x0;
+        while (x1 >= x0 && !in_ellipse(x1 - e.cx, dy, e.a, e.b))
+            --x1;
+        fill_span_box(picture, x0, y, x1, y, colour);
+    });
+}
+
+// An even border lies half a pixel up and left, and so does a fill under it.
+Ellipse shifted(const QRect& box, int width)
+{
+    Ellipse e = inscribed(box);
+    e.cx -= even_shift(width);
+    e.cy -= even_shift(width);
+    return e;
+}
+
+}  // namespace
+
 void ellipse_border(QImage& picture, const QRect& box, int width, QRgb colour)
 {
     width = std::max(width, 1);
-    Ellipse e = inscribed(box);
-    const double shift = even_shift(width);
-    e.cx -= shift;
-    e.cy -= shift;
-    const double half = width / 2.0;
-    const double oa = e.a + half;
-    const double ob = e.b + half;
-    const double ia = e.a - half;
-    const double ib = e.b - half;
-    const bool hollow = ia > 0 && ib > 0;
-    paint_where(picture, e.cx - oa, e.cy - ob, e.cx + oa, e.cy + ob, colour, [&](int x, int y) {
-        const double dx = x - e.cx;
-        const double dy = y - e.cy;
-        return in_ellipse(dx, dy, oa, ob, true) && !(hollow && in_ellipse(dx, dy, ia, ib, false));
-    });
+    ring(picture, shifted(box, width), width, colour);
 }
 
 void ellipse_fill(QImage& picture, const QRect& box, QRgb colour)
 {
-    const Ellipse e = inscribed(box);
-    paint_where(picture, e.cx - e.a, e.cy - e.b, e.cx + e.a, e.cy + e.b, colour,
-                [&](int x, int y) { return in_ellipse(x - e.cx, y - e.cy, e.a, e.b, true); });
+    solid(picture, inscribed(box), colour);
 }
 
 void draw_rectangle(QImage& picture, const QRect& box, ShapeStyle style, int width, QRgb foreground, QRgb background)
@@ -361,8 +489,9 @@ void draw_ellipse(QImage& picture, const QRect& box, ShapeStyle style, int width
         ellipse_border(picture, box, width, foreground);
         break;
     case ShapeStyle::border_and_fill:
-        ellipse_fill(picture, box, background);
-        ellipse_border(picture, box, width, foreground);
+        width = std::max(width, 1);
+        solid(picture, shifted(box, width), background);
+        ring(picture, shifted(box, width), width, foreground);
         break;
     case ShapeStyle::fill:
         ellipse_fill(picture, box, foreground);

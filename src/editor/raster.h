@@ -95,10 +95,11 @@ void draw_dot(QImage& picture, double x, double y, int width, QRgb colour);
 // top the smaller coordinates, right and bottom (inclusive) the larger.
 QRect box_between(QPoint a, QPoint b);
 
-// Shapes. A box's outline runs through the centres of its corner pixels
-// (both given as inclusive corners of `box`); the ellipse is the one
-// inscribed in that outline. The border of width w is centred on the
-// outline, so half of a wide border lies outside the box (a rectangle's
+// Shapes. A box (as box_between gives it) has an outline through the
+// centres of its corner pixels; the ellipse is the one inscribed in that
+// outline. The border of width w covers the pixels whose centres lie within
+// w / 2 of the outline (an even width laid half a pixel up and left, as a
+// line's), so it is centred on the outline, so half of a wide border lies outside the box (a rectangle's
 // border has square corners); the fill covers
 // everything inside the outline, and the border is laid over it.
 enum class ShapeStyle { border = 0, border_and_fill = 1, fill = 2 };

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,67 @@ TEST_F(Raster, EllipsesAreInscribedInTheirBox)
         raster::draw_ellipse(picture, r.box, r.style, r.width, k_white, k_blue);
         EXPECT_EQ(art(picture), r.expected) << r.name;
     }
+}
+
+TEST_F(Raster, TheFillNeverShowsOutsideItsBorder)
+{
+    // Odd and even widths on round, flat and tall boxes: every fill pixel's
+    // side neighbours are fill or border, never the ground around the shape.
+    const QRect boxes[] = {QRect(QPoint(8, 8), QPoint(20, 20)), QRect(QPoint(6, 10), QPoint(23, 15)),
+                           QRect(QPoint(12, 5), QPoint(15, 24)), QRect(QPoint(9, 9), QPoint(18, 19))};
+    for (const QRect& box : boxes)
+        for (int width = 1; width <= 6; ++width)
+            for (const bool ellipse : {false, true}) {
+                QImage picture = blank(30, 30);
+                ellipse
+                    ? raster::draw_ellipse(picture, box, raster::ShapeStyle::border_and_fill, width, k_white, k_blue)
+                    : raster::draw_rectangle(picture, box, raster::ShapeStyle::border_and_fill, width, k_white, k_blue);
+                int leaks = 0;
+                for (int y = 1; y < 29; ++y)
+                    for (int x = 1; x < 29; ++x)
+                        if (picture.pixel(x, y) == k_blue)
+                            for (const QPoint n :
+                                 {QPoint(x - 1, y), QPoint(x + 1, y), QPoint(x, y - 1), QPoint(x, y + 1)})
+                                leaks += picture.pixel(n) == k_black ? 1 : 0;
+                EXPECT_EQ(leaks, 0) << (ellipse ? "ellipse " : "rectangle ") << box.x() << "," << box.y() << " "
+                                    << box.width() << "x" << box.height() << " width " << width;
+            }
+}
+
+TEST_F(Raster, EllipseBordersHoldThePixelsNearTheCurve)
+{
+    // Against the curve sampled densely: a pixel is in the border when its
+    // centre lies within width / 2 of a sample (even widths half a pixel up
+    // and left). Pixels within a hair of the edge are not judged.
+    const QRect boxes[] = {QRect(QPoint(3, 3), QPoint(26, 26)), QRect(QPoint(2, 11), QPoint(27, 17)),
+                           QRect(QPoint(13, 1), QPoint(15, 28)), QRect(QPoint(4, 6), QPoint(21, 25)),
+                           QRect(QPoint(10, 14), QPoint(19, 14))};
+    const double pi = std::acos(-1.0);
+    for (const QRect& box : boxes)
+        for (const int width : {1, 2, 3, 4, 7}) {
+            QImage picture = blank(30, 30);
+            raster::ellipse_border(picture, box, width, k_white);
+            const double shift = width % 2 == 0 ? 0.5 : 0.0;
+            const double cx = (box.left() + box.right()) / 2.0 - shift;
+            const double cy = (box.top() + box.bottom()) / 2.0 - shift;
+            const double a = (box.right() - box.left()) / 2.0;
+            const double b = (box.bottom() - box.top()) / 2.0;
+            std::vector<QPointF> samples;
+            samples.reserve(3000);
+            for (int i = 0; i < 3000; ++i)
+                samples.emplace_back(cx + a * std::cos(2 * pi * i / 3000), cy + b * std::sin(2 * pi * i / 3000));
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 30; ++x) {
+                    double nearest = 1e9;
+                    for (const QPointF& p : samples)
+                        nearest = std::min(nearest, std::hypot(p.x() - x, p.y() - y));
+                    if (std::abs(nearest - width / 2.0) < 2e-3)
+                        continue;
+                    EXPECT_EQ(picture.pixel(x, y) == k_white, nearest < width / 2.0)
+                        << "box " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << " width "
+                        << width << " at " << x << "," << y;
+                }
+        }
 }
 
 TEST_F(Raster, EveryDragDirectionGivesTheSameShape)
