@@ -6,8 +6,8 @@
 //
 // The raster drawing on the same picture size: a flood fill of the whole
 // picture and of a dense maze of one-pixel corridors (aim: a whole fill
-// under 150 ms), an ellipse over the whole picture, and the nearest stretch
-// of a 1600 x 1000 view at 200 and 110 %.
+// under 150 ms), an ellipse and a wide line over the whole picture, and the
+// nearest stretch of a 1600 x 1000 view at 200 and 110 %.
 
 #include "app/main_window_host.h"
 #include "editor/raster.h"
@@ -168,6 +168,16 @@ void BM_EllipseBorder(benchmark::State& state)
                              0xFF0000FF);
 }
 BENCHMARK(BM_EllipseBorder)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A pen line of width 100 across the whole picture, corner to corner.
+void BM_WideLine(benchmark::State& state)
+{
+    QImage picture(6000, 4000, QImage::Format_RGB32);
+    picture.fill(0xFFFFFFFF);
+    for (auto _ : state)
+        raster::draw_line(picture, 0, 0, 5999, 3999, 100, 0xFFFF0000);
+}
+BENCHMARK(BM_WideLine)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_StretchView)->Arg(200)->Arg(110)->Unit(benchmark::kMillisecond);
 

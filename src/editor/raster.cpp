@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace raster {
@@ -150,27 +152,14 @@ Ellipse inscribed(const QRect& box)
             (box.bottom() - box.top()) / 2.0};
 }
 
-// Sets every pixel of the clipped bounding box [x0, x1] x [y0, y1] for which
-// `inside(x, y)` holds.
-template <typename Inside>
-void paint_where(QImage& picture, double x0, double y0, double x1, double y1, QRgb colour, Inside inside)
+// Calls row(y) for each picture row from top to bottom.
+template <typename Row>
+void each_row(const QImage& picture, double top, double bottom, Row row)
 {
-    if (!drawable(picture))
-        return;
-    const int left = std::max(0, static_cast<int>(std::floor(x0)));
-    const int top = std::max(0, static_cast<int>(std::floor(y0)));
-    const int right = std::min(picture.width() - 1, static_cast<int>(std::ceil(x1)));
-    const int bottom = std::min(picture.height() - 1, static_cast<int>(std::ceil(y1)));
-    for (int y = top; y <= bottom; ++y) {
-        QRgb* line = nullptr;
-        for (int x = left; x <= right; ++x) {
-            if (!inside(x, y))
-                continue;
-            if (line == nullptr)
-                line = row_of(picture, y);
-            line[x] = colour;
-        }
-    }
+    const int y0 = std::max(0, static_cast<int>(std::floor(top)));
+    const int y1 = std::min(picture.height() - 1, static_cast<int>(std::ceil(bottom)));
+    for (int y = y0; y <= y1; ++y)
+        row(y);
 }
 
 void bresenham(QImage& picture, int x1, int y1, int x2, int y2, QRgb colour)
@@ -321,13 +310,68 @@ void draw_line(QImage& picture, double x1, double y1, double x2, double y2, int 
     const double vx = bx - ax;
     const double vy = by - ay;
     const double len2 = vx * vx + vy * vy;
-    paint_where(picture, std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r, std::max(ay, by) + r, colour,
-                [&](int x, int y) {
+    const auto within = [&](int x, int y) {
         double t = len2 > 0 ? ((x - ax) * vx + (y - ay) * vy) / len2 : 0.0;
         t = std::clamp(t, 0.0, 1.0);
         const double dx = x - (ax + t * vx);
         const double dy = y - (ay + t * vy);
         return dx * dx + dy * dy <= r2;
+    };
+    if (!drawable(picture))
+        return;
+    // The stroke is convex: each row meets it in one run, which lies inside
+    // the hull of the row's runs through the two end discs and the band
+    // between them. Only the pixels of that hull (and one either side) are
+    // measured.
+    const double len = std::sqrt(len2);
+    each_row(picture, std::min(ay, by) - r, std::max(ay, by) + r, [&](int y) {
+        double lo = std::numeric_limits<double>::infinity();
+        double hi = -lo;
+        const auto take = [&](double a, double b) {
+            lo = std::min(lo, std::min(a, b));
+            hi = std::max(hi, std::max(a, b));
+        };
+        for (const auto& [cx, cy] : {std::pair(ax, ay), std::pair(bx, by)}) {
+            const double dy = y - cy;
+            if (std::abs(dy) <= r)
+                take(cx - std::sqrt(r * r - dy * dy), cx + std::sqrt(r * r - dy * dy));
+        }
+        if (len2 > 0) {
+            // Along the segment: 0 <= (p - a) . v <= |v|^2; across it:
+            // |(p - a) x v| <= r |v|. Each bounds x on this row unless its
+            // direction is level with the row.
+            double from = -std::numeric_limits<double>::infinity();
+            double to = -from;
+            const double along = (y - ay) * vy;
+            const double across = (y - ay) * vx;
+            bool meets = true;
+            if (vx != 0) {
+                const double p = ax - along / vx;
+                const double q = ax + (len2 - along) / vx;
+                from = std::max(from, std::min(p, q));
+                to = std::min(to, std::max(p, q));
+            } else {
+                meets = along >= 0 && along <= len2;
+            }
+            if (vy != 0) {
+                const double p = ax + (across - r * len) / vy;
+                const double q = ax + (across + r * len) / vy;
+                from = std::max(from, std::min(p, q));
+                to = std::min(to, std::max(p, q));
+            } else {
+                meets = meets && std::abs(across) <= r * len;
+            }
+            if (meets && from <= to)
+                take(from, to);
+        }
+        if (lo > hi)
+            return;
+        const int x0 = std::max(0, static_cast<int>(std::floor(lo)) - 1);
+        const int x1 = std::min(picture.width() - 1, static_cast<int>(std::ceil(hi)) + 1);
+        QRgb* line = row_of(picture, y);
+        for (int x = x0; x <= x1; ++x)
+            if (within(x, y))
+                line[x] = colour;
     });
 }
 
@@ -375,15 +419,6 @@ double half_row(const Ellipse& e, double k, double dy)
     return k * e.a * std::sqrt(std::max(0.0, 1 - t * t));
 }
 
-// Calls row(y) for each picture row from top to bottom.
-template <typename Row>
-void each_row(const QImage& picture, double top, double bottom, Row row)
-{
-    const int y0 = std::max(0, static_cast<int>(std::floor(top)));
-    const int y1 = std::min(picture.height() - 1, static_cast<int>(std::ceil(bottom)));
-    for (int y = y0; y <= y1; ++y)
-        row(y);
-}
 
 // The ring of pixels whose centres lie within width / 2 of the ellipse's
 // curve. Only pixels near the curve are measured: a point on the ellipse

@@ -78,6 +78,39 @@ TEST_F(Raster, LinesOfWidthsOneToThreeCoverTheirPixelsAndBothEnds)
     }
 }
 
+TEST_F(Raster, WideLinesHoldEveryPixelNearTheSegment)
+{
+    // Against the distance to the segment measured for every pixel (even
+    // widths half a pixel up and left), on lines of every slope, with
+    // fractional and off-picture ends.
+    const struct {
+        double x1, y1, x2, y2;
+    } lines[] = {
+        {3, 4, 26, 9},    {3, 4, 8, 26},      {25, 2, 4, 27},           {14.3, 15.7, 14.6, 15.2},
+        {-6, 10, 40, 13}, {12, -8, 15, 45},   {2.5, 2.5, 27.5, 27.5},   {20, 5, 20, 25},
+        {5, 20, 25, 20},  {-10, -10, 45, 30}, {9.49, 3.51, 9.49, 3.51},
+    };
+    for (const auto& l : lines)
+        for (const int width : {2, 3, 4, 5, 8, 13}) {
+            QImage picture = blank(30, 30);
+            raster::draw_line(picture, l.x1, l.y1, l.x2, l.y2, width, k_white);
+            const double shift = width % 2 == 0 ? 0.5 : 0.0;
+            const double ax = l.x1 - shift, ay = l.y1 - shift, bx = l.x2 - shift, by = l.y2 - shift;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 30; ++x) {
+                    const double vx = bx - ax, vy = by - ay;
+                    const double len2 = vx * vx + vy * vy;
+                    const double t = len2 == 0 ? 0 : std::clamp(((x - ax) * vx + (y - ay) * vy) / len2, 0.0, 1.0);
+                    const double d = std::hypot(x - ax - t * vx, y - ay - t * vy);
+                    if (std::abs(d - width / 2.0) < 1e-6)
+                        continue;
+                    EXPECT_EQ(picture.pixel(x, y) == k_white, d < width / 2.0)
+                        << l.x1 << "," << l.y1 << " to " << l.x2 << "," << l.y2 << " width " << width << " at " << x
+                        << "," << y;
+                }
+        }
+}
+
 TEST_F(Raster, PenWidthsRoundHalvesToEven)
 {
     const struct {
