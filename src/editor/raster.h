@@ -97,11 +97,13 @@ QRect box_between(QPoint a, QPoint b);
 
 // Shapes. A box (as box_between gives it) has an outline through the
 // centres of its corner pixels; the ellipse is the one inscribed in that
-// outline. The border of width w covers the pixels whose centres lie within
-// w / 2 of the outline (an even width laid half a pixel up and left, as a
-// line's), so it is centred on the outline, so half of a wide border lies outside the box (a rectangle's
-// border has square corners); the fill covers
-// everything inside the outline, and the border is laid over it.
+// outline. A border of width w is centred on the outline, so half of a wide
+// border lies outside the box: the ellipse's covers the pixels whose
+// centres lie within w / 2 of its curve, the rectangle's a band w pixels
+// wide along each side, with square corners. An even width lies half a
+// pixel up and left, as a line's does. The fill covers everything inside
+// the outline (under an even border, inside the border's own outline), and
+// the border is laid over it.
 enum class ShapeStyle { border = 0, border_and_fill = 1, fill = 2 };
 
 void rectangle_border(QImage& picture, const QRect& box, int width, QRgb colour);
