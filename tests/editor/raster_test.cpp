@@ -210,6 +210,33 @@ TEST_F(Raster, RectangleBordersAreCentredOnTheOutline)
     }
 }
 
+TEST_F(Raster, BorderWidthsFromTheSettingRoundHalvesToEven)
+{
+    // Counted down the middle column through the top side: the band is the
+    // rounded width, half of it above the box's top row.
+    const struct {
+        double setting;
+        int rows;
+    } settings[] = {{37.5, 38}, {36.5, 36}, {3, 3}};
+    const QRect box(QPoint(60, 60), QPoint(260, 220));
+    for (const auto& r : settings)
+        for (const bool ellipse : {false, true}) {
+            QImage picture = blank(320, 280);
+            const int width = raster::pen_width(r.setting);
+            ellipse ? raster::ellipse_border(picture, box, width, k_white)
+                    : raster::rectangle_border(picture, box, width, k_white);
+            int first = -1;
+            int covered = 0;
+            for (int y = 0; y < 140; ++y)
+                if (picture.pixel(160, y) == k_white) {
+                    first = first < 0 ? y : first;
+                    ++covered;
+                }
+            EXPECT_EQ(covered, r.rows) << r.setting << (ellipse ? " ellipse" : " rectangle");
+            EXPECT_EQ(first, 60 - r.rows / 2) << r.setting << (ellipse ? " ellipse" : " rectangle");
+        }
+}
+
 TEST_F(Raster, BorderOnlyLeavesTheInsideUntouched)
 {
     QImage picture = blank(12, 12, k_red);
