@@ -3,8 +3,14 @@
 // composes the view's picture, stretches the part under the viewport (a
 // one-to-one copy at 100 %) and paints the viewport. Aim: under 16 ms (one
 // frame at 60 Hz).
+//
+// The raster drawing on the same picture size: a flood fill of the whole
+// picture and of a dense maze of one-pixel corridors (aim: a whole fill
+// under 150 ms), an ellipse and a wide line over the whole picture, and the
+// nearest stretch of a 1600 x 1000 view at 200 and 110 %.
 
 #include "app/main_window_host.h"
+#include "editor/raster.h"
 #include "editor/ui/frm_img_tool.h"
 
 #include <benchmark/benchmark.h>
@@ -87,6 +93,93 @@ void BM_ScrollStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond);
+
+// A maze of one-pixel corridors on a 2-pixel grid: every cell at even (x, y)
+// is open and joins its right or its lower neighbour (a fixed hash decides),
+// which ties all cells into one tree of winding corridors.
+QImage maze_picture(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(0xFF000000);
+    for (int y = 0; y < h; y += 2) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        auto* below = y + 1 < h ? reinterpret_cast<QRgb*>(image.scanLine(y + 1)) : nullptr;
+        for (int x = 0; x < w; x += 2) {
+            line[x] = 0xFFFFFFFF;
+            const unsigned hash = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
+            const bool right = x + 2 < w && (below == nullptr || y + 2 >= h || (hash >> 7) % 2 == 0);
+            if (right)
+                line[x + 1] = 0xFFFFFFFF;
+            else if (below != nullptr && y + 2 < h)
+                below[x] = 0xFFFFFFFF;
+        }
+    }
+    return image;
+}
+
+// Each run fills the same area again in the other colour, so every run
+// changes all of it.
+void fill_back_and_forth(benchmark::State& state, QImage picture)
+{
+    const QRgb colours[] = {0xFFFF0000, 0xFF0000FF};
+    raster::flood_fill(picture, 0, 0, colours[1]);
+    int run = 0;
+    for (auto _ : state) {
+        if (!raster::flood_fill(picture, 0, 0, colours[run++ % 2])) {
+            state.SkipWithError("the fill changed nothing");
+            return;
+        }
+    }
+}
+
+void BM_FloodFillWhole(benchmark::State& state)
+{
+    QImage picture(6000, 4000, QImage::Format_RGB32);
+    picture.fill(0xFFFFFFFF);
+    fill_back_and_forth(state, picture);
+}
+BENCHMARK(BM_FloodFillWhole)->Unit(benchmark::kMillisecond);
+
+void BM_FloodFillMaze(benchmark::State& state)
+{
+    fill_back_and_forth(state, maze_picture(6000, 4000));
+}
+BENCHMARK(BM_FloodFillMaze)->Unit(benchmark::kMillisecond);
+
+void BM_StretchView(benchmark::State& state)
+{
+    static const QImage picture = detailed_picture(6000, 4000);
+    const double zoom = static_cast<double>(state.range(0));
+    QImage view(1600, 1000, QImage::Format_RGB32);
+    const raster::ViewCopy copy = raster::view_copy(zoom, 0, 0, view.size(), view.size());
+    for (auto _ : state) {
+        raster::stretch(view, copy.target, picture, copy.source);
+        benchmark::DoNotOptimize(view.constBits());
+    }
+}
+// An ellipse inscribed in the whole picture, its border 1 or 100 wide.
+void BM_EllipseBorder(benchmark::State& state)
+{
+    QImage picture(6000, 4000, QImage::Format_RGB32);
+    picture.fill(0xFFFFFFFF);
+    const auto width = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        raster::draw_ellipse(picture, picture.rect(), raster::ShapeStyle::border_and_fill, width, 0xFFFF0000,
+                             0xFF0000FF);
+}
+BENCHMARK(BM_EllipseBorder)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A pen line of width 100 across the whole picture, corner to corner.
+void BM_WideLine(benchmark::State& state)
+{
+    QImage picture(6000, 4000, QImage::Format_RGB32);
+    picture.fill(0xFFFFFFFF);
+    for (auto _ : state)
+        raster::draw_line(picture, 0, 0, 5999, 3999, 100, 0xFFFF0000);
+}
+BENCHMARK(BM_WideLine)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_StretchView)->Arg(200)->Arg(110)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
