@@ -7,8 +7,9 @@
 // Pictures: every function draws into QImage::Format_RGB32 or
 // Format_ARGB32 and reads either of them; a picture in any other format is
 // converted to Format_RGB32 first by as_drawable (the callers do it once,
-// where a picture enters the editor). Colours are QRgb values, written as
-// they are; a colour value 0x00BBGGRR goes through color_value::to_rgb.
+// where a picture enters the editor). A picture without 32-bit pixels is
+// left as it is and reads as having none. Colours are QRgb values, written
+// as they are; a colour value 0x00BBGGRR goes through color_value::to_rgb.
 // Whatever lies outside a picture is clipped: nothing is written there and
 // nothing read there counts.
 //
@@ -91,7 +92,8 @@ QRect box_between(QPoint a, QPoint b);
 // Shapes. A box's outline runs through the centres of its corner pixels
 // (both given as inclusive corners of `box`); the ellipse is the one
 // inscribed in that outline. The border of width w is centred on the
-// outline, so half of a wide border lies outside the box; the fill covers
+// outline, so half of a wide border lies outside the box (a rectangle's
+// border has square corners); the fill covers
 // everything inside the outline, and the border is laid over it.
 enum class ShapeStyle { border = 0, border_and_fill = 1, fill = 2 };
 
