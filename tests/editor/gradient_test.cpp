@@ -192,8 +192,14 @@ TEST_F(Gradient, RampMatchesItsReviewedPicture)
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 40; ++x)
             EXPECT_LE(channel_distance(picture.pixel(x, y), golden.pixel(x, y)), 1) << x << ", " << y;
-    EXPECT_EQ(picture.pixel(1, 5), qRgb(0, 0, 255));
-    EXPECT_EQ(picture.pixel(38, 5), qRgb(0, 0, 255));
+    // The 3-pixel bands reach one column either side of the press and end
+    // points; the columns past that keep their blue.
+    for (int y = 0; y < 10; ++y) {
+        EXPECT_EQ(picture.pixel(3, y), qRgb(0, 0, 255)) << y;
+        EXPECT_EQ(picture.pixel(4, y), qRgb(0, 0, 0)) << y;
+        EXPECT_EQ(picture.pixel(36, y), qRgb(255, 255, 255)) << y;
+        EXPECT_EQ(picture.pixel(37, y), qRgb(0, 0, 255)) << y;
+    }
 }
 
 TEST_F(Gradient, RampOnASelectionLandsWhereItWouldOnThePicture)
