@@ -2,6 +2,7 @@
 // the blend, and stamps laid on small pictures, bit for bit.
 
 #include "editor/color_maths.h"
+#include "editor/tool_state.h"
 #include "editor/tools/airbrush.h"
 #include "support/program_state.h"
 
@@ -182,6 +183,27 @@ TEST_F(Airbrush, SoftBrushAtItsStartValuesLightens)
     const int greys[] = {4, 4, 4, 3, 3, 2, 2, 1, 1, 0, 0};
     for (int dx = 0; dx <= 10; ++dx)
         EXPECT_EQ(image.pixel(15 + dx, 15), qRgb(greys[dx], greys[dx], greys[dx])) << dx;
+}
+
+TEST_F(Airbrush, StartSettingsGiveTheWorkedValues)
+{
+    // The settings table as the program starts: the airbrush at pressure 50
+    // and size 10, the soft brush, which no control edits, at strength 50
+    // and size 10.
+    const auto setting = [](int entry) { return default_tool_setting(entry).value; };
+    QImage air = black(21, 21);
+    airbrush::airbrush_stamp(air, 10, 10, airbrush::stamp_for(setting(setting_id::airbrush_size)),
+                             setting(setting_id::airbrush_pressure), red);
+    QImage soft = black(21, 21);
+    airbrush::soft_brush_stamp(soft, 10, 10, airbrush::stamp_for(setting(setting_id::brush_size)),
+                               setting(setting_id::brush_strength));
+    const int reds[] = {34, 26, 17, 8, 0};
+    const int greys[] = {4, 3, 2, 1, 0};
+    for (int ring = 1; ring <= 5; ++ring) {
+        const int x = 10 + 2 * ring;  // on ring `ring`'s radius
+        EXPECT_EQ(air.pixel(x, 10), qRgb(reds[ring - 1], 0, 0)) << "ring " << ring;
+        EXPECT_EQ(soft.pixel(x, 10), qRgb(greys[ring - 1], greys[ring - 1], greys[ring - 1])) << "ring " << ring;
+    }
 }
 
 TEST_F(Airbrush, StampNearTheEdgeIsClipped)
