@@ -117,6 +117,33 @@ TEST_F(Gradient, DragRightPaintsVerticalBandsStepByStep)
     EXPECT_EQ(bands.back().color, step_back);
 }
 
+TEST_F(Gradient, DragUpPaintsBandsUpwards)
+{
+    // From (20, 30) up to (20, 20) on a 40 x 40 picture: the bands reach the
+    // press point's farthest corner (about 36 pixels) to either side. With
+    // pi taken as 3.14159265358979 the cosine of 90 degrees is a little
+    // above 0, so the start segment leans the least bit: its left end lies a
+    // hair above the press row and its right end a hair below. At the half
+    // steps that tips the rounding: the left end goes up, the right end
+    // stays, and the skipped bands are the whole steps.
+    const gradient::Guide guide = gradient::drag_guide(QPointF(20, 30), QPoint(20, 20), 40, 40, 100);
+    EXPECT_EQ(guide.angle, 90);
+    const QList<gradient::Band> bands = gradient::release_bands(guide, 100, 40, color_value::black, step_back);
+    const struct {
+        int left_y;
+        int right_y;
+        int step;
+    } rows[] = {{30, 30, 0}, {29, 30, 0}, {28, 29, 2}, {27, 28, 2}, {26, 27, 4}, {25, 26, 4},
+                {24, 25, 6}, {23, 24, 6}, {22, 23, 8}, {21, 22, 8}, {20, 21, 10}};
+    ASSERT_EQ(bands.size(), std::size(rows));
+    for (std::size_t n = 0; n < std::size(rows); ++n) {
+        const gradient::Band& b = bands[static_cast<qsizetype>(n)];
+        EXPECT_EQ(b.a, QPoint(-16, rows[n].left_y)) << n;
+        EXPECT_EQ(b.b, QPoint(56, rows[n].right_y)) << n;
+        EXPECT_EQ(color_value::split(b.color).red, rows[n].step) << "band " << n;
+    }
+}
+
 TEST_F(Gradient, ZoomedDragGivesTheSameBands)
 {
     const auto at100 = gradient::release_bands(gradient::drag_guide(QPointF(5, 5), QPoint(15, 5), 40, 10, 100), 100,

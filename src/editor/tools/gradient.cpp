@@ -75,8 +75,8 @@ Guide drag_guide(QPointF press, QPoint current, int picture_width, int picture_h
     g.angle = drag_angle(rounded(g.line.x1()), rounded(g.line.y1()), rounded(g.line.x2()), rounded(g.line.y2()));
 
     double reach = 0;
-    for (const QPointF corner : {QPointF(0, 0), QPointF(picture_width, 0), QPointF(0, picture_height),
-                                 QPointF(picture_width, picture_height)})
+    for (const QPointF corner :
+         {QPointF(0, 0), QPointF(picture_width, 0), QPointF(0, picture_height), QPointF(picture_width, picture_height)})
         reach = std::max(reach, std::hypot(corner.x() - press.x(), corner.y() - press.y()));
 
     const double r = g.angle * pi / 180;

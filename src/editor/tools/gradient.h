@@ -60,8 +60,7 @@ struct Band {
 // band drawn skipped, as is one lying wholly more than 4 pixels left or
 // right of a picture picture_width wide. Band i's colour is step_color of
 // the length rounded and i rounded.
-QList<Band> release_bands(const Guide& guide, double zoom, int picture_width, std::int32_t fore,
-                          std::int32_t back);
+QList<Band> release_bands(const Guide& guide, double zoom, int picture_width, std::int32_t fore, std::int32_t back);
 
 // Draws the bands into a surface, 3 pixels wide, each end less offset (the
 // top left of a floating selection on the picture; (0, 0) for the picture

@@ -66,7 +66,8 @@ Box ellipse_box(const QRectF& band, double zoom, QPoint offset)
 {
     const double k = 100 / zoom;
     return {rounded(band.left() * k - offset.x()), rounded(band.top() * k - offset.y()),
-            rounded((band.left() + band.width()) * k - offset.x()), rounded((band.top() + band.height()) * k - offset.y())};
+            rounded((band.left() + band.width()) * k - offset.x()),
+            rounded((band.top() + band.height()) * k - offset.y())};
 }
 
 void draw_shape(QImage& surface, bool ellipse, const Box& box, const Pen& pen)

@@ -10,7 +10,7 @@
 namespace text_placement {
 
 struct Placement {
-    QPointF box;              // the typing box's top left, view pixels
+    QPointF box;                    // the typing box's top left, view pixels
     double box_point_size = 0;      // the box's and the measuring label's font size
     double picture_point_size = 0;  // the size the text is printed at
 };
