@@ -181,6 +181,17 @@ TEST_F(Gradient, ClickPaintsOneHorizontalBandInTheForeground)
     EXPECT_LT(bands[0].a.x(), 0);
     EXPECT_GT(bands[0].b.x(), 40);
     EXPECT_EQ(bands[0].color, red);
+
+    // Painted: a stripe three rows high across the whole picture.
+    QImage picture(40, 10, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 255));
+    gradient::paint_bands(picture, bands, QPoint());
+    for (int x = 0; x < 40; ++x) {
+        EXPECT_EQ(picture.pixel(x, 3), qRgb(0, 0, 255)) << x;
+        for (int y = 4; y <= 6; ++y)
+            EXPECT_EQ(picture.pixel(x, y), qRgb(255, 0, 0)) << x << ", " << y;
+        EXPECT_EQ(picture.pixel(x, 7), qRgb(0, 0, 255)) << x;
+    }
 }
 
 TEST_F(Gradient, BandsWhollyBesideThePictureAreSkipped)
