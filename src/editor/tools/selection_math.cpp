@@ -1,0 +1,114 @@
+#include "editor/tools/selection_math.h"
+
+#include "app/value_convert.h"
+
+namespace selection_math {
+
+namespace {
+
+int rounded(double v)
+{
+    return static_cast<int>(convert::round_half_even(v));
+}
+
+QRect to_picture(const QRectF& view_rect, double zoom)
+{
+    const double k = 100 / zoom;
+    return {rounded(view_rect.left() * k), rounded(view_rect.top() * k), rounded(view_rect.width() * k),
+            rounded(view_rect.height() * k)};
+}
+
+// One axis of a rubber band: its start and extent.
+void band_axis(double anchor, int pointer, double z, double& start, double& extent)
+{
+    if (pointer > anchor) {
+        start = anchor * z;
+        extent = pointer * z - anchor * z;
+    } else {
+        start = pointer * z;
+        extent = anchor * z - pointer * z;
+    }
+}
+
+}  // namespace
+
+QRectF rubber_band(QPointF anchor, QPoint pointer, double zoom, QSize view_inner)
+{
+    const double z = zoom / 100;
+    double left = 0;
+    double width = 0;
+    double top = 0;
+    double height = 0;
+    band_axis(anchor.x(), pointer.x(), z, left, width);
+    band_axis(anchor.y(), pointer.y(), z, top, height);
+    if (width > view_inner.width() - left)
+        width = view_inner.width() - left;
+    if (height > view_inner.height() - top)
+        height = view_inner.height() - top;
+    if (left < 0) {
+        width += left;
+        left = 0;
+    }
+    if (top < 0) {
+        height += top;
+        top = 0;
+    }
+    return {left, top, width, height};
+}
+
+bool select_is_click(QPointF anchor, QPoint pointer)
+{
+    if (rounded(anchor.x()) == pointer.x() && rounded(anchor.y()) == pointer.y())
+        return true;
+    return anchor.x() >= pointer.x() - 1 && anchor.x() <= pointer.x() + 1 && anchor.y() >= pointer.y() - 1 &&
+           anchor.y() <= pointer.y() + 1;
+}
+
+bool crop_is_dragged(QPointF anchor, QPoint pointer)
+{
+    return anchor.x() > pointer.x() + 1 || anchor.x() < pointer.x() - 1 || anchor.y() > pointer.y() + 1 ||
+           anchor.y() < pointer.y() - 1;
+}
+
+Lifted lift(const QRectF& marquee, double zoom, QPointF anchor)
+{
+    const double k = 100 / zoom;
+    return {to_picture(marquee, zoom), QPoint(rounded(marquee.left()), rounded(marquee.top())),
+            anchor - QPointF(marquee.left() * k, marquee.top() * k)};
+}
+
+Lifted select_all(QSize view_inner, double zoom, QPointF current)
+{
+    return lift(QRectF(0, 0, view_inner.width(), view_inner.height()), zoom, current);
+}
+
+Pasted paste_at(QPointF scroll, QSize picture, double zoom, QPointF current)
+{
+    const double z = zoom / 100;
+    const QRectF marquee(rounded(scroll.x()), rounded(scroll.y()), picture.width() * z, picture.height() * z);
+    return {marquee, lift(marquee, zoom, current)};
+}
+
+Moved move_drag(QPointF anchor, QPoint pointer, double zoom, QPoint rest)
+{
+    double k = convert::round_half_even(zoom / 100);
+    if (k == 0)
+        k = zoom / 100;
+    const QPointF marquee(pointer.x() * k - (anchor.x() * k - rest.x()), pointer.y() * k - (anchor.y() * k - rest.y()));
+    const double back = 100 / zoom;
+    return {marquee, QPoint(rounded(marquee.x() * back), rounded(marquee.y() * back))};
+}
+
+Landed move_release(QPointF marquee, double zoom)
+{
+    const QPoint rest(rounded(marquee.x()), rounded(marquee.y()));
+    const double back = 100 / zoom;
+    return {rest, QPoint(rounded(rest.x() * back), rounded(rest.y() * back))};
+}
+
+QRect crop_rect(const QRectF& crop_area, double zoom)
+{
+    return to_picture(crop_area, zoom);
+}
+
+}  // namespace selection_math

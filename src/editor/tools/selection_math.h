@@ -1,0 +1,88 @@
+#pragma once
+// The numbers of the select, move and crop tools and of Paste and Select
+// All, without a window: the rubber band a drag shows on the view, when a
+// release counts as a click, the floating selection's rectangle on the
+// picture, where a moved selection goes, and the picture a crop leaves.
+// View pixels are picture pixels x zoom / 100; the anchor is the unrounded
+// press point in picture pixels, the pointer the whole picture pixel under
+// the mouse. Whole numbers from real ones round halves to the even
+// neighbour.
+
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+
+namespace selection_math {
+
+// The marquee (select tool) or crop rectangle from the anchor to the
+// pointer, in view pixels, whichever way the drag went, kept inside a view
+// of the given inner size: cut at its right and bottom, and starting at 0
+// with its far side kept when the drag leaves it to the left or top.
+QRectF rubber_band(QPointF anchor, QPoint pointer, double zoom, QSize view_inner);
+
+// Select tool: a release on the press pixel, or at most one picture pixel
+// from the anchor each way (diagonals included), makes no selection.
+bool select_is_click(QPointF anchor, QPoint pointer);
+
+// Crop tool: the release counts as dragged when it lies more than one
+// picture pixel from the anchor either way.
+bool crop_is_dragged(QPointF anchor, QPoint pointer);
+
+// A marquee taken as a floating selection: its rectangle on the picture
+// (the marquee x 100 / zoom, rounded), the marquee's resting place in view
+// pixels (its left and top rounded), and the press point within the
+// selection.
+struct Lifted {
+    QRect picture;
+    QPoint rest;
+    QPointF press;
+
+    bool operator==(const Lifted&) const = default;
+};
+Lifted lift(const QRectF& marquee, double zoom, QPointF anchor);
+
+// Select All: the marquee covers the whole view, the selection the
+// picture behind it, resting at (0, 0).
+Lifted select_all(QSize view_inner, double zoom, QPointF current);
+
+// Paste of a w x h picture with the view scrolled by (scroll x, scroll y)
+// view pixels: the marquee at the visible top left, w x zoom / 100 by
+// h x zoom / 100; the selection at that place on the picture, w x h.
+struct Pasted {
+    QRectF marquee;
+    Lifted lifted;
+};
+Pasted paste_at(QPointF scroll, QSize picture, double zoom, QPointF current);
+
+// Move tool, press and drag: the marquee's left and top follow the
+// pointer's travel since the press at k view pixels per picture pixel, k
+// the zoom / 100 rounded (at 50 % and below, where k rounds to 0, the
+// unrounded zoom / 100, so the selection still follows the pointer); the
+// selection lies at the marquee's place x 100 / zoom. `rest` is the
+// marquee's resting place.
+struct Moved {
+    QPointF marquee;
+    QPoint selection;
+
+    bool operator==(const Moved&) const = default;
+};
+Moved move_drag(QPointF anchor, QPoint pointer, double zoom, QPoint rest);
+
+// Move tool, release: the marquee's place rounded becomes its resting
+// place, and the selection lands there x 100 / zoom.
+struct Landed {
+    QPoint rest;
+    QPoint selection;
+
+    bool operator==(const Landed&) const = default;
+};
+Landed move_release(QPointF marquee, double zoom);
+
+// A confirmed crop of the rectangle in view pixels: the part of the
+// picture kept (the rectangle x 100 / zoom, rounded), which becomes the
+// whole new picture.
+QRect crop_rect(const QRectF& crop_area, double zoom);
+
+}  // namespace selection_math

@@ -1,0 +1,190 @@
+// The select, move and crop tools' numbers and those of Paste and Select
+// All: rubber bands, clicks, lifted rectangles, moves at several zooms.
+
+#include "editor/tools/selection_math.h"
+#include "support/program_state.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SelectionMath : public ::testing::Test {
+protected:
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
+};
+
+TEST_F(SelectionMath, RubberBandAnyDirectionAndKeptInTheView)
+{
+    const QSize view(200, 120);  // a 100 x 60 picture at 200 %
+    const struct {
+        const char* what;
+        QPointF anchor;
+        QPoint pointer;
+        QRectF band;
+    } rows[] = {
+        {"down right", {10, 5}, {30, 20}, {20, 10, 40, 30}},
+        {"up left", {30, 20}, {10, 5}, {20, 10, 40, 30}},
+        {"up right", {10, 20}, {30, 5}, {20, 10, 40, 30}},
+        {"down left", {30, 5}, {10, 20}, {20, 10, 40, 30}},
+        {"fractional anchor", {10.5, 5.5}, {30, 20}, {21, 11, 39, 29}},
+        {"past the right and bottom", {80, 50}, {130, 90}, {160, 100, 40, 20}},
+        {"past the left and top", {20, 10}, {-15, -8}, {0, 0, 40, 20}},
+        {"no movement", {10, 5}, {10, 5}, {20, 10, 0, 0}},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(selection_math::rubber_band(r.anchor, r.pointer, 200, view), r.band) << r.what;
+}
+
+TEST_F(SelectionMath, SelectReleaseWithinOnePixelIsAClick)
+{
+    const struct {
+        QPointF anchor;
+        QPoint pointer;
+        bool click;
+    } rows[] = {
+        {{10, 10}, {10, 10}, true},  {{10, 10}, {11, 10}, true},  {{10, 10}, {9, 11}, true},
+        {{10, 10}, {11, 11}, true},  {{10, 10}, {9, 9}, true},    {{10, 10}, {12, 10}, false},
+        {{10, 10}, {10, 8}, false},  {{10, 10}, {12, 12}, false}, {{10.4, 10}, {12, 10}, false},
+        {{10.5, 9.5}, {10, 10}, true},  // rounds onto the pointer's pixel
+        {{12.5, 10}, {11, 10}, false},  // 1.5 away though it rounds to 12
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(selection_math::select_is_click(r.anchor, r.pointer), r.click)
+            << r.anchor.x() << ", " << r.anchor.y() << " to " << r.pointer.x() << ", " << r.pointer.y();
+}
+
+TEST_F(SelectionMath, CropReleaseCountsAsDraggedPastOnePixel)
+{
+    const struct {
+        QPointF anchor;
+        QPoint pointer;
+        bool dragged;
+    } rows[] = {
+        {{10, 10}, {11, 11}, false}, {{10, 10}, {9, 9}, false},   {{10, 10}, {10, 10}, false},
+        {{10, 10}, {12, 10}, true},  {{10, 10}, {10, 8}, true},   {{10.5, 10}, {12, 10}, true},
+        {{10, 10}, {8, 11}, true},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(selection_math::crop_is_dragged(r.anchor, r.pointer), r.dragged)
+            << r.anchor.x() << ", " << r.anchor.y() << " to " << r.pointer.x() << ", " << r.pointer.y();
+}
+
+TEST_F(SelectionMath, SelectAt200Percent)
+{
+    const QRectF marquee = selection_math::rubber_band(QPointF(10, 5), QPoint(30, 20), 200, QSize(400, 300));
+    EXPECT_EQ(marquee, QRectF(20, 10, 40, 30));
+    const selection_math::Lifted lifted = selection_math::lift(marquee, 200, QPointF(10, 5));
+    EXPECT_EQ(lifted.picture, QRect(10, 5, 20, 15));
+    EXPECT_EQ(lifted.rest, QPoint(20, 10));
+    EXPECT_EQ(lifted.press, QPointF(0, 0));
+}
+
+TEST_F(SelectionMath, LiftRoundsToWholePixels)
+{
+    // At 300 % a marquee from view (10, 20), 31 x 14: picture 3.33, 6.67,
+    // 10.33 x 4.67, rounded; its resting place rounded in view pixels.
+    const auto lifted = selection_math::lift(QRectF(10.5, 20, 31, 14), 300, QPointF(5, 7));
+    EXPECT_EQ(lifted.picture, QRect(4, 7, 10, 5));
+    EXPECT_EQ(lifted.rest, QPoint(10, 20));
+    EXPECT_DOUBLE_EQ(lifted.press.x(), 5 - 3.5);
+}
+
+TEST_F(SelectionMath, SelectAllCoversThePicture)
+{
+    const auto at50 = selection_math::select_all(QSize(200, 150), 50, QPointF(30, 40));
+    EXPECT_EQ(at50.picture, QRect(0, 0, 400, 300));
+    EXPECT_EQ(at50.rest, QPoint(0, 0));
+    EXPECT_EQ(at50.press, QPointF(30, 40));
+    EXPECT_EQ(selection_math::select_all(QSize(800, 600), 200, QPointF()).picture, QRect(0, 0, 400, 300));
+}
+
+TEST_F(SelectionMath, PasteLandsAtTheVisibleCorner)
+{
+    const struct {
+        const char* what;
+        QPointF scroll;
+        QSize picture;
+        double zoom;
+        QRectF marquee;
+        QRect selection;
+    } rows[] = {
+        {"unscrolled", {0, 0}, {30, 20}, 100, {0, 0, 30, 20}, {0, 0, 30, 20}},
+        {"scrolled at 200 %", {120, 40}, {30, 20}, 200, {120, 40, 60, 40}, {60, 20, 30, 20}},
+        {"at 50 %", {10, 6}, {30, 20}, 50, {10, 6, 15, 10}, {20, 12, 30, 20}},
+    };
+    for (const auto& r : rows) {
+        const auto pasted = selection_math::paste_at(r.scroll, r.picture, r.zoom, QPointF());
+        EXPECT_EQ(pasted.marquee, r.marquee) << r.what;
+        EXPECT_EQ(pasted.lifted.picture, r.selection) << r.what;
+        EXPECT_EQ(pasted.lifted.rest, r.marquee.topLeft().toPoint()) << r.what;
+    }
+}
+
+TEST_F(SelectionMath, MoveFollowsThePointerAtEachZoom)
+{
+    // The selection rests with its marquee at `rest` (view pixels); a drag
+    // from picture (50, 50) to (60, 55).
+    const struct {
+        double zoom;
+        QPoint rest;
+        QPointF marquee;
+        QPoint selection;
+    } rows[] = {
+        // 100 %: ten right and five down, in both units.
+        {100, {20, 10}, {30, 15}, {30, 15}},
+        // 200 %: k 2, the marquee twice the travel, the selection the travel.
+        {200, {40, 20}, {60, 30}, {30, 15}},
+        // 150 %: k also 2, the marquee 20 and 10 on, the selection
+        // (60, 30) x 100 / 150 = (40, 20), 2 x 100 / 150 per pixel.
+        {150, {40, 20}, {60, 30}, {40, 20}},
+        // 50 %: k would be 0; the unrounded 0.5 keeps the selection under the
+        // pointer: the marquee 5 and 2.5 on, the selection 10 and 5.
+        {50, {10, 5}, {15, 7.5}, {30, 15}},
+        // 250 %: k 2 (half to even).
+        {250, {50, 25}, {70, 35}, {28, 14}},
+    };
+    for (const auto& r : rows) {
+        const auto moved = selection_math::move_drag(QPointF(50, 50), QPoint(60, 55), r.zoom, r.rest);
+        EXPECT_EQ(moved.marquee, r.marquee) << r.zoom;
+        EXPECT_EQ(moved.selection, r.selection) << r.zoom;
+    }
+    // Without pointer travel nothing moves, from a fractional anchor too.
+    const auto still = selection_math::move_drag(QPointF(50.5, 49.5), QPoint(50, 50), 100, QPoint(20, 10));
+    EXPECT_EQ(still.marquee, QPointF(19.5, 10.5));
+    EXPECT_EQ(still.selection, QPoint(20, 10));
+}
+
+TEST_F(SelectionMath, MoveReleaseLandsOnTheRoundedMarquee)
+{
+    const struct {
+        QPointF marquee;
+        double zoom;
+        QPoint rest;
+        QPoint selection;
+    } rows[] = {
+        {{30, 15}, 100, {30, 15}, {30, 15}},
+        {{15, 7.5}, 50, {15, 8}, {30, 16}},
+        {{60, 30}, 150, {60, 30}, {40, 20}},
+        {{62.5, 31.5}, 150, {62, 32}, {41, 21}},  // 41.33 and 21.33
+        {{61, 33}, 200, {61, 33}, {30, 16}},      // 30.5 and 16.5, halves to even
+    };
+    for (const auto& r : rows) {
+        const auto landed = selection_math::move_release(r.marquee, r.zoom);
+        EXPECT_EQ(landed.rest, r.rest) << r.marquee.x() << " at " << r.zoom;
+        EXPECT_EQ(landed.selection, r.selection) << r.marquee.x() << " at " << r.zoom;
+    }
+}
+
+TEST_F(SelectionMath, CropAt200Percent)
+{
+    // A drag over 100 x 60 view pixels of a larger picture at 200 %.
+    const QRectF area = selection_math::rubber_band(QPointF(10, 10), QPoint(60, 40), 200, QSize(400, 400));
+    EXPECT_EQ(area, QRectF(20, 20, 100, 60));
+    EXPECT_EQ(selection_math::crop_rect(area, 200), QRect(10, 10, 50, 30));
+    // A rectangle dragged past the picture's edge keeps inside it.
+    const QRectF cut = selection_math::rubber_band(QPointF(90, 50), QPoint(300, 300), 200, QSize(200, 120));
+    EXPECT_EQ(selection_math::crop_rect(cut, 200), QRect(90, 50, 10, 10));
+}
+
+}  // namespace
