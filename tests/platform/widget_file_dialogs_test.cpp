@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -45,10 +46,22 @@ struct DialogDriver {
             if (!pick_filter.isEmpty())
                 dialog->selectNameFilter(pick_filter);
             dialog->selectFile(m_name);
+            // selectFile leaves the name box alone while it has the focus,
+            // which depends on when the window was activated: type the name
+            // there, as a user does.
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(m_name);
             // Queued: a message box that the dialog's own check puts up must
             // not wait inside this timer's call, which would stop the timer.
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        } else {
+            // Ticks that come before the accept has run leave the dialog be.
+            QMetaObject::invokeMethod(
+                dialog,
+                [this, dialog] {
+                    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+                    m_accept_ran = true;
+                },
+                Qt::QueuedConnection);
+        } else if (m_accept_ran) {
             dialog->reject();
         }
     }
@@ -62,6 +75,7 @@ struct DialogDriver {
 private:
     QString m_name;
     bool m_accepted = false;
+    bool m_accept_ran = false;
     QTimer m_timer;
 };
 
