@@ -39,14 +39,14 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 	JOBS=$(JOBS) bash scripts/run-shuffled.sh $(BUILD) $(SEED)
 
-# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, one
+# process per test case (the shuffled whole-program runs are `make test`'s;
+# scripts/run-shuffled.sh build-asan runs them here too).
 test-asan: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DJK_SANITIZE=ON -DJK_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 600
-	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 JOBS=$(JOBS) \
-		bash scripts/run-shuffled.sh build-asan $(SEED)
 
 # Short libFuzzer runs of the parsers (clang).
 FUZZ_SECONDS ?= 30

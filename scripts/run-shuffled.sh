@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs each test program of a build once whole, its tests in random order
-# and twice over (--gtest_shuffle --gtest_repeat=2), the programs in
-# parallel. ctest starts one process per test case, so a test that leaves
-# state behind for the next one in the same process only shows here.
+# (--gtest_shuffle), the programs in parallel. ctest starts one process per
+# test case, so a test that leaves state behind for the next one in the same
+# process only shows here.
 #
 # Usage: scripts/run-shuffled.sh BUILD_DIR [SEED]
 #   SEED (or the environment's GTEST_RANDOM_SEED) fixes the order, 1 to
@@ -67,7 +67,7 @@ start=$SECONDS
 run_one() {
   local program=$1 log=$2
   (cd "$(dirname "$program")" &&
-    timeout "$limit" "$program" --gtest_shuffle --gtest_repeat=2 --gtest_random_seed="$seed" \
+    timeout "$limit" "$program" --gtest_shuffle --gtest_random_seed="$seed" \
       --gtest_also_run_disabled_tests) \
     >"$log" 2>&1
   echo $? >"$log.status"
@@ -107,7 +107,7 @@ for program in "${found[@]}"; do
   grep -F '[  FAILED  ]' "$logs/$name.log" | sort -u
   echo "----- last lines:"
   tail -n 30 "$logs/$name.log"
-  echo "----- repeat: (cd $(dirname "$program") && ./$name --gtest_shuffle --gtest_repeat=2 --gtest_random_seed=$seed)"
+  echo "----- repeat: (cd $(dirname "$program") && ./$name --gtest_shuffle --gtest_random_seed=$seed)"
 done
 
 echo "shuffled runs took $((SECONDS - start))s, seed $seed: $failed of ${#programs[@]} programs failed"

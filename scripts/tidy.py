@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""clang-tidy over our .cpp files, several files of one target per run.
+
+Most of a run's time goes into parsing and matching Qt's, GoogleTest's and
+the standard library's headers, the same for every file of a target. So the
+files of a target (same compile command) go through clang-tidy in batches: a
+generated file includes several of them, and one run checks them all at once
+(.clang-tidy's header filter lets the included .cpp files' findings through).
+A batch with a finding is run again file by file; one whose files do not go
+together (the same name in two files' anonymous namespaces) is split in
+halves and run again, down to single files. What is reported comes from
+single-file runs only, exactly as clang-tidy reports each file on its own.
+
+Usage: scripts/tidy.py BUILD-FOLDER [FILE...]   (default: every .cpp of ours)
+JOBS runs at once (default: the number of CPUs); TIDY_BATCH files per batch
+(default 8; 1 runs every file on its own); TIDY_VERBOSE=1 names the
+batches that were split and why.
+"""
+import concurrent.futures
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OURS = tuple(os.path.join(ROOT, d) + "/" for d in ("src", "tests", "bench", "fuzz"))
+# The GCC compile commands may carry warning options clang does not know.
+EXTRA = ["--extra-arg=-Wno-unknown-warning-option",
+         "--extra-arg=-isystem/usr/include/x86_64-linux-gnu/qt6/QtGui"]
+
+
+def default_files(build, entries):
+    files = {f for f in entries if f.startswith(OURS) and not f.startswith(build + "/")}
+    # The fuzz targets are not in the compile database (they build with clang
+    # only); clang-tidy borrows the compile command of the nearest file for
+    # them, which may lack QtGui's folder (a parser of colours needs it).
+    fuzz = os.path.join(ROOT, "fuzz")
+    files |= {os.path.join(fuzz, f) for f in os.listdir(fuzz) if f.endswith(".cpp")}
+    return sorted(files)
+
+
+def split(files, size):
+    """Near-equal chunks of at most `size` files."""
+    count = -(-len(files) // size)
+    return [files[i::count] for i in range(count)] if count else []
+
+
+class Runner:
+    def __init__(self, build, batch_dir, jobs):
+        self.build, self.batch_dir = build, batch_dir
+        self.pool = concurrent.futures.ThreadPoolExecutor(max_workers=jobs)
+        self.lock = threading.Lock()
+        self.pending = 0
+        self.done = threading.Event()
+        self.failed = {}      # file -> clang-tidy's output
+        self.runs = 0
+        self.splits = 0
+        self.serial = 0
+
+    def submit(self, files, entry):
+        with self.lock:
+            self.pending += 1
+        self.pool.submit(self.run, files, entry)
+
+    def run(self, files, entry):
+        try:
+            self.check(files, entry)
+        except Exception as error:  # a broken run must not hang the pool
+            with self.lock:
+                for f in files:
+                    self.failed[f] = f"{f}: tidy.py: {error}\n"
+        finally:
+            with self.lock:
+                self.pending -= 1
+                if self.pending == 0:
+                    self.done.set()
+
+    def check(self, files, entry):
+        if len(files) == 1:
+            source, database = files[0], self.build
+        else:
+            with self.lock:
+                self.serial += 1
+                number = self.serial
+            source = os.path.join(self.batch_dir, f"batch{number:03}.cpp")
+            with open(source, "w") as out:
+                for f in files:
+                    out.write(f'#include "{f}"  // NOLINT(bugprone-suspicious-include)\n')
+            database = os.path.join(self.batch_dir, f"batch{number:03}")
+            os.makedirs(database)
+            command = entry["command"].replace(entry["file"], source)
+            with open(os.path.join(database, "compile_commands.json"), "w") as out:
+                json.dump([{"directory": entry["directory"], "command": command,
+                            "file": source}], out)
+        # The batch file lies in the build folder, which need not be below
+        # the source tree where clang-tidy would find .clang-tidy on its own.
+        config = [] if len(files) == 1 else [f"--config-file={ROOT}/.clang-tidy"]
+        result = subprocess.run(
+            ["clang-tidy", "-p", database, "--quiet", "--warnings-as-errors=*", *config, *EXTRA,
+             source],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        with self.lock:
+            self.runs += 1
+        if result.returncode == 0:
+            return
+        if len(files) == 1:
+            with self.lock:
+                self.failed[files[0]] = result.stdout
+            return
+        with self.lock:
+            self.splits += 1
+            if os.environ.get("TIDY_VERBOSE"):
+                first = next((l for l in result.stdout.splitlines() if ": error:" in l
+                              or ": warning:" in l), "")
+                sys.stderr.write(f"split {len(files)} files ({os.path.basename(files[0])}...): "
+                                 f"{first}\n")
+        # A finding: any of the files may have it (in a header they share),
+        # so each goes alone. Files that do not go together: halves.
+        if re.search(r"^\S+:\d+:\d+: (warning|error): .* \[(?!clang-diagnostic-)[\w.,-]+\]$", result.stdout,
+                     re.MULTILINE):
+            for f in files:
+                self.submit([f], entry)
+            return
+        half = len(files) // 2
+        self.submit(files[:half], entry)
+        self.submit(files[half:], entry)
+
+
+def report(outputs):
+    # A header's finding shows once per file that includes it: each once here.
+    seen, block = set(), []
+
+    def flush():
+        text = "".join(block)
+        if text and text not in seen:
+            seen.add(text)
+            sys.stdout.write(text)
+
+    for line in "".join(outputs).splitlines(keepends=True):
+        if re.match(r"\d+ warnings? (generated|treated as errors)|Suppressed \d+ warnings"
+                    r"|Use -header-filter|Error while processing", line):
+            continue
+        if re.match(r"\S+:\d+:\d+: (warning|error):", line):
+            flush()
+            block.clear()
+        block.append(line)
+    flush()
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit("usage: scripts/tidy.py BUILD-FOLDER [FILE...]")
+    build = os.path.abspath(sys.argv[1])
+    db = os.path.join(build, "compile_commands.json")
+    entries = {}
+    for e in json.load(open(db)):
+        entries.setdefault(os.path.normpath(os.path.join(e["directory"], e["file"])), e)
+    files = [os.path.abspath(f) for f in sys.argv[2:]] or default_files(build, entries)
+    jobs = int(os.environ.get("JOBS") or os.cpu_count())
+    size = max(1, int(os.environ.get("TIDY_BATCH") or 8))
+
+    # Files with the same compile command but for the source and the output
+    # belong to one target; files without an entry go alone.
+    groups, alone = {}, []
+    for f in files:
+        e = entries.get(f)
+        if e is None:
+            alone.append(f)
+            continue
+        key = re.sub(r"\s-o\s+\S+", "", e["command"].replace(e["file"], ""))
+        groups.setdefault((e["directory"], key), []).append(f)
+
+    start = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix="tidy-batches-", dir=build) as batch_dir:
+        runner = Runner(build, batch_dir, jobs)
+        work = [(chunk, entries[chunk[0]]) for g in groups.values() for chunk in split(g, size)]
+        work += [([f], None) for f in alone]
+        # The biggest batches first, so that none of them starts last.
+        work.sort(key=lambda w: -len(w[0]))
+        # Held while submitting: a run that ends before the last submission
+        # must not find the count at zero.
+        runner.pending = 1
+        for chunk, entry in work:
+            runner.submit(chunk, entry)
+        with runner.lock:
+            runner.pending -= 1
+            if runner.pending == 0:
+                runner.done.set()
+        runner.done.wait()
+        runner.pool.shutdown()
+
+    took = time.monotonic() - start
+    print(f"clang-tidy: {runner.runs} runs over {len(files)} files in {took:.0f}s "
+          f"({runner.splits} batches split)")
+    if runner.failed:
+        report(runner.failed[f] for f in sorted(runner.failed))
+        print(f"clang-tidy: findings in {len(runner.failed)} of {len(files)} files")
+        sys.exit(1)
+    print(f"clang-tidy: {len(files)} files clean")
+
+
+if __name__ == "__main__":
+    main()
