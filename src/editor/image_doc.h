@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QLineF>
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -16,7 +17,15 @@
 #include <cstdint>
 #include <optional>
 
+namespace paint {
+struct PaintContext;
+}
+
 struct ImageDoc {
+    // The world the painting engine reaches around this picture (its
+    // window); none: the engine works silently.
+    paint::PaintContext* context = nullptr;
+
     // The full-size picture: every tool draws here.
     QImage picture;
     // The path of the file the picture came from, a URL, or the name of a
@@ -39,6 +48,19 @@ struct ImageDoc {
     // when hidden: a press inside its bounds moves the selection.
     bool select_area_shown = false;
     QRectF select_area;
+    // What lies under the floating selection: what the picture shows in its
+    // rectangle once the selection leaves it.
+    QImage selected_back;
+    // The undo copy was taken of the floating selection (at undo_rect on the
+    // picture) rather than of the picture.
+    bool undo_of_selection = false;
+    QRect undo_rect;
+    // The rubber bands on the view (view pixels), hidden at rest: the
+    // rectangle's and the ellipse's outline, and the pen's straight line or
+    // the gradient's guide.
+    std::optional<QRectF> draw_box;
+    std::optional<QRectF> draw_circle;
+    std::optional<QLineF> follow_line;
     // The outline of the crop rectangle on the view.
     bool crop_area_shown = false;
     QRectF crop_area;
