@@ -17,7 +17,15 @@
 #include <cstdint>
 #include <optional>
 
+namespace paint {
+struct PaintContext;
+}
+
 struct ImageDoc {
+    // The world the painting engine reaches around this picture (its
+    // window); none: the engine works silently.
+    paint::PaintContext* context = nullptr;
+
     // The full-size picture: every tool draws here.
     QImage picture;
     // The path of the file the picture came from, a URL, or the name of a

@@ -1,10 +1,10 @@
 #include "editor/paint_engine.h"
 
+#include "app/value_convert.h"
+#include "editor/color_maths.h"
+#include "editor/raster.h"
 #include "editor/tool_state.h"
-
 #include "editor/tools/paint_tools.h"
-
-#include <QPainter>
 
 #include <array>
 
@@ -12,6 +12,7 @@ namespace paint {
 
 namespace {
 
+// What the engine was handed, kept for whoever watches the window's calls.
 struct Recorded {
     std::vector<ToolCall> calls;
     int zoom_releases = 0;
@@ -24,10 +25,39 @@ Recorded& recorded()
 }
 
 constexpr std::array<ToolEntry, 14> k_tools = {
-    move_tool,       pen_tool,         nullptr,          flood_fill_tool, gradient_tool,
-    select_area_tool, airbrush_tool,   crop_tool,        eyedropper_tool, rectangle_tool,
-    ellipse_tool,    soft_brush_tool,  text_tool,        eraser_tool,
+    move_tool,        pen_tool,      nullptr,   flood_fill_tool, gradient_tool,  select_area_tool, airbrush_tool,
+    crop_tool,        eyedropper_tool, rectangle_tool, ellipse_tool, soft_brush_tool, text_tool, eraser_tool,
 };
+
+// The world of a picture without a window: nothing to show, nothing asked
+// (the crop question answered No).
+struct SilentContext final : PaintContext {
+    std::int32_t foreground() const override { return 0; }
+    std::int32_t background() const override { return 0x00FFFFFF; }
+    void take_color(std::int32_t) override {}
+    void set_angle_readout(const QString&, bool) override {}
+    void set_undo_enabled(bool) override {}
+    void set_redo_enabled(bool) override {}
+    bool confirm_crop() override { return false; }
+    QPoint scroll() const override { return {}; }
+    QSize visible() const override { return {}; }
+    void realign(double, double) override {}
+    void repaint() override {}
+    QString text_font_name() const override { return {}; }
+    void show_text_box(QPointF, const QFont&, std::int32_t, std::int32_t) override {}
+};
+
+PaintContext& context_of(ImageDoc& doc)
+{
+    static SilentContext silent;
+    return doc.context ? *doc.context : silent;
+}
+
+void closing_step(PaintContext& ctx)
+{
+    ctx.set_undo_enabled(true);
+    ctx.set_redo_enabled(false);
+}
 
 }  // namespace
 
@@ -50,11 +80,14 @@ void ToolFrame::set_position(QPointF p)
 
 void ToolFrame::finish()
 {
+    refresh_view(doc);
     ctx.repaint();
 }
 
 void apply_tool(ImageDoc& doc, PaintContext& ctx, int x, int y, double zoom, bool held)
 {
+    recorded().calls.push_back({x, y, zoom, held});
+    doc.draw_color = QColor(color_value::to_rgb(ctx.foreground()));
     ToolFrame frame{doc, ctx, zoom, &doc.picture, {}, false};
     if (doc.select_area_shown) {
         frame.surface = &doc.selected;
@@ -63,33 +96,33 @@ void apply_tool(ImageDoc& doc, PaintContext& ctx, int x, int y, double zoom, boo
     }
     if (ToolEntry entry = tool_entry(current_tool))
         entry(frame, x, y, held);
-    ctx.set_undo_enabled(true);
-    ctx.set_redo_enabled(false);
-}
-
-void zoom_release(ImageDoc& doc, PaintContext& ctx)
-{
-    (void)doc;
-    ctx.set_undo_enabled(true);
-    ctx.set_redo_enabled(false);
-}
-
-bool swap_undo(ImageDoc& doc)
-{
-    (void)doc;
-    return false;
+    closing_step(ctx);
 }
 
 void apply_tool(ImageDoc& doc, int x, int y, double zoom, bool held)
 {
-    (void)doc;
-    recorded().calls.push_back({x, y, zoom, held});
+    apply_tool(doc, context_of(doc), x, y, zoom, held);
+}
+
+void zoom_release(ImageDoc& doc, PaintContext& ctx)
+{
+    ++recorded().zoom_releases;
+    if (current_tool == tool_id::move && doc.select_area_shown) {
+        // The selection laid again where it lies; its outline at the new
+        // zoom.
+        const double z = doc.zoom / 100;
+        doc.select_area = QRectF(doc.selection.x() * z, doc.selection.y() * z, doc.selection.width() * z,
+                                 doc.selection.height() * z);
+        select_left = static_cast<std::int16_t>(convert::round_half_even(doc.select_area.left()));
+        select_top = static_cast<std::int16_t>(convert::round_half_even(doc.select_area.top()));
+        refresh_view(doc);
+    }
+    closing_step(ctx);
 }
 
 void zoom_release(ImageDoc& doc)
 {
-    (void)doc;
-    ++recorded().zoom_releases;
+    zoom_release(doc, context_of(doc));
 }
 
 const std::vector<ToolCall>& recorded_tool_calls()
@@ -107,19 +140,48 @@ void clear_recorded_calls()
     recorded() = {};
 }
 
-QImage refresh_view(const ImageDoc& doc)
+const QImage& refresh_view(ImageDoc& doc)
 {
-    if (!doc.select_area_shown || doc.selected.isNull())
-        return doc.picture;
-    QImage composed = doc.picture;
-    QPainter painter(&composed);
-    painter.drawImage(doc.selection.topLeft(), doc.selected);
-    return composed;
+    if (doc.select_area_shown && !doc.selected.isNull())
+        raster::copy_block(doc.picture, doc.selection.topLeft(), doc.selected, doc.selected.rect());
+    return doc.picture;
 }
 
 void make_undo(ImageDoc& doc)
 {
+    doc.undo_of_selection = doc.select_area_shown;
+    doc.undo_rect = doc.selection;
     doc.undo = doc.select_area_shown ? doc.selected.copy() : doc.picture.copy();
+}
+
+bool swap_undo(ImageDoc& doc)
+{
+    if (doc.undo.isNull())
+        return false;
+    if (!doc.undo_of_selection) {
+        // The picture's copy: a floating selection settles where it lies.
+        refresh_view(doc);
+        doc.select_area_shown = false;
+        std::swap(doc.picture, doc.undo);
+        return true;
+    }
+    if (!doc.select_area_shown) {
+        // The selection floats again at the rectangle it was taken at, over
+        // what the picture shows there now.
+        doc.selection = doc.undo_rect;
+        doc.selected = doc.picture.copy(doc.undo_rect);
+        doc.selected_back = doc.selected.copy();
+        doc.select_area_shown = true;
+        doc.select_area = QRectF(QPointF(doc.undo_rect.topLeft()) * doc.zoom / 100,
+                                 QSizeF(doc.undo_rect.size()) * doc.zoom / 100);
+    }
+    std::swap(doc.selected, doc.undo);
+    doc.selection.setSize(doc.selected.size());
+    // The place under the selection shows its underlay before it is laid
+    // again.
+    raster::copy_block(doc.picture, doc.selection.topLeft(), doc.selected_back, doc.selected_back.rect());
+    refresh_view(doc);
+    return true;
 }
 
 }  // namespace paint

@@ -107,12 +107,13 @@ void apply_tool(ImageDoc& doc, PaintContext& ctx, int x, int y, double zoom, boo
 // picture place. Never paints, picks a colour or asks anything.
 void zoom_release(ImageDoc& doc, PaintContext& ctx);
 
-// The picture as the view shows it: the floating selection composed over
-// the picture at its place.
-QImage refresh_view(const ImageDoc& doc);
+// The picture as the view shows it: lays a floating selection onto the
+// picture first (so the picture holds it), then returns the picture.
+const QImage& refresh_view(ImageDoc& doc);
 
-// Stand-ins until the engine replaces them: the calls as the window made
-// them, recorded.
+// The calls as the window made them, recorded for whoever watches (tests
+// of the window's hand-over), and the engine calls through the document's
+// own context (ImageDoc::context; none: silent).
 struct ToolCall {
     int x = 0;
     int y = 0;

@@ -25,7 +25,7 @@ protected:
     ImageDoc doc;
 };
 
-TEST_F(PaintEngine, ViewComposesAShownSelectionAtItsPlace)
+TEST_F(PaintEngine, ViewLaysAShownSelectionOntoThePictureAtItsPlace)
 {
     const struct {
         bool shown;
@@ -36,12 +36,12 @@ TEST_F(PaintEngine, ViewComposesAShownSelectionAtItsPlace)
         {true, {19, 10}, Qt::white}, {false, {20, 10}, Qt::white},
     };
     for (const auto& r : rows) {
+        doc.picture.fill(Qt::white);
         doc.select_area_shown = r.shown;
-        const QImage view = paint::refresh_view(doc);
+        const QImage& view = paint::refresh_view(doc);
+        EXPECT_EQ(&view, &doc.picture) << "the view shows the picture itself";
         EXPECT_EQ(view.pixelColor(r.at), r.color) << r.shown << " " << r.at.x() << "," << r.at.y();
     }
-    // The picture itself keeps its pixels.
-    EXPECT_EQ(doc.picture.pixelColor(20, 10), QColor(Qt::white));
 }
 
 TEST_F(PaintEngine, UndoCopyIsADeepCopy)
@@ -57,14 +57,14 @@ TEST_F(PaintEngine, UndoCopyIsADeepCopy)
     EXPECT_EQ(doc.undo.pixelColor(0, 0), QColor(Qt::green));
 }
 
-TEST_F(PaintEngine, StandInsRecordTheirCalls)
+TEST_F(PaintEngine, CallsAreRecordedForObservers)
 {
     paint::apply_tool(doc, 3, 4, 200, true);
     paint::zoom_release(doc);
     ASSERT_EQ(paint::recorded_tool_calls().size(), 1U);
     EXPECT_EQ(paint::recorded_tool_calls()[0], (paint::ToolCall{3, 4, 200, true}));
     EXPECT_EQ(paint::recorded_zoom_releases(), 1);
-    EXPECT_TRUE(doc.picture.pixelColor(3, 4) == QColor(Qt::white)) << "the stand-in paints nothing";
+    EXPECT_TRUE(doc.picture.pixelColor(3, 4) == QColor(Qt::white)) << "the move tool without a selection paints nothing";
     paint::clear_recorded_calls();
     EXPECT_TRUE(paint::recorded_tool_calls().empty());
     EXPECT_EQ(paint::recorded_zoom_releases(), 0);

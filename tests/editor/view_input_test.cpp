@@ -154,6 +154,8 @@ TEST_F(ViewInput, MoveToolPressedOutsideTheOutlineHidesItAndStartsNothing)
                 {{21, 41}, true}, {{5, 5}, false}};
     for (const auto& r : rows) {
         paint::clear_recorded_calls();
+        // The move tool's step moves the outline: back to its place.
+        doc.select_area = {20, 40, 60, 80};
         doc.select_area_shown = true;
         doc.undo = {};
         const view_input::PressResult p = view_input::press(doc, Button::left, r.at, view_input::k_move_tool);

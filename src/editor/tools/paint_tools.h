@@ -20,4 +20,15 @@ void soft_brush_tool(ToolFrame& frame, int x, int y, bool held);
 void text_tool(ToolFrame& frame, int x, int y, bool held);
 void eraser_tool(ToolFrame& frame, int x, int y, bool held);
 
+// The view's inner size (the picture at the zoom, in view pixels).
+QSize view_inner(const ImageDoc& doc, double zoom);
+
+// A floating selection laid where it lies and its outline hidden, the undo
+// copy then retaken of the picture (the crop and text tools at their press).
+void settle_selection(ToolFrame& frame);
+
+// The move tool's release with the outline where it lies: the selection
+// put down at its rounded place (also after a zoom change).
+void settle_move(ToolFrame& frame);
+
 }  // namespace paint

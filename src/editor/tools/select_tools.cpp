@@ -1,10 +1,141 @@
-// The select, move and crop tools.
+// The select, move and crop tools: the rubber bands on the view, the
+// floating selection lifted and moved, the picture cut down.
+#include "app/value_convert.h"
+#include "editor/color_maths.h"
+#include "editor/raster.h"
+#include "editor/tool_state.h"
 #include "editor/tools/paint_tools.h"
+#include "editor/tools/selection_math.h"
 
 namespace paint {
 
-void move_tool(ToolFrame&, int, int, bool) {}
-void select_area_tool(ToolFrame&, int, int, bool) {}
-void crop_tool(ToolFrame&, int, int, bool) {}
+namespace {
+
+int rounded(double v)
+{
+    return static_cast<int>(convert::round_half_even(v));
+}
+
+QImage filled(QSize size, std::int32_t color, QImage::Format format)
+{
+    QImage image(size, format == QImage::Format_Invalid ? QImage::Format_RGB32 : format);
+    image.fill(color_value::to_rgb(color));
+    return image;
+}
+
+// The underlay put back where the selection lies now.
+void restore_old_place(ImageDoc& doc)
+{
+    raster::copy_block(doc.picture, doc.selection.topLeft(), doc.selected_back, doc.selected_back.rect());
+}
+
+// The selection moved to a picture place: what lies there saved as its new
+// underlay, then laid on the picture.
+void put_down_at(ToolFrame& frame, QPoint at)
+{
+    ImageDoc& doc = frame.doc;
+    doc.selection.moveTopLeft(at);
+    doc.selected_back = doc.picture.copy(doc.selection);
+    frame.finish();
+}
+
+}  // namespace
+
+QSize view_inner(const ImageDoc& doc, double zoom)
+{
+    return {rounded(doc.picture.width() * zoom / 100), rounded(doc.picture.height() * zoom / 100)};
+}
+
+void settle_selection(ToolFrame& frame)
+{
+    if (!frame.doc.select_area_shown)
+        return;
+    refresh_view(frame.doc);
+    frame.doc.select_area_shown = false;
+    make_undo(frame.doc);
+    frame.surface = &frame.doc.picture;
+    frame.offset = {};
+    frame.on_selection = false;
+}
+
+void settle_move(ToolFrame& frame)
+{
+    ImageDoc& doc = frame.doc;
+    restore_old_place(doc);
+    const selection_math::Landed landed = selection_math::move_release(doc.select_area.topLeft(), frame.zoom);
+    select_left = static_cast<std::int16_t>(landed.rest.x());
+    select_top = static_cast<std::int16_t>(landed.rest.y());
+    put_down_at(frame, landed.selection);
+}
+
+void move_tool(ToolFrame& frame, int x, int y, bool held)
+{
+    ImageDoc& doc = frame.doc;
+    if (!doc.select_area_shown)
+        return;
+    if (!held) {
+        settle_move(frame);
+        return;
+    }
+    const selection_math::Moved moved =
+        selection_math::move_drag(doc.draw_position, {x, y}, frame.zoom, {select_left, select_top});
+    doc.select_area.moveTopLeft(moved.marquee);
+    restore_old_place(doc);
+    put_down_at(frame, moved.selection);
+}
+
+void select_area_tool(ToolFrame& frame, int x, int y, bool held)
+{
+    ImageDoc& doc = frame.doc;
+    doc.crop_area_shown = false;
+    const QPointF anchor = doc.draw_position;
+    if (held) {
+        doc.select_area = selection_math::rubber_band(anchor, {x, y}, frame.zoom, view_inner(doc, frame.zoom));
+        doc.select_area_shown = true;
+        frame.ctx.repaint();
+        return;
+    }
+    if (selection_math::select_is_click(anchor, {x, y})) {
+        doc.select_area_shown = false;
+        frame.ctx.repaint();
+        return;
+    }
+    const selection_math::Lifted lifted = selection_math::lift(doc.select_area, frame.zoom, anchor);
+    doc.selection = lifted.picture;
+    doc.selected = doc.picture.copy(lifted.picture);
+    doc.selected_draw_position = lifted.press;
+    doc.selected_back = filled(lifted.picture.size(), frame.ctx.background(), doc.picture.format());
+    select_left = static_cast<std::int16_t>(lifted.rest.x());
+    select_top = static_cast<std::int16_t>(lifted.rest.y());
+    doc.select_area_shown = true;
+    frame.ctx.repaint();
+}
+
+void crop_tool(ToolFrame& frame, int x, int y, bool held)
+{
+    ImageDoc& doc = frame.doc;
+    settle_selection(frame);
+    const QPointF anchor = doc.draw_position;
+    if (held) {
+        doc.crop_area = selection_math::rubber_band(anchor, {x, y}, frame.zoom, view_inner(doc, frame.zoom));
+        doc.crop_area_shown = true;
+        frame.ctx.repaint();
+        return;
+    }
+    if (!doc.crop_area_shown || !selection_math::crop_is_dragged(anchor, {x, y}) || !frame.ctx.confirm_crop()) {
+        doc.crop_area_shown = false;
+        frame.ctx.repaint();
+        return;
+    }
+    const QRect kept = selection_math::crop_rect(doc.crop_area, frame.zoom);
+    doc.selection = kept;
+    doc.selected = doc.picture.copy(kept);
+    doc.picture = doc.selected.copy();
+    doc.crop_area_shown = false;
+    refresh_view(doc);
+    // The cropped picture from its top left.
+    frame.ctx.realign(0, 0);
+    frame.ctx.repaint();
+}
 
 }  // namespace paint

@@ -11,6 +11,8 @@
 #include "editor/ui/image_files.h"
 #include "editor/ui/image_windows.h"
 #include "editor/ui/text_box.h"
+#include "editor/ui/window_paint_context.h"
+#include "editor/raster.h"
 #include "editor/view_mapping.h"
 #include "platform/file_dialogs.h"
 #include "platform/gui/picture_writer.h"
@@ -118,7 +120,7 @@ void ImageViewSurface::paintEvent(QPaintEvent* event)
     if (w.m_one_to_one) {
         // Exactly 100 %: the picture one to one from its top left; the
         // painter copies only what the viewport exposes.
-        p.drawImage(QPoint(k_edge, k_edge), w.m_composed);
+        p.drawImage(QPoint(k_edge, k_edge), w.doc.picture);
     } else if (!w.m_stretched.isNull()) {
         p.drawImage(w.m_stretched_at + QPoint(k_edge, k_edge), w.m_stretched);
     }
@@ -173,6 +175,8 @@ void ImageViewSurface::focusInEvent(QFocusEvent* event)
 frm_img_tool::frm_img_tool(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frm_img_tool"));
+    m_paint_context = std::make_unique<WindowPaintContext>(*this);
+    doc.context = m_paint_context.get();
     setWindowTitle(QStringLiteral("Untitled"));
     resize(twips::to_px(8790), twips::to_px(4815));
 
@@ -332,8 +336,11 @@ void frm_img_tool::put_picture(const QImage& picture, const QString& path)
 {
     doc.picture = picture.convertToFormat(QImage::Format_RGB32);
     doc.opened_path = path;
+    doc.select_area_shown = false;
+    // Undo at the start gives the picture as it was opened.
+    paint::make_undo(doc);
     PaintArea->resize(view::surface_size(doc.picture.size(), 100));
-    m_composed = paint::refresh_view(doc);
+    paint::refresh_view(doc);
     m_one_to_one = true;
     PaintArea->update();
 }
@@ -402,6 +409,17 @@ void frm_img_tool::write_placement()
     put("height", g.height());
 }
 
+void frm_img_tool::fit_view_to_picture()
+{
+    set_surface_size();
+    show_bars_for_surface();
+}
+
+void frm_img_tool::redraw_view()
+{
+    draw_visible(false);
+}
+
 void frm_img_tool::set_surface_size()
 {
     PaintArea->resize(view::surface_size(doc.picture.size(), doc.zoom));
@@ -425,13 +443,13 @@ void frm_img_tool::relay_outlines()
 
 void frm_img_tool::draw_visible(bool always_stretch)
 {
-    m_composed = paint::refresh_view(doc);
+    const QImage& composed = paint::refresh_view(doc);
     ++m_redraw.count;
     if (doc.zoom == 100 && !always_stretch) {
         m_one_to_one = true;
         m_stretched = {};
         m_redraw.stretched = false;
-        m_redraw.source = m_composed.rect();
+        m_redraw.source = composed.rect();
     } else {
         m_one_to_one = false;
         const QSize viewport = Back->size();
@@ -442,14 +460,10 @@ void frm_img_tool::draw_visible(bool always_stretch)
         }
         const QRect source = view::visible_source(HScroll1->value(), VScroll1->value(), viewport, doc.zoom);
         if (m_stretched.size() != viewport)
-            m_stretched = QImage(viewport, QImage::Format_ARGB32_Premultiplied);
+            m_stretched = QImage(viewport, QImage::Format_ARGB32);
         m_stretched.fill(Qt::transparent);
-        {
-            // A plain copy of the pixels, no smoothing.
-            QPainter p(&m_stretched);
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.drawImage(QRect(QPoint(0, 0), viewport), m_composed, source);
-        }
+        // Nearest pixels, nothing smoothed; only the visible part.
+        raster::stretch(m_stretched, QRect(QPoint(0, 0), viewport), composed, source);
         m_stretched_at = QPoint(HScroll1->value(), VScroll1->value());
         m_redraw.stretched = true;
         m_redraw.source = source;

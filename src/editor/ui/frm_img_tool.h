@@ -13,6 +13,7 @@
 // in (fit zoom, assets row), and the close prompt for a changed picture.
 
 #include "editor/image_doc.h"
+#include "editor/paint_engine.h"
 #include "editor/tools/view_input.h"
 
 #include <QCursor>
@@ -22,6 +23,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 class QLabel;
 class QMdiSubWindow;
@@ -120,6 +122,10 @@ public:
     void set_dirty(bool dirty);
     // No realignment is in progress (input reaches the window).
     bool accepts_input() const { return m_realigning == 0; }
+    // The view surface sized again for the picture at the zoom (after the
+    // picture changed size), and the visible part of the view redrawn.
+    void fit_view_to_picture();
+    void redraw_view();
     // The inner size of the view surface (the zoomed picture).
     QSize view_inner_size() const;
 
@@ -175,14 +181,14 @@ private:
     bool ask_before_closing();
     bool save_on_close();
 
+    std::unique_ptr<paint::PaintContext> m_paint_context;
     QMdiSubWindow* m_sub = nullptr;
     bool m_loaded = false;
     bool m_closed = false;
     int m_realigning = 0;
-    // The picture the view draws (the floating selection composed in), and
-    // the stretched part under the viewport with the view position it
-    // starts at.
-    QImage m_composed;
+    // The stretched part under the viewport with the view position it
+    // starts at (at zooms other than 100 %; at 100 % the view draws the
+    // picture itself).
     QImage m_stretched;
     QPoint m_stretched_at;
     bool m_one_to_one = true;

@@ -6,6 +6,7 @@
 #include "image_ui_fixture.h"
 
 #include "app/main_window_host.h"
+#include "editor/color_pane.h"
 #include "editor/editor_provider.h"
 #include "editor/tool_state.h"
 #include "editor/tools/text_commit.h"
@@ -101,6 +102,8 @@ protected:
         settle();
         select_tool(tool_id::text);
         tool_settings[setting_id::text_size].value = points;
+        // The engine takes the foreground as the drawing colour at each press.
+        color_pane().set_box_color(0, 0x000000FF);
         w->doc.draw_color = Qt::red;
         return w;
     }

@@ -1,0 +1,110 @@
+#include "editor/ui/edit_menu.h"
+
+#include "app/main_window_host.h"
+#include "app/value_convert.h"
+#include "editor/commands/edit_commands.h"
+#include "editor/paint_engine.h"
+#include "editor/tool_state.h"
+#include "editor/ui/frm_img_tool.h"
+#include "editor/ui/image_windows.h"
+#include "editor/ui/tool_palette.h"
+#include "editor/ui/window_paint_context.h"
+
+#include <QAction>
+
+namespace {
+
+int rounded(double v)
+{
+    return static_cast<int>(convert::round_half_even(v));
+}
+
+// Undo and Redo alike: the move tool current while the copy is exchanged
+// (a text box not applied goes), the view fitted to the picture's size.
+// Undo then re-applies the zoom around the last pointer point.
+bool exchange(bool reapply_zoom)
+{
+    frm_img_tool* w = active_image_window();
+    if (!w)
+        return false;
+    const std::int16_t remembered = current_tool;
+    select_tool(tool_id::move);
+    const bool swapped = paint::swap_undo(w->doc);
+    if (swapped) {
+        w->fit_view_to_picture();
+        w->RealignZoom(-1, -1);
+        if (reapply_zoom)
+            w->set_zoom(rounded(w->doc.zoom_x.value_or(0)), rounded(w->doc.zoom_y.value_or(0)));
+    }
+    select_tool(remembered);
+    return swapped;
+}
+
+void connect_item(const char* name, void (*command)())
+{
+    QAction* item = main_host().menu_item(QString::fromLatin1(name));
+    if (!item)
+        return;
+    QObject::connect(item, &QAction::triggered, item, [command] { command(); });
+}
+
+}  // namespace
+
+void edit_undo()
+{
+    if (!exchange(true))
+        return;
+    set_edit_redo_enabled(true);
+    set_edit_undo_enabled(false);
+}
+
+void edit_redo()
+{
+    if (!exchange(false))
+        return;
+    set_edit_redo_enabled(false);
+    set_edit_undo_enabled(true);
+}
+
+void edit_cut()
+{
+    if (frm_img_tool* w = active_image_window())
+        edit_commands::cut(w->doc, *w->doc.context);
+}
+
+void edit_copy()
+{
+    if (frm_img_tool* w = active_image_window())
+        edit_commands::copy(w->doc);
+}
+
+void edit_paste()
+{
+    frm_img_tool* w = active_image_window();
+    if (!w || !edit_commands::paste(w->doc, *w->doc.context))
+        return;
+    select_tool(tool_id::move);
+}
+
+void edit_select_all()
+{
+    if (frm_img_tool* w = active_image_window())
+        edit_commands::select_all(w->doc, *w->doc.context);
+}
+
+void edit_select_none()
+{
+    if (frm_img_tool* w = active_image_window())
+        edit_commands::clear_selection(w->doc, *w->doc.context);
+}
+
+void connect_edit_menu()
+{
+    connect_item("mnu_edit_undo", edit_undo);
+    connect_item("mnu_edit_redo", edit_redo);
+    connect_item("mnu_edit_cut", edit_cut);
+    connect_item("mnu_edit_copy", edit_copy);
+    connect_item("mnu_edit_paste", edit_paste);
+    connect_item("mnu_edit_select_all", edit_select_all);
+    connect_item("mnu_edit_select_none", edit_select_none);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The Edit menu's picture commands on the active image window: Undo, Redo,
+// Cut, Copy, Paste, Select All and Clear Selection, and their menu items
+// connected. Undo and Redo enable each other; the state is shared by all
+// image windows.
+
+// Connects the main window's Edit menu items to the commands below.
+void connect_edit_menu();
+
+void edit_undo();
+void edit_redo();
+void edit_cut();
+void edit_copy();
+void edit_paste();
+void edit_select_all();
+void edit_select_none();
