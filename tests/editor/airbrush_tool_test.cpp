@@ -103,8 +103,10 @@ TEST_F(AirbrushTool, OnASelectionTheStampIsCentredRelativeToIt)
     stroke.press({50, 35});
     EXPECT_EQ(qRed(doc.selected.pixel(10, 5)), 34);
     EXPECT_EQ(qRed(doc.selected.pixel(12, 5)), 34);
-    // The part off the selection changes nothing on the picture.
-    EXPECT_EQ(doc.picture, plain(80, 60, k_black));
+    // The part off the selection changes nothing on the picture; the
+    // selection is laid onto it.
+    EXPECT_EQ(doc.picture, with_selection_laid(plain(80, 60, k_black), doc));
+    EXPECT_EQ(qRed(doc.picture.pixel(50, 35)), 34);
 }
 
 TEST_F(AirbrushTool, ColourEqualToThePixelChangesNothing)

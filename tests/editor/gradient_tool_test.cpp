@@ -143,7 +143,7 @@ TEST_F(GradientTool, OnASelectionTheRampLandsOnlyThere)
     on_selection.drag(35, 5);
     on_selection.release(35, 5);
     EXPECT_EQ(other.selected, whole.copy(10, 2, 12, 6));
-    EXPECT_EQ(other.picture, plain(40, 10, k_blue));
+    EXPECT_EQ(other.picture, with_selection_laid(plain(40, 10, k_blue), other));
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST_F(ShapeTools, OnASelectionTheShapeLandsOnlyThere)
         s.drag(14, 15);
         s.release(14, 15);
         EXPECT_EQ(other.selected, whole.copy(6, 2, 10, 9)) << tool;
-        EXPECT_EQ(other.picture, plain(20, 20, k_white)) << tool;
+        EXPECT_EQ(other.picture, with_selection_laid(plain(20, 20, k_white), other)) << tool;
     }
 }
 

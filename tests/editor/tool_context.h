@@ -103,6 +103,17 @@ inline void float_selection(ImageDoc& doc, QRect rect, QRgb colour)
     doc.select_area_shown = true;
 }
 
+// A picture of one colour with a floating selection laid over it at its
+// place, as the view refresh leaves the picture.
+inline QImage with_selection_laid(QImage picture, const ImageDoc& doc)
+{
+    for (int y = 0; y < doc.selected.height(); ++y)
+        for (int x = 0; x < doc.selected.width(); ++x)
+            if (picture.rect().contains(doc.selection.x() + x, doc.selection.y() + y))
+                picture.setPixel(doc.selection.x() + x, doc.selection.y() + y, doc.selected.pixel(x, y));
+    return picture;
+}
+
 // The pixels of a picture that have a colour: "x,y" in row order, blank
 // separated.
 inline std::string pixels_of(const QImage& image, QRgb colour)

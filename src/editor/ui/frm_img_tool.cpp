@@ -607,10 +607,6 @@ void frm_img_tool::PaintArea_MouseDown(view_input::Button button, QPointF at)
 {
     const view_input::PressResult r = view_input::press(doc, button, at, current_tool);
     apply_pointer(r.pointer);
-    // The text tool's box where the press was (the painting engine's step
-    // for this tool).
-    if (r.stroke && current_tool == tool_id::text)
-        place_text_box(*this, at);
     PaintArea->update();
 }
 
