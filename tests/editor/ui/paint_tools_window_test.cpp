@@ -5,6 +5,7 @@
 #include "app/main_window_host.h"
 #include "editor/color_maths.h"
 #include "editor/color_pane.h"
+#include "editor/editor_provider.h"
 #include "editor/tool_state.h"
 #include "editor/ui/edit_menu.h"
 #include "editor/ui/frm_img_toolbar.h"
@@ -23,6 +24,13 @@ using view_input::Button;
 
 class PaintToolsWindow : public ImageUiFixture {
 protected:
+    void SetUp() override
+    {
+        ImageUiFixture::SetUp();
+        // The option bars, as the start-up makes them.
+        editor_provider().setup_image_toolbars();
+        ASSERT_NE(img_toolbar(), nullptr);
+    }
     static void drag(frm_img_tool* w, QPointF from, QPointF to)
     {
         w->PaintArea_MouseDown(Button::left, from);
@@ -73,6 +81,9 @@ TEST_F(PaintToolsWindow, BorderAndFillBoxThenFillUndoRedo)
 TEST_F(PaintToolsWindow, GradientShowsItsAngleThenTheEyedropperPicksABand)
 {
     frm_img_tool* w = open(plain({100, 40}));
+    main_host().set_zoom_factor(100);
+    w->set_zoom(0, 0);
+    ASSERT_EQ(w->GetZoomFactor(), 100);
     colours(Qt::black, Qt::white);
     select_tool(tool_id::gradient);
     QLabel* angle = img_toolbar()->lblAngle();
@@ -86,7 +97,10 @@ TEST_F(PaintToolsWindow, GradientShowsItsAngleThenTheEyedropperPicksABand)
     // Black at the press, white from the end on, greys between.
     const QImage& p = w->doc.picture;
     EXPECT_EQ(p.pixel(19, 5), qRgb(0, 0, 0));
-    EXPECT_EQ(p.pixel(71, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(p.pixel(76, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(p.pixel(90, 5), qRgb(255, 255, 255));
+    for (int x = 20; x < 76; ++x)
+        EXPECT_LE(qRed(p.pixel(x - 1, 5)), qRed(p.pixel(x, 5))) << x;
     const int middle = qRed(p.pixel(45, 5));
     EXPECT_GT(middle, 100);
     EXPECT_LT(middle, 160);
