@@ -1,0 +1,180 @@
+// Cut, Copy, Paste, Select All and Clear Selection on a picture and the
+// system clipboard, and their undo copies exchanged back and forth.
+
+#include "editor/commands/edit_commands.h"
+#include "editor/image_doc.h"
+#include "editor/paint_engine.h"
+#include "editor/tool_state.h"
+#include "recording_paint_context.h"
+#include "support/program_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+constexpr QRgb k_white = 0xFFFFFFFF;
+constexpr QRgb k_red = 0xFFFF0000;
+constexpr QRgb k_blue = 0xFF0000FF;
+constexpr QRgb k_green = 0xFF00FF00;
+
+QImage plain(QSize size, QRgb c)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(c);
+    return image;
+}
+
+class EditCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_program_state();
+        QGuiApplication::clipboard()->clear();
+        doc.context = &ctx;
+        doc.picture = plain({200, 100}, k_white);
+        ctx.back = 0x00FF0000;  // blue
+    }
+    void TearDown() override
+    {
+        QGuiApplication::clipboard()->clear();
+        reset_program_state();
+    }
+
+    // A floating selection of one colour lifted at a picture rectangle, as
+    // the select tool leaves it (underlay of the background colour).
+    void float_at(const QRect& r, QRgb c)
+    {
+        doc.selection = r;
+        doc.selected = plain(r.size(), c);
+        doc.selected_back = plain(r.size(), k_blue);
+        doc.select_area = QRectF(r.x() * doc.zoom / 100, r.y() * doc.zoom / 100, r.width() * doc.zoom / 100,
+                                 r.height() * doc.zoom / 100);
+        doc.select_area_shown = true;
+        paint::refresh_view(doc);
+    }
+    QRgb at(int x, int y) const { return doc.picture.pixel(x, y); }
+
+    RecordingPaintContext ctx;
+    ImageDoc doc;
+};
+
+TEST_F(EditCommands, PasteScrolledAt200LandsAtTheVisibleTopLeft)
+{
+    QGuiApplication::clipboard()->setImage(plain({30, 20}, k_red));
+    doc.zoom = 200;
+    ctx.scrolled = {120, 40};
+    ASSERT_TRUE(edit_commands::paste(doc, ctx));
+    ASSERT_TRUE(doc.select_area_shown);
+    EXPECT_EQ(doc.select_area, QRectF(120, 40, 60, 40));
+    EXPECT_EQ(doc.selection, QRect(60, 20, 30, 20));
+    EXPECT_EQ(select_left, 120);
+    EXPECT_EQ(select_top, 40);
+    EXPECT_EQ(at(60, 20), k_red);
+    EXPECT_EQ(at(89, 39), k_red);
+    EXPECT_EQ(at(90, 39), k_white);
+    EXPECT_EQ(at(59, 20), k_white);
+}
+
+TEST_F(EditCommands, PasteWithoutAPictureOnTheClipboardDoesNothing)
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("words"));
+    const QImage before = doc.picture.copy();
+    EXPECT_FALSE(edit_commands::paste(doc, ctx));
+    EXPECT_FALSE(doc.select_area_shown);
+    EXPECT_EQ(doc.picture, before);
+    EXPECT_TRUE(doc.undo.isNull());
+}
+
+TEST_F(EditCommands, PasteOverAFloatingSelectionKeepsTheOldOneInThePicture)
+{
+    float_at({0, 0, 10, 10}, k_green);
+    QGuiApplication::clipboard()->setImage(plain({20, 20}, k_red));
+    ASSERT_TRUE(edit_commands::paste(doc, ctx));
+    // The pasted one's underlay holds what lay there: the old selection.
+    EXPECT_EQ(doc.selected_back.pixel(5, 5), k_green);
+    EXPECT_EQ(at(5, 5), k_red);
+}
+
+TEST_F(EditCommands, PasteIsUndoneAndRedone)
+{
+    doc.picture.setPixel(5, 5, k_green);
+    const QImage before = doc.picture.copy();
+    QGuiApplication::clipboard()->setImage(plain({20, 20}, k_red));
+    ASSERT_TRUE(edit_commands::paste(doc, ctx));
+    const QImage pasted = doc.picture.copy();
+    ASSERT_TRUE(paint::swap_undo(doc));
+    EXPECT_EQ(doc.picture, before);
+    ASSERT_TRUE(paint::swap_undo(doc));
+    EXPECT_EQ(doc.picture, pasted);
+}
+
+TEST_F(EditCommands, SelectAllAt50CoversTheWholePicture)
+{
+    doc.picture = plain({400, 300}, k_red);
+    doc.zoom = 50;
+    select_left = 7;
+    edit_commands::select_all(doc, ctx);
+    ASSERT_TRUE(doc.select_area_shown);
+    EXPECT_EQ(doc.select_area, QRectF(0, 0, 200, 150));
+    EXPECT_EQ(doc.selection, QRect(0, 0, 400, 300));
+    EXPECT_EQ(doc.selected.pixel(399, 299), k_red);
+    EXPECT_EQ(doc.selected_back.pixel(0, 0), k_blue);
+    EXPECT_EQ(select_left, 0);
+    EXPECT_EQ(at(0, 0), k_red) << "the picture is not changed";
+    edit_commands::copy(doc);
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(400, 300));
+}
+
+TEST_F(EditCommands, CutPutsTheSelectionOnTheClipboardAndBlanksItsPlace)
+{
+    float_at({20, 10, 30, 20}, k_red);
+    const QImage before = doc.picture.copy();
+    edit_commands::cut(doc, ctx);
+    const QImage clip = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(clip.size(), QSize(30, 20));
+    EXPECT_EQ(clip.pixel(0, 0), k_red);
+    EXPECT_FALSE(doc.select_area_shown);
+    EXPECT_EQ(at(20, 10), k_blue);
+    EXPECT_EQ(at(49, 29), k_blue);
+    EXPECT_EQ(at(50, 30), k_white);
+
+    const QImage cut = doc.picture.copy();
+    ASSERT_TRUE(paint::swap_undo(doc));
+    EXPECT_EQ(doc.picture, before);
+    ASSERT_TRUE(paint::swap_undo(doc));
+    EXPECT_EQ(doc.picture, cut);
+}
+
+TEST_F(EditCommands, CopyAndCutDoNothingWithoutAFloatingSelection)
+{
+    doc.selected = plain({5, 5}, k_red);  // an old selection's pixels
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    edit_commands::copy(doc);
+    edit_commands::cut(doc, ctx);
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    EXPECT_TRUE(doc.undo.isNull());
+}
+
+TEST_F(EditCommands, ClearSelectionBlanksAMovedSelectionAndKeepsTheRestoredPlace)
+{
+    float_at({10, 10, 10, 10}, k_red);
+    // Moved 30 to the right: the old place shows the underlay.
+    paint::refresh_view(doc);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x)
+            doc.picture.setPixel(x, y, k_green);
+    doc.selection.moveLeft(40);
+    paint::refresh_view(doc);
+    edit_commands::clear_selection(doc, ctx);
+    EXPECT_FALSE(doc.select_area_shown);
+    EXPECT_EQ(at(15, 15), k_green);
+    EXPECT_EQ(at(45, 15), k_blue);
+    EXPECT_FALSE(doc.undo_of_selection);
+    EXPECT_EQ(doc.undo.pixel(45, 15), k_red) << "the undo copy is the picture before";
+}
+
+}  // namespace

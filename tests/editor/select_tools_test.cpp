@@ -1,0 +1,355 @@
+// The engine's dispatch and closing step, the view refresh, the undo copy
+// and its exchange, and the select, move and crop tools, driven through
+// apply_tool as the window drives it, checked by pixels.
+
+#include "app/value_convert.h"
+#include "editor/color_maths.h"
+#include "editor/image_doc.h"
+#include "editor/paint_engine.h"
+#include "editor/tool_state.h"
+#include "recording_paint_context.h"
+#include "support/program_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr QRgb k_white = 0xFFFFFFFF;
+constexpr QRgb k_red = 0xFFFF0000;
+constexpr QRgb k_blue = 0xFF0000FF;
+constexpr QRgb k_green = 0xFF00FF00;
+
+class Engine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_program_state();
+        doc.context = &ctx;
+        picture({100, 60});
+    }
+    void TearDown() override { reset_program_state(); }
+
+    void picture(QSize size, QRgb fill = k_white)
+    {
+        doc.picture = QImage(size, QImage::Format_RGB32);
+        doc.picture.fill(fill);
+    }
+    void paint_block(const QRect& r, QRgb c)
+    {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                doc.picture.setPixel(x, y, c);
+    }
+    QRgb at(int x, int y) const { return doc.picture.pixel(x, y); }
+
+    // A press at a picture point (unrounded anchor), drag steps, and a
+    // release, with the undo copy before the press as the window takes it.
+    void press(QPointF p)
+    {
+        paint::make_undo(doc);
+        doc.draw_position = p;
+        doc.selected_draw_position = p - QPointF(doc.selection.topLeft());
+        paint::apply_tool(doc, static_cast<int>(convert::round_half_even(p.x())),
+                          static_cast<int>(convert::round_half_even(p.y())), doc.zoom, true);
+    }
+    void drag(QPoint p) { paint::apply_tool(doc, p.x(), p.y(), doc.zoom, true); }
+    void release(QPoint p) { paint::apply_tool(doc, p.x(), p.y(), doc.zoom, false); }
+    void stroke(QPointF from, QPoint to)
+    {
+        press(from);
+        drag(to);
+        release(to);
+    }
+
+    RecordingPaintContext ctx;
+    ImageDoc doc;
+};
+
+TEST_F(Engine, RoundingHalvesToEvenAsTheEngineUsesIt)
+{
+    const struct {
+        double v;
+        double r;
+    } rows[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {36.5, 36}, {37.5, 38}, {603.5, 604}, {412.5, 412}};
+    for (const auto& r : rows)
+        EXPECT_EQ(convert::round_half_even(r.v), r.r) << r.v;
+}
+
+TEST_F(Engine, ColourValuesAreLaidOutBlueGreenRed)
+{
+    EXPECT_EQ(color_value::to_rgb(0x00BBBE3F), qRgb(63, 190, 187));
+    EXPECT_EQ(color_value::from_rgb(qRgb(63, 190, 187)), 0x00BBBE3F);
+}
+
+TEST_F(Engine, MagnifierAndUnknownToolsChangeNoPixelButTheEditMenu)
+{
+    paint_block({10, 10, 5, 5}, k_red);
+    const QImage before = doc.picture.copy();
+    for (std::int16_t tool : {std::int16_t{2}, std::int16_t{99}, std::int16_t{-1}, std::int16_t{14}}) {
+        for (bool held : {true, false}) {
+            current_tool = tool;
+            ctx.undo_enabled = false;
+            ctx.redo_enabled = true;
+            paint::apply_tool(doc, 12, 12, 100, held);
+            EXPECT_EQ(doc.picture, before) << tool;
+            EXPECT_TRUE(ctx.undo_enabled) << tool;
+            EXPECT_FALSE(ctx.redo_enabled) << tool;
+        }
+    }
+}
+
+TEST_F(Engine, RefreshTwiceEqualsOnceAndHiddenChangesNothing)
+{
+    doc.selected = QImage(10, 6, QImage::Format_RGB32);
+    doc.selected.fill(k_green);
+    doc.selection = {95, 2, 10, 6};  // partly off the picture's right edge
+    const QImage before = doc.picture.copy();
+    doc.select_area_shown = false;
+    paint::refresh_view(doc);
+    EXPECT_EQ(doc.picture, before);
+
+    doc.select_area_shown = true;
+    const QImage once = paint::refresh_view(doc).copy();
+    const QImage twice = paint::refresh_view(doc).copy();
+    EXPECT_EQ(once, twice);
+    EXPECT_EQ(once.pixel(95, 2), k_green);
+    EXPECT_EQ(once.pixel(99, 7), k_green);
+    EXPECT_EQ(once.pixel(94, 2), k_white);
+    EXPECT_EQ(once.pixel(95, 8), k_white);
+}
+
+TEST_F(Engine, SelectAt200LiftsTheMarqueeContents)
+{
+    doc.zoom = 200;
+    current_tool = tool_id::select_area;
+    paint_block({10, 5, 20, 15}, k_red);
+    doc.crop_area_shown = true;
+    stroke({10, 5}, {30, 20});
+    EXPECT_FALSE(doc.crop_area_shown);
+    ASSERT_TRUE(doc.select_area_shown);
+    EXPECT_EQ(doc.select_area, QRectF(20, 10, 40, 30));
+    EXPECT_EQ(doc.selection, QRect(10, 5, 20, 15));
+    EXPECT_EQ(doc.selected.size(), QSize(20, 15));
+    EXPECT_EQ(doc.selected.pixel(0, 0), k_red);
+    EXPECT_EQ(doc.selected.pixel(19, 14), k_red);
+    EXPECT_EQ(select_left, 20);
+    EXPECT_EQ(select_top, 10);
+    EXPECT_TRUE(ctx.undo_enabled);
+    EXPECT_FALSE(ctx.redo_enabled);
+}
+
+TEST_F(Engine, SelectReleaseWithinOnePixelIsAClickThatSettlesTheSelection)
+{
+    current_tool = tool_id::select_area;
+    const struct {
+        QPoint release;
+        bool selects;
+    } rows[] = {{{50, 30}, false}, {{51, 30}, false}, {{49, 31}, false}, {{51, 29}, false}, {{49, 29}, false},
+                {{50, 31}, false}, {{52, 30}, true},  {{50, 28}, true},  {{52, 32}, true}};
+    for (const auto& r : rows) {
+        // A floating selection somewhere else first.
+        doc.selected = QImage(5, 5, QImage::Format_RGB32);
+        doc.selected.fill(k_blue);
+        doc.selection = {0, 0, 5, 5};
+        doc.select_area = {0, 0, 5, 5};
+        doc.select_area_shown = true;
+        paint::refresh_view(doc);
+        stroke({50, 30}, r.release);
+        EXPECT_EQ(doc.select_area_shown, r.selects) << r.release.x() << "," << r.release.y();
+        EXPECT_EQ(at(2, 2), k_blue) << "the old selection stays in the picture";
+    }
+}
+
+TEST_F(Engine, FreshSelectionMovedLeavesTheBackgroundColourBehind)
+{
+    current_tool = tool_id::select_area;
+    paint_block({10, 10, 10, 10}, k_red);
+    ctx.back = 0x00FF0000;  // blue
+    stroke({10, 10}, {20, 20});
+    ctx.back = 0x0000FF00;  // a later background colour does not count
+    current_tool = tool_id::move;
+    stroke({15, 15}, {45, 25});
+    EXPECT_EQ(at(12, 12), k_blue);
+    EXPECT_EQ(at(40, 20), k_red);
+    EXPECT_EQ(at(49, 29), k_red);
+    EXPECT_EQ(at(50, 30), k_white);
+}
+
+TEST_F(Engine, MoveFollowsThePointerAtEachZoom)
+{
+    const struct {
+        double zoom;
+        QPoint from;
+        QPoint to;
+        double marquee_left;
+        QPoint lands;
+    } rows[] = {
+        // select_left 20 at 100 %: 10 right and 5 down.
+        {100, {50, 50}, {60, 55}, 30, {30, 25}},
+        // k 2: 2 view pixels and 1 picture pixel per pixel of travel.
+        {200, {50, 50}, {60, 55}, 60, {30, 25}},
+        // k 2 at 150 %: 2 x 100 / 150 picture pixels per pixel.
+        {150, {50, 50}, {60, 55}, 50, {33, 27}},
+        // At 50 % the unrounded zoom: the selection follows the pointer.
+        {50, {50, 50}, {60, 54}, 15, {30, 24}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.zoom);
+        picture({200, 150});
+        doc.zoom = r.zoom;
+        doc.selected = QImage(10, 10, QImage::Format_RGB32);
+        doc.selected.fill(k_red);
+        doc.selection = {20, 20, 10, 10};
+        doc.selected_back = QImage(10, 10, QImage::Format_RGB32);
+        doc.selected_back.fill(k_blue);
+        const double z = r.zoom / 100;
+        doc.select_area = {20 * z, 20 * z, 10 * z, 10 * z};
+        doc.select_area_shown = true;
+        select_left = static_cast<std::int16_t>(convert::round_half_even(20 * z));
+        select_top = select_left;
+        paint::refresh_view(doc);
+        current_tool = tool_id::move;
+        press(r.from);
+        drag(r.to);
+        EXPECT_DOUBLE_EQ(doc.select_area.left(), r.marquee_left);
+        release(r.to);
+        EXPECT_EQ(doc.selection.topLeft(), r.lands);
+        EXPECT_EQ(at(r.lands.x(), r.lands.y()), k_red);
+        EXPECT_EQ(at(r.lands.x() + 9, r.lands.y() + 9), k_red);
+        EXPECT_EQ(at(r.lands.x() + 10, r.lands.y() + 10), k_white);
+        EXPECT_EQ(at(20, 20), k_blue) << "the underlay put back where it lay";
+    }
+}
+
+TEST_F(Engine, MoveWithoutASelectionOnlyClosesTheCall)
+{
+    current_tool = tool_id::move;
+    paint_block({0, 0, 10, 10}, k_red);
+    const QImage before = doc.picture.copy();
+    stroke({5, 5}, {30, 30});
+    EXPECT_EQ(doc.picture, before);
+    EXPECT_TRUE(ctx.undo_enabled);
+    EXPECT_FALSE(ctx.redo_enabled);
+}
+
+TEST_F(Engine, CropAt200CutsThePictureAndScrollsToItsTopLeft)
+{
+    doc.zoom = 200;
+    current_tool = tool_id::crop;
+    paint_block({10, 10, 50, 30}, k_red);
+    doc.picture.setPixel(59, 39, k_blue);
+    ctx.crop_answers = {true};
+    stroke({10, 10}, {60, 40});  // 100 x 60 view pixels
+    EXPECT_EQ(ctx.crop_questions, 1);
+    EXPECT_EQ(doc.picture.size(), QSize(50, 30));
+    EXPECT_EQ(at(0, 0), k_red);
+    EXPECT_EQ(at(49, 29), k_blue);
+    EXPECT_FALSE(doc.crop_area_shown);
+    ASSERT_FALSE(ctx.realigns.isEmpty());
+    EXPECT_EQ(ctx.realigns.back(), std::make_pair(0.0, 0.0));
+}
+
+TEST_F(Engine, CropAsksOnlyForADragAndNoKeepsThePicture)
+{
+    current_tool = tool_id::crop;
+    const QImage before = doc.picture.copy();
+    stroke({40, 30}, {41, 29});  // one pixel: no question
+    EXPECT_EQ(ctx.crop_questions, 0);
+    EXPECT_FALSE(doc.crop_area_shown);
+    ctx.crop_answers = {false};
+    stroke({40, 30}, {10, 5});  // right to left
+    EXPECT_EQ(ctx.crop_questions, 1);
+    EXPECT_EQ(doc.picture, before);
+    EXPECT_FALSE(doc.crop_area_shown);
+}
+
+TEST_F(Engine, CropDropsAFloatingSelectionAtItsFirstPressAndRetakesTheUndoCopy)
+{
+    doc.selected = QImage(5, 5, QImage::Format_RGB32);
+    doc.selected.fill(k_green);
+    doc.selection = {30, 30, 5, 5};
+    doc.select_area = {30, 30, 5, 5};
+    doc.select_area_shown = true;
+    paint::refresh_view(doc);
+    current_tool = tool_id::crop;
+    press({10, 10});
+    EXPECT_FALSE(doc.select_area_shown);
+    EXPECT_FALSE(doc.undo_of_selection);
+    EXPECT_EQ(doc.undo.size(), doc.picture.size());
+    release({10, 10});
+    EXPECT_EQ(at(32, 32), k_green);
+}
+
+TEST_F(Engine, CropUndoneGivesTheWholeEarlierPictureAndRedoTheCropAgain)
+{
+    current_tool = tool_id::crop;
+    paint_block({0, 0, 50, 30}, k_red);
+    const QImage whole = doc.picture.copy();
+    ctx.crop_answers = {true};
+    stroke({20, 10}, {60, 40});
+    const QImage cropped = doc.picture.copy();
+    ASSERT_EQ(cropped.size(), QSize(40, 30));
+
+    ASSERT_TRUE(paint::swap_undo(doc));
+    EXPECT_EQ(doc.picture, whole);
+    ASSERT_TRUE(paint::swap_undo(doc));
+    EXPECT_EQ(doc.picture, cropped);
+}
+
+TEST_F(Engine, UndoOfASelectionCopyGoesToTheSelectionOrFloatsItAgain)
+{
+    current_tool = tool_id::select_area;
+    paint_block({10, 10, 10, 10}, k_red);
+    stroke({10, 10}, {20, 20});
+    // The press of a later stroke copies the floating selection...
+    paint::make_undo(doc);
+    EXPECT_TRUE(doc.undo_of_selection);
+    doc.selected.fill(k_green);
+    paint::refresh_view(doc);
+    // ...and Undo puts its pixels back on it, where it floats.
+    ASSERT_TRUE(paint::swap_undo(doc));
+    EXPECT_TRUE(doc.select_area_shown);
+    EXPECT_EQ(at(15, 15), k_red);
+    // Settled, the Redo floats it again at its rectangle.
+    doc.select_area_shown = false;
+    ASSERT_TRUE(paint::swap_undo(doc));
+    EXPECT_TRUE(doc.select_area_shown);
+    EXPECT_EQ(doc.selection, QRect(10, 10, 10, 10));
+    EXPECT_EQ(at(15, 15), k_green);
+}
+
+TEST_F(Engine, ZoomReleaseNeitherPaintsNorAsksWithAnyTool)
+{
+    paint_block({10, 10, 20, 20}, k_red);
+    doc.draw_position = {12, 12};
+    const QImage before = doc.picture.copy();
+    for (std::int16_t tool = 0; tool < tool_id::count; ++tool) {
+        current_tool = tool;
+        ctx.undo_enabled = false;
+        paint::zoom_release(doc);
+        EXPECT_EQ(doc.picture, before) << tool;
+        EXPECT_TRUE(ctx.undo_enabled) << tool;
+    }
+    EXPECT_EQ(ctx.crop_questions, 0);
+    EXPECT_TRUE(ctx.taken_colors.isEmpty());
+}
+
+TEST_F(Engine, ZoomReleaseReLaysAFloatingSelectionWhereItLies)
+{
+    current_tool = tool_id::move;
+    doc.selected = QImage(4, 4, QImage::Format_RGB32);
+    doc.selected.fill(k_green);
+    doc.selection = {11, 7, 4, 4};
+    doc.select_area_shown = true;
+    doc.zoom = 50;
+    paint::zoom_release(doc);
+    EXPECT_EQ(doc.selection.topLeft(), QPoint(11, 7));
+    EXPECT_EQ(doc.select_area, QRectF(5.5, 3.5, 2, 2));
+    EXPECT_EQ(select_left, 6);
+    EXPECT_EQ(select_top, 4);
+    EXPECT_EQ(at(11, 7), k_green);
+}
+
+}  // namespace
