@@ -200,7 +200,7 @@ void BM_AirbrushStep(benchmark::State& state)
     tool_settings[setting_id::airbrush_size].value = static_cast<double>(state.range(0));
     const QPointF middle(scene.window.HScroll1->value() + 800, scene.window.VScroll1->value() + 500);
     const double z = scene.window.GetZoomFactor();
-    const QPoint centre((middle.x() - z / 200) * 100 / z, (middle.y() - z / 200) * 100 / z);
+    const QPoint centre = ((middle - QPointF(z / 200, z / 200)) * 100 / z).toPoint();
     const QRgb before = scene.window.doc.picture.pixel(centre);
     scene.window.PaintArea_MouseDown(view_input::Button::left, middle);
     if (scene.window.doc.picture.pixel(centre) == before) {
