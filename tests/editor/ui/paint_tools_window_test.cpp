@@ -111,6 +111,22 @@ TEST_F(PaintToolsWindow, GradientShowsItsAngleThenTheEyedropperPicksABand)
     EXPECT_EQ(foreground(), color_value::build(middle, middle, middle));
     EXPECT_EQ(w->doc.draw_color, QColor(middle, middle, middle));
     EXPECT_EQ(background(), color_value::white);
+    // The bars show the picked colour; the typing box writes in it.
+    EXPECT_EQ(color_pane().lbl_color[0], QString::number(middle));
+    EXPECT_EQ(w->TextInput->palette().color(QPalette::Text), QColor(middle, middle, middle));
+    EXPECT_EQ(w->TextInput->palette().color(QPalette::Base), QColor(Qt::white));
+
+    // With the background box selected the background takes the colour;
+    // the foreground and the picture's drawing colour stay.
+    color_pane().selected_color_box = 1;
+    // View (20, 5) is picture (20, 4), near the ramp's dark end.
+    click(w, {20, 5});
+    const QRgb dark = p.pixel(20, 4);
+    ASSERT_LT(qRed(dark), middle);
+    EXPECT_EQ(background(), color_value::from_rgb(dark));
+    EXPECT_EQ(foreground(), color_value::build(middle, middle, middle));
+    EXPECT_EQ(w->doc.draw_color, QColor(middle, middle, middle));
+    EXPECT_EQ(w->TextInput->palette().color(QPalette::Base), QColor(dark));
 }
 
 TEST_F(PaintToolsWindow, AirbrushTwiceAtOnePoint)
