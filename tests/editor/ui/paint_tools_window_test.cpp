@@ -78,6 +78,49 @@ TEST_F(PaintToolsWindow, BorderAndFillBoxThenFillUndoRedo)
     EXPECT_EQ(w->doc.picture.pixel(50, 40), qRgb(0, 255, 0));
 }
 
+// Dark pixels of the view surface in a column between two rows (view
+// pixels): the inverted rubber band over a white picture.
+int dark_in_column(frm_img_tool* w, int x, int top, int bottom)
+{
+    const QImage shot = w->PaintArea->grab().toImage();
+    int dark = 0;
+    for (int y = top; y <= bottom; ++y)
+        dark += qGray(shot.pixel(x + ImageViewSurface::k_edge, y + ImageViewSurface::k_edge)) < 60 ? 1 : 0;
+    return dark;
+}
+
+TEST_F(PaintToolsWindow, RubberBandsShowWhileDragging)
+{
+    frm_img_tool* w = open(plain({200, 150}));
+    main_host().set_zoom_factor(100);
+    w->set_zoom(0, 0);
+    colours(Qt::red, Qt::blue);
+    // The rectangle's, the ellipse's and the straight line's band, each
+    // crossing column 50 near row 20 while the drag runs, gone after it.
+    const struct {
+        std::int16_t tool;
+        QPointF from;
+        QPointF to;
+    } cases[] = {
+        {tool_id::rectangle, {20, 20}, {80, 60}},
+        {tool_id::ellipse, {20, 20}, {80, 60}},
+        {tool_id::pen, {20, 20}, {80, 20}},
+        {tool_id::gradient, {20, 20}, {80, 20}},
+    };
+    pen_type = pen_type_id::straight_line;
+    for (const auto& c : cases) {
+        w->put_picture(plain({200, 150}), {});
+        w->set_zoom(0, 0);
+        select_tool(c.tool);
+        EXPECT_EQ(dark_in_column(w, 50, 15, 25), 0) << c.tool;
+        w->PaintArea_MouseDown(Button::left, c.from);
+        w->PaintArea_MouseMove(c.to);
+        EXPECT_GT(dark_in_column(w, 50, 15, 25), 0) << c.tool;
+        w->PaintArea_MouseUp(Button::left, c.to);
+        EXPECT_FALSE(w->doc.draw_box || w->doc.draw_circle || w->doc.follow_line) << c.tool;
+    }
+}
+
 TEST_F(PaintToolsWindow, GradientShowsItsAngleThenTheEyedropperPicksABand)
 {
     frm_img_tool* w = open(plain({100, 40}));
