@@ -7,10 +7,13 @@
 // The raster drawing on the same picture size: a flood fill of the whole
 // picture and of a dense maze of one-pixel corridors (aim: a whole fill
 // under 150 ms), an ellipse and a wide line over the whole picture, and the
-// nearest stretch of a 1600 x 1000 view at 200 and 110 %.
+// nearest stretch of a 1600 x 1000 view at 200 and 110 %; an airbrush drag
+// step of size 10 and 100 with the view's redraw at 100 and 200 % (aim: a
+// size-100 step under 16 ms).
 
 #include "app/main_window_host.h"
 #include "editor/raster.h"
+#include "editor/tool_state.h"
 #include "editor/ui/frm_img_tool.h"
 
 #include <benchmark/benchmark.h>
@@ -180,6 +183,44 @@ void BM_WideLine(benchmark::State& state)
 BENCHMARK(BM_WideLine)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_StretchView)->Arg(200)->Arg(110)->Unit(benchmark::kMillisecond);
+
+// One airbrush drag step on the shown window: a stamp of size 10 or 100
+// laid on the picture and the visible 1600 x 1000 of the view redrawn, at
+// 100 and 200 %. The pointer goes back and forth between two points in the
+// middle of the viewport. Aim: a size-100 step under 16 ms.
+void BM_AirbrushStep(benchmark::State& state)
+{
+    Scene scene(static_cast<double>(state.range(1)));
+    if (scene.window.Back->size() != QSize(1600, 1000)) {
+        state.SkipWithError("the viewport is not 1600 x 1000");
+        return;
+    }
+    current_tool = tool_id::airbrush;
+    reset_tool_setting_values();
+    tool_settings[setting_id::airbrush_size].value = static_cast<double>(state.range(0));
+    const QPointF middle(scene.window.HScroll1->value() + 800, scene.window.VScroll1->value() + 500);
+    const double z = scene.window.GetZoomFactor();
+    const QPoint centre = ((middle - QPointF(z / 200, z / 200)) * 100 / z).toPoint();
+    const QRgb before = scene.window.doc.picture.pixel(centre);
+    scene.window.PaintArea_MouseDown(view_input::Button::left, middle);
+    if (scene.window.doc.picture.pixel(centre) == before) {
+        state.SkipWithError("the press laid no stamp");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        scene.window.PaintArea_MouseMove(middle + QPointF((step++ & 1) ? 0 : 40, 0));
+        scene.window.Back->repaint();
+    }
+    scene.window.PaintArea_MouseUp(view_input::Button::left, middle);
+    current_tool = tool_id::move;
+}
+BENCHMARK(BM_AirbrushStep)
+    ->Args({10, 100})
+    ->Args({100, 100})
+    ->Args({10, 200})
+    ->Args({100, 200})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

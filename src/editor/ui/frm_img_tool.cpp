@@ -127,7 +127,16 @@ void ImageViewSurface::paintEvent(QPaintEvent* event)
     p.setClipRect(rect().adjusted(k_edge, k_edge, -k_edge, -k_edge), Qt::IntersectClip);
     ViewShape select{ViewShape::Kind::rectangle, w.doc.select_area_shown, true, true, {}, w.doc.select_area};
     ViewShape crop{ViewShape::Kind::rectangle, w.doc.crop_area_shown, true, true, {}, w.doc.crop_area};
-    for (const ViewShape* s : std::initializer_list<const ViewShape*>{&w.DrawCircle, &w.DrawBox, &w.Temp2, &w.Temp, &crop, &select, &w.FollowLine})
+    // The drawing tools' rubber bands while a drag runs: the rectangle's and
+    // the ellipse's box, the straight line's or the gradient's guide.
+    const ViewShape box{ViewShape::Kind::rectangle, w.doc.draw_box.has_value(), false, true, {},
+                        w.doc.draw_box.value_or(QRectF())};
+    const ViewShape circle{ViewShape::Kind::ellipse, w.doc.draw_circle.has_value(), false, true, {},
+                           w.doc.draw_circle.value_or(QRectF())};
+    const ViewShape guide{ViewShape::Kind::line, w.doc.follow_line.has_value(), false, true, {},
+                          w.doc.follow_line ? QRectF(w.doc.follow_line->p1(), w.doc.follow_line->p2()) : QRectF()};
+    for (const ViewShape* s : std::initializer_list<const ViewShape*>{&w.DrawCircle, &w.DrawBox, &circle, &box, &w.Temp2,
+                                                                      &w.Temp, &crop, &select, &w.FollowLine, &guide})
         draw_shape(p, *s);
 }
 
@@ -607,10 +616,6 @@ void frm_img_tool::PaintArea_MouseDown(view_input::Button button, QPointF at)
 {
     const view_input::PressResult r = view_input::press(doc, button, at, current_tool);
     apply_pointer(r.pointer);
-    // The text tool's box where the press was (the painting engine's step
-    // for this tool).
-    if (r.stroke && current_tool == tool_id::text)
-        place_text_box(*this, at);
     PaintArea->update();
 }
 
@@ -621,6 +626,9 @@ void frm_img_tool::PaintArea_MouseMove(QPointF at)
         main_host().set_drag_area(*r.area);
     main_host().set_pointer_coords(r.coords);
     apply_pointer(r.pointer);
+    // A drag step may have moved a rubber band.
+    if (doc.button_held)
+        PaintArea->update();
     if (r.pick_at)
         show_pixel_color(r.pick_at->x(), r.pick_at->y());
 }

@@ -1,16 +1,12 @@
 #include "editor/ui/text_box.h"
 
-#include "editor/tool_state.h"
 #include "editor/tools/text_commit.h"
 #include "editor/ui/frm_img_tool.h"
-#include "editor/ui/frm_img_toolbar.h"
 #include "editor/ui/image_windows.h"
-#include "editor/ui/tool_palette.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -45,34 +41,6 @@ void set_text_font_style(bool bold, bool italic)
         f.setBold(bold);
         f.setItalic(italic);
     });
-}
-
-void place_text_box(frm_img_tool& w, QPointF at)
-{
-    // The text bar's font without the read-out's leading blank.
-    if (frm_img_toolbar* bars = img_toolbar()) {
-        const QString caption = bars->LblFont()->text();
-        if (caption.size() > 1)
-            w.doc.font.setFamily(caption.mid(1));
-    }
-    const double points = tool_settings[setting_id::text_size].value;
-    if (points > 0)
-        w.doc.font.setPointSizeF(points);
-    QFont shown = w.doc.font;
-    if (points > 0 && w.doc.zoom > 0)
-        shown.setPointSizeF(points * w.doc.zoom / 100.0);
-    w.TextInput->setFont(shown);
-    w.lblTextSize->setFont(shown);
-    QPalette pal = w.TextInput->palette();
-    pal.setColor(QPalette::Text, w.doc.draw_color);
-    w.TextInput->setPalette(pal);
-    w.TextInput->move(static_cast<int>(std::lround(at.x())) + ImageViewSurface::k_edge,
-                      static_cast<int>(std::lround(at.y())) + ImageViewSurface::k_edge);
-    w.doc.text_shown = true;
-    w.TextInput->show();
-    w.TextInput->raise();
-    w.TextInput_Key();
-    w.TextInput->setFocus();
 }
 
 void apply_text(frm_img_tool& w)

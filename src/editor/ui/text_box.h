@@ -14,12 +14,6 @@ class frm_img_tool;
 void set_text_font_family(const QString& family);
 void set_text_font_style(bool bold, bool italic);
 
-// The text box shown and focused at a view position (view pixels), in the
-// text bar's font at the text size times the zoom, in the picture's drawing
-// colour. The painting engine's text tool does this on a press; until the
-// engine has its tools the image window calls it.
-void place_text_box(frm_img_tool& w, QPointF at);
-
 // The typed text drawn into the picture, one line per line the user typed,
 // from the box's place turned into picture coordinates; then the box
 // emptied and hidden, its measuring label back to "M", the picture marked

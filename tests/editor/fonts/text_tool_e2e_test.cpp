@@ -8,6 +8,7 @@
 #include "support/program_e2e.h"
 #include "support/site_files.h"
 
+#include <cmath>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -67,10 +68,12 @@ TEST_F(TextToolEndToEnd, TypedTextAppliedFromTheTextBarLandsInThePicture)
     ASSERT_TRUE(m.hasMatch()) << all;
     EXPECT_GE(index_of_prefix(log, "prompt: The image has been changed."), 0) << all;
 
-    // "Hello" at the default 10 points, its line's top left where the
-    // click was on the view, in picture pixels at the window's zoom.
+    // "Hello" at the default 10 points, its line's top left at the picture
+    // pixel under the click (the box stands at that pixel times the zoom, on
+    // a whole view pixel, so up to one picture pixel either way).
     const double zoom = m.captured(1).toDouble();
-    const QPointF at(40 * 100 / zoom, 30 * 100 / zoom);
+    const auto under_click = [zoom](double v) { return std::round((v - zoom / 200) * 100 / zoom); };
+    const QPointF at(under_click(40) - 1, under_click(30) - 1);
     const QImage picture(back);
     ASSERT_FALSE(picture.isNull()) << all;
     const QRect ink = dark_box(picture);

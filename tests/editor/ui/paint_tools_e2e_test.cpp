@@ -1,0 +1,76 @@
+// The real jacketeer: a black picture with a red square opened in the
+// editor, the eyedropper clicked on the red, the airbrush clicked twice in
+// the middle, the picture saved back. The screen is kept in the build
+// folder's artifacts/editor.
+
+#include "support/pdf_tools.h"
+#include "support/program_e2e.h"
+#include "support/site_files.h"
+
+#include <QImage>
+
+namespace {
+
+class PaintToolsEndToEnd : public ProgramEndToEnd {};
+
+TEST_F(PaintToolsEndToEnd, EyedropperThenAirbrushTwiceSavedBack)
+{
+    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 0));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            picture.setPixel(x, y, qRgb(255, 0, 0));
+    const QString path = inst->root() + "/black.png";
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    const QString shot = fresh_artifact("editor", "paint_tools_e2e.png");
+    const QStringList log = run({
+        "message: No",
+        "message: No",
+        "open: " + path,
+        "save: " + path,
+        "do: resize 1270 990",
+        "do: menu mnu_view_imgtool",
+        "do: menu mnu_file_open_in_editor",
+        "do: report image",
+        "do: press LeftBar/Cmd 8",
+        "do: mouse press 5 5",
+        "do: mouse release 5 5",
+        "do: press LeftBar/Cmd 6",
+        "do: mouse press 100 50",
+        "do: mouse release 100 50",
+        "do: mouse press 100 50",
+        "do: mouse release 100 50",
+        "do: report image",
+        "do: grab " + shot,
+        "do: menu mnu_file_save_as",
+        "do: menu mnu_file_exit",
+    });
+    const std::string all = log.join('\n').toStdString();
+    const QStringList reports = lines_with_prefix(log, "image: ");
+    ASSERT_EQ(reports.size(), 2) << all;
+    EXPECT_TRUE(reports[0].contains(" | 200x100 | zoom 100 | ")) << all;
+    EXPECT_TRUE(reports[1].endsWith(" | tool 6")) << all;
+    EXPECT_EQ(index_of_prefix(log, "do: press:"), -1) << all;
+    EXPECT_EQ(index_of_prefix(log, "do: mouse:"), -1) << all;
+    EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;
+
+    const QImage saved(path);
+    ASSERT_EQ(saved.size(), QSize(200, 100)) << all;
+    EXPECT_EQ(saved.pixel(100, 50), qRgb(63, 0, 0)) << all;
+    EXPECT_EQ(saved.pixel(100, 61), qRgb(0, 0, 0));
+    EXPECT_EQ(saved.pixel(5, 5), qRgb(255, 0, 0));
+
+    // The screen shows the picture with the dark red spot in its middle.
+    const QImage screen = QImage(shot).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(screen.isNull());
+    int spot = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const QRgb c = screen.pixel(x, y);
+            spot += qRed(c) > 20 && qRed(c) < 80 && qGreen(c) == 0 && qBlue(c) == 0 ? 1 : 0;
+        }
+    EXPECT_GT(spot, 20);
+}
+
+}  // namespace
