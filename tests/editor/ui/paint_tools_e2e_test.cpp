@@ -73,4 +73,71 @@ TEST_F(PaintToolsEndToEnd, EyedropperThenAirbrushTwiceSavedBack)
     EXPECT_GT(spot, 20);
 }
 
+// The Edit menu on the real program: Undo and Redo of an airbrush stamp in
+// the red the eyedropper took,
+// then Select All and Cut blanking the picture, and Undo bringing it back.
+TEST_F(PaintToolsEndToEnd, EditMenuUndoesRedoesAndCutsThroughItsItems)
+{
+    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 0));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            picture.setPixel(x, y, qRgb(255, 0, 0));
+    const QString path = inst->root() + "/black.png";
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    const QString shot = fresh_artifact("editor", "edit_menu_e2e.png");
+    QStringList grabs;
+    for (const char* name : {"stamped", "undone", "redone", "cut", "uncut"})
+        grabs << fresh_artifact("editor", QStringLiteral("edit_menu_%1.png").arg(QLatin1String(name)));
+    const QStringList log = run({
+        "message: No",
+        "message: No",
+        "open: " + path,
+        "do: resize 1270 990",
+        "do: menu mnu_view_imgtool",
+        "do: menu mnu_file_open_in_editor",
+        "do: press LeftBar/Cmd 8",
+        "do: mouse press 5 5",
+        "do: mouse release 5 5",
+        "do: press LeftBar/Cmd 6",
+        "do: mouse press 100 50",
+        "do: mouse release 100 50",
+        "do: mouse press 100 50",
+        "do: mouse release 100 50",
+        "do: grab-picture " + grabs[0],
+        "do: menu mnu_edit_undo",
+        "do: grab-picture " + grabs[1],
+        "do: menu mnu_edit_redo",
+        "do: grab-picture " + grabs[2],
+        "do: menu mnu_edit_select_all",
+        "do: menu mnu_edit_cut",
+        "do: grab-picture " + grabs[3],
+        "do: grab " + shot,
+        "do: menu mnu_edit_undo",
+        "do: grab-picture " + grabs[4],
+        "do: menu mnu_file_exit",
+    });
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "do: menu:"), -1) << all;
+    EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;
+    const struct {
+        int grab;
+        QRgb middle;
+    } rows[] = {
+        {0, qRgb(63, 0, 0)},         // two stamps
+        {1, qRgb(34, 0, 0)},         // Undo: the first stamp only
+        {2, qRgb(63, 0, 0)},         // Redo
+        {3, qRgb(255, 255, 255)},    // Select All, Cut: the background
+        {4, qRgb(63, 0, 0)},         // Undo of the cut
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(grabs[r.grab].toStdString());
+        const QImage shot_of(grabs[r.grab]);
+        ASSERT_EQ(shot_of.size(), QSize(200, 100)) << all;
+        EXPECT_EQ(shot_of.pixel(100, 50), r.middle);
+    }
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
 }  // namespace
