@@ -5,7 +5,7 @@
 #include "editor/image_doc.h"
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
-#include "recording_paint_context.h"
+#include "tool_context.h"
 #include "support/program_state.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,7 @@ protected:
     }
     QRgb at(int x, int y) const { return doc.picture.pixel(x, y); }
 
-    RecordingPaintContext ctx;
+    ToolContext ctx = ToolContext::black_on_white();
     ImageDoc doc;
 };
 

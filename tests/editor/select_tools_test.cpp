@@ -7,7 +7,7 @@
 #include "editor/image_doc.h"
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
-#include "recording_paint_context.h"
+#include "tool_context.h"
 #include "support/program_state.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ protected:
         release(to);
     }
 
-    RecordingPaintContext ctx;
+    ToolContext ctx = ToolContext::black_on_white();
     ImageDoc doc;
 };
 
@@ -90,12 +90,12 @@ TEST_F(Engine, MagnifierAndUnknownToolsChangeNoPixelButTheEditMenu)
     for (std::int16_t tool : {std::int16_t{2}, std::int16_t{99}, std::int16_t{-1}, std::int16_t{14}}) {
         for (bool held : {true, false}) {
             current_tool = tool;
-            ctx.undo_enabled = false;
-            ctx.redo_enabled = true;
+            ctx.undo_on = false;
+            ctx.redo_on = true;
             paint::apply_tool(doc, 12, 12, 100, held);
             EXPECT_EQ(doc.picture, before) << tool;
-            EXPECT_TRUE(ctx.undo_enabled) << tool;
-            EXPECT_FALSE(ctx.redo_enabled) << tool;
+            EXPECT_TRUE(ctx.undo_on) << tool;
+            EXPECT_FALSE(ctx.redo_on) << tool;
         }
     }
 }
@@ -136,8 +136,8 @@ TEST_F(Engine, SelectAt200LiftsTheMarqueeContents)
     EXPECT_EQ(doc.selected.pixel(19, 14), k_red);
     EXPECT_EQ(select_left, 20);
     EXPECT_EQ(select_top, 10);
-    EXPECT_TRUE(ctx.undo_enabled);
-    EXPECT_FALSE(ctx.redo_enabled);
+    EXPECT_TRUE(ctx.undo_on);
+    EXPECT_FALSE(ctx.redo_on);
 }
 
 TEST_F(Engine, SelectReleaseWithinOnePixelIsAClickThatSettlesTheSelection)
@@ -230,8 +230,8 @@ TEST_F(Engine, MoveWithoutASelectionOnlyClosesTheCall)
     const QImage before = doc.picture.copy();
     stroke({5, 5}, {30, 30});
     EXPECT_EQ(doc.picture, before);
-    EXPECT_TRUE(ctx.undo_enabled);
-    EXPECT_FALSE(ctx.redo_enabled);
+    EXPECT_TRUE(ctx.undo_on);
+    EXPECT_FALSE(ctx.redo_on);
 }
 
 TEST_F(Engine, CropAt200CutsThePictureAndScrollsToItsTopLeft)
@@ -327,13 +327,13 @@ TEST_F(Engine, ZoomReleaseNeitherPaintsNorAsksWithAnyTool)
     const QImage before = doc.picture.copy();
     for (std::int16_t tool = 0; tool < tool_id::count; ++tool) {
         current_tool = tool;
-        ctx.undo_enabled = false;
+        ctx.undo_on = false;
         paint::zoom_release(doc);
         EXPECT_EQ(doc.picture, before) << tool;
-        EXPECT_TRUE(ctx.undo_enabled) << tool;
+        EXPECT_TRUE(ctx.undo_on) << tool;
     }
     EXPECT_EQ(ctx.crop_questions, 0);
-    EXPECT_TRUE(ctx.taken_colors.isEmpty());
+    EXPECT_FALSE(ctx.taken.has_value());
 }
 
 TEST_F(Engine, ZoomReleaseReLaysAFloatingSelectionWhereItLies)

@@ -1,8 +1,9 @@
 #pragma once
-// A painting context without a window, for the tools' tests: the two
-// working colours as fields, and everything the engine hands out (the
-// picked colour, the angle read-out, the Edit menu's states, the text box)
-// recorded. Presses come as the window makes them: the drawing positions set
+// A painting context without a window, for the engine's and the tools'
+// tests: the two working colours as fields, the crop question answered from
+// a queue (No when empty) and counted, a view scrolled and sized as set, and
+// everything the engine hands out (the picked colour, the angle read-out,
+// the Edit menu's states, realignments, the text box) recorded. Presses come as the window makes them: the drawing positions set
 // to the unrounded press point first, the engine then given it rounded.
 
 #include "app/value_convert.h"
@@ -14,11 +15,26 @@
 #include <QPointF>
 #include <QString>
 
+#include <QList>
+#include <QPoint>
+#include <QSize>
+
 #include <optional>
 #include <string>
+#include <utility>
 
 class ToolContext final : public paint::PaintContext {
 public:
+    // As a window starts: black on white, an 800 x 600 view.
+    static ToolContext black_on_white()
+    {
+        ToolContext ctx;
+        ctx.fore = 0x00000000;
+        ctx.back = 0x00FFFFFF;
+        ctx.shown = QSize(800, 600);
+        return ctx;
+    }
+
     std::int32_t fore = color_value::build(255, 0, 0);
     std::int32_t back = color_value::build(0, 0, 255);
     // Which box the picked colour goes to: 0 the foreground, 1 the
@@ -30,6 +46,11 @@ public:
     int readout_changes = 0;
     bool undo_on = false;
     bool redo_on = true;
+    QList<bool> crop_answers;
+    int crop_questions = 0;
+    QPoint scrolled;
+    QSize shown{1600, 1000};
+    QList<std::pair<double, double>> realigns;
     int repaints = 0;
     QString font_name = QStringLiteral("DejaVu Sans");
     struct Box {
@@ -55,10 +76,14 @@ public:
     }
     void set_undo_enabled(bool on) override { undo_on = on; }
     void set_redo_enabled(bool on) override { redo_on = on; }
-    bool confirm_crop() override { return false; }
-    QPoint scroll() const override { return {}; }
-    QSize visible() const override { return {1600, 1000}; }
-    void realign(double, double) override {}
+    bool confirm_crop() override
+    {
+        ++crop_questions;
+        return crop_answers.isEmpty() ? false : crop_answers.takeFirst();
+    }
+    QPoint scroll() const override { return scrolled; }
+    QSize visible() const override { return shown; }
+    void realign(double fx, double fy) override { realigns.append({fx, fy}); }
     void repaint() override { ++repaints; }
     QString text_font_name() const override { return font_name; }
     void show_text_box(QPointF view_at, const QFont& font, std::int32_t text_color, std::int32_t back_color) override
