@@ -69,6 +69,9 @@ struct ImageDoc {
     // view.
     bool text_shown = false;
     QString text;
+    // Where the text tool placed the box, in picture pixels: a change of
+    // zoom places a shown box there again.
+    QPointF text_at;
 
     // The colour the picture is drawn in (the foreground as the colour pane
     // last handed it over) and the font its text is drawn in (the font

@@ -117,6 +117,15 @@ void zoom_release(ImageDoc& doc, PaintContext& ctx)
         select_top = static_cast<std::int16_t>(convert::round_half_even(doc.select_area.top()));
         refresh_view(doc);
     }
+    if (doc.text_shown) {
+        // A shown typing box at its picture place and size at the new zoom;
+        // a hidden one stays hidden.
+        const QPointF at = doc.text_at * doc.zoom / 100;
+        QFont shown = doc.font;
+        if (doc.font.pointSizeF() > 0)
+            shown.setPointSizeF(doc.font.pointSizeF() * doc.zoom / 100);
+        ctx.show_text_box(at, shown, color_value::from_color(doc.draw_color), ctx.background());
+    }
     closing_step(ctx);
 }
 

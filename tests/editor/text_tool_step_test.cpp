@@ -82,6 +82,40 @@ TEST_F(TextToolStep, FloatingSelectionStaysWhereItLies)
     EXPECT_FALSE(doc.select_area_shown);
     EXPECT_EQ(doc.picture.pixel(12, 12), qRgb(0, 0, 255));
     EXPECT_EQ(doc.picture.pixel(9, 9), k_white);
+    // The undo copy is then of the picture with the selection laid.
+    EXPECT_FALSE(doc.undo_of_selection);
+    EXPECT_EQ(doc.undo.pixel(12, 12), qRgb(0, 0, 255));
+}
+
+// A change of zoom places a shown box again at its picture place, its font
+// at the new zoom; a hidden box stays hidden; nothing is drawn.
+TEST_F(TextToolStep, ZoomPlacesAShownBoxAgainAndLeavesAHiddenOneHidden)
+{
+    tool_settings[setting_id::text_size].value = 12;
+    Stroke s{doc, ctx, 100};
+    s.press({10, 20});
+    s.release(10, 20);
+    const struct {
+        double zoom;
+        QPointF box;
+        double points;
+    } rows[] = {{200, {20, 40}, 24}, {50, {5, 10}, 6}, {150, {15, 30}, 18}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.zoom);
+        ctx.text_box.reset();
+        doc.zoom = r.zoom;
+        paint::zoom_release(doc, ctx);
+        ASSERT_TRUE(ctx.text_box.has_value());
+        EXPECT_EQ(ctx.text_box->at, r.box);
+        EXPECT_DOUBLE_EQ(ctx.text_box->font.pointSizeF(), r.points);
+        EXPECT_EQ(ctx.text_box->text_color, ctx.fore);
+    }
+    doc.text_shown = false;
+    ctx.text_box.reset();
+    doc.zoom = 300;
+    paint::zoom_release(doc, ctx);
+    EXPECT_FALSE(ctx.text_box.has_value());
+    EXPECT_EQ(doc.picture, plain(60, 60, k_white));
 }
 
 }  // namespace

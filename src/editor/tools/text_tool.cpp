@@ -4,7 +4,6 @@
 // font at the unzoomed size and the foreground as its drawing colour, with
 // which the typed text is later laid down. Nothing is drawn here.
 #include "editor/color_maths.h"
-#include "editor/raster.h"
 #include "editor/tool_state.h"
 #include "editor/tools/paint_tools.h"
 #include "editor/tools/text_placement.h"
@@ -14,12 +13,10 @@ namespace paint {
 void text_tool(ToolFrame& frame, int x, int y, bool /*held*/)
 {
     ImageDoc& doc = frame.doc;
-    // A floating selection stays where it lies.
-    if (doc.select_area_shown) {
-        if (!doc.selected.isNull())
-            raster::copy_block(doc.picture, doc.selection.topLeft(), doc.selected, doc.selected.rect());
-        doc.select_area_shown = false;
-    }
+    // A floating selection stays where it lies; the undo copy is then of
+    // the picture.
+    settle_selection(frame);
+    doc.text_at = QPointF(x, y);
     const text_placement::Placement place =
         text_placement::place(x, y, tool_settings[setting_id::text_size].value, frame.zoom);
     const QString family = frame.ctx.text_font_name();

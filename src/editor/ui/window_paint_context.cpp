@@ -1,6 +1,7 @@
 #include "editor/ui/window_paint_context.h"
 
 #include "app/main_window_host.h"
+#include "app/value_convert.h"
 #include "editor/color_maths.h"
 #include "editor/color_pane.h"
 #include "editor/ui/color_pane_ui.h"
@@ -111,8 +112,8 @@ void WindowPaintContext::show_text_box(QPointF view_at, const QFont& font, std::
     m_window.TextInput->setFont(font);
     m_window.lblTextSize->setFont(font);
     set_text_box_colors(&m_window, QColor(color_value::to_rgb(text_color)), QColor(color_value::to_rgb(back_color)));
-    m_window.TextInput->move(static_cast<int>(view_at.x()) + ImageViewSurface::k_edge,
-                             static_cast<int>(view_at.y()) + ImageViewSurface::k_edge);
+    m_window.TextInput->move(static_cast<int>(convert::round_half_even(view_at.x())) + ImageViewSurface::k_edge,
+                             static_cast<int>(convert::round_half_even(view_at.y())) + ImageViewSurface::k_edge);
     m_window.doc.text_shown = true;
     m_window.TextInput->show();
     m_window.TextInput->raise();
