@@ -32,5 +32,10 @@ QString date_text(const QDate& d, const QLocale& locale = QLocale());
 
 // Rounds half to even (banker's rounding), the one rounding rule of the programs.
 double round_half_even(double v);
+// The same as a whole number (pixel positions, sizes, label values).
+inline int rounded(double v)
+{
+    return static_cast<int>(round_half_even(v));
+}
 
 }  // namespace convert

@@ -24,10 +24,7 @@ bool drawable(const QImage& picture)
     return picture.depth() == 32;
 }
 
-int rounded(double v)
-{
-    return static_cast<int>(convert::round_half_even(v));
-}
+using convert::rounded;
 
 QRgb* row_of(QImage& picture, int y)
 {

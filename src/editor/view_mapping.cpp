@@ -9,10 +9,7 @@ namespace view {
 
 namespace {
 
-int rounded(double v)
-{
-    return static_cast<int>(convert::round_half_even(v));
-}
+using convert::rounded;
 
 }  // namespace
 

@@ -10,10 +10,7 @@ namespace airbrush {
 
 namespace {
 
-int rounded(double v)
-{
-    return static_cast<int>(convert::round_half_even(v));
-}
+using convert::rounded;
 
 int blend_channel(int target, int old, int w1, int w2)
 {

@@ -13,10 +13,7 @@ namespace {
 
 constexpr double pi = 3.14159265358979;
 
-int rounded(double v)
-{
-    return static_cast<int>(convert::round_half_even(v));
-}
+using convert::rounded;
 
 int channel(int f, int b, std::int32_t total, std::int32_t step)
 {

@@ -14,10 +14,7 @@ namespace paint {
 
 namespace {
 
-int rounded(double v)
-{
-    return static_cast<int>(convert::round_half_even(v));
-}
+using convert::rounded;
 
 }  // namespace
 

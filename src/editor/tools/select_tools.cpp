@@ -11,10 +11,7 @@ namespace paint {
 
 namespace {
 
-int rounded(double v)
-{
-    return static_cast<int>(convert::round_half_even(v));
-}
+using convert::rounded;
 
 QImage filled(QSize size, std::int32_t color, QImage::Format format)
 {

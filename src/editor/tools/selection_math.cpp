@@ -6,10 +6,7 @@ namespace selection_math {
 
 namespace {
 
-int rounded(double v)
-{
-    return static_cast<int>(convert::round_half_even(v));
-}
+using convert::rounded;
 
 QRect to_picture(const QRectF& view_rect, double zoom)
 {

@@ -10,10 +10,7 @@ namespace shapes {
 
 namespace {
 
-int rounded(double v)
-{
-    return static_cast<int>(convert::round_half_even(v));
-}
+using convert::rounded;
 
 }  // namespace
 

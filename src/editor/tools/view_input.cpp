@@ -10,10 +10,7 @@ namespace view_input {
 
 namespace {
 
-int rounded(double v)
-{
-    return static_cast<int>(convert::round_half_even(v));
-}
+using convert::rounded;
 
 QPointF picture_at(QPointF at, double zoom)
 {

@@ -14,10 +14,7 @@
 
 namespace {
 
-int rounded(double v)
-{
-    return static_cast<int>(convert::round_half_even(v));
-}
+using convert::rounded;
 
 // Undo and Redo alike: the move tool current while the copy is exchanged
 // (a text box not applied goes), the view fitted to the picture's size.

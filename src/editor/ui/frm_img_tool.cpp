@@ -35,10 +35,7 @@
 
 namespace {
 
-int rounded(double v)
-{
-    return static_cast<int>(convert::round_half_even(v));
-}
+using convert::rounded;
 
 view_input::Button button_of(Qt::MouseButton b)
 {

@@ -342,7 +342,7 @@ QByteArray encode_tga(const QImage& picture, QString* error)
     out.append(char(0));  // no image identification
     out.append(char(0));  // no colour map
     out.append(char(2));  // true colour, uncompressed
-    out.append(5, '\0');  // colour map specification
+    out.append(5, '\0');  // no colour map: its first entry, length and entry size
     put_le16(out, 0);     // origin
     put_le16(out, 0);
     put_le16(out, quint32(image.width()));

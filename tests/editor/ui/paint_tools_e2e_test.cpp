@@ -13,16 +13,23 @@ namespace {
 
 class PaintToolsEndToEnd : public ProgramEndToEnd {};
 
-TEST_F(PaintToolsEndToEnd, EyedropperThenAirbrushTwiceSavedBack)
+// A black 200 x 100 picture with a red 20 x 20 square at its top left, for
+// the eyedropper to take the red from.
+QImage black_with_red_corner()
 {
-    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     QImage picture(200, 100, QImage::Format_RGB32);
     picture.fill(qRgb(0, 0, 0));
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
             picture.setPixel(x, y, qRgb(255, 0, 0));
+    return picture;
+}
+
+TEST_F(PaintToolsEndToEnd, EyedropperThenAirbrushTwiceSavedBack)
+{
+    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     const QString path = inst->root() + "/black.png";
-    ASSERT_TRUE(picture.save(path, "PNG"));
+    ASSERT_TRUE(black_with_red_corner().save(path, "PNG"));
     const QString shot = fresh_artifact("editor", "paint_tools_e2e.png");
     const QStringList log = run({
         "message: No",
@@ -79,13 +86,8 @@ TEST_F(PaintToolsEndToEnd, EyedropperThenAirbrushTwiceSavedBack)
 TEST_F(PaintToolsEndToEnd, EditMenuUndoesRedoesAndCutsThroughItsItems)
 {
     write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
-    QImage picture(200, 100, QImage::Format_RGB32);
-    picture.fill(qRgb(0, 0, 0));
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x)
-            picture.setPixel(x, y, qRgb(255, 0, 0));
     const QString path = inst->root() + "/black.png";
-    ASSERT_TRUE(picture.save(path, "PNG"));
+    ASSERT_TRUE(black_with_red_corner().save(path, "PNG"));
     const QString shot = fresh_artifact("editor", "edit_menu_e2e.png");
     QStringList grabs;
     for (const char* name : {"stamped", "undone", "redone", "cut", "uncut"})
