@@ -42,6 +42,7 @@ QImage picture(const std::vector<std::vector<QRgb>>& rows)
 QImage grey_row(const std::vector<int>& values)
 {
     std::vector<QRgb> row;
+    row.reserve(values.size());
     for (int v : values) {
         row.push_back(static_cast<QRgb>(v * 0x010101));
     }
@@ -51,6 +52,7 @@ QImage grey_row(const std::vector<int>& values)
 std::vector<int> reds(const QImage& image, int y = 0)
 {
     std::vector<int> out;
+    out.reserve(static_cast<std::size_t>(image.width()));
     for (int x = 0; x < image.width(); ++x) {
         out.push_back(qRed(image.pixel(x, y)));
     }

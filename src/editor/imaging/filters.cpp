@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <numbers>
 #include <vector>
 
@@ -106,9 +107,10 @@ QImage map_neighbourhoods(const QImage& image, const std::function<QRgb(const st
         for (int y = first; y < last; ++y) {
             auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
             for (int x = 0; x < src.width(); ++x) {
-                for (int j = 0; j < 3; ++j) {
-                    for (int i = 0; i < 3; ++i) {
-                        n[static_cast<std::size_t>(j * 3 + i)] = s.at(x + i - 1, y + j - 1);
+                std::size_t k = 0;
+                for (int j = -1; j <= 1; ++j) {
+                    for (int i = -1; i <= 1; ++i) {
+                        n[k++] = s.at(x + i, y + j);
                     }
                 }
                 o[x] = f(n);
@@ -133,67 +135,71 @@ QImage convolve3x3(const QImage& image, const std::array<double, 9>& kernel, dou
     });
 }
 
-// The three channels of a picture as reals, row after row.
-struct Planes {
-    int w = 0;
-    int h = 0;
-    std::vector<double> v;  // (y * w + x) * 3 + channel
-
-    double& at(int x, int y, int c) { return v[(static_cast<std::size_t>(y) * w + x) * 3 + c]; }
-    double at(int x, int y, int c) const { return v[(static_cast<std::size_t>(y) * w + x) * 3 + c]; }
-};
-
-// The Gaussian blur of sigma over the picture's channels, unrounded.
-Planes gaussian_planes(const QImage& src, double sigma)
-{
-    const int radius = static_cast<int>(std::ceil(3.0 * sigma));
-    std::vector<double> weights(static_cast<std::size_t>(2 * radius + 1));
-    double total = 0.0;
-    for (int i = -radius; i <= radius; ++i) {
-        const double w = std::exp(-(i * i) / (2.0 * sigma * sigma));
-        weights[static_cast<std::size_t>(i + radius)] = w;
-        total += w;
-    }
-    for (auto& w : weights) {
-        w /= total;
-    }
-    const int w = src.width();
-    const int h = src.height();
-    Planes across{w, h, std::vector<double>(static_cast<std::size_t>(w) * h * 3)};
-    const Sampler s(src);
-    for_rows(h, [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            for (int x = 0; x < w; ++x) {
-                std::array<double, 3> sum{};
-                for (int i = -radius; i <= radius; ++i) {
-                    const QRgb p = s.at(x + i, y);
-                    const double k = weights[static_cast<std::size_t>(i + radius)];
-                    sum[0] += k * qRed(p);
-                    sum[1] += k * qGreen(p);
-                    sum[2] += k * qBlue(p);
-                }
-                for (int c = 0; c < 3; ++c) {
-                    across.at(x, y, c) = sum[static_cast<std::size_t>(c)];
-                }
-            }
+// The Gaussian blur of sigma over a picture's channels, unrounded: the pass
+// across the rows is kept (three reals a pixel), the pass down the columns
+// is taken pixel by pixel from it. Building it may throw std::bad_alloc.
+class GaussianBlur {
+public:
+    GaussianBlur(const QImage& src, double sigma)
+        : radius_(static_cast<int>(std::ceil(3.0 * sigma))), w_(src.width()), h_(src.height())
+    {
+        double total = 0.0;
+        for (int i = -radius_; i <= radius_; ++i) {
+            const double k = std::exp(-(i * i) / (2.0 * sigma * sigma));
+            weights_.push_back(k);
+            total += k;
         }
-    });
-    Planes down{w, h, std::vector<double>(across.v.size())};
-    for_rows(h, [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            for (int x = 0; x < w; ++x) {
-                for (int c = 0; c < 3; ++c) {
-                    double sum = 0.0;
-                    for (int i = -radius; i <= radius; ++i) {
-                        sum += weights[static_cast<std::size_t>(i + radius)] * across.at(x, std::clamp(y + i, 0, h - 1), c);
+        for (auto& k : weights_) {
+            k /= total;
+        }
+        across_.resize(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 3);
+        const Sampler s(src);
+        for_rows(h_, [&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                for (int x = 0; x < w_; ++x) {
+                    std::array<double, 3> sum{};
+                    for (int i = -radius_; i <= radius_; ++i) {
+                        const QRgb p = s.at(x + i, y);
+                        const double k = weight(i);
+                        sum[0] += k * qRed(p);
+                        sum[1] += k * qGreen(p);
+                        sum[2] += k * qBlue(p);
                     }
-                    down.at(x, y, c) = sum;
+                    std::copy(sum.begin(), sum.end(), across_.begin() + static_cast<std::ptrdiff_t>(index(x, y)));
                 }
             }
+        });
+    }
+
+    // The blurred red, green and blue at (x, y).
+    std::array<double, 3> at(int x, int y) const
+    {
+        std::array<double, 3> sum{};
+        for (int i = -radius_; i <= radius_; ++i) {
+            const std::size_t from = index(x, std::clamp(y + i, 0, h_ - 1));
+            const double k = weight(i);
+            for (std::size_t c = 0; c < 3; ++c) {
+                sum[c] += k * across_[from + c];
+            }
         }
-    });
-    return down;
-}
+        return sum;
+    }
+
+private:
+    // The weight of the tap at offset -radius_..radius_.
+    double weight(int offset) const { return *(weights_.cbegin() + radius_ + offset); }
+
+    std::size_t index(int x, int y) const
+    {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 3;
+    }
+
+    int radius_;
+    int w_;
+    int h_;
+    std::vector<double> weights_;
+    std::vector<double> across_;
+};
 
 double luma(QRgb p)
 {
@@ -287,19 +293,24 @@ QImage blur_gaussian(const QImage& image, double amount)
     if (!(amount > 0.0)) {
         return src.copy();
     }
-    const Planes b = gaussian_planes(src, amount / 50.0);
     QImage out = blank_like(src);
     if (out.isNull()) {
         return {};
     }
-    for_rows(src.height(), [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-            for (int x = 0; x < src.width(); ++x) {
-                o[x] = from_doubles(b.at(x, y, 0), b.at(x, y, 1), b.at(x, y, 2));
+    try {
+        const GaussianBlur b(src, amount / 50.0);
+        for_rows(src.height(), [&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+                for (int x = 0; x < src.width(); ++x) {
+                    const auto v = b.at(x, y);
+                    o[x] = from_doubles(v[0], v[1], v[2]);
+                }
             }
-        }
-    });
+        });
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
     return out;
 }
 
@@ -379,26 +390,31 @@ QImage unsharp_mask(const QImage& image, double threshold, double amount, double
     if (!(radius > 0.0)) {
         return src.copy();
     }
-    const Planes b = gaussian_planes(src, radius);
     QImage out = blank_like(src);
     if (out.isNull()) {
         return {};
     }
-    for_rows(src.height(), [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-            auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-            for (int x = 0; x < src.width(); ++x) {
-                std::array<double, 3> v{};
-                for (int c = 0; c < 3; ++c) {
-                    const double orig = channel(in[x], c);
-                    const double diff = orig - b.at(x, y, c);
-                    v[static_cast<std::size_t>(c)] = std::abs(diff) >= threshold ? orig + amount * diff : orig;
+    try {
+        const GaussianBlur b(src, radius);
+        for_rows(src.height(), [&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+                auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+                for (int x = 0; x < src.width(); ++x) {
+                    const auto blurred = b.at(x, y);
+                    std::array<double, 3> v{};
+                    for (int c = 0; c < 3; ++c) {
+                        const double orig = channel(in[x], c);
+                        const double diff = orig - blurred[static_cast<std::size_t>(c)];
+                        v[static_cast<std::size_t>(c)] = std::abs(diff) >= threshold ? orig + amount * diff : orig;
+                    }
+                    o[x] = from_doubles(v[0], v[1], v[2]);
                 }
-                o[x] = from_doubles(v[0], v[1], v[2]);
             }
-        }
-    });
+        });
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
     return out;
 }
 
