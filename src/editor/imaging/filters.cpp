@@ -67,7 +67,8 @@ QRgb from_doubles(double r, double g, double b)
 }
 
 // Every pixel from its own value alone.
-QImage map_pixels(const QImage& image, const std::function<QRgb(QRgb)>& f)
+template <typename F>
+QImage map_pixels(const QImage& image, const F& f)
 {
     if (image.isNull()) {
         return {};
@@ -91,7 +92,8 @@ QImage map_pixels(const QImage& image, const std::function<QRgb(QRgb)>& f)
 
 // Every pixel from its 3 x 3 neighbourhood: f gets the nine pixels row by
 // row, the centre at index 4.
-QImage map_neighbourhoods(const QImage& image, const std::function<QRgb(const std::array<QRgb, 9>&)>& f)
+template <typename F>
+QImage map_neighbourhoods(const QImage& image, const F& f)
 {
     if (image.isNull()) {
         return {};
