@@ -230,7 +230,7 @@ TEST_F(ImagingFiltersTest, RedEyeTouchesOnlySaturatedReds)
 
 TEST_F(ImagingFiltersTest, ColorizeReplacesTheFlaggedParts)
 {
-    const std::int32_t tint = 0x00BBBE3F;  // red 63, green 190, blue 187
+    const imaging::ColorValue tint{0x00BBBE3F, 255};  // red 63, green 190, blue 187
     const QImage image = picture({{0x000000, 0x808080, 0xFF0000, 0x2040C0}});
     const imaging::Hsl target = imaging::rgb_to_hsl({63, 190, 187});
 
@@ -245,6 +245,13 @@ TEST_F(ImagingFiltersTest, ColorizeReplacesTheFlaggedParts)
     // Luminance alone on black: a grey of the colour's luminance.
     const QRgb lum = imaging::colorize(image, tint, false, false, true).pixel(0, 0);
     EXPECT_EQ(lum, qRgb(target.luminance, target.luminance, target.luminance));
+    // The colour counts over white at its opacity: clear is white, whose
+    // luminance is 255; half clear lightens the tint.
+    EXPECT_EQ(imaging::colorize(image, {0x00BBBE3F, 0}, false, false, true).pixel(1, 0), qRgb(255, 255, 255));
+    const QRgb half = imaging::colorize(image, {0x00BBBE3F, 128}, true, true, true).pixel(0, 0);
+    EXPECT_NEAR(qRed(half), 159, 3);  // 63 over white at 128 / 255
+    EXPECT_NEAR(qGreen(half), 222, 3);
+    EXPECT_NEAR(qBlue(half), 221, 3);
     // Hue and saturation: each pixel keeps its luminance.
     const QImage hs = imaging::colorize(image, tint, true, true, false);
     for (int x = 0; x < 4; ++x) {
@@ -291,7 +298,7 @@ TEST_F(ImagingFiltersTest, NullPicturesAndRefusedAllocationsGiveNull)
         [](const QImage& i) { return imaging::emboss(i, 45, 45, 4, false); },
         [](const QImage& i) { return imaging::red_eye(i, 50, 50); },
         [](const QImage& i) { return imaging::brightness_contrast(i, 20, 40); },
-        [](const QImage& i) { return imaging::colorize(i, 0x00BBBE3F, true, true, false); },
+        [](const QImage& i) { return imaging::colorize(i, {0x00BBBE3F, 255}, true, true, false); },
     };
     const QImage ramp = grey_row({0, 60, 120, 180, 240});
     for (std::size_t k = 0; k < filters.size(); ++k) {
@@ -355,8 +362,8 @@ const std::vector<GoldenCase>& golden_cases()
         {"red_eye 50 50", [](const QImage& i) { return imaging::red_eye(i, 50, 50); }},
         {"brightness_contrast 20 40", [](const QImage& i) { return imaging::brightness_contrast(i, 20, 40); }},
         {"brightness_contrast -30 -60", [](const QImage& i) { return imaging::brightness_contrast(i, -30, -60); }},
-        {"colorize hue saturation", [](const QImage& i) { return imaging::colorize(i, 0x00BBBE3F, true, true, false); }},
-        {"colorize luminance", [](const QImage& i) { return imaging::colorize(i, 0x00BBBE3F, false, false, true); }},
+        {"colorize hue saturation", [](const QImage& i) { return imaging::colorize(i, {0x00BBBE3F, 255}, true, true, false); }},
+        {"colorize luminance", [](const QImage& i) { return imaging::colorize(i, {0x00BBBE3F, 255}, false, false, true); }},
     };
     return cases;
 }

@@ -1,7 +1,6 @@
 #include "editor/imaging/filters.h"
 
 #include "app/value_convert.h"
-#include "editor/color_maths.h"
 #include "editor/imaging/limits.h"
 #include "editor/imaging/rows.h"
 
@@ -543,10 +542,10 @@ QImage brightness_contrast(const QImage& image, int brightness, int contrast)
     });
 }
 
-QImage colorize(const QImage& image, std::int32_t color, bool hue, bool saturation, bool luminance)
+QImage colorize(const QImage& image, ColorValue color, bool hue, bool saturation, bool luminance)
 {
-    const color_value::Components parts = color_value::clamped(color);
-    const Hsl tint = rgb_to_hsl({parts.red, parts.green, parts.blue});
+    const QRgb fill = fill_rgb(color);
+    const Hsl tint = rgb_to_hsl({qRed(fill), qGreen(fill), qBlue(fill)});
     return map_pixels(image, [=](QRgb p) {
         Hsl v = rgb_to_hsl({qRed(p), qGreen(p), qBlue(p)});
         if (hue) {

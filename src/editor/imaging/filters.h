@@ -10,6 +10,8 @@
 // filter's own result. Rows are shared out between threads; the result
 // does not depend on how.
 
+#include "editor/imaging/fill.h"
+
 #include <QImage>
 
 #include <cstdint>
@@ -100,7 +102,8 @@ QImage red_eye(const QImage& image, int level, int range);
 QImage brightness_contrast(const QImage& image, int brightness, int contrast);
 
 // Each pixel's hue, saturation and luminance bytes, where flagged, replaced
-// by those of color (a colour value 0x00BBGGRR, components held to 0..255).
-QImage colorize(const QImage& image, std::int32_t color, bool hue, bool saturation, bool luminance);
+// by those of the colour value's fill (the colour over white at its
+// opacity: the colour itself when opaque).
+QImage colorize(const QImage& image, ColorValue color, bool hue, bool saturation, bool luminance);
 
 }  // namespace imaging
