@@ -51,8 +51,9 @@ TEST_F(ImagingMagickResample, ResizeMethods)
     const struct {
         int method;
         const char* filter;
-    } methods[] = {{0, "Triangle"}, {1, "Catrom"},   {16, "Mitchell"}, {15, "Lanczos"},
-                   {18, "Hermite"}, {9, "Gaussian"}, {5, "Box"}};
+    } methods[] = {{0, "Triangle"}, {1, "Catrom"},    {16, "Mitchell"}, {15, "Lanczos"},
+                   {18, "Hermite"}, {9, "Gaussian"},  {5, "Box"},       {11, "Spline"},
+                   {17, "Sinc"},    {10, "Quadratic"}};  // ImageMagick's name for the Bell curve
     const struct {
         QSize size;
         int border;
