@@ -47,6 +47,7 @@ QImage row_of(const std::vector<int>& greys)
 std::vector<int> greys_of(const QImage& image)
 {
     std::vector<int> out;
+    out.reserve(static_cast<size_t>(image.width()));
     for (int x = 0; x < image.width(); ++x)
         out.push_back(qRed(image.pixel(x, 0)));
     return out;

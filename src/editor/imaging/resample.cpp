@@ -248,10 +248,11 @@ QImage resize(const QImage& image, int width, int height, int method, QString* r
             for (int j = rows.start[y]; j < rows.start[y + 1]; ++j) {
                 const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(rows.index[j]));
                 const double w = rows.weight[j];
-                for (int x = 0; x < old_w; ++x) {
-                    line[3 * x] += w * qRed(s[x]);
-                    line[3 * x + 1] += w * qGreen(s[x]);
-                    line[3 * x + 2] += w * qBlue(s[x]);
+                double* l = line.data();
+                for (int x = 0; x < old_w; ++x, l += 3) {
+                    l[0] += w * qRed(s[x]);
+                    l[1] += w * qGreen(s[x]);
+                    l[2] += w * qBlue(s[x]);
                 }
             }
             for (double& v : line)
