@@ -4,6 +4,7 @@
 
 #include "editor/imaging/limits.h"
 #include "editor/imaging/resample.h"
+#include "imaging_fixture.h"
 #include "support/program_state.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +289,55 @@ TEST_F(ImagingResample, NearestAndAreaAverageExact)
             EXPECT_EQ(qRed(out.pixel(x, y)), red[y][x]) << x << "," << y;
             EXPECT_EQ(qGreen(out.pixel(x, y)), green[y][x]) << x << "," << y;
         }
+}
+
+TEST_F(ImagingResample, MethodNumbersNameTheirKernels)
+{
+    // Numbers of one kernel give the same picture; the kernels differ from
+    // each other on a picture with edges and noise, enlarged and shrunk.
+    const std::vector<std::vector<int>> groups = {
+        {0, 4, 6, 8, 14, 19}, {1, 21}, {2}, {3}, {5}, {7}, {9}, {10}, {11}, {12}, {13}, {15}, {16}, {17}, {18}, {20}};
+    const QImage source = imaging_fixture::test_picture(64, 48);
+    for (QSize s : {QSize(27, 19), QSize(101, 77)}) {
+        std::vector<QImage> first;
+        for (const auto& g : groups) {
+            const QImage one = imaging::resize(source, s.width(), s.height(), g.front());
+            for (int method : g)
+                EXPECT_EQ(imaging::resize(source, s.width(), s.height(), method), one) << method;
+            first.push_back(one);
+        }
+        for (size_t i = 0; i < groups.size(); ++i)
+            for (size_t j = i + 1; j < groups.size(); ++j) {
+                // Enlarging, area average and box take one pixel each, as nearest does.
+                const auto picks_one = [&](size_t k) {
+                    return s.width() > 64 &&
+                           (groups[k].front() == 2 || groups[k].front() == 3 || groups[k].front() == 5);
+                };
+                if (picks_one(i) && picks_one(j))
+                    EXPECT_EQ(first[i], first[j]) << groups[i].front() << " and " << groups[j].front();
+                else
+                    EXPECT_NE(first[i], first[j])
+                        << groups[i].front() << " and " << groups[j].front() << " at " << s.width();
+            }
+    }
+    // Numbers outside 0..21 take the triangle.
+    EXPECT_EQ(imaging::resize(source, 27, 19, 22), imaging::resize(source, 27, 19, 0));
+    EXPECT_EQ(imaging::resize(source, 27, 19, -1), imaging::resize(source, 27, 19, 0));
+}
+
+TEST_F(ImagingResample, AnyPictureFormatIsTakenAsRgb)
+{
+    const QImage source = imaging_fixture::test_picture(40, 30);
+    const QImage::Format formats[] = {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888,
+                                      QImage::Format_RGBX8888};
+    for (auto format : formats) {
+        const QImage other = source.convertToFormat(format);
+        EXPECT_EQ(imaging::resize(other, 17, 0, 15), imaging::resize(source, 17, 0, 15)) << format;
+        EXPECT_EQ(imaging::rotate(other, 33, {}), imaging::rotate(source, 33, {})) << format;
+        EXPECT_EQ(imaging::rotate(other, 90, {}), imaging::rotate(source, 90, {})) << format;
+        EXPECT_EQ(imaging::border(other, 3), imaging::border(source, 3)) << format;
+        EXPECT_EQ(imaging::resize(other, 17, 0, 15).format(), QImage::Format_RGB32) << format;
+    }
 }
 
 }  // namespace
