@@ -179,6 +179,7 @@ TEST_F(ImagingResample, CanvasPlacesThePictureOnTheFill)
 TEST_F(ImagingResample, RefusedSizesGiveNoPictureAndNameTheSize)
 {
     const QImage wide = flat(16380, 20, qRgb(1, 2, 3));
+    const QImage line = flat(24000, 1, qRgb(1, 2, 3));
     const struct {
         const char* name;
         std::function<QImage(QString*)> run;
@@ -190,6 +191,7 @@ TEST_F(ImagingResample, RefusedSizesGiveNoPictureAndNameTheSize)
         {"canvas 0 x 10", [](QString* why) { return imaging::canvas(flat(5, 5, 0), 0, 10, {}, 0, 0, why); }, "0 x 10"},
         {"canvas 10 x -1", [](QString* why) { return imaging::canvas(flat(5, 5, 0), 10, -1, {}, 0, 0, why); },
          "10 x -1"},
+        {"45 degrees of 24000 x 1", [&](QString* why) { return imaging::rotate(line, 45, {}, why); }, "16971 x 16971"},
     };
     for (const auto& r : rows) {
         QString reason;
@@ -211,6 +213,9 @@ TEST_F(ImagingResample, LoweredAllocationLimitRefusesAFreeTurn)
     // A quarter turn needs no more than the picture itself.
     EXPECT_EQ(imaging::rotate(source, 90, {}, &reason).size(), QSize(4000, 4000));
     EXPECT_TRUE(reason.isEmpty());
+    // A resize beyond the budget is refused alike.
+    EXPECT_TRUE(imaging::resize(flat(100, 100, 0), 5000, 5000, 15, &reason).isNull());
+    EXPECT_TRUE(reason.contains(QStringLiteral("5000 x 5000"))) << reason.toStdString();
 }
 
 TEST_F(ImagingResample, ResizeTargetRules)
