@@ -49,9 +49,15 @@ QImage test_picture(int width, int height)
     return image;
 }
 
-QString convert_path() { return QStringLiteral("/usr/bin/convert-im6.q16"); }
+QString convert_path()
+{
+    return QStringLiteral("/usr/bin/convert-im6.q16");
+}
 
-bool have_convert() { return QFile::exists(convert_path()); }
+bool have_convert()
+{
+    return QFile::exists(convert_path());
+}
 
 QImage run_convert(const QImage& input, const QStringList& args, QString* error)
 {

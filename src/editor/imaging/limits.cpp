@@ -8,9 +8,18 @@ namespace {
 std::atomic<std::int64_t> g_limit{default_allocation_limit};
 }
 
-std::int64_t allocation_limit() { return g_limit.load(); }
-void set_allocation_limit(std::int64_t bytes) { g_limit.store(bytes); }
-void reset_allocation_limit() { g_limit.store(default_allocation_limit); }
+std::int64_t allocation_limit()
+{
+    return g_limit.load();
+}
+void set_allocation_limit(std::int64_t bytes)
+{
+    g_limit.store(bytes);
+}
+void reset_allocation_limit()
+{
+    g_limit.store(default_allocation_limit);
+}
 
 QString refusal(int width, int height)
 {
