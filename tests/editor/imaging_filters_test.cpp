@@ -308,6 +308,13 @@ TEST_F(ImagingFiltersTest, NullPicturesAndRefusedAllocationsGiveNull)
     for (std::size_t k = 0; k < filters.size(); ++k) {
         EXPECT_TRUE(filters[k](ramp).isNull()) << k;
     }
+    // The reason names the size.
+    QString reason;
+    EXPECT_TRUE(imaging::blur_gaussian(ramp, 100, &reason).isNull());
+    EXPECT_TRUE(reason.contains(QStringLiteral("5 x 1"))) << reason.toStdString();
+    reason.clear();
+    EXPECT_TRUE(imaging::colorize(ramp, {0, 255}, true, true, true, &reason).isNull());
+    EXPECT_TRUE(reason.contains(QStringLiteral("5 x 1"))) << reason.toStdString();
     imaging::reset_allocation_limit();
     for (std::size_t k = 0; k < filters.size(); ++k) {
         EXPECT_EQ(filters[k](ramp).size(), ramp.size()) << k;

@@ -32,9 +32,19 @@ double blended(double original, double filtered, int amount)
     return original + (filtered - original) * amount / 100.0;
 }
 
-QImage blank_like(const QImage& source)
+QImage blank_like(const QImage& source, QString* reason)
 {
-    return make_picture(source.width(), source.height());
+    return make_picture(source.width(), source.height(), reason);
+}
+
+QImage no_memory_for_blur(const QImage& source, QString* reason)
+{
+    if (reason != nullptr) {
+        *reason = QStringLiteral("%1 x %2 pixels: no memory for the blur's working copy")
+                      .arg(source.width())
+                      .arg(source.height());
+    }
+    return {};
 }
 
 // Reading a picture's channels with clamp-to-edge sampling.
@@ -67,13 +77,13 @@ QRgb from_doubles(double r, double g, double b)
 
 // Every pixel from its own value alone.
 template <typename F>
-QImage map_pixels(const QImage& image, const F& f)
+QImage map_pixels(const QImage& image, QString* reason, const F& f)
 {
     if (image.isNull()) {
         return {};
     }
     const QImage src = as_rgb32(image);
-    QImage out = blank_like(src);
+    QImage out = blank_like(src, reason);
     if (out.isNull()) {
         return {};
     }
@@ -92,13 +102,13 @@ QImage map_pixels(const QImage& image, const F& f)
 // Every pixel from its 3 x 3 neighbourhood: f gets the nine pixels row by
 // row, the centre at index 4.
 template <typename F>
-QImage map_neighbourhoods(const QImage& image, const F& f)
+QImage map_neighbourhoods(const QImage& image, QString* reason, const F& f)
 {
     if (image.isNull()) {
         return {};
     }
     const QImage src = as_rgb32(image);
-    QImage out = blank_like(src);
+    QImage out = blank_like(src, reason);
     if (out.isNull()) {
         return {};
     }
@@ -121,9 +131,9 @@ QImage map_neighbourhoods(const QImage& image, const F& f)
     return out;
 }
 
-QImage convolve3x3(const QImage& image, const std::array<double, 9>& kernel, double divisor, int amount)
+QImage convolve3x3(const QImage& image, const std::array<double, 9>& kernel, double divisor, int amount, QString* reason)
 {
-    return map_neighbourhoods(image, [&](const std::array<QRgb, 9>& n) {
+    return map_neighbourhoods(image, reason, [&](const std::array<QRgb, 9>& n) {
         std::array<double, 3> v{};
         for (int c = 0; c < 3; ++c) {
             double sum = 0.0;
@@ -280,12 +290,12 @@ Rgb hsl_to_rgb(Hsl hsl)
             to_byte(hue_part(p, q, h - 1.0 / 3.0) * 255.0)};
 }
 
-QImage blur(const QImage& image, int amount)
+QImage blur(const QImage& image, int amount, QString* reason)
 {
-    return convolve3x3(image, {1, 1, 1, 1, 1, 1, 1, 1, 1}, 9.0, amount);
+    return convolve3x3(image, {1, 1, 1, 1, 1, 1, 1, 1, 1}, 9.0, amount, reason);
 }
 
-QImage blur_gaussian(const QImage& image, double amount)
+QImage blur_gaussian(const QImage& image, double amount, QString* reason)
 {
     if (image.isNull()) {
         return {};
@@ -294,7 +304,7 @@ QImage blur_gaussian(const QImage& image, double amount)
     if (!(amount > 0.0)) {
         return src.copy();
     }
-    QImage out = blank_like(src);
+    QImage out = blank_like(src, reason);
     if (out.isNull()) {
         return {};
     }
@@ -310,14 +320,14 @@ QImage blur_gaussian(const QImage& image, double amount)
             }
         });
     } catch (const std::bad_alloc&) {
-        return {};
+        return no_memory_for_blur(src, reason);
     }
     return out;
 }
 
-QImage despeckle(const QImage& image)
+QImage despeckle(const QImage& image, QString* reason)
 {
-    return map_neighbourhoods(image, [](const std::array<QRgb, 9>& n) {
+    return map_neighbourhoods(image, reason, [](const std::array<QRgb, 9>& n) {
         std::array<int, 3> m{};
         for (int c = 0; c < 3; ++c) {
             std::array<int, 9> v{};
@@ -331,11 +341,11 @@ QImage despeckle(const QImage& image)
     });
 }
 
-QImage edge_detection(const QImage& image, int amount)
+QImage edge_detection(const QImage& image, int amount, QString* reason)
 {
     static constexpr std::array<int, 9> sx{-1, 0, 1, -2, 0, 2, -1, 0, 1};
     static constexpr std::array<int, 9> sy{-1, -2, -1, 0, 0, 0, 1, 2, 1};
-    return map_neighbourhoods(image, [amount](const std::array<QRgb, 9>& n) {
+    return map_neighbourhoods(image, reason, [amount](const std::array<QRgb, 9>& n) {
         std::array<double, 3> v{};
         for (int c = 0; c < 3; ++c) {
             int gx = 0;
@@ -351,38 +361,38 @@ QImage edge_detection(const QImage& image, int amount)
     });
 }
 
-QImage gamma(const QImage& image, double g)
+QImage gamma(const QImage& image, double g, QString* reason)
 {
     std::array<int, 256> table{};
     for (int i = 0; i < 256; ++i) {
         table[static_cast<std::size_t>(i)] = g > 0.0 ? to_byte(255.0 * std::pow(i / 255.0, 1.0 / g)) : i;
     }
-    return map_pixels(image, [&table](QRgb p) {
+    return map_pixels(image, reason, [&table](QRgb p) {
         return qRgb(table[static_cast<std::size_t>(qRed(p))], table[static_cast<std::size_t>(qGreen(p))],
                     table[static_cast<std::size_t>(qBlue(p))]);
     });
 }
 
-QImage intensify(const QImage& image, int amount)
+QImage intensify(const QImage& image, int amount, QString* reason)
 {
     const double factor = 1.0 + amount / 100.0;
-    return map_pixels(image, [factor](QRgb p) {
+    return map_pixels(image, reason, [factor](QRgb p) {
         const double y = luma(p);
         return from_doubles(y + (qRed(p) - y) * factor, y + (qGreen(p) - y) * factor, y + (qBlue(p) - y) * factor);
     });
 }
 
-QImage sharpen(const QImage& image, int amount)
+QImage sharpen(const QImage& image, int amount, QString* reason)
 {
-    return convolve3x3(image, {0, -1, 0, -1, 5, -1, 0, -1, 0}, 1.0, amount);
+    return convolve3x3(image, {0, -1, 0, -1, 5, -1, 0, -1, 0}, 1.0, amount, reason);
 }
 
-QImage soften(const QImage& image, int amount)
+QImage soften(const QImage& image, int amount, QString* reason)
 {
-    return convolve3x3(image, {1, 2, 1, 2, 4, 2, 1, 2, 1}, 16.0, amount);
+    return convolve3x3(image, {1, 2, 1, 2, 4, 2, 1, 2, 1}, 16.0, amount, reason);
 }
 
-QImage unsharp_mask(const QImage& image, double threshold, double amount, double radius)
+QImage unsharp_mask(const QImage& image, double threshold, double amount, double radius, QString* reason)
 {
     if (image.isNull()) {
         return {};
@@ -391,7 +401,7 @@ QImage unsharp_mask(const QImage& image, double threshold, double amount, double
     if (!(radius > 0.0)) {
         return src.copy();
     }
-    QImage out = blank_like(src);
+    QImage out = blank_like(src, reason);
     if (out.isNull()) {
         return {};
     }
@@ -414,12 +424,12 @@ QImage unsharp_mask(const QImage& image, double threshold, double amount, double
             }
         });
     } catch (const std::bad_alloc&) {
-        return {};
+        return no_memory_for_blur(src, reason);
     }
     return out;
 }
 
-QImage auto_brightness(const QImage& image, int low, int high, bool even)
+QImage auto_brightness(const QImage& image, int low, int high, bool even, QString* reason)
 {
     if (image.isNull()) {
         return {};
@@ -469,13 +479,13 @@ QImage auto_brightness(const QImage& image, int low, int high, bool even)
             table[static_cast<std::size_t>(i)] = to_byte(low + (i - lo) * static_cast<double>(high - low) / (hi - lo));
         }
     }
-    return map_pixels(src, [&table](QRgb p) {
+    return map_pixels(src, reason, [&table](QRgb p) {
         return qRgb(table[static_cast<std::size_t>(qRed(p))], table[static_cast<std::size_t>(qGreen(p))],
                     table[static_cast<std::size_t>(qBlue(p))]);
     });
 }
 
-QImage emboss(const QImage& image, double angle, double elevation, double offset, bool texture)
+QImage emboss(const QImage& image, double angle, double elevation, double offset, bool texture, QString* reason)
 {
     const double az = angle * std::numbers::pi / 180.0;
     const double el = elevation * std::numbers::pi / 180.0;
@@ -483,7 +493,7 @@ QImage emboss(const QImage& image, double angle, double elevation, double offset
     const double lx = std::cos(el) * std::cos(az);
     const double ly = -std::cos(el) * std::sin(az);
     const double lz = std::sin(el);
-    return map_neighbourhoods(image, [=](const std::array<QRgb, 9>& n) {
+    return map_neighbourhoods(image, reason, [=](const std::array<QRgb, 9>& n) {
         // Central slopes of the luma (0..1) across and down, scaled.
         const double dx = offset * (luma(n[5]) - luma(n[3])) / (2.0 * 255.0);
         const double dy = offset * (luma(n[7]) - luma(n[1])) / (2.0 * 255.0);
@@ -499,11 +509,11 @@ QImage emboss(const QImage& image, double angle, double elevation, double offset
     });
 }
 
-QImage red_eye(const QImage& image, int level, int range)
+QImage red_eye(const QImage& image, int level, int range, QString* reason)
 {
     const double min_saturation = std::clamp(level, 0, 100) / 100.0;
     const double max_hue_distance = std::clamp(range, 0, 100) / 100.0 * 30.0;
-    return map_pixels(image, [=](QRgb p) {
+    return map_pixels(image, reason, [=](QRgb p) {
         const int r = qRed(p);
         const int g = qGreen(p);
         const int b = qBlue(p);
@@ -519,7 +529,7 @@ QImage red_eye(const QImage& image, int level, int range)
     });
 }
 
-QImage brightness_contrast(const QImage& image, int brightness, int contrast)
+QImage brightness_contrast(const QImage& image, int brightness, int contrast, QString* reason)
 {
     brightness = std::clamp(brightness, -100, 100);
     contrast = std::clamp(contrast, -100, 100);
@@ -536,17 +546,17 @@ QImage brightness_contrast(const QImage& image, int brightness, int contrast)
         }
         table[static_cast<std::size_t>(i)] = to_byte(v);
     }
-    return map_pixels(image, [&table](QRgb p) {
+    return map_pixels(image, reason, [&table](QRgb p) {
         return qRgb(table[static_cast<std::size_t>(qRed(p))], table[static_cast<std::size_t>(qGreen(p))],
                     table[static_cast<std::size_t>(qBlue(p))]);
     });
 }
 
-QImage colorize(const QImage& image, ColorValue color, bool hue, bool saturation, bool luminance)
+QImage colorize(const QImage& image, ColorValue color, bool hue, bool saturation, bool luminance, QString* reason)
 {
     const QRgb fill = fill_rgb(color);
     const Hsl tint = rgb_to_hsl({qRed(fill), qGreen(fill), qBlue(fill)});
-    return map_pixels(image, [=](QRgb p) {
+    return map_pixels(image, reason, [=](QRgb p) {
         Hsl v = rgb_to_hsl({qRed(p), qGreen(p), qBlue(p)});
         if (hue) {
             v.hue = tint.hue;
