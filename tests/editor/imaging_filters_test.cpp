@@ -15,7 +15,10 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <random>
 #include <map>
 
 namespace {
@@ -182,6 +185,31 @@ TEST_F(ImagingFiltersTest, DespeckleTakesALoneSaltPixelAway)
         salted.setPixel(2, 2, 0xFFFFFFFFU);
         salted.setPixel(0, 4, 0xFFFFFFFFU);
         EXPECT_EQ(imaging::despeckle(salted), image) << std::hex << ground;
+    }
+}
+
+// The centre of a 3 x 3 picture sees exactly its nine pixels: over many
+// seeded pictures (repeats included) it takes the fifth of the sorted nine.
+TEST_F(ImagingFiltersTest, DespeckleTakesTheMiddleOfTheNine)
+{
+    std::mt19937 random(25);
+    for (int round = 0; round < 2000; ++round) {
+        QImage image(3, 3, QImage::Format_RGB32);
+        std::array<std::array<int, 9>, 3> values{};
+        for (std::size_t k = 0; k < 9; ++k) {
+            const int range = round % 2 == 0 ? 256 : 4;  // few values: many ties
+            const int r = static_cast<int>(random() % range);
+            const int g = static_cast<int>(random() % range);
+            const int b = static_cast<int>(random() % range);
+            values[0][k] = r;
+            values[1][k] = g;
+            values[2][k] = b;
+            image.setPixel(static_cast<int>(k % 3), static_cast<int>(k / 3), qRgb(r, g, b));
+        }
+        for (auto& v : values) {
+            std::sort(v.begin(), v.end());
+        }
+        ASSERT_EQ(imaging::despeckle(image).pixel(1, 1), qRgb(values[0][4], values[1][4], values[2][4])) << round;
     }
 }
 

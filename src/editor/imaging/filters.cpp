@@ -212,6 +212,25 @@ private:
     std::vector<double> across_;
 };
 
+// The median of nine values by a fixed series of 19 exchanges that leaves
+// it in the middle place.
+int median_of_nine(std::array<int, 9>& p)
+{
+    const auto order = [&p](std::size_t a, std::size_t b) {
+        if (p[a] > p[b]) {
+            std::swap(p[a], p[b]);
+        }
+    };
+    order(1, 2), order(4, 5), order(7, 8);
+    order(0, 1), order(3, 4), order(6, 7);
+    order(1, 2), order(4, 5), order(7, 8);
+    order(0, 3), order(5, 8), order(4, 7);
+    order(3, 6), order(1, 4), order(2, 5);
+    order(4, 7), order(4, 2), order(6, 4);
+    order(4, 2);
+    return p[4];
+}
+
 double luma(QRgb p)
 {
     return 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p);
@@ -334,8 +353,7 @@ QImage despeckle(const QImage& image, QString* reason)
             for (std::size_t k = 0; k < 9; ++k) {
                 v[k] = channel(n[k], c);
             }
-            std::nth_element(v.begin(), v.begin() + 4, v.end());
-            m[static_cast<std::size_t>(c)] = v[4];
+            m[static_cast<std::size_t>(c)] = median_of_nine(v);
         }
         return qRgb(m[0], m[1], m[2]);
     });
