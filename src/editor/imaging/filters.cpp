@@ -164,36 +164,51 @@ public:
             k /= total;
         }
         across_.resize(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 3);
-        const Sampler s(src);
         for_rows(h_, [&](int first, int last) {
+            // The row with its edge pixels repeated radius_ times on each side.
+            const std::size_t r = static_cast<std::size_t>(radius_);
+            const std::size_t w = static_cast<std::size_t>(w_);
+            std::vector<double> padded((w + 2 * r) * 3);
             for (int y = first; y < last; ++y) {
-                for (int x = 0; x < w_; ++x) {
-                    std::array<double, 3> sum{};
-                    for (int i = -radius_; i <= radius_; ++i) {
-                        const QRgb p = s.at(x + i, y);
-                        const double k = weight(i);
-                        sum[0] += k * qRed(p);
-                        sum[1] += k * qGreen(p);
-                        sum[2] += k * qBlue(p);
+                const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+                for (std::size_t x = 0; x < w + 2 * r; ++x) {
+                    const QRgb p = in[std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(x) - radius_, 0, w_ - 1)];
+                    padded[x * 3] = qRed(p);
+                    padded[x * 3 + 1] = qGreen(p);
+                    padded[x * 3 + 2] = qBlue(p);
+                }
+                double* out = across_.data() + index(0, y);
+                for (std::size_t x = 0; x < w; ++x) {
+                    double sum0 = 0.0;
+                    double sum1 = 0.0;
+                    double sum2 = 0.0;
+                    const double* from = padded.data() + x * 3;
+                    for (std::size_t t = 0; t < weights_.size(); ++t) {
+                        const double k = weights_[t];
+                        sum0 += k * from[t * 3];
+                        sum1 += k * from[t * 3 + 1];
+                        sum2 += k * from[t * 3 + 2];
                     }
-                    std::copy(sum.begin(), sum.end(), across_.begin() + static_cast<std::ptrdiff_t>(index(x, y)));
+                    out[x * 3] = sum0;
+                    out[x * 3 + 1] = sum1;
+                    out[x * 3 + 2] = sum2;
                 }
             }
         });
     }
 
-    // The blurred red, green and blue at (x, y).
-    std::array<double, 3> at(int x, int y) const
+    // The blurred row y: red, green and blue of each pixel in turn, into
+    // out (resized to three values a pixel).
+    void row(int y, std::vector<double>& out) const
     {
-        std::array<double, 3> sum{};
+        out.assign(static_cast<std::size_t>(w_) * 3, 0.0);
         for (int i = -radius_; i <= radius_; ++i) {
-            const std::size_t from = index(x, std::clamp(y + i, 0, h_ - 1));
+            const double* from = across_.data() + index(0, std::clamp(y + i, 0, h_ - 1));
             const double k = weight(i);
-            for (std::size_t c = 0; c < 3; ++c) {
-                sum[c] += k * across_[from + c];
+            for (std::size_t v = 0; v < out.size(); ++v) {
+                out[v] += k * from[v];
             }
         }
-        return sum;
     }
 
 private:
@@ -330,11 +345,12 @@ QImage blur_gaussian(const QImage& image, double amount, QString* reason)
     try {
         const GaussianBlur b(src, amount / 50.0);
         for_rows(src.height(), [&](int first, int last) {
+            std::vector<double> v;
             for (int y = first; y < last; ++y) {
+                b.row(y, v);
                 auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-                for (int x = 0; x < src.width(); ++x) {
-                    const auto v = b.at(x, y);
-                    o[x] = from_doubles(v[0], v[1], v[2]);
+                for (std::size_t x = 0; x < static_cast<std::size_t>(src.width()); ++x) {
+                    o[x] = from_doubles(v[x * 3], v[x * 3 + 1], v[x * 3 + 2]);
                 }
             }
         });
@@ -426,15 +442,16 @@ QImage unsharp_mask(const QImage& image, double threshold, double amount, double
     try {
         const GaussianBlur b(src, radius);
         for_rows(src.height(), [&](int first, int last) {
+            std::vector<double> blurred;
             for (int y = first; y < last; ++y) {
+                b.row(y, blurred);
                 const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
                 auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
                 for (int x = 0; x < src.width(); ++x) {
-                    const auto blurred = b.at(x, y);
                     std::array<double, 3> v{};
                     for (int c = 0; c < 3; ++c) {
                         const double orig = channel(in[x], c);
-                        const double diff = orig - blurred[static_cast<std::size_t>(c)];
+                        const double diff = orig - blurred[static_cast<std::size_t>(x) * 3 + static_cast<std::size_t>(c)];
                         v[static_cast<std::size_t>(c)] = std::abs(diff) >= threshold ? orig + amount * diff : orig;
                     }
                     o[x] = from_doubles(v[0], v[1], v[2]);
