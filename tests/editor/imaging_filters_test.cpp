@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <map>
@@ -88,6 +89,16 @@ TEST_F(ImagingFiltersTest, HueSaturationLuminanceBytesAndTheirRoundTrip)
         EXPECT_NEAR(back.red, c.red, 3);
         EXPECT_NEAR(back.green, c.green, 3);
         EXPECT_NEAR(back.blue, c.blue, 3);
+    }
+    // Any colour comes back within 4 (the hue's step is 1.4 degrees).
+    for (int r = 0; r < 256; r += 15) {
+        for (int g = 0; g < 256; g += 15) {
+            for (int b = 0; b < 256; b += 15) {
+                const imaging::Rgb back = imaging::hsl_to_rgb(imaging::rgb_to_hsl({r, g, b}));
+                ASSERT_LE(std::max({std::abs(back.red - r), std::abs(back.green - g), std::abs(back.blue - b)}), 4)
+                    << r << "," << g << "," << b;
+            }
+        }
     }
 }
 

@@ -21,8 +21,8 @@
 namespace imaging {
 
 // Hue, saturation and luminance as bytes: the hue's 0 to 360 degrees
-// scaled to 0..255 (255 standing for a full turn), saturation and
-// luminance of the usual double-cone model scaled to 0..255.
+// scaled to 0..255 (a hue that rounds to 255, a full turn, is 0 again),
+// saturation and luminance of the usual double-cone model scaled to 0..255.
 struct Hsl {
     int hue = 0;
     int saturation = 0;
@@ -41,7 +41,8 @@ struct Rgb {
 
 // Red, green and blue bytes (each held to 0..255) to hue, saturation and
 // luminance bytes, and back. The two are each other's inverse up to
-// rounding: a round trip lands within 3 of where it started.
+// rounding: a round trip lands within 4 of where it started, within 3 for
+// the primaries, the secondaries and the greys.
 Hsl rgb_to_hsl(Rgb rgb);
 Rgb hsl_to_rgb(Hsl hsl);
 
