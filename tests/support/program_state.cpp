@@ -25,6 +25,7 @@
 #include "covers/ui/frm_text_cover.h"
 #include "covers/ui/print_command.h"
 #include "editor/color_pane.h"
+#include "editor/imaging/limits.h"
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
 #include "library/cover_list.h"
@@ -62,6 +63,7 @@ void reset_program_state()
     delete text_cover_window(false);
     paint::clear_recorded_calls();
     fail_picture_writes_after(-1);
+    imaging::reset_allocation_limit();
 
     // Seams: back to none, which is the scripted or recording fallback.
     set_prompter(nullptr);

@@ -1,0 +1,610 @@
+#include "editor/imaging/filters.h"
+
+#include "app/value_convert.h"
+#include "editor/imaging/limits.h"
+#include "editor/imaging/rows.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <new>
+#include <numbers>
+#include <vector>
+
+namespace imaging {
+
+namespace {
+
+int to_byte(double v)
+{
+    if (!(v > 0.0)) {
+        return 0;
+    }
+    if (v >= 255.0) {
+        return 255;
+    }
+    return static_cast<int>(convert::round_half_even(v));
+}
+
+double blended(double original, double filtered, int amount)
+{
+    return original + (filtered - original) * amount / 100.0;
+}
+
+QImage blank_like(const QImage& source, QString* reason)
+{
+    return make_picture(source.width(), source.height(), reason);
+}
+
+QImage no_memory_for_blur(const QImage& source, QString* reason)
+{
+    if (reason != nullptr) {
+        *reason = QStringLiteral("%1 x %2 pixels: no memory for the blur's working copy")
+                      .arg(source.width())
+                      .arg(source.height());
+    }
+    return {};
+}
+
+// Reading a picture's channels with clamp-to-edge sampling.
+class Sampler {
+public:
+    explicit Sampler(const QImage& image) : image_(image), w_(image.width()), h_(image.height()) {}
+
+    QRgb at(int x, int y) const
+    {
+        x = std::clamp(x, 0, w_ - 1);
+        y = std::clamp(y, 0, h_ - 1);
+        return reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x];
+    }
+
+private:
+    const QImage& image_;
+    int w_;
+    int h_;
+};
+
+int channel(QRgb p, int c)
+{
+    return c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
+}
+
+QRgb from_doubles(double r, double g, double b)
+{
+    return qRgb(to_byte(r), to_byte(g), to_byte(b));
+}
+
+// Every pixel from its own value alone.
+template <typename F>
+QImage map_pixels(const QImage& image, QString* reason, const F& f)
+{
+    if (image.isNull()) {
+        return {};
+    }
+    const QImage src = as_rgb32(image);
+    QImage out = blank_like(src, reason);
+    if (out.isNull()) {
+        return {};
+    }
+    for_rows(src.height(), [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+            auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < src.width(); ++x) {
+                o[x] = f(in[x]);
+            }
+        }
+    });
+    return out;
+}
+
+// Every pixel from its 3 x 3 neighbourhood: f gets the nine pixels row by
+// row, the centre at index 4.
+template <typename F>
+QImage map_neighbourhoods(const QImage& image, QString* reason, const F& f)
+{
+    if (image.isNull()) {
+        return {};
+    }
+    const QImage src = as_rgb32(image);
+    QImage out = blank_like(src, reason);
+    if (out.isNull()) {
+        return {};
+    }
+    const Sampler s(src);
+    for_rows(src.height(), [&](int first, int last) {
+        std::array<QRgb, 9> n{};
+        for (int y = first; y < last; ++y) {
+            auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < src.width(); ++x) {
+                std::size_t k = 0;
+                for (int j = -1; j <= 1; ++j) {
+                    for (int i = -1; i <= 1; ++i) {
+                        n[k++] = s.at(x + i, y + j);
+                    }
+                }
+                o[x] = f(n);
+            }
+        }
+    });
+    return out;
+}
+
+QImage convolve3x3(const QImage& image, const std::array<double, 9>& kernel, double divisor, int amount, QString* reason)
+{
+    return map_neighbourhoods(image, reason, [&](const std::array<QRgb, 9>& n) {
+        std::array<double, 3> v{};
+        for (int c = 0; c < 3; ++c) {
+            double sum = 0.0;
+            for (std::size_t k = 0; k < 9; ++k) {
+                sum += kernel[k] * channel(n[k], c);
+            }
+            v[static_cast<std::size_t>(c)] = blended(channel(n[4], c), sum / divisor, amount);
+        }
+        return from_doubles(v[0], v[1], v[2]);
+    });
+}
+
+// The Gaussian blur of sigma over a picture's channels, unrounded: the pass
+// across the rows is kept (three reals a pixel), the pass down the columns
+// is taken pixel by pixel from it. Building it may throw std::bad_alloc.
+class GaussianBlur {
+public:
+    GaussianBlur(const QImage& src, double sigma)
+        : radius_(static_cast<int>(std::ceil(3.0 * sigma))), w_(src.width()), h_(src.height())
+    {
+        double total = 0.0;
+        for (int i = -radius_; i <= radius_; ++i) {
+            const double k = std::exp(-(i * i) / (2.0 * sigma * sigma));
+            weights_.push_back(k);
+            total += k;
+        }
+        for (auto& k : weights_) {
+            k /= total;
+        }
+        across_.resize(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 3);
+        for_rows(h_, [&](int first, int last) {
+            // The row with its edge pixels repeated radius_ times on each side.
+            const std::size_t r = static_cast<std::size_t>(radius_);
+            const std::size_t w = static_cast<std::size_t>(w_);
+            std::vector<double> padded((w + 2 * r) * 3);
+            for (int y = first; y < last; ++y) {
+                const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+                for (std::size_t x = 0; x < w + 2 * r; ++x) {
+                    const QRgb p = in[std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(x) - radius_, 0, w_ - 1)];
+                    padded[x * 3] = qRed(p);
+                    padded[x * 3 + 1] = qGreen(p);
+                    padded[x * 3 + 2] = qBlue(p);
+                }
+                double* out = across_.data() + index(0, y);
+                for (std::size_t x = 0; x < w; ++x) {
+                    double sum0 = 0.0;
+                    double sum1 = 0.0;
+                    double sum2 = 0.0;
+                    const double* from = padded.data() + x * 3;
+                    for (std::size_t t = 0; t < weights_.size(); ++t) {
+                        const double k = weights_[t];
+                        sum0 += k * from[t * 3];
+                        sum1 += k * from[t * 3 + 1];
+                        sum2 += k * from[t * 3 + 2];
+                    }
+                    out[x * 3] = sum0;
+                    out[x * 3 + 1] = sum1;
+                    out[x * 3 + 2] = sum2;
+                }
+            }
+        });
+    }
+
+    // The blurred row y: red, green and blue of each pixel in turn, into
+    // out (resized to three values a pixel).
+    void row(int y, std::vector<double>& out) const
+    {
+        out.assign(static_cast<std::size_t>(w_) * 3, 0.0);
+        for (int i = -radius_; i <= radius_; ++i) {
+            const double* from = across_.data() + index(0, std::clamp(y + i, 0, h_ - 1));
+            const double k = weight(i);
+            for (std::size_t v = 0; v < out.size(); ++v) {
+                out[v] += k * from[v];
+            }
+        }
+    }
+
+private:
+    // The weight of the tap at offset -radius_..radius_.
+    double weight(int offset) const { return *(weights_.cbegin() + radius_ + offset); }
+
+    std::size_t index(int x, int y) const
+    {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 3;
+    }
+
+    int radius_;
+    int w_;
+    int h_;
+    std::vector<double> weights_;
+    std::vector<double> across_;
+};
+
+// The median of nine values by a fixed series of 19 exchanges that leaves
+// it in the middle place.
+int median_of_nine(std::array<int, 9>& p)
+{
+    const auto order = [&p](std::size_t a, std::size_t b) {
+        if (p[a] > p[b]) {
+            std::swap(p[a], p[b]);
+        }
+    };
+    order(1, 2), order(4, 5), order(7, 8);
+    order(0, 1), order(3, 4), order(6, 7);
+    order(1, 2), order(4, 5), order(7, 8);
+    order(0, 3), order(5, 8), order(4, 7);
+    order(3, 6), order(1, 4), order(2, 5);
+    order(4, 7), order(4, 2), order(6, 4);
+    order(4, 2);
+    return p[4];
+}
+
+double luma(QRgb p)
+{
+    return 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p);
+}
+
+// Hue in degrees 0..360, saturation and luminance 0..1.
+struct HslReal {
+    double h = 0.0;
+    double s = 0.0;
+    double l = 0.0;
+};
+
+HslReal hsl_of(Rgb rgb)
+{
+    const double r = std::clamp(rgb.red, 0, 255) / 255.0;
+    const double g = std::clamp(rgb.green, 0, 255) / 255.0;
+    const double b = std::clamp(rgb.blue, 0, 255) / 255.0;
+    const double hi = std::max({r, g, b});
+    const double lo = std::min({r, g, b});
+    HslReal out;
+    out.l = (hi + lo) / 2.0;
+    const double d = hi - lo;
+    if (d <= 0.0) {
+        return out;
+    }
+    out.s = out.l <= 0.5 ? d / (hi + lo) : d / (2.0 - hi - lo);
+    if (hi == r) {
+        out.h = 60.0 * std::fmod((g - b) / d + 6.0, 6.0);
+    } else if (hi == g) {
+        out.h = 60.0 * ((b - r) / d + 2.0);
+    } else {
+        out.h = 60.0 * ((r - g) / d + 4.0);
+    }
+    return out;
+}
+
+double hue_part(double p, double q, double t)
+{
+    t = t - std::floor(t);
+    if (t < 1.0 / 6.0) {
+        return p + (q - p) * 6.0 * t;
+    }
+    if (t < 0.5) {
+        return q;
+    }
+    if (t < 2.0 / 3.0) {
+        return p + (q - p) * (2.0 / 3.0 - t) * 6.0;
+    }
+    return p;
+}
+
+}  // namespace
+
+Hsl rgb_to_hsl(Rgb rgb)
+{
+    const HslReal v = hsl_of(rgb);
+    int hue = to_byte(v.h / 360.0 * 255.0);
+    if (hue == 255) {
+        hue = 0;  // a full turn is red again
+    }
+    return {hue, to_byte(v.s * 255.0), to_byte(v.l * 255.0)};
+}
+
+Rgb hsl_to_rgb(Hsl hsl)
+{
+    const double h = std::clamp(hsl.hue, 0, 255) / 255.0;
+    const double s = std::clamp(hsl.saturation, 0, 255) / 255.0;
+    const double l = std::clamp(hsl.luminance, 0, 255) / 255.0;
+    if (s <= 0.0) {
+        const int grey = to_byte(l * 255.0);
+        return {grey, grey, grey};
+    }
+    const double q = l < 0.5 ? l * (1.0 + s) : l + s - l * s;
+    const double p = 2.0 * l - q;
+    return {to_byte(hue_part(p, q, h + 1.0 / 3.0) * 255.0), to_byte(hue_part(p, q, h) * 255.0),
+            to_byte(hue_part(p, q, h - 1.0 / 3.0) * 255.0)};
+}
+
+QImage blur(const QImage& image, int amount, QString* reason)
+{
+    return convolve3x3(image, {1, 1, 1, 1, 1, 1, 1, 1, 1}, 9.0, amount, reason);
+}
+
+QImage blur_gaussian(const QImage& image, double amount, QString* reason)
+{
+    if (image.isNull()) {
+        return {};
+    }
+    const QImage src = as_rgb32(image);
+    if (!(amount > 0.0)) {
+        return src.copy();
+    }
+    QImage out = blank_like(src, reason);
+    if (out.isNull()) {
+        return {};
+    }
+    try {
+        const GaussianBlur b(src, amount / 50.0);
+        for_rows(src.height(), [&](int first, int last) {
+            std::vector<double> v;
+            for (int y = first; y < last; ++y) {
+                b.row(y, v);
+                auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+                for (std::size_t x = 0; x < static_cast<std::size_t>(src.width()); ++x) {
+                    o[x] = from_doubles(v[x * 3], v[x * 3 + 1], v[x * 3 + 2]);
+                }
+            }
+        });
+    } catch (const std::bad_alloc&) {
+        return no_memory_for_blur(src, reason);
+    }
+    return out;
+}
+
+QImage despeckle(const QImage& image, QString* reason)
+{
+    return map_neighbourhoods(image, reason, [](const std::array<QRgb, 9>& n) {
+        std::array<int, 3> m{};
+        for (int c = 0; c < 3; ++c) {
+            std::array<int, 9> v{};
+            for (std::size_t k = 0; k < 9; ++k) {
+                v[k] = channel(n[k], c);
+            }
+            m[static_cast<std::size_t>(c)] = median_of_nine(v);
+        }
+        return qRgb(m[0], m[1], m[2]);
+    });
+}
+
+QImage edge_detection(const QImage& image, int amount, QString* reason)
+{
+    static constexpr std::array<int, 9> sx{-1, 0, 1, -2, 0, 2, -1, 0, 1};
+    static constexpr std::array<int, 9> sy{-1, -2, -1, 0, 0, 0, 1, 2, 1};
+    return map_neighbourhoods(image, reason, [amount](const std::array<QRgb, 9>& n) {
+        std::array<double, 3> v{};
+        for (int c = 0; c < 3; ++c) {
+            int gx = 0;
+            int gy = 0;
+            for (std::size_t k = 0; k < 9; ++k) {
+                gx += sx[k] * channel(n[k], c);
+                gy += sy[k] * channel(n[k], c);
+            }
+            const int edge = std::min(255, std::abs(gx) + std::abs(gy));
+            v[static_cast<std::size_t>(c)] = blended(channel(n[4], c), edge, amount);
+        }
+        return from_doubles(v[0], v[1], v[2]);
+    });
+}
+
+QImage gamma(const QImage& image, double g, QString* reason)
+{
+    std::array<int, 256> table{};
+    for (int i = 0; i < 256; ++i) {
+        table[static_cast<std::size_t>(i)] = g > 0.0 ? to_byte(255.0 * std::pow(i / 255.0, 1.0 / g)) : i;
+    }
+    return map_pixels(image, reason, [&table](QRgb p) {
+        return qRgb(table[static_cast<std::size_t>(qRed(p))], table[static_cast<std::size_t>(qGreen(p))],
+                    table[static_cast<std::size_t>(qBlue(p))]);
+    });
+}
+
+QImage intensify(const QImage& image, int amount, QString* reason)
+{
+    const double factor = 1.0 + amount / 100.0;
+    return map_pixels(image, reason, [factor](QRgb p) {
+        const double y = luma(p);
+        return from_doubles(y + (qRed(p) - y) * factor, y + (qGreen(p) - y) * factor, y + (qBlue(p) - y) * factor);
+    });
+}
+
+QImage sharpen(const QImage& image, int amount, QString* reason)
+{
+    return convolve3x3(image, {0, -1, 0, -1, 5, -1, 0, -1, 0}, 1.0, amount, reason);
+}
+
+QImage soften(const QImage& image, int amount, QString* reason)
+{
+    return convolve3x3(image, {1, 2, 1, 2, 4, 2, 1, 2, 1}, 16.0, amount, reason);
+}
+
+QImage unsharp_mask(const QImage& image, double threshold, double amount, double radius, QString* reason)
+{
+    if (image.isNull()) {
+        return {};
+    }
+    const QImage src = as_rgb32(image);
+    if (!(radius > 0.0)) {
+        return src.copy();
+    }
+    QImage out = blank_like(src, reason);
+    if (out.isNull()) {
+        return {};
+    }
+    try {
+        const GaussianBlur b(src, radius);
+        for_rows(src.height(), [&](int first, int last) {
+            std::vector<double> blurred;
+            for (int y = first; y < last; ++y) {
+                b.row(y, blurred);
+                const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+                auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
+                for (int x = 0; x < src.width(); ++x) {
+                    std::array<double, 3> v{};
+                    for (int c = 0; c < 3; ++c) {
+                        const double orig = channel(in[x], c);
+                        const double diff = orig - blurred[static_cast<std::size_t>(x) * 3 + static_cast<std::size_t>(c)];
+                        v[static_cast<std::size_t>(c)] = std::abs(diff) >= threshold ? orig + amount * diff : orig;
+                    }
+                    o[x] = from_doubles(v[0], v[1], v[2]);
+                }
+            }
+        });
+    } catch (const std::bad_alloc&) {
+        return no_memory_for_blur(src, reason);
+    }
+    return out;
+}
+
+QImage auto_brightness(const QImage& image, int low, int high, bool even, QString* reason)
+{
+    if (image.isNull()) {
+        return {};
+    }
+    const QImage src = as_rgb32(image);
+    low = std::clamp(low, 0, 255);
+    high = std::clamp(high, 0, 255);
+    if (low > high) {
+        std::swap(low, high);
+    }
+    std::array<long long, 256> histogram{};
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        for (int x = 0; x < src.width(); ++x) {
+            ++histogram[static_cast<std::size_t>(to_byte(luma(in[x])))];
+        }
+    }
+    int lo = 0;
+    while (histogram[static_cast<std::size_t>(lo)] == 0) {
+        ++lo;
+    }
+    int hi = 255;
+    while (histogram[static_cast<std::size_t>(hi)] == 0) {
+        --hi;
+    }
+    if (lo == hi) {
+        return src.copy();
+    }
+    std::array<int, 256> table{};
+    if (even) {
+        // The share of pixels at or below each luma, from the darkest luma's
+        // share (mapped to low) to all of them (mapped to high).
+        std::array<long long, 256> cumulative{};
+        long long run = 0;
+        for (std::size_t i = 0; i < 256; ++i) {
+            run += histogram[i];
+            cumulative[i] = run;
+        }
+        const double first = static_cast<double>(cumulative[static_cast<std::size_t>(lo)]);
+        const double span = static_cast<double>(run) - first;
+        for (std::size_t i = 0; i < 256; ++i) {
+            const double share = std::max(0.0, (static_cast<double>(cumulative[i]) - first) / span);
+            table[i] = to_byte(low + share * (high - low));
+        }
+    } else {
+        for (int i = 0; i < 256; ++i) {
+            table[static_cast<std::size_t>(i)] = to_byte(low + (i - lo) * static_cast<double>(high - low) / (hi - lo));
+        }
+    }
+    return map_pixels(src, reason, [&table](QRgb p) {
+        return qRgb(table[static_cast<std::size_t>(qRed(p))], table[static_cast<std::size_t>(qGreen(p))],
+                    table[static_cast<std::size_t>(qBlue(p))]);
+    });
+}
+
+QImage emboss(const QImage& image, double angle, double elevation, double offset, bool texture, QString* reason)
+{
+    const double az = angle * std::numbers::pi / 180.0;
+    const double el = elevation * std::numbers::pi / 180.0;
+    // The light's direction in picture axes (y grows downwards).
+    const double lx = std::cos(el) * std::cos(az);
+    const double ly = -std::cos(el) * std::sin(az);
+    const double lz = std::sin(el);
+    return map_neighbourhoods(image, reason, [=](const std::array<QRgb, 9>& n) {
+        // Central slopes of the luma (0..1) across and down, scaled.
+        const double dx = offset * (luma(n[5]) - luma(n[3])) / (2.0 * 255.0);
+        const double dy = offset * (luma(n[7]) - luma(n[1])) / (2.0 * 255.0);
+        // The surface normal (-dx, -dy, 1), unit length.
+        const double len = std::sqrt(dx * dx + dy * dy + 1.0);
+        const double shade = std::max(0.0, (-dx * lx - dy * ly + lz) / len);
+        if (texture) {
+            const QRgb c = n[4];
+            return from_doubles(qRed(c) * shade, qGreen(c) * shade, qBlue(c) * shade);
+        }
+        const double grey = 255.0 * shade;
+        return from_doubles(grey, grey, grey);
+    });
+}
+
+QImage red_eye(const QImage& image, int level, int range, QString* reason)
+{
+    const double min_saturation = std::clamp(level, 0, 100) / 100.0;
+    const double max_hue_distance = std::clamp(range, 0, 100) / 100.0 * 30.0;
+    return map_pixels(image, reason, [=](QRgb p) {
+        const int r = qRed(p);
+        const int g = qGreen(p);
+        const int b = qBlue(p);
+        if (r <= g || r <= b) {
+            return p;
+        }
+        const HslReal v = hsl_of({r, g, b});
+        const double distance = std::min(v.h, 360.0 - v.h);
+        if (v.s < min_saturation || distance > max_hue_distance) {
+            return p;
+        }
+        return qRgb(to_byte((g + b) / 2.0), g, b);
+    });
+}
+
+QImage brightness_contrast(const QImage& image, int brightness, int contrast, QString* reason)
+{
+    brightness = std::clamp(brightness, -100, 100);
+    contrast = std::clamp(contrast, -100, 100);
+    // 2.55 x brightness, as 255 x b / 100 so that -50 gives exactly -127.5.
+    const double shift = 255.0 * brightness / 100.0;
+    std::array<int, 256> table{};
+    for (int i = 0; i < 256; ++i) {
+        double v = 0.0;
+        if (contrast >= 100) {
+            v = (i >= 128 ? 255.0 : 0.0) + shift;
+        } else {
+            const double f = contrast <= 0 ? (100.0 + contrast) / 100.0 : 100.0 / (100.0 - contrast);
+            v = (i - 128) * f + 128.0 + shift;
+        }
+        table[static_cast<std::size_t>(i)] = to_byte(v);
+    }
+    return map_pixels(image, reason, [&table](QRgb p) {
+        return qRgb(table[static_cast<std::size_t>(qRed(p))], table[static_cast<std::size_t>(qGreen(p))],
+                    table[static_cast<std::size_t>(qBlue(p))]);
+    });
+}
+
+QImage colorize(const QImage& image, ColorValue color, bool hue, bool saturation, bool luminance, QString* reason)
+{
+    const QRgb fill = fill_rgb(color);
+    const Hsl tint = rgb_to_hsl({qRed(fill), qGreen(fill), qBlue(fill)});
+    return map_pixels(image, reason, [=](QRgb p) {
+        Hsl v = rgb_to_hsl({qRed(p), qGreen(p), qBlue(p)});
+        if (hue) {
+            v.hue = tint.hue;
+        }
+        if (saturation) {
+            v.saturation = tint.saturation;
+        }
+        if (luminance) {
+            v.luminance = tint.luminance;
+        }
+        const Rgb out = hsl_to_rgb(v);
+        return qRgb(out.red, out.green, out.blue);
+    });
+}
+
+}  // namespace imaging
