@@ -22,6 +22,8 @@ packages=(
   # Scanning through SANE; scanimage is the tests' reference for its test
   # backend, ImageMagick's identify for the formats the editor writes.
   libsane-dev sane-utils imagemagick
+  # Magick++: the editor benchmark's peer for the imaging operations.
+  libmagick++-dev
 )
 
 missing=()

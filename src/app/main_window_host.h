@@ -137,6 +137,8 @@ public:
     virtual void set_status_panel_width(int twips) {}
     // A menu item by name ("mnu_view_multiprint"); nullptr when none.
     virtual QAction* menu_item(const QString& name) { return nullptr; }
+    // One element of a menu item array ("mnu_filters_blur_action", 3).
+    virtual QAction* menu_array_item(const QString& name, int index) { return nullptr; }
     // The menus of cover work on or off (coverMenuShow).
     virtual void show_cover_menus(bool show) {}
 

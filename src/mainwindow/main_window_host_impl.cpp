@@ -220,6 +220,11 @@ QAction* FrmMainHost::menu_item(const QString& name)
     return m_window.item(name);
 }
 
+QAction* FrmMainHost::menu_array_item(const QString& name, int index)
+{
+    return m_window.item(name, index);
+}
+
 void FrmMainHost::show_cover_menus(bool show)
 {
     m_window.coverMenuShow(show);

@@ -50,6 +50,7 @@ public:
     void set_status_text(const QString& text) override;
     void set_status_panel_width(int twips) override;
     QAction* menu_item(const QString& name) override;
+    QAction* menu_array_item(const QString& name, int index) override;
     void show_cover_menus(bool show) override;
 
     void choose_media_type(const QString& media_type) override;

@@ -38,6 +38,7 @@
 #include "library/ui/open_files.h"
 #include "mainwindow/frm_main.h"
 #include "platform/busy_cursor.h"
+#include "platform/color_dialogs.h"
 #include "platform/file_dialogs.h"
 #include "platform/gui/picture_writer.h"
 #include "platform/launcher.h"
@@ -68,6 +69,7 @@ void reset_program_state()
     // Seams: back to none, which is the scripted or recording fallback.
     set_prompter(nullptr);
     set_file_dialogs(nullptr);
+    set_color_dialogs(nullptr);
     set_url_opener(nullptr);
     set_launcher(nullptr);
     set_printer(nullptr);

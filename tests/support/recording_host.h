@@ -64,6 +64,10 @@ public:
     }
     void set_status_panel_width(int twips) override { m_inner->set_status_panel_width(twips); }
     QAction* menu_item(const QString& name) override { return m_inner->menu_item(name); }
+    QAction* menu_array_item(const QString& name, int index) override
+    {
+        return m_inner->menu_array_item(name, index);
+    }
     void show_cover_menus(bool show) override { m_inner->show_cover_menus(show); }
     void choose_media_type(const QString& media_type) override { m_inner->choose_media_type(media_type); }
     QString cover_section_letter() override { return m_inner->cover_section_letter(); }

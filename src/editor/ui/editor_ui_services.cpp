@@ -3,6 +3,7 @@
 #include "editor/editor_provider.h"
 #include "editor/tool_state.h"
 #include "editor/ui/edit_menu.h"
+#include "editor/ui/image_commands.h"
 #include "editor/ui/image_files.h"
 #include "editor/ui/frm_img_new.h"
 #include "editor/ui/image_open.h"
@@ -59,4 +60,5 @@ void install_editor_services()
     register_color_verbs();
     install_image_window_ops();
     connect_edit_menu();
+    connect_image_menus();
 }

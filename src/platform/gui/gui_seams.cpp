@@ -14,10 +14,13 @@ void install_gui_seams(QWidget* parent)
         return;
     static WidgetPrompter prompter_;
     static WidgetFileDialogs dialogs_;
+    static WidgetColorDialogs colors_;
     static DesktopUrlOpener opener_;
     prompter_.set_parent(parent);
     dialogs_.set_parent(parent);
+    colors_.set_parent(parent);
     set_prompter(&prompter_);
     set_file_dialogs(&dialogs_);
+    set_color_dialogs(&colors_);
     set_url_opener(&opener_);
 }

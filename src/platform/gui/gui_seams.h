@@ -3,6 +3,7 @@
 // installs them at start. In the scripted test mode nothing is installed:
 // the scripted prompter and dialogs answer and no window waits for a person.
 
+#include "platform/color_dialogs.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
 #include "platform/url_opener.h"
@@ -29,6 +30,17 @@ public:
     std::optional<QString> open_file(const FileDialogRequest& request) override;
     std::optional<QString> save_file(const FileDialogRequest& request, QString* chosen_filter = nullptr) override;
     std::optional<QString> choose_folder(const FileDialogRequest& request) override;
+
+private:
+    QWidget* m_parent;
+};
+
+// The toolkit's colour chooser.
+class WidgetColorDialogs : public ColorDialogs {
+public:
+    explicit WidgetColorDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    void set_parent(QWidget* parent) { m_parent = parent; }
+    std::optional<std::int32_t> choose_color(std::int32_t initial, const QString& title) override;
 
 private:
     QWidget* m_parent;

@@ -215,8 +215,9 @@ TEST_F(TextTool, PointerHighlightsOneFontRowAtATime)
             EXPECT_EQ(QColor(shot.pixel(x, fonts().sample_rect(i).bottom() - 1)), want) << "row " << i;
             // The separator in the window's text colour (the last one
             // stands just below the list).
-            if (i + 1 < fonts().font_count())
+            if (i + 1 < fonts().font_count()) {
                 EXPECT_EQ(QColor(shot.pixel(x, fonts().sample_rect(i).bottom() + 1)), pal.color(QPalette::WindowText));
+            }
         }
     }
 }
