@@ -1,0 +1,150 @@
+#include "editor/ui/frm_imgx_border.h"
+
+#include "app/language.h"
+#include "editor/rotate_border_rules.h"
+#include "editor/ui/frm_img_tool.h"
+#include "editor/ui/image_adjust.h"
+#include "platform/gui/place.h"
+#include "platform/gui/window_icons.h"
+#include "platform/test_mode.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <utility>
+
+namespace {
+
+std::function<void(frm_imgX_border&)>& driver()
+{
+    static std::function<void(frm_imgX_border&)> d;
+    return d;
+}
+
+QString text_or(const char* key, const char* design)
+{
+    const QString text = get_text(QString::fromLatin1(key));
+    return text.isEmpty() ? QString::fromLatin1(design) : text;
+}
+
+void run_script(frm_imgX_border& dialog)
+{
+    QPointer<frm_imgX_border> alive(&dialog);
+    // No event loop runs meanwhile: the script's next command waits for
+    // this one.
+    if (const std::optional<QString> file = test_mode::next_answer(QStringLiteral("border_grab")))
+        dialog.grab().save(file->trimmed());
+    while (alive && dialog.isVisible()) {
+        test_mode::log(QStringLiteral("border"), dialog.state_text());
+        const std::optional<QString> answer = test_mode::next_answer(QStringLiteral("border"));
+        const QString trimmed = answer.value_or(QString()).trimmed();
+        if (!answer || trimmed.compare(QLatin1String("cancel"), Qt::CaseInsensitive) == 0) {
+            dialog.cmd_create_Click(0);
+        } else if (trimmed.startsWith(QLatin1String("grab "))) {
+            dialog.grab().save(trimmed.mid(5).trimmed());
+        } else {
+            // The text as typed, blanks and all.
+            dialog.txt_thickness->setText(*answer);
+            dialog.cmd_create_Click(1);
+        }
+    }
+}
+
+}  // namespace
+
+frm_imgX_border::frm_imgX_border(frm_img_tool* window, QWidget* parent)
+    : QDialog(parent), m_component(image_adjust::make_component()), m_window(window)
+{
+    setObjectName(QStringLiteral("frm_imgX_border"));
+    // Fixed single border, no minimise or maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(twips::to_px_qround(3450), twips::to_px_qround(1275));
+    setModal(true);
+
+    lbl_weight = new QLabel(this);
+    lbl_weight->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txt_thickness = new QLineEdit(QStringLiteral("1"), this);
+    txt_thickness->setObjectName(QStringLiteral("txt_thickness"));
+    for (size_t i = 0; i < cmd_create.size(); ++i) {
+        cmd_create[i] = new QPushButton(this);
+        cmd_create[i]->setObjectName(QStringLiteral("cmd_create_%1").arg(i));
+        connect(cmd_create[i], &QPushButton::clicked, this, [this, i] { cmd_create_Click(static_cast<int>(i)); });
+    }
+    place(lbl_weight, 120, 240, 1215, 375);
+    place(txt_thickness, 1440, 120, 1695, 375);
+    place(cmd_create[1], 480, 720, 1335, 375);
+    place(cmd_create[0], 1920, 720, 1335, 375);
+    Form_Load();
+}
+
+frm_imgX_border::~frm_imgX_border() = default;
+
+void frm_imgX_border::Form_Load()
+{
+    // No icon of its own is drawn for this dialog: the program's.
+    setWindowIcon(resource_icon(icon_resource::program));
+    setWindowTitle(text_or("23700", "Add Border"));
+    lbl_weight->setText(text_or("23701", "Thickness:  "));
+    cmd_create[0]->setText(text_or("23702", "Cancel"));
+    cmd_create[1]->setText(text_or("23703", "OK"));
+}
+
+void frm_imgX_border::cmd_create_Click(int index)
+{
+    hide();
+    if (index == 1 && m_window) {
+        m_component->import_picture(m_window->doc.picture, QStringLiteral("No Undo"));
+        if (!m_component->is_empty()) {
+            const rotate_rules::BorderCanvas frame = rotate_rules::border_canvas(
+                QSize(m_component->width(), m_component->height()),
+                rotate_rules::thickness_from_text(txt_thickness->text()));
+            // Black, whatever the colour pane holds.
+            if (m_component->canvas(frame.width, frame.height, imaging::ColorValue{0, 255}, frame.x, frame.y)) {
+                image_adjust::put_back(*m_window, m_component->export_picture());
+                m_applied = true;
+            } else {
+                image_adjust::report_refusal(*m_component);
+            }
+        }
+    }
+    unload_form();
+}
+
+void frm_imgX_border::unload_form()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    hide();
+    if (isModal() && result() == 0)
+        done(m_applied ? QDialog::Accepted : QDialog::Rejected);
+}
+
+QString frm_imgX_border::state_text() const
+{
+    return QStringLiteral("thickness ") + txt_thickness->text();
+}
+
+void show_border_dialog(frm_imgX_border& dialog)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dialog.move(screen->availableGeometry().center() - dialog.rect().center());
+    if (driver()) {
+        dialog.show();
+        driver()(dialog);
+    } else if (test_mode::active()) {
+        dialog.show();
+        run_script(dialog);
+    } else {
+        dialog.exec();
+    }
+}
+
+void set_border_driver(std::function<void(frm_imgX_border&)> d)
+{
+    driver() = std::move(d);
+}

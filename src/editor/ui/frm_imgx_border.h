@@ -1,0 +1,65 @@
+#pragma once
+// The Add Border dialog: the thickness of a black frame in picture pixels.
+// OK copies the picture of the active image window into the dialog's own
+// imaging component, enlarges it by twice the thickness each way with the
+// old picture at (thickness, thickness), the margin black whatever the
+// colour pane holds, and puts the result into the window after the undo
+// copy. Cancel leaves the window as it was. Made afresh for each
+// Image > Add Border and gone when it closes.
+//
+// In the test mode it logs its state before each answer
+// ("border: thickness TEXT") and takes "border:" lines: "grab FILE" (a
+// picture of the dialog), "cancel", or any other text, typed into the box
+// before OK; none left: Cancel. A line "border_grab: FILE" saves a picture
+// of the dialog first.
+
+#include "editor/imaging/component.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class frm_img_tool;
+
+class frm_imgX_border final : public QDialog {
+    Q_OBJECT
+public:
+    explicit frm_imgX_border(frm_img_tool* window, QWidget* parent = nullptr);
+    ~frm_imgX_border() override;
+
+    // 1 OK, 0 Cancel. A frame the size limits refuse is told (the log and
+    // a message naming the size) and leaves the window as it was.
+    void cmd_create_Click(int index);
+    void unload_form();
+
+    const imaging::Component& component() const { return *m_component; }
+    // True once OK put a picture into the window.
+    bool applied() const { return m_applied; }
+    QString state_text() const;
+
+    QLabel* lbl_weight = nullptr;
+    QLineEdit* txt_thickness = nullptr;
+    std::array<QPushButton*, 2> cmd_create = {};
+
+private:
+    void Form_Load();
+
+    std::unique_ptr<imaging::Component> m_component;
+    QPointer<frm_img_tool> m_window;
+    bool m_applied = false;
+    bool m_unloaded = false;
+};
+
+// Shows the dialog modal over the main window until it closes: through the
+// test driver, the scripted answers in the test mode, or to a person.
+void show_border_dialog(frm_imgX_border& dialog);
+
+// The dialog as a test drives it in place of a person (nullptr: shown, or
+// run from the scripted answers in the test mode).
+void set_border_driver(std::function<void(frm_imgX_border&)> driver);
