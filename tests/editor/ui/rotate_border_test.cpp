@@ -347,7 +347,7 @@ TEST_F(RotateBorder, RefusedTurnUnderTheAllocationLimitChangesNothing)
     EXPECT_EQ(w->doc.undo, undo_before);
     ASSERT_FALSE(prompts.texts().isEmpty());
     EXPECT_TRUE(prompts.texts().last().contains(QStringLiteral("5657 x 5657"))) << prompts.texts().last().toStdString();
-    EXPECT_TRUE(log.join('\n').contains(QStringLiteral("refused"))) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.join('\n').contains(QStringLiteral("refused: 5657 x 5657 pixels"))) << log.join('\n').toStdString();
 }
 
 TEST_F(RotateBorder, RefusedTurnButtonKeepsTheAngleAndThePreview)
@@ -500,7 +500,74 @@ TEST_F(RotateBorder, BorderPastTheSideCapChangesNothingAndTellsTheSize)
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(prompts.texts()[0].contains(QStringLiteral("16400 x 40"))) << prompts.texts()[0].toStdString();
     EXPECT_TRUE(prompts.texts()[0].contains(QStringLiteral("16384")));
-    EXPECT_TRUE(log.join('\n').contains(QStringLiteral("refused"))) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.join('\n').contains(QStringLiteral("refused: 16400 x 40 pixels"))) << log.join('\n').toStdString();
+}
+
+// ---- A floating selection is settled first ----
+
+TEST_F(RotateBorder, FloatingSelectionIsLaidDownBeforeTheWholePictureChanges)
+{
+    // A red 20 x 20 square at (10, 10) on grey, selected and moved 40 to
+    // the right, still floating when the command runs. Each row: the
+    // command, and where the settled square's top left ends up.
+    const QRgb grey = qRgb(128, 128, 128);
+    const QRgb red = qRgb(255, 0, 0);
+    QImage start = plain({200, 100}, QColor(grey));
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x)
+            start.setPixel(x, y, red);
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        QSize size;
+        QPoint square;
+    } rows[] = {
+        {"border 10",
+         [this] {
+             border_with([](frm_imgX_border& d) {
+                 d.txt_thickness->setText(QStringLiteral("10"));
+                 d.cmd_create[1]->click();
+             });
+         },
+         {220, 120}, {60, 20}},
+        // Clockwise: (x, y) goes to (H - 1 - y, x); the square's top left
+        // is its old bottom left, (50, 29), going to (70, 50).
+        {"quarter turn right",
+         [this] {
+             rotate_with([](frm_imgX_rotate& d) {
+                 d.cmd_direction[2]->click();
+                 d.cmd_rotate[1]->click();
+             });
+         },
+         {100, 200}, {70, 50}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        frm_img_tool* w = open(start);
+        select_tool(tool_id::select_area);
+        w->PaintArea_MouseDown(view_input::Button::left, {10, 10});
+        w->PaintArea_MouseMove({30, 30});
+        w->PaintArea_MouseUp(view_input::Button::left, {30, 30});
+        select_tool(tool_id::move);
+        w->PaintArea_MouseDown(view_input::Button::left, {20, 20});
+        w->PaintArea_MouseMove({60, 20});
+        w->PaintArea_MouseUp(view_input::Button::left, {60, 20});
+        ASSERT_TRUE(w->doc.select_area_shown);
+        ASSERT_EQ(w->doc.selection, QRect(50, 10, 20, 20));
+        const QImage settled = w->doc.picture.convertToFormat(QImage::Format_RGB32);
+
+        r.run();
+        EXPECT_FALSE(w->doc.select_area_shown);
+        const QImage after = w->doc.picture.convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(after.size(), r.size);
+        EXPECT_EQ(after.pixel(r.square), red);
+        EXPECT_EQ(after.pixel(r.square + QPoint(19, 19)), red);
+        // The undo copy is of the whole picture as it was, square laid down.
+        EXPECT_FALSE(w->doc.undo_of_selection);
+        EXPECT_EQ(w->doc.undo.convertToFormat(QImage::Format_RGB32), settled);
+        EXPECT_EQ(settled.pixel(50, 10), red);
+        close(w);
+    }
 }
 
 // ---- Neither command without an image window ----
