@@ -117,9 +117,13 @@ RotatePreview::RotatePreview(const imaging::Component& component, QWidget* paren
 
 QImage RotatePreview::rendered() const
 {
+    const QImage picture = m_component.export_picture();
+    if (!m_rendered.isNull() && m_rendered.size() == size() && m_rendered_key == picture.cacheKey())
+        return m_rendered;
     QImage view(size(), QImage::Format_RGB32);
     view.fill(Qt::white);
-    const QImage picture = m_component.export_picture();
+    m_rendered = view;
+    m_rendered_key = picture.cacheKey();
     if (picture.isNull() || view.isNull())
         return view;
     const double scale = std::min({1.0, static_cast<double>(view.width()) / picture.width(),
@@ -131,6 +135,8 @@ QImage RotatePreview::rendered() const
                               : picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter p(&view);
     p.drawImage((view.width() - shown.width()) / 2, (view.height() - shown.height()) / 2, scaled);
+    p.end();
+    m_rendered = view;
     return view;
 }
 

@@ -45,6 +45,9 @@ protected:
 
 private:
     const imaging::Component& m_component;
+    // The last rendering, kept while the picture and the size stay.
+    mutable QImage m_rendered;
+    mutable qint64 m_rendered_key = 0;
 };
 
 class frm_imgX_rotate final : public QDialog {
