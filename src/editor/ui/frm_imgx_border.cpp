@@ -42,13 +42,13 @@ void run_script(frm_imgX_border& dialog)
         const std::optional<QString> answer = test_mode::next_answer(QStringLiteral("border"));
         const QString trimmed = answer.value_or(QString()).trimmed();
         if (!answer || trimmed.compare(QLatin1String("cancel"), Qt::CaseInsensitive) == 0) {
-            dialog.cmd_create_Click(0);
+            dialog.cmd_create[0]->click();
         } else if (trimmed.startsWith(QLatin1String("grab "))) {
             dialog.grab().save(trimmed.mid(5).trimmed());
         } else {
             // The text as typed, blanks and all.
             dialog.txt_thickness->setText(*answer);
-            dialog.cmd_create_Click(1);
+            dialog.cmd_create[1]->click();
         }
     }
 }

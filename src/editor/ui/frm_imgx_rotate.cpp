@@ -88,21 +88,21 @@ void run_script(frm_imgX_rotate& dialog)
         const QString word = answer.section(QLatin1Char(' '), 0, 0).toLower();
         const QString rest = answer.section(QLatin1Char(' '), 1).trimmed();
         if (word == QLatin1String("left")) {
-            dialog.cmd_direction_Click(0);
+            dialog.cmd_direction[0]->click();
         } else if (word == QLatin1String("half")) {
-            dialog.cmd_direction_Click(1);
+            dialog.cmd_direction[1]->click();
         } else if (word == QLatin1String("right")) {
-            dialog.cmd_direction_Click(2);
+            dialog.cmd_direction[2]->click();
         } else if (word == QLatin1String("angle")) {
             dialog.txt_angle->setText(rest);
         } else if (word == QLatin1String("grab")) {
             dialog.grab().save(rest);
         } else if (word == QLatin1String("ok")) {
-            dialog.cmd_rotate_Click(1);
+            dialog.cmd_rotate[1]->click();
         } else {
             if (!answer.isEmpty() && word != QLatin1String("cancel"))
                 test_mode::log(QStringLiteral("rotate"), QStringLiteral("no such answer: ") + answer);
-            dialog.cmd_rotate_Click(0);
+            dialog.cmd_rotate[0]->click();
         }
     }
 }
