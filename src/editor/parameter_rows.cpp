@@ -115,8 +115,8 @@ double held(double value, double low, double high)
 
 std::int32_t read_long(const QString& text)
 {
-    return static_cast<std::int32_t>(held(leading_number(text), std::numeric_limits<std::int32_t>::min(),
-                                          std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        held(leading_number(text), std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 int read_byte(const QString& text)

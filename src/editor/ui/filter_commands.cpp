@@ -193,15 +193,14 @@ void image_canvas()
         return;
     const std::int16_t tool = current_tool;
     image_adjust::begin(*window);
-    ask_parameters(*window, QStringLiteral("resize canvas"), QStringLiteral("Resize Canvas"),
-                   [](frm_imgX_dialog& d) {
-                       d.AddControl(QStringLiteral("Width:"), QString::number(d.ImgX->width()), text_row);
-                       d.AddControl(QStringLiteral("Height:"), QString::number(d.ImgX->height()), text_row);
-                       d.AddControl(QStringLiteral("Offset X:"), QStringLiteral("0"), text_row);
-                       d.AddControl(QStringLiteral("Offset Y:"), QStringLiteral("0"), text_row);
-                       d.AddControl(QStringLiteral("Background Color:"), 0, parameter_rows::color_button);
-                       d.AddControl(QStringLiteral("Opacity:"), QStringLiteral("255"), text_row);
-                   });
+    ask_parameters(*window, QStringLiteral("resize canvas"), QStringLiteral("Resize Canvas"), [](frm_imgX_dialog& d) {
+        d.AddControl(QStringLiteral("Width:"), QString::number(d.ImgX->width()), text_row);
+        d.AddControl(QStringLiteral("Height:"), QString::number(d.ImgX->height()), text_row);
+        d.AddControl(QStringLiteral("Offset X:"), QStringLiteral("0"), text_row);
+        d.AddControl(QStringLiteral("Offset Y:"), QStringLiteral("0"), text_row);
+        d.AddControl(QStringLiteral("Background Color:"), 0, parameter_rows::color_button);
+        d.AddControl(QStringLiteral("Opacity:"), QStringLiteral("255"), text_row);
+    });
     // Whatever the dialog did, the view is redrawn at the window's zoom
     // (which counts the window as changed) and the tool comes back.
     if (frm_img_tool* active = active_image_window())

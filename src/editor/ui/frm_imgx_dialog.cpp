@@ -41,9 +41,8 @@ QColor colour_of_value(std::int32_t value)
 void paint_button(QPushButton* button, std::int32_t value)
 {
     button->setProperty("color_value", value);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; }")
-            .arg(colour_of_value(value).name()));
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; }")
+                              .arg(colour_of_value(value).name()));
 }
 
 template <class T>
@@ -158,8 +157,7 @@ void frm_imgX_dialog::AddControl(const QString& caption, const QVariant& value, 
 
     const Row row = place_row(control_type, m_rows.empty() ? nullptr : &m_rows.back(),
                               static_cast<int>(twips::to_twips(label_height)));
-    label->setGeometry(twips::to_px_qround(label_left), twips::to_px_qround(row.label_top), label_width,
-                       label_height);
+    label->setGeometry(twips::to_px_qround(label_left), twips::to_px_qround(row.label_top), label_width, label_height);
     label->setVisible(row.label_shown);
 
     QWidget* control = nullptr;
