@@ -46,17 +46,27 @@ TEST_F(ImagingComponent, UndoBringsBackThePictureBitExact)
     const struct {
         const char* name;
         Op run;
-    } ops[] = {
-        {"blur", [](imaging::Component& c) { return c.blur(50, 7); }},
-        {"gaussian", [](imaging::Component& c) { return c.blur_gaussian(300); }},
-        {"despeckle", [](imaging::Component& c) { return c.despeckle(); }},
-        {"gamma", [](imaging::Component& c) { return c.gamma(1.5); }},
-        {"emboss", [](imaging::Component& c) { return c.emboss(45, 45, 4, false); }},
-        {"canvas larger", [](imaging::Component& c) { return c.canvas(30, 20, {0x0000ff, 255}, 3, 4); }},
-        {"canvas smaller", [](imaging::Component& c) { return c.canvas(5, 4, {0, 255}, -2, -1); }},
-        {"rotate 30", [](imaging::Component& c) { return c.rotate(30, {0, 255}); }},
+    } ops[] =
+        {
+            {"blur", [](imaging::Component& c) { return c.blur(50, 7); }},
+            {"gaussian", [](imaging::Component& c) { return c.blur_gaussian(300); }},
+            {"despeckle", [](imaging::Component& c) { return c.despeckle(); }},
+            {"gamma", [](imaging::Component& c) { return c.gamma(1.5); }},
+            {"emboss", [](imaging::Component& c) { return c.emboss(45, 45, 4, false); }},
+            {"canvas larger",
+             [](imaging::Component& c) {
+        return c.canvas(30, 20, {0x0000ff, 255}, 3, 4);
+             }},
+            {"canvas smaller",
+             [](imaging::Component& c) {
+        return c.canvas(5, 4, {0, 255}, -2, -1);
+             }},
+      {"rotate 30",
+       [](imaging::Component& c) {
+        return c.rotate(30, {0, 255});
+       }},
         {"resize", [](imaging::Component& c) { return c.resize(7, 0, 15); }},
-    };
+        };
     const QImage original = varied(17, 11);
     for (const auto& op : ops) {
         SCOPED_TRACE(op.name);
@@ -80,7 +90,7 @@ TEST_F(ImagingComponent, RefusedCanvasLeavesPictureAndUndoCopy)
     const struct {
         int width, height;
         std::int64_t limit;
-    } cases[] = {{16385, 10, 0}, {0, 10, 0}, {10, -3, 0}, {10, 16385, 0}, {400, 400, 100 * 100 * 4}};
+    } cases[] = {{16385, 10, 0}, {0, 10, 0}, {10, -3, 0}, {10, 16385, 0}, {400, 400, 40000}};
     const QImage original = varied(9, 6);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);

@@ -54,8 +54,8 @@ TEST_F(ParameterRows, FirstRowOfEachTypeAtItsDesignedPlace)
         TwipsRect control;
         bool label_shown;
     } cases[] = {
-        {text_box, {2100, 300, 3075, 315}, true},     {color_button, {2100, 300, 855, 315}, true},
-        {drop_down, {2100, 360, 3015, 315}, true},    {check_box, {2100, 360, 2955, 255}, false},
+        {text_box, {2100, 300, 3075, 315}, true},       {color_button, {2100, 300, 855, 315}, true},
+        {drop_down, {2100, 360, 3015, 315}, true},      {check_box, {2100, 360, 2955, 255}, false},
         {option_button, {2100, 360, 3075, 255}, false},
     };
     for (const auto& c : cases) {

@@ -134,19 +134,19 @@ TEST_F(FilterCommandsEndToEnd, CanvasWithAChosenColourAndTwoDialogsLeftUnapplied
     EXPECT_EQ(index_of_prefix(log, "imgx-dialog: no such answer"), -1) << all;
 
     const QStringList states = lines_with_prefix(log, "imgx-dialog: ");
+    const QString canvas = QStringLiteral("imgx-dialog: Resize Canvas | resize canvas | ");
+    const QString typed = canvas + QStringLiteral("Width:=300; Height:=200.5; Offset X:=30; Offset Y:=20; ");
+    const QString brightness =
+        QStringLiteral("imgx-dialog: AutoBrightness | auto_brightness | Low Threshold:=8; High Threshold:=248; ");
     const QStringList want = {
-        "imgx-dialog: Resize Canvas | resize canvas | Width:=240; Height:=160; Offset X:=0; Offset Y:=0; "
-        "Background Color:=0 0 0; Opacity:=255",
-        "imgx-dialog: Resize Canvas | resize canvas | Width:=300; Height:=200.5; Offset X:=30; Offset Y:=20; "
-        "Background Color:=0 0 0; Opacity:=255",
-        "imgx-dialog: Resize Canvas | resize canvas | Width:=300; Height:=200.5; Offset X:=30; Offset Y:=20; "
-        "Background Color:=0 128 255; Opacity:=255",
-        "imgx-dialog: Red Eye Reduction | Red Eye Reduction | Saturation Level [0..100]:=50; "
-        "Color Range [0..100]:=50",
-        "imgx-dialog: AutoBrightness | auto_brightness | Low Threshold:=8; High Threshold:=248; "
-        "Even Distribution=0",
-        "imgx-dialog: AutoBrightness | auto_brightness | Low Threshold:=8; High Threshold:=248; "
-        "Even Distribution=1",
+        canvas + QStringLiteral("Width:=240; Height:=160; Offset X:=0; Offset Y:=0; Background Color:=0 0 0; "
+                                "Opacity:=255"),
+        typed + QStringLiteral("Background Color:=0 0 0; Opacity:=255"),
+        typed + QStringLiteral("Background Color:=0 128 255; Opacity:=255"),
+        QStringLiteral("imgx-dialog: Red Eye Reduction | Red Eye Reduction | Saturation Level [0..100]:=50; "
+                       "Color Range [0..100]:=50"),
+        brightness + QStringLiteral("Even Distribution=0"),
+        brightness + QStringLiteral("Even Distribution=1"),
     };
     // The state is logged before each answer; the text boxes' answers come
     // one by one, so only the states around the colour are compared here.

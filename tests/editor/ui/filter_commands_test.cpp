@@ -40,7 +40,10 @@ namespace {
 class RecordingComponent : public imaging::Component {
 public:
     explicit RecordingComponent(QStringList& calls) : m_calls(calls) {}
-    ~RecordingComponent() override { m_calls << (is_empty() ? QStringLiteral("gone empty") : QStringLiteral("gone holding")); }
+    ~RecordingComponent() override
+    {
+        m_calls << (is_empty() ? QStringLiteral("gone empty") : QStringLiteral("gone holding"));
+    }
 
     bool canvas(int width, int height, imaging::ColorValue fill, int x, int y) override
     {
@@ -113,7 +116,13 @@ public:
     }
     bool red_eye(int left, int top, int right, int bottom, int level, int range) override
     {
-        note(QStringLiteral("red_eye %1 %2 %3 %4 %5 %6").arg(left).arg(top).arg(right).arg(bottom).arg(level).arg(range));
+        note(QStringLiteral("red_eye %1 %2 %3 %4 %5 %6")
+                 .arg(left)
+                 .arg(top)
+                 .arg(right)
+                 .arg(bottom)
+                 .arg(level)
+                 .arg(range));
         return Component::red_eye(left, top, right, bottom, level, range);
     }
 
@@ -337,10 +346,10 @@ TEST_F(FilterCommands, ANonImageActiveChildChangesNothing)
     const struct {
         const char* menu;
         int index;
-    } entries[] = {{"mnu_filters_blur_action", 0},       {"mnu_filter_despeckle", -1},
-                   {"mnu_filters_gamma_action", 2},      {"mnu_filters_unsharp_mask_action", 1},
-                   {"mnu_filter_autobrightness", -1},    {"mnu_filter_emboss", -1},
-                   {"mnu_filter_redeye_reduction", -1},  {"mnu_image_canvas", -1}};
+    } entries[] = {{"mnu_filters_blur_action", 0},      {"mnu_filter_despeckle", -1},
+                   {"mnu_filters_gamma_action", 2},     {"mnu_filters_unsharp_mask_action", 1},
+                   {"mnu_filter_autobrightness", -1},   {"mnu_filter_emboss", -1},
+                   {"mnu_filter_redeye_reduction", -1}, {"mnu_image_canvas", -1}};
     for (const auto& e : entries)
         choose(QString::fromLatin1(e.menu), e.index);
     set_parameter_dialog_driver({});
@@ -366,8 +375,8 @@ TEST_F(FilterCommands, ParameterDialogsHoldTheirRowsAndOkPassesTheirValues)
         {"mnu_filter_autobrightness",
          "AutoBrightness | auto_brightness | Low Threshold:=8; High Threshold:=248; Even Distribution=0",
          "auto_brightness 8 248 0"},
-        {"mnu_filter_emboss",
-         "Emboss | emboss | Angle:=45; Elevation:=45; Offset:=4; Use image as texture=0", "emboss 45 45 4 0"},
+        {"mnu_filter_emboss", "Emboss | emboss | Angle:=45; Elevation:=45; Offset:=4; Use image as texture=0",
+         "emboss 45 45 4 0"},
         {"mnu_filter_redeye_reduction",
          "Red Eye Reduction | Red Eye Reduction | Saturation Level [0..100]:=50; Color Range [0..100]:=50",
          "red_eye 0 0 26 18 50 50"},
@@ -402,44 +411,45 @@ TEST_F(FilterCommands, OkReadsTheTypedValues)
         const char* menu;
         Type type;
         const char* call;
-    } cases[] = {
-        {"mnu_filter_autobrightness",
-         [](frm_imgX_dialog& d) {
-             d.txtText[0]->setText(QStringLiteral("12abc"));
-             d.txtText[1]->setText(QString());
-             d.chkCheck[2]->click();
-         },
-         "auto_brightness 12 0 1"},
-        {"mnu_filter_autobrightness",
-         [](frm_imgX_dialog& d) {
-             d.txtText[0]->setText(QStringLiteral("-7"));
-             d.txtText[1]->setText(QStringLiteral("300"));
-         },
-         "auto_brightness 0 255 0"},
-        {"mnu_filter_emboss",
-         [](frm_imgX_dialog& d) {
-             d.txtText[0]->setText(QStringLiteral("7.5"));
-             d.txtText[1]->setText(QStringLiteral("6.5"));
-             d.txtText[2]->setText(QStringLiteral("-2.5"));
-             d.chkCheck[3]->click();
-         },
-         "emboss 8 6 -2 1"},
+    } cases[] =
+        {
+            {"mnu_filter_autobrightness",
+             [](frm_imgX_dialog& d) {
+        d.txtText[0]->setText(QStringLiteral("12abc"));
+        d.txtText[1]->setText(QString());
+        d.chkCheck[2]->click();
+             },
+             "auto_brightness 12 0 1"},
+            {"mnu_filter_autobrightness",
+             [](frm_imgX_dialog& d) {
+        d.txtText[0]->setText(QStringLiteral("-7"));
+        d.txtText[1]->setText(QStringLiteral("300"));
+             },
+             "auto_brightness 0 255 0"},
+      {"mnu_filter_emboss",
+       [](frm_imgX_dialog& d) {
+        d.txtText[0]->setText(QStringLiteral("7.5"));
+        d.txtText[1]->setText(QStringLiteral("6.5"));
+        d.txtText[2]->setText(QStringLiteral("-2.5"));
+        d.chkCheck[3]->click();
+       },
+       "emboss 8 6 -2 1"},
         {"mnu_filter_redeye_reduction",
          [](frm_imgX_dialog& d) {
-             d.txtText[0]->setText(QStringLiteral("80%"));
-             d.txtText[1]->setText(QStringLiteral(" 10"));
+        d.txtText[0]->setText(QStringLiteral("80%"));
+        d.txtText[1]->setText(QStringLiteral(" 10"));
          },
          "red_eye 0 0 26 18 80 10"},
         {"mnu_image_canvas",
          [](frm_imgX_dialog& d) {
-             d.txtText[0]->setText(QStringLiteral("30.5"));
-             d.txtText[1]->setText(QStringLiteral("20 px"));
-             d.txtText[2]->setText(QStringLiteral("2"));
-             d.txtText[3]->setText(QStringLiteral("-1"));
-             d.txtText[5]->setText(QStringLiteral("999"));
+        d.txtText[0]->setText(QStringLiteral("30.5"));
+        d.txtText[1]->setText(QStringLiteral("20 px"));
+        d.txtText[2]->setText(QStringLiteral("2"));
+        d.txtText[3]->setText(QStringLiteral("-1"));
+        d.txtText[5]->setText(QStringLiteral("999"));
          },
          "canvas 30 20 000000/255 2 -1"},
-    };
+        };
     record();
     frm_img_tool* w = open(detailed({26, 18}));
     for (const auto& c : cases) {
@@ -465,8 +475,8 @@ TEST_F(FilterCommands, CancelAndCloseBoxLeavePictureAndUndo)
     const QImage picture = w->doc.picture;
     const QImage undo = w->doc.undo;
     ASSERT_FALSE(undo.isNull());
-    for (const char* menu : {"mnu_filter_autobrightness", "mnu_filter_emboss", "mnu_filter_redeye_reduction",
-                             "mnu_image_canvas"}) {
+    for (const char* menu :
+         {"mnu_filter_autobrightness", "mnu_filter_emboss", "mnu_filter_redeye_reduction", "mnu_image_canvas"}) {
         for (bool close_box : {false, true}) {
             SCOPED_TRACE(testing::Message() << menu << (close_box ? " close box" : " Cancel"));
             calls.clear();
@@ -532,7 +542,8 @@ TEST_F(FilterCommands, CanvasColourComesFromTheColourButton)
     frm_img_tool* w = open(original);
     QList<int> changed;
     with_dialog(QStringLiteral("mnu_image_canvas"), [&](frm_imgX_dialog& d) {
-        QObject::connect(&d, &frm_imgX_dialog::ControlChanged, &d, [&changed](int index, QWidget*) { changed << index; });
+        QObject::connect(&d, &frm_imgX_dialog::ControlChanged, &d,
+                         [&changed](int index, QWidget*) { changed << index; });
         d.txtText[0]->setText(QStringLiteral("14"));
         d.txtText[2]->setText(QStringLiteral("4"));
         d.cmdColor[4]->click();  // cancelled
@@ -579,6 +590,7 @@ TEST_F(FilterCommands, CanvasBeyondTheCapsChangesNothing)
         EXPECT_TRUE(prompts.texts()[0].contains(QStringLiteral("16384")));
         const QString logged = log.join(QLatin1Char('\n'));
         EXPECT_TRUE(logged.contains(QStringLiteral("refused"))) << logged.toStdString();
+        EXPECT_TRUE(logged.contains(QString::fromLatin1(c.size) + QStringLiteral(" pixels"))) << logged.toStdString();
     }
 }
 
@@ -647,7 +659,8 @@ TEST_F(FilterCommands, DialogRowsArePlacedAsTheRowsSay)
     EXPECT_EQ(d.chkCheck[1]->y(), twips::to_px_qround(rows[1].label_top));
     EXPECT_EQ(d.lblLabel[2]->y(), twips::to_px_qround(rows[2].label_top));
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(twips::to_px_qround(rows[static_cast<size_t>(i)].label_height), d.lblLabel[static_cast<size_t>(i)]->height());
+        EXPECT_EQ(twips::to_px_qround(rows[static_cast<size_t>(i)].label_height),
+                  d.lblLabel[static_cast<size_t>(i)]->height());
 
     const int inner = parameter_rows::inner_height(rows[2]);
     EXPECT_EQ(d.height(), twips::to_px_qround(inner));
@@ -676,8 +689,9 @@ TEST_F(FilterCommands, AReopenedDialogShowsOnlyTheNewRows)
         d.cmdCancel_Click();
     });
     EXPECT_EQ(rows, 2);
-    EXPECT_EQ(captions, QStringList({QStringLiteral("Saturation Level [0..100]:"), QStringLiteral("Color Range [0..100]:"),
-                                     QStringLiteral("2"), QStringLiteral("0")}));
+    EXPECT_EQ(captions,
+              QStringList({QStringLiteral("Saturation Level [0..100]:"), QStringLiteral("Color Range [0..100]:"),
+                           QStringLiteral("2"), QStringLiteral("0")}));
     EXPECT_EQ(main->findChildren<frm_imgX_dialog*>().size(), 0);
 }
 
