@@ -28,6 +28,7 @@
 #include "editor/imaging/limits.h"
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
+#include "editor/ui/frm_imgx_dialog.h"
 #include "editor/ui/image_adjust.h"
 #include "library/cover_list.h"
 #include "library/job_queue.h"
@@ -67,6 +68,7 @@ void reset_program_state()
     fail_picture_writes_after(-1);
     imaging::reset_allocation_limit();
     image_adjust::set_component_factory({});
+    set_parameter_dialog_driver({});
 
     // Seams: back to none, which is the scripted or recording fallback.
     set_prompter(nullptr);
