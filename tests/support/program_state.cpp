@@ -28,6 +28,7 @@
 #include "editor/imaging/limits.h"
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
+#include "editor/ui/image_adjust.h"
 #include "library/cover_list.h"
 #include "library/job_queue.h"
 #include "library/transfer_state.h"
@@ -129,9 +130,11 @@ void reset_program_state()
     last_cover_number = 0;
     last_announced_type.clear();
 
-    // editor: the drawing tool state and the colour pane.
+    // editor: the drawing tool state and the colour pane, and the imaging
+    // component the image commands make.
     reset_tool_state();
     reset_color_pane();
+    image_adjust::set_component_factory({});
 
     // library: the job queue and the catalogue titles.
     queue.clear_rows(1, queue_last_row);
