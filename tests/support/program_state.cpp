@@ -28,6 +28,8 @@
 #include "editor/imaging/limits.h"
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
+#include "editor/ui/frm_imgx_brightness.h"
+#include "editor/ui/frm_imgx_colorize.h"
 #include "editor/ui/image_adjust.h"
 #include "library/cover_list.h"
 #include "library/job_queue.h"
@@ -130,11 +132,13 @@ void reset_program_state()
     last_cover_number = 0;
     last_announced_type.clear();
 
-    // editor: the drawing tool state and the colour pane, and the imaging
-    // component the image commands make.
+    // editor: the drawing tool state and the colour pane, the imaging
+    // component the commands make and the adjustment dialogs' drivers.
     reset_tool_state();
     reset_color_pane();
     image_adjust::set_component_factory({});
+    set_brightness_driver({});
+    set_colorize_driver({});
 
     // library: the job queue and the catalogue titles.
     queue.clear_rows(1, queue_last_row);
