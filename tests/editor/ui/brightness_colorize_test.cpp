@@ -7,6 +7,7 @@
 
 #include "image_ui_fixture.h"
 
+#include "app/language.h"
 #include "app/main_window_host.h"
 #include "editor/imaging/filters.h"
 #include "editor/imaging/limits.h"
@@ -25,6 +26,7 @@
 #include <QHash>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -348,6 +350,55 @@ TEST_F(BrightnessColorize, BrightnessPreviewsStartFromTheUnadjustedCopy)
         d.btnCancel->click();
     });
     image_brightness();
+}
+
+// The texts come from the user's language when the dialogs load; a moved
+// slider's caption takes the English prefix whatever the language.
+TEST_F(BrightnessColorize, TextsFromTheLanguageAndEnglishPrefixes)
+{
+    QFile file(root.program_dir() + "/language.dat");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Language_Count]\r\nCount=1\r\n[1]\r\nCover=Proef\r\n[Proef]\r\n"
+               "23800=Helderheid\r\n23801=Helder 0\r\n23802=Kontras 0\r\n23803=Later\r\n23804=Dadelik\r\n"
+               "23805=&Toepas\r\n23806=&Kanselleer\r\n"
+               "23900=Kleur\r\n23901=Tint\r\n23902=Versadiging\r\n23903=Lig\r\n23904=Dadelik\r\n"
+               "23905=&Toepas\r\n23906=&Kanselleer\r\n");
+    file.close();
+    user_language = QStringLiteral("Proef");
+    open(ramps());
+    bool ran = false;
+    set_brightness_driver([&](frm_imgx_brightness& d) {
+        ran = true;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Helderheid"));
+        EXPECT_EQ(d.lblBrightness->text(), QStringLiteral("Helder 0"));
+        EXPECT_EQ(d.lblContrast->text(), QStringLiteral("Kontras 0"));
+        EXPECT_EQ(d.chkDelayedPreview->text(), QStringLiteral("Later"));
+        EXPECT_EQ(d.chkRealTimePreview->text(), QStringLiteral("Dadelik"));
+        EXPECT_EQ(d.btnApply->text(), QStringLiteral("&Toepas"));
+        EXPECT_EQ(d.btnCancel->text(), QStringLiteral("&Kanselleer"));
+        d.scrBrightness->setValue(-35);
+        d.scrContrast->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        EXPECT_EQ(d.lblBrightness->text(), QStringLiteral("Brightness: -35"));
+        EXPECT_EQ(d.lblContrast->text(), QStringLiteral("Contrast: 10"));
+        d.btnCancel->click();
+    });
+    image_brightness();
+    EXPECT_TRUE(ran);
+    ran = false;
+    set_colorize_driver([&](frm_imgx_colorize& d) {
+        ran = true;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Kleur"));
+        EXPECT_EQ(d.chkHue->text(), QStringLiteral("Tint"));
+        EXPECT_EQ(d.chkSat->text(), QStringLiteral("Versadiging"));
+        EXPECT_EQ(d.chkLum->text(), QStringLiteral("Lig"));
+        EXPECT_EQ(d.chkRealTimePreview->text(), QStringLiteral("Dadelik"));
+        d.scrSat->setValue(3);
+        EXPECT_EQ(d.chkHue->text(), QStringLiteral("Tint"));
+        EXPECT_EQ(d.chkSat->text(), QStringLiteral("Sat: 3"));
+        d.btnCancel->click();
+    });
+    image_colorize();
+    EXPECT_TRUE(ran);
 }
 
 // ---- Colorize ----
