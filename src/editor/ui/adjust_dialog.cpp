@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <cstdlib>
+
 namespace {
 
 // The preview resize's method: a triangle filter.
