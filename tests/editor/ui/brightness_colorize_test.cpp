@@ -33,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTransform>
 
 #include <functional>
 #include <memory>
@@ -215,6 +216,38 @@ TEST_F(BrightnessColorize, BrightnessOpensWithTheUnadjustedReducedCopy)
     EXPECT_EQ(calls_of(1, "resize").size(), 1U);
     EXPECT_EQ(calls_of(1, "resize")[0].args, (QList<int>{130, 0, 4}));
     EXPECT_TRUE(calls_of(1, "brightness_contrast").empty());
+}
+
+// A picture taller than wide: the reduced copy stays within the preview
+// side both ways, and the preview box within the dialog.
+TEST_F(BrightnessColorize, TallPictureKeepsThePreviewWithinItsSide)
+{
+    const struct {
+        bool colorize;
+        QList<int> resize;
+    } rows[] = {{false, {32, 130, 4}}, {true, {30, 120, 4}}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.colorize ? "colorize" : "brightness");
+        frm_img_tool* w = open(ramps().transformed(QTransform().rotate(90)).scaled(100, 400));
+        calls.clear();
+        made = 0;
+        const auto drive = [&](AdjustDialog& d) {
+            EXPECT_EQ(d.preview_picture().size(), QSize(r.resize[0], r.resize[1]));
+            EXPECT_TRUE(d.rect().contains(d.picPreview->geometry())) << d.picPreview->geometry().y();
+            d.btnCancel->click();
+        };
+        if (r.colorize) {
+            set_colorize_driver([&](frm_imgx_colorize& d) { drive(d); });
+            image_colorize();
+        } else {
+            set_brightness_driver([&](frm_imgx_brightness& d) { drive(d); });
+            image_brightness();
+        }
+        ASSERT_EQ(calls_of(1, "resize").size(), 1U);
+        EXPECT_EQ(calls_of(1, "resize")[0].args, r.resize);
+        w->set_dirty(false);
+        close(w);
+    }
 }
 
 // What a slider does to its label, its value and the preview, with the
