@@ -28,7 +28,11 @@
 #include "editor/imaging/limits.h"
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
+#include "editor/ui/frm_imgx_brightness.h"
+#include "editor/ui/frm_imgx_colorize.h"
+#include "editor/ui/frm_imgx_border.h"
 #include "editor/ui/frm_imgx_dialog.h"
+#include "editor/ui/frm_imgx_rotate.h"
 #include "editor/ui/image_adjust.h"
 #include "library/cover_list.h"
 #include "library/job_queue.h"
@@ -67,8 +71,6 @@ void reset_program_state()
     paint::clear_recorded_calls();
     fail_picture_writes_after(-1);
     imaging::reset_allocation_limit();
-    image_adjust::set_component_factory({});
-    set_parameter_dialog_driver({});
 
     // Seams: back to none, which is the scripted or recording fallback.
     set_prompter(nullptr);
@@ -133,9 +135,16 @@ void reset_program_state()
     last_cover_number = 0;
     last_announced_type.clear();
 
-    // editor: the drawing tool state and the colour pane.
+    // editor: the drawing tool state and the colour pane, the imaging
+    // component the commands make and the adjustment dialogs' drivers.
     reset_tool_state();
     reset_color_pane();
+    image_adjust::set_component_factory({});
+    set_brightness_driver({});
+    set_colorize_driver({});
+    set_parameter_dialog_driver({});
+    set_rotate_driver(nullptr);
+    set_border_driver(nullptr);
 
     // library: the job queue and the catalogue titles.
     queue.clear_rows(1, queue_last_row);

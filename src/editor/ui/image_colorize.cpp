@@ -1,5 +1,12 @@
+#include "editor/ui/frm_imgx_colorize.h"
 #include "editor/ui/image_commands.h"
 
-// Image > colorize: filled in next.
+// Image > Colorize: the dialog over the active image window.
 
-void image_colorize() {}
+void image_colorize()
+{
+    std::function<void(AdjustDialog&)> drive;
+    if (colorize_driver())
+        drive = [](AdjustDialog& dialog) { colorize_driver()(static_cast<frm_imgx_colorize&>(dialog)); };
+    adjust_dialog::run([](QWidget* owner) { return std::make_unique<frm_imgx_colorize>(owner); }, drive);
+}

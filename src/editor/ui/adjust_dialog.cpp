@@ -1,0 +1,252 @@
+#include "editor/ui/adjust_dialog.h"
+
+#include "app/main_window_host.h"
+#include "editor/adjust_rules.h"
+#include "editor/tool_state.h"
+#include "editor/ui/frm_img_tool.h"
+#include "editor/ui/image_adjust.h"
+#include "editor/ui/image_windows.h"
+#include "editor/ui/tool_palette.h"
+#include "platform/test_mode.h"
+#include "platform/twips.h"
+
+#include <QAbstractButton>
+#include <QFont>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <cstdlib>
+
+namespace {
+
+// The preview resize's method: a triangle filter.
+constexpr int k_preview_method = 4;
+
+}  // namespace
+
+AdjustDialog::AdjustDialog(QWidget* parent, const QString& kind, int inner_width, int inner_height)
+    : QDialog(parent), m_kind(kind), m_component(image_adjust::make_component())
+{
+    // A fixed tool window: a caption without a close box, no task bar entry.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(twips::to_px_qround(inner_width), twips::to_px_qround(inner_height));
+    setModal(true);
+    // The controls' design sizes are for the dialogs' small font.
+    QFont small = font();
+    small.setPointSizeF(8.25);
+    setFont(small);
+
+    picPreview = new QLabel(this);
+    picPreview->setObjectName(QStringLiteral("picPreview"));
+    btnApply = new QPushButton(this);
+    btnApply->setObjectName(QStringLiteral("btnApply"));
+    btnApply->setDefault(true);
+    btnApply->setAutoDefault(true);
+    btnCancel = new QPushButton(this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+    connect(btnApply, &QPushButton::clicked, this, [this] { btnApply_Click(); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancel_Click(); });
+}
+
+AdjustDialog::~AdjustDialog() = default;
+
+void AdjustDialog::reject()
+{
+    btnCancel_Click();
+}
+
+void AdjustDialog::btnCancel_Click()
+{
+    hide();
+    unload();
+}
+
+void AdjustDialog::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    release_preview();
+    hide();
+    if (isModal())
+        done(m_applied ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void AdjustDialog::make_preview(int side, int left, int right, int top, int bottom)
+{
+    m_preview = image_adjust::make_component();
+    m_preview->import_from(ImgX());
+    const QSize args = adjust_rules::preview_resize_arguments(QSize(ImgX().width(), ImgX().height()), side);
+    m_preview->resize(args.width(), args.height(), k_preview_method);
+    show_preview(m_preview->export_picture());
+    const QPoint at = adjust_rules::centred_place(m_shown.size(), left, right, top, bottom);
+    picPreview->move(twips::to_px_qround(at.x()), twips::to_px_qround(at.y()));
+    // Under the other controls, should a tall picture reach them.
+    picPreview->lower();
+}
+
+void AdjustDialog::show_preview(const QImage& picture)
+{
+    m_shown = picture;
+    if (picture.isNull()) {
+        picPreview->clear();
+        return;
+    }
+    picPreview->setPixmap(QPixmap::fromImage(picture));
+    picPreview->resize(picture.size());
+}
+
+void AdjustDialog::clear_preview()
+{
+    m_shown = QImage();
+    picPreview->clear();
+}
+
+void AdjustDialog::release_preview()
+{
+    m_preview.reset();
+}
+
+void AdjustDialog::finish_apply(bool ran)
+{
+    m_applied = true;
+    if (frm_img_tool* w = m_window.data()) {
+        current_image_window() = w;
+        w->setFocus();
+        if (ran)
+            image_adjust::put_back(*w, ImgX().export_picture());
+        else
+            image_adjust::report_refusal(ImgX());
+    }
+    unload();
+}
+
+QString AdjustDialog::preview_state() const
+{
+    if (m_shown.isNull())
+        return QStringLiteral("preview empty");
+    const QRgb c = m_shown.pixel(m_shown.width() / 2, m_shown.height() / 2);
+    return QStringLiteral("preview %1 %2 %3x%4 | centre %5 %6 %7")
+        .arg(picPreview->x())
+        .arg(picPreview->y())
+        .arg(m_shown.width())
+        .arg(m_shown.height())
+        .arg(qRed(c))
+        .arg(qGreen(c))
+        .arg(qBlue(c));
+}
+
+namespace adjust_dialog {
+
+namespace {
+
+void log_state(AdjustDialog& dialog)
+{
+    test_mode::log(dialog.script_kind(), dialog.state_text());
+}
+
+// One scripted action; false when it names no control.
+bool act(AdjustDialog& dialog, const QStringList& words)
+{
+    const QString verb = words.value(0);
+    const QString name = words.value(1);
+    if (verb == QLatin1String("apply")) {
+        dialog.btnApply->click();
+        return true;
+    }
+    if (verb == QLatin1String("cancel")) {
+        dialog.btnCancel->click();
+        return true;
+    }
+    if (verb == QLatin1String("grab")) {
+        dialog.grab().save(words.mid(1).join(QLatin1Char(' ')));
+        return true;
+    }
+    if (verb == QLatin1String("click")) {
+        auto* button = dialog.findChild<QAbstractButton*>(name);
+        if (!button)
+            return false;
+        button->click();
+        return true;
+    }
+    auto* bar = dialog.findChild<QScrollBar*>(name);
+    if (!bar)
+        return false;
+    const int n = words.value(2).toInt();
+    if (verb == QLatin1String("set")) {
+        bar->setValue(n);
+    } else if (verb == QLatin1String("step") || verb == QLatin1String("page")) {
+        const bool small = verb == QLatin1String("step");
+        const auto action = small ? (n < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd)
+                                  : (n < 0 ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
+        for (int i = 0; i < std::abs(n); ++i)
+            bar->triggerAction(action);
+    } else if (verb == QLatin1String("drag")) {
+        bar->setSliderDown(true);
+        bar->setSliderPosition(n);
+    } else if (verb == QLatin1String("release")) {
+        bar->setSliderDown(false);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void run_script(AdjustDialog& dialog)
+{
+    const QString kind = dialog.script_kind();
+    QPointer<AdjustDialog> alive(&dialog);
+    if (const std::optional<QString> file = test_mode::next_answer(kind + QStringLiteral("_grab")))
+        dialog.grab().save(file->trimmed());
+    log_state(dialog);
+    while (alive && dialog.isVisible()) {
+        const QString answer = test_mode::next_answer(kind).value_or(QString()).trimmed();
+        if (answer.isEmpty()) {
+            dialog.btnCancel_Click();
+            return;
+        }
+        const QStringList words = answer.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (!act(dialog, words))
+            test_mode::log(kind, QStringLiteral("no control ") + words.value(1));
+        if (alive && dialog.isVisible())
+            log_state(dialog);
+    }
+}
+
+void run(const std::function<std::unique_ptr<AdjustDialog>(QWidget* owner)>& make,
+         const std::function<void(AdjustDialog&)>& driver)
+{
+    frm_img_tool* target = image_adjust::target();
+    if (!target)
+        return;
+    const std::int16_t remembered = current_tool;
+    image_adjust::begin(*target);
+    QPointer<frm_img_tool> window(target);
+
+    const std::unique_ptr<AdjustDialog> dialog = make(main_host().dialog_owner());
+    dialog->ImgX().import_picture(target->doc.picture, QStringLiteral("No Undo"));
+    dialog->Setup(target);
+    if (driver) {
+        dialog->show();
+        driver(*dialog);
+    } else if (test_mode::active()) {
+        dialog->show();
+        run_script(*dialog);
+    } else {
+        dialog->exec();
+    }
+    // Left open by a driver: as Cancel.
+    if (dialog->isVisible())
+        dialog->btnCancel_Click();
+
+    if (frm_img_tool* w = window.data())
+        image_adjust::redraw(*w);
+    select_tool(remembered);
+}
+
+}  // namespace adjust_dialog
