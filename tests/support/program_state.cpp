@@ -28,6 +28,7 @@
 #include "editor/imaging/limits.h"
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
+#include "editor/ui/image_adjust.h"
 #include "library/cover_list.h"
 #include "library/job_queue.h"
 #include "library/transfer_state.h"
@@ -65,6 +66,7 @@ void reset_program_state()
     paint::clear_recorded_calls();
     fail_picture_writes_after(-1);
     imaging::reset_allocation_limit();
+    image_adjust::set_component_factory({});
 
     // Seams: back to none, which is the scripted or recording fallback.
     set_prompter(nullptr);
