@@ -271,6 +271,51 @@ TEST_F(ResizeDialog, ResultReplacesThePictureAndUndoBringsTheOldOneBack)
     EXPECT_EQ(w->doc.picture.convertToFormat(QImage::Format_RGB32), before);
 }
 
+// A floating selection is laid where it floats first: the whole picture is
+// resized, and Undo brings back the picture with the selection laid.
+TEST_F(ResizeDialog, FloatingSelectionIsSettledBeforeTheResize)
+{
+    QImage grey = plain({200, 100}, QColor(0x80, 0x80, 0x80));
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x)
+            grey.setPixel(x, y, qRgb(255, 0, 0));
+    frm_img_tool* w = open(grey);
+    const auto drag = [w](QPointF from, QPointF to) {
+        w->PaintArea_MouseDown(view_input::Button::left, from);
+        w->PaintArea_MouseMove(to);
+        w->PaintArea_MouseUp(view_input::Button::left, to);
+    };
+    // The red square selected and moved 20 right and 10 down (100 %).
+    select_tool(tool_id::select_area);
+    drag({10, 10}, {30, 30});
+    select_tool(tool_id::move);
+    drag({20, 20}, {40, 30});
+    ASSERT_TRUE(w->doc.select_area_shown);
+    ASSERT_EQ(w->doc.selection.topLeft(), QPoint(30, 20));
+    ASSERT_TRUE(resize_with([](frm_imgX_resize& d) {
+        d.txt_percent->setText("200");
+        d.cmd_resize[1]->click();
+    }));
+    EXPECT_FALSE(w->doc.select_area_shown);
+    ASSERT_EQ(w->doc.picture.size(), QSize(400, 200));
+    // Decimate enlarges by the nearest pixel: every pixel doubled.
+    const struct {
+        QPoint at;
+        QRgb colour;
+    } resized[] = {
+        {{60, 40}, qRgb(255, 0, 0)},  {{99, 79}, qRgb(255, 0, 0)},        {{20, 20}, qRgb(255, 255, 255)},
+        {{59, 39}, qRgb(255, 255, 255)}, {{300, 150}, qRgb(0x80, 0x80, 0x80)},
+    };
+    for (const auto& r : resized)
+        EXPECT_EQ(w->doc.picture.pixel(r.at), r.colour) << r.at.x() << ", " << r.at.y();
+
+    choose("mnu_edit_undo");
+    ASSERT_EQ(w->doc.picture.size(), QSize(200, 100));
+    EXPECT_FALSE(w->doc.select_area_shown);
+    EXPECT_EQ(w->doc.picture.pixel(30, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(w->doc.picture.pixel(12, 12), qRgb(255, 255, 255));
+}
+
 // 20000 is over the cap: the width stays, the height doubles.
 TEST_F(ResizeDialog, TwoHundredPercentOfAWidePictureKeepsTheWidth)
 {
