@@ -28,10 +28,11 @@
 #include "editor/imaging/limits.h"
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
+#include "editor/ui/frm_imgx_border.h"
 #include "editor/ui/frm_imgx_brightness.h"
 #include "editor/ui/frm_imgx_colorize.h"
-#include "editor/ui/frm_imgx_border.h"
 #include "editor/ui/frm_imgx_dialog.h"
+#include "editor/ui/frm_imgx_resize.h"
 #include "editor/ui/frm_imgx_rotate.h"
 #include "editor/ui/image_adjust.h"
 #include "library/cover_list.h"
@@ -145,6 +146,7 @@ void reset_program_state()
     set_parameter_dialog_driver({});
     set_rotate_driver(nullptr);
     set_border_driver(nullptr);
+    set_resize_driver({});
 
     // library: the job queue and the catalogue titles.
     queue.clear_rows(1, queue_last_row);

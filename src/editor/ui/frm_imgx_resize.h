@@ -1,0 +1,108 @@
+#pragma once
+// The Resize dialog of the Image menu: the new size as a percentage of the
+// picture's or as a width and height in pixels (tied by the picture's
+// aspect ratio when asked), and one of 22 resampling methods. It holds its
+// own imaging component with a copy of the window's picture; OK resizes
+// that copy and puts the result into the window after its undo copy.
+// Made afresh for each Image > Resize and gone when it closes.
+//
+// Neither button is a default or cancel button: Enter and Escape do
+// nothing; the close box closes the dialog as Cancel does.
+//
+// In the test mode it logs its state ("resize: ...", state_text()) and then
+// takes "resize:" lines, one action each, logging the state after each,
+// until the dialog is gone (none left: Cancel):
+//   percent TEXT     percent mode clicked, TEXT typed into the percentage
+//   pixels           pixel mode clicked
+//   width TEXT       the width box clicked and its text replaced by TEXT
+//   height TEXT      the same for the height box
+//   ratio on|off     the aspect check box set
+//   spin up|down     the spin's upper or lower arrow clicked
+//   method N         the method list's entry at position N chosen
+//   grab FILE        a picture of the dialog saved
+//   ok | cancel | close
+// A line "resize_grab: FILE" saves a picture of the dialog as it opens.
+
+#include "editor/imaging/component.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class frm_img_tool;
+
+class frm_imgX_resize final : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the dialog over the window's picture.
+    explicit frm_imgX_resize(frm_img_tool& window, QWidget* parent = nullptr);
+    ~frm_imgX_resize() override;
+
+    // 0 percent mode, 1 pixel mode.
+    void opt_type_Click(int index);
+    // A click into a size box: that box leads the coupling.
+    void txt_width_Click();
+    void txt_height_Click();
+    // The size boxes' text changes (any change, typed or set).
+    void txt_width_Change();
+    void txt_height_Change();
+    // The spin moved to a new position.
+    void VScroll1_Change();
+    // 0 Cancel, 1 OK.
+    void cmd_resize_Click(int index);
+    void unload_form();
+
+    // "MODE | PERCENT % | W x H | ratio on|off | N METHOD | lead width|height|none".
+    QString state_text() const;
+    // OK put a resized picture into the window.
+    bool put_back() const { return m_put_back; }
+
+    // Width ÷ height of the picture as loaded.
+    double size_ratio = 0;
+    bool hselected = false;
+    bool wselected = false;
+
+    QGroupBox* frm_newsize = nullptr;
+    std::array<QRadioButton*, 2> opt_type = {};
+    QLineEdit* txt_percent = nullptr;
+    QLabel* lbl_percent = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QLineEdit* txt_width = nullptr;
+    QLabel* lbl_wide = nullptr;
+    QLineEdit* txt_height = nullptr;
+    QLabel* lbl_high = nullptr;
+    QCheckBox* chk_ratio = nullptr;
+    QLabel* lbl_method = nullptr;
+    QComboBox* cmb_method = nullptr;
+    std::array<QPushButton*, 2> cmd_resize = {};
+    std::unique_ptr<imaging::Component> ImgX;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Form_Load();
+    QPointer<frm_img_tool> m_window;
+    bool m_unloaded = false;
+    bool m_put_back = false;
+};
+
+// The dialog as a test drives it in place of a person (nullptr: shown, or
+// run from the scripted answers in the test mode).
+void set_resize_driver(std::function<void(frm_imgX_resize&)> driver);
+
+// Shows the dialog modally and returns when it has closed: to the test's
+// driver when one is set, to the scripted answers in the test mode.
+void run_resize_dialog(frm_imgX_resize& dialog);

@@ -1,0 +1,93 @@
+// The real jacketeer: a 1207 x 825 picture opened in the editor and resized
+// through Image > Resize with the dialog's scripted answers, to 50 % and,
+// after Undo, to a width of 320 pixels with the height following the
+// aspect ratio and the second "Triangle Filter". The dialog is kept in the
+// build folder's artifacts/editor as it opens and in pixel mode.
+
+#include "support/pdf_tools.h"
+#include "support/program_e2e.h"
+#include "support/site_files.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+class ResizeEndToEnd : public ProgramEndToEnd {};
+
+TEST_F(ResizeEndToEnd, HalfSizeUndoThenPixelWidthThroughTheImageMenu)
+{
+    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
+    QImage picture(1207, 825, QImage::Format_RGB32);
+    picture.fill(qRgb(40, 120, 200));
+    {
+        QPainter p(&picture);
+        p.fillRect(0, 0, 600, 400, QColor(220, 40, 40));
+    }
+    const QString path = inst->root() + "/cover.png";
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    const QString dialog_shot = fresh_artifact("editor", "resize_dialog_e2e.png");
+    const QString pixels_shot = fresh_artifact("editor", "resize_dialog_pixels_e2e.png");
+    const QString halved = fresh_artifact("editor", "resize_half_e2e.png");
+    const QString screen_shot = fresh_artifact("editor", "resize_e2e.png");
+    const QStringList log = run({
+        "message: No",
+        "message: No",
+        "message: No",
+        "open: " + path,
+        "resize_grab: " + dialog_shot,
+        "resize: percent 50",
+        "resize: ok",
+        "resize: pixels",
+        "resize: width 320",
+        "resize: method 8",
+        "resize: grab " + pixels_shot,
+        "resize: ok",
+        "do: resize 1270 990",
+        "do: menu mnu_view_imgtool",
+        "do: menu mnu_file_open_in_editor",
+        "do: report image",
+        "do: menu mnu_image_resize",
+        "do: report image",
+        "do: grab-picture " + halved,
+        "do: grab " + screen_shot,
+        "do: menu mnu_edit_undo",
+        "do: report image",
+        "do: menu mnu_image_resize",
+        "do: report image",
+        "do: menu mnu_file_exit",
+    });
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "do: menu:"), -1) << all;
+    EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;
+    const QStringList reports = lines_with_prefix(log, "image: ");
+    ASSERT_EQ(reports.size(), 4) << all;
+    EXPECT_TRUE(reports[0].contains(" | 1207x825 | ")) << all;
+    EXPECT_TRUE(reports[1].contains(" | 604x412 | ")) << all;
+    EXPECT_TRUE(reports[1].contains(" | dirty 1 | ")) << all;
+    EXPECT_TRUE(reports[2].contains(" | 1207x825 | ")) << all;
+    // floor(320 / (1207 / 825)) = 218.
+    EXPECT_TRUE(reports[3].contains(" | 320x218 | ")) << all;
+    // The move tool stays current: it was current before each command.
+    for (const QString& r : reports)
+        EXPECT_TRUE(r.endsWith(" | tool 0")) << r.toStdString();
+
+    // The dialog's state as it opened, and in pixel mode before OK.
+    EXPECT_GE(index_of_prefix(log, "resize: percent | 100 % | 1207 x 825 | ratio on | 3 Decimate | lead none"), 0)
+        << all;
+    EXPECT_GE(index_of_prefix(log, "resize: percent | 50 % | 1207 x 825 | ratio on | 3 Decimate | lead none"), 0)
+        << all;
+    EXPECT_GE(
+        index_of_prefix(log, "resize: pixels | 100 % | 320 x 218 | ratio on | 8 Triangle Filter | lead width"), 0)
+        << all;
+
+    const QImage half(halved);
+    ASSERT_EQ(half.size(), QSize(604, 412)) << all;
+    EXPECT_EQ(half.pixel(100, 100), qRgb(220, 40, 40));
+    EXPECT_EQ(half.pixel(500, 300), qRgb(40, 120, 200));
+    EXPECT_EQ(QImage(dialog_shot).size(), QSize(353, 254));
+    EXPECT_EQ(QImage(pixels_shot).size(), QSize(353, 254));
+    EXPECT_FALSE(QImage(screen_shot).isNull());
+}
+
+}  // namespace
