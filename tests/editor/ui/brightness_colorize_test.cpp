@@ -118,9 +118,6 @@ protected:
     void SetUp() override
     {
         ImageUiFixture::SetUp();
-        // The fixture installs the editor before its main window exists.
-        connect_edit_menu();
-        connect_image_menus();
         image_adjust::set_component_factory([this] {
             const int id = made++;
             return std::make_unique<RecordingComponent>(calls, id);

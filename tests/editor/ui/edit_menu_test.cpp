@@ -28,8 +28,6 @@ protected:
     {
         ImageUiFixture::SetUp();
         QGuiApplication::clipboard()->clear();
-        // The fixture installs the editor before its main window exists.
-        connect_edit_menu();
     }
     void TearDown() override
     {

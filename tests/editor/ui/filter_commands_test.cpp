@@ -151,9 +151,6 @@ protected:
     void SetUp() override
     {
         ImageUiFixture::SetUp();
-        // The fixture installs the editor before its main window exists.
-        connect_edit_menu();
-        connect_image_menus();
         settings.Logging_Level = 3;
         set_log_sink([this](int, const QString& text) { log << text; });
     }

@@ -3,7 +3,9 @@
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "app/settings.h"
+#include "editor/ui/edit_menu.h"
 #include "editor/ui/editor_ui_services.h"
+#include "editor/ui/image_commands.h"
 #include "editor/ui/image_windows.h"
 #include "platform/twips.h"
 #include "support/program_state.h"
@@ -26,6 +28,10 @@ void ImageUiFixture::SetUp()
     install_editor_services();
     main = std::make_unique<frm_main>();
     main_window = main.get();
+    // The editor was installed before this main window existed: its menus
+    // connected now, as the program has them once its window is up.
+    connect_edit_menu();
+    connect_image_menus();
     main->resize(1280, 960);
     main->show();
     // The option bar's zoom label and the eyedropper's box, as the top bar

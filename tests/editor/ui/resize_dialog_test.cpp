@@ -71,9 +71,6 @@ protected:
     void SetUp() override
     {
         ImageUiFixture::SetUp();
-        // The fixture installs the editor before its main window exists.
-        connect_edit_menu();
-        connect_image_menus();
     }
     void TearDown() override
     {

@@ -78,9 +78,6 @@ protected:
     void SetUp() override
     {
         ImageUiFixture::SetUp();
-        // The menus as the program connects them once its main window is up.
-        connect_image_menus();
-        connect_edit_menu();
         image_adjust::set_component_factory([this] { return std::make_unique<RecordingComponent>(calls); });
     }
     void TearDown() override
