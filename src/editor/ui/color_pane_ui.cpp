@@ -248,6 +248,8 @@ struct PaneControls {
 };
 
 PaneControls g_controls;
+// The last swatch file was read whole: the grid may scroll.
+bool g_swatches_whole = false;
 
 bool built()
 {
@@ -371,6 +373,8 @@ void build_right_bar(QWidget* right)
     }
 }
 
+void lay_out_swatches();
+
 }  // namespace
 
 void build_color_pane()
@@ -390,6 +394,7 @@ void build_color_pane()
     for (QWidget* w : right->findChildren<QWidget*>())
         if (w->objectName() != QLatin1String("Swatch"))
             w->show();
+    lay_out_swatches();
     refresh_color_pane();
 }
 
@@ -414,7 +419,6 @@ void refresh_color_pane()
 
 void set_color_bars()
 {
-    build_color_pane();
     color_pane().set_color_bars();
     refresh_color_pane();
 }
@@ -427,10 +431,15 @@ void draw_gradient_bar()
 
 void load_swatches(const QString& file_name)
 {
-    build_color_pane();
-    const bool whole = color_pane().load_swatches(file_name);
-    if (!built())
-        return;
+    g_swatches_whole = color_pane().load_swatches(file_name);
+    if (built())
+        lay_out_swatches();
+}
+
+namespace {
+
+void lay_out_swatches()
+{
     PaneControls& c = g_controls;
     // The grid starts as designed: one row high, not scrolled, no bar.
     c.scroll_swatch->setValue(0);
@@ -454,7 +463,7 @@ void load_swatches(const QString& file_name)
     }
     if (!swatches.isEmpty())
         c.swatch_scroll->resize(c.swatch_scroll->width(), grid.height);
-    if (!whole)
+    if (!g_swatches_whole)
         return;
     const swatch_grid::Scroll scroll = swatch_grid::scroll_range(c.swatch_scroll->height(), geo::swatch_box_inner_height,
                                                                  geo::swatch_size);
@@ -465,6 +474,8 @@ void load_swatches(const QString& file_name)
     }
     c.scroll_swatch->setEnabled(scroll.enabled);
 }
+
+}  // namespace
 
 void update_editor_colors()
 {
@@ -488,6 +499,7 @@ void set_text_box_colors(frm_img_tool* w, const QColor& text, const std::optiona
 
 QWidget* color_pane_control(const QString& name, int index)
 {
+    build_color_pane();
     if (!built())
         return nullptr;
     for (QWidget* top : {static_cast<QWidget*>(main_window->ColorsBg()), main_window->RightBar()}) {
@@ -516,6 +528,7 @@ void register_color_verbs()
     });
     // "grab-colors FILE": the left bar's colour panel as it is drawn.
     script_verbs::add_verb(QStringLiteral("grab-colors"), [](const QStringList&, const QString& command) {
+        build_color_pane();
         if (!built()) {
             test_mode::log(QStringLiteral("do"), QStringLiteral("grab-colors: no colour pane"));
             return;

@@ -16,14 +16,17 @@ class QWidget;
 class frm_img_tool;
 
 // Makes the controls on the main window's panels the first time (and again
-// for a new main window); nothing without a main window.
+// for a new main window), showing the pane's state and its swatches;
+// nothing without a main window. The controls are made when first needed:
+// the editor's panes shown, color_pane_control, "do: grab-colors".
 void build_color_pane();
 
-// The bars brought in line with the selected colour, the controls redrawn.
+// The bars brought in line with the selected colour, the controls (once
+// made) redrawn.
 void set_color_bars();
-// The swatch grid filled from a file of the "swatches" folder; a file that
-// is missing or stops at a bad line is logged, the swatches before the bad
-// line kept.
+// The swatches read from a file of the "swatches" folder, into the grid
+// once it is made; a file that is missing or stops at a bad line is logged
+// at once, the swatches before the bad line kept.
 void load_swatches(const QString& file_name);
 // The gradient box's ramp between the foreground and the background.
 void draw_gradient_bar();

@@ -17,14 +17,78 @@
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
 #include <memory>
 
 namespace {
 
 // The editor's operations that need its windows.
+// The editor's panes (its tool bar, top bar and colour pane) are hidden
+// until image-tool mode or an image window shows them: their controls, the
+// option bars with their pictures and the fonts list are made the first
+// time one of the panes is shown, not at start.
+class PanesShownWatcher final : public QObject {
+public:
+    explicit PanesShownWatcher(frm_main* window) : QObject(window)
+    {
+        for (QWidget* pane : panes(window))
+            pane->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShowToParent && parent() == main_window) {
+            for (QWidget* pane : panes(main_window))
+                pane->removeEventFilter(this);
+            deleteLater();
+            build_panes();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    static QList<QWidget*> panes(const frm_main* window)
+    {
+        return {window->LeftBar(), window->TopBar(), window->RightBar()};
+    }
+
+    static void build_panes()
+    {
+        img_toolbar();
+        build_color_pane();
+    }
+};
+
+// Makes the editor's panes when first shown (at once when one is shown
+// already); once per main window.
+void build_panes_when_shown()
+{
+    if (!main_window)
+        return;
+    static QPointer<frm_main> watched;
+    if (watched == main_window)
+        return;
+    watched = main_window;
+    for (QWidget* pane : PanesShownWatcher::panes(main_window)) {
+        if (!pane->isHidden()) {
+            PanesShownWatcher::build_panes();
+            return;
+        }
+    }
+    new PanesShownWatcher(main_window);
+}
+
 class EditorWindowsProvider final : public EditorProvider {
 public:
-    void setup_image_toolbars() override { ::setup_image_toolbars(); }
+    // Start-up: what the first window shows of the editor is made now,
+    // the rest when the editor is first used.
+    void setup_image_toolbars() override
+    {
+        defer_image_toolbars();
+        build_panes_when_shown();
+    }
     void start_image_tool() override { ::start_image_tool(); }
     void stop_editor_timers() override { ::stop_editor_timers(); }
     void close_tool_windows() override { ::close_tool_windows(); hide_color_picker(); }
@@ -36,7 +100,11 @@ public:
     void new_image() override { ::new_image(); }
     void select_scan_source() override { ::select_scan_source(); }
     void acquire_scan() override { ::acquire_scan(); }
-    void set_color_bars() override { ::set_color_bars(); }
+    void set_color_bars() override
+    {
+        ::set_color_bars();
+        build_panes_when_shown();
+    }
     void load_swatches(const QString& name) override { ::load_swatches(name); }
 };
 

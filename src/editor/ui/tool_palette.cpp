@@ -23,6 +23,8 @@ using Look = LookButton::Look;
 
 QPointer<frm_img_toolbar> g_toolbar;
 QPointer<EtchedLine> g_top_bar_line;
+// The main window whose bars wait for their first use.
+QPointer<QWidget> g_deferred_for;
 
 std::size_t at(int i)
 {
@@ -104,9 +106,26 @@ double left_bar_width()
 
 }  // namespace
 
+namespace {
+
+void build_image_toolbars();
+
+}  // namespace
+
 frm_img_toolbar* img_toolbar()
 {
+    if (!g_toolbar && main_window && g_deferred_for == main_window)
+        build_image_toolbars();
     return g_toolbar;
+}
+
+void defer_image_toolbars()
+{
+    if (!main_window)
+        return;
+    reset_tool_settings();
+    if (!g_toolbar)
+        g_deferred_for = main_window;
 }
 
 void setup_image_toolbars()
@@ -114,6 +133,14 @@ void setup_image_toolbars()
     if (!main_window)
         return;
     QApplication::processEvents();
+    build_image_toolbars();
+}
+
+namespace {
+
+void build_image_toolbars()
+{
+    g_deferred_for = nullptr;
     // The window and its popups, children of the main window's own window:
     // they float over the top bar and the image windows. Hidden.
     if (!g_toolbar)
@@ -166,6 +193,8 @@ void setup_image_toolbars()
     QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
     QObject::connect(timer, &QTimer::timeout, timer, [] { hover_tool_buttons(); });
 }
+
+}  // namespace
 
 void reset_tool_settings()
 {
@@ -259,6 +288,7 @@ void tool_button_Click(std::int16_t index)
 
 void start_image_tool()
 {
+    img_toolbar();
     select_tool(0);
     select_shape_style(0);
     select_pen_type(0);

@@ -13,14 +13,20 @@
 
 class frm_img_toolbar;
 
-// The option bars' window; nullptr before setup_image_toolbars (and after
-// the main window has gone).
+// The option bars' window; nullptr before setup_image_toolbars or
+// defer_image_toolbars (and after the main window has gone). After
+// defer_image_toolbars the first call makes them.
 frm_img_toolbar* img_toolbar();
 
-// Start-up: the popups on the main window, the setting defaults, the
-// buttons' looks, the etched lines, the bars moved into the top bar, the
-// tool buttons' pictures and clicks, the hover timers' passes.
+// The popups on the main window, the setting defaults, the buttons' looks,
+// the etched lines, the bars moved into the top bar, the tool buttons'
+// pictures and clicks, the hover timers' passes.
 void setup_image_toolbars();
+
+// Start-up: the setting defaults now; the rest of setup_image_toolbars
+// (the bars, their pictures, the fonts list) when the editor is first used
+// (img_toolbar, start_image_tool), for the current main window.
+void defer_image_toolbars();
 
 // The tool made current: its bar shown, the buttons' looks, the active
 // image window's pointer and text box, the coordinates box placed, the

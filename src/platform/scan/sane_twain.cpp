@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <dlfcn.h>
+
 #include <cstddef>
 #include <cstring>
 #include <mutex>
@@ -22,19 +24,74 @@ std::mutex& sane_lock()
     return lock;
 }
 
+// The library's entry points, looked up when the scanner is first asked
+// for: the program does not load SANE (and the USB and device libraries it
+// brings) at every start for a feature most runs never use. Called under
+// sane_lock only; the library stays loaded once it is.
+struct SaneLibrary {
+    bool loaded = false;
+    decltype(&::sane_init) init = nullptr;
+    decltype(&::sane_exit) exit = nullptr;
+    decltype(&::sane_strstatus) strstatus = nullptr;
+    decltype(&::sane_get_devices) get_devices = nullptr;
+    decltype(&::sane_open) open = nullptr;
+    decltype(&::sane_close) close = nullptr;
+    decltype(&::sane_cancel) cancel = nullptr;
+    decltype(&::sane_get_option_descriptor) get_option_descriptor = nullptr;
+    decltype(&::sane_control_option) control_option = nullptr;
+    decltype(&::sane_get_parameters) get_parameters = nullptr;
+    decltype(&::sane_start) start = nullptr;
+    decltype(&::sane_read) read = nullptr;
+};
+
+constexpr char k_sane_library[] = "libsane.so.1";
+
+template <typename F>
+bool look_up(void* handle, const char* name, F& f)
+{
+    f = reinterpret_cast<F>(::dlsym(handle, name));
+    return f != nullptr;
+}
+
+const SaneLibrary& sane()
+{
+    static SaneLibrary lib;
+    static bool tried = false;
+    if (tried)
+        return lib;
+    tried = true;
+    void* handle = ::dlopen(k_sane_library, RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return lib;
+    lib.loaded = look_up(handle, "sane_init", lib.init) && look_up(handle, "sane_exit", lib.exit) &&
+                 look_up(handle, "sane_strstatus", lib.strstatus) &&
+                 look_up(handle, "sane_get_devices", lib.get_devices) && look_up(handle, "sane_open", lib.open) &&
+                 look_up(handle, "sane_close", lib.close) && look_up(handle, "sane_cancel", lib.cancel) &&
+                 look_up(handle, "sane_get_option_descriptor", lib.get_option_descriptor) &&
+                 look_up(handle, "sane_control_option", lib.control_option) &&
+                 look_up(handle, "sane_get_parameters", lib.get_parameters) &&
+                 look_up(handle, "sane_start", lib.start) && look_up(handle, "sane_read", lib.read);
+    return lib;
+}
+
+// The status given when the library itself is missing or incomplete.
+constexpr SANE_Status k_no_library = SANE_STATUS_UNSUPPORTED;
+
 QString status_text(SANE_Status status)
 {
-    return QString::fromLocal8Bit(sane_strstatus(status));
+    if (!sane().loaded)
+        return QStringLiteral("the scanner library %1 could not be loaded").arg(QLatin1String(k_sane_library));
+    return QString::fromLocal8Bit(sane().strstatus(status));
 }
 
 // sane_init on construction, sane_exit on the way out.
 class SaneSession {
 public:
-    SaneSession() { m_status = sane_init(nullptr, nullptr); }
+    SaneSession() { m_status = sane().loaded ? sane().init(nullptr, nullptr) : k_no_library; }
     ~SaneSession()
     {
         if (m_status == SANE_STATUS_GOOD)
-            sane_exit();
+            sane().exit();
     }
     SaneSession(const SaneSession&) = delete;
     SaneSession& operator=(const SaneSession&) = delete;
@@ -47,7 +104,7 @@ private:
 QList<ScanDevice> list_devices(QString* error)
 {
     const SANE_Device** list = nullptr;
-    const SANE_Status status = sane_get_devices(&list, SANE_FALSE);
+    const SANE_Status status = sane().get_devices(&list, SANE_FALSE);
     QList<ScanDevice> found;
     if (status != SANE_STATUS_GOOD) {
         if (error)
@@ -69,7 +126,7 @@ QList<ScanDevice> list_devices(QString* error)
 SANE_Int option_number(SANE_Handle h, const QByteArray& name)
 {
     for (SANE_Int i = 1;; ++i) {
-        const SANE_Option_Descriptor* d = sane_get_option_descriptor(h, i);
+        const SANE_Option_Descriptor* d = sane().get_option_descriptor(h, i);
         if (!d)
             return 0;
         if (d->name && name == d->name)
@@ -81,7 +138,7 @@ SANE_Int option_number(SANE_Handle h, const QByteArray& name)
 void set_option(SANE_Handle h, const ScanOption& option)
 {
     const SANE_Int n = option_number(h, option.name.toLatin1());
-    const SANE_Option_Descriptor* d = n ? sane_get_option_descriptor(h, n) : nullptr;
+    const SANE_Option_Descriptor* d = n ? sane().get_option_descriptor(h, n) : nullptr;
     if (!d || !SANE_OPTION_IS_ACTIVE(d->cap) || !SANE_OPTION_IS_SETTABLE(d->cap) || d->size <= 0)
         return;
     SANE_Int info = 0;
@@ -90,14 +147,14 @@ void set_option(SANE_Handle h, const ScanOption& option)
         std::vector<char> text(static_cast<size_t>(d->size), '\0');
         const QByteArray value = option.value.toLocal8Bit();
         std::strncpy(text.data(), value.constData(), text.size() - 1);
-        sane_control_option(h, n, SANE_ACTION_SET_VALUE, text.data(), &info);
+        sane().control_option(h, n, SANE_ACTION_SET_VALUE, text.data(), &info);
         return;
     }
     case SANE_TYPE_BOOL: {
         const QString v = option.value.trimmed().toLower();
         SANE_Bool b = (v == QLatin1String("yes") || v == QLatin1String("true") || v == QLatin1String("1")) ? SANE_TRUE
                                                                                                               : SANE_FALSE;
-        sane_control_option(h, n, SANE_ACTION_SET_VALUE, &b, &info);
+        sane().control_option(h, n, SANE_ACTION_SET_VALUE, &b, &info);
         return;
     }
     case SANE_TYPE_INT:
@@ -109,7 +166,7 @@ void set_option(SANE_Handle h, const ScanOption& option)
         SANE_Word w = d->type == SANE_TYPE_INT ? static_cast<SANE_Word>(v) : SANE_FIX(v);
         // A list option (several words) takes the same value in each.
         std::vector<SANE_Word> words(static_cast<size_t>(d->size) / sizeof(SANE_Word), w);
-        sane_control_option(h, n, SANE_ACTION_SET_VALUE, words.data(), &info);
+        sane().control_option(h, n, SANE_ACTION_SET_VALUE, words.data(), &info);
         return;
     }
     default:
@@ -121,11 +178,11 @@ void set_option(SANE_Handle h, const ScanOption& option)
 bool feeding(SANE_Handle h)
 {
     const SANE_Int n = option_number(h, QByteArrayLiteral(SANE_NAME_SCAN_SOURCE));
-    const SANE_Option_Descriptor* d = n ? sane_get_option_descriptor(h, n) : nullptr;
+    const SANE_Option_Descriptor* d = n ? sane().get_option_descriptor(h, n) : nullptr;
     if (!d || d->type != SANE_TYPE_STRING || d->size <= 0 || !SANE_OPTION_IS_ACTIVE(d->cap))
         return false;
     std::vector<char> text(static_cast<size_t>(d->size) + 1, '\0');
-    if (sane_control_option(h, n, SANE_ACTION_GET_VALUE, text.data(), nullptr) != SANE_STATUS_GOOD)
+    if (sane().control_option(h, n, SANE_ACTION_GET_VALUE, text.data(), nullptr) != SANE_STATUS_GOOD)
         return false;
     const QString source = QString::fromLocal8Bit(text.data());
     return source.contains(QLatin1String("ADF"), Qt::CaseInsensitive) ||
@@ -138,7 +195,7 @@ SANE_Status read_frame(SANE_Handle h, QByteArray& bytes)
     std::vector<SANE_Byte> buffer(std::size_t(64) * 1024);
     for (;;) {
         SANE_Int got = 0;
-        const SANE_Status status = sane_read(h, buffer.data(), static_cast<SANE_Int>(buffer.size()), &got);
+        const SANE_Status status = sane().read(h, buffer.data(), static_cast<SANE_Int>(buffer.size()), &got);
         if (status == SANE_STATUS_EOF)
             return SANE_STATUS_GOOD;
         if (status != SANE_STATUS_GOOD)
@@ -231,7 +288,7 @@ SANE_Status scan_page(SANE_Handle h, QImage& page, QString& error)
 {
     for (;;) {
         SANE_Parameters p{};
-        SANE_Status status = sane_get_parameters(h, &p);
+        SANE_Status status = sane().get_parameters(h, &p);
         if (status != SANE_STATUS_GOOD)
             return status;
         if (p.format != SANE_FRAME_GRAY && p.format != SANE_FRAME_RGB && p.format != SANE_FRAME_RED &&
@@ -249,7 +306,7 @@ SANE_Status scan_page(SANE_Handle h, QImage& page, QString& error)
             return SANE_STATUS_INVAL;
         if (p.last_frame)
             return SANE_STATUS_GOOD;
-        status = sane_start(h);
+        status = sane().start(h);
         if (status != SANE_STATUS_GOOD)
             return status;
     }
@@ -298,7 +355,7 @@ ScanOutcome SaneTwain::acquire(const QString& device)
         name = found.first().name;
     }
     SANE_Handle h = nullptr;
-    const SANE_Status opened = sane_open(name.toLocal8Bit().constData(), &h);
+    const SANE_Status opened = sane().open(name.toLocal8Bit().constData(), &h);
     if (opened != SANE_STATUS_GOOD) {
         outcome.error = name + QStringLiteral(": ") + status_text(opened);
         return outcome;
@@ -307,7 +364,7 @@ ScanOutcome SaneTwain::acquire(const QString& device)
         set_option(h, option);
     const bool feeder = feeding(h);
     for (int page = 0; page < k_max_pages; ++page) {
-        const SANE_Status started = sane_start(h);
+        const SANE_Status started = sane().start(h);
         if (started == SANE_STATUS_NO_DOCS && feeder && !outcome.images.isEmpty())
             break;
         if (started != SANE_STATUS_GOOD) {
@@ -325,8 +382,8 @@ ScanOutcome SaneTwain::acquire(const QString& device)
         if (!feeder)
             break;
     }
-    sane_cancel(h);
-    sane_close(h);
+    sane().cancel(h);
+    sane().close(h);
     return outcome;
 }
 

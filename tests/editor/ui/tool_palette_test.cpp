@@ -9,18 +9,25 @@
 #include "editor/editor_provider.h"
 #include "editor/font_list_rules.h"
 #include "editor/tool_state.h"
+#include "editor/color_pane.h"
+#include "editor/ui/color_pane_ui.h"
+#include "editor/ui/frm_img_fonts.h"
 #include "editor/ui/tool_palette.h"
 #include "platform/twips.h"
 #include "support/pdf_tools.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -509,6 +516,64 @@ TEST_F(ToolPaletteBeforeImageToolMode, NothingIsSelectedUntilTheModeIsFirstOn)
     main->item("mnu_view_imgtool")->trigger();
     EXPECT_EQ(main->Cmd(0)->look(), Look::sunken);
     EXPECT_TRUE(bars().DrawToolbar(0)->isVisible());
+}
+
+// The editor's panes, their option bars (with the fonts list) and the
+// colour pane's controls are made on the editor's first use, not by the
+// start-up steps; whichever use comes first finds them as the start-up
+// would have left them, the swatches read at start in the grid.
+TEST_F(ToolPaletteBeforeImageToolMode, ThePanesAreMadeOnTheEditorsFirstUse)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> first_use;
+        bool bars_made;
+        bool colour_pane_made;
+    } rows[] = {
+        {"image-tool mode on", [this] { main->item("mnu_view_imgtool")->trigger(); }, true, true},
+        {"an image window shows the editor's menus", [] { main_host().show_image_menus(true); }, true, true},
+        {"the option bars asked for", [] { img_toolbar(); }, true, false},
+        {"a colour pane control asked for", [] { color_pane_control(QStringLiteral("SelColor"), 0); }, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TearDown();
+        SetUp();
+        QDir().mkpath(root.program_dir() + "/swatches");
+        QFile::copy(QStringLiteral(JK_SOURCE_DIR "/data/swatches/Default.swt"),
+                    root.program_dir() + "/swatches/Default.swt");
+        // The start-up's editor steps (the option bars' step ran in SetUp).
+        main->SetColorBars();
+        main->LoadSwatches(QStringLiteral("Default.swt"));
+        settle();
+        auto made = [this] {
+            return std::pair{main->findChild<frm_img_toolbar*>() != nullptr,
+                             main->ColorsBg()->findChild<QAbstractButton*>(QStringLiteral("SelColor")) != nullptr};
+        };
+        EXPECT_EQ(made(), std::pair(false, false));
+        EXPECT_EQ(main->findChild<frm_img_fonts*>(), nullptr);
+        EXPECT_TRUE(main->Cmd(tool_id::pen)->picture().isNull());
+        EXPECT_EQ(color_pane().swatches.size(), 120);
+        EXPECT_EQ(tool_settings[setting_id::text_size].value, 10);
+
+        r.first_use();
+        settle();
+        EXPECT_EQ(made(), std::pair(r.bars_made, r.colour_pane_made));
+        if (r.bars_made) {
+            for (int i = 0; i < tool_id::count; ++i)
+                EXPECT_EQ(main->Cmd(i)->picture().isNull(), i == tool_id::brush) << i;
+            EXPECT_NE(main->findChild<frm_img_fonts*>(), nullptr);
+            EXPECT_EQ(bars().DrawToolbar(tool_id::pen)->parentWidget(), main->TopBar());
+            EXPECT_EQ(bars().lblSelector(setting_id::text_size)->text(), "10 pixel ");
+        }
+        if (r.colour_pane_made) {
+            int swatches = 0;
+            for (QWidget* w : main->RightBar()->findChildren<QWidget*>(QStringLiteral("Swatch")))
+                swatches += w->isVisibleTo(main->RightBar()) ? 1 : 0;
+            EXPECT_EQ(swatches, 120);
+            EXPECT_TRUE(color_pane_control(QStringLiteral("ScrollSwatch"))->isEnabled());
+        }
+    }
 }
 
 TEST_F(ToolPaletteFixture, ClosingTheToolWindowsHidesThePopups)
