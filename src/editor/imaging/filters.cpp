@@ -52,24 +52,6 @@ QImage no_memory_for_blur(const QImage& source, QString* reason)
     return {};
 }
 
-// Reading a picture's channels with clamp-to-edge sampling.
-class Sampler {
-public:
-    explicit Sampler(const QImage& image) : image_(image), w_(image.width()), h_(image.height()) {}
-
-    QRgb at(int x, int y) const
-    {
-        x = std::clamp(x, 0, w_ - 1);
-        y = std::clamp(y, 0, h_ - 1);
-        return reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x];
-    }
-
-private:
-    const QImage& image_;
-    int w_;
-    int h_;
-};
-
 int channel(QRgb p, int c)
 {
     return c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
@@ -92,16 +74,35 @@ QImage map_pixels(const QImage& image, QString* reason, const F& f)
     if (out.isNull()) {
         return {};
     }
+    const int w = src.width();
     for_rows(src.height(), [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
             auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-            for (int x = 0; x < src.width(); ++x) {
+            for (int x = 0; x < w; ++x) {
                 o[x] = f(in[x]);
             }
         }
     });
     return out;
+}
+
+// Every channel through the same table of 256 bytes.
+QImage map_channels(const QImage& image, QString* reason, const std::array<int, 256>& table)
+{
+    // The table three times, each at its channel's place in a pixel.
+    std::array<QRgb, 256> red{};
+    std::array<QRgb, 256> green{};
+    std::array<QRgb, 256> blue{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        const auto v = static_cast<QRgb>(table[i]) & 0xFFu;
+        red[i] = 0xFF000000u | (v << 16);
+        green[i] = v << 8;
+        blue[i] = v;
+    }
+    return map_pixels(image, reason, [&](QRgb p) {
+        return red[(p >> 16) & 0xFFu] | green[(p >> 8) & 0xFFu] | blue[p & 0xFFu];
+    });
 }
 
 // Every pixel from its 3 x 3 neighbourhood: f gets the nine pixels row by
@@ -117,16 +118,23 @@ QImage map_neighbourhoods(const QImage& image, QString* reason, const F& f)
     if (out.isNull()) {
         return {};
     }
-    const Sampler s(src);
-    for_rows(src.height(), [&](int first, int last) {
+    const int w = src.width();
+    const int h = src.height();
+    for_rows(h, [&](int first, int last) {
         std::array<QRgb, 9> n{};
         for (int y = first; y < last; ++y) {
+            // The rows above, at and below, held to the picture.
+            const std::array<const QRgb*, 3> rows{
+                reinterpret_cast<const QRgb*>(src.constScanLine(std::max(y - 1, 0))),
+                reinterpret_cast<const QRgb*>(src.constScanLine(y)),
+                reinterpret_cast<const QRgb*>(src.constScanLine(std::min(y + 1, h - 1)))};
             auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-            for (int x = 0; x < src.width(); ++x) {
+            for (int x = 0; x < w; ++x) {
+                const std::array<int, 3> at{std::max(x - 1, 0), x, std::min(x + 1, w - 1)};
                 std::size_t k = 0;
-                for (int j = -1; j <= 1; ++j) {
-                    for (int i = -1; i <= 1; ++i) {
-                        n[k++] = s.at(x + i, y + j);
+                for (const QRgb* row : rows) {
+                    for (const int i : at) {
+                        n[k++] = row[i];
                     }
                 }
                 o[x] = f(n);
@@ -331,13 +339,13 @@ private:
 };
 
 // The median of nine values by a fixed series of 19 exchanges that leaves
-// it in the middle place.
-int median_of_nine(std::array<int, 9>& p)
+// it in the middle place (each exchange puts the smaller first).
+std::uint8_t median_of_nine(std::array<std::uint8_t, 9>& p)
 {
     const auto order = [&p](std::size_t a, std::size_t b) {
-        if (p[a] > p[b]) {
-            std::swap(p[a], p[b]);
-        }
+        const std::uint8_t low = std::min(p[a], p[b]);
+        p[b] = std::max(p[a], p[b]);
+        p[a] = low;
     };
     order(1, 2), order(4, 5), order(7, 8);
     order(0, 1), order(3, 4), order(6, 7);
@@ -465,17 +473,50 @@ QImage blur_gaussian(const QImage& image, double amount, QString* reason)
 
 QImage despeckle(const QImage& image, QString* reason)
 {
-    return map_neighbourhoods(image, reason, [](const std::array<QRgb, 9>& n) {
-        std::array<int, 3> m{};
-        for (int c = 0; c < 3; ++c) {
-            std::array<int, 9> v{};
-            for (std::size_t k = 0; k < 9; ++k) {
-                v[k] = channel(n[k], c);
+    if (image.isNull()) {
+        return {};
+    }
+    const QImage src = as_rgb32(image);
+    QImage out = blank_like(src, reason);
+    if (out.isNull()) {
+        return {};
+    }
+    const int w = src.width();
+    const int h = src.height();
+    for_rows(h, [&](int first, int last) {
+        // The rows above, at and below, each with its edge pixels repeated
+        // once on both sides. A pixel's channels are bytes of its own, so
+        // the medians of all channels are those of each byte place taken
+        // alone: the exchanges below run over the rows' bytes.
+        const std::size_t padded = static_cast<std::size_t>(w) + 2;
+        std::vector<QRgb> rows(padded * 3);
+        const auto fill = [&](QRgb* to, int y) {
+            const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(std::clamp(y, 0, h - 1)));
+            to[0] = in[0];
+            std::copy(in, in + w, to + 1);
+            to[padded - 1] = in[w - 1];
+        };
+        for (int y = first; y < last; ++y) {
+            for (int j = 0; j < 3; ++j) {
+                fill(rows.data() + padded * static_cast<std::size_t>(j), y - 1 + j);
             }
-            m[static_cast<std::size_t>(c)] = median_of_nine(v);
+            const auto* above = reinterpret_cast<const std::uint8_t*>(rows.data());
+            const auto* at = above + padded * 4;
+            const auto* below = at + padded * 4;
+            auto* o = reinterpret_cast<std::uint8_t*>(out.scanLine(y));
+            const std::size_t bytes = static_cast<std::size_t>(w) * 4;
+            for (std::size_t i = 0; i < bytes; ++i) {
+                std::array<std::uint8_t, 9> p{above[i], above[i + 4], above[i + 8], at[i],    at[i + 4],
+                                              at[i + 8], below[i],     below[i + 4], below[i + 8]};
+                o[i] = median_of_nine(p);
+            }
+            auto* line = reinterpret_cast<QRgb*>(o);
+            for (int x = 0; x < w; ++x) {
+                line[x] |= 0xFF000000u;
+            }
         }
-        return qRgb(m[0], m[1], m[2]);
     });
+    return out;
 }
 
 QImage edge_detection(const QImage& image, int amount, QString* reason)
@@ -504,10 +545,7 @@ QImage gamma(const QImage& image, double g, QString* reason)
     for (int i = 0; i < 256; ++i) {
         table[static_cast<std::size_t>(i)] = g > 0.0 ? to_byte(255.0 * std::pow(i / 255.0, 1.0 / g)) : i;
     }
-    return map_pixels(image, reason, [&table](QRgb p) {
-        return qRgb(table[static_cast<std::size_t>(qRed(p))], table[static_cast<std::size_t>(qGreen(p))],
-                    table[static_cast<std::size_t>(qBlue(p))]);
-    });
+    return map_channels(image, reason, table);
 }
 
 QImage intensify(const QImage& image, int amount, QString* reason)
@@ -579,9 +617,10 @@ QImage auto_brightness(const QImage& image, int low, int high, bool even, QStrin
         std::swap(low, high);
     }
     std::array<long long, 256> histogram{};
+    const int w = src.width();
     for (int y = 0; y < src.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        for (int x = 0; x < src.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             ++histogram[static_cast<std::size_t>(to_byte(luma(in[x])))];
         }
     }
@@ -617,10 +656,7 @@ QImage auto_brightness(const QImage& image, int low, int high, bool even, QStrin
             table[static_cast<std::size_t>(i)] = to_byte(low + (i - lo) * static_cast<double>(high - low) / (hi - lo));
         }
     }
-    return map_pixels(src, reason, [&table](QRgb p) {
-        return qRgb(table[static_cast<std::size_t>(qRed(p))], table[static_cast<std::size_t>(qGreen(p))],
-                    table[static_cast<std::size_t>(qBlue(p))]);
-    });
+    return map_channels(src, reason, table);
 }
 
 QImage emboss(const QImage& image, double angle, double elevation, double offset, bool texture, QString* reason)
@@ -684,10 +720,7 @@ QImage brightness_contrast(const QImage& image, int brightness, int contrast, QS
         }
         table[static_cast<std::size_t>(i)] = to_byte(v);
     }
-    return map_pixels(image, reason, [&table](QRgb p) {
-        return qRgb(table[static_cast<std::size_t>(qRed(p))], table[static_cast<std::size_t>(qGreen(p))],
-                    table[static_cast<std::size_t>(qBlue(p))]);
-    });
+    return map_channels(image, reason, table);
 }
 
 QImage colorize(const QImage& image, ColorValue color, bool hue, bool saturation, bool luminance, QString* reason)
