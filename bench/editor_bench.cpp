@@ -566,7 +566,7 @@ void report_imaging()
         const std::string& name = imaging_cases()[i].name;
         const double ours = median_ms(t.ours);
         const double peer = median_ms(t.peer);
-        std::printf("ratio %s %.2f  ours %.3f ms / ImageMagick %.3f ms\n", name.c_str(), peer > 0 ? ours / peer : 0.0,
+        std::printf("ratio %s %.3f  ours %.3f ms / ImageMagick %.3f ms\n", name.c_str(), peer > 0 ? ours / peer : 0.0,
                     ours, peer);
         report_peer(("imaging " + name).c_str(), ours, ("Magick++ " + name).c_str(), peer, 1.0);
     }
