@@ -16,8 +16,13 @@
 // resize by Lanczos3 and Catmull-Rom to 50 and 150 %, turns of 90 and 45
 // degrees, a Gaussian blur of sigma 2, the 3 x 3 median, gamma 1.5 and
 // brightness and contrast (20, 40), each side at its default thread use.
-// Each iteration times both sides on the same picture, one after the other,
-// the order alternating; after the runs one line per case gives
+// The free turn's peer is ImageMagick's scale-rotate-translate distortion
+// with bilinear sampling about both centres, our turn's own definition; the
+// turn of 90 degrees and the median must give the same picture on both
+// sides, which is checked before their runs. Each iteration times both sides
+// on the same picture, one after the other, the order alternating (Magick++
+// works on a fresh copy made outside the timing); after the runs one line per
+// case gives
 //   ratio CASE OURS/IMAGEMAGICK  ours ms / ImageMagick ms
 // and the peer line beside it. Aim: every ratio at most 1.0. Before any run
 // ImageMagick's resource limits are read: a case whose pictures (source,
