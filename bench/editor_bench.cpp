@@ -363,7 +363,7 @@ PeerOperation magick_turn(double degrees, QSize result)
         image.filterType(Magick::PointFilter);
         image.interpolate(Magick::BilinearInterpolatePixel);
         image.artifact("distort:viewport", std::to_string(result.width()) + "x" + std::to_string(result.height()));
-        const double args[] = {image.columns() / 2.0, image.rows() / 2.0, 1.0, degrees, result.width() / 2.0,
+        const double args[] = {imaging_width / 2.0, imaging_height / 2.0, 1.0, degrees, result.width() / 2.0,
                                result.height() / 2.0};
         image.distort(Magick::ScaleRotateTranslateDistortion, 6, args);
     };
@@ -472,7 +472,7 @@ std::string beyond_magick_limits(const ImagingCase& c)
 {
     const std::int64_t source = std::int64_t{imaging_width} * imaging_height;
     const std::int64_t result = std::int64_t{c.result.width()} * c.result.height();
-    const auto bytes = static_cast<Magick::MagickSizeType>((source + c.working_pixels + result) * 8);
+    const auto bytes = static_cast<Magick::MagickSizeType>(source + c.working_pixels + result) * 8;
     const Magick::MagickSizeType area = std::max({source, c.working_pixels, result});
     std::string why;
     if (bytes > Magick::ResourceLimits::memory())

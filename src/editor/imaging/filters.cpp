@@ -165,7 +165,7 @@ std::vector<double> gaussian_weights(double sigma)
 {
     const int radius = static_cast<int>(std::ceil(3.0 * sigma));
     std::vector<double> weights;
-    weights.reserve(static_cast<std::size_t>(2 * radius + 1));
+    weights.reserve(static_cast<std::size_t>(radius) * 2 + 1);
     double total = 0.0;
     for (int i = -radius; i <= radius; ++i) {
         const double k = std::exp(-(i * i) / (2.0 * sigma * sigma));
@@ -283,7 +283,8 @@ public:
             double* out = out_.data();
             for (int i = -blur_.radius_; i <= blur_.radius_; ++i) {
                 const double* from = across(std::clamp(y + i, 0, blur_.h_ - 1));
-                const double k = blur_.weights_[static_cast<std::size_t>(i + blur_.radius_)];
+                const int tap = i + blur_.radius_;
+                const double k = blur_.weights_[static_cast<std::size_t>(tap)];
                 for (std::size_t v = 0; v < n; ++v) {
                     out[v] += k * from[v];
                 }
