@@ -10,19 +10,55 @@
 // nearest stretch of a 1600 x 1000 view at 200 and 110 %; an airbrush drag
 // step of size 10 and 100 with the view's redraw at 100 and 200 % (aim: a
 // size-100 step under 16 ms).
+//
+// The imaging operations beside ImageMagick's (Magick++, Q16) on a generated
+// 2400 x 1600 picture (gradients, hard edges, a checkerboard, a noise band):
+// resize by Lanczos3 and Catmull-Rom to 50 and 150 %, turns of 90 and 45
+// degrees, a Gaussian blur of sigma 2, the 3 x 3 median, gamma 1.5 and
+// brightness and contrast (20, 40), each side at its default thread use.
+// The free turn's peer is ImageMagick's scale-rotate-translate distortion
+// with bilinear sampling about both centres, our turn's own definition; the
+// turn of 90 degrees and the median must give the same picture on both
+// sides, which is checked before their runs. Each iteration times both sides
+// on the same picture, one after the other, the order alternating (Magick++
+// works on a fresh copy made outside the timing); after the runs one line per
+// case gives
+//   ratio CASE OURS/IMAGEMAGICK  ours ms / ImageMagick ms
+// and the peer line beside it. Aim: every ratio at most 1.0. Before any run
+// ImageMagick's resource limits are read: a case whose pictures (source,
+// working copy, result; 8 bytes a pixel at Q16) would not fit in its memory
+// or area limits would time the disk, so the program stops with an error.
+// Without Magick++ our side runs alone and the peer is reported missing.
 
 #include "app/main_window_host.h"
+#include "editor/imaging/filters.h"
+#include "editor/imaging/resample.h"
 #include "editor/raster.h"
 #include "editor/tool_state.h"
 #include "editor/ui/frm_img_tool.h"
 
+#include "peer_report.h"
+
 #include <benchmark/benchmark.h>
+
+#ifdef JK_HAVE_MAGICKPP
+#include <Magick++.h>
+#endif
 
 #include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -222,6 +258,351 @@ BENCHMARK(BM_AirbrushStep)
     ->Args({100, 200})
     ->Unit(benchmark::kMillisecond);
 
+// ---------------------------------------------------------------------------
+// The imaging operations beside ImageMagick.
+
+constexpr int imaging_width = 2400;
+constexpr int imaging_height = 1600;
+
+// Three bands: gradients; a checkerboard of 16-pixel squares beside blocks of
+// flat colour with hard edges; noise from a fixed generator.
+QImage imaging_picture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    const int third = height / 3;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>(seed >> 24);
+    };
+    static const QRgb blocks[] = {qRgb(255, 0, 0), qRgb(0, 200, 0), qRgb(20, 20, 230), qRgb(250, 240, 10)};
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (y < third) {
+                line[x] = qRgb(x * 255 / (width - 1), y * 255 / (third - 1), 255 - (x + y) * 255 / (width + third - 2));
+            } else if (y < 2 * third) {
+                if (x < width / 2) {
+                    line[x] = ((x / 16) + (y / 16)) % 2 == 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+                } else {
+                    const int block = (x - width / 2) * 4 / (width - width / 2);
+                    line[x] = (y - third) < third / 2 ? blocks[block % 4] : blocks[(block + 2) % 4];
+                }
+            } else {
+                line[x] = qRgb(next(), next(), next());
+            }
+        }
+    }
+    return image;
+}
+
+const QImage& imaging_source()
+{
+    static const QImage picture = imaging_picture(imaging_width, imaging_height);
+    return picture;
+}
+
+// The fill of the free turn: opaque black.
+constexpr imaging::ColorValue turn_fill{0, 255};
+
+#ifdef JK_HAVE_MAGICKPP
+using PeerOperation = std::function<void(Magick::Image&)>;
+#else
+using PeerOperation = std::function<void()>;
+#endif
+
+// One case: our operation, ImageMagick's, the result's size, the pixels of
+// the working copy ImageMagick makes between source and result (0: none),
+// and whether both results must be equal (the exact operations: a wrong
+// peer setting shows there).
+struct ImagingCase {
+    std::string name;
+    std::function<QImage(const QImage&)> ours;
+    PeerOperation peer;
+    QSize result;
+    std::int64_t working_pixels = 0;
+    bool equal = false;
+};
+
+#ifdef JK_HAVE_MAGICKPP
+Magick::Image to_magick(const QImage& image)
+{
+    // RGB32 rows are contiguous at this width; the fourth byte is padding.
+    return Magick::Image(static_cast<size_t>(image.width()), static_cast<size_t>(image.height()), "BGRP",
+                         Magick::CharPixel, image.constBits());
+}
+
+QImage from_magick(Magick::Image& image)
+{
+    QImage out(static_cast<int>(image.columns()), static_cast<int>(image.rows()), QImage::Format_RGB32);
+    image.write(0, 0, image.columns(), image.rows(), "BGRA", Magick::CharPixel, out.bits());
+    return out;
+}
+
+PeerOperation magick_resize(Magick::FilterTypes filter, int width, int height)
+{
+    return [=](Magick::Image& image) {
+        image.filterType(filter);
+        Magick::Geometry size(static_cast<size_t>(width), static_cast<size_t>(height));
+        size.aspect(true);  // "WxH!": exactly that size
+        image.resize(size);
+    };
+}
+
+PeerOperation magick_turn(double degrees, QSize result)
+{
+    return [=](Magick::Image& image) {
+        if (std::fmod(degrees, 90.0) == 0.0) {
+            image.rotate(degrees);
+            return;
+        }
+        // Our turn's definition: each result pixel sampled bilinearly about
+        // both centres, the fill beyond the picture.
+        image.backgroundColor(Magick::ColorRGB(0, 0, 0));
+        image.virtualPixelMethod(Magick::BackgroundVirtualPixelMethod);
+        image.filterType(Magick::PointFilter);
+        image.interpolate(Magick::BilinearInterpolatePixel);
+        image.artifact("distort:viewport", std::to_string(result.width()) + "x" + std::to_string(result.height()));
+        const double args[] = {imaging_width / 2.0, imaging_height / 2.0, 1.0, degrees, result.width() / 2.0,
+                               result.height() / 2.0};
+        image.distort(Magick::ScaleRotateTranslateDistortion, 6, args);
+    };
+}
+#define PEER(...) __VA_ARGS__
+#else
+#define PEER(...) PeerOperation()
+#endif
+
+std::vector<ImagingCase>& imaging_cases()
+{
+    static std::vector<ImagingCase> cases = [] {
+        const QSize source(imaging_width, imaging_height);
+        const QSize half = source / 2;
+        const QSize larger = source * 3 / 2;
+        // A resize works in two passes: the working copy is the larger of
+        // the two orders' halfway pictures.
+        const auto between = [&source](QSize to) {
+            return std::max(std::int64_t{to.width()} * source.height(), std::int64_t{source.width()} * to.height());
+        };
+        const auto resize = [](QSize to, int method) {
+            return [to, method](const QImage& image) {
+                return imaging::resize(image, to.width(), to.height(), method);
+            };
+        };
+        const QSize turned45 = imaging::rotated_size(source, 45);
+        std::vector<ImagingCase> c;
+        c.push_back({"resize-lanczos3-50", resize(half, 15),
+                     PEER(magick_resize(Magick::LanczosFilter, half.width(), half.height())), half, between(half)});
+        c.push_back({"resize-lanczos3-150", resize(larger, 15),
+                     PEER(magick_resize(Magick::LanczosFilter, larger.width(), larger.height())), larger,
+                     between(larger)});
+        c.push_back({"resize-catrom-50", resize(half, 1),
+                     PEER(magick_resize(Magick::CatromFilter, half.width(), half.height())), half, between(half)});
+        c.push_back({"resize-catrom-150", resize(larger, 1),
+                     PEER(magick_resize(Magick::CatromFilter, larger.width(), larger.height())), larger,
+                     between(larger)});
+        c.push_back({"rotate-90", [](const QImage& image) { return imaging::rotate(image, 90, turn_fill); },
+                     PEER(magick_turn(90, source.transposed())), source.transposed(), 0, true});
+        c.push_back({"rotate-45", [](const QImage& image) { return imaging::rotate(image, 45, turn_fill); },
+                     PEER(magick_turn(45, turned45)), turned45, 0});
+        c.push_back({"gaussian-blur-sigma2", [](const QImage& image) { return imaging::blur_gaussian(image, 100); },
+                     PEER([](Magick::Image& image) { image.blur(6, 2); }), source,
+                     std::int64_t{source.width()} * source.height()});
+        // Magick++'s median filter takes the window's side.
+        c.push_back({"median-3x3", [](const QImage& image) { return imaging::despeckle(image); },
+                     PEER([](Magick::Image& image) { image.medianFilter(3); }), source, 0, true});
+        c.push_back({"gamma-1.5", [](const QImage& image) { return imaging::gamma(image, 1.5); },
+                     PEER([](Magick::Image& image) { image.gamma(1.5); }), source, 0});
+        c.push_back({"brightness-contrast-20-40",
+                     [](const QImage& image) { return imaging::brightness_contrast(image, 20, 40); },
+                     PEER([](Magick::Image& image) { image.brightnessContrast(20, 40); }), source, 0});
+        return c;
+    }();
+    return cases;
+}
+#undef PEER
+
+// Seconds taken by f().
+template <typename F>
+double seconds(F&& f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median_ms(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t mid = v.size() / 2;
+    return (v.size() % 2 != 0 ? v[mid] : (v[mid - 1] + v[mid]) / 2) * 1000.0;
+}
+
+struct ImagingTimes {
+    std::vector<double> ours;
+    std::vector<double> peer;
+};
+
+std::vector<ImagingTimes>& imaging_times()
+{
+    static std::vector<ImagingTimes> times(imaging_cases().size());
+    return times;
+}
+
+#ifdef JK_HAVE_MAGICKPP
+bool same_pixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            if ((p[x] ^ q[x]) & 0xFFFFFFu)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Why a case's pictures would not stay in ImageMagick's memory, or "".
+std::string beyond_magick_limits(const ImagingCase& c)
+{
+    const std::int64_t source = std::int64_t{imaging_width} * imaging_height;
+    const std::int64_t result = std::int64_t{c.result.width()} * c.result.height();
+    const auto bytes = static_cast<Magick::MagickSizeType>(source + c.working_pixels + result) * 8;
+    const Magick::MagickSizeType area = std::max({source, c.working_pixels, result});
+    std::string why;
+    if (bytes > Magick::ResourceLimits::memory())
+        why = std::to_string(bytes) + " bytes of pictures exceed the memory limit of " +
+              std::to_string(Magick::ResourceLimits::memory()) + " bytes";
+    else if (area > Magick::ResourceLimits::area())
+        why = "a picture of " + std::to_string(area) + " pixels exceeds the area limit of " +
+              std::to_string(Magick::ResourceLimits::area()) + " pixels";
+    else
+        return {};
+    return why + " (beyond them ImageMagick goes to its disk cache, limit " +
+           std::to_string(Magick::ResourceLimits::disk()) + " bytes, and the figure would time the disk)";
+}
+#endif
+
+// One case per run: each iteration times ours and ImageMagick's on fresh
+// pictures, in alternating order; ours is the benchmark's time.
+void BM_Imaging(benchmark::State& state)
+{
+    const auto index = static_cast<std::size_t>(state.range(0));
+    const ImagingCase& c = imaging_cases()[index];
+    ImagingTimes& times = imaging_times()[index];
+    state.SetLabel(c.name);
+    const QImage& source = imaging_source();
+    const QImage first = c.ours(source);
+    if (first.size() != c.result) {
+        state.SkipWithError("our result has another size");
+        return;
+    }
+#ifdef JK_HAVE_MAGICKPP
+    {
+        Magick::Image image = to_magick(source);
+        c.peer(image);
+        const QImage peer = from_magick(image);
+        if (peer.size() != c.result) {
+            state.SkipWithError("ImageMagick's result has another size");
+            return;
+        }
+        if (c.equal && !same_pixels(first, peer)) {
+            state.SkipWithError("ImageMagick's result differs from ours: the peer does other work");
+            return;
+        }
+    }
+#endif
+    times = {};
+#ifdef JK_HAVE_MAGICKPP
+    bool peer_first = false;
+#endif
+    for (auto _ : state) {
+        QImage ours;
+        const auto run_ours = [&] {
+            ours = c.ours(source);
+            benchmark::DoNotOptimize(ours.constBits());
+        };
+#ifdef JK_HAVE_MAGICKPP
+        Magick::Image image = to_magick(source);
+        const auto run_peer = [&] {
+            c.peer(image);
+            benchmark::DoNotOptimize(image.constImage());
+        };
+        double ours_s = 0;
+        double peer_s = 0;
+        if (peer_first) {
+            peer_s = seconds(run_peer);
+            ours_s = seconds(run_ours);
+        } else {
+            ours_s = seconds(run_ours);
+            peer_s = seconds(run_peer);
+        }
+        peer_first = !peer_first;
+        times.peer.push_back(peer_s);
+#else
+        const double ours_s = seconds(run_ours);
+#endif
+        state.SetIterationTime(ours_s);
+        times.ours.push_back(ours_s);
+    }
+    state.counters["median_ms"] = median_ms(times.ours);
+    if (!times.peer.empty())
+        state.counters["imagemagick_median_ms"] = median_ms(times.peer);
+}
+BENCHMARK(BM_Imaging)
+    ->DenseRange(0, 9)
+    ->UseManualTime()
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
+
+// After the runs: one ratio line and one peer line per case that ran.
+void report_imaging()
+{
+#ifdef JK_HAVE_MAGICKPP
+    for (std::size_t i = 0; i < imaging_cases().size(); ++i) {
+        const ImagingTimes& t = imaging_times()[i];
+        if (t.ours.empty() || t.peer.empty())
+            continue;
+        const std::string& name = imaging_cases()[i].name;
+        const double ours = median_ms(t.ours);
+        const double peer = median_ms(t.peer);
+        std::printf("ratio %s %.3f  ours %.3f ms / ImageMagick %.3f ms\n", name.c_str(), peer > 0 ? ours / peer : 0.0,
+                    ours, peer);
+        report_peer(("imaging " + name).c_str(), ours, ("Magick++ " + name).c_str(), peer, 1.0);
+    }
+#else
+    std::printf("peer: ImageMagick (Magick++) missing at build time: no imaging ratios\n");
+    std::fflush(stdout);
+#endif
+}
+
+// Stops before any run when a case would not stay in ImageMagick's memory.
+bool imaging_cases_fit()
+{
+#ifdef JK_HAVE_MAGICKPP
+    std::printf("ImageMagick limits: memory %llu bytes, area %llu pixels, disk %llu bytes, threads %llu\n",
+                static_cast<unsigned long long>(Magick::ResourceLimits::memory()),
+                static_cast<unsigned long long>(Magick::ResourceLimits::area()),
+                static_cast<unsigned long long>(Magick::ResourceLimits::disk()),
+                static_cast<unsigned long long>(Magick::ResourceLimits::thread()));
+    std::fflush(stdout);
+    for (const ImagingCase& c : imaging_cases()) {
+        const std::string why = beyond_magick_limits(c);
+        if (!why.empty()) {
+            std::fprintf(stderr, "editor_bench: imaging case %s on %d x %d: %s\n", c.name.c_str(), imaging_width,
+                         imaging_height, why.c_str());
+            return false;
+        }
+    }
+#endif
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -232,8 +613,14 @@ int main(int argc, char** argv)
     QTemporaryDir registry;
     qputenv("JACKETEER_REGISTRY", registry.filePath(QStringLiteral("registry.db")).toLocal8Bit());
     QApplication app(argc, argv);
+#ifdef JK_HAVE_MAGICKPP
+    Magick::InitializeMagick(argv[0]);
+#endif
     benchmark::Initialize(&argc, argv);
+    if (!imaging_cases_fit())
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    report_imaging();
     return 0;
 }

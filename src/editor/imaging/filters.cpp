@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <new>
@@ -24,7 +25,11 @@ int to_byte(double v)
     if (v >= 255.0) {
         return 255;
     }
-    return static_cast<int>(convert::round_half_even(v));
+    // Adding and taking away 2^52 leaves no fraction bits, so the sum rounds
+    // to a whole number by the default rounding, half to even: the same as
+    // convert::round_half_even for 0 < v < 255, without its call.
+    constexpr double whole = 4503599627370496.0;
+    return static_cast<int>((v + whole) - whole);
 }
 
 double blended(double original, double filtered, int amount)
@@ -46,24 +51,6 @@ QImage no_memory_for_blur(const QImage& source, QString* reason)
     }
     return {};
 }
-
-// Reading a picture's channels with clamp-to-edge sampling.
-class Sampler {
-public:
-    explicit Sampler(const QImage& image) : image_(image), w_(image.width()), h_(image.height()) {}
-
-    QRgb at(int x, int y) const
-    {
-        x = std::clamp(x, 0, w_ - 1);
-        y = std::clamp(y, 0, h_ - 1);
-        return reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x];
-    }
-
-private:
-    const QImage& image_;
-    int w_;
-    int h_;
-};
 
 int channel(QRgb p, int c)
 {
@@ -87,16 +74,35 @@ QImage map_pixels(const QImage& image, QString* reason, const F& f)
     if (out.isNull()) {
         return {};
     }
+    const int w = src.width();
     for_rows(src.height(), [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
             auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-            for (int x = 0; x < src.width(); ++x) {
+            for (int x = 0; x < w; ++x) {
                 o[x] = f(in[x]);
             }
         }
     });
     return out;
+}
+
+// Every channel through the same table of 256 bytes.
+QImage map_channels(const QImage& image, QString* reason, const std::array<int, 256>& table)
+{
+    // The table three times, each at its channel's place in a pixel.
+    std::array<QRgb, 256> red{};
+    std::array<QRgb, 256> green{};
+    std::array<QRgb, 256> blue{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        const auto v = static_cast<QRgb>(table[i]) & 0xFFu;
+        red[i] = 0xFF000000u | (v << 16);
+        green[i] = v << 8;
+        blue[i] = v;
+    }
+    return map_pixels(image, reason, [&](QRgb p) {
+        return red[(p >> 16) & 0xFFu] | green[(p >> 8) & 0xFFu] | blue[p & 0xFFu];
+    });
 }
 
 // Every pixel from its 3 x 3 neighbourhood: f gets the nine pixels row by
@@ -112,16 +118,23 @@ QImage map_neighbourhoods(const QImage& image, QString* reason, const F& f)
     if (out.isNull()) {
         return {};
     }
-    const Sampler s(src);
-    for_rows(src.height(), [&](int first, int last) {
+    const int w = src.width();
+    const int h = src.height();
+    for_rows(h, [&](int first, int last) {
         std::array<QRgb, 9> n{};
         for (int y = first; y < last; ++y) {
+            // The rows above, at and below, held to the picture.
+            const std::array<const QRgb*, 3> rows{
+                reinterpret_cast<const QRgb*>(src.constScanLine(std::max(y - 1, 0))),
+                reinterpret_cast<const QRgb*>(src.constScanLine(y)),
+                reinterpret_cast<const QRgb*>(src.constScanLine(std::min(y + 1, h - 1)))};
             auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-            for (int x = 0; x < src.width(); ++x) {
+            for (int x = 0; x < w; ++x) {
+                const std::array<int, 3> at{std::max(x - 1, 0), x, std::min(x + 1, w - 1)};
                 std::size_t k = 0;
-                for (int j = -1; j <= 1; ++j) {
-                    for (int i = -1; i <= 1; ++i) {
-                        n[k++] = s.at(x + i, y + j);
+                for (const QRgb* row : rows) {
+                    for (const int i : at) {
+                        n[k++] = row[i];
                     }
                 }
                 o[x] = f(n);
@@ -146,95 +159,194 @@ QImage convolve3x3(const QImage& image, const std::array<double, 9>& kernel, dou
     });
 }
 
-// The Gaussian blur of sigma over a picture's channels, unrounded: the pass
-// across the rows is kept (three reals a pixel), the pass down the columns
-// is taken pixel by pixel from it. Building it may throw std::bad_alloc.
-class GaussianBlur {
+// The Gaussian of sigma: its weights at the whole offsets -radius..radius
+// (radius ceil(3 sigma)), normalised.
+std::vector<double> gaussian_weights(double sigma)
+{
+    const int radius = static_cast<int>(std::ceil(3.0 * sigma));
+    std::vector<double> weights;
+    weights.reserve(static_cast<std::size_t>(radius) * 2 + 1);
+    double total = 0.0;
+    for (int i = -radius; i <= radius; ++i) {
+        const double k = std::exp(-(i * i) / (2.0 * sigma * sigma));
+        weights.push_back(k);
+        total += k;
+    }
+    for (auto& k : weights) {
+        k /= total;
+    }
+    return weights;
+}
+
+// The pass across the rows of a Gaussian blur, unrounded: each row's three
+// channels as planes of reals (red, green, blue, w values each), the edge
+// pixels repeated beyond the ends. Each value sums its taps from the left.
+class GaussianAcross {
 public:
-    GaussianBlur(const QImage& src, double sigma)
-        : radius_(static_cast<int>(std::ceil(3.0 * sigma))), w_(src.width()), h_(src.height())
+    GaussianAcross(const QImage& src, const std::vector<double>& weights)
+        : src_(src),
+          weights_(weights),
+          radius_(weights.size() / 2),
+          w_(static_cast<std::size_t>(src.width())),
+          padded_(w_ + 2 * radius_)
     {
-        double total = 0.0;
-        for (int i = -radius_; i <= radius_; ++i) {
-            const double k = std::exp(-(i * i) / (2.0 * sigma * sigma));
-            weights_.push_back(k);
-            total += k;
-        }
-        for (auto& k : weights_) {
-            k /= total;
-        }
-        across_.resize(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 3);
-        for_rows(h_, [&](int first, int last) {
-            // The row with its edge pixels repeated radius_ times on each side.
-            const std::size_t r = static_cast<std::size_t>(radius_);
-            const std::size_t w = static_cast<std::size_t>(w_);
-            std::vector<double> padded((w + 2 * r) * 3);
-            for (int y = first; y < last; ++y) {
-                const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-                for (std::size_t x = 0; x < w + 2 * r; ++x) {
-                    const QRgb p = in[std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(x) - radius_, 0, w_ - 1)];
-                    padded[x * 3] = qRed(p);
-                    padded[x * 3 + 1] = qGreen(p);
-                    padded[x * 3 + 2] = qBlue(p);
-                }
-                double* out = across_.data() + index(0, y);
-                for (std::size_t x = 0; x < w; ++x) {
-                    double sum0 = 0.0;
-                    double sum1 = 0.0;
-                    double sum2 = 0.0;
-                    const double* from = padded.data() + x * 3;
-                    for (std::size_t t = 0; t < weights_.size(); ++t) {
-                        const double k = weights_[t];
-                        sum0 += k * from[t * 3];
-                        sum1 += k * from[t * 3 + 1];
-                        sum2 += k * from[t * 3 + 2];
-                    }
-                    out[x * 3] = sum0;
-                    out[x * 3 + 1] = sum1;
-                    out[x * 3 + 2] = sum2;
-                }
-            }
-        });
     }
 
-    // The blurred row y: red, green and blue of each pixel in turn, into
-    // out (resized to three values a pixel).
-    void row(int y, std::vector<double>& out) const
+    // Row y of the source into to (3 w values).
+    void row(int y, double* to)
     {
-        out.assign(static_cast<std::size_t>(w_) * 3, 0.0);
-        for (int i = -radius_; i <= radius_; ++i) {
-            const double* from = across_.data() + index(0, std::clamp(y + i, 0, h_ - 1));
-            const double k = weight(i);
-            for (std::size_t v = 0; v < out.size(); ++v) {
-                out[v] += k * from[v];
+        const auto* in = reinterpret_cast<const QRgb*>(src_.constScanLine(y));
+        const std::size_t padded_w = padded_.size();
+        for (int c = 0; c < 3; ++c) {
+            const int shift = 16 - 8 * c;
+            for (std::size_t x = 0; x < padded_w; ++x) {
+                const std::size_t at = std::clamp<std::size_t>(x, radius_, radius_ + w_ - 1) - radius_;
+                padded_[x] = static_cast<double>((in[at] >> shift) & 0xff);
+            }
+            double* plane = to + static_cast<std::size_t>(c) * w_;
+            std::fill(plane, plane + w_, 0.0);
+            for (std::size_t t = 0; t < weights_.size(); ++t) {
+                const double k = weights_[t];
+                const double* from = padded_.data() + t;
+                for (std::size_t x = 0; x < w_; ++x) {
+                    plane[x] += k * from[x];
+                }
             }
         }
     }
 
 private:
-    // The weight of the tap at offset -radius_..radius_.
-    double weight(int offset) const { return *(weights_.cbegin() + radius_ + offset); }
+    const QImage& src_;
+    const std::vector<double>& weights_;
+    std::size_t radius_;
+    std::size_t w_;
+    std::vector<double> padded_;
+};
 
-    std::size_t index(int x, int y) const
+// The Gaussian blur of a picture's channels, unrounded, row by row: the pass
+// across the rows, then the pass down the columns adding the rows above and
+// below in order. The rows across are kept for the whole picture when the
+// blur reaches far (shared by every band of rows), else each band keeps the
+// 2 radius + 1 rows in its reach in a ring. Building it may throw
+// std::bad_alloc.
+class GaussianBlur {
+public:
+    GaussianBlur(const QImage& src, double sigma)
+        : src_(src), weights_(gaussian_weights(sigma)), radius_(static_cast<int>(weights_.size() / 2)),
+          w_(src.width()), h_(src.height())
     {
-        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 3;
+        // A ring a band holds beside the others' costs more than the whole
+        // picture once the reach nears the band's height.
+        const std::int64_t ring_rows = std::min<std::int64_t>(2 * radius_ + 1, h_);
+        if (ring_rows * 16 > h_) {
+            frame_.resize(plane_size() * static_cast<std::size_t>(h_));
+            std::atomic<bool> failed{false};
+            for_rows(h_, [&](int first, int last) {
+                try {
+                    GaussianAcross across(src_, weights_);
+                    for (int y = first; y < last; ++y) {
+                        across.row(y, frame_.data() + plane_size() * static_cast<std::size_t>(y));
+                    }
+                } catch (const std::bad_alloc&) {
+                    failed = true;
+                }
+            });
+            if (failed) {
+                throw std::bad_alloc();
+            }
+        }
     }
 
+    // One band's reader of the blurred rows, asked in ascending order.
+    class Rows {
+    public:
+        explicit Rows(const GaussianBlur& blur)
+            : blur_(blur), across_(blur.src_, blur.weights_), out_(blur.plane_size())
+        {
+            if (blur_.frame_.empty()) {
+                ring_size_ = std::min(2 * blur_.radius_ + 1, blur_.h_);
+                ring_.resize(blur_.plane_size() * static_cast<std::size_t>(ring_size_));
+            }
+        }
+
+        // The blurred row y: red, green and blue planes of w values each.
+        const double* row(int y)
+        {
+            if (ring_size_ > 0) {
+                next_ = std::max({next_, y - blur_.radius_, 0});
+                for (const int need = std::min(blur_.h_ - 1, y + blur_.radius_); next_ <= need; ++next_) {
+                    across_.row(next_, ring_.data() + blur_.plane_size() * static_cast<std::size_t>(next_ % ring_size_));
+                }
+            }
+            std::fill(out_.begin(), out_.end(), 0.0);
+            const std::size_t n = out_.size();
+            double* out = out_.data();
+            for (int i = -blur_.radius_; i <= blur_.radius_; ++i) {
+                const double* from = across(std::clamp(y + i, 0, blur_.h_ - 1));
+                const int tap = i + blur_.radius_;
+                const double k = blur_.weights_[static_cast<std::size_t>(tap)];
+                for (std::size_t v = 0; v < n; ++v) {
+                    out[v] += k * from[v];
+                }
+            }
+            return out;
+        }
+
+    private:
+        const double* across(int y) const
+        {
+            if (ring_size_ == 0) {
+                return blur_.frame_.data() + blur_.plane_size() * static_cast<std::size_t>(y);
+            }
+            return ring_.data() + blur_.plane_size() * static_cast<std::size_t>(y % ring_size_);
+        }
+
+        const GaussianBlur& blur_;
+        GaussianAcross across_;
+        std::vector<double> out_;
+        std::vector<double> ring_;
+        int ring_size_ = 0;
+        int next_ = 0;
+    };
+
+    // Runs rows(reader, first, last) over bands of rows; a band that runs
+    // out of memory makes the whole call throw std::bad_alloc.
+    template <typename F>
+    void for_bands(const F& rows) const
+    {
+        std::atomic<bool> failed{false};
+        for_rows(h_, [&](int first, int last) {
+            try {
+                Rows reader(*this);
+                rows(reader, first, last);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+        });
+        if (failed) {
+            throw std::bad_alloc();
+        }
+    }
+
+private:
+    std::size_t plane_size() const { return static_cast<std::size_t>(w_) * 3; }
+
+    const QImage& src_;
+    std::vector<double> weights_;
     int radius_;
     int w_;
     int h_;
-    std::vector<double> weights_;
-    std::vector<double> across_;
+    std::vector<double> frame_;  // every row across, when kept whole
 };
 
 // The median of nine values by a fixed series of 19 exchanges that leaves
-// it in the middle place.
-int median_of_nine(std::array<int, 9>& p)
+// it in the middle place (each exchange puts the smaller first).
+std::uint8_t median_of_nine(std::array<std::uint8_t, 9>& p)
 {
     const auto order = [&p](std::size_t a, std::size_t b) {
-        if (p[a] > p[b]) {
-            std::swap(p[a], p[b]);
-        }
+        const std::uint8_t low = std::min(p[a], p[b]);
+        p[b] = std::max(p[a], p[b]);
+        p[a] = low;
     };
     order(1, 2), order(4, 5), order(7, 8);
     order(0, 1), order(3, 4), order(6, 7);
@@ -344,13 +456,13 @@ QImage blur_gaussian(const QImage& image, double amount, QString* reason)
     }
     try {
         const GaussianBlur b(src, amount / 50.0);
-        for_rows(src.height(), [&](int first, int last) {
-            std::vector<double> v;
+        const std::size_t w = static_cast<std::size_t>(src.width());
+        b.for_bands([&](GaussianBlur::Rows& rows, int first, int last) {
             for (int y = first; y < last; ++y) {
-                b.row(y, v);
+                const double* v = rows.row(y);
                 auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-                for (std::size_t x = 0; x < static_cast<std::size_t>(src.width()); ++x) {
-                    o[x] = from_doubles(v[x * 3], v[x * 3 + 1], v[x * 3 + 2]);
+                for (std::size_t x = 0; x < w; ++x) {
+                    o[x] = from_doubles(v[x], v[w + x], v[2 * w + x]);
                 }
             }
         });
@@ -362,17 +474,50 @@ QImage blur_gaussian(const QImage& image, double amount, QString* reason)
 
 QImage despeckle(const QImage& image, QString* reason)
 {
-    return map_neighbourhoods(image, reason, [](const std::array<QRgb, 9>& n) {
-        std::array<int, 3> m{};
-        for (int c = 0; c < 3; ++c) {
-            std::array<int, 9> v{};
-            for (std::size_t k = 0; k < 9; ++k) {
-                v[k] = channel(n[k], c);
+    if (image.isNull()) {
+        return {};
+    }
+    const QImage src = as_rgb32(image);
+    QImage out = blank_like(src, reason);
+    if (out.isNull()) {
+        return {};
+    }
+    const int w = src.width();
+    const int h = src.height();
+    for_rows(h, [&](int first, int last) {
+        // The rows above, at and below, each with its edge pixels repeated
+        // once on both sides. A pixel's channels are bytes of its own, so
+        // the medians of all channels are those of each byte place taken
+        // alone: the exchanges below run over the rows' bytes.
+        const std::size_t padded = static_cast<std::size_t>(w) + 2;
+        std::vector<QRgb> rows(padded * 3);
+        const auto fill = [&](QRgb* to, int y) {
+            const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(std::clamp(y, 0, h - 1)));
+            to[0] = in[0];
+            std::copy(in, in + w, to + 1);
+            to[padded - 1] = in[w - 1];
+        };
+        for (int y = first; y < last; ++y) {
+            for (int j = 0; j < 3; ++j) {
+                fill(rows.data() + padded * static_cast<std::size_t>(j), y - 1 + j);
             }
-            m[static_cast<std::size_t>(c)] = median_of_nine(v);
+            const auto* above = reinterpret_cast<const std::uint8_t*>(rows.data());
+            const auto* at = above + padded * 4;
+            const auto* below = at + padded * 4;
+            auto* o = reinterpret_cast<std::uint8_t*>(out.scanLine(y));
+            const std::size_t bytes = static_cast<std::size_t>(w) * 4;
+            for (std::size_t i = 0; i < bytes; ++i) {
+                std::array<std::uint8_t, 9> p{above[i], above[i + 4], above[i + 8], at[i],    at[i + 4],
+                                              at[i + 8], below[i],     below[i + 4], below[i + 8]};
+                o[i] = median_of_nine(p);
+            }
+            auto* line = reinterpret_cast<QRgb*>(o);
+            for (int x = 0; x < w; ++x) {
+                line[x] |= 0xFF000000u;
+            }
         }
-        return qRgb(m[0], m[1], m[2]);
     });
+    return out;
 }
 
 QImage edge_detection(const QImage& image, int amount, QString* reason)
@@ -401,10 +546,7 @@ QImage gamma(const QImage& image, double g, QString* reason)
     for (int i = 0; i < 256; ++i) {
         table[static_cast<std::size_t>(i)] = g > 0.0 ? to_byte(255.0 * std::pow(i / 255.0, 1.0 / g)) : i;
     }
-    return map_pixels(image, reason, [&table](QRgb p) {
-        return qRgb(table[static_cast<std::size_t>(qRed(p))], table[static_cast<std::size_t>(qGreen(p))],
-                    table[static_cast<std::size_t>(qBlue(p))]);
-    });
+    return map_channels(image, reason, table);
 }
 
 QImage intensify(const QImage& image, int amount, QString* reason)
@@ -441,17 +583,17 @@ QImage unsharp_mask(const QImage& image, double threshold, double amount, double
     }
     try {
         const GaussianBlur b(src, radius);
-        for_rows(src.height(), [&](int first, int last) {
-            std::vector<double> blurred;
+        const std::size_t w = static_cast<std::size_t>(src.width());
+        b.for_bands([&](GaussianBlur::Rows& rows, int first, int last) {
             for (int y = first; y < last; ++y) {
-                b.row(y, blurred);
+                const double* blurred = rows.row(y);
                 const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
                 auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
-                for (int x = 0; x < src.width(); ++x) {
+                for (std::size_t x = 0; x < w; ++x) {
                     std::array<double, 3> v{};
                     for (int c = 0; c < 3; ++c) {
                         const double orig = channel(in[x], c);
-                        const double diff = orig - blurred[static_cast<std::size_t>(x) * 3 + static_cast<std::size_t>(c)];
+                        const double diff = orig - blurred[static_cast<std::size_t>(c) * w + x];
                         v[static_cast<std::size_t>(c)] = std::abs(diff) >= threshold ? orig + amount * diff : orig;
                     }
                     o[x] = from_doubles(v[0], v[1], v[2]);
@@ -476,9 +618,10 @@ QImage auto_brightness(const QImage& image, int low, int high, bool even, QStrin
         std::swap(low, high);
     }
     std::array<long long, 256> histogram{};
+    const int w = src.width();
     for (int y = 0; y < src.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-        for (int x = 0; x < src.width(); ++x) {
+        for (int x = 0; x < w; ++x) {
             ++histogram[static_cast<std::size_t>(to_byte(luma(in[x])))];
         }
     }
@@ -514,10 +657,7 @@ QImage auto_brightness(const QImage& image, int low, int high, bool even, QStrin
             table[static_cast<std::size_t>(i)] = to_byte(low + (i - lo) * static_cast<double>(high - low) / (hi - lo));
         }
     }
-    return map_pixels(src, reason, [&table](QRgb p) {
-        return qRgb(table[static_cast<std::size_t>(qRed(p))], table[static_cast<std::size_t>(qGreen(p))],
-                    table[static_cast<std::size_t>(qBlue(p))]);
-    });
+    return map_channels(src, reason, table);
 }
 
 QImage emboss(const QImage& image, double angle, double elevation, double offset, bool texture, QString* reason)
@@ -581,10 +721,7 @@ QImage brightness_contrast(const QImage& image, int brightness, int contrast, QS
         }
         table[static_cast<std::size_t>(i)] = to_byte(v);
     }
-    return map_pixels(image, reason, [&table](QRgb p) {
-        return qRgb(table[static_cast<std::size_t>(qRed(p))], table[static_cast<std::size_t>(qGreen(p))],
-                    table[static_cast<std::size_t>(qBlue(p))]);
-    });
+    return map_channels(image, reason, table);
 }
 
 QImage colorize(const QImage& image, ColorValue color, bool hue, bool saturation, bool luminance, QString* reason)

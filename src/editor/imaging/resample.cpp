@@ -20,9 +20,18 @@ int round_int(double v)
     return static_cast<int>(convert::round_half_even(v));
 }
 
+// A real held to 0..255 and rounded half to even. Adding and taking away
+// 2^52 leaves no fraction bits, so the sum rounds by the default rounding,
+// half to even: the same as convert::round_half_even inside 0..255, without
+// its call.
 int channel(double v)
 {
-    return round_int(std::clamp(v, 0.0, 255.0));
+    if (!(v > 0.0))
+        return 0;
+    if (v >= 255.0)
+        return 255;
+    constexpr double whole = 4503599627370496.0;
+    return static_cast<int>((v + whole) - whole);
 }
 
 double sinc(double x)
@@ -242,30 +251,36 @@ QImage resize(const QImage& image, int width, int height, int method, QString* r
     const int old_w = src.width();
     const int new_w = size.width();
     for_rows(size.height(), [&](int first, int end) {
+        // The gathered row as three planes: red, green and blue.
         std::vector<double> line(static_cast<size_t>(old_w) * 3);
+        double* red = line.data();
+        double* green = red + old_w;
+        double* blue = green + old_w;
         for (int y = first; y < end; ++y) {
             std::fill(line.begin(), line.end(), 0.0);
             for (int j = rows.start[y]; j < rows.start[y + 1]; ++j) {
                 const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(rows.index[j]));
                 const double w = rows.weight[j];
-                double* l = line.data();
-                for (int x = 0; x < old_w; ++x, l += 3) {
-                    l[0] += w * qRed(s[x]);
-                    l[1] += w * qGreen(s[x]);
-                    l[2] += w * qBlue(s[x]);
+                for (int x = 0; x < old_w; ++x) {
+                    const QRgb p = s[x];
+                    red[x] += w * static_cast<double>((p >> 16) & 0xFFu);
+                    green[x] += w * static_cast<double>((p >> 8) & 0xFFu);
+                    blue[x] += w * static_cast<double>(p & 0xFFu);
                 }
             }
             for (double& v : line)
-                v = std::clamp(v, 0.0, 255.0);
+                v = v < 0.0 ? 0.0 : (v > 255.0 ? 255.0 : v);
             auto* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+            const int* index = cols.index.data();
+            const double* weight = cols.weight.data();
             for (int x = 0; x < new_w; ++x) {
                 double r = 0, g = 0, b = 0;
                 for (int j = cols.start[x]; j < cols.start[x + 1]; ++j) {
-                    const double w = cols.weight[j];
-                    const size_t at = static_cast<size_t>(cols.index[j]) * 3;
-                    r += w * line[at];
-                    g += w * line[at + 1];
-                    b += w * line[at + 2];
+                    const double w = weight[j];
+                    const int at = index[j];
+                    r += w * red[at];
+                    g += w * green[at];
+                    b += w * blue[at];
                 }
                 d[x] = qRgb(channel(r), channel(g), channel(b));
             }
@@ -315,24 +330,37 @@ QImage rotate(const QImage& image, double degrees, ColorValue fill, QString* rea
     const int h = src.height();
     const int q = quarter_turns(degrees);
     if (q >= 0) {
+        const int out_w = size.width();
+        const uchar* bits = src.constBits();
+        const qsizetype stride = src.bytesPerLine();
+        const auto line = [bits, stride](int y) { return reinterpret_cast<const QRgb*>(bits + stride * y); };
+        uchar* out_bits = out.bits();
+        const qsizetype out_stride = out.bytesPerLine();
         for_rows(size.height(), [&](int first, int end) {
-            for (int y = first; y < end; ++y) {
-                auto* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-                for (int x = 0; x < size.width(); ++x) {
-                    // The source pixel that lands on (x, y) after q clockwise turns.
-                    int sx = x;
-                    int sy = y;
-                    if (q == 1) {
-                        sx = y;
-                        sy = h - 1 - x;
-                    } else if (q == 2) {
-                        sx = w - 1 - x;
-                        sy = h - 1 - y;
-                    } else if (q == 3) {
-                        sx = w - 1 - y;
-                        sy = x;
+            // In tiles of 64 x 64 result pixels, so that the source rows a
+            // tile reads down a column stay in the cache.
+            constexpr int tile = 64;
+            for (int top = first; top < end; top += tile) {
+                const int bottom = std::min(end, top + tile);
+                for (int left = 0; left < out_w; left += tile) {
+                    const int right = std::min(out_w, left + tile);
+                    for (int y = top; y < bottom; ++y) {
+                        auto* d = reinterpret_cast<QRgb*>(out_bits + out_stride * y);
+                        // The source pixel that lands on (x, y) after q clockwise turns.
+                        if (q == 0) {
+                            std::copy(line(y) + left, line(y) + right, d + left);
+                        } else if (q == 1) {
+                            for (int x = left; x < right; ++x)
+                                d[x] = line(h - 1 - x)[y];
+                        } else if (q == 2) {
+                            const QRgb* s = line(h - 1 - y);
+                            for (int x = left; x < right; ++x)
+                                d[x] = s[w - 1 - x];
+                        } else {
+                            for (int x = left; x < right; ++x)
+                                d[x] = line(x)[w - 1 - y];
+                        }
                     }
-                    d[x] = reinterpret_cast<const QRgb*>(src.constScanLine(sy))[sx];
                 }
             }
         });
@@ -346,16 +374,24 @@ QImage rotate(const QImage& image, double degrees, ColorValue fill, QString* rea
     const double half_h = h / 2.0;
     const double out_half_w = size.width() / 2.0;
     const double out_half_h = size.height() / 2.0;
+    const uchar* bits = src.constBits();
+    const qsizetype stride = src.bytesPerLine();
     auto pixel = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= w || y >= h)
             return background;
-        return reinterpret_cast<const QRgb*>(src.constScanLine(y))[x];
+        return reinterpret_cast<const QRgb*>(bits + stride * y)[x];
     };
-    for_rows(size.height(), [&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            auto* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+    uchar* out_bits = out.bits();
+    const qsizetype out_stride = out.bytesPerLine();
+    const int out_w = size.width();
+    // In tiles of 64 x 64 result pixels: a result row walks across the
+    // source's rows, a tile reads a small patch of them again and again.
+    constexpr int tile = 64;
+    const auto turn_tile = [&](int top, int bottom, int left, int right) {
+        for (int y = top; y < bottom; ++y) {
+            auto* d = reinterpret_cast<QRgb*>(out_bits + out_stride * y);
             const double dy = y + 0.5 - out_half_h;
-            for (int x = 0; x < size.width(); ++x) {
+            for (int x = left; x < right; ++x) {
                 const double dx = x + 0.5 - out_half_w;
                 // Clockwise on screen (y down) is x' = x cos - y sin,
                 // y' = x sin + y cos; the source point is the inverse.
@@ -367,15 +403,34 @@ QImage rotate(const QImage& image, double degrees, ColorValue fill, QString* rea
                 const int y0 = static_cast<int>(fv);
                 const double tx = u - fu;
                 const double ty = v - fv;
-                const QRgb p00 = pixel(x0, y0), p10 = pixel(x0 + 1, y0);
-                const QRgb p01 = pixel(x0, y0 + 1), p11 = pixel(x0 + 1, y0 + 1);
-                auto mix = [&](int (*part)(QRgb)) {
+                QRgb p00, p10, p01, p11;
+                if (x0 >= 0 && y0 >= 0 && x0 + 1 < w && y0 + 1 < h) {
+                    const auto* top = reinterpret_cast<const QRgb*>(bits + stride * y0) + x0;
+                    const auto* below = reinterpret_cast<const QRgb*>(bits + stride * (y0 + 1)) + x0;
+                    p00 = top[0];
+                    p10 = top[1];
+                    p01 = below[0];
+                    p11 = below[1];
+                } else {
+                    p00 = pixel(x0, y0);
+                    p10 = pixel(x0 + 1, y0);
+                    p01 = pixel(x0, y0 + 1);
+                    p11 = pixel(x0 + 1, y0 + 1);
+                }
+                const auto mix = [&](int shift) {
+                    const auto part = [shift](QRgb p) { return static_cast<int>((p >> shift) & 0xFFu); };
                     const double top = part(p00) + (part(p10) - part(p00)) * tx;
                     const double bottom = part(p01) + (part(p11) - part(p01)) * tx;
                     return channel(top + (bottom - top) * ty);
                 };
-                d[x] = qRgb(mix(qRed), mix(qGreen), mix(qBlue));
+                d[x] = qRgb(mix(16), mix(8), mix(0));
             }
+        }
+    };
+    for_rows(size.height(), [&](int first, int end) {
+        for (int top = first; top < end; top += tile) {
+            for (int left = 0; left < out_w; left += tile)
+                turn_tile(top, std::min(end, top + tile), left, std::min(out_w, left + tile));
         }
     });
     return out;
