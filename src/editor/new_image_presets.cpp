@@ -1,5 +1,7 @@
 #include "editor/new_image_presets.h"
 
+#include "editor/imaging/limits.h"
+
 #include <cmath>
 
 const QList<NewImagePreset>& new_image_presets()
@@ -32,7 +34,7 @@ std::optional<int> side(const QString& text)
         return std::nullopt;
     // Halves to the even neighbour: the default rounding mode.
     const double whole = std::nearbyint(value);
-    if (whole < 1 || whole > k_max_picture_side)
+    if (whole < 1 || whole > imaging::max_side)
         return std::nullopt;
     return static_cast<int>(whole) + 2;
 }

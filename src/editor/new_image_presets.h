@@ -19,10 +19,7 @@ const QList<NewImagePreset>& new_image_presets();
 // The preset of that name; none for any other text.
 std::optional<NewImagePreset> new_image_preset(const QString& name);
 
-// The largest side a picture of the editor may have, in pixels.
-inline constexpr int k_max_picture_side = 16384;
-
 // The picture size for the typed width and height: each a number from 1 to
-// k_max_picture_side (a real number is rounded, halves to even), plus 2 for
+// imaging::max_side (a real number is rounded, halves to even), plus 2 for
 // the box's edge. None when either is no number or out of range.
 std::optional<QSize> new_image_size(const QString& width, const QString& height);
