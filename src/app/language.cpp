@@ -92,6 +92,12 @@ QString get_text(const QString& key)
     return language_file(path).value(user_language, key, {}).left(ini::max_value_length);
 }
 
+QString get_text_or(const char* key, const char* design)
+{
+    const QString text = get_text(QString::fromLatin1(key));
+    return text.isEmpty() ? QString::fromLatin1(design) : text;
+}
+
 void load_language_list()
 {
     const QString path = language_file_path();

@@ -33,6 +33,8 @@ QString language_file_path();
 // "00000" differ), at most 254 characters come back, and a missing key,
 // section or file gives the empty text. Never fails.
 QString get_text(const QString& key);
+// get_text, or the control's design text when the key has no text.
+QString get_text_or(const char* key, const char* design);
 
 // Fills language_names from the file and records the file's version under
 // the machine key "Software\Tessaly\Jacketeer\Language". A Count that is not

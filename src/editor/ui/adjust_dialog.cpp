@@ -3,6 +3,7 @@
 #include "app/main_window_host.h"
 #include "editor/adjust_rules.h"
 #include "editor/tool_state.h"
+#include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_adjust.h"
 #include "editor/ui/image_windows.h"
@@ -231,15 +232,7 @@ void run(const std::function<std::unique_ptr<AdjustDialog>(QWidget* owner)>& mak
     const std::unique_ptr<AdjustDialog> dialog = make(main_host().dialog_owner());
     dialog->ImgX().import_picture(target->doc.picture, QStringLiteral("No Undo"));
     dialog->Setup(target);
-    if (driver) {
-        dialog->show();
-        driver(*dialog);
-    } else if (test_mode::active()) {
-        dialog->show();
-        run_script(*dialog);
-    } else {
-        dialog->exec();
-    }
+    run_dialog(*dialog, driver, run_script);
     // Left open by a driver: as Cancel.
     if (dialog->isVisible())
         dialog->btnCancel_Click();

@@ -4,6 +4,7 @@
 #include "app/main_window_host.h"
 #include "app/settings.h"
 #include "editor/new_image_presets.h"
+#include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_windows.h"
 #include "editor/color_pane.h"
@@ -14,14 +15,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include <algorithm>
 #include <utility>
@@ -34,11 +33,6 @@ std::function<void(frm_img_new&)>& driver()
     return d;
 }
 
-QString text_or(const char* key, const char* design)
-{
-    const QString text = get_text(QString::fromLatin1(key));
-    return text.isEmpty() ? QString::fromLatin1(design) : text;
-}
 
 // Places a control by its design place in twips.
 void place(QWidget* w, int left, int top, int width = 0, int height = 0)
@@ -165,18 +159,18 @@ frm_img_new::frm_img_new(QWidget* parent) : QDialog(parent)
 
 void frm_img_new::Form_Load()
 {
-    setWindowTitle(text_or("23400", "New Image"));
-    Label1[0]->setText(text_or("23401", "Name:"));
-    Label1[1]->setText(text_or("23402", "Width:"));
-    Label1[2]->setText(text_or("23403", "Height:"));
-    Label1[3]->setText(text_or("23404", "Cover Type:"));
-    Frame1->setTitle(text_or("23405", "Image"));
-    Frame2->setTitle(text_or("23406", "Background"));
-    Option1[0]->setText(text_or("23407", "White"));
-    Option1[1]->setText(text_or("23408", "Foreground"));
-    Option1[2]->setText(text_or("23409", "Background"));
-    Command1[0]->setText(text_or("23410", "Cancel"));
-    Command1[1]->setText(text_or("23411", "OK"));
+    setWindowTitle(get_text_or("23400", "New Image"));
+    Label1[0]->setText(get_text_or("23401", "Name:"));
+    Label1[1]->setText(get_text_or("23402", "Width:"));
+    Label1[2]->setText(get_text_or("23403", "Height:"));
+    Label1[3]->setText(get_text_or("23404", "Cover Type:"));
+    Frame1->setTitle(get_text_or("23405", "Image"));
+    Frame2->setTitle(get_text_or("23406", "Background"));
+    Option1[0]->setText(get_text_or("23407", "White"));
+    Option1[1]->setText(get_text_or("23408", "Foreground"));
+    Option1[2]->setText(get_text_or("23409", "Background"));
+    Command1[0]->setText(get_text_or("23410", "Cancel"));
+    Command1[1]->setText(get_text_or("23411", "OK"));
     place_label(Label1[0], 720, 120, 1320);
     place_label(Label1[3], 360, 480, 1320);
     place_label(Label1[1], 180, 360, 780);
@@ -211,7 +205,7 @@ void frm_img_new::Command1_Click(int index)
     if (index == 1) {
         size = new_image_size(txtWidth->text(), txtHeight->text());
         if (!size) {
-            prompter().message(text_or("21142", "Width and height must be whole numbers from 1 to 16384."),
+            prompter().message(get_text_or("21142", "Width and height must be whole numbers from 1 to 16384."),
                                PromptButtons::ok, PromptIcon::warning);
             return;
         }
@@ -295,17 +289,8 @@ void new_image()
     dialog.cmb_type_Click();
     dialog.txtName->setText(QStringLiteral("Untitled ") + QString::number(main_host().loaded_image_count()));
     dialog.Option1[0]->setChecked(true);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        dialog.move(screen->availableGeometry().center() - dialog.rect().center());
-    if (driver()) {
-        dialog.show();
-        driver()(dialog);
-    } else if (test_mode::active()) {
-        dialog.show();
-        run_script(dialog);
-    } else {
-        dialog.exec();
-    }
+    centre_on_screen(dialog);
+    run_dialog(dialog, driver(), run_script);
     // Closed some other way (the window system): as Cancel.
     if (owner && !owner->isEnabled())
         dialog.Command1_Click(0);

@@ -2,17 +2,16 @@
 
 #include "app/language.h"
 #include "editor/rotate_border_rules.h"
+#include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_adjust.h"
 #include "platform/gui/place.h"
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 #include <utility>
 
@@ -24,11 +23,6 @@ std::function<void(frm_imgX_border&)>& driver()
     return d;
 }
 
-QString text_or(const char* key, const char* design)
-{
-    const QString text = get_text(QString::fromLatin1(key));
-    return text.isEmpty() ? QString::fromLatin1(design) : text;
-}
 
 void run_script(frm_imgX_border& dialog)
 {
@@ -87,10 +81,10 @@ void frm_imgX_border::Form_Load()
 {
     // No icon of its own is drawn for this dialog: the program's.
     setWindowIcon(resource_icon(icon_resource::program));
-    setWindowTitle(text_or("23700", "Add Border"));
-    lbl_weight->setText(text_or("23701", "Thickness:  "));
-    cmd_create[0]->setText(text_or("23702", "Cancel"));
-    cmd_create[1]->setText(text_or("23703", "OK"));
+    setWindowTitle(get_text_or("23700", "Add Border"));
+    lbl_weight->setText(get_text_or("23701", "Thickness:  "));
+    cmd_create[0]->setText(get_text_or("23702", "Cancel"));
+    cmd_create[1]->setText(get_text_or("23703", "OK"));
 }
 
 void frm_imgX_border::cmd_create_Click(int index)
@@ -131,17 +125,8 @@ QString frm_imgX_border::state_text() const
 
 void show_border_dialog(frm_imgX_border& dialog)
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        dialog.move(screen->availableGeometry().center() - dialog.rect().center());
-    if (driver()) {
-        dialog.show();
-        driver()(dialog);
-    } else if (test_mode::active()) {
-        dialog.show();
-        run_script(dialog);
-    } else {
-        dialog.exec();
-    }
+    centre_on_screen(dialog);
+    run_dialog(dialog, driver(), run_script);
 }
 
 void set_border_driver(std::function<void(frm_imgX_border&)> d)

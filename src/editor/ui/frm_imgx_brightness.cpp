@@ -26,11 +26,6 @@ std::function<void(frm_imgx_brightness&)>& driver_slot()
     return d;
 }
 
-QString text_or(const char* key, const char* design)
-{
-    const QString text = get_text(QString::fromLatin1(key));
-    return text.isEmpty() ? QString::fromLatin1(design) : text;
-}
 
 QScrollBar* make_slider(QWidget* parent, const char* name)
 {
@@ -93,13 +88,13 @@ frm_imgx_brightness::frm_imgx_brightness(QWidget* parent)
 
 void frm_imgx_brightness::Form_Load()
 {
-    setWindowTitle(text_or("23800", "Adjust Brightness and Contrast"));
-    set_caption(lblBrightness, text_or("23801", "Brightness: 0"));
-    set_caption(lblContrast, text_or("23802", "Contrast: 0"));
-    chkDelayedPreview->setText(text_or("23803", "Delayed Preview"));
-    chkRealTimePreview->setText(text_or("23804", "Real-Time Preview"));
-    btnApply->setText(text_or("23805", "&Apply"));
-    btnCancel->setText(text_or("23806", "&Cancel"));
+    setWindowTitle(get_text_or("23800", "Adjust Brightness and Contrast"));
+    set_caption(lblBrightness, get_text_or("23801", "Brightness: 0"));
+    set_caption(lblContrast, get_text_or("23802", "Contrast: 0"));
+    chkDelayedPreview->setText(get_text_or("23803", "Delayed Preview"));
+    chkRealTimePreview->setText(get_text_or("23804", "Real-Time Preview"));
+    btnApply->setText(get_text_or("23805", "&Apply"));
+    btnCancel->setText(get_text_or("23806", "&Cancel"));
 }
 
 void frm_imgx_brightness::set_caption(QLabel* label, const QString& text)

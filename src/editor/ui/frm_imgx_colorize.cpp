@@ -28,11 +28,6 @@ std::function<void(frm_imgx_colorize&)>& driver_slot()
     return d;
 }
 
-QString text_or(const char* key, const char* design)
-{
-    const QString text = get_text(QString::fromLatin1(key));
-    return text.isEmpty() ? QString::fromLatin1(design) : text;
-}
 
 QScrollBar* make_slider(QWidget* parent, const char* name)
 {
@@ -107,13 +102,13 @@ frm_imgx_colorize::frm_imgx_colorize(QWidget* parent)
 
 void frm_imgx_colorize::Form_Load()
 {
-    setWindowTitle(text_or("23900", "Adjust Hue, Saturation and Luminance"));
-    chkHue->setText(text_or("23901", "Hue 255"));
-    chkSat->setText(text_or("23902", "Sat 255"));
-    chkLum->setText(text_or("23903", "Lum 255"));
-    chkRealTimePreview->setText(text_or("23904", "Real-Time Preview"));
-    btnApply->setText(text_or("23905", "&Apply"));
-    btnCancel->setText(text_or("23906", "&Cancel"));
+    setWindowTitle(get_text_or("23900", "Adjust Hue, Saturation and Luminance"));
+    chkHue->setText(get_text_or("23901", "Hue 255"));
+    chkSat->setText(get_text_or("23902", "Sat 255"));
+    chkLum->setText(get_text_or("23903", "Lum 255"));
+    chkRealTimePreview->setText(get_text_or("23904", "Real-Time Preview"));
+    btnApply->setText(get_text_or("23905", "&Apply"));
+    btnCancel->setText(get_text_or("23906", "&Cancel"));
 }
 
 void frm_imgx_colorize::set_color(std::int32_t color)

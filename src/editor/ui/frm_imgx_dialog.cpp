@@ -1,5 +1,6 @@
 #include "editor/ui/frm_imgx_dialog.h"
 
+#include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_adjust.h"
 #include "editor/ui/image_windows.h"
@@ -329,15 +330,7 @@ void frm_imgX_dialog::unload_form()
 
 void frm_imgX_dialog::show_modal()
 {
-    if (driver()) {
-        show();
-        driver()(*this);
-    } else if (test_mode::active()) {
-        show();
-        run_script(*this);
-    } else {
-        exec();
-    }
+    run_dialog(*this, driver(), run_script);
     // Closed some other way (the window system): as the close box.
     if (!m_unloaded) {
         Cancelled = true;

@@ -2,6 +2,7 @@
 
 #include "app/language.h"
 #include "editor/resize_rules.h"
+#include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_adjust.h"
 #include "editor/ui/image_windows.h"
@@ -36,11 +37,6 @@ std::function<void(frm_imgX_resize&)>& driver()
     return d;
 }
 
-QString text_or(const char* key, const char* design)
-{
-    const QString text = get_text(QString::fromLatin1(key));
-    return text.isEmpty() ? QString::fromLatin1(design) : text;
-}
 
 // A caption control at its designed place, wider when its text needs more
 // room, up to the right edge of its frame.
@@ -136,16 +132,16 @@ void frm_imgX_resize::Form_Load()
     if (icon.isNull())
         icon = resource_icon(icon_resource::program);
     setWindowIcon(icon);
-    setWindowTitle(text_or("24000", "Resize Image"));
-    frm_newsize->setTitle(text_or("24001", "New Size"));
-    opt_type[0]->setText(text_or("24002", "Percent of Original:"));
-    opt_type[1]->setText(text_or("24003", "Pixels"));
-    lbl_wide->setText(text_or("24004", "Pixels Wide"));
-    lbl_high->setText(text_or("24005", "Pixels High"));
-    chk_ratio->setText(text_or("24006", "Maintain original aspect ratio"));
-    lbl_method->setText(text_or("24007", "Method:  "));
-    cmd_resize[0]->setText(text_or("24008", "Cancel"));
-    cmd_resize[1]->setText(text_or("24009", "OK"));
+    setWindowTitle(get_text_or("24000", "Resize Image"));
+    frm_newsize->setTitle(get_text_or("24001", "New Size"));
+    opt_type[0]->setText(get_text_or("24002", "Percent of Original:"));
+    opt_type[1]->setText(get_text_or("24003", "Pixels"));
+    lbl_wide->setText(get_text_or("24004", "Pixels Wide"));
+    lbl_high->setText(get_text_or("24005", "Pixels High"));
+    chk_ratio->setText(get_text_or("24006", "Maintain original aspect ratio"));
+    lbl_method->setText(get_text_or("24007", "Method:  "));
+    cmd_resize[0]->setText(get_text_or("24008", "Cancel"));
+    cmd_resize[1]->setText(get_text_or("24009", "OK"));
     place_caption(opt_type[0], 360, 360, 2295, 495);
     place_caption(opt_type[1], 360, 1080, 2295, 495);
     place_caption(lbl_wide, 2640, 1200, 1215, 255);
@@ -375,13 +371,5 @@ void run_script(frm_imgX_resize& dialog)
 
 void run_resize_dialog(frm_imgX_resize& dialog)
 {
-    if (driver()) {
-        dialog.show();
-        driver()(dialog);
-    } else if (test_mode::active()) {
-        dialog.show();
-        run_script(dialog);
-    } else {
-        dialog.exec();
-    }
+    run_dialog(dialog, driver(), run_script);
 }

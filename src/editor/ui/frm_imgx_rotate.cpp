@@ -3,6 +3,7 @@
 #include "app/language.h"
 #include "editor/color_pane.h"
 #include "editor/rotate_border_rules.h"
+#include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_adjust.h"
 #include "platform/gui/place.h"
@@ -10,13 +11,11 @@
 #include "platform/test_mode.h"
 
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +29,6 @@ std::function<void(frm_imgX_rotate&)>& driver()
     return d;
 }
 
-QString text_or(const char* key, const char* design)
-{
-    const QString text = get_text(QString::fromLatin1(key));
-    return text.isEmpty() ? QString::fromLatin1(design) : text;
-}
 
 // The turn buttons' change of the running angle and of the preview.
 constexpr std::array<int, 3> k_turns = {-90, -180, 90};
@@ -198,13 +192,13 @@ void frm_imgX_rotate::Form_Load()
 {
     // No icon of its own is drawn for this dialog: the program's.
     setWindowIcon(resource_icon(icon_resource::program));
-    setWindowTitle(text_or("24100", "Rotate Cover"));
-    frm_rotate->setTitle(text_or("24101", " Rotation Angle "));
-    frm_preview->setTitle(text_or("24102", "Preview"));
-    lbl_angle->setText(text_or("24103", "Angle"));
-    lbl_degrees->setText(text_or("24104", "Degrees"));
-    cmd_rotate[0]->setText(text_or("24105", "Cancel"));
-    cmd_rotate[1]->setText(text_or("24106", "OK"));
+    setWindowTitle(get_text_or("24100", "Rotate Cover"));
+    frm_rotate->setTitle(get_text_or("24101", " Rotation Angle "));
+    frm_preview->setTitle(get_text_or("24102", "Preview"));
+    lbl_angle->setText(get_text_or("24103", "Angle"));
+    lbl_degrees->setText(get_text_or("24104", "Degrees"));
+    cmd_rotate[0]->setText(get_text_or("24105", "Cancel"));
+    cmd_rotate[1]->setText(get_text_or("24106", "OK"));
     for (size_t i = 0; i < cmd_direction.size(); ++i) {
         cmd_direction[i]->setIcon(turn_icon(k_turns[i]));
         cmd_direction[i]->setIconSize(QSize(32, 32));
@@ -284,17 +278,8 @@ QString frm_imgX_rotate::state_text() const
 
 void show_rotate_dialog(frm_imgX_rotate& dialog)
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        dialog.move(screen->availableGeometry().center() - dialog.rect().center());
-    if (driver()) {
-        dialog.show();
-        driver()(dialog);
-    } else if (test_mode::active()) {
-        dialog.show();
-        run_script(dialog);
-    } else {
-        dialog.exec();
-    }
+    centre_on_screen(dialog);
+    run_dialog(dialog, driver(), run_script);
 }
 
 void set_rotate_driver(std::function<void(frm_imgX_rotate&)> d)

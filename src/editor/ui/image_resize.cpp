@@ -1,6 +1,7 @@
 #include "app/main_window_host.h"
 #include "editor/resize_rules.h"
 #include "editor/tool_state.h"
+#include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/frm_imgx_resize.h"
 #include "editor/ui/image_adjust.h"
@@ -8,9 +9,7 @@
 #include "editor/ui/tool_palette.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 
 // Image > Resize: the dialog over the active image window's picture; OK
 // puts the resized picture in. However the dialog closes the view is
@@ -29,8 +28,7 @@ void image_resize()
         dialog.cmb_method->clear();
         dialog.cmb_method->addItems(resize_rules::method_names());
         dialog.cmb_method->setCurrentIndex(resize_rules::opening_method);
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            dialog.move(screen->availableGeometry().center() - dialog.rect().center());
+        centre_on_screen(dialog);
         run_resize_dialog(dialog);
         // OK redrew the view as it put the picture in.
         if (window && !dialog.put_back())

@@ -31,15 +31,10 @@ std::function<void(QDialog&)>& driver()
     return d;
 }
 
-QString text_or(const char* key, const char* design)
-{
-    const QString text = get_text(QString::fromLatin1(key));
-    return text.isEmpty() ? QString::fromLatin1(design) : text;
-}
 
 void no_scanner()
 {
-    prompter().message(text_or("21143", "No scanner available"), PromptButtons::ok, PromptIcon::information);
+    prompter().message(get_text_or("21143", "No scanner available"), PromptButtons::ok, PromptIcon::information);
 }
 
 // Runs work on a worker thread while the windows go on painting.
@@ -61,9 +56,9 @@ public:
     ScanSourceDialog(const QList<scan::ScanDevice>& devices, const QString& kept, QWidget* parent) : QDialog(parent)
     {
         setObjectName(QStringLiteral("frm_scan_source"));
-        setWindowTitle(text_or("21145", "Select Scanner"));
+        setWindowTitle(get_text_or("21145", "Select Scanner"));
         auto* layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(text_or("21146", "Scanners:"), this));
+        layout->addWidget(new QLabel(get_text_or("21146", "Scanners:"), this));
         list = new QListWidget(this);
         list->setObjectName(QStringLiteral("lst_sources"));
         for (const scan::ScanDevice& d : devices) {
@@ -192,6 +187,6 @@ void acquire_scan()
         }
     }
     if (!outcome.error.isEmpty())
-        prompter().message(text_or("21144", "The scan did not succeed:") + QStringLiteral("\n") + outcome.error,
+        prompter().message(get_text_or("21144", "The scan did not succeed:") + QStringLiteral("\n") + outcome.error,
                            PromptButtons::ok, PromptIcon::warning);
 }

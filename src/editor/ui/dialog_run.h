@@ -1,0 +1,27 @@
+#pragma once
+// How the editor's modal dialogs run: under a test's driver when one is
+// set, by the script in the scripted test mode, else in their own loop.
+// Each way returns once the dialog has been answered or has gone.
+
+#include "platform/test_mode.h"
+
+#include <functional>
+
+class QWidget;
+
+template <class Dialog, class Script>
+void run_dialog(Dialog& dialog, const std::function<void(Dialog&)>& driver, Script&& script)
+{
+    if (driver) {
+        dialog.show();
+        driver(dialog);
+    } else if (test_mode::active()) {
+        dialog.show();
+        script(dialog);
+    } else {
+        dialog.exec();
+    }
+}
+
+// The window moved to the middle of the primary screen.
+void centre_on_screen(QWidget& window);
