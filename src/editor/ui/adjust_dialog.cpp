@@ -2,12 +2,10 @@
 
 #include "app/main_window_host.h"
 #include "editor/adjust_rules.h"
-#include "editor/tool_state.h"
 #include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_adjust.h"
 #include "editor/ui/image_windows.h"
-#include "editor/ui/tool_palette.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
 
@@ -222,24 +220,17 @@ void run_script(AdjustDialog& dialog)
 void run(const std::function<std::unique_ptr<AdjustDialog>(QWidget* owner)>& make,
          const std::function<void(AdjustDialog&)>& driver)
 {
-    frm_img_tool* target = image_adjust::target();
-    if (!target)
-        return;
-    const std::int16_t remembered = current_tool;
-    image_adjust::begin(*target);
-    QPointer<frm_img_tool> window(target);
-
-    const std::unique_ptr<AdjustDialog> dialog = make(main_host().dialog_owner());
-    dialog->ImgX().import_picture(target->doc.picture, QStringLiteral("No Undo"));
-    dialog->Setup(target);
-    run_dialog(*dialog, driver, run_script);
-    // Left open by a driver: as Cancel.
-    if (dialog->isVisible())
-        dialog->btnCancel_Click();
-
-    if (frm_img_tool* w = window.data())
-        image_adjust::redraw(*w);
-    select_tool(remembered);
+    // The view is redrawn after the dialog even when Apply put a picture in.
+    image_adjust::run_dialog_command([&](frm_img_tool& target) {
+        const std::unique_ptr<AdjustDialog> dialog = make(main_host().dialog_owner());
+        dialog->ImgX().import_picture(target.doc.picture, QStringLiteral("No Undo"));
+        dialog->Setup(&target);
+        run_dialog(*dialog, driver, run_script);
+        // Left open by a driver: as Cancel.
+        if (dialog->isVisible())
+            dialog->btnCancel_Click();
+        return false;
+    });
 }
 
 }  // namespace adjust_dialog

@@ -1,12 +1,9 @@
 #include "editor/ui/image_commands.h"
 
 #include "app/main_window_host.h"
-#include "editor/tool_state.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/frm_imgx_dialog.h"
 #include "editor/ui/image_adjust.h"
-#include "editor/ui/image_windows.h"
-#include "editor/ui/tool_palette.h"
 
 #include <array>
 #include <functional>
@@ -188,22 +185,18 @@ void filter_red_eye()
 
 void image_canvas()
 {
-    frm_img_tool* window = image_adjust::target();
-    if (!window)
-        return;
-    const std::int16_t tool = current_tool;
-    image_adjust::begin(*window);
-    ask_parameters(*window, QStringLiteral("resize canvas"), QStringLiteral("Resize Canvas"), [](frm_imgX_dialog& d) {
-        d.AddControl(QStringLiteral("Width:"), QString::number(d.ImgX->width()), text_row);
-        d.AddControl(QStringLiteral("Height:"), QString::number(d.ImgX->height()), text_row);
-        d.AddControl(QStringLiteral("Offset X:"), QStringLiteral("0"), text_row);
-        d.AddControl(QStringLiteral("Offset Y:"), QStringLiteral("0"), text_row);
-        d.AddControl(QStringLiteral("Background Color:"), 0, parameter_rows::color_button);
-        d.AddControl(QStringLiteral("Opacity:"), QStringLiteral("255"), text_row);
-    });
     // Whatever the dialog did, the view is redrawn at the window's zoom
     // (which counts the window as changed) and the tool comes back.
-    if (frm_img_tool* active = active_image_window())
-        image_adjust::redraw(*active);
-    select_tool(tool);
+    image_adjust::run_dialog_command([](frm_img_tool& window) {
+        ask_parameters(window, QStringLiteral("resize canvas"), QStringLiteral("Resize Canvas"),
+                       [](frm_imgX_dialog& d) {
+                           d.AddControl(QStringLiteral("Width:"), QString::number(d.ImgX->width()), text_row);
+                           d.AddControl(QStringLiteral("Height:"), QString::number(d.ImgX->height()), text_row);
+                           d.AddControl(QStringLiteral("Offset X:"), QStringLiteral("0"), text_row);
+                           d.AddControl(QStringLiteral("Offset Y:"), QStringLiteral("0"), text_row);
+                           d.AddControl(QStringLiteral("Background Color:"), 0, parameter_rows::color_button);
+                           d.AddControl(QStringLiteral("Opacity:"), QStringLiteral("255"), text_row);
+                       });
+        return false;
+    });
 }

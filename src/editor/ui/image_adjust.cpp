@@ -13,6 +13,8 @@
 #include "editor/ui/window_paint_context.h"
 #include "platform/prompter.h"
 
+#include <QPointer>
+
 namespace image_adjust {
 
 namespace {
@@ -45,6 +47,20 @@ void begin(frm_img_tool& window)
 void redraw(frm_img_tool& window)
 {
     window.set_zoom(convert::rounded(window.doc.zoom_x.value_or(0)), convert::rounded(window.doc.zoom_y.value_or(0)));
+}
+
+void run_dialog_command(const std::function<bool(frm_img_tool& window)>& ask)
+{
+    frm_img_tool* target = image_adjust::target();
+    if (!target)
+        return;
+    const std::int16_t remembered = current_tool;
+    begin(*target);
+    const QPointer<frm_img_tool> window(target);
+    const bool redrawn = ask(*target);
+    if (window && !redrawn)
+        redraw(*window);
+    select_tool(remembered);
 }
 
 void put_back(frm_img_tool& window, const QImage& result)

@@ -32,6 +32,13 @@ void put_back(frm_img_tool& window, const QImage& result);
 // The view redrawn at the window's zoom around its last zoom point.
 void redraw(frm_img_tool& window);
 
+// The frame of a command that asks in a dialog: no target, nothing
+// happens; else begin(), then ask(window) runs the dialog and says whether
+// a result was put back (which redrew the view). Otherwise the view is
+// redrawn at the window's zoom all the same (the window counts as
+// changed), and the tool that was current is made current again.
+void run_dialog_command(const std::function<bool(frm_img_tool& window)>& ask);
+
 // A refused operation told: a log line (level 2) with the reason, and a
 // message naming the size and the cap.
 void report_refusal(const imaging::Component& component);
