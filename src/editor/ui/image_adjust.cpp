@@ -77,7 +77,7 @@ void put_back(frm_img_tool& window, const QImage& result)
 
 void report_refusal(const imaging::Component& component)
 {
-    const QString reason = component.refusal();
+    const QString& reason = component.refusal();
     add_log(QStringLiteral("Image: refused: ") + reason, 2);
     const QSize size = component.refused_size();
     QString text = QStringLiteral("The picture cannot be changed: ");
