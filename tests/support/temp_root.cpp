@@ -23,6 +23,12 @@ TempRoot::TempRoot()
     // Never a real printer: one virtual PDF printer writing below the root.
     m_env.set("JACKETEER_PRINTERS", QStringLiteral("Test PDF"));
     m_env.set("JACKETEER_PDF_DIR", root() + "/pdf");
+    // The desktop's data and configuration folders (MIME packages, desktop
+    // entries, mimeapps.list) below the root too, never a real home's.
+    QDir().mkpath(root() + "/xdg-data");
+    QDir().mkpath(root() + "/xdg-config");
+    m_env.set("XDG_DATA_HOME", root() + "/xdg-data");
+    m_env.set("XDG_CONFIG_HOME", root() + "/xdg-config");
     m_env.unset("JACKETEER_TEST_SCRIPT");
     m_env.unset("JACKETEER_TEST_LOG");
     test_mode::reset();

@@ -8,6 +8,8 @@
 // (dead_host()), so that no test reaches a server it did not start; a test
 // that wants one writes its own host keys. The printer list holds
 // one virtual PDF printer, "Test PDF", writing into <root>/pdf.
+// XDG_DATA_HOME and XDG_CONFIG_HOME point at <root>/xdg-data and
+// <root>/xdg-config, so desktop files a test writes stay below the root.
 
 #include "support/env_guard.h"
 
@@ -27,6 +29,8 @@ public:
     QString shared_dir() const;
     QString registry() const;
     QString covers_dir() const;
+    QString xdg_data_home() const { return root() + "/xdg-data"; }
+    QString xdg_config_home() const { return root() + "/xdg-config"; }
 
     // Writes bytes to a file below the root (path relative to the root),
     // making its folders. Returns the full path.
