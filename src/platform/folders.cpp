@@ -81,6 +81,16 @@ QString program_path(const QString& name)
     return {};
 }
 
+QString xdg_data_home()
+{
+    return xdg_dir("XDG_DATA_HOME", ".local/share");
+}
+
+QString xdg_config_home()
+{
+    return xdg_dir("XDG_CONFIG_HOME", ".config");
+}
+
 QString default_install_path()
 {
     return xdg_dir("XDG_DATA_HOME", ".local/share") + "/Tessaly/Jacketeer";

@@ -7,6 +7,8 @@
 //   Common Files     JACKETEER_COMMON_FILES  $XDG_DATA_HOME/Tessaly/Common Files
 //   registry store   JACKETEER_REGISTRY      $XDG_CONFIG_HOME/Tessaly/registry.db
 //   covers folder    JACKETEER_COVERS_DIR    <program folder>/Covers/
+//   desktop data     XDG_DATA_HOME           $HOME/.local/share
+//   desktop config   XDG_CONFIG_HOME         $HOME/.config
 //
 // Paths use "/" and carry no trailing separator unless stated.
 
@@ -38,6 +40,12 @@ QString covers_path();
 // program folder, freshen and updater in the shared folder. Unknown names
 // give the empty text.
 QString program_path(const QString& name);
+
+// The desktop's per-user data folder (MIME packages, desktop entries) and
+// configuration folder (mimeapps.list); a relative setting is ignored, as
+// the XDG base directory rules say.
+QString xdg_data_home();
+QString xdg_config_home();
 
 // Folder where the install step puts the programs: $XDG_DATA_HOME/Tessaly/Jacketeer.
 QString default_install_path();
