@@ -46,10 +46,12 @@ foreach(size ${JK_ICON_SIZES})
   install(FILES ${png} DESTINATION "icons/hicolor/${size}x${size}/apps")
 endforeach()
 
-# The launcher names the program by its installed path, known only now.
+# The launcher names the program by its installed path, known only now,
+# quoted for its Exec line (cmake/desktop_exec.cmake).
 install(CODE "
-  set(JK_PROGRAM_DIR \"\${CMAKE_INSTALL_PREFIX}/${JK_PROGRAM_FOLDER}\")
-  configure_file(\"${CMAKE_SOURCE_DIR}/data/jacketeer.desktop.in\"
-                 \"${CMAKE_BINARY_DIR}/jacketeer.desktop\" @ONLY)
+  include(\"${CMAKE_SOURCE_DIR}/cmake/desktop_exec.cmake\")
+  jk_write_launcher(\"${CMAKE_SOURCE_DIR}/data/jacketeer.desktop.in\"
+                    \"${CMAKE_BINARY_DIR}/jacketeer.desktop\"
+                    \"\${CMAKE_INSTALL_PREFIX}/${JK_PROGRAM_FOLDER}\")
 ")
 install(FILES ${CMAKE_BINARY_DIR}/jacketeer.desktop DESTINATION "applications")
