@@ -1,0 +1,355 @@
+#include "platform/desktop_mirror.h"
+
+#include "platform/desktop_exec.h"
+#include "platform/folders.h"
+#include "platform/mime_table.h"
+#include "platform/registry_store.h"
+#include "platform/test_mode.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <utility>
+
+namespace desktop_mirror {
+namespace {
+
+std::function<void(const QString&)>& log_sink()
+{
+    static std::function<void(const QString&)> sink;
+    return sink;
+}
+
+void log_failure(const QString& text)
+{
+    test_mode::log(QStringLiteral("desktop"), text);
+    if (log_sink())
+        log_sink()(text);
+    else
+        qWarning("desktop files: %s", qUtf8Printable(text));
+}
+
+// What the rows give one MIME type, its extensions' verbs together.
+struct TypeVerbs {
+    QString mime_type;
+    QString extension;  // the first of its extensions found registered
+    bool open = false;
+    bool view = false;   // ZebNOpen
+    bool print = false;  // Jacketeer
+};
+
+bool holds_verb(registry::Store& store, const QString& class_name, const char* verb)
+{
+    return store.key_exists(registry::classes_root,
+                            class_name + QStringLiteral("\\shell\\") + QLatin1String(verb) +
+                                QStringLiteral("\\command"));
+}
+
+// The types whose extensions are registered to our class, in table order.
+QList<TypeVerbs> registered_types(const QList<mime_table::Row>& table)
+{
+    registry::Store& store = registry::Store::global();
+    QList<TypeVerbs> out;
+    for (const mime_table::Row& row : table) {
+        const QString class_name = QStringLiteral("Jacketeer") + row.extension;
+        int type = 0;
+        QVariant data;
+        if (store.query_value(registry::classes_root, row.extension, QString(), &type, &data) != registry::ok ||
+            type != registry::type_text || data.toString() != class_name)
+            continue;
+        auto it = std::find_if(out.begin(), out.end(),
+                               [&](const TypeVerbs& t) { return t.mime_type == row.mime_type; });
+        if (it == out.end()) {
+            out.append(TypeVerbs{row.mime_type, row.extension});
+            it = out.end() - 1;
+        }
+        it->open = it->open || holds_verb(store, class_name, "Open");
+        it->view = it->view || holds_verb(store, class_name, "ZebNOpen");
+        it->print = it->print || holds_verb(store, class_name, "Jacketeer");
+    }
+    return out;
+}
+
+// Writes bytes as the whole file, or removes it for an empty content.
+// True when the file changed.
+bool put_file(const QString& path, const QByteArray& bytes)
+{
+    QFile current(path);
+    const bool exists = current.exists();
+    if (bytes.isEmpty()) {
+        if (!exists)
+            return false;
+        if (!QFile::remove(path))
+            log_failure(QStringLiteral("cannot remove %1").arg(path));
+        return true;
+    }
+    if (exists && current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
+        return false;
+    current.close();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        log_failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+QByteArray mime_package(const QList<TypeVerbs>& own)
+{
+    if (own.isEmpty())
+        return {};
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    for (const TypeVerbs& t : own) {
+        const char* comment = t.extension == QLatin1String(".zcn") ? "Covers Needed List" : "Cover Print List";
+        xml += "  <mime-type type=\"" + t.mime_type.toUtf8() + "\">\n";
+        xml += QByteArray("    <comment>") + comment + "</comment>\n";
+        xml += "    <glob pattern=\"*" + t.extension.toUtf8() + "\"/>\n";
+        xml += "  </mime-type>\n";
+    }
+    xml += "</mime-info>\n";
+    return xml;
+}
+
+QByteArray type_list(const QStringList& types)
+{
+    return types.join(QLatin1Char(';')).toUtf8() + ";";
+}
+
+QByteArray files_entry(const QString& program, const QStringList& types, bool view, bool print)
+{
+    if (types.isEmpty())
+        return {};
+    const QByteArray open_exec = desktop_exec::exec_value(program, {}, QStringLiteral("%f")).toUtf8();
+    const QByteArray print_exec =
+        desktop_exec::exec_value(program, {QStringLiteral("/p")}, QStringLiteral("%f")).toUtf8();
+    QByteArray actions;
+    QByteArray action_groups;
+    if (view) {
+        actions += "view;";
+        action_groups += "\n[Desktop Action view]\nName=View with Jacketeer\nExec=" + open_exec + "\n";
+    }
+    if (print) {
+        actions += "print;";
+        action_groups += "\n[Desktop Action print]\nName=Print with Jacketeer\nExec=" + print_exec + "\n";
+    }
+    QByteArray entry = "[Desktop Entry]\n"
+                       "Type=Application\n"
+                       "Name=Jacketeer\n"
+                       "Icon=jacketeer\n"
+                       "Exec=" + open_exec + "\n"
+                       "NoDisplay=true\n"
+                       "Terminal=false\n"
+                       "MimeType=" + type_list(types) + "\n";
+    if (!actions.isEmpty())
+        entry += "Actions=" + actions + "\n";
+    return entry + action_groups;
+}
+
+QByteArray print_entry(const QString& program, const QStringList& types)
+{
+    if (types.isEmpty())
+        return {};
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Print with Jacketeer\n"
+           "Icon=jacketeer\n"
+           "Exec=" + desktop_exec::exec_value(program, {QStringLiteral("/p")}, QStringLiteral("%f")).toUtf8() + "\n"
+           "NoDisplay=true\n"
+           "Terminal=false\n"
+           "MimeType=" + type_list(types) + "\n";
+}
+
+bool is_our_id(const QByteArray& id)
+{
+    return id == files_entry_id || id == print_entry_id;
+}
+
+// mimeapps.list with our default lines: in [Default Applications] a line of
+// a type in `ours` gets our files entry first; every other line that names
+// one of our ids loses it (and goes when nothing is left). Lines we have no
+// business with come back as they were, line endings included.
+QByteArray mimeapps(const QByteArray& current, QStringList ours)
+{
+    const QByteArray section = "[Default Applications]";
+    QList<QByteArray> lines = current.split('\n');
+    const bool final_newline = current.endsWith('\n');
+    if (final_newline)
+        lines.removeLast();
+    QList<QByteArray> out;
+    bool in_defaults = false;
+    auto add_remaining = [&] {
+        for (const QString& type : std::as_const(ours))
+            out.append(type.toUtf8() + "=" + files_entry_id + ";");
+        ours.clear();
+    };
+    for (const QByteArray& line : std::as_const(lines)) {
+        const QByteArray bare = line.trimmed();
+        if (bare.startsWith('[')) {
+            if (in_defaults)
+                add_remaining();
+            in_defaults = bare == section;
+            out.append(line);
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!in_defaults || equals < 0 || bare.startsWith('#')) {
+            out.append(line);
+            continue;
+        }
+        const QByteArray key = line.left(equals).trimmed();
+        QByteArray value = line.mid(equals + 1);
+        const bool cr = value.endsWith('\r');
+        if (cr)
+            value.chop(1);
+        QList<QByteArray> ids;
+        bool named_ours = false;
+        for (const QByteArray& id : value.split(';')) {
+            const QByteArray t = id.trimmed();
+            if (t.isEmpty())
+                continue;
+            if (is_our_id(t))
+                named_ours = true;
+            else
+                ids.append(t);
+        }
+        const bool want = ours.removeAll(QString::fromUtf8(key)) > 0;
+        if (!want && !named_ours) {
+            out.append(line);
+            continue;
+        }
+        if (want)
+            ids.prepend(files_entry_id);
+        if (ids.isEmpty())
+            continue;
+        out.append(key + "=" + ids.join(';') + ";" + (cr ? "\r" : ""));
+    }
+    if (in_defaults)
+        add_remaining();
+    if (!ours.isEmpty()) {
+        if (!out.isEmpty() && !out.last().trimmed().isEmpty())
+            out.append(QByteArray());
+        out.append(section);
+        add_remaining();
+    }
+    if (out.isEmpty())
+        return {};
+    QByteArray joined = out.join('\n');
+    if (final_newline || current.isEmpty())
+        joined += '\n';
+    return joined;
+}
+
+// Runs a database tool on a folder, when it is on PATH.
+void run_tool(const QString& name, const QString& folder)
+{
+    const QString program = QStandardPaths::findExecutable(name);
+    if (program.isEmpty())
+        return;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({folder});
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start();
+    if (!process.waitForStarted(10000)) {
+        log_failure(QStringLiteral("%1 did not start: %2").arg(name, process.errorString()));
+        return;
+    }
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(2000);
+        log_failure(QStringLiteral("%1 did not finish").arg(name));
+        return;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        log_failure(QStringLiteral("%1 failed (%2): %3")
+                        .arg(name)
+                        .arg(process.exitCode())
+                        .arg(QString::fromLocal8Bit(process.readAll()).trimmed()));
+}
+
+}  // namespace
+
+QString mime_package_path()
+{
+    return folders::xdg_data_home() + QStringLiteral("/mime/packages/jacketeer.xml");
+}
+
+QString files_entry_path()
+{
+    return folders::xdg_data_home() + QStringLiteral("/applications/") + QLatin1String(files_entry_id);
+}
+
+QString print_entry_path()
+{
+    return folders::xdg_data_home() + QStringLiteral("/applications/") + QLatin1String(print_entry_id);
+}
+
+QString mimeapps_path()
+{
+    return folders::xdg_config_home() + QStringLiteral("/mimeapps.list");
+}
+
+void set_log_sink(std::function<void(const QString&)> sink)
+{
+    log_sink() = std::move(sink);
+}
+
+void rewrite()
+{
+    const QList<TypeVerbs> own = registered_types(mime_table::own_types());
+    QList<TypeVerbs> all = own;
+    all += registered_types(mime_table::image_types());
+
+    QStringList open_types;
+    QStringList files_types;
+    QStringList print_types;
+    bool view = false;
+    bool print = false;
+    for (const TypeVerbs& t : std::as_const(all)) {
+        if (t.open)
+            open_types << t.mime_type;
+        if (t.open || t.view)
+            files_types << t.mime_type;
+        if (t.print)
+            print_types << t.mime_type;
+        view = view || t.view;
+        print = print || t.print;
+    }
+
+    const QString program = folders::program_path(QStringLiteral("jacketeer"));
+    const bool mime_changed = put_file(mime_package_path(), mime_package(own));
+    bool entries_changed = put_file(files_entry_path(), files_entry(program, files_types, view, print));
+    entries_changed = put_file(print_entry_path(), print_entry(program, print_types)) || entries_changed;
+
+    QFile list(mimeapps_path());
+    QByteArray current;
+    if (list.exists()) {
+        if (!list.open(QIODevice::ReadOnly)) {
+            log_failure(QStringLiteral("cannot read %1").arg(mimeapps_path()));
+        } else {
+            current = list.readAll();
+            list.close();
+            const QByteArray wanted = mimeapps(current, open_types);
+            // An existing list is never removed, only rewritten.
+            if (wanted != current && !wanted.isEmpty())
+                put_file(mimeapps_path(), wanted);
+        }
+    } else if (!open_types.isEmpty()) {
+        put_file(mimeapps_path(), mimeapps({}, open_types));
+    }
+
+    const QString mime_dir = folders::xdg_data_home() + QStringLiteral("/mime");
+    if (mime_changed || (!own.isEmpty() && !QFile::exists(mime_dir + QStringLiteral("/globs2"))))
+        run_tool(QStringLiteral("update-mime-database"), mime_dir);
+    if (entries_changed)
+        run_tool(QStringLiteral("update-desktop-database"), folders::xdg_data_home() + QStringLiteral("/applications"));
+}
+
+}  // namespace desktop_mirror
