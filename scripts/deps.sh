@@ -24,6 +24,10 @@ packages=(
   libsane-dev sane-utils imagemagick
   # Magick++: the editor benchmark's peer for the imaging operations.
   libmagick++-dev
+  # The desktop's file-type tools: desktop-file-validate and
+  # update-desktop-database, the shared MIME database with
+  # update-mime-database, and gio, which tests read the result with.
+  desktop-file-utils shared-mime-info libglib2.0-bin
 )
 
 missing=()
