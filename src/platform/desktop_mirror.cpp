@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace desktop_mirror {
@@ -43,15 +44,33 @@ struct TypeVerbs {
     bool print = false;  // Jacketeer
 };
 
-bool holds_verb(registry::Store& store, const QString& class_name, const char* verb)
+// The verbs of one class: which of shell\<verb>\command exist below it.
+// A store that cannot answer is no proof that anything is missing: false
+// then, and the caller leaves the files as they are.
+bool read_verbs(registry::Store& store, const QString& class_name, TypeVerbs* t)
 {
-    return store.key_exists(registry::classes_root,
-                            class_name + QStringLiteral("\\shell\\") + QLatin1String(verb) +
-                                QStringLiteral("\\command"));
+    QList<registry::TreeKey> keys;
+    const int status = store.tree({{registry::classes_root, class_name}}, &keys);
+    if (status == registry::not_found)
+        return true;
+    if (status != registry::ok)
+        return false;
+    for (const registry::TreeKey& key : std::as_const(keys)) {
+        const QStringList levels = key.path.split(QLatin1Char('\\'));
+        if (levels.size() != 4 || levels[1].compare(QLatin1String("shell"), Qt::CaseInsensitive) != 0 ||
+            levels[3].compare(QLatin1String("command"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString& verb = levels[2];
+        t->open = t->open || verb.compare(QLatin1String("Open"), Qt::CaseInsensitive) == 0;
+        t->view = t->view || verb.compare(QLatin1String("ZebNOpen"), Qt::CaseInsensitive) == 0;
+        t->print = t->print || verb.compare(QLatin1String("Jacketeer"), Qt::CaseInsensitive) == 0;
+    }
+    return true;
 }
 
-// The types whose extensions are registered to our class, in table order.
-QList<TypeVerbs> registered_types(const QList<mime_table::Row>& table)
+// The types whose extensions are registered to our class, in table order;
+// std::nullopt when the store could not tell.
+std::optional<QList<TypeVerbs>> registered_types(const QList<mime_table::Row>& table)
 {
     registry::Store& store = registry::Store::global();
     QList<TypeVerbs> out;
@@ -59,8 +78,12 @@ QList<TypeVerbs> registered_types(const QList<mime_table::Row>& table)
         const QString class_name = QStringLiteral("Jacketeer") + row.extension;
         int type = 0;
         QVariant data;
-        if (store.query_value(registry::classes_root, row.extension, QString(), &type, &data) != registry::ok ||
-            type != registry::type_text || data.toString() != class_name)
+        const int status = store.query_value(registry::classes_root, row.extension, QString(), &type, &data);
+        if (status == registry::not_found)
+            continue;
+        if (status != registry::ok)
+            return std::nullopt;
+        if (type != registry::type_text || data.toString() != class_name)
             continue;
         auto it = std::find_if(out.begin(), out.end(),
                                [&](const TypeVerbs& t) { return t.mime_type == row.mime_type; });
@@ -68,9 +91,8 @@ QList<TypeVerbs> registered_types(const QList<mime_table::Row>& table)
             out.append(TypeVerbs{row.mime_type, row.extension});
             it = out.end() - 1;
         }
-        it->open = it->open || holds_verb(store, class_name, "Open");
-        it->view = it->view || holds_verb(store, class_name, "ZebNOpen");
-        it->print = it->print || holds_verb(store, class_name, "Jacketeer");
+        if (!read_verbs(store, class_name, &*it))
+            return std::nullopt;
     }
     return out;
 }
@@ -303,9 +325,13 @@ void set_log_sink(std::function<void(const QString&)> sink)
 
 void rewrite()
 {
-    const QList<TypeVerbs> own = registered_types(mime_table::own_types());
-    QList<TypeVerbs> all = own;
-    all += registered_types(mime_table::image_types());
+    const std::optional<QList<TypeVerbs>> own = registered_types(mime_table::own_types());
+    const std::optional<QList<TypeVerbs>> images = registered_types(mime_table::image_types());
+    if (!own || !images) {
+        log_failure(QStringLiteral("the registry store could not be read; desktop files left as they are"));
+        return;
+    }
+    QList<TypeVerbs> all = *own + *images;
 
     QStringList open_types;
     QStringList files_types;
@@ -324,7 +350,7 @@ void rewrite()
     }
 
     const QString program = folders::program_path(QStringLiteral("jacketeer"));
-    const bool mime_changed = put_file(mime_package_path(), mime_package(own));
+    const bool mime_changed = put_file(mime_package_path(), mime_package(*own));
     bool entries_changed = put_file(files_entry_path(), files_entry(program, files_types, view, print));
     entries_changed = put_file(print_entry_path(), print_entry(program, print_types)) || entries_changed;
 
@@ -346,7 +372,7 @@ void rewrite()
     }
 
     const QString mime_dir = folders::xdg_data_home() + QStringLiteral("/mime");
-    if (mime_changed || (!own.isEmpty() && !QFile::exists(mime_dir + QStringLiteral("/globs2"))))
+    if (mime_changed || (!own->isEmpty() && !QFile::exists(mime_dir + QStringLiteral("/globs2"))))
         run_tool(QStringLiteral("update-mime-database"), mime_dir);
     if (entries_changed)
         run_tool(QStringLiteral("update-desktop-database"), folders::xdg_data_home() + QStringLiteral("/applications"));

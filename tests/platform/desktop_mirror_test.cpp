@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <optional>
@@ -239,6 +240,29 @@ TEST_F(DesktopMirror, AnUnchangedRegistrationWritesNothing)
     desktop_mirror::set_log_sink([&](const QString& text) { logged << text; });
     desktop_mirror::rewrite();
     EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesktopMirror, AStoreThatCannotBeReadLeavesTheFilesAsTheyAre)
+{
+    registered(QStringLiteral(".zcn"), {QStringLiteral("Open")});
+    desktop_mirror::rewrite();
+    const QByteArray entry = read_bytes(desktop_mirror::files_entry_path());
+    ASSERT_FALSE(entry.isEmpty());
+
+    EnvGuard env;
+    const QString folder = root.root() + QStringLiteral("/a folder where the store should be");
+    QDir().mkpath(folder);
+    env.set("JACKETEER_REGISTRY", folder);
+    QStringList logged;
+    desktop_mirror::set_log_sink([&](const QString& text) { logged << text; });
+    desktop_mirror::rewrite();
+    EXPECT_EQ(read_bytes(desktop_mirror::files_entry_path()), entry);
+    EXPECT_TRUE(QFile::exists(desktop_mirror::mime_package_path()));
+    EXPECT_EQ(logged.size(), 1) << logged.join('\n').toStdString();
 }
 
 }  // namespace
