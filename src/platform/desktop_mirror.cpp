@@ -193,14 +193,42 @@ bool is_our_id(const QByteArray& id)
     return id == files_entry_id || id == print_entry_id;
 }
 
-// mimeapps.list with our default lines: in [Default Applications] a line of
-// a type in `ours` gets our files entry first; every other line that names
-// one of our ids loses it (and goes when nothing is left). Lines we have no
-// business with come back as they were, line endings included.
-QByteArray mimeapps(const QByteArray& current, QStringList ours)
+// Runs a database tool on a folder, when it is on PATH.
+void run_tool(const QString& name, const QString& folder)
+{
+    const QString program = QStandardPaths::findExecutable(name);
+    if (program.isEmpty())
+        return;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({folder});
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start();
+    if (!process.waitForStarted(10000)) {
+        log_failure(QStringLiteral("%1 did not start: %2").arg(name, process.errorString()));
+        return;
+    }
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(2000);
+        log_failure(QStringLiteral("%1 did not finish").arg(name));
+        return;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        log_failure(QStringLiteral("%1 failed (%2): %3")
+                        .arg(name)
+                        .arg(process.exitCode())
+                        .arg(QString::fromLocal8Bit(process.readAll()).trimmed()));
+}
+
+}  // namespace
+
+QByteArray mimeapps_with_defaults(const QByteArray& current, QStringList ours)
 {
     const QByteArray section = "[Default Applications]";
-    QList<QByteArray> lines = current.split('\n');
+    QList<QByteArray> lines;
+    if (!current.isEmpty())
+        lines = current.split('\n');
     const bool final_newline = current.endsWith('\n');
     if (final_newline)
         lines.removeLast();
@@ -268,36 +296,6 @@ QByteArray mimeapps(const QByteArray& current, QStringList ours)
     return joined;
 }
 
-// Runs a database tool on a folder, when it is on PATH.
-void run_tool(const QString& name, const QString& folder)
-{
-    const QString program = QStandardPaths::findExecutable(name);
-    if (program.isEmpty())
-        return;
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments({folder});
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start();
-    if (!process.waitForStarted(10000)) {
-        log_failure(QStringLiteral("%1 did not start: %2").arg(name, process.errorString()));
-        return;
-    }
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(2000);
-        log_failure(QStringLiteral("%1 did not finish").arg(name));
-        return;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        log_failure(QStringLiteral("%1 failed (%2): %3")
-                        .arg(name)
-                        .arg(process.exitCode())
-                        .arg(QString::fromLocal8Bit(process.readAll()).trimmed()));
-}
-
-}  // namespace
-
 QString mime_package_path()
 {
     return folders::xdg_data_home() + QStringLiteral("/mime/packages/jacketeer.xml");
@@ -362,13 +360,13 @@ void rewrite()
         } else {
             current = list.readAll();
             list.close();
-            const QByteArray wanted = mimeapps(current, open_types);
+            const QByteArray wanted = mimeapps_with_defaults(current, open_types);
             // An existing list is never removed, only rewritten.
             if (wanted != current && !wanted.isEmpty())
                 put_file(mimeapps_path(), wanted);
         }
     } else if (!open_types.isEmpty()) {
-        put_file(mimeapps_path(), mimeapps({}, open_types));
+        put_file(mimeapps_path(), mimeapps_with_defaults({}, open_types));
     }
 
     const QString mime_dir = folders::xdg_data_home() + QStringLiteral("/mime");

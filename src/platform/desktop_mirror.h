@@ -26,7 +26,9 @@
 // folders that changed, when they are on PATH, without a shell; a failure
 // is logged and nothing else happens.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -38,6 +40,14 @@ inline constexpr const char* print_entry_id = "jacketeer-print.desktop";
 // Rewrites every file above from the rows of the registry store. Call it
 // after every change to the registration.
 void rewrite();
+
+// The bytes of mimeapps.list with our default lines: in [Default
+// Applications] the line of each of `types` gets our files entry first (a
+// new line, or a new section at the end, when there is none); every other
+// line naming one of our desktop ids loses it, and goes when nothing is
+// left. Lines we have no business with come back as they were, line endings
+// included.
+QByteArray mimeapps_with_defaults(const QByteArray& current, QStringList types);
 
 QString mime_package_path();
 QString files_entry_path();

@@ -266,3 +266,43 @@ TEST_F(DesktopMirror, AStoreThatCannotBeReadLeavesTheFilesAsTheyAre)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MimeappsList, OnlyOurIdsComeAndGo)
+{
+    const struct {
+        const char* name;
+        const char* before;
+        QStringList types;
+        const char* after;
+    } cases[] = {
+        {"no file yet", "", {QStringLiteral("image/png")}, "[Default Applications]\nimage/png=jacketeer-files.desktop;\n"},
+        {"no defaults section", "[Added Associations]\nimage/png=a.desktop;\n", {QStringLiteral("image/png")},
+         "[Added Associations]\nimage/png=a.desktop;\n\n[Default Applications]\nimage/png=jacketeer-files.desktop;\n"},
+        {"added into its own section, not the next one",
+         "[Default Applications]\ntext/plain=e.desktop;\n[Removed Associations]\nimage/png=x.desktop;\n",
+         {QStringLiteral("image/png")},
+         "[Default Applications]\ntext/plain=e.desktop;\nimage/png=jacketeer-files.desktop;\n[Removed Associations]\n"
+         "image/png=x.desktop;\n"},
+        {"ours goes before a foreign default", "[Default Applications]\nimage/png=other.desktop;\n",
+         {QStringLiteral("image/png")}, "[Default Applications]\nimage/png=jacketeer-files.desktop;other.desktop;\n"},
+        {"already ours", "[Default Applications]\nimage/png=jacketeer-files.desktop;\n", {QStringLiteral("image/png")},
+         "[Default Applications]\nimage/png=jacketeer-files.desktop;\n"},
+        {"a line of only ours goes", "[Default Applications]\nimage/png=jacketeer-files.desktop;\nimage/gif=g.desktop;\n", {},
+         "[Default Applications]\nimage/gif=g.desktop;\n"},
+        {"our print id goes too, the others stay",
+         "[Default Applications]\nimage/png=a.desktop;jacketeer-print.desktop;b.desktop\n", {},
+         "[Default Applications]\nimage/png=a.desktop;b.desktop;\n"},
+        {"other sections are not ours to change", "[Added Associations]\nimage/png=jacketeer-files.desktop;\n", {},
+         "[Added Associations]\nimage/png=jacketeer-files.desktop;\n"},
+        {"no final newline kept", "[Default Applications]\nimage/gif=g.desktop;", {},
+         "[Default Applications]\nimage/gif=g.desktop;"},
+        {"a similar id is foreign", "[Default Applications]\nimage/png=jacketeer-files.desktop.bak;\n", {},
+         "[Default Applications]\nimage/png=jacketeer-files.desktop.bak;\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(desktop_mirror::mimeapps_with_defaults(c.before, c.types), QByteArray(c.after)) << c.name;
+}
+
+}  // namespace
