@@ -1,7 +1,8 @@
 #!/bin/sh
-# The per-user install of this build, twice from one configuration: once for
-# an XDG_DATA_HOME and once for another HOME without one. Each install lands
-# in its own data folder whole, with a launcher that names the program there,
+# The per-user install of this build, three times from one configuration:
+# for an XDG_DATA_HOME, for another HOME without one, and for a data folder
+# named "my $dir". Each install lands in its own data folder whole, with a
+# valid launcher that names the program there,
 # the icon in the hicolor theme, and no empty folders left behind. Then the
 # "programs" target that "make run" builds is checked to build no test.
 # Usage: install_test.sh CMAKE SOURCE_DIR BUILD_DIR GENERATOR MAKE_PROGRAM
@@ -27,10 +28,13 @@ png_size() {
     od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
 }
 
-# check_install DATA_FOLDER: what one install must have put there.
+# check_install DATA_FOLDER [PROGRAM_DIR_IN_EXEC]: what one install must
+# have put there. The second argument is the program folder as the
+# launcher's Exec line must write it, when it needs escaping.
 check_install() {
     data=$1
     program_dir="$data/Tessaly/Jacketeer"
+    exec_dir=${2:-$program_dir}
     shared_dir="$data/Tessaly/Common Files/Jacketeer Shared"
     for f in jacketeer varevu jreg jsample jsettings; do
         [ -x "$program_dir/$f" ] || fail "$program_dir/$f missing or not executable"
@@ -63,8 +67,9 @@ check_install() {
 
     desktop="$data/applications/jacketeer.desktop"
     if [ -f "$desktop" ]; then
-        grep -qx "Exec=\"$program_dir/jacketeer\" %f" "$desktop" || fail "launcher does not start $program_dir/jacketeer: $(grep Exec "$desktop")"
+        grep -qxF "Exec=\"$exec_dir/jacketeer\" %f" "$desktop" || fail "launcher does not start $program_dir/jacketeer: $(grep Exec "$desktop")"
         grep -qx "Icon=jacketeer" "$desktop" || fail "launcher names no icon"
+        valid=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$valid" ] || fail "launcher not valid: $valid"
     else
         fail "$desktop missing"
     fi
@@ -82,6 +87,13 @@ mkdir -p "$tmp/home_b"
 (unset XDG_DATA_HOME; HOME="$tmp/home_b" "$cmake" --install "$build") >"$tmp/install_b.log" 2>&1 \
     || fail "install into HOME failed: $(cat "$tmp/install_b.log")"
 check_install "$tmp/home_b/.local/share"
+
+# A data folder whose name the launcher's Exec line must quote and escape:
+# the "$" gets a backslash inside the quotes, and that backslash is doubled.
+mkdir -p "$tmp/home_c"
+HOME="$tmp/home_c" XDG_DATA_HOME="$tmp/my \$dir" "$cmake" --install "$build" >"$tmp/install_c.log" 2>&1 \
+    || fail "install into a folder with a dollar sign failed: $(cat "$tmp/install_c.log")"
+check_install "$tmp/my \$dir" "$tmp/my \\\\\$dir/Tessaly/Jacketeer"
 
 # A first "make run" builds the "programs" target: the programs and what
 # they link, and no test or benchmark.
