@@ -101,12 +101,14 @@ QStringList launched_with(const QString& stub, int timeout_ms)
     return args;
 }
 
-QString exec_line_of(const QString& entry)
+// Every Exec value of an entry, its actions' too, in file order.
+QStringList exec_lines_of(const QString& entry)
 {
+    QStringList out;
     for (const QString& line : read_lines(entry))
         if (line.startsWith(QStringLiteral("Exec=")))
-            return line.mid(5);
-    return {};
+            out << line.mid(5);
+    return out;
 }
 
 void set_text(const QString& key, const QString& value)
@@ -120,11 +122,13 @@ TEST(DesktopExec, EntriesAndLauncherStartTheProgramOfAnAwkwardFolder)
 {
     TempRoot root;
     EnvGuard env;
-    // One own type with its Open verb, one picture type with the print verb.
+    // One own type with its Open verb, one picture type with the view and
+    // print verbs (so the open entry has both actions).
     set_text(QStringLiteral(".zpl"), QStringLiteral("Jacketeer.zpl"));
     set_text(QStringLiteral("Jacketeer.zpl\\shell\\Open\\command"), QStringLiteral("x"));
     set_text(QStringLiteral(".png"), QStringLiteral("Jacketeer.png"));
     set_text(QStringLiteral("Jacketeer.png\\shell\\Jacketeer\\command"), QStringLiteral("x"));
+    set_text(QStringLiteral("Jacketeer.png\\shell\\ZebNOpen\\command"), QStringLiteral("x"));
     const QString file = root.write(QStringLiteral("files/a b.zpl"), "list\n");
 
     for (const Folder& f : k_folders) {
@@ -149,16 +153,18 @@ TEST(DesktopExec, EntriesAndLauncherStartTheProgramOfAnAwkwardFolder)
                                QStringLiteral("/jacketeer\"");
         const struct {
             QString entry;
-            QString exec;
+            QStringList exec;  // the entry's, then its actions'
             QStringList argv;
         } entries[] = {
-            {desktop_mirror::files_entry_path(), quoted + QStringLiteral(" %f"), {file}},
-            {desktop_mirror::print_entry_path(), quoted + QStringLiteral(" /p %f"), {QStringLiteral("/p"), file}},
-            {launcher, quoted + QStringLiteral(" %f"), {file}},
+            {desktop_mirror::files_entry_path(),
+             {quoted + QStringLiteral(" %f"), quoted + QStringLiteral(" %f"), quoted + QStringLiteral(" /p %f")},
+             {file}},
+            {desktop_mirror::print_entry_path(), {quoted + QStringLiteral(" /p %f")}, {QStringLiteral("/p"), file}},
+            {launcher, {quoted + QStringLiteral(" %f")}, {file}},
         };
         for (const auto& e : entries) {
             SCOPED_TRACE(e.entry.toStdString());
-            EXPECT_EQ(exec_line_of(e.entry), e.exec);
+            EXPECT_EQ(exec_lines_of(e.entry), e.exec);
             const ProgramRun valid = run_program(QStringLiteral("desktop-file-validate"), {e.entry});
             EXPECT_EQ(valid.exit_code, 0) << valid.stdout_bytes.toStdString() << valid.stderr_text.toStdString();
             EXPECT_TRUE(valid.stdout_bytes.isEmpty()) << valid.stdout_bytes.toStdString();
