@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -85,8 +86,8 @@ std::optional<QList<TypeVerbs>> registered_types(const QList<mime_table::Row>& t
             return std::nullopt;
         if (type != registry::type_text || data.toString() != class_name)
             continue;
-        auto it = std::find_if(out.begin(), out.end(),
-                               [&](const TypeVerbs& t) { return t.mime_type == row.mime_type; });
+        auto it =
+            std::find_if(out.begin(), out.end(), [&](const TypeVerbs& t) { return t.mime_type == row.mime_type; });
         if (it == out.end()) {
             out.append(TypeVerbs{row.mime_type, row.extension});
             it = out.end() - 1;
@@ -139,6 +140,15 @@ QByteArray mime_package(const QList<TypeVerbs>& own)
     return xml;
 }
 
+// The lines, each ended by a newline.
+QByteArray lines(std::initializer_list<QByteArray> each)
+{
+    QByteArray out;
+    for (const QByteArray& line : each)
+        out += line + '\n';
+    return out;
+}
+
 QByteArray type_list(const QStringList& types)
 {
     return types.join(QLatin1Char(';')).toUtf8() + ";";
@@ -161,14 +171,8 @@ QByteArray files_entry(const QString& program, const QStringList& types, bool vi
         actions += "print;";
         action_groups += "\n[Desktop Action print]\nName=Print with Jacketeer\nExec=" + print_exec + "\n";
     }
-    QByteArray entry = "[Desktop Entry]\n"
-                       "Type=Application\n"
-                       "Name=Jacketeer\n"
-                       "Icon=jacketeer\n"
-                       "Exec=" + open_exec + "\n"
-                       "NoDisplay=true\n"
-                       "Terminal=false\n"
-                       "MimeType=" + type_list(types) + "\n";
+    QByteArray entry = lines({"[Desktop Entry]", "Type=Application", "Name=Jacketeer", "Icon=jacketeer",
+                              "Exec=" + open_exec, "NoDisplay=true", "Terminal=false", "MimeType=" + type_list(types)});
     if (!actions.isEmpty())
         entry += "Actions=" + actions + "\n";
     return entry + action_groups;
@@ -178,14 +182,9 @@ QByteArray print_entry(const QString& program, const QStringList& types)
 {
     if (types.isEmpty())
         return {};
-    return "[Desktop Entry]\n"
-           "Type=Application\n"
-           "Name=Print with Jacketeer\n"
-           "Icon=jacketeer\n"
-           "Exec=" + desktop_exec::exec_value(program, {QStringLiteral("/p")}, QStringLiteral("%f")).toUtf8() + "\n"
-           "NoDisplay=true\n"
-           "Terminal=false\n"
-           "MimeType=" + type_list(types) + "\n";
+    const QByteArray exec = desktop_exec::exec_value(program, {QStringLiteral("/p")}, QStringLiteral("%f")).toUtf8();
+    return lines({"[Desktop Entry]", "Type=Application", "Name=Print with Jacketeer", "Icon=jacketeer", "Exec=" + exec,
+                  "NoDisplay=true", "Terminal=false", "MimeType=" + type_list(types)});
 }
 
 bool is_our_id(const QByteArray& id)

@@ -24,9 +24,9 @@
 namespace {
 
 struct Folder {
-    const char* name;         // the program folder, below the test's root
-    const char* in_exec;      // how the folder stands in the Exec value
-    bool launch = true;       // started through gio
+    const char* name;     // the program folder, below the test's root
+    const char* in_exec;  // how the folder stands in the Exec value
+    bool launch = true;   // started through gio
 };
 
 // The expected texts are those of the Desktop Entry rules: inside the
@@ -49,7 +49,8 @@ TEST(DesktopExec, QuotesTheProgramAndEscapesTheValue)
 {
     for (const Folder& f : k_folders) {
         const QString program = QStringLiteral("/opt/") + QString::fromUtf8(f.name) + QStringLiteral("/jacketeer");
-        const QString quoted = QStringLiteral("\"/opt/") + QString::fromUtf8(f.in_exec) + QStringLiteral("/jacketeer\"");
+        const QString quoted =
+            QStringLiteral("\"/opt/") + QString::fromUtf8(f.in_exec) + QStringLiteral("/jacketeer\"");
         EXPECT_EQ(desktop_exec::exec_value(program, {}, QStringLiteral("%f")), quoted + QStringLiteral(" %f"))
             << f.name;
         EXPECT_EQ(desktop_exec::exec_value(program, {QStringLiteral("/p")}, QStringLiteral("%f")),
@@ -64,13 +65,8 @@ TEST(DesktopExec, QuotesOnlyTheArgumentsThatNeedIt)
         const char* argument;
         const char* quoted;
     } cases[] = {
-        {"/p", "/p"},
-        {"", "\"\""},
-        {"a b", "\"a b\""},
-        {"a;b", "\"a;b\""},
-        {"50%", "50%%"},
-        {"x$y", "\"x\\$y\""},
-        {"a\\b", "\"a\\\\b\""},
+        {"/p", "/p"},    {"", "\"\""},         {"a b", "\"a b\""},     {"a;b", "\"a;b\""},
+        {"50%", "50%%"}, {"x$y", "\"x\\$y\""}, {"a\\b", "\"a\\\\b\""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(desktop_exec::quote_argument(QString::fromUtf8(c.argument)), QString::fromUtf8(c.quoted))
@@ -142,11 +138,11 @@ TEST(DesktopExec, EntriesAndLauncherStartTheProgramOfAnAwkwardFolder)
         const QString launcher = root.root() + QStringLiteral("/jacketeer.desktop");
         QFile::remove(launcher);
         const ProgramRun made = run_program(
-            QStringLiteral("cmake"),
-            {QStringLiteral("-DJK_PROGRAM_DIR=") + folder,
-             QStringLiteral("-DJK_LAUNCHER_IN=") + QStringLiteral(JK_SOURCE_DIR) + QStringLiteral("/data/jacketeer.desktop.in"),
-             QStringLiteral("-DJK_LAUNCHER_OUT=") + launcher, QStringLiteral("-P"),
-             QStringLiteral(JK_SOURCE_DIR) + QStringLiteral("/cmake/desktop_exec.cmake")});
+            QStringLiteral("cmake"), {QStringLiteral("-DJK_PROGRAM_DIR=") + folder,
+                                      QStringLiteral("-DJK_LAUNCHER_IN=") + QStringLiteral(JK_SOURCE_DIR) +
+                                          QStringLiteral("/data/jacketeer.desktop.in"),
+                                      QStringLiteral("-DJK_LAUNCHER_OUT=") + launcher, QStringLiteral("-P"),
+                                      QStringLiteral(JK_SOURCE_DIR) + QStringLiteral("/cmake/desktop_exec.cmake")});
         ASSERT_EQ(made.exit_code, 0) << made.stderr_text.toStdString();
 
         const QString quoted = QStringLiteral("\"") + root.root() + QStringLiteral("/") + QString::fromUtf8(f.in_exec) +

@@ -90,7 +90,8 @@ TEST_F(DesktopMirror, OwnTypesAreDeclaredAndKnownToTheDesktop)
     EXPECT_TRUE(package.contains(QStringLiteral("type=\"application/x-jacketeer-zcn\"")));
     EXPECT_TRUE(package.contains(QStringLiteral("pattern=\"*.zpl\"")));
     const QStringList globs = read_lines(root.xdg_data_home() + QStringLiteral("/mime/globs2"));
-    EXPECT_TRUE(globs.contains(QStringLiteral("50:application/x-jacketeer-zcn:*.zcn"))) << globs.join('\n').toStdString();
+    EXPECT_TRUE(globs.contains(QStringLiteral("50:application/x-jacketeer-zcn:*.zcn")))
+        << globs.join('\n').toStdString();
 
     const QString file = root.write(QStringLiteral("files/a b.zcn"), "[list]\nTitle\n");
     EXPECT_TRUE(gio({QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::content-type"), file})
@@ -102,17 +103,20 @@ TEST_F(DesktopMirror, OwnTypesAreDeclaredAndKnownToTheDesktop)
     expect_valid(desktop_mirror::files_entry_path());
     EXPECT_FALSE(QFile::exists(desktop_mirror::print_entry_path()));
     EXPECT_TRUE(gio({QStringLiteral("mime"), QStringLiteral("application/x-jacketeer-zpl")})
-                    .contains(QStringLiteral("Default application for “application/x-jacketeer-zpl”: jacketeer-files.desktop")));
+                    .contains(QStringLiteral(
+                        "Default application for “application/x-jacketeer-zpl”: jacketeer-files.desktop")));
 }
 
 TEST_F(DesktopMirror, JpegWithEveryVerbIsTheDefaultAndPrintable)
 {
     for (const char* ext : {".jpg", ".jpeg"})
-        registered(QString::fromLatin1(ext), {QStringLiteral("Open"), QStringLiteral("ZebNOpen"), QStringLiteral("Jacketeer")});
+        registered(QString::fromLatin1(ext),
+                   {QStringLiteral("Open"), QStringLiteral("ZebNOpen"), QStringLiteral("Jacketeer")});
     desktop_mirror::rewrite();
 
     const QString mime = gio({QStringLiteral("mime"), QStringLiteral("image/jpeg")});
-    EXPECT_TRUE(mime.contains(QStringLiteral("Default application for “image/jpeg”: jacketeer-files.desktop"))) << mime.toStdString();
+    EXPECT_TRUE(mime.contains(QStringLiteral("Default application for “image/jpeg”: jacketeer-files.desktop")))
+        << mime.toStdString();
     EXPECT_TRUE(mime.contains(QStringLiteral("\tjacketeer-print.desktop"))) << mime.toStdString();
     EXPECT_EQ(line_of(desktop_mirror::print_entry_path(), QStringLiteral("MimeType")), QStringLiteral("image/jpeg;"));
     EXPECT_EQ(line_of(desktop_mirror::files_entry_path(), QStringLiteral("Actions")), QStringLiteral("view;print;"));
@@ -126,7 +130,7 @@ TEST_F(DesktopMirror, ATypeTakesTheUnionOfItsExtensionsVerbs)
 {
     struct Case {
         const char* name;
-        QStringList jpg;   // verbs of .jpg (empty: registered without verbs)
+        QStringList jpg;                  // verbs of .jpg (empty: registered without verbs)
         std::optional<QStringList> jpeg;  // verbs of .jpeg; none: not registered
         const char* files_types;
         const char* actions;
@@ -134,8 +138,13 @@ TEST_F(DesktopMirror, ATypeTakesTheUnionOfItsExtensionsVerbs)
         const char* default_line;  // mimeapps.list line for image/jpeg, "" for none
     };
     const Case cases[] = {
-        {"open on one, print on the other", {QStringLiteral("Open")}, QStringList{QStringLiteral("Jacketeer")}, "image/jpeg;", "print;",
-         "image/jpeg;", "image/jpeg=jacketeer-files.desktop;"},
+        {"open on one, print on the other",
+         {QStringLiteral("Open")},
+         QStringList{QStringLiteral("Jacketeer")},
+         "image/jpeg;",
+         "print;",
+         "image/jpeg;",
+         "image/jpeg=jacketeer-files.desktop;"},
         {"view only", {QStringLiteral("ZebNOpen")}, QStringList(), "image/jpeg;", "view;", "", ""},
         {"print only", {QStringLiteral("Jacketeer")}, std::nullopt, "", "", "image/jpeg;", ""},
         {"registered without verbs", {}, QStringList(), "", "", "", ""},
@@ -148,18 +157,23 @@ TEST_F(DesktopMirror, ATypeTakesTheUnionOfItsExtensionsVerbs)
         if (c.jpeg)
             registered(QStringLiteral(".jpeg"), *c.jpeg);
         desktop_mirror::rewrite();
-        EXPECT_EQ(line_of(desktop_mirror::files_entry_path(), QStringLiteral("MimeType")), QString::fromLatin1(c.files_types));
-        EXPECT_EQ(line_of(desktop_mirror::files_entry_path(), QStringLiteral("Actions")), QString::fromLatin1(c.actions));
-        EXPECT_EQ(line_of(desktop_mirror::print_entry_path(), QStringLiteral("MimeType")), QString::fromLatin1(c.print_types));
-        EXPECT_EQ(read_lines(desktop_mirror::mimeapps_path()).contains(QStringLiteral("image/jpeg=jacketeer-files.desktop;")),
-                  *c.default_line != 0);
+        EXPECT_EQ(line_of(desktop_mirror::files_entry_path(), QStringLiteral("MimeType")),
+                  QString::fromLatin1(c.files_types));
+        EXPECT_EQ(line_of(desktop_mirror::files_entry_path(), QStringLiteral("Actions")),
+                  QString::fromLatin1(c.actions));
+        EXPECT_EQ(line_of(desktop_mirror::print_entry_path(), QStringLiteral("MimeType")),
+                  QString::fromLatin1(c.print_types));
+        EXPECT_EQ(
+            read_lines(desktop_mirror::mimeapps_path()).contains(QStringLiteral("image/jpeg=jacketeer-files.desktop;")),
+            *c.default_line != 0);
     }
 }
 
 TEST_F(DesktopMirror, AnExtensionOfAnotherProgramGivesNothing)
 {
     // Our class with its verbs, but the extension names another program's.
-    registered(QStringLiteral(".png"), {QStringLiteral("Open"), QStringLiteral("ZebNOpen"), QStringLiteral("Jacketeer")});
+    registered(QStringLiteral(".png"),
+               {QStringLiteral("Open"), QStringLiteral("ZebNOpen"), QStringLiteral("Jacketeer")});
     registry::Store::global().set_value(registry::classes_root, QStringLiteral(".png"), QString(), registry::type_text,
                                         QStringLiteral("Other.png"));
     desktop_mirror::rewrite();
@@ -180,7 +194,8 @@ TEST_F(DesktopMirror, RemovingAllTakesOnlyOursAndKeepsForeignLinesByteForByte)
                                "text/plain = editor.desktop ; \r\n";
     write_bytes(desktop_mirror::mimeapps_path(), foreign);
     for (const char* ext : {".jpg", ".jpeg", ".png", ".zcn", ".zpl"})
-        registered(QString::fromLatin1(ext), {QStringLiteral("Open"), QStringLiteral("ZebNOpen"), QStringLiteral("Jacketeer")});
+        registered(QString::fromLatin1(ext),
+                   {QStringLiteral("Open"), QStringLiteral("ZebNOpen"), QStringLiteral("Jacketeer")});
     desktop_mirror::rewrite();
 
     const QStringList with_ours = read_lines(desktop_mirror::mimeapps_path());
@@ -190,7 +205,8 @@ TEST_F(DesktopMirror, RemovingAllTakesOnlyOursAndKeepsForeignLinesByteForByte)
     EXPECT_EQ(with_ours.first(), QStringLiteral("[Added Associations]\r"));
     EXPECT_TRUE(with_ours.contains(QStringLiteral("text/plain = editor.desktop ; \r")));
     const QString mime = gio({QStringLiteral("mime"), QStringLiteral("image/png")});
-    EXPECT_TRUE(mime.contains(QStringLiteral("Default application for “image/png”: jacketeer-files.desktop"))) << mime.toStdString();
+    EXPECT_TRUE(mime.contains(QStringLiteral("Default application for “image/png”: jacketeer-files.desktop")))
+        << mime.toStdString();
 
     for (const char* ext : {".jpg", ".jpeg", ".png", ".zcn", ".zpl"})
         unregistered(QString::fromLatin1(ext));
@@ -198,7 +214,9 @@ TEST_F(DesktopMirror, RemovingAllTakesOnlyOursAndKeepsForeignLinesByteForByte)
     EXPECT_FALSE(QFile::exists(desktop_mirror::files_entry_path()));
     EXPECT_FALSE(QFile::exists(desktop_mirror::print_entry_path()));
     EXPECT_FALSE(QFile::exists(desktop_mirror::mime_package_path()));
-    EXPECT_FALSE(read_lines(root.xdg_data_home() + QStringLiteral("/mime/globs2")).join('\n').contains(QStringLiteral("jacketeer")));
+    EXPECT_FALSE(read_lines(root.xdg_data_home() + QStringLiteral("/mime/globs2"))
+                     .join('\n')
+                     .contains(QStringLiteral("jacketeer")));
     // Our ids are gone; everything else stands as it stood.
     const QByteArray after = read_bytes(desktop_mirror::mimeapps_path());
     EXPECT_FALSE(after.contains("jacketeer"));
@@ -211,7 +229,8 @@ TEST_F(DesktopMirror, AFailingDatabaseToolIsLoggedAndTheFilesStay)
     EnvGuard env;
     const QString bin = root.root() + QStringLiteral("/bin");
     for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
-        const QString path = root.write(QStringLiteral("bin/") + QString::fromLatin1(tool), "#!/bin/sh\necho broken >&2\nexit 3\n");
+        const QString path =
+            root.write(QStringLiteral("bin/") + QString::fromLatin1(tool), "#!/bin/sh\necho broken >&2\nexit 3\n");
         ::chmod(QFile::encodeName(path).constData(), 0700);
     }
     env.set("PATH", bin + QStringLiteral(":/usr/bin:/bin"));
@@ -277,28 +296,46 @@ TEST(MimeappsList, OnlyOurIdsComeAndGo)
         QStringList types;
         const char* after;
     } cases[] = {
-        {"no file yet", "", {QStringLiteral("image/png")}, "[Default Applications]\nimage/png=jacketeer-files.desktop;\n"},
-        {"no defaults section", "[Added Associations]\nimage/png=a.desktop;\n", {QStringLiteral("image/png")},
+        {"no file yet",
+         "",
+         {QStringLiteral("image/png")},
+         "[Default Applications]\nimage/png=jacketeer-files.desktop;\n"},
+        {"no defaults section",
+         "[Added Associations]\nimage/png=a.desktop;\n",
+         {QStringLiteral("image/png")},
          "[Added Associations]\nimage/png=a.desktop;\n\n[Default Applications]\nimage/png=jacketeer-files.desktop;\n"},
         {"added into its own section, not the next one",
          "[Default Applications]\ntext/plain=e.desktop;\n[Removed Associations]\nimage/png=x.desktop;\n",
          {QStringLiteral("image/png")},
          "[Default Applications]\ntext/plain=e.desktop;\nimage/png=jacketeer-files.desktop;\n[Removed Associations]\n"
          "image/png=x.desktop;\n"},
-        {"ours goes before a foreign default", "[Default Applications]\nimage/png=other.desktop;\n",
-         {QStringLiteral("image/png")}, "[Default Applications]\nimage/png=jacketeer-files.desktop;other.desktop;\n"},
-        {"already ours", "[Default Applications]\nimage/png=jacketeer-files.desktop;\n", {QStringLiteral("image/png")},
+        {"ours goes before a foreign default",
+         "[Default Applications]\nimage/png=other.desktop;\n",
+         {QStringLiteral("image/png")},
+         "[Default Applications]\nimage/png=jacketeer-files.desktop;other.desktop;\n"},
+        {"already ours",
+         "[Default Applications]\nimage/png=jacketeer-files.desktop;\n",
+         {QStringLiteral("image/png")},
          "[Default Applications]\nimage/png=jacketeer-files.desktop;\n"},
-        {"a line of only ours goes", "[Default Applications]\nimage/png=jacketeer-files.desktop;\nimage/gif=g.desktop;\n", {},
+        {"a line of only ours goes",
+         "[Default Applications]\nimage/png=jacketeer-files.desktop;\nimage/gif=g.desktop;\n",
+         {},
          "[Default Applications]\nimage/gif=g.desktop;\n"},
         {"our print id goes too, the others stay",
-         "[Default Applications]\nimage/png=a.desktop;jacketeer-print.desktop;b.desktop\n", {},
+         "[Default Applications]\nimage/png=a.desktop;jacketeer-print.desktop;b.desktop\n",
+         {},
          "[Default Applications]\nimage/png=a.desktop;b.desktop;\n"},
-        {"other sections are not ours to change", "[Added Associations]\nimage/png=jacketeer-files.desktop;\n", {},
+        {"other sections are not ours to change",
+         "[Added Associations]\nimage/png=jacketeer-files.desktop;\n",
+         {},
          "[Added Associations]\nimage/png=jacketeer-files.desktop;\n"},
-        {"no final newline kept", "[Default Applications]\nimage/gif=g.desktop;", {},
+        {"no final newline kept",
+         "[Default Applications]\nimage/gif=g.desktop;",
+         {},
          "[Default Applications]\nimage/gif=g.desktop;"},
-        {"a similar id is foreign", "[Default Applications]\nimage/png=jacketeer-files.desktop.bak;\n", {},
+        {"a similar id is foreign",
+         "[Default Applications]\nimage/png=jacketeer-files.desktop.bak;\n",
+         {},
          "[Default Applications]\nimage/png=jacketeer-files.desktop.bak;\n"},
     };
     for (const auto& c : cases)
