@@ -13,6 +13,7 @@
 #include "platform/gui/gui_seams.h"
 #include "platform/test_mode.h"
 #include "preferences/file_types.h"
+#include "preferences/ui/preferences_ui_services.h"
 
 #include <QStringList>
 
@@ -45,6 +46,7 @@ bool start_program(const QString& command_line)
     install_cover_services();
     install_editor_services();
     install_library_services();
+    install_preferences_services();
     install_gui_seams(main_window);
     main_window->Load(command_line);
     return true;

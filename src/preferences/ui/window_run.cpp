@@ -1,0 +1,165 @@
+#include "preferences/ui/window_run.h"
+
+#include "platform/gui/window_icons.h"
+#include "platform/script_verbs.h"
+#include "platform/test_mode.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+
+std::function<void(QDialog&)>& driver()
+{
+    static std::function<void(QDialog&)> d;
+    return d;
+}
+
+// Actions given while no modal window was open, for the next one shown.
+QList<QStringList>& queued_actions()
+{
+    static QList<QStringList> q;
+    return q;
+}
+
+void centre(QWidget& window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+}
+
+void log_action(const QWidget& window, const QString& action)
+{
+    test_mode::log(QStringLiteral("modal"), window.windowTitle() + QLatin1Char(' ') + action);
+}
+
+template <class W>
+W* named(QWidget& window, const QString& name, int index = -1)
+{
+    for (W* w : window.findChildren<W*>(name))
+        if (index < 0 || w->property("index").toInt() == index)
+            return w;
+    return nullptr;
+}
+
+}  // namespace
+
+void set_window_driver(std::function<void(QDialog&)> d)
+{
+    driver() = std::move(d);
+}
+
+void reset_window_run()
+{
+    driver() = {};
+    queued_actions().clear();
+}
+
+void set_program_icon(QWidget& window)
+{
+    window.setWindowIcon(resource_icon(icon_resource::program));
+}
+
+void run_window(QDialog& window)
+{
+    centre(window);
+    if (driver()) {
+        window.show();
+        driver()(window);
+        return;
+    }
+    if (!queued_actions().isEmpty()) {
+        QTimer::singleShot(0, &window, [w = &window] {
+            const QList<QStringList> actions = std::exchange(queued_actions(), {});
+            for (const QStringList& a : actions)
+                if (w->isVisible())
+                    act_on_window(*w, a);
+        });
+    }
+    window.exec();
+}
+
+bool act_on_window(QWidget& window, const QStringList& words)
+{
+    const QString verb = words.value(0);
+    const QString name = words.value(1);
+    if (verb == QLatin1String("grab") && words.size() >= 2) {
+        const QString path = words.mid(1).join(QLatin1Char(' '));
+        log_action(window, QStringLiteral("grab ") + path);
+        return window.grab().save(path);
+    }
+    if (verb == QLatin1String("tab")) {
+        auto* tabs = window.findChild<QTabWidget*>();
+        if (!tabs)
+            return false;
+        log_action(window, QStringLiteral("tab ") + name);
+        tabs->setCurrentIndex(name.toInt());
+        return true;
+    }
+    if (verb == QLatin1String("check")) {
+        // "check NAME on|off" or "check NAME INDEX on|off" for a box of an array.
+        const bool with_index = words.size() >= 4;
+        auto* box = named<QCheckBox>(window, name, with_index ? words[2].toInt() : -1);
+        if (!box) {
+            log_action(window, QStringLiteral("no check box ") + name);
+            return false;
+        }
+        const bool on = words.value(with_index ? 3 : 2) == QLatin1String("on");
+        log_action(window, words.join(QLatin1Char(' ')));
+        // As a click would: the box's Click handler runs.
+        if (box->isChecked() != on)
+            box->click();
+        return true;
+    }
+    if (verb == QLatin1String("text")) {
+        const QString text = words.mid(2).join(QLatin1Char(' '));
+        if (auto* line = named<QLineEdit>(window, name)) {
+            const bool secret = line->echoMode() != QLineEdit::Normal;
+            log_action(window, QStringLiteral("text ") + name + (secret ? QString() : QLatin1Char(' ') + text));
+            line->setText(text);
+            return true;
+        }
+        log_action(window, QStringLiteral("no text box ") + name);
+        return false;
+    }
+    if (verb == QLatin1String("press")) {
+        const bool with_index = words.size() >= 3;
+        auto* button = named<QAbstractButton>(window, name, with_index ? words[2].toInt() : -1);
+        if (!button || !button->isVisible() || !button->isEnabled()) {
+            log_action(window, QStringLiteral("no button to press ") + words.mid(1).join(QLatin1Char(' ')));
+            return false;
+        }
+        log_action(window, words.join(QLatin1Char(' ')));
+        button->click();
+        return true;
+    }
+    if (verb == QLatin1String("close")) {
+        log_action(window, verb);
+        // As the close box does.
+        window.close();
+        return true;
+    }
+    log_action(window, QStringLiteral("unknown action ") + words.join(QLatin1Char(' ')));
+    return false;
+}
+
+void register_modal_verbs()
+{
+    script_verbs::add_verb(QStringLiteral("on-modal"), [](const QStringList& words, const QString&) {
+        const QStringList action = words.mid(1);
+        if (QWidget* modal = QApplication::activeModalWidget())
+            act_on_window(*modal, action);
+        else
+            queued_actions() << action;
+    });
+}

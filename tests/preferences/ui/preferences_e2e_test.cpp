@@ -1,0 +1,81 @@
+// The real jacketeer on a virtual display: Tools > Options with a look at
+// every tab and the folder chooser, the logging box unticked and saved;
+// Help > About and Help > Contents opened and closed. The windows are kept
+// as pictures in the build folder's artifacts/preferences.
+
+#include "support/pdf_tools.h"
+#include "support/program_e2e.h"
+#include "support/site_files.h"
+#include "support/temp_root.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+namespace {
+
+using PreferencesOnScreen = ProgramEndToEnd;
+
+QString settings_text()
+{
+    QProcess show;
+    show.start(built_program("jsettings"), {"show"});
+    if (!show.waitForFinished(10000) || show.exitCode() != 0)
+        return {};
+    return QString::fromLatin1(show.readAllStandardOutput());
+}
+
+TEST_F(PreferencesOnScreen, OptionsSavesTheUntickedLoggingBoxAboutAndContentsOpenAndClose)
+{
+    // The logging pane shown at the start, as the user had it.
+    QString before = settings_text();
+    ASSERT_TRUE(before.contains("[SETTINGS]\r\n")) << before.toStdString();
+    before.replace("[SETTINGS]\r\n", "[SETTINGS]\r\nShow_Logging=True\r\n");
+    write_settings(before);
+    const QString dir = artifacts_dir("preferences");
+    QStringList pictures;
+    QStringList script = {"do: menu mnu_tool_options"};
+    for (int tab = 0; tab < 8; ++tab) {
+        pictures << dir + QString("/options_tab%1.png").arg(tab);
+        script << QString("do: on-modal tab %1").arg(tab) << "do: on-modal grab " + pictures.last();
+    }
+    pictures << dir + "/folder_chooser.png" << dir + "/about.png" << dir + "/contents.png";
+    for (const QString& p : pictures)
+        QFile::remove(p);
+    script << "do: on-modal tab 5"
+           << "do: on-modal check chk_cover_path on"
+           << "do: on-modal press cmd_broswe"
+           << "do: wait-log 10 folder-chooser: shown"
+           << "do: on-modal grab " + pictures[8]
+           << "do: on-modal press cmd_cancel"
+           << "do: on-modal tab 4"
+           << "do: on-modal text txt_password secret-word"
+           << "do: on-modal tab 0"
+           << "do: on-modal check chk_logging off"
+           << "do: on-modal press cmd_save 1"
+           << "do: menu mnu_help_about"
+           << "do: on-modal grab " + pictures[9]
+           << "do: on-modal press cmd_ok"
+           << "do: menu mnu_help_contents"
+           << "do: on-modal grab " + pictures[10]
+           << "do: on-modal close"
+           << "do: close";
+    const QStringList log = run(script);
+
+    for (const QString& p : pictures)
+        EXPECT_FALSE(QImage(p).isNull()) << p.toStdString() << "\n" << log_text();
+    const QStringList modal = lines(log, "modal: ");
+    EXPECT_TRUE(modal.contains("modal: Set Path press cmd_cancel")) << log_text();
+    EXPECT_TRUE(modal.contains("modal: About Jacketeer press cmd_ok")) << log_text();
+    EXPECT_FALSE(log.join('\n').contains("secret-word"));
+    EXPECT_EQ(lines(log, "do: ").size(), 0) << log_text();
+    EXPECT_EQ(lines(log, "wait-timeout: ").size(), 0) << log_text();
+
+    const QString saved = settings_text();
+    EXPECT_TRUE(saved.contains("Show_Logging=False\r\n")) << saved.toStdString();
+    // Cancel in the chooser kept the folder box; the covers folder box
+    // ticked keeps the program's own folder.
+    EXPECT_TRUE(saved.contains("Use_Default_Path=True\r\n")) << saved.toStdString();
+}
+
+}  // namespace
