@@ -137,8 +137,9 @@ TEST_F(AsyncGetTest, RedirectsAreFollowedOnlyWhenAskedAndOnlyToTheWeb)
         ASSERT_TRUE(get.start(url(QString::fromLatin1(c.path)), m_settings));
         ASSERT_TRUE(finish(get, signalled));
         EXPECT_EQ(get.status(), c.status);
-        if (c.status != 302)
+        if (c.status != 302) {
             EXPECT_EQ(get.body(), c.body);
+        }
         EXPECT_EQ(get.error(), c.error);
         EXPECT_EQ(m_server->requests(), c.requests);
     }
