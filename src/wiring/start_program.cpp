@@ -13,6 +13,7 @@
 #include "platform/gui/gui_seams.h"
 #include "platform/test_mode.h"
 #include "preferences/file_types.h"
+#include "preferences/mod_shell.h"
 
 #include <QStringList>
 
@@ -40,6 +41,7 @@ bool start_program(const QString& command_line)
     if (!test_mode::active())
         install_language_chooser();
     set_shell_integration_step(apply_default_file_types);
+    set_after_settings_step(apply_image_types_after_settings);
 
     main_window = new frm_main;
     install_cover_services();
