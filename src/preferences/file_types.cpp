@@ -8,6 +8,12 @@ namespace {
 
 const QString k_default_value;  // the key's default (unnamed) value
 
+std::function<void()>& registration_listener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
+
 QString program_command()
 {
     // The path is quoted, so a program folder with blanks stays one word.
@@ -72,6 +78,18 @@ QList<OtherFileType>& other_file_types()
 void reset_other_file_types()
 {
     unload_integration_model();
+    registration_listener() = {};
+}
+
+void set_registration_listener(std::function<void()> listener)
+{
+    registration_listener() = std::move(listener);
+}
+
+void notify_registration_done()
+{
+    if (registration_listener())
+        registration_listener()();
 }
 
 QString extension_of(const OtherFileType& row)

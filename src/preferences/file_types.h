@@ -27,6 +27,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // One row of the own-types list.
 struct OtherFileType {
     QString text;         // "ZCN"; the extension is "." and this in lower case
@@ -85,8 +87,15 @@ QStringList context_command_texts();
 // Same as integration_model().other (the own-types list).
 QList<OtherFileType>& other_file_types();
 
-// Kept for the test state: the same as unload_integration_model.
+// The test state: the model unloaded and no registration listener.
 void reset_other_file_types();
+
+// Called after every registration pass (the window's OK, the installation's
+// own types, the image types applied after the settings), once the rows are
+// written: what is derived from the classes root is rebuilt there. One
+// listener; an empty function removes it.
+void set_registration_listener(std::function<void()> listener);
+void notify_registration_done();
 
 // ".zcn" for "ZCN".
 QString extension_of(const OtherFileType& row);

@@ -137,6 +137,7 @@ void confirm_integration()
     register_file_types();
     register_image_types(true);
     unload_integration_model();
+    notify_registration_done();
 }
 
 void apply_default_file_types()
@@ -145,12 +146,14 @@ void apply_default_file_types()
     for (OtherFileType& row : other_file_types())
         row.ticked = true;
     register_file_types();
+    notify_registration_done();
 }
 
 void refill_and_apply_image_types()
 {
     fill_integration_lists();
     register_image_types(true);
+    notify_registration_done();
 }
 
 void apply_image_types_after_settings()

@@ -34,7 +34,8 @@ void set_make_default(bool ticked);
 // a context row's tick, after which EXT_Open and EXT_Print follow the rows;
 void set_context_tick(int row, bool ticked);
 // OK: Shell_Tab from the tab shown, register_file_types,
-// register_image_types(true), then the lists unloaded.
+// register_image_types(true), then the lists unloaded and the registration
+// listener told.
 void confirm_integration();
 
 // The lists filled again, now with the user's EXT_Open, EXT_Print and

@@ -435,4 +435,27 @@ TEST_F(FileTypesTest, StartThatIsNoInstallationLeavesTheListsUnloaded)
     EXPECT_FALSE(integration_model().loaded);
 }
 
+TEST_F(FileTypesTest, ListenerHearsOfEachRegistrationPassAfterItsRowsAreWritten)
+{
+    QStringList heard;  // the .jpg and .zcn registrations each time the listener runs
+    set_registration_listener([&heard] {
+        heard << (is_registered_to_program(".jpg") ? "jpg" : "-") + QString("/") +
+                     (is_registered_to_program(".zcn") ? "zcn" : "-");
+    });
+    apply_default_file_types();
+    EXPECT_EQ(heard, QStringList{"-/zcn"});
+
+    fill_integration_lists();
+    tick_image("JPEG");
+    EXPECT_EQ(heard.size(), 1) << "filling registers nothing";
+    confirm_integration();
+    EXPECT_EQ(heard, (QStringList{"-/zcn", "jpg/zcn"}));
+
+    refill_and_apply_image_types();
+    EXPECT_EQ(heard, (QStringList{"-/zcn", "jpg/zcn", "jpg/zcn"}));
+
+    unload_integration_model();  // the window's Cancel
+    EXPECT_EQ(heard.size(), 3);
+}
+
 }  // namespace
