@@ -131,6 +131,18 @@ void set_context_tick(int row, bool ticked)
     settings.EXT_Print = context_ticked(context_print_row);
 }
 
+void tick_all_image_types(bool ticked)
+{
+    for (ImageFileType& row : integration_model().images)
+        row.ticked = ticked;
+}
+
+void tick_all_other_types(bool ticked)
+{
+    for (OtherFileType& row : integration_model().other)
+        row.ticked = ticked;
+}
+
 void confirm_integration()
 {
     settings.Shell_Tab = static_cast<std::int16_t>(integration_model().tab);

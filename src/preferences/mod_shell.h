@@ -33,6 +33,9 @@ void read_back_other_type(const QString& extension, int row);
 void set_make_default(bool ticked);
 // a context row's tick, after which EXT_Open and EXT_Print follow the rows;
 void set_context_tick(int row, bool ticked);
+// the Select All (true) and Remove All (false) buttons of the two lists;
+void tick_all_image_types(bool ticked);
+void tick_all_other_types(bool ticked);
 // OK: Shell_Tab from the tab shown, register_file_types,
 // register_image_types(true), then the lists unloaded and the registration
 // listener told.

@@ -458,4 +458,69 @@ TEST_F(FileTypesTest, ListenerHearsOfEachRegistrationPassAfterItsRowsAreWritten)
     EXPECT_EQ(heard.size(), 3);
 }
 
+TEST_F(FileTypesTest, SelectAllAndRemoveAllThenOk)
+{
+    fill_integration_lists();
+    tick_all_image_types(true);
+    tick_all_other_types(true);
+    confirm_integration();
+    QStringList registered;
+    for (const ImageFileType& row : image_type_rows())
+        for (const QString& ext : extensions_of(row))
+            if (is_registered_to_program(ext))
+                registered << ext;
+    EXPECT_EQ(registered.size(), 22);
+    EXPECT_TRUE(is_registered_to_program(".zcn") && is_registered_to_program(".zpl"));
+
+    fill_integration_lists();
+    for (const ImageFileType& row : integration_model().images)
+        EXPECT_TRUE(row.ticked) << row.format.toStdString();
+    tick_all_other_types(false);
+    confirm_integration();
+    EXPECT_FALSE(key_exists(".zcn") || key_exists(".zpl") || key_exists("Jacketeer.zcn") || key_exists("Jacketeer.zpl"));
+    EXPECT_EQ(default_value(".tiff"), "Jacketeer.tiff") << "the image types stay";
+}
+
+// What the window keeps after OK and after Cancel, seen at its next opening.
+TEST_F(FileTypesTest, NextOpeningShowsWhatOkAndCancelKept)
+{
+    struct Case {
+        const char* name;
+        bool ok;
+    } cases[] = {{"OK", true}, {"Cancel", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempRoot fresh;  // a store of its own for each case
+        reset_program_state();
+        settings.EXT_Open = settings.EXT_Print = true;
+        settings.Shell_Tab = 1;
+        fill_integration_lists();
+        tick_image("PNG");
+        set_context_tick(context_view_row, false);
+        set_make_default(true);
+        integration_model().tab = 2;
+        const Tree before = classes_root_tree();
+        if (c.ok)
+            confirm_integration();
+        else
+            unload_integration_model();
+        // The context ticks and the default box are settings at once; the
+        // tab and the rows only with OK.
+        EXPECT_FALSE(settings.EXT_Open);
+        EXPECT_TRUE(settings.EXT_Print);
+        EXPECT_TRUE(settings.Default_APP);
+        EXPECT_EQ(settings.Shell_Tab, c.ok ? 2 : 1);
+        if (!c.ok)
+            EXPECT_EQ(classes_root_tree(), before);
+
+        fill_integration_lists();
+        const IntegrationModel& m = integration_model();
+        EXPECT_EQ(m.tab, c.ok ? 2 : 1);
+        EXPECT_FALSE(m.context[0].ticked);
+        EXPECT_TRUE(m.context[1].ticked);
+        EXPECT_TRUE(m.make_default);
+        EXPECT_EQ(m.images[image_row("PNG")].ticked, c.ok);
+    }
+}
+
 }  // namespace
