@@ -1,5 +1,6 @@
 #include "preferences/mod_shell.h"
 
+#include "app/app_state.h"
 #include "app/installation_check.h"
 #include "app/mod_reg.h"
 #include "app/settings.h"
@@ -114,6 +115,17 @@ void read_back_image_type(const QString& extension, int row)
 void read_back_other_type(const QString& extension, int row)
 {
     read_back(integration_model().other, extension, row);
+}
+
+void load_integration_lists()
+{
+    IntegrationModel& model = integration_model();
+    if (model.loaded)
+        return;
+    model = IntegrationModel{};
+    model.loaded = true;
+    if (startup_done)
+        fill_integration_lists();
 }
 
 void set_make_default(bool ticked)

@@ -29,6 +29,10 @@ void read_back_image_type(const QString& extension, int row);
 void read_back_other_type(const QString& extension, int row);
 
 // The window's own steps, without the window:
+// Load: lists held by a load that was not unloaded (the installation's) stay
+// as they are, without a second filling; otherwise the lists start empty and
+// are filled only when startup_done is set;
+void load_integration_lists();
 // the default box, which sets Default_APP at once;
 void set_make_default(bool ticked);
 // a context row's tick, after which EXT_Open and EXT_Print follow the rows;

@@ -1,5 +1,6 @@
 #include "preferences/file_types.h"
 
+#include "app/app_state.h"
 #include "app/mod_reg.h"
 #include "app/settings.h"
 #include "platform/registry_store.h"
@@ -356,16 +357,6 @@ TEST_F(FileTypesTest, UntickingAContextRowOrTheDefaultBoxRemovesOnlyItsVerb)
     }
 }
 
-TEST_F(FileTypesTest, OkOnListsThatWereNeverFilledWritesAndRemovesNothing)
-{
-    register_images({"JPEG"}, true, true, true);
-    apply_default_file_types();
-    unload_integration_model();
-    const Tree before = classes_root_tree();
-    confirm_integration();
-    EXPECT_EQ(classes_root_tree(), before);
-}
-
 TEST_F(FileTypesTest, OkStoresTheTabAndUnloadsTheLists)
 {
     fill_integration_lists();
@@ -521,6 +512,36 @@ TEST_F(FileTypesTest, NextOpeningShowsWhatOkAndCancelKept)
         EXPECT_TRUE(m.make_default);
         EXPECT_EQ(m.images[image_row("PNG")].ticked, c.ok);
     }
+}
+
+TEST_F(FileTypesTest, WindowShowsTheListsHeldSinceTheInstallationWithoutARefill)
+{
+    startup_done = true;
+    apply_default_file_types();
+    refill_and_apply_image_types();
+    const IntegrationModel held = integration_model();
+    set(".gif", QString(), "Jacketeer.gif");  // registered since: a refill would tick GIF
+    load_integration_lists();
+    EXPECT_EQ(integration_model(), held);
+
+    unload_integration_model();  // OK or Cancel
+    load_integration_lists();
+    EXPECT_TRUE(integration_model().images[image_row("GIF")].ticked) << "a new load fills afresh";
+}
+
+TEST_F(FileTypesTest, LoadBeforeTheStartUpIsDoneShowsEmptyListsAndOkWritesNothing)
+{
+    apply_default_file_types();
+    unload_integration_model();
+    set(".gif", QString(), "Jacketeer.gif");
+    startup_done = false;
+    const Tree before = classes_root_tree();
+    load_integration_lists();
+    const IntegrationModel& m = integration_model();
+    EXPECT_TRUE(m.loaded);
+    EXPECT_TRUE(m.images.isEmpty() && m.other.isEmpty() && m.context.isEmpty());
+    confirm_integration();
+    EXPECT_EQ(classes_root_tree(), before);
 }
 
 }  // namespace
