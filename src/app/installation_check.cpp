@@ -28,6 +28,7 @@ InstallationFlags g_flags;
 // The companions started to record themselves at this start.
 QList<qint64> g_registrations;
 std::function<void()> g_shell_integration;
+std::function<void()> g_after_settings;
 
 const QString k_installed = QStringLiteral("installed");
 const QString k_version = QStringLiteral("version");
@@ -182,6 +183,17 @@ bool registrations_running()
 void set_shell_integration_step(std::function<void()> step)
 {
     g_shell_integration = std::move(step);
+}
+
+void set_after_settings_step(std::function<void()> step)
+{
+    g_after_settings = std::move(step);
+}
+
+void run_after_settings_step()
+{
+    if (g_after_settings)
+        g_after_settings();
 }
 
 void check_installation()

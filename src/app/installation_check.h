@@ -57,3 +57,9 @@ void setup_registry();
 // preferences; the main program installs it here. Without one the step is
 // skipped.
 void set_shell_integration_step(std::function<void()> step);
+
+// The step the start runs right after the settings are read (the image-type
+// registrations of a first installation or an upgrade, which need the user's
+// choices); the main program installs it. Without one nothing runs.
+void set_after_settings_step(std::function<void()> step);
+void run_after_settings_step();

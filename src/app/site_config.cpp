@@ -40,6 +40,9 @@ QString upload_ftp_user() { return value(QStringLiteral("upload_ftp_user")); }
 QString upload_ftp_password() { return value(QStringLiteral("upload_ftp_password")); }
 QString update_server() { return value(QStringLiteral("update_server")); }
 QString web_site() { return value(QStringLiteral("web_site")); }
+QString support_email() { return value(QStringLiteral("support_email")); }
+QString postal_address() { return value(QStringLiteral("postal_address")); }
+QString system_info_program() { return value(QStringLiteral("system_info_program")); }
 QString zizaruri_url() { return value(QStringLiteral("zizaruri_url")); }
 QString dvdcoverart_url() { return value(QStringLiteral("dvdcoverart_url")); }
 QString db_user() { return value(QStringLiteral("db_user")); }

@@ -25,6 +25,11 @@ QString upload_ftp_user();
 QString upload_ftp_password();
 QString update_server();
 QString web_site();
+// The contact block of the About window.
+QString support_email();
+QString postal_address();
+// The System Information tool: an absolute path, or empty for none.
+QString system_info_program();
 // The outside cover sites of the search window (http or https).
 QString zizaruri_url();
 QString dvdcoverart_url();

@@ -494,6 +494,7 @@ void frm_main::form_setup()
 
     stage(splash, QStringLiteral("Loading...Settings"));
     guarded("load settings", [] { load_settings(); });
+    guarded("shell integration after settings", [] { run_after_settings_step(); });
     set_main_caption();
 
     stage(splash, QStringLiteral("Loading...Paper Templates"));

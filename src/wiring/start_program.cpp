@@ -1,6 +1,7 @@
 #include "wiring/start_program.h"
 
 #include "app/installation_check.h"
+#include "app/log.h"
 #include "app/mod_fileio.h"
 #include "app/registry_check.h"
 #include "app/single_instance.h"
@@ -9,10 +10,12 @@
 #include "library/ui/library_ui_services.h"
 #include "mainwindow/frm_language.h"
 #include "mainwindow/frm_main.h"
+#include "platform/desktop_mirror.h"
 #include "platform/folders.h"
 #include "platform/gui/gui_seams.h"
 #include "platform/test_mode.h"
 #include "preferences/file_types.h"
+#include "preferences/mod_shell.h"
 #include "preferences/ui/preferences_ui_services.h"
 
 #include <QStringList>
@@ -41,6 +44,10 @@ bool start_program(const QString& command_line)
     if (!test_mode::active())
         install_language_chooser();
     set_shell_integration_step(apply_default_file_types);
+    set_after_settings_step(apply_image_types_after_settings);
+    // The desktop's files follow every registration of the file types.
+    desktop_mirror::set_log_sink([](const QString& text) { add_log(text, 1); });
+    set_registration_listener(desktop_mirror::rewrite);
 
     main_window = new frm_main;
     install_cover_services();

@@ -111,6 +111,7 @@ void reset_program_state()
     clear_menu_texts();
     reset_installation_flags();
     set_shell_integration_step({});
+    set_after_settings_step({});
 
     // covers: what printing and the renderers share, the templates, the
     // Cover Templates menu, the preview paper and the text cover picture.

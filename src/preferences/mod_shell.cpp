@@ -1,0 +1,188 @@
+#include "preferences/mod_shell.h"
+
+#include "app/app_state.h"
+#include "app/installation_check.h"
+#include "app/mod_reg.h"
+#include "app/settings.h"
+#include "preferences/file_types.h"
+
+namespace {
+
+const QString k_default_value;  // the key's default (unnamed) value
+
+bool context_ticked(int row)
+{
+    const QList<ContextCommand>& context = integration_model().context;
+    return row < context.size() && context.at(row).ticked;
+}
+
+// Writes a verb key with its display text (none for Open) and its command.
+void write_verb(const QString& class_name, const char* verb, const char* text, const QString& command)
+{
+    const QString shell = class_name + QStringLiteral("\\shell");
+    const QString verb_key = shell + QLatin1Char('\\') + QLatin1String(verb);
+    const QString command_key = verb_key + QStringLiteral("\\command");
+    reg_create_key(HKEY_CLASSES_ROOT, shell);
+    reg_create_key(HKEY_CLASSES_ROOT, verb_key);
+    if (text)
+        reg_set_value(HKEY_CLASSES_ROOT, verb_key, k_default_value, QString::fromLatin1(text));
+    reg_create_key(HKEY_CLASSES_ROOT, command_key);
+    reg_set_value(HKEY_CLASSES_ROOT, command_key, k_default_value, command);
+}
+
+void delete_verb(const QString& class_name, const char* verb)
+{
+    reg_delete_key_tree(HKEY_CLASSES_ROOT, class_name + QStringLiteral("\\shell\\") + QLatin1String(verb));
+}
+
+template <typename Row>
+void read_back(QList<Row>& rows, const QString& extension, int row)
+{
+    if (row < 1 || row > rows.size())
+        return;
+    if (is_registered_to_program(extension))
+        rows[row - 1].ticked = true;
+}
+
+}  // namespace
+
+void fill_integration_lists()
+{
+    IntegrationModel& model = integration_model();
+    model = IntegrationModel{};
+    model.loaded = true;
+    model.tab = settings.Shell_Tab;
+    model.images = image_type_rows();
+    const QList<OtherFileType> other = other_type_rows();
+    for (qsizetype i = 0; i < other.size(); ++i) {
+        model.other << other.at(i);
+        read_back_other_type(extension_of(other.at(i)), static_cast<int>(i) + 1);
+    }
+    const QStringList context = context_command_texts();
+    model.context = {{context.at(context_view_row), settings.EXT_Open},
+                     {context.at(context_print_row), settings.EXT_Print}};
+    model.make_default = settings.Default_APP;
+    register_image_types(false);
+}
+
+void register_image_types(bool apply)
+{
+    QList<ImageFileType>& images = integration_model().images;
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        // The row is copied: read-back ticks rows of the list while it runs.
+        const ImageFileType row = images.at(i);
+        for (const QString& extension : extensions_of(row)) {
+            if (apply)
+                register_image_extension(extension, row.ticked);
+            else
+                read_back_image_type(extension, static_cast<int>(i) + 1);
+        }
+    }
+}
+
+void register_image_extension(const QString& extension, bool add)
+{
+    if (!add) {
+        remove_file_type(extension);
+        return;
+    }
+    const QString class_name = class_name_of(extension);
+    reg_create_key(HKEY_CLASSES_ROOT, extension);
+    reg_set_value(HKEY_CLASSES_ROOT, extension, k_default_value, class_name);
+    reg_create_key(HKEY_CLASSES_ROOT, class_name);
+
+    if (integration_model().make_default)
+        write_verb(class_name, verb_open, nullptr, open_command());
+    else
+        delete_verb(class_name, verb_open);
+
+    if (context_ticked(context_view_row))
+        write_verb(class_name, verb_view, verb_view_text, open_command());
+    else
+        delete_verb(class_name, verb_view);
+
+    if (context_ticked(context_print_row))
+        write_verb(class_name, verb_print, verb_print_text, print_command());
+    else
+        delete_verb(class_name, verb_print);
+}
+
+void read_back_image_type(const QString& extension, int row)
+{
+    read_back(integration_model().images, extension, row);
+}
+
+void read_back_other_type(const QString& extension, int row)
+{
+    read_back(integration_model().other, extension, row);
+}
+
+void load_integration_lists()
+{
+    IntegrationModel& model = integration_model();
+    if (model.loaded)
+        return;
+    model = IntegrationModel{};
+    model.loaded = true;
+    if (startup_done)
+        fill_integration_lists();
+}
+
+void set_make_default(bool ticked)
+{
+    integration_model().make_default = ticked;
+    settings.Default_APP = ticked;
+}
+
+void set_context_tick(int row, bool ticked)
+{
+    QList<ContextCommand>& context = integration_model().context;
+    if (row >= 0 && row < context.size())
+        context[row].ticked = ticked;
+    settings.EXT_Open = context_ticked(context_view_row);
+    settings.EXT_Print = context_ticked(context_print_row);
+}
+
+void tick_all_image_types(bool ticked)
+{
+    for (ImageFileType& row : integration_model().images)
+        row.ticked = ticked;
+}
+
+void tick_all_other_types(bool ticked)
+{
+    for (OtherFileType& row : integration_model().other)
+        row.ticked = ticked;
+}
+
+void confirm_integration()
+{
+    settings.Shell_Tab = static_cast<std::int16_t>(integration_model().tab);
+    register_file_types();
+    register_image_types(true);
+    unload_integration_model();
+    notify_registration_done();
+}
+
+void apply_default_file_types()
+{
+    fill_integration_lists();
+    for (OtherFileType& row : other_file_types())
+        row.ticked = true;
+    register_file_types();
+    notify_registration_done();
+}
+
+void refill_and_apply_image_types()
+{
+    fill_integration_lists();
+    register_image_types(true);
+    notify_registration_done();
+}
+
+void apply_image_types_after_settings()
+{
+    const InstallationFlags& flags = installation_flags();
+    if (flags.first_install || flags.upgrade_install)
+        refill_and_apply_image_types();
+}

@@ -1,0 +1,130 @@
+// The real jacketeer program at a first installation, an upgrade and an
+// ordinary start: which file types it leaves registered in the classes root.
+
+#include "app/app_version.h"
+#include "app/mod_reg.h"
+#include "app/registry_keys.h"
+#include "platform/registry_store.h"
+#include "support/installation.h"
+#include "support/site_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+namespace {
+
+const QStringList k_image_extensions = {".bmp", ".dib", ".rle", ".emf", ".gif", ".ico", ".jpg", ".jpeg",
+                                        ".pbm", ".pcd", ".pcx", ".pgm", ".png", ".ppm", ".psd", ".psp",
+                                        ".sgi", ".tga", ".tif", ".tiff", ".wbmp", ".wmf"};
+
+QString default_value(const QString& key)
+{
+    return reg_get_text(HKEY_CLASSES_ROOT, key, QString());
+}
+
+bool key_exists(const QString& key)
+{
+    return registry::Store::global().key_exists(registry::classes_root, key);
+}
+
+void set(std::uint32_t root, const QString& key, const QString& name, const QString& value)
+{
+    reg_create_key(root, key);
+    reg_set_value(root, key, name, value);
+}
+
+// An earlier installation of the given version that this user has run.
+void record_installation(const QString& version)
+{
+    set(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, "installed", "1");
+    set(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, "version", version);
+    set(HKEY_CURRENT_USER, reg_keys::jacketeer, "existing_user", "1");
+}
+
+// Settings as the run before left them, with the integration window's three
+// choices.
+void write_shell_settings(bool choices)
+{
+    const QString b = choices ? "True" : "False";
+    write_settings("[REGISTRATION]\r\nLast_Update=" +
+                   QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss") +
+                   "\r\n\r\n[SETTINGS]\r\nList_Frequency=0\r\n\r\n[Languages]\r\nEnglish=True\r\n\r\n"
+                   "[SHELL_EXTENSIONS]\r\nEXT_Open=" + b + "\r\nEXT_Print=" + b + "\r\nDefault_APP=" + b + "\r\n");
+}
+
+// .jpg registered by an earlier run with the three verbs; .jpeg not.
+void register_jpg(const QString& program)
+{
+    const QString open = "\"" + program + "\" \"%1\"";
+    set(HKEY_CLASSES_ROOT, ".jpg", QString(), "Jacketeer.jpg");
+    set(HKEY_CLASSES_ROOT, "Jacketeer.jpg\\shell\\Open\\command", QString(), open);
+    set(HKEY_CLASSES_ROOT, "Jacketeer.jpg\\shell\\ZebNOpen", QString(), "Open With Jacketeer");
+    set(HKEY_CLASSES_ROOT, "Jacketeer.jpg\\shell\\ZebNOpen\\command", QString(), open);
+    set(HKEY_CLASSES_ROOT, "Jacketeer.jpg\\shell\\Jacketeer", QString(), "Jacketeer NOW");
+    set(HKEY_CLASSES_ROOT, "Jacketeer.jpg\\shell\\Jacketeer\\command", QString(), "\"" + program + "\" /p \"%1\"");
+}
+
+void run_until_ready(Installation& inst)
+{
+    auto p = inst.start("jacketeer");
+    ASSERT_TRUE(inst.wait_for_log("ready: ", 20000)) << inst.log_lines().join('\n').toStdString();
+    p->kill();
+    p->waitForFinished(5000);
+}
+
+TEST(ShellRegistrationAtStart, FreshInstallationRegistersTheOwnTypesAndNoImageType)
+{
+    Installation inst;
+    run_until_ready(inst);
+    const QString open = "\"" + inst.program_dir() + "/jacketeer\" \"%1\"";
+    for (const QString ext : {".zcn", ".zpl"}) {
+        EXPECT_EQ(default_value(ext), "Jacketeer" + ext);
+        EXPECT_EQ(default_value("Jacketeer" + ext + "\\shell\\Open\\command"), open);
+    }
+    for (const QString& ext : k_image_extensions) {
+        EXPECT_FALSE(key_exists(ext)) << ext.toStdString();
+        EXPECT_FALSE(key_exists("Jacketeer" + ext)) << ext.toStdString();
+    }
+}
+
+TEST(ShellRegistrationAtStart, UpgradeAppliesTheImageTypesWithTheUsersChoices)
+{
+    struct Case {
+        const char* name;
+        QString recorded_version;
+        bool choices;    // EXT_Open, EXT_Print, Default_APP
+        bool applied;    // the image types read back and written again
+    } cases[] = {
+        {"upgrade, choices on", "1.0.0", true, true},
+        {"upgrade, choices off", "1.0.0", false, true},
+        {"ordinary start", app_version::text(), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation inst;
+        record_installation(c.recorded_version);
+        write_shell_settings(c.choices);
+        const QString program = inst.program_dir() + "/jacketeer";
+        register_jpg(program);
+        set(HKEY_CLASSES_ROOT, ".png", QString(), "OtherApp.png");
+        run_until_ready(inst);
+
+        // The row's other extension follows at an upgrade only; the verbs
+        // follow the user's choices there, and stay as they were otherwise.
+        EXPECT_EQ(default_value(".jpeg"), c.applied ? QString("Jacketeer.jpeg") : QString());
+        const bool verbs = c.applied ? c.choices : true;
+        for (const QString ext : {".jpg", ".jpeg"}) {
+            if (ext == ".jpeg" && !c.applied)
+                continue;
+            const QString shell = "Jacketeer" + ext + "\\shell\\";
+            EXPECT_EQ(key_exists(shell + "Open\\command"), verbs) << ext.toStdString();
+            EXPECT_EQ(key_exists(shell + "ZebNOpen\\command"), verbs) << ext.toStdString();
+            EXPECT_EQ(key_exists(shell + "Jacketeer\\command"), verbs) << ext.toStdString();
+        }
+        EXPECT_EQ(default_value(".png"), "OtherApp.png");
+        EXPECT_FALSE(key_exists("Jacketeer.png"));
+    }
+}
+
+}  // namespace
