@@ -501,8 +501,9 @@ TEST_F(FileTypesTest, NextOpeningShowsWhatOkAndCancelKept)
         EXPECT_TRUE(settings.EXT_Print);
         EXPECT_TRUE(settings.Default_APP);
         EXPECT_EQ(settings.Shell_Tab, c.ok ? 2 : 1);
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(classes_root_tree(), before);
+        }
 
         fill_integration_lists();
         const IntegrationModel& m = integration_model();

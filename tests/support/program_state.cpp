@@ -46,6 +46,7 @@
 #include "mainwindow/frm_main.h"
 #include "platform/busy_cursor.h"
 #include "platform/color_dialogs.h"
+#include "platform/desktop_mirror.h"
 #include "platform/file_dialogs.h"
 #include "platform/gui/picture_writer.h"
 #include "platform/launcher.h"
@@ -112,6 +113,9 @@ void reset_program_state()
     reset_installation_flags();
     set_shell_integration_step({});
     set_after_settings_step({});
+    set_registration_listener({});
+    unload_integration_model();
+    desktop_mirror::set_log_sink({});
 
     // covers: what printing and the renderers share, the templates, the
     // Cover Templates menu, the preview paper and the text cover picture.
