@@ -4,6 +4,7 @@
 #include "app/app_version.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "platform/desktop_mirror.h"
 #include "platform/registry_store.h"
 #include "support/installation.h"
 #include "support/site_files.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 
 namespace {
 
@@ -86,6 +88,18 @@ TEST(ShellRegistrationAtStart, FreshInstallationRegistersTheOwnTypesAndNoImageTy
         EXPECT_FALSE(key_exists(ext)) << ext.toStdString();
         EXPECT_FALSE(key_exists("Jacketeer" + ext)) << ext.toStdString();
     }
+    // The desktop's files, in the test's own data folder: the two list types
+    // declared and opened by the program; no image type among them.
+    QFile package(desktop_mirror::mime_package_path());
+    ASSERT_TRUE(package.open(QIODevice::ReadOnly)) << package.fileName().toStdString();
+    const QByteArray declared = package.readAll();
+    EXPECT_TRUE(declared.contains("application/x-jacketeer-zcn")) << declared.toStdString();
+    EXPECT_TRUE(declared.contains("application/x-jacketeer-zpl")) << declared.toStdString();
+    QFile entry(desktop_mirror::files_entry_path());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << entry.fileName().toStdString();
+    const QByteArray files = entry.readAll();
+    EXPECT_TRUE(files.contains("application/x-jacketeer-zcn;")) << files.toStdString();
+    EXPECT_FALSE(files.contains("image/")) << files.toStdString();
 }
 
 TEST(ShellRegistrationAtStart, UpgradeAppliesTheImageTypesWithTheUsersChoices)
