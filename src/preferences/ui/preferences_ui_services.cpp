@@ -3,6 +3,7 @@
 #include "preferences/preferences_provider.h"
 #include "preferences/ui/frm_about.h"
 #include "preferences/ui/frm_contents.h"
+#include "preferences/ui/frm_integration.h"
 #include "preferences/ui/frm_options.h"
 #include "preferences/ui/window_run.h"
 
@@ -17,6 +18,13 @@ public:
     void show_options(QWidget* owner) override
     {
         frm_options window(owner);
+        run_window(window);
+    }
+    // The lists the installation loaded stay with the model, so a window
+    // made here still shows them.
+    void show_integration(QWidget* owner) override
+    {
+        frm_integration window(owner);
         run_window(window);
     }
     void show_contents(QWidget* owner) override

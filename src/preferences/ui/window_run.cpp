@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <utility>
 
@@ -119,6 +120,22 @@ bool act_on_window(QWidget& window, const QStringList& words)
         // As a click would: the box's Click handler runs.
         if (box->isChecked() != on)
             box->click();
+        return true;
+    }
+    if (verb == QLatin1String("row") && words.size() >= 4) {
+        // "row LIST TEXT on|off": the tick of the list's row whose first
+        // column reads TEXT (which may hold blanks).
+        auto* list = named<QTreeWidget>(window, name);
+        const QString text = words.mid(2, words.size() - 3).join(QLatin1Char(' '));
+        const QList<QTreeWidgetItem*> found =
+            list ? list->findItems(text, Qt::MatchExactly, 0) : QList<QTreeWidgetItem*>();
+        if (found.isEmpty()) {
+            log_action(window, QStringLiteral("no row ") + words.mid(1, words.size() - 2).join(QLatin1Char(' ')));
+            return false;
+        }
+        log_action(window, words.join(QLatin1Char(' ')));
+        // As a click on the box would: the list's handler runs.
+        found.first()->setCheckState(0, words.last() == QLatin1String("on") ? Qt::Checked : Qt::Unchecked);
         return true;
     }
     if (verb == QLatin1String("text")) {

@@ -1,7 +1,8 @@
 // The real jacketeer on a virtual display: Tools > Options with a look at
 // every tab and the folder chooser, the logging box unticked and saved;
-// Help > About and Help > Contents opened and closed. The windows are kept
-// as pictures in the build folder's artifacts/preferences.
+// Help > About and Help > Contents opened and closed; Tools > File
+// Association with JPEG ticked and OK. The windows are kept as pictures in
+// the build folder's artifacts/preferences.
 
 #include "support/pdf_tools.h"
 #include "support/program_e2e.h"
@@ -76,6 +77,46 @@ TEST_F(PreferencesOnScreen, OptionsSavesTheUntickedLoggingBoxAboutAndContentsOpe
     // Cancel in the chooser kept the folder box; the covers folder box
     // ticked keeps the program's own folder.
     EXPECT_TRUE(saved.contains("Use_Default_Path=True\r\n")) << saved.toStdString();
+}
+
+TEST_F(PreferencesOnScreen, FileAssociationTicksJpegAndOkRegistersItAndTellsTheDesktop)
+{
+    const QString dir = artifacts_dir("preferences");
+    const QStringList pictures = {dir + "/file_association.png", dir + "/file_association_other.png",
+                                  dir + "/file_association_context.png"};
+    for (const QString& p : pictures)
+        QFile::remove(p);
+    const QStringList log = run({"do: menu mnu_tool_assoc",
+                                 "do: on-modal row lv_images JPEG on",
+                                 "do: on-modal grab " + pictures[0],
+                                 "do: on-modal tab 1",
+                                 "do: on-modal grab " + pictures[1],
+                                 "do: on-modal tab 2",
+                                 "do: on-modal grab " + pictures[2],
+                                 "do: on-modal press cmd_task 1",
+                                 "do: close"});
+    for (const QString& p : pictures)
+        EXPECT_FALSE(QImage(p).isNull()) << p.toStdString() << "\n" << log_text();
+    EXPECT_TRUE(log.contains("modal: Jacketeer File Association row lv_images JPEG on")) << log_text();
+    EXPECT_TRUE(log.contains("modal: Jacketeer File Association press cmd_task 1")) << log_text();
+    EXPECT_EQ(lines(log, "do: ").size(), 0) << log_text();
+
+    // The registration, as the store's own tool reads it.
+    for (const QString ext : {".jpg", ".jpeg"}) {
+        QProcess jreg;
+        jreg.setProcessEnvironment(inst->environment());
+        jreg.start(built_program("jreg"), {"get", "HKCR", ext, ""});
+        ASSERT_TRUE(jreg.waitForFinished(10000));
+        EXPECT_EQ(jreg.exitCode(), 0) << ext.toStdString();
+        EXPECT_EQ(QString::fromUtf8(jreg.readAllStandardOutput()).trimmed(), "Jacketeer" + ext);
+    }
+    // The desktop's entry for the program's files, in the test's data folder,
+    // now opens JPEG images too.
+    QFile entry(inst->xdg_data_home() + "/applications/jacketeer-files.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << entry.fileName().toStdString();
+    const QByteArray text = entry.readAll();
+    EXPECT_TRUE(text.contains("image/jpeg")) << text.toStdString();
+    EXPECT_FALSE(text.contains("image/png")) << text.toStdString();
 }
 
 }  // namespace

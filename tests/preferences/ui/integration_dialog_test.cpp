@@ -1,0 +1,313 @@
+// The file association dialog over the integration model and a registry in
+// a temporary folder: what OK and Cancel leave in the classes root and in
+// the settings, what an opening shows (the lists the installation holds
+// without a second filling), and the script's row action.
+
+#include "app/app_state.h"
+#include "app/mod_reg.h"
+#include "app/settings.h"
+#include "platform/registry_store.h"
+#include "platform/test_mode.h"
+#include "preferences/file_types.h"
+#include "preferences/mod_shell.h"
+#include "preferences/preferences_provider.h"
+#include "preferences/ui/frm_integration.h"
+#include "preferences/ui/preferences_ui_services.h"
+#include "preferences/ui/window_run.h"
+#include "preferences_ui_fixture.h"
+#include "support/env_guard.h"
+#include "support/program_state.h"
+
+#include <QCheckBox>
+#include <QMap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+using Tree = QMap<QString, QMap<QString, QString>>;  // key path -> value name -> text
+
+const QStringList k_image_extensions = {".bmp", ".dib", ".rle", ".emf", ".gif", ".ico", ".jpg", ".jpeg",
+                                        ".pbm", ".pcd", ".pcx", ".pgm", ".png", ".ppm", ".psd", ".psp",
+                                        ".sgi", ".tga", ".tif", ".tiff", ".wbmp", ".wmf"};
+
+Tree classes_root_tree()
+{
+    QList<registry::TreeKey> keys;
+    registry::Store::global().tree({{registry::classes_root, QString()}}, &keys);
+    Tree out;
+    for (const registry::TreeKey& key : keys) {
+        QMap<QString, QString>& values = out[key.path];
+        for (const registry::TreeValue& v : key.values)
+            values[v.name] = v.data.toString();
+    }
+    return out;
+}
+
+QString default_value(const QString& key)
+{
+    return reg_get_text(HKEY_CLASSES_ROOT, key, QString());
+}
+
+bool key_exists(const QString& key)
+{
+    return registry::Store::global().key_exists(registry::classes_root, key);
+}
+
+void set(const QString& key, const QString& name, const QString& value)
+{
+    reg_create_key(HKEY_CLASSES_ROOT, key);
+    reg_set_value(HKEY_CLASSES_ROOT, key, name, value);
+}
+
+QTreeWidgetItem* row_of(QTreeWidget* list, const QString& text)
+{
+    const QList<QTreeWidgetItem*> found = list->findItems(text, Qt::MatchExactly, 0);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+bool ticked(QTreeWidget* list, const QString& text)
+{
+    const QTreeWidgetItem* item = row_of(list, text);
+    return item && item->checkState(0) == Qt::Checked;
+}
+
+// A user's click on a row's box.
+void click_row(QTreeWidget* list, const QString& text, bool on)
+{
+    QTreeWidgetItem* item = row_of(list, text);
+    ASSERT_NE(item, nullptr) << text.toStdString();
+    item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+}
+
+int checked_rows(QTreeWidget* list)
+{
+    int n = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        n += list->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
+    return n;
+}
+
+class IntegrationDialogTest : public PreferencesUiTest {
+protected:
+    void SetUp() override
+    {
+        PreferencesUiTest::SetUp();
+        settings = SettingsRecord{};
+        startup_done = true;
+    }
+
+    // What an earlier OK left: the own types and .jpg with all three verbs.
+    static void register_own_types_and_jpg()
+    {
+        fill_integration_lists();
+        tick_all_other_types(true);
+        integration_model().images[4].ticked = true;  // "JPEG"
+        set_make_default(true);
+        set_context_tick(context_view_row, true);
+        set_context_tick(context_print_row, true);
+        confirm_integration();
+    }
+};
+
+TEST_F(IntegrationDialogTest, OkAndCancelLeaveTheRegistryTheSettingsAndTheNextOpeningAsTheUserExpects)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> before;                // registry and settings before the opening
+        std::function<void(frm_integration&)> act;  // on the open window, ending with OK or Cancel
+        std::function<void(const Tree& before)> check;
+    };
+    const Case cases[] = {
+        {"Select All on the image tab, OK: all 22 image extensions registered",
+         [] {},
+         [](frm_integration& w) {
+             w.cmd_img_select[1]->click();
+             EXPECT_EQ(checked_rows(w.lv_images), 18);
+             w.cmd_task[1]->click();
+         },
+         [](const Tree&) {
+             for (const QString& ext : k_image_extensions)
+                 EXPECT_EQ(default_value(ext), "Jacketeer" + ext) << ext.toStdString();
+         }},
+        {"Remove All on the own-types tab, OK: .zcn and .zpl no longer registered, their content type kept",
+         [] {
+             register_own_types_and_jpg();
+             set(".zcn", "Content Type", "application/x-zcn");
+         },
+         [](frm_integration& w) {
+             EXPECT_EQ(checked_rows(w.lv_other), 2);
+             w.cmd_other_select[0]->click();
+             EXPECT_EQ(checked_rows(w.lv_other), 0);
+             w.cmd_task[1]->click();
+         },
+         [](const Tree&) {
+             for (const char* ext : {".zcn", ".zpl"}) {
+                 EXPECT_EQ(default_value(ext), "") << ext;
+                 EXPECT_FALSE(key_exists(QString("Jacketeer") + ext)) << ext;
+             }
+             EXPECT_EQ(reg_get_text(HKEY_CLASSES_ROOT, ".zcn", "Content Type"), "application/x-zcn");
+             EXPECT_EQ(default_value(".jpg"), "Jacketeer.jpg");
+         }},
+        {"View unticked, Cancel: registry unchanged, EXT_Open off at once and shown off next time",
+         [] {
+             register_own_types_and_jpg();
+             settings.EXT_Open = true;
+             settings.EXT_Print = true;
+         },
+         [](frm_integration& w) {
+             ASSERT_TRUE(ticked(w.lv_context, "View with Jacketeer"));
+             click_row(w.lv_context, "View with Jacketeer", false);
+             EXPECT_FALSE(settings.EXT_Open);
+             w.cmd_task[0]->click();
+         },
+         [](const Tree& before) {
+             EXPECT_EQ(classes_root_tree(), before);
+             EXPECT_FALSE(settings.EXT_Open);
+             EXPECT_TRUE(settings.EXT_Print);
+             frm_integration again;
+             EXPECT_FALSE(ticked(again.lv_context, "View with Jacketeer"));
+             EXPECT_TRUE(ticked(again.lv_context, "Print with Jacketeer"));
+             again.cmd_task[0]->click();
+         }},
+        {"Default box ticked, Cancel: Default_APP kept, registry unchanged",
+         [] {},
+         [](frm_integration& w) {
+             w.chk_makedefault->click();
+             w.cmd_task[0]->click();
+         },
+         [](const Tree& before) {
+             EXPECT_TRUE(settings.Default_APP);
+             EXPECT_EQ(classes_root_tree(), before);
+         }},
+        {"opened before the start is complete: empty lists, OK writes and removes nothing",
+         [] {
+             register_own_types_and_jpg();
+             set(".png", "", "OtherApp.png");
+             startup_done = false;
+         },
+         [](frm_integration& w) {
+             EXPECT_EQ(w.lv_images->topLevelItemCount(), 0);
+             EXPECT_EQ(w.lv_other->topLevelItemCount(), 0);
+             EXPECT_EQ(w.lv_context->topLevelItemCount(), 0);
+             w.cmd_task[1]->click();
+         },
+         [](const Tree& before) { EXPECT_EQ(classes_root_tree(), before); }},
+        {"the tab of the last OK is shown again, also after a Cancel on another tab",
+         [] {},
+         [](frm_integration& w) {
+             w.SSTab1->setCurrentIndex(2);
+             w.cmd_task[1]->click();
+         },
+         [](const Tree&) {
+             EXPECT_EQ(settings.Shell_Tab, 2);
+             {
+                 frm_integration second;
+                 EXPECT_EQ(second.SSTab1->currentIndex(), 2);
+                 second.SSTab1->setCurrentIndex(1);
+                 second.cmd_task[0]->click();
+             }
+             EXPECT_EQ(settings.Shell_Tab, 2);
+             frm_integration third;
+             EXPECT_EQ(third.SSTab1->currentIndex(), 2);
+             third.cmd_task[0]->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_program_state();
+        TempRoot fresh;  // a registry of the case's own
+        settings = SettingsRecord{};
+        startup_done = true;
+        c.before();
+        const Tree before = classes_root_tree();
+        {
+            frm_integration window;
+            window.show();
+            c.act(window);
+            EXPECT_FALSE(window.isVisible());
+        }
+        // OK and Cancel both unload: the next opening fills afresh.
+        EXPECT_FALSE(integration_model().loaded);
+        c.check(before);
+    }
+}
+
+TEST_F(IntegrationDialogTest, TheCloseBoxUnloadsAsCancelDoesAndRegistersNothing)
+{
+    const Tree before = classes_root_tree();
+    frm_integration window;
+    window.show();
+    window.cmd_img_select[1]->click();
+    window.close();
+    EXPECT_FALSE(integration_model().loaded);
+    EXPECT_EQ(classes_root_tree(), before);
+}
+
+TEST_F(IntegrationDialogTest, TheFileAssociationItemShowsTheListsTheInstallationHoldsWithoutASecondFilling)
+{
+    install_preferences_services();
+    // As the installation leaves them: filled, then changed in the model
+    // (a JPEG tick the registry does not have, a tab that is not Shell_Tab).
+    fill_integration_lists();
+    integration_model().images[4].ticked = true;
+    integration_model().tab = 1;
+
+    struct Seen {
+        bool jpeg = false;
+        int tab = -1;
+        int images = 0;
+    };
+    QList<Seen> seen;
+    ScopedDriver driver([&seen](QDialog& d) {
+        auto& w = dynamic_cast<frm_integration&>(d);
+        seen << Seen{ticked(w.lv_images, "JPEG"), w.SSTab1->currentIndex(), w.lv_images->topLevelItemCount()};
+        w.cmd_task[0]->click();
+    });
+    preferences_provider().show_integration(nullptr);
+    preferences_provider().show_integration(nullptr);
+
+    ASSERT_EQ(seen.size(), 2);
+    // First: the held lists as they are; after that Cancel, a fresh filling
+    // from the registry and Shell_Tab.
+    EXPECT_TRUE(seen[0].jpeg);
+    EXPECT_EQ(seen[0].tab, 1);
+    EXPECT_EQ(seen[0].images, 18);
+    EXPECT_FALSE(seen[1].jpeg);
+    EXPECT_EQ(seen[1].tab, 0);
+    EXPECT_EQ(seen[1].images, 18);
+    EXPECT_FALSE(key_exists(".jpg"));
+}
+
+TEST_F(IntegrationDialogTest, RowActionTicksAsAClickDoesAndRefusesARowTheListHasNot)
+{
+    EnvGuard env;
+    env.set("JACKETEER_TEST_LOG", root.root() + "/test.log");
+    frm_integration window;
+    window.show();
+    const struct {
+        QStringList action;
+        bool done;
+        const char* logged;
+    } cases[] = {
+        {{"row", "lv_context", "Print", "with", "Jacketeer", "on"}, true,
+         "modal: Jacketeer File Association row lv_context Print with Jacketeer on"},
+        {{"row", "lv_images", "JPEG", "on"}, true, "modal: Jacketeer File Association row lv_images JPEG on"},
+        {{"row", "lv_images", "JPG", "on"}, false, "modal: Jacketeer File Association no row lv_images JPG"},
+        {{"row", "lv_nothing", "JPEG", "on"}, false, "modal: Jacketeer File Association no row lv_nothing JPEG"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(act_on_window(window, c.action), c.done) << c.action.join(' ').toStdString();
+        EXPECT_EQ(test_mode::log_lines().value(test_mode::log_lines().size() - 1), c.logged);
+    }
+    // The handlers ran: the setting follows the context row, the model the image row.
+    EXPECT_TRUE(settings.EXT_Print);
+    EXPECT_FALSE(settings.EXT_Open);
+    EXPECT_TRUE(integration_model().images[4].ticked);
+    window.cmd_task[0]->click();
+}
+
+}  // namespace
