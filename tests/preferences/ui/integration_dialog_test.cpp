@@ -4,6 +4,7 @@
 // without a second filling), and the script's row action.
 
 #include "app/app_state.h"
+#include "app/language.h"
 #include "app/mod_reg.h"
 #include "app/settings.h"
 #include "platform/registry_store.h"
@@ -19,6 +20,9 @@
 #include "support/program_state.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -234,6 +238,51 @@ TEST_F(IntegrationDialogTest, OkAndCancelLeaveTheRegistryTheSettingsAndTheNextOp
         EXPECT_FALSE(integration_model().loaded);
         c.check(before);
     }
+}
+
+TEST_F(IntegrationDialogTest, CaptionsComeFromTheLanguageTextsAMissingTextKeepsTheDesignCaption)
+{
+    // The user's language has every text but the default box's.
+    QFile file(root.program_dir() + "/language.dat");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Language_Count]\r\nCount=1\r\n[1]\r\nCover=Deutsch\r\n[Deutsch]\r\n"
+               "00000=Jacketeer\r\n22401=Dateizuordnung\r\n22402=Bilder\r\n22403=Andere\r\n"
+               "22404=Kontextmenue\r\n22406=Keine\r\n22407=Alle\r\n22408=Abbrechen\r\n22409=Gut\r\n"
+               "22410=Dateitypen ankreuzen:\r\n22411=Befehle ankreuzen:\r\n");
+    file.close();
+    user_language = "Deutsch";
+    language_names = {"Deutsch"};
+
+    frm_integration w;
+    const struct {
+        const char* control;
+        QString shown;
+        QString expected;
+    } cases[] = {
+        {"window", w.windowTitle(), "Jacketeer Dateizuordnung"},
+        {"tab 0", w.SSTab1->tabText(0), "Bilder"},
+        {"tab 1", w.SSTab1->tabText(1), "Andere"},
+        {"tab 2", w.SSTab1->tabText(2), "Kontextmenue"},
+        {"lbl_image", w.lbl_image->text(), "Dateitypen ankreuzen:"},
+        {"lbl_other", w.lbl_other->text(), "Dateitypen ankreuzen:"},
+        {"lbl_context", w.lbl_context->text(), "Befehle ankreuzen:"},
+        {"cmd_img_select 1", w.cmd_img_select[1]->text(), "Alle"},
+        {"cmd_img_select 0", w.cmd_img_select[0]->text(), "Keine"},
+        {"cmd_other_select 1", w.cmd_other_select[1]->text(), "Alle"},
+        {"cmd_other_select 0", w.cmd_other_select[0]->text(), "Keine"},
+        {"cmd_task 1", w.cmd_task[1]->text(), "Gut"},
+        {"cmd_task 0", w.cmd_task[0]->text(), "Abbrechen"},
+        // No text of its own: the design caption (broken to fit the tab).
+        {"chk_makedefault", w.chk_makedefault->text().replace('\n', ' '),
+         "Make Jacketeer the default application of the ticked image types"},
+        // The frames keep their texts in every language.
+        {"frm_image", w.frm_image->title(), " Image File Types "},
+        {"frm_other", w.frm_other->title(), " Other File Types "},
+        {"frm_context", w.frm_context->title(), " Explorer Context Menu "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, c.expected) << c.control;
+    w.cmd_task[0]->click();
 }
 
 TEST_F(IntegrationDialogTest, TheCloseBoxUnloadsAsCancelDoesAndRegistersNothing)
