@@ -117,6 +117,9 @@ TEST_F(PreferencesOnScreen, FileAssociationTicksJpegAndOkRegistersItAndTellsTheD
     const QByteArray text = entry.readAll();
     EXPECT_TRUE(text.contains("image/jpeg")) << text.toStdString();
     EXPECT_FALSE(text.contains("image/png")) << text.toStdString();
+    // OK was pressed on the context tab: the next opening starts there.
+    const QString saved = settings_text();
+    EXPECT_TRUE(saved.contains("Shell_Tab=2\r\n")) << saved.toStdString();
 }
 
 }  // namespace
