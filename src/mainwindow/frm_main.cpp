@@ -533,6 +533,7 @@ void frm_main::update_checks()
 
 void frm_main::command_line_stage()
 {
+    test_mode::log(QStringLiteral("command-line"), m_command_line);
     // The whole command line names one file; only a leading "/p " (lower
     // case) asks for a print.
     const bool print = m_command_line.startsWith(QLatin1String("/p "));

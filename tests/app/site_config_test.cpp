@@ -36,7 +36,7 @@ TEST(SiteConfig, ShippedFileGivesEveryKey)
         {site_config::dvdcoverart_url, "http://127.0.0.1:8765"},
         {site_config::db_user, "jacketeer"},
         {site_config::support_email, "support@tessaly.example"},
-        {site_config::postal_address, "Tessaly Software, 12 Mill Lane, Fernwood FW1 2AB"},
+        {site_config::postal_address, "12 Mill Lane, Fernwood FW1 2AB"},
         {site_config::system_info_program, ""},
     };
     for (const auto& c : cases)

@@ -7,12 +7,14 @@
 #include "platform/desktop_mirror.h"
 #include "platform/registry_store.h"
 #include "support/installation.h"
+#include "support/file_contents.h"
 #include "support/site_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 
 namespace {
 
@@ -139,6 +141,37 @@ TEST(ShellRegistrationAtStart, UpgradeAppliesTheImageTypesWithTheUsersChoices)
         EXPECT_EQ(default_value(".png"), "OtherApp.png");
         EXPECT_FALSE(key_exists("Jacketeer.png"));
     }
+}
+
+// The desktop's entry for the list files, written by the real program
+// installed in a folder named "my $dir", starts that program on a file whose
+// name has a blank: the folder breaks nothing and the file arrives whole.
+TEST(ShellRegistrationAtStart, TheDesktopStartsTheProgramOfAnAwkwardFolderWithTheFileWhole)
+{
+    Installation inst;
+    const QString folder = inst.root() + "/my $dir";
+    ASSERT_TRUE(QFile::link(inst.program_dir(), folder));
+    inst.set_environment("JACKETEER_PROGRAM_DIR", folder);
+    run_until_ready(inst);
+    QFile entry(desktop_mirror::files_entry_path());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << entry.fileName().toStdString();
+    EXPECT_TRUE(entry.readAll().contains("Exec=\"" + inst.root().toUtf8() + "/my \\\\$dir/jacketeer\" %f\n"));
+
+    const QString list = inst.root() + "/a b.zpl";
+    write_bytes(list, "Download on the Fly\r\nThe Matrix\r\n");
+    inst.set_script({"do: menu mnu_file_exit"});
+    // The program outlives gio and keeps its output: files, not pipes that
+    // close when gio ends.
+    QProcess gio;
+    gio.setProcessEnvironment(inst.environment());
+    const QString output = inst.root() + "/gio-output.txt";
+    gio.setStandardOutputFile(output);
+    gio.setStandardErrorFile(output, QIODevice::Append);
+    gio.start("gio", {"launch", desktop_mirror::files_entry_path(), list});
+    ASSERT_TRUE(gio.waitForFinished(20000));
+    EXPECT_EQ(gio.exitCode(), 0) << read_bytes(output).toStdString();
+    ASSERT_TRUE(inst.wait_for_log("command-line: " + list, 20000)) << inst.log_lines().join('\n').toStdString();
+    EXPECT_TRUE(inst.wait_for_log("exit: 0", 20000)) << inst.log_lines().join('\n').toStdString();
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ QString frm_About::contact_block()
     const QString crlf = QStringLiteral("\r\n");
     return QString(39, QLatin1Char(' ')) + get_text_or("22012", "Contact") + QLatin1Char(':') + crlf +
            QStringLiteral("   Internet:  ") + site_config::web_site() + crlf + QStringLiteral("      Email:  ") +
-           site_config::value(QStringLiteral("support_email")) + crlf + QStringLiteral("Postal Mail:  ") +
-           site_config::value(QStringLiteral("postal_address"));
+           site_config::support_email() + crlf + QStringLiteral("Postal Mail:  ") +
+           site_config::postal_address();
 }
 
 frm_About::frm_About(QWidget* owner) : QDialog(owner)
@@ -65,9 +65,9 @@ frm_About::frm_About(QWidget* owner) : QDialog(owner)
     lbl_contact = new QLabel(contact_block(), this);
     lbl_contact->setObjectName(QStringLiteral("lbl_contact"));
     lbl_contact->setTextFormat(Qt::PlainText);
-    // The labels of the block line up under one another.
-    lbl_contact->setFont(QFont(QStringLiteral("Monospace")));
-    lbl_contact->setGeometry(twips::to_px(120), twips::to_px(1500), twips::to_px(5100), twips::to_px(1440));
+    // In the dialog's own font the leading blanks set the heading over the
+    // values and the labels end near one another, as the block was laid out.
+    lbl_contact->setGeometry(twips::to_px(120), twips::to_px(1500), twips::to_px(5160), twips::to_px(1440));
 
     cmd_ok = button("cmd_ok", this, QRect(5400, 240, 1380, 375));
     cmd_ok->setText(get_text_or("22001", "OK"));
@@ -90,7 +90,7 @@ void frm_About::cmd_website_Click()
 void frm_About::StartSysInfo()
 {
     // Only the program the site names is run: never one a registry value names.
-    const QString program = site_config::value(QStringLiteral("system_info_program"));
+    const QString program = site_config::system_info_program();
     const QFileInfo file(program);
     if (!program.isEmpty() && file.isAbsolute() && file.isFile() && file.isExecutable() &&
         launcher().start(program, {}) >= 0)
