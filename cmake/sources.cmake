@@ -13,7 +13,7 @@ function(jk_precompile name)
 endfunction()
 
 # The programs' entry files, <program>_main.cpp, stay out of the libraries.
-set(JK_PROGRAMS jacketeer varevu freshen updater jreg jsettings jsample)
+set(JK_PROGRAMS jacketeer varevu freshen updater jreg jsettings jsample jrelease)
 list(JOIN JK_PROGRAMS "|" JK_PROGRAMS_RE)
 
 # jk_folder_library(name [SUBDIRS dirs...] [LINK libs...]): one static
