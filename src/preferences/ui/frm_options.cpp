@@ -23,13 +23,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -55,6 +59,34 @@ std::array<bool*, 5> template_flags()
 {
     return {&settings.Show_Legal, &settings.Show_Letter, &settings.Show_A3, &settings.Show_A4, &settings.Show_A5};
 }
+
+// The scale under the quality slider: its words ("60%", "80%", "100%") stand
+// under the slider's first, middle and last tick whatever the width, rather
+// than where blanks in the text would put them.
+class ScaleLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QStringList words = text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            return;
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics metrics(font());
+        // The ticks run from half a handle in from each end.
+        const int inset = style()->pixelMetric(QStyle::PM_SliderLength) / 2;
+        const int span = width() - 2 * inset;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const int centre = inset + (words.size() == 1 ? span / 2 : int(span * i / (words.size() - 1)));
+            const int w = metrics.horizontalAdvance(words[i]);
+            const int left = std::clamp(centre - w / 2, 0, std::max(0, width() - w));
+            painter.drawText(QRect(left, 0, w, height()), Qt::AlignVCenter | Qt::AlignLeft, words[i]);
+        }
+    }
+};
 
 QLabel* label(const char* name, QWidget* parent)
 {
@@ -129,6 +161,17 @@ void frm_options::build()
     auto* outer = new QVBoxLayout(this);
     sstab1 = new QTabWidget(this);
     sstab1->setObjectName(QStringLiteral("sstab1"));
+    // All eight tabs in sight at once: no scroll arrows hiding the first.
+    outer->setContentsMargins(6, 6, 6, 6);
+    sstab1->setUsesScrollButtons(false);
+    sstab1->tabBar()->setExpanding(false);
+    // Narrower tabs than the style's own, drawn as the style's are.
+    sstab1->tabBar()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 4px 7px; border: 1px solid palette(mid); border-bottom: none;"
+        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button);"
+        " margin-right: -1px; }"
+        "QTabBar::tab:selected { background: palette(window); }"
+        "QTabBar::tab:!selected { margin-top: 2px; }"));
     outer->addWidget(sstab1);
     const char* frame_names[8] = {"fra_mod",  "fra_other", "fra_update", "fra_paper",
                                   "fra_ftp",  "fra_path",  "fra_filter", "fra_server"};
@@ -183,7 +226,8 @@ void frm_options::build()
         sld_jpeg->setSingleStep(1);
         sld_jpeg->setPageStep(10);
         sld_jpeg->setTickPosition(QSlider::TicksBelow);
-        lbl_jpeg_quality = label("lbl_jpeg_quality", f);
+        lbl_jpeg_quality = new ScaleLabel(f);
+        lbl_jpeg_quality->setObjectName(QStringLiteral("lbl_jpeg_quality"));
         lbl_jpeg_quality->setText(QStringLiteral("60%        80%       100%"));
         grid->addWidget(lbl_langauge, 0, 0);
         grid->addWidget(cmb_language, 0, 1);
