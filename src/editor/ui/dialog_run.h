@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 template <class Dialog, class Script>
@@ -25,3 +26,7 @@ void run_dialog(Dialog& dialog, const std::function<void(Dialog&)>& driver, Scri
 
 // The window moved to the middle of the primary screen.
 void centre_on_screen(QWidget& window);
+
+// Unloads a dialog once: hides it and ends its modal run (accepted or not)
+// unless the run has its answer already. A second call does nothing.
+void unload_once(QDialog& dialog, bool& unloaded, bool accepted);

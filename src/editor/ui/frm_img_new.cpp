@@ -246,12 +246,7 @@ void frm_img_new::Command1_Click(int index)
 
 void frm_img_new::unload_form()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    hide();
-    if (isModal() && result() == 0)
-        done(QDialog::Rejected);
+    unload_once(*this, m_unloaded, false);
 }
 
 QString frm_img_new::state_text() const

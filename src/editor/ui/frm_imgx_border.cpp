@@ -110,12 +110,7 @@ void frm_imgX_border::cmd_create_Click(int index)
 
 void frm_imgX_border::unload_form()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    hide();
-    if (isModal() && result() == 0)
-        done(m_applied ? QDialog::Accepted : QDialog::Rejected);
+    unload_once(*this, m_unloaded, m_applied);
 }
 
 QString frm_imgX_border::state_text() const

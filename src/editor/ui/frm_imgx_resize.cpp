@@ -287,12 +287,7 @@ void frm_imgX_resize::cmd_resize_Click(int index)
 
 void frm_imgX_resize::unload_form()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    hide();
-    if (isModal() && result() == 0)
-        done(QDialog::Rejected);
+    unload_once(*this, m_unloaded, false);
 }
 
 QString frm_imgX_resize::state_text() const

@@ -254,12 +254,7 @@ void frm_imgX_rotate::cmd_rotate_Click(int index)
 
 void frm_imgX_rotate::unload_form()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    hide();
-    if (isModal() && result() == 0)
-        done(m_applied ? QDialog::Accepted : QDialog::Rejected);
+    unload_once(*this, m_unloaded, m_applied);
 }
 
 QString frm_imgX_rotate::state_text() const
