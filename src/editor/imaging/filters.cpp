@@ -11,6 +11,7 @@
 #include <functional>
 #include <new>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace imaging {
@@ -62,15 +63,25 @@ QRgb from_doubles(double r, double g, double b)
     return qRgb(to_byte(r), to_byte(g), to_byte(b));
 }
 
-// Every pixel from its own value alone.
-template <typename F>
-QImage map_pixels(const QImage& image, QString* reason, const F& f)
+// The picture as 32-bit RGB and a blank result of its size; a null result
+// (with the reason) for a null picture or one too large to allocate.
+std::pair<QImage, QImage> source_and_result(const QImage& image, QString* reason)
 {
     if (image.isNull()) {
         return {};
     }
-    const QImage src = as_rgb32(image);
+    QImage src = as_rgb32(image);
     QImage out = blank_like(src, reason);
+    return {std::move(src), std::move(out)};
+}
+
+// Every pixel from its own value alone.
+template <typename F>
+QImage map_pixels(const QImage& image, QString* reason, const F& f)
+{
+    auto images = source_and_result(image, reason);
+    const QImage& src = images.first;
+    QImage& out = images.second;
     if (out.isNull()) {
         return {};
     }
@@ -110,11 +121,9 @@ QImage map_channels(const QImage& image, QString* reason, const std::array<int, 
 template <typename F>
 QImage map_neighbourhoods(const QImage& image, QString* reason, const F& f)
 {
-    if (image.isNull()) {
-        return {};
-    }
-    const QImage src = as_rgb32(image);
-    QImage out = blank_like(src, reason);
+    auto images = source_and_result(image, reason);
+    const QImage& src = images.first;
+    QImage& out = images.second;
     if (out.isNull()) {
         return {};
     }
