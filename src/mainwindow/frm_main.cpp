@@ -19,7 +19,7 @@
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/frm_multi.h"
 #include "mainwindow/frm_splash.h"
-#include "mainwindow/script_runner.h"
+#include "platform/gui/script_runner.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
 #include "platform/gui/screen_reach.h"

@@ -10,7 +10,7 @@
 // A running main program also takes "do: ..." lines as commands once its
 // start-up is complete (script_verbs.h), one at a time from its event loop;
 // "do: wait-log SECONDS PREFIX" holds the next one back until the log has a
-// line starting with PREFIX (mainwindow/script_runner.h).
+// line starting with PREFIX (platform/gui/script_runner.h).
 //
 // JACKETEER_TEST_LOG names a file to which every prompt text, start-up stage,
 // program start and opened address is appended as "kind: text", one line

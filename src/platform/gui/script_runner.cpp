@@ -1,4 +1,4 @@
-#include "mainwindow/script_runner.h"
+#include "platform/gui/script_runner.h"
 
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"

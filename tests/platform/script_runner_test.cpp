@@ -2,12 +2,11 @@
 // of the test's own: the event loop runs between two commands and while a
 // wait-log waits.
 
-#include "mainwindow/script_runner.h"
+#include "platform/gui/script_runner.h"
 
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 #include "support/file_contents.h"
-#include "support/program_state.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +21,7 @@ class ScriptRunnerInProcess : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reset_program_state();
+        script_verbs::clear_verbs();
         env.set("JACKETEER_TEST_SCRIPT", root.root() + "/script.txt");
         env.set("JACKETEER_TEST_LOG", root.root() + "/test.log");
         test_mode::reset();
@@ -36,7 +35,11 @@ protected:
             QTimer::singleShot(words.value(1).toInt(), qApp, [text] { test_mode::log("note", text); });
         });
     }
-    void TearDown() override { reset_program_state(); }
+    void TearDown() override
+    {
+        script_verbs::clear_verbs();
+        test_mode::reset();
+    }
 
     // Runs the script's commands to their end from the event loop.
     QStringList run(const QStringList& script)
