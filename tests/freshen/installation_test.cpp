@@ -9,6 +9,7 @@
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 #include "support/file_contents.h"
+#include "support/file_size_limit.h"
 #include "support/program_state.h"
 #include "support/recording_launcher.h"
 #include "support/temp_root.h"
@@ -228,6 +229,23 @@ TEST_F(InstallationTest, AnUnwritableTargetFolderKeepsTheOldFile)
     EXPECT_TRUE(r.failure);
     EXPECT_EQ(read_bytes(dir + "/language.dat"), "old language");
     EXPECT_TRUE(version_of("Software\\Tessaly\\Jacketeer\\Language").isEmpty());
+}
+
+TEST_F(InstallationTest, AWriteThatFailsHalfWayKeepsTheOldFile)
+{
+    const QString target = m_root.program_dir() + "/language.dat";
+    write_bytes(target, "old language");
+    update_table t = table_of({staged("Jacketeer", "Language", "Child", "language.dat", QByteArray(200000, 'n'))});
+    freshen::install_result r;
+    {
+        const FileSizeLimit limit(100000);
+        r = install(t);
+    }
+    EXPECT_TRUE(r.failure);
+    EXPECT_EQ(read_bytes(target), "old language");
+    EXPECT_TRUE(hidden_files(m_root.program_dir()).isEmpty());
+    EXPECT_TRUE(version_of("Software\\Tessaly\\Jacketeer\\Language").isEmpty());
+    EXPECT_EQ(read_bytes(m_updates + "/language.dat").size(), 200000);
 }
 
 TEST_F(InstallationTest, AFolderInTheTargetsPlaceStays)
