@@ -163,7 +163,8 @@ void record_version(const update_row& row)
 }
 
 // Installs one row; false when it failed (nothing moved, nothing recorded).
-bool install_row(const update_row& row, const install_context& context, bool& relaunch)
+// The package of an installed row is added to done.
+bool install_row(const update_row& row, const install_context& context, bool& relaunch, QStringList& done)
 {
     if (!row_is_acceptable(row))
         return false;
@@ -183,7 +184,7 @@ bool install_row(const update_row& row, const install_context& context, bool& re
     if (target.isEmpty() || !place_file(source, dir, target))
         return false;
     record_version(row);
-    QFile::remove(source);
+    done.append(source);
     return true;
 }
 
@@ -197,6 +198,9 @@ QString download_failed_message(const QString& pkg)
 install_result install_updates(update_table& table, const install_context& context)
 {
     install_result result;
+    // Packages leave the updates folder at the end: two rows may name the
+    // same package.
+    QStringList done;
     const int last = std::min(table.product_last, static_cast<int>(table.rows.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         const update_row& row = table.rows[static_cast<std::size_t>(i)];
@@ -206,11 +210,13 @@ install_result install_updates(update_table& table, const install_context& conte
             result.failure = true;
             continue;
         }
-        if (!install_row(row, context, result.relaunch)) {
+        if (!install_row(row, context, result.relaunch, done)) {
             result.failure = true;
             result.row_messages.append(download_failed_message(row.pkg));
         }
     }
+    for (const QString& source : done)
+        QFile::remove(source);
     result.status = result.failure ? install_failed_status : install_done_status;
     return result;
 }

@@ -40,8 +40,8 @@ QString download_failed_message(const QString& pkg);
 // 0644 for anything else, and renamed over the target: a link in the
 // target's place is replaced, never written through, and any failure
 // leaves the old file whole. Only then is the item's key written
-// (`installed` "1", `version` VER) and the package removed from
-// updates_dir.
+// (`installed` "1", `version` VER); the packages put in place leave
+// updates_dir at the end of the run.
 //
 // The row titled "Freshen" is checked the same way, then staged: it stays
 // in updates_dir, the manifest names it with its SHA-256, and relaunch is

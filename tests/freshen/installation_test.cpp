@@ -128,6 +128,20 @@ TEST_F(InstallationTest, TwoRowsBothInstalled)
     EXPECT_TRUE(hidden_files(m_root.program_dir()).isEmpty());
 }
 
+TEST_F(InstallationTest, TwoRowsOfOnePackageBothInstall)
+{
+    // Equal list texts, one package: each row is put in place and recorded.
+    update_row first = staged("SHARED", "Filtercovers", "SHARED", "Filtercovers.dat", "filters");
+    update_row second = first;
+    second.ver = "1.0.2";
+    update_table t = table_of({first, second});
+    const freshen::install_result r = install(t);
+    EXPECT_FALSE(r.failure);
+    EXPECT_EQ(read_bytes(m_root.shared_dir() + "/Filtercovers.dat"), "filters");
+    EXPECT_EQ(version_of("Software\\Tessaly\\SHARED\\Filtercovers"), "1.0.2");
+    EXPECT_FALSE(QFileInfo::exists(m_updates + "/Filtercovers.dat"));
+}
+
 TEST_F(InstallationTest, MainRowsRecordUnderTheirTitle)
 {
     update_table t = table_of({staged("Jacketeer", "Jacketeer", "Main", "jacketeer.bin", "program")});
