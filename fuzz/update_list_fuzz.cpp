@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         freshen::set_checked(table, i, false);
     check(freshen::sum_checked_kb(table) == 0);
 
-    const QString label = freshen::download_label(static_cast<std::int64_t>(size) * 977, records, size % 1000);
+    const QString label =
+        freshen::download_label(static_cast<std::int64_t>(size) * 977, records, static_cast<std::int64_t>(size % 1000));
     check(label.endsWith(QStringLiteral(" KB/s")) && !label.contains(u'-'));
     return 0;
 }

@@ -118,7 +118,8 @@ QString download_label(std::int64_t received_bytes, std::int64_t previous_bytes,
 {
     double speed = 0;
     if (elapsed_ms > 0 && received_bytes >= previous_bytes)
-        speed = static_cast<double>(received_bytes - previous_bytes) / 1024.0 / (static_cast<double>(elapsed_ms) / 1000.0);
+        speed =
+            static_cast<double>(received_bytes - previous_bytes) / 1024.0 / (static_cast<double>(elapsed_ms) / 1000.0);
     return two_decimals(static_cast<double>(received_bytes) / 1024.0) + QStringLiteral(" KB @ ") + two_decimals(speed) +
            QStringLiteral(" KB/s");
 }

@@ -41,10 +41,11 @@ public:
     bool open()
     {
         for (int attempt = 0; attempt < 16; ++attempt) {
-            const QString name = QStringLiteral(".freshen-%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16,
-                                                                       QLatin1Char('0'));
+            const QString name = QStringLiteral(".freshen-%1.tmp")
+                                     .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
             const QString path = m_folder + u'/' + name;
-            m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            m_fd =
+                ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
             if (m_fd >= 0) {
                 m_path = path;
                 return true;
@@ -102,7 +103,9 @@ mode_t target_mode(const QString& target, const QByteArray& head)
     struct stat st {};
     if (::stat(QFile::encodeName(target).constData(), &st) == 0 && S_ISREG(st.st_mode))
         return st.st_mode & 0755;
-    if (head.startsWith("\x7f" "ELF") || head.startsWith("#!"))
+    if (head.startsWith("\x7f"
+                        "ELF") ||
+        head.startsWith("#!"))
         return 0755;
     return 0644;
 }
@@ -118,7 +121,7 @@ bool place_file(const QString& source, const QString& target_dir, const QString&
         return false;
     QByteArray head;
     while (!in.atEnd()) {
-        const QByteArray block = in.read(64 * 1024);
+        const QByteArray block = in.read(qint64{64} * 1024);
         if (block.isEmpty() || !temp.write_all(block.constData(), block.size()))
             return false;
         if (head.isEmpty())

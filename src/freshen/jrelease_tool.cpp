@@ -14,10 +14,9 @@ namespace freshen {
 
 namespace {
 
-const char* const k_usage =
-    "usage: jrelease keygen PUBLIC SECRET\n"
-    "       jrelease list TABLE OUT\n"
-    "       jrelease sign SECRET LIST\n";
+const char* const k_usage = "usage: jrelease keygen PUBLIC SECRET\n"
+                            "       jrelease list TABLE OUT\n"
+                            "       jrelease sign SECRET LIST\n";
 
 std::optional<QByteArray> read_all(const QString& path, QTextStream& err)
 {

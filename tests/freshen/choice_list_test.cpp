@@ -71,8 +71,8 @@ TEST_F(ChoiceListTest, OffersWhatIsNewerThanTheInstalledVersion)
         QString listed;
         bool offered;
     } cases[] = {
-        {"1.0.6", "1.0.10", true}, {"1.2", "1.10", true},  {"2.0", "1.9", false},  {"0.0.0", "0.0.1", true},
-        {"1.0.6", "1.0.6", false}, {"", "1.0", true},      {"1.0.1", "1.0", false}, {"1.x", "1.2", false},
+        {"1.0.6", "1.0.10", true}, {"1.2", "1.10", true},       {"2.0", "1.9", false},   {"0.0.0", "0.0.1", true},
+        {"1.0.6", "1.0.6", false}, {"", "1.0", true},           {"1.0.1", "1.0", false}, {"1.x", "1.2", false},
         {"1.2", "1.x", false},     {std::nullopt, "1.0", true},
     };
     for (const Case& c : cases) {
@@ -95,10 +95,10 @@ TEST_F(ChoiceListTest, InstalledVersionsComeFromTheItemThenTheProduct)
     installed("Software\\Tessaly\\Jacketeer\\Language", "1.0.6");
     installed("Software\\Tessaly\\Inkwell", "2.0");
     update_table t = table_of({
-        row("Jacketeer", "Jacketeer", "Main", "3.6.5"),           // Main: item key Software\Tessaly\ + TITLE
-        row("Jacketeer", "Language", "Child", "1.0.6"),           // the item's own version, equal
-        row("Jacketeer", "Filtercovers", "Child", "1.0.1"),       // product installed, item not: 0.0.0
-        row("Nobody", "Thing", "SHARED", "1.0"),                  // neither: empty, not the previous row's
+        row("Jacketeer", "Jacketeer", "Main", "3.6.5"),      // Main: item key Software\Tessaly\ + TITLE
+        row("Jacketeer", "Language", "Child", "1.0.6"),      // the item's own version, equal
+        row("Jacketeer", "Filtercovers", "Child", "1.0.1"),  // product installed, item not: 0.0.0
+        row("Nobody", "Thing", "SHARED", "1.0"),             // neither: empty, not the previous row's
         row("Inkwell", "Inkwell", "Main", "2.0"),
         row("Jacketeer", "Language", "Child", "1.0.6"),
     });
@@ -268,9 +268,9 @@ TEST_F(ChoiceListTest, TheDownloadLabel)
         {1536, 0, 0, "1.50 KB @ 0.00 KB/s"},  // the first tick
         {0, 0, 800, "0.00 KB @ 0.00 KB/s"},
         {2048, 1024, 1000, "2.00 KB @ 1.00 KB/s"},
-        {1024 * 1024, 0, 500, "1,024.00 KB @ 2,048.00 KB/s"},
-        {512, 4096, 800, "0.50 KB @ 0.00 KB/s"},     // a new package: never a negative speed
-        {4096, 1024, -5, "4.00 KB @ 0.00 KB/s"},      // no time passed, or a clock gone back
+        {std::int64_t{1024} * 1024, 0, 500, "1,024.00 KB @ 2,048.00 KB/s"},
+        {512, 4096, 800, "0.50 KB @ 0.00 KB/s"},  // a new package: never a negative speed
+        {4096, 1024, -5, "4.00 KB @ 0.00 KB/s"},  // no time passed, or a clock gone back
         {5000000000, 0, 0, "4,882,812.50 KB @ 0.00 KB/s"},
     };
     // The user's number settings do not change it.

@@ -178,34 +178,37 @@ TEST_F(InstallationTest, AFailedRowKeepsTheOldFileAndWritesNoVersion)
     struct Case {
         const char* name;
         std::function<void(update_row&, const QString& updates)> prepare;
-    } cases[] = {
-        {"package missing", [](update_row&, const QString& u) { QFile::remove(u + "/language.dat"); }},
-        {"package changed after the download",
-         [](update_row&, const QString& u) { write_bytes(u + "/language.dat", "NEW LANGUAGE"); }},
-        {"package is a link",
-         [](update_row&, const QString& u) {
-             const QString real = u + "/../real.dat";
-             QFile::rename(u + "/language.dat", real);
-             QFile::link(real, u + "/language.dat");
-         }},
-        {"no install_dir",
-         [](update_row&, const QString&) {
-             reg_delete_value(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer", "install_dir");
-         }},
-        {"relative install_dir",
-         [](update_row&, const QString&) {
-             reg_set_value(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer", "install_dir", "Jacketeer");
-         }},
+    } cases[] =
+        {
+            {"package missing", [](update_row&, const QString& u) { QFile::remove(u + "/language.dat"); }},
+            {"package changed after the download",
+             [](update_row&, const QString& u) { write_bytes(u + "/language.dat", "NEW LANGUAGE"); }},
+            {"package is a link",
+             [](update_row&, const QString& u) {
+        const QString real = u + "/../real.dat";
+        QFile::rename(u + "/language.dat", real);
+        QFile::link(real, u + "/language.dat");
+             }},
+            {"no install_dir",
+             [](update_row&, const QString&) {
+        reg_delete_value(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer", "install_dir");
+             }},
+      {"relative install_dir",
+       [](update_row&, const QString&) {
+        reg_set_value(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer", "install_dir", "Jacketeer");
+       }},
         {"install_dir that does not exist",
          [this](update_row&, const QString&) { set_install_dir("Jacketeer", m_root.root() + "/gone"); }},
         {"install_dir below a regular file",
          [this](update_row&, const QString&) { set_install_dir("Jacketeer", m_root.program_dir() + "/site.ini/x"); }},
-        {"install_dir that nobody may write", [](update_row&, const QString&) { set_install_dir("Jacketeer", "/proc"); }},
-        {"PKG site.ini", [](update_row& r, const QString& u) {
-             QFile::rename(u + "/language.dat", u + "/site.ini");
-             r.pkg = "site.ini";
+        {"install_dir that nobody may write",
+         [](update_row&, const QString&) { set_install_dir("Jacketeer", "/proc"); }},
+        {"PKG site.ini",
+         [](update_row& r, const QString& u) {
+        QFile::rename(u + "/language.dat", u + "/site.ini");
+        r.pkg = "site.ini";
          }},
-    };
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reg_delete_key_tree(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Language");
@@ -221,8 +224,8 @@ TEST_F(InstallationTest, AFailedRowKeepsTheOldFileAndWritesNoVersion)
         EXPECT_EQ(r.status, "At Least one Update Failed to download");
         EXPECT_EQ(read_bytes(target), "old language");
         EXPECT_EQ(read_bytes(m_root.program_dir() + "/site.ini"), old_site);
-        EXPECT_FALSE(registry::Store::global().key_exists(registry::local_machine,
-                                                           "Software\\Tessaly\\Jacketeer\\Language"));
+        EXPECT_FALSE(
+            registry::Store::global().key_exists(registry::local_machine, "Software\\Tessaly\\Jacketeer\\Language"));
         EXPECT_TRUE(hidden_files(m_root.program_dir()).isEmpty());
         QDir(m_updates).removeRecursively();
         QDir().mkpath(m_updates);
@@ -294,7 +297,11 @@ TEST_F(InstallationTest, ModesOfNewFiles)
         QByteArray bytes;
         mode_t mode;
     } cases[] = {
-        {"tool", QByteArray("\x7f" "ELF\x02\x01\x01", 7), 0755},
+        {"tool",
+         QByteArray("\x7f"
+                    "ELF\x02\x01\x01",
+                    7),
+         0755},
         {"tool.sh", "#!/bin/sh\nexit 0\n", 0755},
         {"data.dat", "data", 0644},
         {"empty.dat", "", 0644},

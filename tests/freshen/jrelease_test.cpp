@@ -87,7 +87,16 @@ TEST_F(JreleaseTest, SignaturesVerifyOnlyWithTheRightKeyAndBytes)
 TEST_F(JreleaseTest, KilobytesRoundHalfToEven)
 {
     const std::pair<std::int64_t, std::int64_t> cases[] = {
-        {0, 0}, {511, 0}, {512, 0}, {513, 1}, {1024, 1}, {1536, 2}, {2560, 2}, {2561, 3}, {3584, 4}, {300, 0},
+        {0, 0},
+        {511, 0},
+        {512, 0},
+        {513, 1},
+        {1024, 1},
+        {1536, 2},
+        {2560, 2},
+        {2561, 3},
+        {3584, 4},
+        {300, 0},
         {5000000000, 4882812},
     };
     for (const auto& [bytes, kb] : cases)
