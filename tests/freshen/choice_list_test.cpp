@@ -210,6 +210,21 @@ TEST_F(ChoiceListTest, TheLastRowIsTheLastWithAnApp)
     }
 }
 
+TEST_F(ChoiceListTest, AListOf1001RecordsOffers1000)
+{
+    QByteArray list;
+    for (int i = 0; i < 1001; ++i)
+        list += "[APP]Tool[/APP][TITLE]Item" + QByteArray::number(i) +
+                "[/TITLE][OBJECT]Child[/OBJECT][VER]1.0[/VER][PKG]item.dat[/PKG][KB]1[/KB]\r\n";
+    update_table t;
+    ASSERT_TRUE(freshen::read_update_list(list, t));
+    const freshen::choice_list offers = build_choice_list(t, k_all);
+    EXPECT_EQ(offers.items.size(), 1000);
+    EXPECT_EQ(t.product_last, 999);
+    EXPECT_EQ(offers.items.back().text, "[Tool Component] - Item999");
+    EXPECT_EQ(freshen::sum_checked_kb(t), 1000);
+}
+
 TEST_F(ChoiceListTest, NothingNewIsUpToDate)
 {
     installed("Software\\Tessaly\\Jacketeer", "3.6.4");
