@@ -1,5 +1,7 @@
 #include "freshen/list_signature.h"
 
+#include "freshen/update_list.h"
+
 #include <sodium.h>
 
 namespace freshen {
@@ -65,6 +67,26 @@ std::optional<QByteArray> sign_list(const QByteArray& bytes, const QByteArray& s
                          reinterpret_cast<const unsigned char*>(secret->constData()));
     sodium_memzero(secret->data(), static_cast<std::size_t>(secret->size()));
     return signature.toBase64();
+}
+
+list_outcome accept_update_list(const list_transfer& list, const std::optional<list_transfer>& signature,
+                                const QString& public_key_base64, update_table& table)
+{
+    table = update_table{};
+    table.rows.resize(1);
+    table.product_last = 0;
+    if (list.completed && list.http_status == 404)
+        return {false, list_missing_status};
+    if (!list.completed || list.http_status != 200 || list.body.size() > max_update_list_bytes)
+        return {false, list_server_failed_status};
+    if (!public_key_base64.trimmed().isEmpty()) {
+        if (!signature || !signature->completed || signature->http_status != 200 ||
+            !verify_list(list.body, signature->body, public_key_base64))
+            return {false, list_unverified_status};
+    }
+    if (!read_update_list(list.body, table))
+        return {false, list_server_failed_status};
+    return {true, {}};
 }
 
 }  // namespace freshen
