@@ -48,6 +48,34 @@ QString two_decimals(double value)
 
 }  // namespace
 
+void scan_step(int step, scan_flags& flags)
+{
+    struct product {
+        const char* name;
+        bool scan_flags::*flag;
+    };
+    static constexpr product steps[scan_step_count] = {{"Inkwell", &scan_flags::inkwell_installed},
+                                                       {"Freshen", &scan_flags::freshen_installed},
+                                                       {"Jacketeer", &scan_flags::jacketeer_installed}};
+    if (step < 0 || step >= scan_step_count)
+        return;
+    const product& p = steps[step];
+    if (!reg_get_text(HKEY_LOCAL_MACHINE, k_tessaly + QLatin1String(p.name), QStringLiteral("installed")).isEmpty())
+        flags.*p.flag = true;
+}
+
+QString installed_product_lines(const scan_flags& flags)
+{
+    QString lines;
+    if (flags.jacketeer_installed)
+        lines += QStringLiteral("Jacketeer\r\n");
+    if (flags.inkwell_installed)
+        lines += QStringLiteral("Inkwell\r\n");
+    if (flags.freshen_installed)
+        lines += QStringLiteral("Freshen\r\n");
+    return lines;
+}
+
 QString item_key(const update_row& row)
 {
     if (row.object == QStringLiteral("Main"))

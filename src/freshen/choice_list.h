@@ -19,6 +19,18 @@ struct scan_flags {
     bool freshen_installed = false;
 };
 
+// The scan runs scan_step_count steps, one a second, reading the product
+// keys Software\Tessaly\Inkwell, \Freshen and \Jacketeer (local machine).
+// A step sets its product's flag when the key's `installed` is not empty.
+// (Freshen's own record lies under Software\Tessaly\SHARED\Freshen: that
+// one is not the key the scan reads.)
+inline constexpr int scan_step_count = 3;
+void scan_step(int step, scan_flags& flags);
+
+// The products the first page lists: "Jacketeer", "Inkwell", "Freshen" for
+// the flags set, in that order, each followed by CR LF.
+QString installed_product_lines(const scan_flags& flags);
+
 // One item of the choice list: the row it books, and its text.
 struct choice_item {
     int row = -1;

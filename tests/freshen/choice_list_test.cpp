@@ -225,6 +225,39 @@ TEST_F(ChoiceListTest, AListOf1001RecordsOffers1000)
     EXPECT_EQ(freshen::sum_checked_kb(t), 1000);
 }
 
+TEST_F(ChoiceListTest, TheScanFindsProductsByTheirInstalledValue)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, QString>> installed;  // key below Software\Tessaly, `installed`
+        scan_flags flags;
+        const char* lines;
+    } cases[] = {
+        {"nothing but Freshen's own record", {{"SHARED\\Freshen", "1"}}, {false, false, false}, ""},
+        {"all three",
+         {{"Jacketeer", "1"}, {"Inkwell", "1"}, {"Freshen", "1"}},
+         {true, true, true},
+         "Jacketeer\r\nInkwell\r\nFreshen\r\n"},
+        {"an empty installed value", {{"Jacketeer", ""}, {"Inkwell", "yes"}}, {false, true, false}, "Inkwell\r\n"},
+        {"a component only", {{"Jacketeer\\Language", "1"}}, {false, false, false}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reg_delete_key_tree(HKEY_LOCAL_MACHINE, "Software\\Tessaly");
+        for (const auto& [key, value] : c.installed) {
+            reg_create_key(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\" + key);
+            reg_set_value(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\" + key, "installed", value);
+        }
+        scan_flags flags;
+        for (int step = -1; step <= freshen::scan_step_count; ++step)
+            freshen::scan_step(step, flags);
+        EXPECT_EQ(flags.jacketeer_installed, c.flags.jacketeer_installed);
+        EXPECT_EQ(flags.inkwell_installed, c.flags.inkwell_installed);
+        EXPECT_EQ(flags.freshen_installed, c.flags.freshen_installed);
+        EXPECT_EQ(freshen::installed_product_lines(flags), c.lines);
+    }
+}
+
 TEST_F(ChoiceListTest, NothingNewIsUpToDate)
 {
     installed("Software\\Tessaly\\Jacketeer", "3.6.4");
