@@ -142,6 +142,38 @@ std::int64_t sum_checked_kb(const update_table& table)
     return static_cast<std::int64_t>(sum);
 }
 
+int next_download_row(const update_table& table)
+{
+    const int last = last_row(table);
+    for (int i = 0; i <= last; ++i) {
+        const update_row& row = table.rows[static_cast<std::size_t>(i)];
+        if (row.checked && row.downloaded == Downloaded::not_yet)
+            return i;
+    }
+    return -1;
+}
+
+void book_download(update_table& table, int row, bool arrived)
+{
+    if (row < 0 || row > last_row(table))
+        return;
+    table.rows[static_cast<std::size_t>(row)].downloaded = arrived ? Downloaded::yes : Downloaded::no;
+}
+
+std::int64_t kb_rounded(std::int64_t bytes)
+{
+    std::int64_t kb = bytes / 1024;
+    const std::int64_t rest = bytes % 1024;
+    if (rest > 512 || (rest == 512 && kb % 2 == 1))
+        ++kb;
+    return kb;
+}
+
+std::int64_t progress_kb(std::int64_t bytes, std::int64_t maximum)
+{
+    return std::clamp<std::int64_t>(kb_rounded(bytes), 0, std::max<std::int64_t>(maximum, 0));
+}
+
 QString download_label(std::int64_t received_bytes, std::int64_t previous_bytes, std::int64_t elapsed_ms)
 {
     double speed = 0;

@@ -74,6 +74,23 @@ void set_checked(update_table& table, int row, bool on);
 // number, the sum rounded half to even after every addition.
 std::int64_t sum_checked_kb(const update_table& table);
 
+// The downloads go in table order: the next is the first ticked row of 0 to
+// product_last whose download is not booked yet; -1 when there is none (the
+// downloads are over and the installation runs).
+int next_download_row(const update_table& table);
+
+// Books a row's download by its index: Downloaded::yes when the package
+// arrived and passed its checks, Downloaded::no when it failed. Any other
+// index changes nothing.
+void book_download(update_table& table, int row, bool arrived);
+
+// bytes / 1024 rounded half to even.
+std::int64_t kb_rounded(std::int64_t bytes);
+
+// A progress bar's value in kilobytes: kb_rounded, no more than maximum
+// (and never below 0).
+std::int64_t progress_kb(std::int64_t bytes, std::int64_t maximum);
+
 // The download label: the bytes received so far and the speed since the
 // previous refresh, "1.50 KB @ 0.00 KB/s", two decimals with "," between
 // thousands and "." before the decimals whatever the user's locale.

@@ -1,5 +1,6 @@
 #include "freshen/jrelease_tool.h"
 
+#include "freshen/choice_list.h"
 #include "freshen/list_signature.h"
 #include "freshen/staging.h"
 #include "freshen/update_list.h"
@@ -121,11 +122,7 @@ int sign(const QString& secret_path, const QString& list_path, QTextStream& err)
 
 std::int64_t kb_of_size(std::int64_t bytes)
 {
-    std::int64_t kb = bytes / 1024;
-    const std::int64_t rest = bytes % 1024;
-    if (rest > 512 || (rest == 512 && kb % 2 == 1))
-        ++kb;
-    return kb;
+    return kb_rounded(bytes);
 }
 
 int run_jrelease(const QStringList& args, QTextStream& err)

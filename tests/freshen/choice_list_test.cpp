@@ -305,6 +305,47 @@ TEST_F(ChoiceListTest, SumsTheTickedSizes)
     EXPECT_EQ(freshen::sum_checked_kb(t), 4);
 }
 
+TEST_F(ChoiceListTest, DownloadsGoInTableOrderBookedByRow)
+{
+    // Rows 0 to 7, ticked 0, 2 and 5; row 8 lies past product_last.
+    update_table t;
+    t.rows.resize(9);
+    for (int i : {0, 2, 5, 8})
+        t.rows[static_cast<std::size_t>(i)].checked = true;
+    t.product_last = 7;
+    QList<int> order;
+    for (int row = freshen::next_download_row(t); row >= 0; row = freshen::next_download_row(t)) {
+        ASSERT_LT(order.size(), 8);
+        order.append(row);
+        freshen::book_download(t, row, row != 2);
+    }
+    EXPECT_EQ(order, QList<int>({0, 2, 5}));
+    EXPECT_EQ(t.rows[0].downloaded, freshen::Downloaded::yes);
+    EXPECT_EQ(t.rows[2].downloaded, freshen::Downloaded::no);
+    EXPECT_EQ(t.rows[5].downloaded, freshen::Downloaded::yes);
+    EXPECT_EQ(t.rows[8].downloaded, freshen::Downloaded::not_yet);
+    freshen::book_download(t, 8, true);
+    freshen::book_download(t, -1, true);
+    EXPECT_EQ(t.rows[8].downloaded, freshen::Downloaded::not_yet);
+}
+
+TEST_F(ChoiceListTest, ProgressBarValues)
+{
+    struct Case {
+        std::int64_t bytes;
+        std::int64_t maximum;
+        std::int64_t kb;
+    } cases[] = {
+        {0, 10, 0},    {300, 10, 0},
+        {512, 10, 0},  {513, 10, 1},
+        {1536, 10, 2}, {2560, 10, 2},
+        {3584, 10, 4}, {20480, 10, 10},
+        {2048, 0, 0},  {std::int64_t{5} << 40, std::int64_t{1} << 20, std::int64_t{1} << 20},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(freshen::progress_kb(c.bytes, c.maximum), c.kb) << c.bytes << " of " << c.maximum;
+}
+
 TEST_F(ChoiceListTest, TheDownloadLabel)
 {
     struct Case {
