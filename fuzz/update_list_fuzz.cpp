@@ -55,6 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::int64_t all = freshen::sum_checked_kb(table);
     check(all >= 0);
+    // The downloads visit every ticked row once, in table order.
+    int downloads = 0;
+    for (int row = freshen::next_download_row(table), last = -1; row >= 0; row = freshen::next_download_row(table)) {
+        check(row > last && table.rows[static_cast<std::size_t>(row)].checked);
+        last = row;
+        freshen::book_download(table, row, (row & 1) == 0);
+        ++downloads;
+        check(freshen::progress_kb(static_cast<std::int64_t>(size) * row, all) <= all);
+    }
+    check(downloads == list.items.size());
     for (int i = -1; i <= table.product_last + 1; ++i)
         freshen::set_checked(table, i, false);
     check(freshen::sum_checked_kb(table) == 0);
