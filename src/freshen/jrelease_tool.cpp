@@ -64,10 +64,15 @@ int make_list(const QString& table_path, const QString& out_path, QTextStream& e
     const auto table = read_all(table_path, err);
     if (!table)
         return 1;
+    const QString text = QString::fromUtf8(*table);
+    if (text.toUtf8() != *table) {
+        err << "jrelease: " << table_path << " is not UTF-8 text\n";
+        return 1;
+    }
     const QDir base = QFileInfo(table_path).absoluteDir();
     QByteArray list;
     int line_number = 0;
-    for (const QString& raw : codec1252::decode(*table).split(u'\n')) {
+    for (const QString& raw : text.split(u'\n')) {
         ++line_number;
         const QString line = raw.endsWith(u'\r') ? raw.chopped(1) : raw;
         if (line.trimmed().isEmpty() || line.startsWith(u'#'))
@@ -92,7 +97,8 @@ int make_list(const QString& table_path, const QString& out_path, QTextStream& e
         row.pkg = info.fileName();
         row.sha256 = QString::fromLatin1(file_sha256(file));
         row.kb = QString::number(kb_of_size(info.size()));
-        if (!row_is_acceptable(row) || row.ver.isEmpty() || !codec1252::can_encode(line)) {
+        if (!row_is_acceptable(row) || row.ver.isEmpty() ||
+            !codec1252::can_encode(row.app + row.title + row.ver + row.pkg)) {
             err << "jrelease: " << table_path << ":" << line_number << ": Freshen would not offer this row\n";
             return 1;
         }

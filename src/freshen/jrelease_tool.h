@@ -6,12 +6,13 @@
 //   jrelease list TABLE OUT         the update list of the packages TABLE names
 //   jrelease sign SECRET LIST       LIST.sig, the base64 signature of LIST's bytes
 //
-// TABLE holds one package a line, five fields separated by tabs: APP, TITLE,
+// TABLE is UTF-8 text, one package a line, five fields separated by tabs: APP, TITLE,
 // OBJECT, VER and the package file (relative to TABLE's folder when not
 // absolute); empty lines and lines starting with "#" are skipped. Each
 // record names the file's name as PKG, its SHA-256, and its size in KB
-// (bytes / 1024, halves to even). The list is written as Windows-1252 with
-// CR LF line ends.
+// (bytes / 1024, halves to even). The list is written as Windows-1252, the
+// encoding Freshen reads it in, with CR LF line ends; a row Freshen would
+// not offer, or with a character outside that code page, is refused.
 
 #include <QStringList>
 #include <QTextStream>

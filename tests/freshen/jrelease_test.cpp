@@ -168,6 +168,11 @@ TEST_F(JreleaseTest, RefusesWhatFreshenWouldNotOffer)
         {"TITLE with a backslash", {"list", "table.txt", "out.txt"}, "A\tB\\C\tChild\t1.0\tpkgs/ok.dat\n", 1},
         {"a package called site.ini", {"list", "table.txt", "out.txt"}, "A\tB\tChild\t1.0\tpkgs/site.ini\n", 1},
         {"no version", {"list", "table.txt", "out.txt"}, "A\tB\tChild\t\tpkgs/ok.dat\n", 1},
+        {"a title outside Windows-1252",
+         {"list", "table.txt", "out.txt"},
+         "A\t\xce\xa9mega\tChild\t1.0\tpkgs/ok.dat\n",
+         1},
+        {"a table that is not UTF-8", {"list", "table.txt", "out.txt"}, "A\tCaf\xe9\tChild\t1.0\tpkgs/ok.dat\n", 1},
         {"sign with a missing key", {"sign", "none.sec", "table.txt"}, "A\n", 1},
         {"sign with a file that is no key", {"sign", "table.txt", "table.txt"}, "A\n", 1},
     };
@@ -181,6 +186,18 @@ TEST_F(JreleaseTest, RefusesWhatFreshenWouldNotOffer)
         EXPECT_FALSE(QFileInfo::exists(path("out.txt")));
         EXPECT_FALSE(QFileInfo::exists(path("table.txt.sig")));
     }
+}
+
+TEST_F(JreleaseTest, TheListIsWrittenInTheCodePageFreshenReads)
+{
+    m_root.write("pkgs/ok.dat", "x");
+    m_root.write("table.txt", "Jacketeer\tCaf\xc3\xa9 \xe2\x82\xac\tChild\t1.0\tpkgs/ok.dat\n");
+    ASSERT_EQ(jrelease({"list", "table.txt", "out.txt"}), 0) << m_stderr.toStdString();
+    const QByteArray list = read_bytes(path("out.txt"));
+    EXPECT_TRUE(list.contains("[TITLE]Caf\xe9 \x80[/TITLE]")) << list.toStdString();
+    freshen::update_table table;
+    ASSERT_TRUE(freshen::read_update_list(list, table));
+    EXPECT_EQ(table.rows[0].title, QString::fromUtf8("Caf\u00e9 \u20ac"));
 }
 
 TEST_F(JreleaseTest, KeygenNeverReplacesAKey)
