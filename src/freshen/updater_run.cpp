@@ -3,7 +3,7 @@
 #include "app/app_version.h"
 #include "app/installation_record.h"
 #include "app/registry_keys.h"
-#include "freshen/freshen_lock.h"
+#include "freshen/freshen_paths.h"
 #include "freshen/staging.h"
 #include "net/package_download.h"
 #include "platform/folders.h"
@@ -87,7 +87,7 @@ int run_updater(const QStringList& args, int lock_wait_ms)
     if (!args.isEmpty())
         return 0;
 
-    const QString updates = folders::shared_path() + QStringLiteral("/updates");
+    const QString updates = updates_folder();
     const std::optional<staged_package> staged = read_manifest(updates);
     if (!staged)
         return 0;

@@ -27,7 +27,7 @@ inline constexpr int k_updater_lock_wait_ms = 10000;
 //    "Software\Tessaly\SHARED\Updater".
 // 2. With any argument ("setupreg"), or when the updates folder holds no
 //    readable manifest, ends with 0 and changes no file.
-// 3. Waits up to lock_wait_ms for Freshen's lock (freshen/freshen_lock.h);
+// 3. Waits up to lock_wait_ms for Freshen's lock (freshen/freshen_paths.h);
 //    when Freshen still holds it, ends with 1 and leaves everything staged
 //    for the next start.
 // 4. Reads the staged package once and checks those bytes against the

@@ -4,7 +4,7 @@
 
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
-#include "freshen/freshen_lock.h"
+#include "freshen/freshen_paths.h"
 #include "freshen/staging.h"
 #include "freshen/updater_run.h"
 #include "platform/launcher.h"
@@ -48,6 +48,7 @@ protected:
         // The programs of the installation keep their locks in its root; so
         // does this test when it plays a running Freshen.
         m_env.set("XDG_RUNTIME_DIR", m_inst->root());
+        ASSERT_EQ(freshen::updates_folder(), updates());
         m_built_freshen = read_bytes(freshen_path());
         ASSERT_FALSE(m_built_freshen.isEmpty());
     }

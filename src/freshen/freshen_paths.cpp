@@ -1,8 +1,13 @@
-#include "freshen/freshen_lock.h"
+#include "freshen/freshen_paths.h"
 
 #include "platform/folders.h"
 
 namespace freshen {
+
+QString updates_folder()
+{
+    return folders::shared_path() + QStringLiteral("/updates");
+}
 
 std::unique_ptr<SingleInstance> take_freshen_lock()
 {
