@@ -35,10 +35,12 @@ protected:
         m_server = std::make_unique<LocalHttpServer>(m_root.root() + "/server");
         ASSERT_TRUE(m_server->running()) << m_server->error().toStdString();
         ASSERT_TRUE(QDir().mkpath(updates()));
-        m_settings.connect_timeout_ms = 3000;
-        m_settings.low_speed_limit = 100;
-        m_settings.low_speed_time = 2;
-        m_settings.time_limit_s = 30;
+        // Freshen's transfer settings as its own site.ini gives them: a
+        // stall fails after 2 s.
+        write_bytes(m_root.shared_dir() + "/site.ini",
+                    "[Site]\nconnect_timeout_ms=3000\nlow_speed_limit=100\nlow_speed_time=2\ntransfer_time_limit=30\n");
+        m_settings = net::shared_transfer_settings();
+        ASSERT_EQ(m_settings.low_speed_time, 2);
     }
 
     void TearDown() override
