@@ -350,6 +350,37 @@ TEST_F(PackageDownloadTest, ASecondStartWaitsForTheFirstDownload)
     EXPECT_EQ(download.result(), net::PackageResult::ok);
 }
 
+TEST_F(PackageDownloadTest, AnHttpsServerIsCheckedAgainstTheCertificates)
+{
+    const QString cert = m_root.root() + "/cert.pem";
+    const QString key = m_root.root() + "/key.pem";
+    ASSERT_TRUE(make_self_signed_certificate(cert, key));
+    LocalHttpServer tls(m_root.root() + "/server-tls", cert, key);
+    ASSERT_TRUE(tls.running()) << tls.error().toStdString();
+    const QByteArray bytes = test_bytes(700, 11);
+    tls.put("/content/freshen/Jacketeer/a.dat", bytes);
+    net::PackageRequest request;
+    request.url = *net::package_url("https://" + tls.host(), QStringLiteral("Jacketeer"), QStringLiteral("a.dat"));
+    request.folder = updates();
+    request.pkg = QStringLiteral("a.dat");
+    request.kb = 1;
+    request.sha256 = sha256_of(bytes);
+    ASSERT_TRUE(request.url.startsWith("https://"));
+
+    // A certificate nobody vouches for: no file.
+    net::PackageDownload download;
+    ASSERT_TRUE(run(download, request));
+    EXPECT_EQ(download.result(), net::PackageResult::transport);
+    EXPECT_TRUE(folder_entries().isEmpty());
+    EXPECT_TRUE(tls.requests().isEmpty());
+
+    // Trusted through the site's certificate file: the package comes over TLS.
+    m_settings.ca_file = cert;
+    ASSERT_TRUE(run(download, request));
+    EXPECT_EQ(download.result(), net::PackageResult::ok);
+    EXPECT_EQ(read_bytes(updates() + "/a.dat"), bytes);
+}
+
 TEST_F(PackageDownloadTest, FreshensTransferSettingsComeFromTheSharedSiteFile)
 {
     write_bytes(m_root.shared_dir() + "/site.ini",
