@@ -192,6 +192,20 @@ TEST_F(UpdaterTest, AStagedFreshenThatFailsItsCheckIsDroppedAndFreshenStaysAsItW
     EXPECT_TRUE(QDir(m_inst->shared_dir()).entryList({".freshen*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
+TEST_F(UpdaterTest, AFreshenThatCannotBeReplacedKeepsThePackageStaged)
+{
+    // A folder in the program's place: the rename cannot go over it.
+    ASSERT_TRUE(QFile::remove(freshen_path()));
+    write_bytes(freshen_path() + "/inside", "x");
+    stage("freshen.new", k_new_freshen, k_new_freshen);
+    EXPECT_EQ(m_inst->run("updater"), 1);
+    EXPECT_EQ(read_bytes(freshen_path() + "/inside"), QByteArray("x"));
+    EXPECT_EQ(read_bytes(updates() + "/freshen.new"), k_new_freshen);
+    EXPECT_TRUE(freshen::read_manifest(updates()).has_value());
+    EXPECT_TRUE(QDir(m_inst->shared_dir()).entryList({".freshen*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(index_of_prefix(m_inst->log_lines(), "start: "), -1);
+}
+
 TEST_F(UpdaterTest, WaitsForARunningFreshenToEnd)
 {
     stage("freshen.new", k_new_freshen, k_new_freshen);

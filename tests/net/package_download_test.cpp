@@ -195,6 +195,18 @@ TEST_F(PackageDownloadTest, EveryFailureLeavesTheFolderAsItWas)
     }
 }
 
+TEST_F(PackageDownloadTest, APackageThatCannotTakeItsNameIsAFileErrorAndLeavesNoTemporaryFile)
+{
+    // A folder in the package's place: the finished file cannot be renamed.
+    write_bytes(updates() + "/a.dat/inside", "x");
+    net::PackageDownload download;
+    ASSERT_TRUE(run(download, serve(QStringLiteral("a.dat"), test_bytes(300, 2), 0)));
+    EXPECT_EQ(download.result(), net::PackageResult::file_error);
+    EXPECT_EQ(download.http_status(), 200);
+    EXPECT_EQ(QDir(updates()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"a.dat"});
+    EXPECT_EQ(read_bytes(updates() + "/a.dat/inside"), QByteArray("x"));
+}
+
 TEST_F(PackageDownloadTest, AClosedPortIsATransportFailure)
 {
     net::PackageRequest request = serve(QStringLiteral("a.dat"), "x", 0);
