@@ -158,6 +158,21 @@ TEST_F(UpdaterTest, AStagedFreshenReplacesTheLinkAndStarts)
     EXPECT_TRUE(new_freshen_ran());
 }
 
+// The road a user takes when the updater started by Freshen could not finish
+// (Freshen did not end in time): the next start of Jacketeer starts the
+// updater, which puts the waiting Freshen in place.
+TEST_F(UpdaterTest, JacketeersStartFinishesAStagedUpdate)
+{
+    stage("freshen.new", k_new_freshen, k_new_freshen);
+    m_inst->set_script({"do: menu mnu_file_exit"});
+    EXPECT_EQ(m_inst->run("jacketeer"), 0) << m_inst->log_lines().join('\n').toStdString();
+    ASSERT_TRUE(m_inst->wait_for_log("start: freshen")) << m_inst->log_lines().join('\n').toStdString();
+    EXPECT_TRUE(new_freshen_ran());
+    EXPECT_EQ(read_bytes(freshen_path()), k_new_freshen);
+    EXPECT_TRUE(QDir(updates()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::updater_record, "version"), "1.0.0");
+}
+
 TEST_F(UpdaterTest, AStagedFreshenThatFailsItsCheckIsDroppedAndFreshenStaysAsItWas)
 {
     const QByteArray changed = QByteArray(k_new_freshen).replace("ran", "bad");
