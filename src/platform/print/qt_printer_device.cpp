@@ -435,7 +435,16 @@ bool QtPrinterDevice::deliver_pdf()
 
 bool QtPrinterDevice::send_to_cups()
 {
-    QPrinter out(QPrinterInfo::printerInfo(m_current->name), QPrinter::HighResolution);
+    // The print system takes a document for a queue that is gone or
+    // stopped without a word to the sender: asked first, the user hears of
+    // it now instead of finding no page.
+    const QString& name = m_current->name;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return fail(QStringLiteral("The printer \"%1\" cannot be reached").arg(name));
+    if (info.state() == QPrinter::Error)
+        return fail(QStringLiteral("The printer \"%1\" is stopped and takes no document").arg(name));
+    QPrinter out(info, QPrinter::HighResolution);
     out.setCopyCount(m_copies);
     out.setDocName(QStringLiteral("Jacketeer"));
     m_last_output.clear();

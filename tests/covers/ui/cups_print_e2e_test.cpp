@@ -10,6 +10,7 @@
 #include "covers/cover_types.h"
 #include "covers/paper_sizes.h"
 #include "support/cups_fixture.h"
+#include "support/file_contents.h"
 #include "support/installation.h"
 #include "support/pdf_tools.h"
 #include "support/program_state.h"
@@ -313,6 +314,71 @@ TEST_F(CupsPrintEndToEnd, CoversArriveAsOnePageAtTheirTrueSizeAndPlace)
         QString error;
         ASSERT_TRUE(server->reset(error)) << error.toStdString();
     }
+}
+
+TEST_F(CupsPrintEndToEnd, ThreeCopiesArriveAsThreeCopiesOfOneJob)
+{
+    const QString queue = server->queue();
+    // Saved printer: no dialog, the copies from the settings.
+    write_settings({cover_mode::disc_label, "CD", paper::legal, paper::letter, 3, queue});
+    const QString label = write_picture("label.png", 40);
+    const QStringList files = print_and_collect({
+        "do: menu mnu_file_new_cover",
+        "do: drop " + label,
+        "do: menu mnu_file_print",
+        "do: close",
+    });
+    EXPECT_EQ(index_of_prefix(inst->log_lines(), "print-dialog: "), -1);
+    // One job of three copies: cups-pdf writes them as three pages of one
+    // file.
+    EXPECT_EQ(server->completed_jobs().size(), 1) << server->completed_jobs().join('\n').toStdString();
+    ASSERT_EQ(files.size(), 1) << server_log().toStdString();
+    const std::optional<PdfInfo> info = pdf_info(files.first());
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->pages, 3);
+    const int dpi = 72;
+    for (int page_number = 1; page_number <= 3; ++page_number) {
+        SCOPED_TRACE(page_number);
+        const QImage page = pdf_page_image(files.first(), page_number, dpi,
+                                           fresh_artifact("cups", QStringLiteral("copies_%1.png").arg(page_number)));
+        ASSERT_FALSE(page.isNull());
+        const QRect label_one = dark_bounds(page, 128, QRect(0, 0, page.width(), int(px(7920, dpi))));
+        expect_within_tolerance(label_one, {2880, 720, 9360, 7200}, dpi, "label 1");
+    }
+    // Recorded once, whatever the number of copies.
+    EXPECT_EQ(read_lines(inst->program_dir() + "/printed.hst").size(), 1);
+}
+
+TEST_F(CupsPrintEndToEnd, StoppedQueueGivesAMessageNamingThePrinterAndRecordsNothing)
+{
+    const QString queue = server->queue();
+    ASSERT_EQ(server->client("cupsdisable", {queue}), 0);
+    write_settings({cover_mode::disc_label, "CD", paper::legal, paper::letter, 1, queue});
+    const QString label = write_picture("label.png", 40);
+    inst->set_script({
+        "message: OK",
+        "message: OK",
+        "do: menu mnu_file_new_cover",
+        "do: drop " + label,
+        "do: menu mnu_file_print",
+        "do: report printer",
+        "do: close",
+    });
+    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
+    const QStringList log = inst->log_lines();
+    int prompt = -1;
+    for (int i = 0; i < log.size() && prompt < 0; ++i) {
+        if (log[i].startsWith("prompt: ") && log[i].contains('"' + queue + '"'))
+            prompt = i;
+    }
+    ASSERT_GE(prompt, 0) << log_text().toStdString();
+    // The program goes on after the box.
+    EXPECT_GT(index_of_prefix(log, "printer-settings: "), prompt) << log_text().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(inst->program_dir() + "/printed.hst"));
+    // Nothing waits in the stopped queue either.
+    QString waiting;
+    server->client("lpstat", {"-o", queue}, &waiting);
+    EXPECT_TRUE(waiting.trimmed().isEmpty()) << waiting.toStdString();
 }
 
 }  // namespace
