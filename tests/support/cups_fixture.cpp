@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
@@ -36,6 +37,22 @@ bool write_text(const QString& path, const QString& text)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(text.toUtf8()) >= 0;
+}
+
+// cups-pdf settings files of fixtures whose test program ended without
+// removing them (a crash): their name holds the program's process id.
+void remove_stale_backend_confs()
+{
+    const QRegularExpression name(QStringLiteral("^cups-pdf-jkt(\\d+)x[0-9a-f]+\\.conf$"));
+    const QDir dir(k_backend_conf_dir);
+    for (const QString& file : dir.entryList({QStringLiteral("cups-pdf-jkt*.conf")}, QDir::Files)) {
+        const QRegularExpressionMatch m = name.match(file);
+        if (!m.hasMatch())
+            continue;
+        const pid_t pid = static_cast<pid_t>(m.captured(1).toLongLong());
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            QFile::remove(dir.filePath(file));
+    }
 }
 
 }  // namespace
@@ -66,6 +83,7 @@ std::unique_ptr<CupsServer> CupsServer::start(QString& error)
     error = unavailable();
     if (!error.isEmpty())
         return nullptr;
+    remove_stale_backend_confs();
     std::unique_ptr<CupsServer> server(new CupsServer);
     server->m_dir = std::make_unique<Folder>();
     if (!server->m_dir->dir.isValid()) {

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -187,8 +188,13 @@ TEST_F(CupsPrintEndToEnd, DialogListsTheQueueBesidePrintToPdfAndSelectsTheDefaul
               0)
         << log_text().toStdString();
     EXPECT_GE(index_of_prefix(log, "printer-settings: Selected_Printer=" + queue + " "), 0) << log_text().toStdString();
-    // Printed there, not to a PDF file of our own.
+    // Printed there, not to a PDF file of our own; the status says it went
+    // to the printer, the log and the device's line name the queue.
     EXPECT_EQ(index_of_prefix(log, "pdf: "), -1) << log_text().toStdString();
+    EXPECT_GE(index_of_prefix(log, "status: Cover sent to the printer"), 0) << log_text().toStdString();
+    EXPECT_FALSE(log.filter(QRegularExpression("^log: \\d+ Cover sent to the printer: " + queue + "$")).isEmpty())
+        << log_text().toStdString();
+    EXPECT_GE(index_of_prefix(log, "print-queue: " + queue + " | "), 0) << log_text().toStdString();
     EXPECT_EQ(files.size(), 1) << server_log().toStdString();
     EXPECT_EQ(server->completed_jobs().size(), 1);
     EXPECT_FALSE(QImage(shot).isNull()) << shot.toStdString();
