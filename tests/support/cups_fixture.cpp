@@ -58,7 +58,9 @@ void remove_stale_backend_confs()
 }  // namespace
 
 struct CupsServer::Folder {
-    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/jkcups-XXXXXX")};
+    // The socket's path must fit a Unix socket address (108 bytes).
+    QTemporaryDir dir{(QDir::tempPath().size() <= 60 ? QDir::tempPath() : QStringLiteral("/tmp")) +
+                      QStringLiteral("/jkcups-XXXXXX")};
     std::unique_ptr<QProcess> daemon;
     QString path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
 };

@@ -167,6 +167,10 @@ void expect_within_tolerance(const QRect& got, const TwipRect& want, int dpi, co
 
 TEST_F(CupsPrintEndToEnd, DialogListsTheQueueBesidePrintToPdfAndSelectsTheDefaultPrinter)
 {
+    // Another queue listed before the default one: the dialog must choose
+    // by the server's default, not by the first place.
+    QString error;
+    ASSERT_TRUE(server->add_queue_with_area("AnotherQueue", "Legal", "0 0 612 1008", error)) << error.toStdString();
     write_settings({cover_mode::dvd_full_cover, "DVD", paper::legal, paper::letter, 1, {}});
     const QString picture = write_picture("cover.png", 200);
     const QString shot = fresh_artifact("cups", "print_dialog_queue.png");
@@ -183,7 +187,7 @@ TEST_F(CupsPrintEndToEnd, DialogListsTheQueueBesidePrintToPdfAndSelectsTheDefaul
     const QString queue = server->queue();
     // The system's printers, then our own PDF printer; the server's default
     // chosen since no printer is saved.
-    EXPECT_GE(index_of_prefix(log, "print-dialog: Select Printer and then Print | printers: " + queue +
+    EXPECT_GE(index_of_prefix(log, "print-dialog: Select Printer and then Print | printers: AnotherQueue, " + queue +
                                        ", Print to PDF | printer: " + queue + " | "),
               0)
         << log_text().toStdString();
