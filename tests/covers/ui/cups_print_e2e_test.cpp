@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -34,7 +35,7 @@ struct CoverSettings {
     QString media_type;
     QString dvd_paper = paper::legal;
     QString cd_paper = paper::letter;
-    int copies = 1;
+    std::int16_t copies = 1;
     QString saved_printer;  // empty: no saved printer, the dialog shows
 };
 
