@@ -123,6 +123,7 @@ std::unique_ptr<CupsServer> CupsServer::start(QString& error)
                                     "WebInterface No\n"
                                     "DefaultAuthType None\n"
                                     "JobRetryLimit 0\n"
+                                    "DirtyCleanInterval 0\n"
                                     "PreserveJobHistory Yes\n"
                                     "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                     "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
@@ -351,6 +352,9 @@ bool CupsServer::reset(QString& error)
         // Jobs left in the spool of a killed daemon are thrown away.
         QDir(m_dir->path(QStringLiteral("spool"))).removeRecursively();
         if (!launch(error))
+            return false;
+        // A daemon killed before it wrote its printers down forgot them.
+        if (client(QStringLiteral("lpstat"), {QStringLiteral("-p"), m_queue}) != 0 && !add_queue(error))
             return false;
     }
     client(QStringLiteral("cancel"), {QStringLiteral("-a"), QStringLiteral("-x")});

@@ -253,7 +253,12 @@ void QtPrinterDevice::update_queue_margins()
     QPrinter upright(QPrinterInfo::printerInfo(m_current->name), QPrinter::HighResolution);
     upright.setPageSize(m_printer->pageLayout().pageSize());
     upright.setPageOrientation(QPageLayout::Portrait);
-    const QMarginsF m = upright.pageLayout().margins(QPageLayout::Point);
+    // The printer's own strips are the layout's least margins; its margins
+    // proper are a default of the page layout, wider where the printer
+    // could print closer to the edge.
+    QPageLayout layout = upright.pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    const QMarginsF m = layout.minimumMargins();
     m_queue_margins = orientation() == paper_codes::landscape ? QMarginsF(m.bottom(), m.left(), m.top(), m.right()) : m;
 }
 

@@ -394,13 +394,13 @@ TEST_F(CupsPrintEndToEnd, StoppedQueueGivesAMessageNamingThePrinterAndRecordsNot
 
 TEST_F(CupsPrintEndToEnd, CoverPlacedFromThePageCentreIsCentredOnTheQueuesPrintableArea)
 {
-    // A queue whose legal sheet can be printed only inside "36 18 594 990"
+    // A queue whose legal sheet can be printed only inside "36 18 612 990"
     // (points from the bottom-left corner of the upright sheet): half an
-    // inch unprintable on the left, a quarter inch at the top, the bottom
-    // and the right.
+    // inch unprintable on the left, a quarter inch at the top and bottom,
+    // nothing on the right.
     const QString queue = QStringLiteral("MarginQueue");
     QString error;
-    ASSERT_TRUE(server->add_queue_with_area(queue, "Legal", "36 18 594 990", error)) << error.toStdString();
+    ASSERT_TRUE(server->add_queue_with_area(queue, "Legal", "36 18 612 990", error)) << error.toStdString();
     write_settings({cover_mode::dvd_full_cover, "DVD", paper::legal, paper::letter, 1, {}});
     const QString picture = write_picture("cover.png", 200);
     const QStringList files = print_and_collect({
@@ -415,7 +415,7 @@ TEST_F(CupsPrintEndToEnd, CoverPlacedFromThePageCentreIsCentredOnTheQueuesPrinta
     // The printable area the device laid the landscape page out on: the
     // upright sheet's strips turned with the page, the left one on top.
     EXPECT_GE(index_of_prefix(inst->log_lines(),
-                              "print-queue: " + queue + " | printable 19440 x 11160 twips at 360, 720"),
+                              "print-queue: " + queue + " | printable 19440 x 11520 twips at 360, 720"),
               0)
         << log_text().toStdString();
 
@@ -423,9 +423,9 @@ TEST_F(CupsPrintEndToEnd, CoverPlacedFromThePageCentreIsCentredOnTheQueuesPrinta
     QImage page;
     ASSERT_NO_FATAL_FAILURE(check_one_page(files.first(), {612, 1008}, dpi, "dvd_full_cover_margins", page));
     // The cover, 10435 x 15475 twips on the upright sheet, centred on the
-    // printable area, whose centre is 315 x 504 points from the top-left
-    // corner: an eighth of an inch right of the sheet's centre.
-    const TwipRect want{6300 - 5217.5, 10080 - 7737.5, 6300 + 5217.5, 10080 + 7737.5};
+    // printable area, whose centre is 324 x 504 points from the top-left
+    // corner: a quarter inch right of the sheet's centre.
+    const TwipRect want{6480 - 5217.5, 10080 - 7737.5, 6480 + 5217.5, 10080 + 7737.5};
     const QRect frame = cut_line_frame(page, dpi, want);
     expect_within_tolerance(frame, want, dpi, "cut lines");
     EXPECT_NEAR(qGray(page.pixel(frame.center())), 200, 4);
