@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -39,18 +40,37 @@ bool write_text(const QString& path, const QString& text)
     return f.write(text.toUtf8()) >= 0;
 }
 
-// cups-pdf settings files of fixtures whose test program ended without
-// removing them (a crash): their name holds the program's process id.
-void remove_stale_backend_confs()
+QString cups_temp_parent()
 {
+    return QDir::tempPath().size() <= 60 ? QDir::tempPath() : QStringLiteral("/tmp");
+}
+
+bool process_gone(const QString& pid_text)
+{
+    const auto pid = static_cast<pid_t>(pid_text.toLongLong());
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// What fixtures of test programs that ended without cleaning up (a crash,
+// a time-out) left: cups-pdf settings files and temporary folders, both
+// named with the program's process id.
+void remove_stale_leftovers()
+{
+    const QRegularExpression folder(QStringLiteral("^jkcups-(\\d+)-"));
+    QDir parent(cups_temp_parent());
+    for (const QString& name : parent.entryList({QStringLiteral("jkcups-*")}, QDir::Dirs)) {
+        const QRegularExpressionMatch m = folder.match(name);
+        if (m.hasMatch() && process_gone(m.captured(1)))
+            QDir(parent.filePath(name)).removeRecursively();
+    }
+
     const QRegularExpression name(QStringLiteral("^cups-pdf-jkt(\\d+)x[0-9a-f]+\\.conf$"));
     const QDir dir(k_backend_conf_dir);
     for (const QString& file : dir.entryList({QStringLiteral("cups-pdf-jkt*.conf")}, QDir::Files)) {
         const QRegularExpressionMatch m = name.match(file);
         if (!m.hasMatch())
             continue;
-        const pid_t pid = static_cast<pid_t>(m.captured(1).toLongLong());
-        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+        if (process_gone(m.captured(1)))
             QFile::remove(dir.filePath(file));
     }
 }
@@ -59,8 +79,7 @@ void remove_stale_backend_confs()
 
 struct CupsServer::Folder {
     // The socket's path must fit a Unix socket address (108 bytes).
-    QTemporaryDir dir{(QDir::tempPath().size() <= 60 ? QDir::tempPath() : QStringLiteral("/tmp")) +
-                      QStringLiteral("/jkcups-XXXXXX")};
+    QTemporaryDir dir{cups_temp_parent() + QStringLiteral("/jkcups-%1-XXXXXX").arg(::getpid())};
     std::unique_ptr<QProcess> daemon;
     QString path(const QString& relative) const { return dir.path() + QLatin1Char('/') + relative; }
 };
@@ -85,7 +104,7 @@ std::unique_ptr<CupsServer> CupsServer::start(QString& error)
     error = unavailable();
     if (!error.isEmpty())
         return nullptr;
-    remove_stale_backend_confs();
+    remove_stale_leftovers();
     std::unique_ptr<CupsServer> server(new CupsServer);
     server->m_dir = std::make_unique<Folder>();
     if (!server->m_dir->dir.isValid()) {
@@ -213,6 +232,8 @@ bool CupsServer::launch(QString& error)
     d.daemon = std::make_unique<QProcess>();
     d.daemon->setStandardOutputFile(d.path(QStringLiteral("log/cupsd.out")), QIODevice::Append);
     d.daemon->setStandardErrorFile(d.path(QStringLiteral("log/cupsd.out")), QIODevice::Append);
+    // A test program that is killed (a time-out) takes its daemon along.
+    d.daemon->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     d.daemon->start(find_tool(QStringLiteral("cupsd")),
                     {QStringLiteral("-f"), QStringLiteral("-c"), d.path(QStringLiteral("etc/cupsd.conf")),
                      QStringLiteral("-s"), d.path(QStringLiteral("etc/cups-files.conf"))});

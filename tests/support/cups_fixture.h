@@ -12,10 +12,11 @@
 // device URI names a settings file of its own there, cups-pdf-<tag>.conf,
 // with a name no other file has, that points the output, spool, log and
 // Ghostscript's temporary files into the temporary folder. The fixture
-// writes that file when it starts and removes it when it stops (one left by
-// a test program that crashed, named with that program's process id, is
-// removed by the next start); no file of the machine is changed. The daemon
-// is stopped by its process id.
+// writes that file when it starts and removes it when it stops; no file of
+// the machine is changed. The daemon is stopped by its process id, and ends
+// with the test program should that be killed. A settings file and a
+// temporary folder left by a test program that was killed are named with
+// its process id; the next start removes them.
 //
 // Needs root (the backend runs as root, cupsd refuses another user's
 // configuration folders) and the cups and printer-driver-cups-pdf packages;
