@@ -68,7 +68,9 @@ public:
     QString device_name() const override;
     int default_printer_index() const override;
     // A PDF printer's is high (1200 dots per inch); a CUPS printer's is the
-    // resolution its driver starts with.
+    // resolution Qt's CUPS support gives a high-resolution printer for the
+    // queue. With Qt 6.4 that is 1200 whatever the PPD's own default
+    // resolution: Qt keeps that default to itself.
     int default_print_quality(int index) const override;
 
     int orientation() const override;
