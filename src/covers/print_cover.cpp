@@ -142,7 +142,10 @@ PrintOutcome print_window(const std::function<CoverState*()>& window)
     // which is too narrow for the path or the longer texts.
     const QString written = p.last_output_file();
     if (written.isEmpty()) {
+        // A print queue: the log says which one.
         set_status_text(sent);
+        if (!p.device_name().isEmpty())
+            add_log(sent + QStringLiteral(": ") + p.device_name(), 1);
     } else {
         set_status_text(get_text(QStringLiteral("21031")) + QStringLiteral(": ") + QFileInfo(written).fileName());
         add_log(sent + QStringLiteral(": ") + QDir::toNativeSeparators(written), 1);

@@ -101,7 +101,7 @@ TEST_F(PrintCover, PrinterThatWritesAFileNamesItInTheStatusAndTheLog)
         QString status;
         QString log;  // empty: no line
     } cases[] = {
-        {"print queue", QString(), false, text("21108"), QString()},
+        {"print queue", QString(), false, text("21108"), text("21108") + ": Recording Printer"},
         {"PDF file", "/home/user/covers/jacketeer-20240102-030405.pdf", false,
          text("21031") + ": jacketeer-20240102-030405.pdf",
          text("21108") + ": /home/user/covers/jacketeer-20240102-030405.pdf"},

@@ -124,6 +124,8 @@ QProcessEnvironment Installation::environment() const
     // passes over a fault that the program itself would only log.
     env.insert("JACKETEER_FATAL_GUARDS", "1");
     env.insert(m_extra);
+    for (const QString& name : m_removed)
+        env.remove(name);
     return env;
 }
 

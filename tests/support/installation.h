@@ -45,7 +45,19 @@ public:
 
     // A variable for the programs started from here on (another platform,
     // a display, another printer list).
-    void set_environment(const QString& name, const QString& value) { m_extra.insert(name, value); }
+    void set_environment(const QString& name, const QString& value)
+    {
+        m_removed.removeAll(name);
+        m_extra.insert(name, value);
+    }
+    // A variable the programs started from here on do not get at all (the
+    // test's own printer list, for a test of the system's printers).
+    void unset_environment(const QString& name)
+    {
+        m_extra.remove(name);
+        if (!m_removed.contains(name))
+            m_removed.append(name);
+    }
 
     // The programs show their windows on display (":N") through the X
     // platform; nothing changes for an empty display (Xvfb missing: the
@@ -66,6 +78,7 @@ public:
 
 private:
     QProcessEnvironment m_extra;
+    QStringList m_removed;
 };
 
 // Index of the first line starting with prefix, -1 when there is none.

@@ -135,6 +135,7 @@ void QtPrinterDevice::make_printer(const InstalledPrinter& entry)
         m_printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(entry.name), QPrinter::HighResolution);
     }
     m_paper = paper_codes::code_of(m_printer->pageLayout().pageSize());
+    update_queue_margins();
     m_quality = quality_high;
     m_copies = 1;
 }
@@ -161,6 +162,7 @@ bool QtPrinterDevice::set_orientation(int orientation)
     if (!m_printer->setPageOrientation(orientation == paper_codes::landscape ? QPageLayout::Landscape
                                                                               : QPageLayout::Portrait))
         return fail(QStringLiteral("The printer refused the orientation"));
+    update_queue_margins();
     clear_error();
     return true;
 }
@@ -189,6 +191,7 @@ bool QtPrinterDevice::set_paper_size(int code)
     if (m_current->pdf)
         make_full_page(*m_printer);
     m_paper = code;
+    update_queue_margins();
     clear_error();
     return true;
 }
@@ -220,12 +223,43 @@ bool QtPrinterDevice::set_copies(int copies)
 // coarser than that).
 double QtPrinterDevice::scale_width() const
 {
-    return m_printer ? m_printer->pageLayout().paintRectPixels(twips::per_inch).width() : 0.0;
+    return m_printer ? current_layout().paintRectPixels(twips::per_inch).width() : 0.0;
 }
 
 double QtPrinterDevice::scale_height() const
 {
-    return m_printer ? m_printer->pageLayout().paintRectPixels(twips::per_inch).height() : 0.0;
+    return m_printer ? current_layout().paintRectPixels(twips::per_inch).height() : 0.0;
+}
+
+QPageLayout QtPrinterDevice::current_layout() const
+{
+    const QPageLayout layout = m_printer->pageLayout();
+    if (m_current->pdf)
+        return layout;
+    return QPageLayout(layout.pageSize(), layout.orientation(), m_queue_margins, QPageLayout::Point, QMarginsF());
+}
+
+// A queue's unprintable strips belong to the sheet as it lies in the
+// printer. The print system keeps a PPD's margins of the upright sheet
+// whatever the orientation, but turns a landscape page a quarter turn
+// anticlockwise onto the upright sheet (a PPD's landscape orientation when
+// it names none, and cups-pdf's): the landscape page's left edge lies on
+// the sheet's bottom, its top on the sheet's left edge.
+void QtPrinterDevice::update_queue_margins()
+{
+    m_queue_margins = QMarginsF();
+    if (!m_printer || m_current->pdf)
+        return;
+    QPrinter upright(QPrinterInfo::printerInfo(m_current->name), QPrinter::HighResolution);
+    upright.setPageSize(m_printer->pageLayout().pageSize());
+    upright.setPageOrientation(QPageLayout::Portrait);
+    // The printer's own strips are the layout's least margins; its margins
+    // proper are a default of the page layout, wider where the printer
+    // could print closer to the edge.
+    QPageLayout layout = upright.pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    const QMarginsF m = layout.minimumMargins();
+    m_queue_margins = orientation() == paper_codes::landscape ? QMarginsF(m.bottom(), m.left(), m.top(), m.right()) : m;
 }
 
 void QtPrinterDevice::open_document()
@@ -233,7 +267,7 @@ void QtPrinterDevice::open_document()
     if (m_open)
         return;
     m_open = true;
-    m_pages = {Page{m_printer->pageLayout(), {}}};
+    m_pages = {Page{current_layout(), {}}};
 }
 
 bool QtPrinterDevice::add_op(Op op)
@@ -286,7 +320,7 @@ bool QtPrinterDevice::start_new_page()
     if (!m_printer)
         return fail(QStringLiteral("No printer is installed"));
     open_document();
-    m_pages.append(Page{m_printer->pageLayout(), {}});
+    m_pages.append(Page{current_layout(), {}});
     return true;
 }
 
@@ -330,10 +364,21 @@ int QtPrinterDevice::replay_resolution() const
     }
 }
 
+// The whole sheet of a page's layout: the replay paints from the sheet's
+// corner and moves each page's drawing onto its printable area itself.
+static QPageLayout whole_sheet(const QPageLayout& layout)
+{
+    QPageLayout sheet(layout.pageSize(), layout.orientation(), QMarginsF(), QPageLayout::Point, QMarginsF());
+    sheet.setMode(QPageLayout::FullPageMode);
+    return sheet;
+}
+
 bool QtPrinterDevice::replay(QPrinter& out, int repeat)
 {
     out.setResolution(replay_resolution());
-    out.setPageLayout(m_pages.first().layout);
+    out.setFullPage(true);
+    if (!out.setPageLayout(whole_sheet(m_pages.first().layout)))
+        return fail(QStringLiteral("The printer refused the page layout"));
     QPainter g;
     if (!g.begin(&out))
         return fail(QStringLiteral("The printer could not start the document"));
@@ -342,21 +387,23 @@ bool QtPrinterDevice::replay(QPrinter& out, int repeat)
     for (int copy = 0; copy < repeat; ++copy) {
         for (const Page& page : std::as_const(m_pages)) {
             if (!first) {
-                out.setPageLayout(page.layout);
-                if (!out.newPage()) {
+                if (!out.setPageLayout(whole_sheet(page.layout)) || !out.newPage()) {
                     g.end();
                     return fail(QStringLiteral("The printer could not start a new page"));
                 }
             }
             first = false;
+            const QPointF origin = page.layout.paintRectPixels(out.resolution()).topLeft();
+            QTransform twips_to_device = QTransform::fromTranslate(origin.x(), origin.y());
+            twips_to_device.scale(scale, scale);
             for (const Op& op : page.ops) {
                 switch (op.kind) {
                 case Op::Kind::picture:
-                    g.setTransform(QTransform::fromScale(scale, scale));
+                    g.setTransform(twips_to_device);
                     g.drawImage(op.rect, op.image);
                     break;
                 case Op::Kind::line: {
-                    g.setTransform(QTransform::fromScale(scale, scale));
+                    g.setTransform(twips_to_device);
                     QPen pen(Qt::black);
                     pen.setWidthF(op.pen_pixels / scale);
                     pen.setCapStyle(Qt::RoundCap);
@@ -367,7 +414,7 @@ bool QtPrinterDevice::replay(QPrinter& out, int repeat)
                 case Op::Kind::text: {
                     // Text is drawn in device pixels so that the font's point
                     // size means points on paper.
-                    g.resetTransform();
+                    g.setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
                     const QFont font = text_font(op.font_size);
                     g.setFont(font);
                     g.setPen(Qt::black);
@@ -435,9 +482,29 @@ bool QtPrinterDevice::deliver_pdf()
 
 bool QtPrinterDevice::send_to_cups()
 {
-    QPrinter out(QPrinterInfo::printerInfo(m_current->name), QPrinter::HighResolution);
+    // The print system takes a document for a queue that is gone or
+    // stopped without a word to the sender: asked first, the user hears of
+    // it now instead of finding no page.
+    const QString& name = m_current->name;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return fail(QStringLiteral("The printer \"%1\" cannot be reached").arg(name));
+    if (info.state() == QPrinter::Error)
+        return fail(QStringLiteral("The printer \"%1\" is stopped and takes no document").arg(name));
+    QPrinter out(info, QPrinter::HighResolution);
     out.setCopyCount(m_copies);
     out.setDocName(QStringLiteral("Jacketeer"));
     m_last_output.clear();
-    return replay(out, 1);
+    if (!replay(out, 1))
+        return false;
+    // End-to-end tests see which queue got the document and the printable
+    // area its first page was laid out on.
+    const QRect area = m_pages.first().layout.paintRectPixels(twips::per_inch);
+    test_mode::log(QStringLiteral("print-queue"), QStringLiteral("%1 | printable %2 x %3 twips at %4, %5")
+                                                      .arg(name)
+                                                      .arg(area.width())
+                                                      .arg(area.height())
+                                                      .arg(area.left())
+                                                      .arg(area.top()));
+    return true;
 }

@@ -9,7 +9,11 @@
 // came; a change during a page applies from the next page on.
 //
 // The printable area is the printer's imageable area for CUPS printers and
-// the whole sheet for PDF printers. Print quality becomes the resolution of
+// the whole sheet for PDF printers. A queue's imageable area is that of the
+// upright sheet; a landscape page is laid out on it turned as the print
+// system turns landscape pages onto the sheet (a quarter turn anticlockwise),
+// and the replay paints from the sheet's corner with each page's drawing
+// moved onto its printable area. Print quality becomes the resolution of
 // the replay: a positive value is dots per inch, draft 150, low 300, medium
 // 600, high 1200.
 //
@@ -64,7 +68,9 @@ public:
     QString device_name() const override;
     int default_printer_index() const override;
     // A PDF printer's is high (1200 dots per inch); a CUPS printer's is the
-    // resolution its driver starts with.
+    // resolution Qt's CUPS support gives a high-resolution printer for the
+    // queue. With Qt 6.4 that is 1200 whatever the PPD's own default
+    // resolution: Qt keeps that default to itself.
     int default_print_quality(int index) const override;
 
     int orientation() const override;
@@ -117,6 +123,10 @@ private:
     };
 
     void make_printer(const InstalledPrinter& entry);
+    // The paper, orientation and printable area in force: a queue's with
+    // its printable margins turned with the page (m_queue_margins).
+    QPageLayout current_layout() const;
+    void update_queue_margins();
     // The first drawing call opens a document on its first page.
     void open_document();
     bool add_op(Op op);
@@ -130,6 +140,7 @@ private:
     std::optional<InstalledPrinter> m_current;
     std::unique_ptr<QPrinter> m_printer;  // holds the settings; never painted on
     int m_paper = 0;
+    QMarginsF m_queue_margins;  // points, of the page as it is oriented
     int m_quality = quality_high;
     int m_copies = 1;
     bool m_open = false;
