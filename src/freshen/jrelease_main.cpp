@@ -1,10 +1,19 @@
 // jrelease: the maker's tool for Freshen's update list (key pair, list,
-// signature).
+// signature). See freshen/jrelease_tool.h.
+
+#include "freshen/jrelease_tool.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
 
 #include <cstdio>
 
-int main()
+int main(int argc, char** argv)
 {
-    std::fputs("usage: jrelease keygen|list|sign ...\n", stderr);
-    return 2;
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    QTextStream err(stderr);
+    return freshen::run_jrelease(args, err);
 }

@@ -55,6 +55,12 @@ TEST(IsNewerVersion, ComparesPartsFromTheLeft)
         {"2.1.9", "2.2.0", true},     // Varevu's gate: older ones stop
         {"2.2.0", "2.2.0", false},
         {"2.3.1", "2.2.0", false},
+        // Freshen's offers: installed against listed.
+        {"1.0.6", "1.0.10", true},
+        {"1.2", "1.10", true},
+        {"2.0", "1.9", false},
+        {"0.0.0", "0.0.1", true},
+        {"1.x", "1.2", std::nullopt},
     };
     for (const auto& c : cases) {
         const std::optional<bool> got = is_newer_version(QString::fromLatin1(c.first), QString::fromLatin1(c.second));

@@ -1,0 +1,59 @@
+#pragma once
+// Putting downloaded packages in place, recording their versions, and
+// handing a new Freshen to the updater program.
+
+#include "freshen/update_table.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace freshen {
+
+struct install_context {
+    QString updates_dir;  // Freshen's download folder, where the packages wait
+};
+
+struct install_result {
+    bool relaunch = false;  // a new Freshen is staged: call relaunch_freshen
+    bool failure = false;   // a ticked row did not arrive or could not be put in place
+    // "Download of <PKG> failed." for each row that failed here, in order.
+    QStringList row_messages;
+    // The final status: install_failed_status or install_done_status.
+    QString status;
+};
+
+inline const QString install_done_status = QStringLiteral("Successfully Update Products");
+inline const QString install_failed_status = QStringLiteral("At Least one Update Failed to download");
+inline const QString relaunch_message = QStringLiteral("Relaunching Freshen with newly updated Engine.");
+
+// "Download of " + PKG + " failed."
+QString download_failed_message(const QString& pkg);
+
+// Installs the rows of 0 to product_last that are ticked and downloaded, in
+// table order. A row's package must be a regular file in updates_dir and
+// match the row's SHA-256 when the list gave one. The target folder is
+// `install_dir` of the product key (Software\Tessaly\ + APP), which must be
+// an absolute path of an existing folder. The package is copied to a
+// temporary file in that folder, flushed to disk, given the mode of the
+// file it replaces (a link's target's mode; group and others never get
+// write) or, for a new file, 0755 for a program (an ELF or "#!" file) and
+// 0644 for anything else, and renamed over the target: a link in the
+// target's place is replaced, never written through, and any failure
+// leaves the old file whole. Only then is the item's key written
+// (`installed` "1", `version` VER); the packages put in place leave
+// updates_dir at the end of the run.
+//
+// The row titled "Freshen" is checked the same way, then staged: it stays
+// in updates_dir, the manifest names it with its SHA-256, and relaunch is
+// set. It gets no registry record (Freshen records itself when it starts).
+//
+// A ticked row whose download did not succeed counts as a failure too
+// (its message came from the download).
+install_result install_updates(update_table& table, const install_context& context);
+
+// Tells the user (relaunch_message, OK) and starts the updater program of
+// the shared folder, with no argument. False when it could not be started;
+// the caller ends Freshen either way.
+bool relaunch_freshen();
+
+}  // namespace freshen
