@@ -15,7 +15,7 @@
 
 namespace freshen {
 
-struct scan_result;
+struct scan_flags;
 
 class wizard_engine : public QObject {
 public:
@@ -47,7 +47,7 @@ public:
         int row;
         QString text;
     };
-    std::vector<offer> build_choice_list(const scan_result& found);
+    std::vector<offer> build_choice_list(const scan_flags& found);
     // A tick of the choice list's row changed.
     void set_checked(int row, bool on);
 
@@ -70,6 +70,8 @@ private:
     struct state;
     void start_next_download();
     void download_finished();
+    void fail_current();
+    void finish();
 
     update_table m_table;
     std::unique_ptr<state> m_state;

@@ -1,6 +1,5 @@
 #include "freshen/ui/frm_scan.h"
 
-#include "app/mod_reg.h"
 #include "platform/gui/place.h"
 #include "platform/gui/window_icons.h"
 
@@ -10,8 +9,6 @@
 #include <QProgressBar>
 #include <QScreen>
 
-#include <array>
-#include <utility>
 
 namespace freshen {
 
@@ -42,31 +39,6 @@ void frm_scan::pause()
         QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-namespace {
-
-// The keys scanned, in order, and the flag each sets.
-using Step = std::pair<const char*, bool scan_result::*>;
-constexpr std::array<Step, 3> k_steps = {{
-    {"Software\\Tessaly\\Inkwell", &scan_result::inkwell_installed},
-    {"Software\\Tessaly\\Freshen", &scan_result::freshen_installed},
-    {"Software\\Tessaly\\Jacketeer", &scan_result::jacketeer_installed},
-}};
-
-bool installed(const char* key)
-{
-    return !reg_get_text(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("installed")).isEmpty();
-}
-
-}  // namespace
-
-scan_result scan_products()
-{
-    scan_result found;
-    for (const auto& [key, flag] : k_steps)
-        found.*flag = installed(key);
-    return found;
-}
-
 void frm_scan::run(frm_main& wizard)
 {
     show();
@@ -74,10 +46,10 @@ void frm_scan::run(frm_main& wizard)
     ProgressBar1->setMaximum(3);
     ProgressBar1->setValue(0);
     // One step a key, a second each, whatever is found.
-    scan_result found;
-    for (const auto& [key, flag] : k_steps) {
-        found.*flag = installed(key);
-        ProgressBar1->setValue(ProgressBar1->value() + 1);
+    scan_flags found;
+    for (int step = 0; step < scan_step_count; ++step) {
+        scan_step(step, found);
+        ProgressBar1->setValue(step + 1);
         pause();
     }
     wizard.load_form(found);

@@ -28,7 +28,4 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
 };
 
-// The products the registry records as installed.
-scan_result scan_products();
-
 }  // namespace freshen

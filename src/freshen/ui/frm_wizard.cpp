@@ -13,7 +13,6 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -83,14 +82,6 @@ QPushButton* make_button(QWidget* parent, const char* name, const QString& text,
     button->setObjectName(QString::fromLatin1(name));
     place(button, left, 4440, width, 375);
     return button;
-}
-
-// "#,##0.00": thousands grouped, two decimals, in the C locale.
-QString amount(double value)
-{
-    QLocale c(QLocale::C);
-    c.setNumberOptions(QLocale::DefaultNumberOptions);
-    return c.toString(value, 'f', 2);
 }
 
 }  // namespace
@@ -207,7 +198,7 @@ void frm_main::show_page(int page)
     test_mode::log(QStringLiteral("freshen-page"), QString::number(page));
 }
 
-void frm_main::load_form(const scan_result& found)
+void frm_main::load_form(const scan_flags& found)
 {
     m_found = found;
     show_page(1);
@@ -220,7 +211,7 @@ void frm_main::load_form(const scan_result& found)
         products += QStringLiteral("Inkwell\r\n");
     if (found.freshen_installed)
         products += QStringLiteral("Freshen\r\n");
-    txt_available->setPlainText(txt_available->toPlainText() + QStringLiteral("\r\n\r\n") + products);
+    txt_available->setPlainText(txt_available->toPlainText() + QStringLiteral("\r\n\r\n") + installed_product_lines(found));
     // Centred on the screen.
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -235,6 +226,7 @@ void frm_main::tmr_fetch_Timer()
         return;
     m_list_loaded = true;
     tmr_fetch->stop();
+    test_mode::log(QStringLiteral("freshen-list"), QStringLiteral("loaded"));
 }
 
 void frm_main::set_status(const QString& text)
@@ -265,7 +257,6 @@ void frm_main::cmd_next_Click()
             cmd_back->setEnabled(false);
             return;
         }
-        test_mode::log(QStringLiteral("freshen-list"), QStringLiteral("loaded"));
         fill_choice_list();
         show_page(2);
         cmd_back->setEnabled(true);
@@ -363,14 +354,11 @@ void frm_main::refresh_label()
     // A monotonic clock: midnight and a changed system clock make no
     // negative speed. The first tick has nothing to measure against.
     const qint64 now = m_clock.elapsed();
-    double speed = 0.0;
-    if (!m_first_tick && now > m_last_tick_ms && size >= m_last_size)
-        speed = double(size - m_last_size) / 1024.0 / (double(now - m_last_tick_ms) / 1000.0);
+    const qint64 elapsed = m_first_tick ? 0 : now - m_last_tick_ms;
+    lbl_status->setText(download_label(size, m_first_tick ? size : m_last_size, elapsed));
     m_first_tick = false;
     m_last_tick_ms = now;
     m_last_size = size;
-    lbl_status->setText(amount(double(size) / 1024.0) + QStringLiteral(" KB @ ") + amount(speed) +
-                        QStringLiteral(" KB/s"));
     const qint64 single = std::min<qint64>(std::llround(double(size) / 1024.0), probbar_single->maximum());
     probbar_single->setValue(static_cast<int>(single));
     progbar_total->setValue(

@@ -6,6 +6,8 @@
 // second downloads the ticked packages one after the other and installs
 // them.
 
+#include "freshen/choice_list.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
@@ -23,13 +25,6 @@ namespace freshen {
 
 class wizard_engine;
 
-// The products the scan found.
-struct scan_result {
-    bool jacketeer_installed = false;
-    bool inkwell_installed = false;
-    bool freshen_installed = false;
-};
-
 class frm_main : public QWidget {
 public:
     explicit frm_main(QWidget* parent = nullptr);
@@ -41,7 +36,7 @@ public:
     void fetch_update_list();
     // Fills page 1 with the products found, starts the poll for the list
     // and shows the window.
-    void load_form(const scan_result& found);
+    void load_form(const scan_flags& found);
     // Shows the next picture of the download animation.
     void update_image();
 
@@ -99,7 +94,7 @@ private:
     void refresh_label();
 
     wizard_engine* m_engine = nullptr;
-    scan_result m_found;
+    scan_flags m_found;
     int m_page = 0;
     int m_image_count = 2;
     bool m_list_loaded = false;
