@@ -37,6 +37,10 @@ install(DIRECTORY data/swatches DESTINATION "${JK_PROGRAM_FOLDER}")
 install(FILES data/site.ini DESTINATION "${JK_PROGRAM_FOLDER}"
   PERMISSIONS OWNER_READ OWNER_WRITE)
 install(FILES data/Templates.dat data/Filtercovers.dat DESTINATION "${JK_SHARED_FOLDER}" OPTIONAL)
+# Freshen's own site configuration (update server, checksum switch, list key,
+# transfer keys), beside it in the shared folder.
+install(FILES data/shared/site.ini DESTINATION "${JK_SHARED_FOLDER}"
+  PERMISSIONS OWNER_READ OWNER_WRITE)
 
 # The program icon, for the launcher and the desktop's window lists: the
 # SVG and its rendered sizes (cmake/icons.cmake).

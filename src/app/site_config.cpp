@@ -10,14 +10,24 @@ namespace {
 
 const QString k_section = QStringLiteral("Site");
 
-ini::IniFile& site_file()
+// One cached reader per file; a new one when its folder changes.
+ini::IniFile& cached_file(std::unique_ptr<ini::IniFile>& file, const QString& p)
 {
-    // One cached reader; a new one when the program folder changes.
-    static std::unique_ptr<ini::IniFile> file;
-    const QString p = path();
     if (!file || file->path() != p)
         file = std::make_unique<ini::IniFile>(p);
     return *file;
+}
+
+ini::IniFile& site_file()
+{
+    static std::unique_ptr<ini::IniFile> file;
+    return cached_file(file, path());
+}
+
+ini::IniFile& shared_site_file()
+{
+    static std::unique_ptr<ini::IniFile> file;
+    return cached_file(file, shared_site_path());
 }
 
 }  // namespace
@@ -30,6 +40,24 @@ QString path()
 QString value(const QString& key, const QString& def)
 {
     return site_file().value(k_section, key, def);
+}
+
+QString shared_site_path()
+{
+    return folders::shared_path() + QStringLiteral("/site.ini");
+}
+
+QString shared_value(const QString& key, const QString& def)
+{
+    return shared_site_file().value(k_section, key, def);
+}
+
+QString freshen_update_server() { return shared_value(QStringLiteral("update_server")); }
+QString freshen_update_public_key() { return shared_value(QStringLiteral("update_public_key")).trimmed(); }
+
+bool freshen_require_checksum()
+{
+    return shared_value(QStringLiteral("require_checksum")).trimmed() != QLatin1String("0");
 }
 
 QString settings_key() { return value(QStringLiteral("settings_key")); }

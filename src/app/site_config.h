@@ -16,6 +16,18 @@ QString path();
 // The file is re-read when it changes or the program folder moves (tests).
 QString value(const QString& key, const QString& def = {});
 
+// Freshen's own site configuration: "site.ini" in the shared folder
+// (folders::shared_path()), beside Freshen and its updates folder, read by
+// the same rules (section [Site], re-read when it changes). It holds only
+// the update server, the checksum switch, the list's public key and the
+// transfer keys; the accessors above never read it.
+QString shared_site_path();
+QString shared_value(const QString& key, const QString& def = {});
+QString freshen_update_server();
+// False only for "0": a missing or unreadable value keeps the checksum required.
+bool freshen_require_checksum();
+QString freshen_update_public_key();
+
 // One accessor per key of the file.
 QString settings_key();
 QString main_web_host();

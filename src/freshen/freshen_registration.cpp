@@ -4,6 +4,7 @@
 #include "app/installation_record.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "platform/folders.h"
 
 namespace freshen {
 
@@ -16,6 +17,7 @@ void record_installation()
 {
     reg_create_key(HKEY_LOCAL_MACHINE, reg_keys::shared);
     write_installation_record(reg_keys::freshen_record, version_text());
+    reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::shared, QStringLiteral("install_dir"), folders::shared_path());
 }
 
 }  // namespace freshen

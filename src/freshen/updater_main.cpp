@@ -1,6 +1,16 @@
-// updater: relaunch helper that the updater and the main program start.
+// updater: puts a new Freshen in place once Freshen has fetched and
+// verified it, and starts it (freshen/updater_run.h). Jacketeer starts it
+// at every start; with nothing staged it only records itself.
 
-int main()
+#include "freshen/updater_run.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv)
 {
-    return 0;
+    const QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty())
+        args.removeFirst();
+    return freshen::run_updater(args);
 }

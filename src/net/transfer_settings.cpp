@@ -11,23 +11,41 @@
 namespace net {
 namespace {
 
-long positive_number(const QString& key, long def)
+using SiteValue = QString (*)(const QString& key, const QString& def);
+
+long positive_number(SiteValue value, const QString& key, long def)
 {
     bool ok = false;
-    const long v = site_config::value(key).trimmed().toLong(&ok);
+    const long v = value(key, {}).trimmed().toLong(&ok);
     return ok && v > 0 ? v : def;
 }
 
-qint64 positive_size(const QString& key, qint64 def)
+qint64 positive_size(SiteValue value, const QString& key, qint64 def)
 {
     bool ok = false;
-    const qint64 v = site_config::value(key).trimmed().toLongLong(&ok);
+    const qint64 v = value(key, {}).trimmed().toLongLong(&ok);
     return ok && v > 0 ? v : def;
 }
 
-bool switch_on(const QString& key)
+bool switch_on(SiteValue value, const QString& key)
 {
-    return site_config::value(key).trimmed().compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+    return value(key, {}).trimmed().compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0;
+}
+
+TransferSettings settings_from(SiteValue value)
+{
+    TransferSettings s;
+    s.connect_timeout_ms = positive_number(value, QStringLiteral("connect_timeout_ms"), s.connect_timeout_ms);
+    s.low_speed_limit = positive_number(value, QStringLiteral("low_speed_limit"), s.low_speed_limit);
+    s.low_speed_time = positive_number(value, QStringLiteral("low_speed_time"), s.low_speed_time);
+    s.time_limit_s = positive_number(value, QStringLiteral("transfer_time_limit"), s.time_limit_s);
+    s.cover_max_bytes = positive_size(value, QStringLiteral("cover_max_bytes"), s.cover_max_bytes);
+    s.catalogue_max_bytes = positive_size(value, QStringLiteral("catalogue_max_bytes"), s.catalogue_max_bytes);
+    s.roaming_max_bytes = positive_size(value, QStringLiteral("roaming_max_bytes"), s.roaming_max_bytes);
+    s.ftp_passive = switch_on(value, QStringLiteral("ftp_passive"));
+    s.debug = switch_on(value, QStringLiteral("transfer_debug"));
+    s.ca_file = value(QStringLiteral("tls_ca_file"), {}).trimmed();
+    return s;
 }
 
 // libcurl's trace of a transfer, with the argument of an FTP "PASS" command
@@ -69,18 +87,12 @@ int stop_check(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 TransferSettings transfer_settings()
 {
-    TransferSettings s;
-    s.connect_timeout_ms = positive_number(QStringLiteral("connect_timeout_ms"), s.connect_timeout_ms);
-    s.low_speed_limit = positive_number(QStringLiteral("low_speed_limit"), s.low_speed_limit);
-    s.low_speed_time = positive_number(QStringLiteral("low_speed_time"), s.low_speed_time);
-    s.time_limit_s = positive_number(QStringLiteral("transfer_time_limit"), s.time_limit_s);
-    s.cover_max_bytes = positive_size(QStringLiteral("cover_max_bytes"), s.cover_max_bytes);
-    s.catalogue_max_bytes = positive_size(QStringLiteral("catalogue_max_bytes"), s.catalogue_max_bytes);
-    s.roaming_max_bytes = positive_size(QStringLiteral("roaming_max_bytes"), s.roaming_max_bytes);
-    s.ftp_passive = switch_on(QStringLiteral("ftp_passive"));
-    s.debug = switch_on(QStringLiteral("transfer_debug"));
-    s.ca_file = site_config::value(QStringLiteral("tls_ca_file")).trimmed();
-    return s;
+    return settings_from(&site_config::value);
+}
+
+TransferSettings shared_transfer_settings()
+{
+    return settings_from(&site_config::shared_value);
 }
 
 bool init_curl()

@@ -51,6 +51,10 @@ struct TransferSettings {
 // positive number keeps its default.
 TransferSettings transfer_settings();
 
+// The same keys from Freshen's own site.ini in the shared folder
+// (site_config::shared_value): the settings of Freshen's transfers.
+TransferSettings shared_transfer_settings();
+
 // libcurl's process-wide initialisation, once; false when it failed.
 bool init_curl();
 

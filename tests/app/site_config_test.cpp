@@ -1,5 +1,7 @@
 #include "app/site_config.h"
+#include "support/file_contents.h"
 #include "support/local_servers.h"
+#include "support/program_state.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +95,65 @@ TEST(SiteConfig, FollowsTheProgramFolderAndChangesOfTheFile)
     TempRoot other;
     QFile::remove(other.program_dir() + "/site.ini");
     EXPECT_EQ(site_config::web_site(), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// Freshen's own site.ini in the shared folder: read apart from the program's.
+class SharedSiteConfig : public ::testing::Test {
+protected:
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
+};
+
+TEST_F(SharedSiteConfig, TheShippedFileGivesFreshenItsKeysAndTheProgramsFileKeepsItsOwn)
+{
+    TempRoot root;
+    write_bytes(root.shared_dir() + "/site.ini", read_bytes(QString(JK_SOURCE_DIR) + "/data/shared/site.ini"));
+    write_bytes(root.program_dir() + "/site.ini", "[Site]\nupdate_server=http://program.example\n");
+    EXPECT_EQ(site_config::shared_site_path(), root.shared_dir() + "/site.ini");
+    EXPECT_EQ(site_config::freshen_update_server(), "http://127.0.0.1:8765");
+    EXPECT_TRUE(site_config::freshen_require_checksum());
+    EXPECT_EQ(site_config::freshen_update_public_key(), "");
+    EXPECT_EQ(site_config::shared_value("low_speed_time"), "30");
+    // Neither file's keys leak into the other's readers.
+    EXPECT_EQ(site_config::update_server(), "http://program.example");
+    EXPECT_EQ(site_config::value("require_checksum", "none"), "none");
+}
+
+TEST_F(SharedSiteConfig, TestInstallationsGiveFreshenADeadUpdateServer)
+{
+    TempRoot root;
+    EXPECT_EQ(site_config::freshen_update_server(), "http://" + dead_host());
+    EXPECT_TRUE(site_config::freshen_require_checksum());
+}
+
+TEST_F(SharedSiteConfig, OnlyAZeroTurnsTheChecksumOff)
+{
+    TempRoot root;
+    const struct {
+        const char* file;
+        bool required;
+    } cases[] = {
+        {"[Site]\nrequire_checksum=1\n", true},
+        {"[Site]\nrequire_checksum=0\n", false},
+        {"[Site]\nrequire_checksum= 0 \n", false},
+        {"[Site]\nupdate_server=x\n", true},
+        {"[Site]\nrequire_checksum=\n", true},
+        {"[Site]\nrequire_checksum=no\n", true},
+        {"[Other]\nrequire_checksum=0\n", true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        // Each file of its own length, so the reader sees every change.
+        write_bytes(root.shared_dir() + "/site.ini", QByteArray(c.file) + ";" + QByteArray(++n, 'x') + "\n");
+        EXPECT_EQ(site_config::freshen_require_checksum(), c.required);
+    }
+    QFile::remove(root.shared_dir() + "/site.ini");
+    EXPECT_TRUE(site_config::freshen_require_checksum());
 }
 
 }  // namespace

@@ -46,9 +46,11 @@ check_install() {
     for f in freshen updater; do
         [ -x "$shared_dir/$f" ] || fail "$shared_dir/$f missing or not executable"
     done
-    for f in Templates.dat Filtercovers.dat; do
+    for f in Templates.dat Filtercovers.dat site.ini; do
         [ -f "$shared_dir/$f" ] || fail "$shared_dir/$f missing"
     done
+    [ "$(stat -c %a "$shared_dir/site.ini" 2>/dev/null)" = 600 ] || fail "the shared site.ini is not mode 600"
+    grep -qx "require_checksum=1" "$shared_dir/site.ini" || fail "the shared site.ini does not require checksums"
     # Only what the programs use: no empty folders, no stand-in server data.
     empty=$(find "$data" -type d -empty)
     [ -z "$empty" ] || fail "empty folders installed: $empty"

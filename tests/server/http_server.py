@@ -20,6 +20,9 @@ decides:
     slow SECONDS    waits that long before answering anything
     cut             the headers with the full Content-Length, then half of
                     the body, then the connection is closed
+    stall           the headers with the full Content-Length, then half of
+                    the body, then nothing more for a minute (the
+                    connection stays open)
     trickle         200 without a length, then 512 bytes every 0.1 s without
                     end (faster than a low-speed limit, slower than any cap)
     unsized         200 with the file's body but no Content-Length: the end
@@ -132,6 +135,19 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
             return None
         return full if os.path.isfile(full) else None
 
+    def _send_stalled(self, body):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.close_connection = True
+        try:
+            self.wfile.write(body[: len(body) // 2])
+            self.wfile.flush()
+            time.sleep(60)
+        except OSError:
+            pass
+
     def _send(self, status, body, head_only=False, cut=False):
         self.send_response(status)
         self.send_header("Content-Type", "application/octet-stream")
@@ -216,6 +232,8 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
             body = f.read()
         if fault and fault[0] == "unsized":
             return self._send_unsized([body])
+        if fault and fault[0] == "stall" and method != "HEAD":
+            return self._send_stalled(body)
         self._send(200, body, method == "HEAD", cut=bool(fault and fault[0] == "cut"))
 
     def do_GET(self):

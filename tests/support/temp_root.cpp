@@ -36,6 +36,8 @@ TempRoot::TempRoot()
     // it), with every server in it dead: a test that wants a server writes
     // its own host keys.
     write_bytes(program_dir() + "/site.ini", site_ini_with_dead_hosts());
+    // Freshen's own site configuration in the shared folder, likewise.
+    write_bytes(shared_dir() + "/site.ini", shared_site_ini_with_dead_hosts());
 }
 
 TempRoot::~TempRoot()
@@ -57,7 +59,11 @@ QString TempRoot::write(const QString& relative, const QByteArray& bytes)
     return path;
 }
 
-QByteArray site_ini_with_dead_hosts()
+namespace {
+
+// The site.ini below the source tree's data folder with every server key a
+// dead host.
+QByteArray with_dead_hosts(const QString& shipped)
 {
     const QString host = dead_host();
     const QList<std::pair<QByteArray, QString>> servers = {
@@ -69,7 +75,7 @@ QByteArray site_ini_with_dead_hosts()
         {"zizaruri_url", "http://" + host},
         {"dvdcoverart_url", "http://" + host},
     };
-    QList<QByteArray> lines = read_bytes(QString(JK_SOURCE_DIR) + "/data/site.ini").split('\n');
+    QList<QByteArray> lines = read_bytes(QString(JK_SOURCE_DIR) + "/data/" + shipped).split('\n');
     for (QByteArray& line : lines) {
         const qsizetype equals = line.indexOf('=');
         if (line.startsWith(';') || equals < 0)
@@ -80,6 +86,18 @@ QByteArray site_ini_with_dead_hosts()
                 line = name + "=" + value.toUtf8() + (line.endsWith('\r') ? "\r" : "");
     }
     return lines.join('\n');
+}
+
+}  // namespace
+
+QByteArray site_ini_with_dead_hosts()
+{
+    return with_dead_hosts(QStringLiteral("site.ini"));
+}
+
+QByteArray shared_site_ini_with_dead_hosts()
+{
+    return with_dead_hosts(QStringLiteral("shared/site.ini"));
 }
 
 QString built_program(const QString& name)

@@ -6,7 +6,8 @@
 // folder starts with a copy of the shipped site.ini whose web hosts, update
 // server, web site and FTP server are all a dead port of 127.0.0.1
 // (dead_host()), so that no test reaches a server it did not start; a test
-// that wants one writes its own host keys. The printer list holds
+// that wants one writes its own host keys. The shared folder starts with a
+// copy of Freshen's shipped site.ini, its update server dead likewise. The printer list holds
 // one virtual PDF printer, "Test PDF", writing into <root>/pdf.
 // XDG_DATA_HOME and XDG_CONFIG_HOME point at <root>/xdg-data and
 // <root>/xdg-config, so desktop files a test writes stay below the root.
@@ -44,6 +45,10 @@ private:
 // The shipped site.ini with every server in it a dead host, as TempRoot
 // writes it.
 QByteArray site_ini_with_dead_hosts();
+
+// The same for Freshen's site.ini, which TempRoot writes into the shared
+// folder.
+QByteArray shared_site_ini_with_dead_hosts();
 
 // Path of a built program ("jreg", "varevu", ...) in the build tree.
 QString built_program(const QString& name);

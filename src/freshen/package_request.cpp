@@ -1,0 +1,39 @@
+#include "freshen/package_request.h"
+
+namespace freshen {
+
+namespace {
+
+// The listed size: a whole number of kilobytes, 0 or more, that a 64-bit
+// byte count holds.
+std::optional<qint64> listed_kb(const QString& text)
+{
+    bool ok = false;
+    const qint64 kb = text.trimmed().toLongLong(&ok);
+    if (!ok || kb < 0 || kb > (qint64(1) << 40))
+        return std::nullopt;
+    return kb;
+}
+
+}  // namespace
+
+std::optional<net::PackageRequest> package_request(const update_row& row, const QString& update_server,
+                                                   bool require_checksum, const QString& updates)
+{
+    if (!net::checksum_allows_request(row.sha256, require_checksum))
+        return std::nullopt;
+    const std::optional<qint64> kb = listed_kb(row.kb);
+    const std::optional<QString> url = net::package_url(update_server, row.app, row.pkg);
+    if (!kb || !url || updates.isEmpty())
+        return std::nullopt;
+    net::PackageRequest request;
+    request.url = *url;
+    request.folder = updates;
+    request.pkg = row.pkg;
+    request.kb = *kb;
+    request.sha256 = row.sha256;
+    request.require_checksum = require_checksum;
+    return request;
+}
+
+}  // namespace freshen

@@ -1,0 +1,144 @@
+#include "freshen/updater_run.h"
+
+#include "app/app_version.h"
+#include "app/installation_record.h"
+#include "app/registry_keys.h"
+#include "freshen/freshen_paths.h"
+#include "freshen/staging.h"
+#include "net/package_download.h"
+#include "platform/folders.h"
+#include "platform/launcher.h"
+#include "platform/safe_names.h"
+#include "platform/test_mode.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace freshen {
+namespace {
+
+// No Freshen is anywhere near this large; a bigger staged file is no
+// package of ours.
+constexpr qint64 k_max_package_bytes = qint64(256) << 20;
+
+bool write_all(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+// bytes as the program file target: a temporary file in its folder, mode
+// 0755, flushed, renamed over target (which replaces a link, not the file
+// it points to). False, with target as it was and no temporary file left,
+// on any failure.
+bool replace_program(const QString& target, const QByteArray& bytes)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    if (slash < 0)
+        return false;
+    QByteArray temp = QFile::encodeName(target.left(slash + 1) + ".freshen.XXXXXX");
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = write_all(fd, bytes) && ::fchmod(fd, 0755) == 0 && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    return true;
+}
+
+void remove_staged(const QString& updates, const QString& package)
+{
+    if (!package.isEmpty())
+        QFile::remove(package);
+    QFile::remove(manifest_path(updates));
+}
+
+}  // namespace
+
+QString updater_version_text()
+{
+    return app_version::dotted(updater_major, updater_minor, updater_revision);
+}
+
+int run_updater(const QStringList& args, int lock_wait_ms)
+{
+    write_installation_record(reg_keys::updater_record, updater_version_text());
+    if (!args.isEmpty())
+        return 0;
+
+    const QString updates = updates_folder();
+    const std::optional<staged_package> staged = read_manifest(updates);
+    if (!staged)
+        return 0;
+    // A manifest that names what no package may be named (the shared
+    // site.ini) is dropped, and that file left alone.
+    if (!net::is_package_name_ok(staged->pkg)) {
+        remove_staged(updates, {});
+        return 1;
+    }
+
+    // Freshen ends right after it started us; give it the time to let go.
+    std::unique_ptr<SingleInstance> lock = take_freshen_lock();
+    const QDeadlineTimer deadline(lock_wait_ms);
+    while (!lock->acquired() && !deadline.hasExpired()) {
+        lock.reset();
+        QThread::msleep(100);
+        lock = take_freshen_lock();
+    }
+    if (!lock->acquired()) {
+        test_mode::log(QStringLiteral("updater"), QStringLiteral("Freshen is still running"));
+        return 1;
+    }
+
+    // The bytes are read once: those that pass the check are those written.
+    const QString package = file_in_folder(updates, staged->pkg);
+    QFile file(package);
+    QByteArray bytes;
+    bool read = !package.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= k_max_package_bytes;
+    if (read) {
+        bytes = file.read(k_max_package_bytes + 1);
+        read = bytes.size() <= k_max_package_bytes && file.error() == QFileDevice::NoError;
+    }
+    file.close();
+    if (!read || QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() != staged->sha256) {
+        test_mode::log(QStringLiteral("updater"), QStringLiteral("staged package failed its check"));
+        remove_staged(updates, package);
+        return 1;
+    }
+
+    const QString program = folders::program_path(QStringLiteral("freshen"));
+    if (program.isEmpty() || !replace_program(program, bytes)) {
+        test_mode::log(QStringLiteral("updater"), QStringLiteral("Freshen could not be replaced"));
+        return 1;
+    }
+    remove_staged(updates, package);
+    test_mode::log(QStringLiteral("updater"), QStringLiteral("Freshen replaced"));
+
+    // The new Freshen takes the lock itself.
+    lock.reset();
+    launcher().start(program, {}, false);
+    return 0;
+}
+
+}  // namespace freshen

@@ -1,0 +1,375 @@
+#include "net/package_download.h"
+
+#include "net/http_fetch.h"
+#include "net/transfer_stop.h"
+#include "net/url_path.h"
+#include "platform/safe_names.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+
+#include <cerrno>
+#include <functional>
+#include <mutex>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace net {
+
+// What the worker fills in: busy, cancel and received by the atomics, the
+// rest under the mutex.
+struct PackageDownload::Job {
+    std::mutex lock;
+    std::atomic<bool> busy{false};
+    std::atomic<bool> cancel{false};
+    std::atomic<qint64> received{0};
+    PackageResult result = PackageResult::ok;
+    long status = 0;
+    QString saved;
+};
+
+namespace {
+
+constexpr qsizetype k_max_name = 64;
+
+struct CurlDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
+// The temporary file while the body streams in; removed when the object
+// goes unless it was renamed to the package's name.
+class TempFile {
+public:
+    explicit TempFile(const QString& folder, const QString& pkg)
+    {
+        // A leading dot: no package name (is_package_name_ok) can be this one.
+        m_path = QFile::encodeName(folder + "/." + pkg + ".XXXXXX");
+        m_fd = ::mkostemp(m_path.data(), O_CLOEXEC);
+    }
+    ~TempFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_kept && m_fd >= 0)
+            ::unlink(m_path.constData());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    bool ok() const { return m_fd >= 0; }
+
+    bool write(const char* data, size_t size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::write(m_fd, data, size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    // Flushes the file to the disk and renames it to target, which it
+    // replaces (a link in target's place is replaced, not followed).
+    bool commit(const QString& target)
+    {
+        if (::fsync(m_fd) != 0)
+            return false;
+        if (::rename(m_path.constData(), QFile::encodeName(target).constData()) != 0)
+            return false;
+        m_kept = true;
+        return true;
+    }
+
+private:
+    QByteArray m_path;
+    int m_fd = -1;
+    bool m_kept = false;
+};
+
+// The body as it streams in: only a 200 answer's body goes to the file;
+// every body counts against the cap.
+struct Body {
+    CURL* curl = nullptr;
+    TempFile* file = nullptr;
+    qint64 cap = 0;
+    qint64 seen = 0;  // all body bytes, whatever the status
+    bool over_cap = false;
+    bool write_failed = false;
+    QCryptographicHash hash{QCryptographicHash::Sha256};
+    std::atomic<qint64>* received = nullptr;
+    std::function<void(qint64)> report;
+};
+
+size_t write_body(char* data, size_t size, size_t count, void* user)
+{
+    auto* body = static_cast<Body*>(user);
+    const size_t bytes = size * count;
+    const auto n = static_cast<qint64>(bytes);
+    // Returning short makes libcurl stop with a write error: a body past its
+    // cap is cut off as soon as it passes, announced length or not.
+    if (n > body->cap - body->seen) {
+        body->over_cap = true;
+        return 0;
+    }
+    body->seen += n;
+    long status = 0;
+    curl_easy_getinfo(body->curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status != 200)
+        return bytes;
+    if (!body->file->write(data, bytes)) {
+        body->write_failed = true;
+        return 0;
+    }
+    body->hash.addData(QByteArrayView(data, n));
+    const qint64 total = body->received->fetch_add(n) + n;
+    body->report(total);
+    return bytes;
+}
+
+int stop_check(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<std::atomic<bool>*>(user)->load() || stop_requested() ? 1 : 0;
+}
+
+}  // namespace
+
+QString result_name(PackageResult result)
+{
+    switch (result) {
+    case PackageResult::ok:
+        return QStringLiteral("ok");
+    case PackageResult::http_status:
+        return QStringLiteral("http_status");
+    case PackageResult::size:
+        return QStringLiteral("size");
+    case PackageResult::checksum:
+        return QStringLiteral("checksum");
+    case PackageResult::transport:
+        return QStringLiteral("transport");
+    case PackageResult::timed_out:
+        return QStringLiteral("timed_out");
+    case PackageResult::cancelled:
+        return QStringLiteral("cancelled");
+    case PackageResult::file_error:
+        return QStringLiteral("file_error");
+    }
+    return {};
+}
+
+bool is_package_name_ok(const QString& name)
+{
+    return !name.isEmpty() && name.size() <= k_max_name && is_safe_cover_name(name) &&
+           name.compare(QLatin1String("site.ini"), Qt::CaseInsensitive) != 0;
+}
+
+bool is_sha256_hex(const QString& digest)
+{
+    if (digest.size() != 64)
+        return false;
+    for (const QChar c : digest) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')))
+            return false;
+    }
+    return true;
+}
+
+bool checksum_allows_request(const QString& sha256, bool require_checksum)
+{
+    if (sha256.isEmpty())
+        return !require_checksum;
+    return is_sha256_hex(sha256);
+}
+
+std::optional<QString> package_url(const QString& update_server, const QString& app, const QString& pkg)
+{
+    if (!is_package_name_ok(app) || !is_package_name_ok(pkg))
+        return std::nullopt;
+    return web_url(update_server,
+                   QStringLiteral("/content/freshen/") + percent_encoded(app) + "/" + percent_encoded(pkg));
+}
+
+qint64 package_min_exclusive(qint64 kb)
+{
+    return (kb - 1) * 1024;
+}
+
+qint64 package_max_bytes(qint64 kb)
+{
+    return (kb + 1) * 1024;
+}
+
+PackageDownload::PackageDownload(QObject* parent) : QObject(parent) {}
+
+PackageDownload::~PackageDownload()
+{
+    if (m_job)
+        m_job->cancel = true;
+    join();
+}
+
+void PackageDownload::join()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void PackageDownload::end_at_once(PackageResult result)
+{
+    m_job->result = result;
+    QMetaObject::invokeMethod(
+        this, [this, result] { emit finished(result); }, Qt::QueuedConnection);
+}
+
+bool PackageDownload::start(const PackageRequest& request, const TransferSettings& settings)
+{
+    if (busy())
+        return false;
+    join();
+    m_job = std::make_shared<Job>();
+    if (!checksum_allows_request(request.sha256, request.require_checksum)) {
+        end_at_once(PackageResult::checksum);
+        return true;
+    }
+    if (!is_package_name_ok(request.pkg) || request.kb < 0 || request.kb > (qint64(1) << 40) / 1024 ||
+        !QFileInfo(request.folder).isDir()) {
+        end_at_once(PackageResult::file_error);
+        return true;
+    }
+    const QString target = file_in_folder(request.folder, request.pkg);
+    if (target.isEmpty()) {
+        end_at_once(PackageResult::file_error);
+        return true;
+    }
+    m_job->busy = true;
+    const std::shared_ptr<Job> job = m_job;
+    const QByteArray address = request.url.toUtf8();
+    const QByteArray expected = request.sha256.toLower().toLatin1();
+    const qint64 kb = request.kb;
+    const QString folder = request.folder;
+    const QString pkg = request.pkg;
+    // The destructor joins the worker, so this object outlives it.
+    PackageDownload* self = this;
+    m_worker = std::thread([job, address, expected, kb, folder, pkg, target, settings, self] {
+        PackageResult result = PackageResult::file_error;
+        long status = 0;
+        TempFile file(folder, pkg);
+        if (file.ok() && init_curl()) {
+            std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+            if (curl) {
+                CURL* c = curl.get();
+                Body body;
+                body.curl = c;
+                body.file = &file;
+                body.cap = package_max_bytes(kb);
+                body.received = &job->received;
+                body.report = [self](qint64 bytes) {
+                    QMetaObject::invokeMethod(
+                        self, [self, bytes] { emit self->progress(bytes); }, Qt::QueuedConnection);
+                };
+                apply_common_options(c, settings);
+                // Our own stop check: cancel() as well as the program's end.
+                curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, stop_check);
+                curl_easy_setopt(c, CURLOPT_XFERINFODATA, &job->cancel);
+                curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+                curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+                curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.cap));
+                curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_body);
+                curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+                curl_easy_setopt(c, CURLOPT_URL, address.constData());
+                const QByteArray ca_file = settings.ca_file.toLocal8Bit();
+                if (!ca_file.isEmpty())
+                    curl_easy_setopt(c, CURLOPT_CAINFO, ca_file.constData());
+                const CURLcode code = curl_easy_perform(c);
+                curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+                const qint64 got = job->received.load();
+                if (job->cancel || stop_requested())
+                    result = PackageResult::cancelled;
+                else if (body.write_failed)
+                    result = PackageResult::file_error;
+                else if (body.over_cap || code == CURLE_FILESIZE_EXCEEDED)
+                    result = status == 200 || status == 0 ? PackageResult::size : PackageResult::http_status;
+                else if (code == CURLE_OPERATION_TIMEDOUT)
+                    result = PackageResult::timed_out;
+                else if (code != CURLE_OK)
+                    result = PackageResult::transport;
+                else if (status != 200)
+                    result = PackageResult::http_status;
+                else if (got <= package_min_exclusive(kb) || got > package_max_bytes(kb))
+                    result = PackageResult::size;
+                else if (!expected.isEmpty() && body.hash.result().toHex() != expected)
+                    result = PackageResult::checksum;
+                else
+                    result = file.commit(target) ? PackageResult::ok : PackageResult::file_error;
+            }
+        }
+        {
+            const std::lock_guard<std::mutex> guard(job->lock);
+            job->result = result;
+            job->status = status;
+            if (result == PackageResult::ok)
+                job->saved = target;
+        }
+        job->busy = false;
+        // A posted call that the object's end overtakes is dropped by Qt.
+        QMetaObject::invokeMethod(
+            self, [self, result] { emit self->finished(result); }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+bool PackageDownload::busy() const
+{
+    return m_job && m_job->busy.load();
+}
+
+qint64 PackageDownload::received() const
+{
+    return m_job ? m_job->received.load() : 0;
+}
+
+void PackageDownload::cancel()
+{
+    if (!busy())
+        return;
+    m_job->cancel = true;
+    join();
+}
+
+void PackageDownload::wait()
+{
+    join();
+}
+
+PackageResult PackageDownload::result() const
+{
+    if (!m_job)
+        return PackageResult::ok;
+    const std::lock_guard<std::mutex> guard(m_job->lock);
+    return m_job->result;
+}
+
+long PackageDownload::http_status() const
+{
+    if (!m_job)
+        return 0;
+    const std::lock_guard<std::mutex> guard(m_job->lock);
+    return m_job->status;
+}
+
+QString PackageDownload::saved_path() const
+{
+    if (!m_job)
+        return {};
+    const std::lock_guard<std::mutex> guard(m_job->lock);
+    return m_job->saved;
+}
+
+}  // namespace net

@@ -1,0 +1,126 @@
+#pragma once
+// One package of the update wizard, fetched beside the window: a GET on a
+// worker thread whose body streams into a temporary file in the updates
+// folder, with the bytes so far readable at any time (received(), or the
+// progress() signal per block). The package counts only when the answer is
+// a 200, its size lies within a kilobyte of the listed size, and its SHA-256
+// is the listed one; only then is the temporary file renamed to the
+// package's name, replacing whatever had that name. Any other end removes
+// the temporary file: nothing of a failed or cancelled download stays in the
+// folder. A body that grows past the listed size plus one kilobyte is cut
+// off at once. The connect timeout, the low-speed limit and the time limit
+// of the transfer settings apply; redirects are not followed.
+
+#include "net/transfer_settings.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace net {
+
+enum class PackageResult {
+    ok,           // the package is in place under its name
+    http_status,  // the answer was not a 200 (see http_status())
+    size,         // too short, or cut off past the listed size plus one kilobyte
+    checksum,     // the bytes do not match the SHA-256, or none was given where one is required
+    transport,    // no connection, or the connection failed or was cut
+    timed_out,    // stalled below the low-speed limit or past the time limit
+    cancelled,    // cancel() or the program's end
+    file_error,   // the temporary file could not be made or written, or the rename failed; or a bad request
+};
+
+// A short English name of a result ("ok", "http_status", ...), for logs.
+QString result_name(PackageResult result);
+
+// True for a package or product name that may appear in a package's
+// address and name a file in the updates folder: 1 to 64 characters that
+// pass is_safe_cover_name. A package is never "site.ini" (in any case):
+// the updates folder sits beside the shared site configuration.
+bool is_package_name_ok(const QString& name);
+
+// True for 64 hex digits (either case).
+bool is_sha256_hex(const QString& digest);
+
+// Whether a row may be requested at all: with the checksum required, only
+// a row that carries a well-formed SHA-256; without, also one that carries
+// none (but never a malformed one). Called before any request, so a row
+// that fails here never reaches the network.
+bool checksum_allows_request(const QString& sha256, bool require_checksum);
+
+// "<update_server>/content/freshen/<APP>/<PKG>" with APP and PKG
+// percent-encoded (web_url's rules for the host); std::nullopt when the
+// host is no host or APP or PKG fails is_package_name_ok.
+std::optional<QString> package_url(const QString& update_server, const QString& app, const QString& pkg);
+
+// The bounds of an accepted body for a listed size in kilobytes:
+// (kb - 1) * 1024 < bytes <= (kb + 1) * 1024.
+qint64 package_min_exclusive(qint64 kb);
+qint64 package_max_bytes(qint64 kb);
+
+struct PackageRequest {
+    QString url;         // the package's address (package_url)
+    QString folder;      // the updates folder; must exist
+    QString pkg;         // the file name in folder (is_package_name_ok)
+    qint64 kb = 0;       // the listed size in kilobytes (0 or more)
+    QString sha256;      // the listed SHA-256, or empty for none
+    bool require_checksum = true;
+};
+
+class PackageDownload : public QObject {
+    Q_OBJECT
+public:
+    explicit PackageDownload(QObject* parent = nullptr);
+    // Cancels a download that still runs and waits for it.
+    ~PackageDownload() override;
+    PackageDownload(const PackageDownload&) = delete;
+    PackageDownload& operator=(const PackageDownload&) = delete;
+
+    // Starts the download. False, and nothing started, while one runs.
+    // A request that may not go out (a bad name, no folder, a negative size,
+    // a checksum missing or malformed: checksum_allows_request) ends at once
+    // without asking the server: file_error, or checksum for the digest.
+    // finished() follows in every case once start returned true.
+    bool start(const PackageRequest& request, const TransferSettings& settings);
+
+    // True from start() until the result is in.
+    bool busy() const;
+    // The body bytes received so far of the current (or last) download.
+    qint64 received() const;
+
+    // Stops the download and waits for its worker: when cancel returns, the
+    // temporary file is gone and the result is cancelled (unless the
+    // download had already ended). Nothing happens when none runs.
+    void cancel();
+
+    // Waits (blocking the caller) until the download ended.
+    void wait();
+
+    // Valid when not busy: the result, the HTTP status (0 when no answer
+    // came) and the path of the saved package (empty unless ok).
+    PackageResult result() const;
+    long http_status() const;
+    QString saved_path() const;
+
+signals:
+    // The body bytes so far, after each block written (queued to this
+    // object's thread).
+    void progress(qint64 bytes);
+    // Once per started download, on this object's thread.
+    void finished(net::PackageResult result);
+
+private:
+    struct Job;
+    void join();
+    void end_at_once(PackageResult result);
+
+    std::shared_ptr<Job> m_job;
+    std::thread m_worker;
+};
+
+}  // namespace net

@@ -1,0 +1,112 @@
+// From an update row to its package request, and the package fetched with
+// it from a real web server on 127.0.0.1; a row that may not be requested
+// asks nothing of the server.
+
+#include "freshen/package_request.h"
+#include "support/file_contents.h"
+#include "support/local_servers.h"
+#include "support/program_state.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+
+#include <memory>
+
+namespace {
+
+const QString k_digest = QString(64, 'a');
+
+freshen::update_row row(const QString& app, const QString& pkg, const QString& kb, const QString& sha256)
+{
+    freshen::update_row r;
+    r.app = app;
+    r.title = "Language";
+    r.object = "Child";
+    r.pkg = pkg;
+    r.kb = kb;
+    r.ver = "1.0.1";
+    r.sha256 = sha256;
+    return r;
+}
+
+TEST(PackageRequest, OnlyARowThatMayGoOutGetsARequest)
+{
+    const struct {
+        const char* name;
+        freshen::update_row row;
+        bool require_checksum;
+        bool requested;
+    } cases[] = {
+        {"a whole row", row("Jacketeer", "language.dat", "12", k_digest), true, true},
+        {"blanks around the size", row("Jacketeer", "language.dat", " 12 ", k_digest), true, true},
+        {"size 0", row("Jacketeer", "language.dat", "0", k_digest), true, true},
+        {"no checksum, required", row("Jacketeer", "language.dat", "12", ""), true, false},
+        {"no checksum, not required", row("Jacketeer", "language.dat", "12", ""), false, true},
+        {"a malformed checksum", row("Jacketeer", "language.dat", "12", "xyz"), false, false},
+        {"a negative size", row("Jacketeer", "language.dat", "-1", k_digest), true, false},
+        {"a size that is no number", row("Jacketeer", "language.dat", "12kb", k_digest), true, false},
+        {"an empty size", row("Jacketeer", "language.dat", "", k_digest), true, false},
+        {"a fractional size", row("Jacketeer", "language.dat", "1.5", k_digest), true, false},
+        {"the site configuration", row("Jacketeer", "site.ini", "1", k_digest), true, false},
+        {"a path for a package", row("Jacketeer", "../language.dat", "1", k_digest), true, false},
+        {"a path for a product", row("..", "language.dat", "1", k_digest), true, false},
+        {"a backslash in the product", row("Jack\\eteer", "language.dat", "1", k_digest), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<net::PackageRequest> r =
+            freshen::package_request(c.row, "127.0.0.1:8765", c.require_checksum, "/updates");
+        ASSERT_EQ(r.has_value(), c.requested);
+        if (!r)
+            continue;
+        EXPECT_EQ(r->url, "http://127.0.0.1:8765/content/freshen/" + c.row.app + "/" + c.row.pkg);
+        EXPECT_EQ(r->folder, "/updates");
+        EXPECT_EQ(r->pkg, c.row.pkg);
+        EXPECT_EQ(r->kb, c.row.kb.trimmed().toLongLong());
+        EXPECT_EQ(r->sha256, c.row.sha256);
+        EXPECT_EQ(r->require_checksum, c.require_checksum);
+    }
+    EXPECT_FALSE(freshen::package_request(row("Jacketeer", "a.dat", "1", k_digest), "", true, "/updates"));
+}
+
+class PackageRequestServer : public ::testing::Test {
+protected:
+    void SetUp() override { reset_program_state(); }
+    void TearDown() override { reset_program_state(); }
+};
+
+TEST_F(PackageRequestServer, ARowsPackageArrivesAndARowWithoutChecksumIsNeverAsked)
+{
+    TempRoot root;
+    LocalHttpServer server(root.root() + "/server");
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QByteArray bytes = "[Languages]\r\nEnglish=1\r\n";
+    server.put("/content/freshen/Jacketeer/language.dat", bytes);
+    const QString updates = root.shared_dir() + "/updates";
+    ASSERT_TRUE(QDir().mkpath(updates));
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+
+    EXPECT_FALSE(freshen::package_request(row("Jacketeer", "language.dat", "0", ""), server.host(), true, updates));
+
+    const std::optional<net::PackageRequest> request =
+        freshen::package_request(row("Jacketeer", "language.dat", "0", digest), server.host(), true, updates);
+    ASSERT_TRUE(request);
+    net::PackageDownload download;
+    bool done = false;
+    QObject::connect(&download, &net::PackageDownload::finished, [&] { done = true; });
+    ASSERT_TRUE(download.start(*request, net::shared_transfer_settings()));
+    const QDeadlineTimer deadline(20000);
+    while (!done && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(download.result(), net::PackageResult::ok);
+    EXPECT_EQ(read_bytes(updates + "/language.dat"), bytes);
+    EXPECT_EQ(server.requests(), QStringList{"GET /content/freshen/Jacketeer/language.dat"});
+}
+
+}  // namespace

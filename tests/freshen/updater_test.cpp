@@ -1,0 +1,266 @@
+// The updater, run as the real program in a test installation: what it
+// records, that it leaves everything alone with nothing staged, and how it
+// puts a staged Freshen in place (or refuses to).
+
+#include "app/mod_reg.h"
+#include "app/registry_keys.h"
+#include "freshen/freshen_paths.h"
+#include "freshen/staging.h"
+#include "freshen/updater_run.h"
+#include "platform/launcher.h"
+#include "support/env_guard.h"
+#include "support/file_contents.h"
+#include "support/installation.h"
+#include "support/program_state.h"
+#include "support/recording_launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QMap>
+#include <QThread>
+
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray sha256_hex(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// A stand-in for a new Freshen: a script that leaves a mark beside itself
+// when it runs.
+const QByteArray k_new_freshen = "#!/bin/sh\nprintf ran > \"$(dirname \"$0\")/new-freshen-ran\"\n";
+
+class UpdaterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_program_state();
+        m_inst = std::make_unique<Installation>();
+        // The programs of the installation keep their locks in its root; so
+        // does this test when it plays a running Freshen.
+        m_env.set("XDG_RUNTIME_DIR", m_inst->root());
+        ASSERT_EQ(freshen::updates_folder(), updates());
+        m_built_freshen = read_bytes(freshen_path());
+        ASSERT_FALSE(m_built_freshen.isEmpty());
+    }
+
+    void TearDown() override
+    {
+        m_inst.reset();
+        m_env.restore();
+        reset_program_state();
+    }
+
+    QString updates() const { return m_inst->shared_dir() + "/updates"; }
+    QString freshen_path() const { return m_inst->shared_dir() + "/freshen"; }
+
+    // Puts bytes in the updates folder as pkg, with a manifest naming it and
+    // the digest of listed.
+    void stage(const QString& pkg, const QByteArray& bytes, const QByteArray& listed)
+    {
+        write_bytes(updates() + "/" + pkg, bytes);
+        ASSERT_TRUE(freshen::write_manifest(updates(), {pkg, sha256_hex(listed)}));
+    }
+
+    // Every file below the root but the registry store and the test log:
+    // path, kind and content.
+    QMap<QString, QByteArray> files() const
+    {
+        QMap<QString, QByteArray> all;
+        QDirIterator it(m_inst->root(), QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QFileInfo info(path);
+            if (path.startsWith(m_inst->root() + "/config/") || path == m_inst->log_path())
+                continue;
+            QByteArray entry = info.isSymLink() ? "link " + info.symLinkTarget().toUtf8()
+                               : info.isDir()   ? QByteArray("folder")
+                                                : "file " + sha256_hex(read_bytes(path));
+            entry += " " + QByteArray::number(static_cast<int>(info.permissions()));
+            all.insert(path, entry);
+        }
+        return all;
+    }
+
+    bool new_freshen_ran() const
+    {
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            if (read_bytes(m_inst->shared_dir() + "/new-freshen-ran") == "ran")
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    EnvGuard m_env;
+    std::unique_ptr<Installation> m_inst;
+    QByteArray m_built_freshen;
+};
+
+TEST_F(UpdaterTest, RecordsItselfAndWithNothingToDoChangesNoFile)
+{
+    const struct {
+        const char* name;
+        QStringList args;
+        bool staged;  // a good Freshen waits in the updates folder
+    } cases[] = {
+        {"no arguments, nothing staged", {}, false},
+        {"setupreg, nothing staged", {"setupreg"}, false},
+        {"setupreg with a Freshen staged", {"setupreg"}, true},
+        {"any argument with a Freshen staged", {"x"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reg_delete_key_tree(HKEY_LOCAL_MACHINE, reg_keys::updater_record);
+        QDir(updates()).removeRecursively();
+        if (c.staged)
+            stage("freshen.new", k_new_freshen, k_new_freshen);
+        const QMap<QString, QByteArray> before = files();
+        EXPECT_EQ(m_inst->run("updater", c.args), 0);
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::updater_record, "installed"), "1");
+        EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::updater_record, "version"), "1.0.0");
+        EXPECT_EQ(index_of_prefix(m_inst->log_lines(), "start: "), -1);
+    }
+}
+
+TEST_F(UpdaterTest, AStagedFreshenReplacesTheLinkAndStarts)
+{
+    ASSERT_TRUE(QFileInfo(freshen_path()).isSymLink() || read_bytes(freshen_path()) == m_built_freshen);
+    const QString built = QFileInfo(freshen_path()).canonicalFilePath();
+    stage("freshen.new", k_new_freshen, k_new_freshen);
+
+    EXPECT_EQ(m_inst->run("updater"), 0);
+
+    const QFileInfo program(freshen_path());
+    EXPECT_FALSE(program.isSymLink());
+    EXPECT_EQ(read_bytes(freshen_path()), k_new_freshen);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(freshen_path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    // The file the link pointed to (the build's own program) is untouched.
+    EXPECT_EQ(read_bytes(built), m_built_freshen);
+    // Nothing stays in the updates folder, no temporary file in Freshen's.
+    EXPECT_TRUE(QDir(updates()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(QDir(m_inst->shared_dir()).entryList({".freshen*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_GE(index_of_prefix(m_inst->log_lines(), "start: freshen"), 0) << m_inst->log_lines().join('\n').toStdString();
+    EXPECT_TRUE(new_freshen_ran());
+}
+
+// The road a user takes when the updater started by Freshen could not finish
+// (Freshen did not end in time): the next start of Jacketeer starts the
+// updater, which puts the waiting Freshen in place.
+TEST_F(UpdaterTest, JacketeersStartFinishesAStagedUpdate)
+{
+    stage("freshen.new", k_new_freshen, k_new_freshen);
+    m_inst->set_script({"do: menu mnu_file_exit"});
+    EXPECT_EQ(m_inst->run("jacketeer"), 0) << m_inst->log_lines().join('\n').toStdString();
+    ASSERT_TRUE(m_inst->wait_for_log("start: freshen")) << m_inst->log_lines().join('\n').toStdString();
+    EXPECT_TRUE(new_freshen_ran());
+    EXPECT_EQ(read_bytes(freshen_path()), k_new_freshen);
+    EXPECT_TRUE(QDir(updates()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::updater_record, "version"), "1.0.0");
+}
+
+TEST_F(UpdaterTest, AStagedFreshenThatFailsItsCheckIsDroppedAndFreshenStaysAsItWas)
+{
+    const QByteArray changed = QByteArray(k_new_freshen).replace("ran", "bad");
+    const struct {
+        const char* name;
+        QString pkg;
+        QByteArray staged;  // empty: no package file
+        QByteArray listed;
+    } cases[] = {
+        {"changed after it was checked", "freshen.new", changed, k_new_freshen},
+        {"same size, one byte changed", "freshen.new", QByteArray(k_new_freshen).replace("ran", "raN"), k_new_freshen},
+        {"the package is gone", "freshen.new", {}, k_new_freshen},
+        {"the manifest names the site configuration", "site.ini", {}, k_new_freshen},
+    };
+    const QByteArray site = read_bytes(m_inst->shared_dir() + "/site.ini");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_inst->log_path());
+        QDir(updates()).removeRecursively();
+        if (c.staged.isEmpty()) {
+            QDir().mkpath(updates());
+            ASSERT_TRUE(freshen::write_manifest(updates(), {c.pkg, sha256_hex(c.listed)}));
+        } else {
+            stage(c.pkg, c.staged, c.listed);
+        }
+        EXPECT_EQ(m_inst->run("updater"), 1);
+        EXPECT_EQ(read_bytes(freshen_path()), m_built_freshen);
+        EXPECT_TRUE(QDir(updates()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_EQ(read_bytes(m_inst->shared_dir() + "/site.ini"), site);
+        EXPECT_EQ(index_of_prefix(m_inst->log_lines(), "start: "), -1);
+    }
+    EXPECT_TRUE(QDir(m_inst->shared_dir()).entryList({".freshen*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(UpdaterTest, AFreshenThatCannotBeReplacedKeepsThePackageStaged)
+{
+    // A folder in the program's place: the rename cannot go over it.
+    ASSERT_TRUE(QFile::remove(freshen_path()));
+    write_bytes(freshen_path() + "/inside", "x");
+    stage("freshen.new", k_new_freshen, k_new_freshen);
+    EXPECT_EQ(m_inst->run("updater"), 1);
+    EXPECT_EQ(read_bytes(freshen_path() + "/inside"), QByteArray("x"));
+    EXPECT_EQ(read_bytes(updates() + "/freshen.new"), k_new_freshen);
+    EXPECT_TRUE(freshen::read_manifest(updates()).has_value());
+    EXPECT_TRUE(QDir(m_inst->shared_dir()).entryList({".freshen*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(index_of_prefix(m_inst->log_lines(), "start: "), -1);
+}
+
+TEST_F(UpdaterTest, WaitsForARunningFreshenToEnd)
+{
+    stage("freshen.new", k_new_freshen, k_new_freshen);
+    auto running = freshen::take_freshen_lock();
+    ASSERT_TRUE(running->acquired());
+    auto updater = m_inst->start("updater");
+    QThread::msleep(1500);
+    // Still waiting: Freshen's program is as it was.
+    EXPECT_EQ(updater->state(), QProcess::Running);
+    EXPECT_EQ(read_bytes(freshen_path()), m_built_freshen);
+    running.reset();
+    ASSERT_TRUE(updater->waitForFinished(15000));
+    EXPECT_EQ(updater->exitCode(), 0);
+    EXPECT_EQ(read_bytes(freshen_path()), k_new_freshen);
+    EXPECT_TRUE(new_freshen_ran());
+}
+
+// In-process, with a short wait: a Freshen that does not end keeps its
+// program, and the package waits for the next start.
+TEST_F(UpdaterTest, GivesUpWhenFreshenDoesNotEndAndKeepsThePackageStaged)
+{
+    stage("freshen.new", k_new_freshen, k_new_freshen);
+    RecordingLauncher starts;
+    set_launcher(&starts);
+    auto running = freshen::take_freshen_lock();
+    ASSERT_TRUE(running->acquired());
+    EXPECT_EQ(freshen::run_updater({}, 300), 1);
+    EXPECT_EQ(read_bytes(freshen_path()), m_built_freshen);
+    EXPECT_EQ(read_bytes(updates() + "/freshen.new"), k_new_freshen);
+    EXPECT_TRUE(freshen::read_manifest(updates()).has_value());
+    EXPECT_TRUE(starts.starts.isEmpty());
+
+    // Once it has ended, the next run puts the package in place.
+    running.reset();
+    EXPECT_EQ(freshen::run_updater({}, 300), 0);
+    EXPECT_EQ(read_bytes(freshen_path()), k_new_freshen);
+    ASSERT_EQ(starts.starts.size(), 1);
+    EXPECT_EQ(starts.starts[0].program, freshen_path());
+    EXPECT_TRUE(starts.starts[0].args.isEmpty());
+    set_launcher(nullptr);
+}
+
+}  // namespace
