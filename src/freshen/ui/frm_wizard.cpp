@@ -269,8 +269,9 @@ void frm_main::cmd_next_Click()
         cmd_back->setEnabled(false);
         cmd_next->setEnabled(false);
         show_page(3);
+        progbar_total->setValue(0);
+        probbar_single->setValue(0);
         m_engine->start_downloads();
-        progbar_total->setMaximum(static_cast<int>(std::min<qint64>(m_engine->total_kb(), INT_MAX)));
     }
 }
 
@@ -342,6 +343,8 @@ void frm_main::Timer1_Timer()
 
 void frm_main::download_started(const QString& app, const QString& pkg, qint64 kb)
 {
+    progbar_total->setMaximum(static_cast<int>(std::clamp<qint64>(m_engine->total_kb(), 0, INT_MAX)));
+    progbar_total->setValue(static_cast<int>(std::min<qint64>(m_engine->done_kb(), progbar_total->maximum())));
     lbl_app->setText(app);
     lbl_dfile->setText(pkg);
     probbar_single->setMaximum(static_cast<int>(std::clamp<qint64>(kb, 0, INT_MAX)));
@@ -373,6 +376,7 @@ void frm_main::downloads_ended()
     Timer1->stop();
     pic_logo2->setPixmap(logo_picture(1));
     probbar_single->setValue(0);
+    progbar_total->setValue(static_cast<int>(std::min<qint64>(m_engine->done_kb(), progbar_total->maximum())));
     cmd_next->setText(QStringLiteral("Exit"));
     cmd_next->setEnabled(true);
     cmd_cancel->setEnabled(false);
