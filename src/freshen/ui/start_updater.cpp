@@ -1,0 +1,88 @@
+#include "freshen/ui/start_updater.h"
+
+#include "app/single_instance.h"
+#include "freshen/freshen_registration.h"
+#include "freshen/ui/frm_scan.h"
+#include "freshen/ui/frm_wizard.h"
+#include "platform/folders.h"
+#include "platform/gui/gui_seams.h"
+#include "platform/gui/script_runner.h"
+#include "platform/script_verbs.h"
+#include "platform/test_mode.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace freshen {
+
+namespace {
+
+// The scripted test mode's commands for the wizard: "next", "back",
+// "cancel", "close", "row TEXT on|off", "report progress", "grab FILE".
+void add_wizard_verbs(frm_main& wizard)
+{
+    script_verbs::add_verb(QStringLiteral("next"), [&wizard](const QStringList&, const QString&) {
+        wizard.cmd_next->click();
+    });
+    script_verbs::add_verb(QStringLiteral("back"), [&wizard](const QStringList&, const QString&) {
+        wizard.cmd_back->click();
+    });
+    script_verbs::add_verb(QStringLiteral("cancel"), [&wizard](const QStringList&, const QString&) {
+        wizard.cmd_cancel->click();
+    });
+    script_verbs::add_verb(QStringLiteral("close"), [&wizard](const QStringList&, const QString&) { wizard.close(); });
+    script_verbs::add_verb(QStringLiteral("row"), [&wizard](const QStringList& words, const QString& command) {
+        // The row's text is everything between the verb and the last word.
+        const QString state = words.value(words.size() - 1);
+        const QString text = command.section(QLatin1Char(' '), 1, -2);
+        const QList<QTreeWidgetItem*> found =
+            wizard.lst_available->findItems(text, Qt::MatchExactly);
+        if (found.isEmpty() || (state != QLatin1String("on") && state != QLatin1String("off"))) {
+            test_mode::log(QStringLiteral("do"), QStringLiteral("row: no row ") + text);
+            return;
+        }
+        found.first()->setCheckState(0, state == QLatin1String("on") ? Qt::Checked : Qt::Unchecked);
+    });
+    script_verbs::add_verb(QStringLiteral("report progress"), [&wizard](const QStringList&, const QString&) {
+        test_mode::log(QStringLiteral("progress"), wizard.progress_text());
+    });
+    script_verbs::add_verb(QStringLiteral("grab"), [&wizard](const QStringList&, const QString& command) {
+        const QString file = command.section(QLatin1Char(' '), 1);
+        if (file.isEmpty() || !wizard.grab().save(file))
+            test_mode::log(QStringLiteral("do"), QStringLiteral("grab: cannot save ") + file);
+    });
+}
+
+}  // namespace
+
+int start_updater(int argc, char** argv)
+{
+    // The registration needs no display: it runs before any window code.
+    record_installation();
+    // Any argument ("setupreg" from the installation check): registration only.
+    if (argc > 1)
+        return 0;
+    // One Freshen per installation: two runs never share the updates folder.
+    const SingleInstance instance(QStringLiteral("freshen"), folders::shared_path());
+    if (!instance.acquired())
+        return 0;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Freshen"));
+    install_gui_seams(nullptr);
+    frm_main wizard;
+    ScriptRunner* runner = nullptr;
+    if (test_mode::active()) {
+        add_wizard_verbs(wizard);
+        runner = new ScriptRunner(&wizard);
+    }
+    frm_scan scan;
+    scan.run(wizard);
+    if (runner)
+        runner->start();
+    return QApplication::exec();
+}
+
+}  // namespace freshen

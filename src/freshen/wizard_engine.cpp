@@ -1,0 +1,234 @@
+#include "freshen/wizard_engine.h"
+
+#include "app/site_config.h"
+#include "freshen/choice_list.h"
+#include "freshen/freshen_paths.h"
+#include "freshen/installation.h"
+#include "freshen/list_signature.h"
+#include "freshen/package_request.h"
+#include "freshen/update_list.h"
+#include "net/async_get.h"
+#include "net/http_fetch.h"
+#include "net/package_download.h"
+#include "platform/test_mode.h"
+
+#include <QDir>
+
+#include <cfenv>
+#include <cmath>
+
+namespace freshen {
+
+namespace {
+
+// A signature is a line of base64: anything longer is no signature of ours.
+constexpr qint64 k_max_signature_bytes = 4096;
+
+net::AsyncGet* make_get(qint64 cap, QObject* parent)
+{
+    return new net::AsyncGet(cap, parent);
+}
+
+list_transfer transfer_of(const net::AsyncGet& get)
+{
+    return {get.error() == net::GetError::none, static_cast<int>(get.status()), get.body()};
+}
+
+// A listed size in whole kilobytes, halves to the even neighbour; 0 for a
+// text that is no number.
+qint64 whole_kb(const QString& kb)
+{
+    bool ok = false;
+    const double value = kb.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < 0)
+        return 0;
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    std::fesetround(mode);
+    return static_cast<qint64>(rounded);
+}
+
+}  // namespace
+
+struct wizard_engine::state {
+    net::AsyncGet* list_get = nullptr;
+    net::AsyncGet* signature_get = nullptr;  // only while a public key is set
+    bool list_started = false;
+    net::PackageDownload* download = nullptr;
+    int current_row = -1;
+    qint64 done_kb = 0;
+    qint64 total_kb = 0;
+    qint64 current_kb = 0;
+};
+
+wizard_engine::wizard_engine(QObject* parent) : QObject(parent), m_state(std::make_unique<state>())
+{
+    m_state->list_get = make_get(max_update_list_bytes, this);
+    m_state->download = new net::PackageDownload(this);
+    connect(m_state->download, &net::PackageDownload::finished, this, [this](net::PackageResult) {
+        download_finished();
+    });
+}
+
+wizard_engine::~wizard_engine()
+{
+    cancel();
+    m_state->list_get->wait();
+    if (m_state->signature_get)
+        m_state->signature_get->wait();
+}
+
+void wizard_engine::fetch_list()
+{
+    const std::optional<QString> url =
+        net::web_url(site_config::freshen_update_server(), QStringLiteral("/content/freshen/UpdateList/updates.txt"));
+    // Without an address nothing is asked: the list then fails as a server
+    // that cannot be reached.
+    if (!url)
+        return;
+    m_state->list_started = true;
+    m_state->list_get->start(*url, net::shared_transfer_settings());
+    if (!site_config::freshen_update_public_key().trimmed().isEmpty()) {
+        m_state->signature_get = make_get(k_max_signature_bytes, this);
+        m_state->signature_get->start(*url + QStringLiteral(".sig"), net::shared_transfer_settings());
+    }
+}
+
+bool wizard_engine::list_busy() const
+{
+    return m_state->list_get->busy() || (m_state->signature_get && m_state->signature_get->busy());
+}
+
+bool wizard_engine::read_list()
+{
+    list_transfer list;
+    if (m_state->list_started)
+        list = transfer_of(*m_state->list_get);
+    std::optional<list_transfer> signature;
+    if (m_state->signature_get)
+        signature = transfer_of(*m_state->signature_get);
+    const list_outcome outcome =
+        accept_update_list(list, signature, site_config::freshen_update_public_key(), m_table);
+    if (!outcome.loaded && on_status)
+        on_status(outcome.status);
+    return outcome.loaded;
+}
+
+std::vector<wizard_engine::offer> wizard_engine::build_choice_list(const scan_flags& found)
+{
+    const choice_list choices = freshen::build_choice_list(m_table, found);
+    std::vector<offer> offers;
+    for (const choice_item& item : choices.items)
+        offers.push_back({item.row, item.text});
+    if (choices.nothing_offered() && on_status)
+        on_status(no_updates_status);
+    return offers;
+}
+
+void wizard_engine::set_checked(int row, bool on)
+{
+    freshen::set_checked(m_table, row, on);
+}
+
+void wizard_engine::start_downloads()
+{
+    m_state->total_kb = sum_checked_kb(m_table);
+    m_state->done_kb = 0;
+    // A folder that cannot be made fails each package on its own.
+    QDir().mkpath(updates_folder());
+    start_next_download();
+}
+
+void wizard_engine::start_next_download()
+{
+    for (;;) {
+        const int row = next_download_row(m_table);
+        if (row < 0) {
+            finish();
+            return;
+        }
+        const update_row& r = m_table.rows[static_cast<std::size_t>(row)];
+        m_state->current_row = row;
+        m_state->current_kb = whole_kb(r.kb);
+        if (on_download_started)
+            on_download_started(r.app, r.pkg, m_state->current_kb);
+        const std::optional<net::PackageRequest> request = package_request(
+            r, site_config::freshen_update_server(), site_config::freshen_require_checksum(), updates_folder());
+        if (request && m_state->download->start(*request, net::shared_transfer_settings()))
+            return;
+        // A row that may not be asked for fails without a request.
+        fail_current();
+    }
+}
+
+void wizard_engine::fail_current()
+{
+    const update_row& r = m_table.rows[static_cast<std::size_t>(m_state->current_row)];
+    if (on_status)
+        on_status(download_failed_message(r.pkg));
+    book_download(m_table, m_state->current_row, false);
+}
+
+void wizard_engine::download_finished()
+{
+    if (m_state->current_row < 0)
+        return;
+    const net::PackageResult result = m_state->download->result();
+    test_mode::log(QStringLiteral("freshen-download"),
+                   m_table.rows[static_cast<std::size_t>(m_state->current_row)].pkg + QLatin1Char(' ') +
+                       net::result_name(result));
+    if (result == net::PackageResult::cancelled)
+        return;
+    if (result == net::PackageResult::ok) {
+        book_download(m_table, m_state->current_row, true);
+        m_state->done_kb += m_state->current_kb;
+    } else {
+        fail_current();
+    }
+    start_next_download();
+}
+
+void wizard_engine::finish()
+{
+    m_state->current_row = -1;
+    const install_result result = install_updates(m_table, {updates_folder()});
+    if (result.relaunch) {
+        relaunch_freshen();
+        if (on_finished)
+            on_finished(true);
+        return;
+    }
+    if (on_status)
+        on_status(result.status);
+    if (on_finished)
+        on_finished(false);
+}
+
+qint64 wizard_engine::received_bytes() const
+{
+    return m_state->current_row < 0 ? 0 : m_state->download->received();
+}
+
+qint64 wizard_engine::done_kb() const
+{
+    return m_state->done_kb;
+}
+
+qint64 wizard_engine::total_kb() const
+{
+    return m_state->total_kb;
+}
+
+qint64 wizard_engine::current_kb() const
+{
+    return m_state->current_kb;
+}
+
+void wizard_engine::cancel()
+{
+    m_state->current_row = -1;
+    m_state->download->cancel();
+}
+
+}  // namespace freshen
