@@ -3,6 +3,7 @@
 
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "support/env_guard.h"
 #include "support/file_contents.h"
 #include "support/temp_root.h"
 
@@ -33,18 +34,19 @@ TEST(Freshen, RecordsItselfAndEndsWithAnyArgument)
     }
 }
 
-TEST(Freshen, WithoutArgumentsInTheTestModeRecordsLogsTheWizardAndEnds)
+TEST(Freshen, WithoutArgumentsRecordsItselfScansAndShowsTheWizard)
 {
     TempRoot root;
+    EnvGuard env;
     const QString log = root.root() + "/test.log";
-    qputenv("JACKETEER_TEST_SCRIPT", root.write("script.txt", "").toLocal8Bit());
-    qputenv("JACKETEER_TEST_LOG", log.toLocal8Bit());
+    env.set("JACKETEER_TEST_SCRIPT", root.write("script.txt", "do: close\n"));
+    env.set("JACKETEER_TEST_LOG", log);
     QProcess p;
     p.start(built_program("freshen"), {});
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0);
     EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, k_own_key, "version"), "4.0.0");
-    EXPECT_TRUE(read_text(log).contains("freshen: update wizard")) << read_text(log).toStdString();
+    EXPECT_TRUE(read_text(log).startsWith("freshen-page: 1\n")) << read_text(log).toStdString();
 }
 
 TEST(Freshen, JregDumpShowsBothRecords)

@@ -1,8 +1,7 @@
 // Help > Freshen in the real jacketeer program: the updater is started and
 // the program leaves by the road of the close box, so every open window
 // gets its close step and the settings and placements are saved. The
-// installation's own freshen, in the scripted test mode, only notes that
-// its wizard was asked for.
+// installation's own freshen shows the first page of its wizard.
 
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
@@ -40,7 +39,7 @@ TEST(HelpFreshen, ClosesEveryWindowSavesSettingsAndPlacementAndStartsFreshen)
         "do: report windows",
     });
     ASSERT_EQ(inst.run("jacketeer", {}, 60000), 0) << inst.log_lines().join('\n').toStdString();
-    ASSERT_TRUE(inst.wait_for_log("freshen: update wizard")) << inst.log_lines().join('\n').toStdString();
+    ASSERT_TRUE(inst.wait_for_log("freshen-page: 1", 20000)) << inst.log_lines().join('\n').toStdString();
 
     const QStringList log = inst.log_lines();
     const qsizetype started = log.indexOf("start: freshen");
