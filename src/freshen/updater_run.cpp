@@ -5,6 +5,7 @@
 #include "app/registry_keys.h"
 #include "freshen/freshen_paths.h"
 #include "freshen/staging.h"
+#include "freshen/temp_target.h"
 #include "net/package_download.h"
 #include "platform/folders.h"
 #include "platform/launcher.h"
@@ -16,34 +17,12 @@
 #include <QFile>
 #include <QThread>
 
-#include <cerrno>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace freshen {
 namespace {
 
 // No Freshen is anywhere near this large; a bigger staged file is no
 // package of ours.
 constexpr qint64 k_max_package_bytes = qint64(256) << 20;
-
-bool write_all(int fd, const QByteArray& bytes)
-{
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        left -= n;
-    }
-    return true;
-}
 
 // bytes as the program file target: a temporary file in its folder, mode
 // 0755, flushed, renamed over target (which replaces a link, not the file
@@ -54,17 +33,8 @@ bool replace_program(const QString& target, const QByteArray& bytes)
     const qsizetype slash = target.lastIndexOf('/');
     if (slash < 0)
         return false;
-    QByteArray temp = QFile::encodeName(target.left(slash + 1) + ".freshen.XXXXXX");
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool written = write_all(fd, bytes) && ::fchmod(fd, 0755) == 0 && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
-        ::unlink(temp.constData());
-        return false;
-    }
-    return true;
+    TempTarget temp(target.left(slash));
+    return temp.open() && temp.write_all(bytes.constData(), bytes.size()) && temp.commit(0755, target);
 }
 
 void remove_staged(const QString& updates, const QString& package)

@@ -2,6 +2,7 @@
 
 #include "support/program_run.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -106,5 +107,13 @@ QString fresh_artifact(const QString& sub, const QString& name)
 {
     const QString path = QDir(artifacts_dir(sub)).filePath(name);
     QFile::remove(path);
+    return path;
+}
+
+QString write_grey_picture(const QString& path, int grey)
+{
+    QImage image(600, 400, QImage::Format_RGB32);
+    image.fill(QColor(grey, grey, grey));
+    image.save(path);
     return path;
 }

@@ -29,6 +29,10 @@ QImage pdf_page_image(const QString& pdf, int page, int dpi, const QString& png_
 // 255); an empty rectangle when there is none.
 QRect dark_bounds(const QImage& image, int threshold = 128, const QRect& within = {});
 
+// Writes a 600 x 400 picture of one grey (0 to 255) as path (its format
+// by the file ending); path.
+QString write_grey_picture(const QString& path, int grey);
+
 // Folder for pictures the tests leave for a person to look at:
 // <build>/artifacts/<sub>, made when missing.
 QString artifacts_dir(const QString& sub);

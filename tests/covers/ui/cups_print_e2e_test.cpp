@@ -98,11 +98,7 @@ protected:
 
     QString write_picture(const QString& name, int grey) const
     {
-        QImage image(600, 400, QImage::Format_RGB32);
-        image.fill(QColor(grey, grey, grey));
-        const QString path = inst->root() + "/" + name;
-        image.save(path);
-        return path;
+        return write_grey_picture(inst->root() + "/" + name, grey);
     }
 
     QString log_text() const { return inst->log_lines().join('\n'); }
