@@ -1,10 +1,10 @@
 #include "freshen/ui/start_updater.h"
 
 #include "app/single_instance.h"
+#include "freshen/freshen_paths.h"
 #include "freshen/freshen_registration.h"
 #include "freshen/ui/frm_scan.h"
 #include "freshen/ui/frm_wizard.h"
-#include "platform/folders.h"
 #include "platform/gui/gui_seams.h"
 #include "platform/gui/script_runner.h"
 #include "platform/script_verbs.h"
@@ -65,8 +65,8 @@ int start_updater(int argc, char** argv)
     if (argc > 1)
         return 0;
     // One Freshen per installation: two runs never share the updates folder.
-    const SingleInstance instance(QStringLiteral("freshen"), folders::shared_path());
-    if (!instance.acquired())
+    const std::unique_ptr<SingleInstance> lock = take_freshen_lock();
+    if (!lock->acquired())
         return 0;
 
     QApplication app(argc, argv);
