@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -87,6 +88,20 @@ protected:
         }
     }
 };
+
+// Rows of a label (or none) and its control, one under the other, the rest
+// of the frame left empty below them.
+void add_rows(QGridLayout* grid, std::initializer_list<std::pair<QWidget*, QWidget*>> rows)
+{
+    int r = 0;
+    for (const auto& [caption, control] : rows) {
+        if (caption)
+            grid->addWidget(caption, r, 0);
+        grid->addWidget(control, r, 1);
+        ++r;
+    }
+    grid->setRowStretch(r, 1);
+}
 
 QLabel* label(const char* name, QWidget* parent)
 {
@@ -229,16 +244,11 @@ void frm_options::build()
         lbl_jpeg_quality = new ScaleLabel(f);
         lbl_jpeg_quality->setObjectName(QStringLiteral("lbl_jpeg_quality"));
         lbl_jpeg_quality->setText(QStringLiteral("60%        80%       100%"));
-        grid->addWidget(lbl_langauge, 0, 0);
-        grid->addWidget(cmb_language, 0, 1);
-        grid->addWidget(lbl_searchmode, 1, 0);
-        grid->addWidget(cmb_search, 1, 1);
-        grid->addWidget(lbl_logging, 2, 0);
-        grid->addWidget(cmb_logging, 2, 1);
-        grid->addWidget(lbl_jpeg, 3, 0);
-        grid->addWidget(sld_jpeg, 3, 1);
-        grid->addWidget(lbl_jpeg_quality, 4, 1);
-        grid->setRowStretch(5, 1);
+        add_rows(grid, {{lbl_langauge, cmb_language},
+                        {lbl_searchmode, cmb_search},
+                        {lbl_logging, cmb_logging},
+                        {lbl_jpeg, sld_jpeg},
+                        {nullptr, lbl_jpeg_quality}});
     }
     // Tab 2: the list interval and the update check.
     {
@@ -283,14 +293,11 @@ void frm_options::build()
         txt_password->setEchoMode(QLineEdit::Password);
         txt_path = text_box("txt_path", f);
         txt_prefix = text_box("txt_prefix", f);
-        const std::array<std::pair<QLabel*, QLineEdit*>, 5> rows = {
-            {{lbl_host, txt_host}, {lbl_uname, txt_username}, {lbl_password, txt_password},
-             {lbl_path, txt_path}, {lbl_fileprefix, txt_prefix}}};
-        for (int i = 0; i < 5; ++i) {
-            grid->addWidget(rows[i].first, i, 0);
-            grid->addWidget(rows[i].second, i, 1);
-        }
-        grid->setRowStretch(5, 1);
+        add_rows(grid, {{lbl_host, txt_host},
+                        {lbl_uname, txt_username},
+                        {lbl_password, txt_password},
+                        {lbl_path, txt_path},
+                        {lbl_fileprefix, txt_prefix}});
     }
     // Tab 5: the covers folder.
     {
