@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -121,6 +122,7 @@ TEST(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
     env.insert("JACKETEER_PDF_DIR", tmp.path() + "/pdf");
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", display.display());
+    env.insert("JACKETEER_JRELEASE", built_program("jrelease"));
     QProcess run;
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
@@ -136,6 +138,18 @@ TEST(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
     EXPECT_TRUE(main_host.startsWith("127.0.0.1:")) << main_host.toStdString();
     EXPECT_EQ(ini::read_profile_string(site_ini, "Site", "zizaruri_url"), "http://" + main_host);
     EXPECT_EQ(ini::read_profile_string(site_ini, "Site", "dvdcoverart_url"), "http://" + main_host);
+
+    // Help > Freshen: the shared site.ini names the main stand-in and the
+    // public key of the demo pair made on this first run (the secret key
+    // private to the user); the signed list is served.
+    const QString shared_ini = data + "/Tessaly/Common Files/Jacketeer Shared/site.ini";
+    EXPECT_EQ(ini::read_profile_string(shared_ini, "Site", "update_server"), "http://" + main_host);
+    EXPECT_EQ(ini::read_profile_string(shared_ini, "Site", "update_public_key").toLatin1(),
+              read_bytes(data + "/Tessaly/demo-keys/demo.pub").trimmed());
+    EXPECT_EQ(QFileInfo(data + "/Tessaly/demo-keys/demo.key").permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              0);
+    EXPECT_TRUE(QFileInfo::exists(tmp.path() + "/stand-in/content/freshen/UpdateList/updates.txt.sig"));
 
     // The first start asks for the cover list, which the stand-in gives.
     EXPECT_GE(index_of_prefix(log, "prompt: No record of when cover list was last updated.  Update Necessary"), 0)
