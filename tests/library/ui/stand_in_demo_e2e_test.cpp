@@ -210,4 +210,81 @@ TEST(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
                                      "GET /content/jacketeersoft/psx/Crystal_Caves-front.jpg"}));
 }
 
+// Help > Freshen in the demo: jacketeer starts Freshen and closes; the
+// script keeps the stand-in up while Freshen runs, and Freshen takes the
+// signed demo list and installs the newer filter file.
+TEST(StandInDemo, HelpFreshenInstallsTheDemoFilterFileAfterJacketeerHasClosed)
+{
+    XvfbDisplay display;
+    if (display.display().isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString data = tmp.path() + "/data";
+    const QString home = tmp.path() + "/home";
+    QDir().mkpath(home);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : env.keys())
+        if (name.startsWith("JACKETEER_") || name.startsWith("XDG_"))
+            env.remove(name);
+    env.insert("HOME", home);
+    env.insert("XDG_DATA_HOME", data);
+    env.insert("XDG_CONFIG_HOME", tmp.path() + "/config");
+    env.insert("XDG_RUNTIME_DIR", tmp.path());
+    QProcess install;
+    install.setProcessEnvironment(env);
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(JK_CMAKE_COMMAND, {"--install", JK_BINARY_DIR});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    const QString program_dir = data + "/Tessaly/Jacketeer";
+    const QString shared_dir = data + "/Tessaly/Common Files/Jacketeer Shared";
+
+    // jacketeer and the Freshen it starts read the same script: jacketeer
+    // ends at Help > Freshen, so the lines after it are Freshen's (its
+    // first wait finds the line jacketeer waited for, the menu is no verb
+    // of Freshen's).
+    const QStringList script = {"do: wait-log 60 status: " + text_of("21040"),
+                                "do: menu mnu_help_freshen",
+                                "do: wait-log 30 freshen-list: ",
+                                "do: next",
+                                "do: wait-log 10 freshen-page: 2",
+                                "do: next",
+                                "do: wait-log 30 status: Successfully",
+                                "do: next"};
+    const QString script_path = tmp.path() + "/script.txt";
+    const QString log_path = tmp.path() + "/test.log";
+    write_bytes(script_path, (script.join("\n") + "\n").toUtf8());
+    env.insert("JACKETEER_STAND_IN", tmp.path() + "/stand-in");
+    env.insert("JACKETEER_TEST_SCRIPT", script_path);
+    env.insert("JACKETEER_TEST_LOG", log_path);
+    env.insert("JACKETEER_FATAL_GUARDS", "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display.display());
+    env.insert("JACKETEER_JRELEASE", built_program("jrelease"));
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start("bash", {QString(JK_SOURCE_DIR) + "/scripts/run-with-stand-in.sh", program_dir});
+    ASSERT_TRUE(run.waitForFinished(240000)) << read_lines(log_path).join('\n').toStdString();
+    const QStringList log = read_lines(log_path);
+    const std::string shown = log.join('\n').toStdString() + "\n" + run.readAll().toStdString();
+    ASSERT_EQ(run.exitCode(), 0) << shown;
+
+    EXPECT_GE(index_of_prefix(log, "start: freshen"), 0) << shown;
+    EXPECT_GE(index_of_prefix(log, "freshen-list: loaded"), 0) << shown;
+    EXPECT_GE(index_of_prefix(log, "status: Successfully Update Products"), 0) << shown;
+    // The script ended only after Freshen: nothing of Freshen's is left.
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout: freshen"), -1) << shown;
+    EXPECT_EQ(read_bytes(shared_dir + "/Filtercovers.dat"),
+              read_bytes(QString(JK_SOURCE_DIR) + "/data/stand-in/content/freshen/SHARED/Filtercovers.dat"));
+
+    QProcess jreg;
+    jreg.setProcessEnvironment(env);
+    jreg.start(program_dir + "/jreg", {"get", "HKLM", "Software\\Tessaly\\SHARED\\Filtercovers", "version"});
+    ASSERT_TRUE(jreg.waitForFinished(10000));
+    EXPECT_EQ(jreg.readAllStandardOutput().trimmed(), "1.0.1");
+}
+
 }  // namespace
