@@ -29,6 +29,11 @@ struct MidnightCase {
     int speed_lines;
 };
 
+void PrintTo(const MidnightCase& c, std::ostream* os)
+{
+    *os << c.name << " from " << c.start;
+}
+
 class FreshenAtMidnight : public ::testing::TestWithParam<MidnightCase> {
 protected:
     void SetUp() override
