@@ -30,7 +30,8 @@ install: programs
 
 # Starts the program with the local stand-in of the maker's server.
 run: install
-	bash scripts/run-with-stand-in.sh "$(PROGRAM_DIR)"
+	cmake --build $(BUILD) -j $(JOBS) --target jrelease
+	JACKETEER_JRELEASE="$(abspath $(BUILD))/src/freshen/jrelease" bash scripts/run-with-stand-in.sh "$(PROGRAM_DIR)"
 
 # ctest runs one process per test case; the shuffled runs then run each test
 # program whole, in random order, to catch state one test leaves for the next

@@ -22,9 +22,21 @@
 #     web_site and the search sites zizaruri_url and dvdcoverart_url as
 #     addresses on the main web stand-in (the file stays mode
 #     0600 and is replaced through a temporary file);
+#     Freshen's update_server and update_public_key go into the shared
+#     site.ini ($JACKETEER_COMMON_FILES, default $XDG_DATA_HOME/Tessaly/
+#     Common Files, then "Jacketeer Shared/site.ini") the same way;
 #  4. runs PROGRAM_DIR/jacketeer and ends with its exit status, stopping the
 #     stand-ins (by the process ids it started them with) however the run
-#     ends; a TERM or INT sent to this script ends jacketeer too.
+#     ends, but not before any Freshen of the installation has ended (one
+#     that jacketeer started still fetches from them); a TERM or INT sent to
+#     this script ends jacketeer too.
+#
+# Between 1 and 2 it makes the demo update list of Help > Freshen with
+# scripts/make-demo-update-list.sh: the packages of content/freshen
+# (packages.tsv) listed and signed with the user's demo key pair, made on
+# first use in $XDG_DATA_HOME/Tessaly/demo-keys (secret key mode 0600, never
+# shipped). jrelease is $JACKETEER_JRELEASE, else PROGRAM_DIR/jrelease, else
+# the one of build/ in this checkout.
 #
 # Environment:
 #   JACKETEER_STAND_IN  the folder of the stand-in's copy (default
@@ -78,6 +90,8 @@ fi
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}
 root=${JACKETEER_STAND_IN:-$data_home/Tessaly/stand-in}
 content="$root/content/jacketeersoft"
+common_files=${JACKETEER_COMMON_FILES:-$data_home/Tessaly/Common Files}
+shared_ini="$common_files/Jacketeer Shared/site.ini"
 logs="$root/logs"
 
 # 1. The stand-in's copy: the shipped files over the old ones, the covers
@@ -85,6 +99,25 @@ logs="$root/logs"
 mkdir -p "$root" "$logs" "$root/ftp/uploads"
 cp -r "$repo/data/stand-in/." "$root/"
 "$program_dir/jsample" "$content" "$content/clist.txt"
+
+# The demo update list of Help > Freshen, signed with the user's own demo
+# key pair (made on first use).
+jrelease=${JACKETEER_JRELEASE:-}
+if [ -z "$jrelease" ]; then
+  for candidate in "$program_dir/jrelease" "$repo/build/src/freshen/jrelease"; do
+    if [ -x "$candidate" ]; then
+      jrelease=$candidate
+      break
+    fi
+  done
+fi
+public_key=
+if [ -n "$jrelease" ]; then
+  public_key=$("$repo/scripts/make-demo-update-list.sh" "$jrelease" "$root/content/freshen" \
+    "$data_home/Tessaly/demo-keys")
+else
+  echo "$0: no jrelease (build it, or set JACKETEER_JRELEASE): Help > Freshen finds no update list" >&2
+fi
 
 # The first value of KEY in the [Site] section of site.ini, without the
 # blanks around it and one pair of enclosing quotes, as the programs read it.
@@ -169,51 +202,95 @@ start ftp "$python" "$repo/tests/server/ftp_server.py" --root "$root/ftp" \
 ftp_port=$port
 printf 'http-main %s\nhttp-second %s\nftp %s\n' "$main_port" "$second_port" "$ftp_port" >"$logs/ports"
 
-# 3. The ports into site.ini, every line of those keys in [Site]; a key
-# that is missing there is added at the section's end. Written to a
-# temporary file in the same folder (mode 0600 from the start), then
-# renamed over the old file.
-tmp_ini=$(umask 077 && mktemp "$program_dir/.site.ini.XXXXXX")
-awk -v main="127.0.0.1:$main_port" -v second="127.0.0.1:$second_port" -v ftp="127.0.0.1:$ftp_port" '
-  BEGIN {
-    value["main_web_host"] = main
-    value["second_web_host"] = second
-    value["upload_ftp_host"] = ftp
-    value["update_server"] = "http://" main
-    value["web_site"] = "http://" main "/"
-    value["zizaruri_url"] = "http://" main
-    value["dvdcoverart_url"] = "http://" main
-    order[1] = "main_web_host"; order[2] = "second_web_host"; order[3] = "upload_ftp_host"
-    order[4] = "update_server"; order[5] = "web_site"; order[6] = "zizaruri_url"
-    order[7] = "dvdcoverart_url"
-  }
-  function add_missing(   i) {
-    for (i = 1; i <= 7; i++)
-      if (!(order[i] in done)) { printf "%s=%s\r\n", order[i], value[order[i]]; done[order[i]] = 1 }
-  }
-  {
-    line = $0; cr = sub(/\r$/, "", line)
-    if (line ~ /^[ \t]*\[/) {
-      if (in_site) add_missing()
-      name = line; sub(/^[ \t]*\[/, "", name); sub(/\].*$/, "", name)
-      in_site = (tolower(name) == "site"); seen_site = seen_site || in_site
-    } else if (in_site && index(line, "=")) {
-      k = substr(line, 1, index(line, "=") - 1); gsub(/^[ \t]+|[ \t]+$/, "", k); k = tolower(k)
-      if (k in value) { line = k "=" value[k]; done[k] = 1 }
+# set_site_values FILE KEY=VALUE...: every line of those keys in [Site] of
+# FILE set to its value; a key that is missing there is added at the
+# section's end (and the section at the file's end when there is none).
+# Written to a temporary file in the same folder (mode 0600 from the
+# start), then renamed over the old file.
+set_site_values() {
+  local file=$1
+  shift
+  local tmp
+  tmp=$(umask 077 && mktemp "$(dirname "$file")/.site.ini.XXXXXX")
+  awk -v pairs="$(printf '%s\n' "$@")" '
+    BEGIN {
+      n = split(pairs, list, "\n")
+      count = 0
+      for (i = 1; i <= n; i++) {
+        if (list[i] == "") continue
+        k = substr(list[i], 1, index(list[i], "=") - 1)
+        value[k] = substr(list[i], index(list[i], "=") + 1)
+        order[++count] = k
+      }
     }
-    printf "%s%s\n", line, (cr ? "\r" : "")
-  }
-  END {
-    if (!seen_site) printf "[Site]\r\n"
-    if (in_site || !seen_site) add_missing()
-  }' "$site_ini" >"$tmp_ini" || { rm -f "$tmp_ini"; exit 1; }
-chmod 600 "$tmp_ini"
-mv -f "$tmp_ini" "$site_ini"
+    function add_missing(   i) {
+      for (i = 1; i <= count; i++)
+        if (!(order[i] in done)) { printf "%s=%s\r\n", order[i], value[order[i]]; done[order[i]] = 1 }
+    }
+    {
+      line = $0; cr = sub(/\r$/, "", line)
+      if (line ~ /^[ \t]*\[/) {
+        if (in_site) add_missing()
+        name = line; sub(/^[ \t]*\[/, "", name); sub(/\].*$/, "", name)
+        in_site = (tolower(name) == "site"); seen_site = seen_site || in_site
+      } else if (in_site && index(line, "=")) {
+        k = substr(line, 1, index(line, "=") - 1); gsub(/^[ \t]+|[ \t]+$/, "", k); k = tolower(k)
+        if (k in value) { line = k "=" value[k]; done[k] = 1 }
+      }
+      printf "%s%s\n", line, (cr ? "\r" : "")
+    }
+    END {
+      if (!seen_site) printf "[Site]\r\n"
+      if (in_site || !seen_site) add_missing()
+    }' "$file" >"$tmp" || { rm -f "$tmp"; return 1; }
+  chmod 600 "$tmp"
+  mv -f "$tmp" "$file"
+}
 
-# 4. The program; the trap stops the stand-ins.
+# 3. The ports into site.ini; Freshen's update server and the demo key into
+# the shared site.ini.
+set_site_values "$site_ini" "main_web_host=127.0.0.1:$main_port" "second_web_host=127.0.0.1:$second_port" \
+  "upload_ftp_host=127.0.0.1:$ftp_port" "update_server=http://127.0.0.1:$main_port" \
+  "web_site=http://127.0.0.1:$main_port/" "zizaruri_url=http://127.0.0.1:$main_port" \
+  "dvdcoverart_url=http://127.0.0.1:$main_port"
+if [ -z "$public_key" ]; then
+  :
+elif [ -f "$shared_ini" ]; then
+  set_site_values "$shared_ini" "update_server=http://127.0.0.1:$main_port" "update_public_key=$public_key"
+else
+  echo "$0: $shared_ini is missing: Help > Freshen will not reach the stand-in" >&2
+fi
+
+# The lock file that the installation's Freshen holds while it runs (one
+# per user and shared folder, in the runtime folder).
+freshen_lock() {
+  local dir=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -un)}
+  if [ ! -d "$dir" ] || [ ! -w "$dir" ]; then
+    dir=${TMPDIR:-/tmp}
+  fi
+  local shared id
+  shared=$(realpath -m -s "$common_files/Jacketeer Shared")
+  id=$(printf '%s' "$shared" | sha1sum | cut -c1-16)
+  printf '%s/freshen-%s-%s.lock' "$dir" "$(id -u)" "$id"
+}
+
+# 4. The program; the trap stops the stand-ins. A Freshen that jacketeer
+# started (Help > Freshen, or a missing file) still needs them: they stay up
+# until no Freshen holds its lock.
 "$program_dir/jacketeer" "$@" &
 app_pid=$!
 status=0
 wait "$app_pid" || status=$?
 app_pid=
+lock=$(freshen_lock)
+freshen_running() { [ -e "$lock" ] && ! flock -n "$lock" true 2>/dev/null; }
+# A Freshen started just before jacketeer ended takes its lock a moment
+# later.
+for _ in $(seq 1 20); do
+  freshen_running && break
+  sleep 0.1
+done
+while freshen_running; do
+  sleep 0.5
+done
 exit "$status"

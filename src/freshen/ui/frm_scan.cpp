@@ -2,9 +2,11 @@
 
 #include "platform/gui/place.h"
 #include "platform/gui/window_icons.h"
+#include "platform/test_mode.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -23,6 +25,13 @@ frm_scan::frm_scan(QWidget* parent) : QWidget(parent)
     lbl_scan = new QLabel(QStringLiteral("Scanning your computer for Tessaly products"), this);
     lbl_scan->setObjectName(QStringLiteral("lbl_scan"));
     place(lbl_scan, 120, 240, 3735, 255);
+    // The line is laid out for a small dialog font; with a larger desktop
+    // font it would be cut off at the label's edge, so the font steps down
+    // until the caption fits.
+    QFont font = lbl_scan->font();
+    while (QFontMetrics(font).horizontalAdvance(lbl_scan->text()) > lbl_scan->width() && font.pointSizeF() > 6.0)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    lbl_scan->setFont(font);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
@@ -39,6 +48,18 @@ void frm_scan::pause()
         QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+void frm_scan::test_mode_grab()
+{
+    // End-to-end tests keep a picture of the window with its bar under way
+    // ("scan_grab: FILE").
+    const std::optional<QString> file = test_mode::next_answer(QStringLiteral("scan_grab"));
+    if (!file)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!grab().save(file->trimmed()))
+        test_mode::log(QStringLiteral("scan"), QStringLiteral("grab: cannot save ") + file->trimmed());
+}
+
 void frm_scan::run(frm_main& wizard)
 {
     show();
@@ -50,6 +71,8 @@ void frm_scan::run(frm_main& wizard)
     for (int step = 0; step < scan_step_count; ++step) {
         scan_step(step, found);
         ProgressBar1->setValue(step + 1);
+        if (step == 0)
+            test_mode_grab();
         pause();
     }
     wizard.load_form(found);

@@ -359,6 +359,7 @@ void frm_main::refresh_label()
     const qint64 now = m_clock.elapsed();
     const qint64 elapsed = m_first_tick ? 0 : now - m_last_tick_ms;
     lbl_status->setText(download_label(size, m_first_tick ? size : m_last_size, elapsed));
+    test_mode::log(QStringLiteral("freshen-speed"), lbl_status->text());
     m_first_tick = false;
     m_last_tick_ms = now;
     m_last_size = size;

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -121,6 +122,7 @@ TEST(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
     env.insert("JACKETEER_PDF_DIR", tmp.path() + "/pdf");
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", display.display());
+    env.insert("JACKETEER_JRELEASE", built_program("jrelease"));
     QProcess run;
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
@@ -136,6 +138,18 @@ TEST(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
     EXPECT_TRUE(main_host.startsWith("127.0.0.1:")) << main_host.toStdString();
     EXPECT_EQ(ini::read_profile_string(site_ini, "Site", "zizaruri_url"), "http://" + main_host);
     EXPECT_EQ(ini::read_profile_string(site_ini, "Site", "dvdcoverart_url"), "http://" + main_host);
+
+    // Help > Freshen: the shared site.ini names the main stand-in and the
+    // public key of the demo pair made on this first run (the secret key
+    // private to the user); the signed list is served.
+    const QString shared_ini = data + "/Tessaly/Common Files/Jacketeer Shared/site.ini";
+    EXPECT_EQ(ini::read_profile_string(shared_ini, "Site", "update_server"), "http://" + main_host);
+    EXPECT_EQ(ini::read_profile_string(shared_ini, "Site", "update_public_key").toLatin1(),
+              read_bytes(data + "/Tessaly/demo-keys/demo.pub").trimmed());
+    EXPECT_EQ(QFileInfo(data + "/Tessaly/demo-keys/demo.key").permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+              0);
+    EXPECT_TRUE(QFileInfo::exists(tmp.path() + "/stand-in/content/freshen/UpdateList/updates.txt.sig"));
 
     // The first start asks for the cover list, which the stand-in gives.
     EXPECT_GE(index_of_prefix(log, "prompt: No record of when cover list was last updated.  Update Necessary"), 0)
@@ -194,6 +208,83 @@ TEST(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
                                      "GET /content/jacketeersoft/dvd/Blue_Summit_full.jpg",
                                      "GET /content/jacketeersoft/psx/Crystal_Caves-back.jpg",
                                      "GET /content/jacketeersoft/psx/Crystal_Caves-front.jpg"}));
+}
+
+// Help > Freshen in the demo: jacketeer starts Freshen and closes; the
+// script keeps the stand-in up while Freshen runs, and Freshen takes the
+// signed demo list and installs the newer filter file.
+TEST(StandInDemo, HelpFreshenInstallsTheDemoFilterFileAfterJacketeerHasClosed)
+{
+    XvfbDisplay display;
+    if (display.display().isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString data = tmp.path() + "/data";
+    const QString home = tmp.path() + "/home";
+    QDir().mkpath(home);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : env.keys())
+        if (name.startsWith("JACKETEER_") || name.startsWith("XDG_"))
+            env.remove(name);
+    env.insert("HOME", home);
+    env.insert("XDG_DATA_HOME", data);
+    env.insert("XDG_CONFIG_HOME", tmp.path() + "/config");
+    env.insert("XDG_RUNTIME_DIR", tmp.path());
+    QProcess install;
+    install.setProcessEnvironment(env);
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(JK_CMAKE_COMMAND, {"--install", JK_BINARY_DIR});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    const QString program_dir = data + "/Tessaly/Jacketeer";
+    const QString shared_dir = data + "/Tessaly/Common Files/Jacketeer Shared";
+
+    // jacketeer and the Freshen it starts read the same script: jacketeer
+    // ends at Help > Freshen, so the lines after it are Freshen's (its
+    // first wait finds the line jacketeer waited for, the menu is no verb
+    // of Freshen's).
+    const QStringList script = {"do: wait-log 60 status: " + text_of("21040"),
+                                "do: menu mnu_help_freshen",
+                                "do: wait-log 30 freshen-list: ",
+                                "do: next",
+                                "do: wait-log 10 freshen-page: 2",
+                                "do: next",
+                                "do: wait-log 30 status: Successfully",
+                                "do: next"};
+    const QString script_path = tmp.path() + "/script.txt";
+    const QString log_path = tmp.path() + "/test.log";
+    write_bytes(script_path, (script.join("\n") + "\n").toUtf8());
+    env.insert("JACKETEER_STAND_IN", tmp.path() + "/stand-in");
+    env.insert("JACKETEER_TEST_SCRIPT", script_path);
+    env.insert("JACKETEER_TEST_LOG", log_path);
+    env.insert("JACKETEER_FATAL_GUARDS", "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", display.display());
+    env.insert("JACKETEER_JRELEASE", built_program("jrelease"));
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start("bash", {QString(JK_SOURCE_DIR) + "/scripts/run-with-stand-in.sh", program_dir});
+    ASSERT_TRUE(run.waitForFinished(240000)) << read_lines(log_path).join('\n').toStdString();
+    const QStringList log = read_lines(log_path);
+    const std::string shown = log.join('\n').toStdString() + "\n" + run.readAll().toStdString();
+    ASSERT_EQ(run.exitCode(), 0) << shown;
+
+    EXPECT_GE(index_of_prefix(log, "start: freshen"), 0) << shown;
+    EXPECT_GE(index_of_prefix(log, "freshen-list: loaded"), 0) << shown;
+    EXPECT_GE(index_of_prefix(log, "status: Successfully Update Products"), 0) << shown;
+    // The script ended only after Freshen: nothing of Freshen's is left.
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout: freshen"), -1) << shown;
+    EXPECT_EQ(read_bytes(shared_dir + "/Filtercovers.dat"),
+              read_bytes(QString(JK_SOURCE_DIR) + "/data/stand-in/content/freshen/SHARED/Filtercovers.dat"));
+
+    QProcess jreg;
+    jreg.setProcessEnvironment(env);
+    jreg.start(program_dir + "/jreg", {"get", "HKLM", "Software\\Tessaly\\SHARED\\Filtercovers", "version"});
+    ASSERT_TRUE(jreg.waitForFinished(10000));
+    EXPECT_EQ(jreg.readAllStandardOutput().trimmed(), "1.0.1");
 }
 
 }  // namespace

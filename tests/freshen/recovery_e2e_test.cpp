@@ -1,0 +1,113 @@
+// The road back from a lost language file, with the real programs in a test
+// installation: jacketeer finds language.dat gone, says so and starts
+// freshen; freshen, against a local update server, puts the listed file back
+// into the program folder; jacketeer then starts as before.
+
+#include "app/mod_reg.h"
+#include "app/registry_keys.h"
+#include "support/file_contents.h"
+#include "support/installation.h"
+#include "support/local_servers.h"
+#include "support/pdf_tools.h"
+#include "support/program_state.h"
+#include "update_records.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QThread>
+
+namespace {
+
+class FreshenRecovery : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_program_state();
+        inst = std::make_unique<Installation>();
+        server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
+        ASSERT_TRUE(server->running()) << server->error().toStdString();
+        write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(server->host()));
+    }
+
+    void TearDown() override
+    {
+        server.reset();
+        inst.reset();
+        reset_program_state();
+    }
+
+    // Runs jacketeer with the script; its test log (and that of any program
+    // it started, which shares it).
+    QStringList run_jacketeer(const QStringList& script)
+    {
+        inst->set_script(script);
+        QFile::remove(inst->log_path());
+        EXPECT_EQ(inst->run("jacketeer"), 0);
+        return inst->log_lines();
+    }
+
+    // Waits until every program the run started has ended.
+    static bool started_programs_end(const QStringList& log, int timeout_ms)
+    {
+        const QDeadlineTimer deadline(timeout_ms);
+        for (const QString& line : lines_with_prefix(log, "started: ")) {
+            const qint64 pid = line.section(' ', 1, 1).toLongLong();
+            while (process_still_running(pid)) {
+                if (deadline.hasExpired())
+                    return false;
+                QThread::msleep(20);
+            }
+        }
+        return true;
+    }
+
+    std::unique_ptr<Installation> inst;
+    std::unique_ptr<LocalHttpServer> server;
+};
+
+TEST_F(FreshenRecovery, LostLanguageFileComesBackThroughFreshenAndTheProgramStartsAgain)
+{
+    // One normal start: the installation check records the program folder.
+    const QStringList first = run_jacketeer({"do: menu mnu_file_exit"});
+    ASSERT_GE(index_of_prefix(first, "ready: "), 0) << first.join('\n').toStdString();
+    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, "install_dir"), inst->program_dir());
+
+    const QString language_path = inst->program_dir() + "/language.dat";
+    const QByteArray language = read_bytes(language_path);
+    ASSERT_FALSE(language.isEmpty());
+    ASSERT_TRUE(QFile::remove(language_path));
+    const ServedPackage package{"Jacketeer", "Language", "Child", "1.0.1", "language.dat", language};
+    server->put("/content/freshen/Jacketeer/language.dat", package.bytes);
+    server->put("/content/freshen/UpdateList/updates.txt", update_record(package));
+
+    // jacketeer ends at the hand-over before its script runs: the "do:"
+    // lines are those of the freshen it starts, which reads the same script.
+    const QString shot = artifacts_dir("freshen") + "/scan_window.png";
+    QFile::remove(shot);
+    const QStringList handover =
+        run_jacketeer({"scan_grab: " + shot, "do: wait-log 10 freshen-list: ", "do: next",
+                       "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 20 status: Successfully",
+                       "do: next"});
+    const int message = index_of_prefix(handover, "prompt: Language File Missing, acquire from Freshen");
+    ASSERT_GE(message, 0) << handover.join('\n').toStdString();
+    EXPECT_GT(index_of_prefix(handover, "start: freshen"), message);
+    EXPECT_EQ(index_of_prefix(handover, "ready: "), -1);
+    ASSERT_TRUE(started_programs_end(handover, 60000));
+
+    const QStringList log = inst->log_lines();
+    const QString text = log.join('\n');
+    EXPECT_TRUE(log.contains("freshen-offer: [Jacketeer Component] - Language")) << text.toStdString();
+    EXPECT_TRUE(log.contains("status: Successfully Update Products")) << text.toStdString();
+    EXPECT_EQ(read_bytes(language_path), language);
+    EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::language_record, "version"), "1.0.1");
+    EXPECT_FALSE(QImage(shot).isNull()) << shot.toStdString();
+
+    const QStringList again = run_jacketeer({"do: menu mnu_file_exit"});
+    EXPECT_GE(index_of_prefix(again, "ready: "), 0) << again.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(again, "prompt: Language File Missing"), -1);
+}
+
+}  // namespace
