@@ -67,39 +67,53 @@ TEST_F(FreshenWizard, ANewFreshenIsHandedToTheUpdaterWhichPutsItInPlaceAndStarts
     EXPECT_EQ(files_in(shared + "/updates"), QStringList()) << files_in(shared + "/updates").join(' ').toStdString();
 }
 
-TEST_F(FreshenWizard, ClosingDuringASlowDownloadLeavesNoFileAndEndsCleanly)
-{
-    const Package big{"Jacketeer", "Language", "Child", "1.0.1", "language.dat", QByteArray(200 * 1024, 'B')};
-    serve({big});
-    server->set_fault("trickle", package_path(big));
-    const QString target = inst->program_dir() + "/language.dat";
-    write_bytes(target, "old language file\n");
-    const QString shot = artifacts_dir("freshen") + "/wizard_page3_downloading.png";
-    QFile::remove(shot);
+class FreshenStoppedDownload : public FreshenWizard {
+protected:
+    // Starts a package that trickles in without end and stops the run with
+    // the command stop; checks that nothing is left behind.
+    void stop_mid_download(const QString& stop)
+    {
+        const Package big{"Jacketeer", "Language", "Child", "1.0.1", "language.dat", QByteArray(200 * 1024, 'B')};
+        serve({big});
+        server->set_fault("trickle", package_path(big));
+        const QString target = inst->program_dir() + "/language.dat";
+        write_bytes(target, "old language file\n");
+        const QString shot = artifacts_dir("freshen") + "/wizard_page3_downloading_" + stop.mid(4) + ".png";
+        QFile::remove(shot);
 
-    // The download never ends: the wait for its line runs out after two
-    // seconds of trickle (two label ticks), then the window is closed.
-    const QStringList log =
-        run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 10 freshen-page: 3",
-             "do: wait-log 2 freshen-download: ", "do: report progress", "do: grab " + shot, "do: close"});
-    const std::string text = log.join('\n').toStdString();
-    EXPECT_EQ(last_exit, 0) << text;
-    const int at = first_line_with(log, "progress: ");
-    ASSERT_GE(at, 0) << text;
-    // "single S/200 total T/200 label N KB @ R KB/s", something received.
-    static const QRegularExpression sane(
-        R"(^progress: single (\d+)/200 total (\d+)/200 label (\d+\.\d\d) KB @ (\d+\.\d\d) KB/s$)");
-    const QRegularExpressionMatch m = sane.match(log[at]);
-    ASSERT_TRUE(m.hasMatch()) << log[at].toStdString();
-    EXPECT_GT(m.captured(1).toInt(), 0);
-    EXPECT_EQ(m.captured(1), m.captured(2));
-    EXPECT_GT(m.captured(3).toDouble(), 0.0);
-    EXPECT_GT(m.captured(4).toDouble(), 0.0);
-    EXPECT_FALSE(log.contains("status: Successfully Update Products")) << text;
-    EXPECT_EQ(files_in(inst->shared_dir() + "/updates"), QStringList());
-    EXPECT_EQ(read_bytes(target), "old language file\n");
-    EXPECT_TRUE(reg_get_text(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Language", "version").isEmpty());
-    EXPECT_FALSE(QImage(shot).isNull());
+        // The download never ends: the wait for its line runs out after two
+        // seconds of trickle (two label ticks), then the run is stopped.
+        const QStringList log =
+            run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 10 freshen-page: 3",
+                 "do: wait-log 2 freshen-download: ", "do: report progress", "do: grab " + shot, stop});
+        const std::string text = log.join('\n').toStdString();
+        EXPECT_EQ(last_exit, 0) << text;
+        const int at = first_line_with(log, "progress: ");
+        ASSERT_GE(at, 0) << text;
+        // "single S/200 total T/200 label N KB @ R KB/s", something received.
+        static const QRegularExpression sane(
+            R"(^progress: single (\d+)/200 total (\d+)/200 label (\d+\.\d\d) KB @ (\d+\.\d\d) KB/s$)");
+        const QRegularExpressionMatch m = sane.match(log[at]);
+        ASSERT_TRUE(m.hasMatch()) << log[at].toStdString();
+        EXPECT_GT(m.captured(1).toInt(), 0);
+        EXPECT_EQ(m.captured(1), m.captured(2));
+        EXPECT_GT(m.captured(3).toDouble(), 0.0);
+        EXPECT_GT(m.captured(4).toDouble(), 0.0);
+        EXPECT_FALSE(log.contains("status: Successfully Update Products")) << text;
+        EXPECT_EQ(files_in(inst->shared_dir() + "/updates"), QStringList());
+        EXPECT_EQ(read_bytes(target), "old language file\n");
+        EXPECT_TRUE(reg_get_text(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Language", "version").isEmpty());
+        EXPECT_FALSE(QImage(shot).isNull());
+    }
+};
+
+TEST_F(FreshenStoppedDownload, ClosingOrCancellingDuringASlowDownloadLeavesNoFileAndEndsCleanly)
+{
+    // The window's close box, and Cancel (enabled while packages arrive).
+    for (const QString& stop : {QStringLiteral("do: close"), QStringLiteral("do: cancel")}) {
+        SCOPED_TRACE(stop.toStdString());
+        stop_mid_download(stop);
+    }
 }
 
 TEST_F(FreshenWizard, NextWaitsForTheListAndBackReturnsToTheFirstPage)
