@@ -90,6 +90,7 @@ TEST_P(FreshenPackageFailure, KeepsTheOldFileRecordsNoVersionAndSaysSo)
         break;
     }
 
+    const QStringList program_files = QDir(inst->program_dir()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     const QString shot = artifacts_dir("freshen") + "/wizard_failed_" + QString::fromLatin1(c.name) + ".png";
     QFile::remove(shot);
     const QStringList log = run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next",
@@ -100,6 +101,8 @@ TEST_P(FreshenPackageFailure, KeepsTheOldFileRecordsNoVersionAndSaysSo)
     EXPECT_TRUE(log.contains("status: At Least one Update Failed to download")) << text;
     EXPECT_FALSE(log.contains("status: Successfully Update Products")) << text;
     EXPECT_EQ(read_bytes(target), k_old_target);
+    // No temporary file stays beside it.
+    EXPECT_EQ(QDir(inst->program_dir()).entryList(QDir::Files | QDir::Hidden | QDir::System), program_files);
     EXPECT_TRUE(reg_get_text(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Language", "version").isEmpty());
     EXPECT_EQ(requests_for(package_path(p)) > 0, c.requested) << server->requests().join('\n').toStdString();
     EXPECT_FALSE(QImage(shot).isNull());
