@@ -83,11 +83,14 @@ protected:
 
         // The download never ends: the wait for its line runs out after two
         // seconds of trickle (two label ticks), then the run is stopped.
+        // Back and Next are off meanwhile.
         const QStringList log =
             run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 10 freshen-page: 3",
-                 "do: wait-log 2 freshen-download: ", "do: report progress", "do: grab " + shot, stop});
+                 "do: back", "do: next", "do: wait-log 2 freshen-download: ", "do: report progress",
+                 "do: grab " + shot, stop});
         const std::string text = log.join('\n').toStdString();
         EXPECT_EQ(last_exit, 0) << text;
+        EXPECT_EQ(count_prefixed(log, "freshen-page: "), 3) << text;
         const int at = first_line_with(log, "progress: ");
         ASSERT_GE(at, 0) << text;
         // "single S/200 total T/200 label N KB @ R KB/s", something received.
