@@ -26,9 +26,9 @@ TEST_F(FreshenWizard, AChildAndASharedItemArriveAndAreRecordedAndARerunOffersNot
     const QStringList shots = {dir + "/wizard_page1.png", dir + "/wizard_page2.png", dir + "/wizard_page3.png"};
     for (const QString& s : shots)
         QFile::remove(s);
-    const QStringList log = run({"do: grab " + shots[0], "do: next", "do: wait-log 10 freshen-page: 2",
-                                 "do: grab " + shots[1], "do: next", "do: wait-log 20 status: Successfully",
-                                 "do: report progress", "do: grab " + shots[2], "do: next"});
+    const QStringList log =
+        run({"do: grab " + shots[0], "do: next", "do: wait-log 10 freshen-page: 2", "do: grab " + shots[1], "do: next",
+             "do: wait-log 20 status: Successfully", "do: report progress", "do: grab " + shots[2], "do: next"});
     const QString text = log.join('\n');
     EXPECT_EQ(last_exit, 0);
     EXPECT_TRUE(log.contains("freshen-offer: [Jacketeer Component] - Language")) << text.toStdString();

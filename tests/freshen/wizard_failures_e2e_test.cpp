@@ -37,16 +37,28 @@ QByteArray same(const QByteArray& b)
     return b;
 }
 
+// One byte changed, the size kept.
+QByteArray tampered(const QByteArray& b)
+{
+    QByteArray t = b;
+    t[100] = 'X';
+    return t;
+}
+
+QByteArray shorter(const QByteArray& b)
+{
+    return b.left(b.size() - 1);
+}
+
+QByteArray longer(const QByteArray& b)
+{
+    return b + "Z";
+}
+
 const FailureCase k_failures[] = {
-    {"tampered_same_size",
-     [](const QByteArray& b) {
-         QByteArray t = b;
-         t[100] = 'X';
-         return t;
-     },
-     {}},
-    {"short", [](const QByteArray& b) { return b.left(b.size() - 1); }, {}},
-    {"long", [](const QByteArray& b) { return b + "Z"; }, {}},
+    {"tampered_same_size", tampered, {}},
+    {"short", shorter, {}},
+    {"long", longer, {}},
     {"not_found", same, "missing"},
     {"server_error", same, "error"},
     {"cut_body", same, "cut"},

@@ -141,10 +141,7 @@ protected:
     }
 
     // The package's GET requests in the server's log.
-    int requests_for(const QString& path) const
-    {
-        return static_cast<int>(server->requests().count("GET " + path));
-    }
+    int requests_for(const QString& path) const { return static_cast<int>(server->requests().count("GET " + path)); }
 
     std::unique_ptr<Installation> inst;
     std::unique_ptr<LocalHttpServer> server;

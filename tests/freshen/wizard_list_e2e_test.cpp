@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <ostream>
 
 namespace {
@@ -23,19 +22,6 @@ QByteArray signature_of(const QByteArray& list, const QByteArray& secret)
     return sig ? *sig : QByteArray();
 }
 
-struct ListCase {
-    const char* name;
-    // Sets the server (and site.ini) up after the list and the package are served.
-    std::function<void(FreshenWizard&, LocalHttpServer&, const QByteArray& list)> arrange;
-    QString status;
-};
-
-// Named by its case in the test's output.
-void PrintTo(const ListCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 // A key pair for the site.ini; another for a foreign signature.
 struct Keys {
     freshen::key_pair site;
@@ -48,51 +34,85 @@ const Keys& keys()
     return k;
 }
 
-class FreshenListFailure : public FreshenWizard, public ::testing::WithParamInterface<ListCase> {
-public:
-    using FreshenWizard::write_site;
+class FreshenListFailure;
+
+struct ListCase {
+    const char* name;
+    // Sets the server (and site.ini) up after the list and the package are served.
+    void (*arrange)(FreshenListFailure&, const QByteArray& list);
+    QString status;
 };
 
+// Named by its case in the test's output.
+void PrintTo(const ListCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FreshenListFailure : public FreshenWizard, public ::testing::WithParamInterface<ListCase> {
+public:
+    void list_missing(const QByteArray&) { server->set_fault("missing", k_list_path); }
+    void list_error(const QByteArray&) { server->set_fault("error", k_list_path); }
+    void port_closed(const QByteArray&) { write_site("http://" + dead_host()); }
+    // The site's key set; the signature file holds signature (none when empty).
+    void signed_with(const QByteArray& signature)
+    {
+        write_site("http://" + server->host(), keys().site.public_base64);
+        if (!signature.isEmpty())
+            server->put(k_list_path + ".sig", signature);
+    }
+};
+
+void not_found(FreshenListFailure& f, const QByteArray& list)
+{
+    f.list_missing(list);
+}
+
+void server_error(FreshenListFailure& f, const QByteArray& list)
+{
+    f.list_error(list);
+}
+
+void closed_port(FreshenListFailure& f, const QByteArray& list)
+{
+    f.port_closed(list);
+}
+
+void bad_signature(FreshenListFailure& f, const QByteArray&)
+{
+    f.signed_with("bm90IGEgc2lnbmF0dXJl\n");
+}
+
+void missing_signature(FreshenListFailure& f, const QByteArray&)
+{
+    f.signed_with({});
+}
+
+void foreign_key_signature(FreshenListFailure& f, const QByteArray& list)
+{
+    f.signed_with(signature_of(list, keys().other.secret_base64));
+}
+
+void signature_of_another_list(FreshenListFailure& f, const QByteArray& list)
+{
+    f.signed_with(signature_of(list + "\r\n", keys().site.secret_base64));
+}
+
 const ListCase k_list_failures[] = {
-    {"not_found", [](FreshenWizard&, LocalHttpServer& s, const QByteArray&) { s.set_fault("missing", k_list_path); },
-     "No Beta Version is currently Available"},
-    {"server_error", [](FreshenWizard&, LocalHttpServer& s, const QByteArray&) { s.set_fault("error", k_list_path); },
-     "Update Server Not Available"},
-    {"closed_port",
-     [](FreshenWizard& w, LocalHttpServer&, const QByteArray&) {
-         static_cast<FreshenListFailure&>(w).write_site("http://" + dead_host());
-     },
-     "Update Server Not Available"},
-    {"bad_signature",
-     [](FreshenWizard& w, LocalHttpServer& s, const QByteArray&) {
-         static_cast<FreshenListFailure&>(w).write_site("http://" + s.host(), keys().site.public_base64);
-         s.put(k_list_path + ".sig", "bm90IGEgc2lnbmF0dXJl\n");
-     },
-     "Update list could not be verified"},
-    {"missing_signature",
-     [](FreshenWizard& w, LocalHttpServer& s, const QByteArray&) {
-         static_cast<FreshenListFailure&>(w).write_site("http://" + s.host(), keys().site.public_base64);
-     },
-     "Update list could not be verified"},
-    {"foreign_key_signature",
-     [](FreshenWizard& w, LocalHttpServer& s, const QByteArray& list) {
-         static_cast<FreshenListFailure&>(w).write_site("http://" + s.host(), keys().site.public_base64);
-         s.put(k_list_path + ".sig", signature_of(list, keys().other.secret_base64));
-     },
-     "Update list could not be verified"},
-    {"signature_of_another_list",
-     [](FreshenWizard& w, LocalHttpServer& s, const QByteArray& list) {
-         static_cast<FreshenListFailure&>(w).write_site("http://" + s.host(), keys().site.public_base64);
-         s.put(k_list_path + ".sig", signature_of(list + "\r\n", keys().site.secret_base64));
-     },
-     "Update list could not be verified"},
+    {"not_found", not_found, "No Beta Version is currently Available"},
+    {"server_error", server_error, "Update Server Not Available"},
+    {"closed_port", closed_port, "Update Server Not Available"},
+    {"bad_signature", bad_signature, "Update list could not be verified"},
+    {"missing_signature", missing_signature, "Update list could not be verified"},
+    {"foreign_key_signature", foreign_key_signature, "Update list could not be verified"},
+    {"signature_of_another_list", signature_of_another_list, "Update list could not be verified"},
 };
 
 TEST_P(FreshenListFailure, StopsOnTheFirstPageWithItsReasonAndAsksForNoPackage)
 {
     const ListCase& c = GetParam();
     const QByteArray list = serve({k_language});
-    c.arrange(*this, *server, list);
+    c.arrange(*this, list);
 
     // Next again after the message changes nothing; Cancel ends the program.
     const QStringList log = run({"do: next", "do: wait-log 20 prompt: ", "do: next", "do: cancel"});
@@ -163,8 +183,12 @@ TEST_F(FreshenWizard, AListOfMoreThanAThousandRecordsOffersTheFirstThousand)
 {
     QByteArray list;
     for (int i = 0; i < 1001; ++i) {
-        const Package p{"Jacketeer", QStringLiteral("Item%1").arg(i, 4, 10, QLatin1Char('0')), "Child", "1.0.1",
-                        QStringLiteral("item%1.dat").arg(i), QByteArray(10, 'i')};
+        const Package p{"Jacketeer",
+                        QStringLiteral("Item%1").arg(i, 4, 10, QLatin1Char('0')),
+                        "Child",
+                        "1.0.1",
+                        QStringLiteral("item%1.dat").arg(i),
+                        QByteArray(10, 'i')};
         list += record(p);
     }
     server->put(k_list_path, list);

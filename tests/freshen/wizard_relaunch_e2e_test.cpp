@@ -73,7 +73,8 @@ protected:
     // the command stop; checks that nothing is left behind.
     void stop_mid_download(const QString& stop)
     {
-        const Package big{"Jacketeer", "Language", "Child", "1.0.1", "language.dat", QByteArray(200 * 1024, 'B')};
+        const Package big{"Jacketeer", "Language",     "Child",
+                          "1.0.1",     "language.dat", QByteArray(qsizetype{200} * 1024, 'B')};
         serve({big});
         server->set_fault("trickle", package_path(big));
         const QString target = inst->program_dir() + "/language.dat";
@@ -84,10 +85,9 @@ protected:
         // The download never ends: the wait for its line runs out after two
         // seconds of trickle (two label ticks), then the run is stopped.
         // Back and Next are off meanwhile.
-        const QStringList log =
-            run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 10 freshen-page: 3",
-                 "do: back", "do: next", "do: wait-log 2 freshen-download: ", "do: report progress",
-                 "do: grab " + shot, stop});
+        const QStringList log = run(
+            {"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 10 freshen-page: 3", "do: back",
+             "do: next", "do: wait-log 2 freshen-download: ", "do: report progress", "do: grab " + shot, stop});
         const std::string text = log.join('\n').toStdString();
         EXPECT_EQ(last_exit, 0) << text;
         EXPECT_EQ(count_prefixed(log, "freshen-page: "), 3) << text;
@@ -126,11 +126,11 @@ TEST_F(FreshenWizard, NextWaitsForTheListAndBackReturnsToTheFirstPage)
 
     // Next at once on the first page: the poll has not seen the list yet.
     // Back on the first page is off; the second visit offers the row once.
-    const QStringList log = run({"do: wait-log 10 freshen-page: 1", "do: next", "do: report progress",
-                                 "do: wait-log 10 freshen-list: loaded", "do: next", "do: wait-log 10 freshen-page: 2",
-                                 "do: back", "do: wait-log 10 freshen-page: 1", "do: back", "do: next",
-                                 "do: wait-log 10 freshen-page: 2", "do: cancel"},
-                                false);
+    const QStringList log = run(
+        {"do: wait-log 10 freshen-page: 1", "do: next", "do: report progress", "do: wait-log 10 freshen-list: loaded",
+         "do: next", "do: wait-log 10 freshen-page: 2", "do: back", "do: wait-log 10 freshen-page: 1", "do: back",
+         "do: next", "do: wait-log 10 freshen-page: 2", "do: cancel"},
+        false);
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     QStringList pages;
