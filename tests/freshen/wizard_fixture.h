@@ -1,0 +1,151 @@
+#pragma once
+// The real freshen in a test installation against a local update server:
+// what the wizard's end-to-end tests share. The update list is written from
+// packages (each record with its SHA-256 and size), the shared site.ini
+// names the server, and run() starts freshen with a script and returns its
+// test log.
+
+#include "app/mod_reg.h"
+#include "support/file_contents.h"
+#include "support/installation.h"
+#include "support/local_servers.h"
+#include "support/program_state.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QStringList>
+
+#include <memory>
+
+namespace freshen_e2e {
+
+struct Package {
+    QString app;
+    QString title;
+    QString object;
+    QString ver;
+    QString pkg;
+    QByteArray bytes;
+};
+
+inline QByteArray sha256_hex(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// One record of the update list; with_digest false leaves out [SHA256].
+inline QByteArray record(const Package& p, bool with_digest = true)
+{
+    const qint64 kb = (p.bytes.size() + 512) / 1024;
+    QByteArray line = "[APP]" + p.app.toLatin1() + "[/APP][TITLE]" + p.title.toLatin1() + "[/TITLE][OBJECT]" +
+                      p.object.toLatin1() + "[/OBJECT][VER]" + p.ver.toLatin1() + "[/VER][PKG]" + p.pkg.toLatin1() +
+                      "[/PKG]";
+    if (with_digest)
+        line += "[SHA256]" + sha256_hex(p.bytes) + "[/SHA256]";
+    return line + "[KB]" + QByteArray::number(kb) + "[/KB]\r\n";
+}
+
+inline const QString k_list_path = QStringLiteral("/content/freshen/UpdateList/updates.txt");
+
+inline QString package_path(const Package& p)
+{
+    return "/content/freshen/" + p.app + "/" + p.pkg;
+}
+
+// The lines of log that start with prefix.
+inline int count_prefixed(const QStringList& log, const QString& prefix)
+{
+    int n = 0;
+    for (const QString& line : log)
+        n += line.startsWith(prefix) ? 1 : 0;
+    return n;
+}
+
+class FreshenWizard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_program_state();
+        inst = std::make_unique<Installation>();
+        server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
+        ASSERT_TRUE(server->running()) << server->error().toStdString();
+        write_site("http://" + server->host());
+        // Jacketeer installed in the program folder; Freshen's shared items in
+        // the shared folder.
+        set(reg_keys_jacketeer(), "installed", "1");
+        set(reg_keys_jacketeer(), "version", "4.0.0");
+        set(reg_keys_jacketeer(), "install_dir", inst->program_dir());
+    }
+
+    void TearDown() override
+    {
+        server.reset();
+        inst.reset();
+        reset_program_state();
+    }
+
+    // The shared site.ini: the update server, checksums required, the
+    // list's public key (blank: no signature asked for), and a transfer
+    // that gives up after two seconds below 100 bytes a second.
+    void write_site(const QString& update_server, const QByteArray& public_key = {})
+    {
+        write_bytes(inst->shared_dir() + "/site.ini",
+                    "[Site]\r\nupdate_server=" + update_server.toLatin1() +
+                        "\r\nrequire_checksum=1\r\nupdate_public_key=" + public_key +
+                        "\r\nconnect_timeout_ms=3000\r\nlow_speed_limit=100\r\nlow_speed_time=2\r\n"
+                        "transfer_time_limit=30\r\n");
+    }
+
+    static QString reg_keys_jacketeer() { return QStringLiteral("Software\\Tessaly\\Jacketeer"); }
+
+    static void set(const QString& key, const QString& name, const QString& value)
+    {
+        reg_create_key(HKEY_LOCAL_MACHINE, key);
+        reg_set_value(HKEY_LOCAL_MACHINE, key, name, value);
+    }
+
+    // The shared items' product, installed in the shared folder.
+    void install_shared_product()
+    {
+        set("Software\\Tessaly\\SHARED", "install_dir", inst->shared_dir());
+        set("Software\\Tessaly\\SHARED", "installed", "1");
+    }
+
+    // Serves the packages and a list of their records; returns the list.
+    QByteArray serve(const QList<Package>& packages)
+    {
+        QByteArray list;
+        for (const Package& p : packages) {
+            list += record(p);
+            server->put(package_path(p), p.bytes);
+        }
+        server->put(k_list_path, list);
+        return list;
+    }
+
+    // Runs freshen with the script's commands (after the list poll saw the
+    // list) and returns its test log; the exit code is in last_exit.
+    QStringList run(const QStringList& commands, bool wait_for_list = true)
+    {
+        QStringList script;
+        if (wait_for_list)
+            script << "do: wait-log 10 freshen-list: ";
+        script << commands;
+        inst->set_script(script);
+        // Each run's waits look at its own lines only.
+        QFile::remove(inst->log_path());
+        last_exit = inst->run("freshen", {}, 60000);
+        return inst->log_lines();
+    }
+
+    // The package's GET requests in the server's log.
+    int requests_for(const QString& path) const { return static_cast<int>(server->requests().count("GET " + path)); }
+
+    std::unique_ptr<Installation> inst;
+    std::unique_ptr<LocalHttpServer> server;
+    int last_exit = -1;
+};
+
+}  // namespace freshen_e2e

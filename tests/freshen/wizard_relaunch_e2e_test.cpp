@@ -1,0 +1,151 @@
+// The real freshen's wizard beyond the plain run: a new Freshen handed to
+// the updater, which puts it in place and starts it; closing the window
+// while a package trickles in; the buttons at the page edges.
+
+#include "support/pdf_tools.h"
+#include "wizard_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+using namespace freshen_e2e;
+
+// A stand-in for a new Freshen: a script that leaves a mark beside itself
+// when it runs.
+const QByteArray k_new_freshen = "#!/bin/sh\nprintf ran > \"$(dirname \"$0\")/new-freshen-ran\"\n";
+
+// The files (not folders) of dir, hidden ones included.
+QStringList files_in(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Polls for a file with the given content: the updater runs on its own
+// after freshen ended.
+bool wait_for_content(const QString& path, const QByteArray& content)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        if (read_bytes(path) == content)
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+int first_line_with(const QStringList& log, const QString& prefix)
+{
+    for (int i = 0; i < log.size(); ++i)
+        if (log[i].startsWith(prefix))
+            return i;
+    return -1;
+}
+
+TEST_F(FreshenWizard, ANewFreshenIsHandedToTheUpdaterWhichPutsItInPlaceAndStartsIt)
+{
+    install_shared_product();
+    const Package engine{"SHARED", "Freshen", "SHARED", "99.0.0", "freshen.new", k_new_freshen};
+    serve({engine});
+
+    const QStringList log = run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next"});
+    const std::string text = log.join('\n').toStdString();
+    EXPECT_EQ(last_exit, 0) << text;
+    EXPECT_TRUE(log.contains("freshen-offer: [SHARED Component] - Freshen")) << text;
+    EXPECT_TRUE(log.contains("prompt: Relaunching Freshen with newly updated Engine.")) << text;
+    EXPECT_TRUE(log.contains("start: updater")) << text;
+
+    const QString shared = inst->shared_dir();
+    EXPECT_TRUE(wait_for_content(shared + "/new-freshen-ran", "ran"));
+    EXPECT_EQ(read_bytes(shared + "/freshen"), k_new_freshen);
+    EXPECT_EQ(files_in(shared + "/updates"), QStringList()) << files_in(shared + "/updates").join(' ').toStdString();
+}
+
+class FreshenStoppedDownload : public FreshenWizard {
+protected:
+    // Starts a package that trickles in without end and stops the run with
+    // the command stop; checks that nothing is left behind.
+    void stop_mid_download(const QString& stop)
+    {
+        const Package big{"Jacketeer", "Language",     "Child",
+                          "1.0.1",     "language.dat", QByteArray(qsizetype{200} * 1024, 'B')};
+        serve({big});
+        server->set_fault("trickle", package_path(big));
+        const QString target = inst->program_dir() + "/language.dat";
+        write_bytes(target, "old language file\n");
+        const QString shot = artifacts_dir("freshen") + "/wizard_page3_downloading_" + stop.mid(4) + ".png";
+        QFile::remove(shot);
+
+        // The download never ends: the wait for its line runs out after two
+        // seconds of trickle (two label ticks), then the run is stopped.
+        // Back and Next are off meanwhile.
+        const QStringList log = run(
+            {"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 10 freshen-page: 3", "do: back",
+             "do: next", "do: wait-log 2 freshen-download: ", "do: report progress", "do: grab " + shot, stop});
+        const std::string text = log.join('\n').toStdString();
+        EXPECT_EQ(last_exit, 0) << text;
+        EXPECT_EQ(count_prefixed(log, "freshen-page: "), 3) << text;
+        const int at = first_line_with(log, "progress: ");
+        ASSERT_GE(at, 0) << text;
+        // "single S/200 total T/200 label N KB @ R KB/s", something received.
+        static const QRegularExpression sane(
+            R"(^progress: single (\d+)/200 total (\d+)/200 label (\d+\.\d\d) KB @ (\d+\.\d\d) KB/s$)");
+        const QRegularExpressionMatch m = sane.match(log[at]);
+        ASSERT_TRUE(m.hasMatch()) << log[at].toStdString();
+        EXPECT_GT(m.captured(1).toInt(), 0);
+        EXPECT_EQ(m.captured(1), m.captured(2));
+        EXPECT_GT(m.captured(3).toDouble(), 0.0);
+        EXPECT_GT(m.captured(4).toDouble(), 0.0);
+        EXPECT_FALSE(log.contains("status: Successfully Update Products")) << text;
+        EXPECT_EQ(files_in(inst->shared_dir() + "/updates"), QStringList());
+        EXPECT_EQ(read_bytes(target), "old language file\n");
+        EXPECT_TRUE(reg_get_text(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Language", "version").isEmpty());
+        EXPECT_FALSE(QImage(shot).isNull());
+    }
+};
+
+TEST_F(FreshenStoppedDownload, ClosingOrCancellingDuringASlowDownloadLeavesNoFileAndEndsCleanly)
+{
+    // The window's close box, and Cancel (enabled while packages arrive).
+    for (const QString& stop : {QStringLiteral("do: close"), QStringLiteral("do: cancel")}) {
+        SCOPED_TRACE(stop.toStdString());
+        stop_mid_download(stop);
+    }
+}
+
+TEST_F(FreshenWizard, NextWaitsForTheListAndBackReturnsToTheFirstPage)
+{
+    const Package p{"Jacketeer", "Language", "Child", "1.0.1", "language.dat", QByteArray(100, 'L')};
+    serve({p});
+
+    // Next at once on the first page: the poll has not seen the list yet.
+    // Back on the first page is off; the second visit offers the row once.
+    const QStringList log = run(
+        {"do: wait-log 10 freshen-page: 1", "do: next", "do: report progress", "do: wait-log 10 freshen-list: loaded",
+         "do: next", "do: wait-log 10 freshen-page: 2", "do: back", "do: wait-log 10 freshen-page: 1", "do: back",
+         "do: next", "do: wait-log 10 freshen-page: 2", "do: cancel"},
+        false);
+    const std::string text = log.join('\n').toStdString();
+    EXPECT_EQ(last_exit, 0) << text;
+    QStringList pages;
+    for (const QString& line : log)
+        if (line.startsWith("freshen-page: "))
+            pages << line.mid(14);
+    EXPECT_EQ(pages, (QStringList{"1", "2", "1", "2"})) << text;
+    const int first_next = first_line_with(log, "progress: ");
+    const int loaded = first_line_with(log, "freshen-list: loaded");
+    const int page2 = first_line_with(log, "freshen-page: 2");
+    ASSERT_GE(first_next, 0) << text;
+    EXPECT_LT(first_next, loaded) << text;
+    EXPECT_LT(loaded, page2) << text;
+    EXPECT_EQ(count_prefixed(log, "freshen-offer: "), 2) << text;
+    EXPECT_EQ(requests_for(package_path(p)), 0);
+}
+
+}  // namespace
