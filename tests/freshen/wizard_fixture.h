@@ -10,6 +10,7 @@
 #include "support/installation.h"
 #include "support/local_servers.h"
 #include "support/program_state.h"
+#include "support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,10 @@ protected:
     void SetUp() override
     {
         reset_program_state();
+        // The wizard shows on a virtual X display, as on a desktop.
+        display = std::make_unique<XvfbDisplay>();
         inst = std::make_unique<Installation>();
+        inst->use_display(display->display());
         server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         write_site("http://" + server->host());
@@ -83,6 +87,7 @@ protected:
     {
         server.reset();
         inst.reset();
+        display.reset();
         reset_program_state();
     }
 
@@ -143,6 +148,7 @@ protected:
     // The package's GET requests in the server's log.
     int requests_for(const QString& path) const { return static_cast<int>(server->requests().count("GET " + path)); }
 
+    std::unique_ptr<XvfbDisplay> display;
     std::unique_ptr<Installation> inst;
     std::unique_ptr<LocalHttpServer> server;
     int last_exit = -1;

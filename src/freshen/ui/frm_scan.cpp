@@ -25,13 +25,7 @@ frm_scan::frm_scan(QWidget* parent) : QWidget(parent)
     lbl_scan = new QLabel(QStringLiteral("Scanning your computer for Tessaly products"), this);
     lbl_scan->setObjectName(QStringLiteral("lbl_scan"));
     place(lbl_scan, 120, 240, 3735, 255);
-    // The line is laid out for a small dialog font; with a larger desktop
-    // font it would be cut off at the label's edge, so the font steps down
-    // until the caption fits.
-    QFont font = lbl_scan->font();
-    while (QFontMetrics(font).horizontalAdvance(lbl_scan->text()) > lbl_scan->width() && font.pointSizeF() > 6.0)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    lbl_scan->setFont(font);
+    fit_caption(lbl_scan);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);

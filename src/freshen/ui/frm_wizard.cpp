@@ -148,9 +148,9 @@ void frm_main::build()
     fra_download = new QFrame(fra_retrieve);
     fra_download->setObjectName(QStringLiteral("fra_download"));
     place(fra_download, 2040, 1200, 4935, 3015);
-    make_label(fra_download, "lbl_program", QStringLiteral("Program:  "), 240, 240, 1335, 255);
+    fit_caption(make_label(fra_download, "lbl_program", QStringLiteral("Program:  "), 240, 240, 1335, 255));
     lbl_app = make_label(fra_download, "lbl_app", QString(), 1680, 240, 3135, 255);
-    make_label(fra_download, "lbl_file", QStringLiteral("File Downloading:  "), 120, 720, 1560, 255);
+    fit_caption(make_label(fra_download, "lbl_file", QStringLiteral("File Downloading:  "), 120, 720, 1560, 255));
     lbl_dfile = make_label(fra_download, "lbl_dfile", QString(), 1680, 720, 3135, 255);
     probbar_single = new QProgressBar(fra_download);
     probbar_single->setObjectName(QStringLiteral("probbar_single"));
