@@ -16,22 +16,33 @@ struct ServedPackage {
     QByteArray bytes;
 };
 
-inline QByteArray update_record(const ServedPackage& p)
+inline QByteArray sha256_hex(const QByteArray& bytes)
 {
-    const QByteArray digest = QCryptographicHash::hash(p.bytes, QCryptographicHash::Sha256).toHex();
-    const qint64 kb = (p.bytes.size() + 512) / 1024;
-    return "[APP]" + p.app.toLatin1() + "[/APP][TITLE]" + p.title.toLatin1() + "[/TITLE][OBJECT]" +
-           p.object.toLatin1() + "[/OBJECT][VER]" + p.ver.toLatin1() + "[/VER][PKG]" + p.pkg.toLatin1() +
-           "[/PKG][SHA256]" + digest + "[/SHA256][KB]" + QByteArray::number(kb) + "[/KB]\r\n";
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-// The shared site.ini of a test run: update_server on host, the checksum
-// required, the list's public key (none when empty), transfers that give up
-// after transfer_seconds.
-inline QByteArray shared_site_ini(const QString& host, const QByteArray& public_key = {}, int transfer_seconds = 30)
+// One record of the update list; with_digest false leaves out [SHA256].
+inline QByteArray update_record(const ServedPackage& p, bool with_digest = true)
 {
-    return "[Site]\r\nupdate_server=http://" + host.toLatin1() +
-           "\r\nrequire_checksum=1\r\nupdate_public_key=" + public_key + "\r\nconnect_timeout_ms=3000\r\n"
-           "low_speed_limit=100\r\nlow_speed_time=2\r\ntransfer_time_limit=" +
-           QByteArray::number(transfer_seconds) + "\r\n";
+    const qint64 kb = (p.bytes.size() + 512) / 1024;
+    QByteArray line = "[APP]" + p.app.toLatin1() + "[/APP][TITLE]" + p.title.toLatin1() + "[/TITLE][OBJECT]" +
+                      p.object.toLatin1() + "[/OBJECT][VER]" + p.ver.toLatin1() + "[/VER][PKG]" + p.pkg.toLatin1() +
+                      "[/PKG]";
+    if (with_digest)
+        line += "[SHA256]" + sha256_hex(p.bytes) + "[/SHA256]";
+    return line + "[KB]" + QByteArray::number(kb) + "[/KB]\r\n";
+}
+
+// The shared site.ini of a test run: update_server (an address, or a host
+// taken as http), the checksum required, the list's public key (none when
+// empty), transfers that fail after two seconds below 100 bytes a second or
+// after transfer_seconds in all.
+inline QByteArray shared_site_ini(const QString& update_server, const QByteArray& public_key = {},
+                                  int transfer_seconds = 30)
+{
+    const QString address =
+        update_server.contains(QStringLiteral("://")) ? update_server : QStringLiteral("http://") + update_server;
+    return "[Site]\r\nupdate_server=" + address.toLatin1() + "\r\nrequire_checksum=1\r\nupdate_public_key=" +
+           public_key + "\r\nconnect_timeout_ms=3000\r\nlow_speed_limit=100\r\nlow_speed_time=2\r\n"
+           "transfer_time_limit=" + QByteArray::number(transfer_seconds) + "\r\n";
 }

@@ -11,6 +11,7 @@
 #include "support/local_servers.h"
 #include "support/program_state.h"
 #include "support/xvfb_display.h"
+#include "update_records.h"
 
 #include <gtest/gtest.h>
 
@@ -22,30 +23,11 @@
 
 namespace freshen_e2e {
 
-struct Package {
-    QString app;
-    QString title;
-    QString object;
-    QString ver;
-    QString pkg;
-    QByteArray bytes;
-};
+using Package = ServedPackage;
 
-inline QByteArray sha256_hex(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-// One record of the update list; with_digest false leaves out [SHA256].
 inline QByteArray record(const Package& p, bool with_digest = true)
 {
-    const qint64 kb = (p.bytes.size() + 512) / 1024;
-    QByteArray line = "[APP]" + p.app.toLatin1() + "[/APP][TITLE]" + p.title.toLatin1() + "[/TITLE][OBJECT]" +
-                      p.object.toLatin1() + "[/OBJECT][VER]" + p.ver.toLatin1() + "[/VER][PKG]" + p.pkg.toLatin1() +
-                      "[/PKG]";
-    if (with_digest)
-        line += "[SHA256]" + sha256_hex(p.bytes) + "[/SHA256]";
-    return line + "[KB]" + QByteArray::number(kb) + "[/KB]\r\n";
+    return update_record(p, with_digest);
 }
 
 inline const QString k_list_path = QStringLiteral("/content/freshen/UpdateList/updates.txt");
@@ -96,11 +78,7 @@ protected:
     // that gives up after two seconds below 100 bytes a second.
     void write_site(const QString& update_server, const QByteArray& public_key = {})
     {
-        write_bytes(inst->shared_dir() + "/site.ini",
-                    "[Site]\r\nupdate_server=" + update_server.toLatin1() +
-                        "\r\nrequire_checksum=1\r\nupdate_public_key=" + public_key +
-                        "\r\nconnect_timeout_ms=3000\r\nlow_speed_limit=100\r\nlow_speed_time=2\r\n"
-                        "transfer_time_limit=30\r\n");
+        write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(update_server, public_key));
     }
 
     static QString reg_keys_jacketeer() { return QStringLiteral("Software\\Tessaly\\Jacketeer"); }
