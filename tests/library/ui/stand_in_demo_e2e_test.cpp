@@ -61,6 +61,32 @@ const QList<TypeTitles>& sample_titles()
     return titles;
 }
 
+// This build, installed as `make install` does, into a user's folders below
+// root (home, data, config, runtime); env becomes that user's environment,
+// without the test's own JACKETEER_ and XDG_ variables. The installer's
+// output when it failed, else the empty text.
+QString install_build(const QString& root, QProcessEnvironment& env)
+{
+    QDir().mkpath(root + "/home");
+    env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : env.keys())
+        if (name.startsWith("JACKETEER_") || name.startsWith("XDG_"))
+            env.remove(name);
+    env.insert("HOME", root + "/home");
+    env.insert("XDG_DATA_HOME", root + "/data");
+    env.insert("XDG_CONFIG_HOME", root + "/config");
+    env.insert("XDG_RUNTIME_DIR", root);
+    QProcess install;
+    install.setProcessEnvironment(env);
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(JK_CMAKE_COMMAND, {"--install", JK_BINARY_DIR});
+    if (!install.waitForFinished(120000))
+        return QStringLiteral("the installation did not end");
+    if (install.exitCode() != 0)
+        return QString::fromLocal8Bit(install.readAll());
+    return {};
+}
+
 TEST(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
 {
     XvfbDisplay display;
@@ -69,23 +95,9 @@ TEST(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString data = tmp.path() + "/data";
-    const QString home = tmp.path() + "/home";
-    QDir().mkpath(home);
-
-    // This build, installed as `make install` does.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : env.keys())
-        if (name.startsWith("JACKETEER_") || name.startsWith("XDG_"))
-            env.remove(name);
-    env.insert("HOME", home);
-    env.insert("XDG_DATA_HOME", data);
-    env.insert("XDG_CONFIG_HOME", tmp.path() + "/config");
-    QProcess install;
-    install.setProcessEnvironment(env);
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(JK_CMAKE_COMMAND, {"--install", JK_BINARY_DIR});
-    ASSERT_TRUE(install.waitForFinished(120000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    QProcessEnvironment env;
+    const QString installed = install_build(tmp.path(), env);
+    ASSERT_TRUE(installed.isEmpty()) << installed.toStdString();
     const QString program_dir = data + "/Tessaly/Jacketeer";
 
     const QString art = artifacts_dir("library");
@@ -221,23 +233,9 @@ TEST(StandInDemo, HelpFreshenInstallsTheDemoFilterFileAfterJacketeerHasClosed)
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString data = tmp.path() + "/data";
-    const QString home = tmp.path() + "/home";
-    QDir().mkpath(home);
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& name : env.keys())
-        if (name.startsWith("JACKETEER_") || name.startsWith("XDG_"))
-            env.remove(name);
-    env.insert("HOME", home);
-    env.insert("XDG_DATA_HOME", data);
-    env.insert("XDG_CONFIG_HOME", tmp.path() + "/config");
-    env.insert("XDG_RUNTIME_DIR", tmp.path());
-    QProcess install;
-    install.setProcessEnvironment(env);
-    install.setProcessChannelMode(QProcess::MergedChannels);
-    install.start(JK_CMAKE_COMMAND, {"--install", JK_BINARY_DIR});
-    ASSERT_TRUE(install.waitForFinished(120000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    QProcessEnvironment env;
+    const QString installed = install_build(tmp.path(), env);
+    ASSERT_TRUE(installed.isEmpty()) << installed.toStdString();
     const QString program_dir = data + "/Tessaly/Jacketeer";
     const QString shared_dir = data + "/Tessaly/Common Files/Jacketeer Shared";
 
