@@ -85,6 +85,11 @@ TEST_P(FreshenAtMidnight, ScanEndsAndNoSpeedIsNegative)
     // clock, the monotonic one too, would stand still); the library for
     // programs with threads, as freshen's transfers run in one.
     inst->set_environment("LD_PRELOAD", k_faketime_library);
+    // A sanitizer build insists on its own library coming first; the clock
+    // library before it does the sanitizer no harm.
+    const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
+    inst->set_environment("ASAN_OPTIONS",
+                          (sanitizer.isEmpty() ? QString() : sanitizer + ":") + "verify_asan_link_order=0");
     inst->set_environment("FAKETIME", "@" + QDate::currentDate().toString(Qt::ISODate) + " " + c.start);
 
     // The preload takes: a program started the same way sees the fake time.
