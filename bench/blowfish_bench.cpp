@@ -69,25 +69,6 @@ BF_KEY openssl_key(const QByteArray& key)
     return bf_key;
 }
 
-// Seconds taken by f().
-template <typename F>
-double seconds(F&& f)
-{
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median_ms(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t mid = v.size() / 2;
-    const double m = v.size() % 2 != 0 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
-    return m * 1000.0;
-}
-
 // The paired samples of each figure, in the order the figures ran.
 struct Figure {
     std::string name;

@@ -422,24 +422,6 @@ std::vector<ImagingCase>& imaging_cases()
 }
 #undef PEER
 
-// Seconds taken by f().
-template <typename F>
-double seconds(F&& f)
-{
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median_ms(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t mid = v.size() / 2;
-    return (v.size() % 2 != 0 ? v[mid] : (v[mid - 1] + v[mid]) / 2) * 1000.0;
-}
-
 struct ImagingTimes {
     std::vector<double> ours;
     std::vector<double> peer;

@@ -5,7 +5,30 @@
 // Printed after the benchmarks of a program have run, from the medians they
 // measured.
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <cstdio>
+#include <vector>
+
+// Seconds taken by f().
+template <typename F>
+double seconds(F&& f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The median of samples in seconds, in milliseconds (0 for none).
+inline double median_ms(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t mid = v.size() / 2;
+    return (v.size() % 2 != 0 ? v[mid] : (v[mid - 1] + v[mid]) / 2) * 1000.0;
+}
 
 inline void report_peer(const char* figure, double ours_ms, const char* peer, double peer_ms, double aim_ratio)
 {

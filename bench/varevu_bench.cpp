@@ -34,16 +34,6 @@ namespace {
 const QString& k_request_key = reg_keys::varevu;
 constexpr double k_aim_ratio = 1.2;
 
-double median_ms(std::vector<double> seconds)
-{
-    if (seconds.empty())
-        return 0;
-    std::sort(seconds.begin(), seconds.end());
-    const size_t n = seconds.size();
-    const double mid = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
-    return mid * 1000.0;
-}
-
 // The medians of the last run, reported once all benchmarks have run.
 struct PeerLine {
     std::optional<std::pair<double, double>> medians;
