@@ -87,18 +87,56 @@ QString install_build(const QString& root, QProcessEnvironment& env)
     return {};
 }
 
-TEST(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
-{
+// A new user's installation of this build on a virtual display, and the
+// stand-in script run on it with a test script.
+class StandInDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (display.display().isEmpty())
+            GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(tmp.isValid());
+        const QString installed = install_build(tmp.path(), env);
+        ASSERT_TRUE(installed.isEmpty()) << installed.toStdString();
+    }
+
+    // Runs scripts/run-with-stand-in.sh with the script's lines to its end;
+    // false (with the log and the script's output in shown) when it did not
+    // end or ended with a failure.
+    bool run_demo(const QStringList& script)
+    {
+        write_bytes(script_path(), (script.join("\n") + "\n").toUtf8());
+        env.insert("JACKETEER_STAND_IN", tmp.path() + "/stand-in");
+        env.insert("JACKETEER_TEST_SCRIPT", script_path());
+        env.insert("JACKETEER_TEST_LOG", log_path());
+        env.insert("JACKETEER_FATAL_GUARDS", "1");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", display.display());
+        env.insert("JACKETEER_JRELEASE", built_program("jrelease"));
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start("bash", {QString(JK_SOURCE_DIR) + "/scripts/run-with-stand-in.sh", program_dir});
+        const bool ended = run.waitForFinished(240000);
+        log = read_lines(log_path());
+        shown = log.join('\n').toStdString() + "\n" + run.readAll().toStdString();
+        return ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    }
+
+    QString script_path() const { return tmp.path() + "/script.txt"; }
+    QString log_path() const { return tmp.path() + "/test.log"; }
+
     XvfbDisplay display;
-    if (display.display().isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
     QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
     const QString data = tmp.path() + "/data";
-    QProcessEnvironment env;
-    const QString installed = install_build(tmp.path(), env);
-    ASSERT_TRUE(installed.isEmpty()) << installed.toStdString();
     const QString program_dir = data + "/Tessaly/Jacketeer";
+    QProcessEnvironment env;
+    QStringList log;
+    std::string shown;
+};
+
+TEST_F(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
+{
 
     const QString art = artifacts_dir("library");
     const QString status_updated = "status: " + text_of("21040");
@@ -122,27 +160,9 @@ TEST(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
            << "do: menu mnu_file_print"
            << "do: wait-log 60 pdf: "
            << "do: menu mnu_file_exit";
-    const QString script_path = tmp.path() + "/script.txt";
-    const QString log_path = tmp.path() + "/test.log";
-    write_bytes(script_path, (script.join("\n") + "\n").toUtf8());
-
-    env.insert("JACKETEER_STAND_IN", tmp.path() + "/stand-in");
-    env.insert("JACKETEER_TEST_SCRIPT", script_path);
-    env.insert("JACKETEER_TEST_LOG", log_path);
-    env.insert("JACKETEER_FATAL_GUARDS", "1");
     env.insert("JACKETEER_PRINTERS", "Test PDF");
     env.insert("JACKETEER_PDF_DIR", tmp.path() + "/pdf");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", display.display());
-    env.insert("JACKETEER_JRELEASE", built_program("jrelease"));
-    QProcess run;
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start("bash", {QString(JK_SOURCE_DIR) + "/scripts/run-with-stand-in.sh", program_dir});
-    ASSERT_TRUE(run.waitForFinished(240000)) << read_lines(log_path).join('\n').toStdString();
-    const QStringList log = read_lines(log_path);
-    const std::string shown = log.join('\n').toStdString() + "\n" + run.readAll().toStdString();
-    ASSERT_EQ(run.exitCode(), 0) << shown;
+    ASSERT_TRUE(run_demo(script)) << shown;
 
     // The search window's two outside sites point at the main stand-in too.
     const QString site_ini = program_dir + "/site.ini";
@@ -225,18 +245,8 @@ TEST(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
 // Help > Freshen in the demo: jacketeer starts Freshen and closes; the
 // script keeps the stand-in up while Freshen runs, and Freshen takes the
 // signed demo list and installs the newer filter file.
-TEST(StandInDemo, HelpFreshenInstallsTheDemoFilterFileAfterJacketeerHasClosed)
+TEST_F(StandInDemo, HelpFreshenInstallsTheDemoFilterFileAfterJacketeerHasClosed)
 {
-    XvfbDisplay display;
-    if (display.display().isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    const QString data = tmp.path() + "/data";
-    QProcessEnvironment env;
-    const QString installed = install_build(tmp.path(), env);
-    ASSERT_TRUE(installed.isEmpty()) << installed.toStdString();
-    const QString program_dir = data + "/Tessaly/Jacketeer";
     const QString shared_dir = data + "/Tessaly/Common Files/Jacketeer Shared";
 
     // jacketeer and the Freshen it starts read the same script: jacketeer
@@ -251,24 +261,7 @@ TEST(StandInDemo, HelpFreshenInstallsTheDemoFilterFileAfterJacketeerHasClosed)
                                 "do: next",
                                 "do: wait-log 30 status: Successfully",
                                 "do: next"};
-    const QString script_path = tmp.path() + "/script.txt";
-    const QString log_path = tmp.path() + "/test.log";
-    write_bytes(script_path, (script.join("\n") + "\n").toUtf8());
-    env.insert("JACKETEER_STAND_IN", tmp.path() + "/stand-in");
-    env.insert("JACKETEER_TEST_SCRIPT", script_path);
-    env.insert("JACKETEER_TEST_LOG", log_path);
-    env.insert("JACKETEER_FATAL_GUARDS", "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", display.display());
-    env.insert("JACKETEER_JRELEASE", built_program("jrelease"));
-    QProcess run;
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start("bash", {QString(JK_SOURCE_DIR) + "/scripts/run-with-stand-in.sh", program_dir});
-    ASSERT_TRUE(run.waitForFinished(240000)) << read_lines(log_path).join('\n').toStdString();
-    const QStringList log = read_lines(log_path);
-    const std::string shown = log.join('\n').toStdString() + "\n" + run.readAll().toStdString();
-    ASSERT_EQ(run.exitCode(), 0) << shown;
+    ASSERT_TRUE(run_demo(script)) << shown;
 
     EXPECT_GE(index_of_prefix(log, "start: freshen"), 0) << shown;
     EXPECT_GE(index_of_prefix(log, "freshen-list: loaded"), 0) << shown;
