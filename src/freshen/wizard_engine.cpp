@@ -14,8 +14,6 @@
 
 #include <QDir>
 
-#include <cfenv>
-#include <cmath>
 
 namespace freshen {
 
@@ -24,29 +22,9 @@ namespace {
 // A signature is a line of base64: anything longer is no signature of ours.
 constexpr qint64 k_max_signature_bytes = 4096;
 
-net::AsyncGet* make_get(qint64 cap, QObject* parent)
-{
-    return new net::AsyncGet(cap, parent);
-}
-
 list_transfer transfer_of(const net::AsyncGet& get)
 {
     return {get.error() == net::GetError::none, static_cast<int>(get.status()), get.body()};
-}
-
-// A listed size in whole kilobytes, halves to the even neighbour; 0 for a
-// text that is no number.
-qint64 whole_kb(const QString& kb)
-{
-    bool ok = false;
-    const double value = kb.toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < 0)
-        return 0;
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    std::fesetround(mode);
-    return static_cast<qint64>(rounded);
 }
 
 }  // namespace
@@ -64,7 +42,7 @@ struct wizard_engine::state {
 
 wizard_engine::wizard_engine(QObject* parent) : QObject(parent), m_state(std::make_unique<state>())
 {
-    m_state->list_get = make_get(max_update_list_bytes, this);
+    m_state->list_get = new net::AsyncGet(max_update_list_bytes, this);
     m_state->download = new net::PackageDownload(this);
     connect(m_state->download, &net::PackageDownload::finished, this, [this](net::PackageResult) {
         download_finished();
@@ -90,7 +68,7 @@ void wizard_engine::fetch_list()
     m_state->list_started = true;
     m_state->list_get->start(*url, net::shared_transfer_settings());
     if (!site_config::freshen_update_public_key().trimmed().isEmpty()) {
-        m_state->signature_get = make_get(k_max_signature_bytes, this);
+        m_state->signature_get = new net::AsyncGet(k_max_signature_bytes, this);
         m_state->signature_get->start(*url + QStringLiteral(".sig"), net::shared_transfer_settings());
     }
 }
@@ -149,12 +127,12 @@ void wizard_engine::start_next_download()
             return;
         }
         const update_row& r = m_table.rows[static_cast<std::size_t>(row)];
-        m_state->current_row = row;
-        m_state->current_kb = whole_kb(r.kb);
-        if (on_download_started)
-            on_download_started(r.app, r.pkg, m_state->current_kb);
         const std::optional<net::PackageRequest> request = package_request(
             r, site_config::freshen_update_server(), site_config::freshen_require_checksum(), updates_folder());
+        m_state->current_row = row;
+        m_state->current_kb = request ? request->kb : 0;
+        if (on_download_started)
+            on_download_started(r.app, r.pkg, m_state->current_kb);
         if (request && m_state->download->start(*request, net::shared_transfer_settings()))
             return;
         // A row that may not be asked for fails without a request.
@@ -218,11 +196,6 @@ qint64 wizard_engine::done_kb() const
 qint64 wizard_engine::total_kb() const
 {
     return m_state->total_kb;
-}
-
-qint64 wizard_engine::current_kb() const
-{
-    return m_state->current_kb;
 }
 
 void wizard_engine::cancel()

@@ -58,8 +58,6 @@ public:
     qint64 received_bytes() const;
     qint64 done_kb() const;
     qint64 total_kb() const;
-    // The current package's listed size in kilobytes.
-    qint64 current_kb() const;
 
     // Stops a transfer in progress; its partial file is removed.
     void cancel();
