@@ -7,13 +7,15 @@ PREFIX_DATA := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)
 PROGRAM_DIR := $(PREFIX_DATA)/Tessaly/Jacketeer
 SHARED_DIR := $(PREFIX_DATA)/Tessaly/Common Files/Jacketeer Shared
 
-.PHONY: run test test-asan test-fuzz lint deps configure build programs install bench clean
+.PHONY: run test test-asan test-fuzz lint deps configure clang-configure build programs install bench clean
 
 deps:
 	@bash scripts/deps.sh
 
+# clang: it compiles this code in about half the time GCC takes, most of the
+# difference in reading the precompiled Qt headers, which clang loads lazily.
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 
 # Everything: the programs, the tests and the benchmarks.
 build: configure
@@ -33,44 +35,48 @@ run: install
 	cmake --build $(BUILD) -j $(JOBS) --target jrelease
 	JACKETEER_JRELEASE="$(abspath $(BUILD))/src/freshen/jrelease" bash scripts/run-with-stand-in.sh "$(PROGRAM_DIR)"
 
-# ctest runs one process per test case; the shuffled runs then run each test
-# program whole, in random order, to catch state one test leaves for the next
-# (SEED=n repeats an order).
+# Every test program runs whole (a few in shards), its tests in random
+# order; the seed is printed, SEED=n repeats an order.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
-	JOBS=$(JOBS) bash scripts/run-shuffled.sh $(BUILD) $(SEED)
+	JOBS=$(JOBS) bash scripts/run-tests.sh $(BUILD) $(SEED)
 
-# The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, one
-# process per test case (the shuffled whole-program runs are `make test`'s;
-# scripts/run-shuffled.sh build-asan runs them here too).
-test-asan: deps
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DJK_SANITIZE=ON -DJK_BENCH=OFF
-	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) --timeout 600
+# One clang build serves the sanitizer tests, the fuzz programs and
+# clang-tidy: the tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the libraries the fuzz programs read with also carrying libFuzzer's
+# coverage, and its compile commands and moc output what clang-tidy reads.
+CLANG_BUILD ?= build-clang
+clang-configure: deps
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DJK_SANITIZE=ON -DJK_FUZZ=ON -DJK_BENCH=ON \
+		-DCMAKE_PROJECT_INCLUDE=$(CURDIR)/cmake/lint.cmake
 
-# Short libFuzzer runs of the parsers (clang).
+test-asan: clang-configure
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+		JOBS=$(JOBS) bash scripts/run-tests.sh $(CLANG_BUILD) $(SEED)
+
+# Short libFuzzer runs of the parsers. This and lint configure the clang
+# build only when it has not been yet, so both can run beside each other
+# once test-asan has built it.
 FUZZ_SECONDS ?= 30
 test-fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DJK_FUZZ=ON -DJK_TESTS=OFF -DJK_BENCH=OFF
-	cmake --build build-fuzz -j $(JOBS) --target fuzzers
-	bash scripts/run-fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+	[ -f $(CLANG_BUILD)/build.ninja ] || $(MAKE) clang-configure
+	cmake --build $(CLANG_BUILD) -j $(JOBS) --target fuzzers
+	bash scripts/run-fuzzers.sh $(CLANG_BUILD) $(FUZZ_SECONDS)
 
 # The link-graph check, then clang-tidy over every .cpp file of ours (tests
-# and benchmarks too). The link-graph check reads the libraries of $(BUILD),
-# which `make test` has already built. clang cannot read GCC's precompiled
-# headers, so the lint folder goes without them and only runs moc.
+# and benchmarks too) with the clang build's compile commands, which only
+# needs its moc output. The link-graph check reads the libraries of $(BUILD),
+# which `make test` has already built.
 lint: deps
-	cmake -S . -B build-lint -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJK_PCH=OFF -DJK_TESTS=ON -DJK_BENCH=ON \
-		-DCMAKE_PROJECT_INCLUDE=$(CURDIR)/cmake/lint.cmake
-	cmake --build build-lint -j $(JOBS) --target autogen
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	[ -f $(CLANG_BUILD)/build.ninja ] || $(MAKE) clang-configure
+	cmake --build $(CLANG_BUILD) -j $(JOBS) --target autogen
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	JOBS=$(JOBS) bash scripts/check-link-graph.sh $(BUILD)
-	JOBS=$(JOBS) bash scripts/tidy.sh build-lint
+	JOBS=$(JOBS) bash scripts/tidy.sh $(CLANG_BUILD)
 
 bench: build
 	bash scripts/run-benchmarks.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz build-lint
+	rm -rf $(BUILD) $(CLANG_BUILD)

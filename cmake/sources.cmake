@@ -1,15 +1,39 @@
-# Qt's headers dominate the compile time: each target precompiles the ones
-# nearly every file includes.
+# Qt's headers dominate the compile time: they are precompiled once for all
+# our libraries and once, with GoogleTest's, for all test programs. Each
+# precompiled header comes from a target of its own that carries only the
+# options every user of it has: a compiler takes a precompiled header only
+# when the options it was made with are there again, while a user's extra
+# defines (QT_WIDGETS_LIB and our own) are none of its business.
 option(JK_PCH "Precompile the common Qt headers" ON)
+set(JK_PCH_HEADERS <QString> <QStringList> <QList> <QHash> <QVariant> <QByteArray> <QFile> <QDir> <functional>
+    <optional>)
+function(jk_pch_donor kind)
+  if(TARGET jk_pch_${kind})
+    return()
+  endif()
+  file(WRITE ${CMAKE_BINARY_DIR}/jk_pch_${kind}.cpp "// The precompiled header's own target.\n")
+  add_library(jk_pch_${kind} OBJECT ${CMAKE_BINARY_DIR}/jk_pch_${kind}.cpp)
+  target_link_libraries(jk_pch_${kind} PRIVATE Qt6::Core)
+  set(headers ${JK_PCH_HEADERS})
+  if(kind STREQUAL "test")
+    target_link_libraries(jk_pch_${kind} PRIVATE GTest::gtest)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(jk_pch_${kind} PRIVATE ${headers})
+endfunction()
+
+# jk_precompile(name [TEST]): the target uses the precompiled header of the
+# libraries, or with TEST the one of the test programs.
 function(jk_precompile name)
   if(NOT JK_PCH)
     return()
   endif()
-  set(headers <QString> <QStringList> <QList> <QHash> <QVariant> <QByteArray> <QFile> <QDir> <functional> <optional>)
+  set(kind lib)
   if(ARGN)
-    list(APPEND headers <gtest/gtest.h>)
+    set(kind test)
   endif()
-  target_precompile_headers(${name} PRIVATE ${headers})
+  jk_pch_donor(${kind})
+  target_precompile_headers(${name} REUSE_FROM jk_pch_${kind})
 endfunction()
 
 # The programs' entry files, <program>_main.cpp, stay out of the libraries.
@@ -34,16 +58,34 @@ function(jk_folder_library name)
   jk_precompile(${name})
 endfunction()
 
-# jk_test_folder(name LABEL label LINK libs...): one test program from the
-# *_test.cpp files of the current folder, registered with ctest per test case.
+# jk_test_folder(name LABEL label [SHARDS n] LINK libs...): one test program
+# from the *_test.cpp files of the current folder. ctest runs it whole, or in
+# n shards (GoogleTest's own sharding: every n-th test in each), each shard one
+# process with its tests in the order the environment asks for (make test
+# sets GTEST_SHUFFLE and GTEST_RANDOM_SEED), so a test that leaves state for
+# the next one shows in the same run that checks it. One process per shard
+# rather than per test: each process starts Qt and its fixtures once.
 function(jk_test_folder name)
-  cmake_parse_arguments(ARG "" "LABEL" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;SHARDS" "LINK" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE test_support ${ARG_LINK})
   jk_precompile(${name} TEST)
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS ${ARG_LABEL}
-    DISCOVERY_TIMEOUT 60
-    DISCOVERY_MODE PRE_TEST)
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(test ${name})
+    if(ARG_SHARDS GREATER 1)
+      set(test ${name}.${shard})
+    endif()
+    add_test(NAME ${test} COMMAND ${name} --gtest_color=no)
+    set_tests_properties(${test} PROPERTIES
+      LABELS ${ARG_LABEL}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      # A whole shard, under the sanitizers, on two busy cores.
+      TIMEOUT 2400)
+  endforeach()
 endfunction()

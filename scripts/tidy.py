@@ -43,6 +43,19 @@ def default_files(build, entries):
     return sorted(files)
 
 
+PCH = re.compile(r"\s-Xclang -include-pch -Xclang (\S+)")
+
+
+def without_missing_pch(command):
+    """A clang build's command reads its target's precompiled header, which
+    `make lint` alone does not build (only moc runs): without the file, the
+    command includes the header's text instead (its -include stays)."""
+    match = PCH.search(command)
+    if match and not os.path.exists(match.group(1)):
+        return command[:match.start()] + command[match.end():]
+    return command
+
+
 def split(files, size):
     """Near-equal chunks of at most `size` files."""
     count = -(-len(files) // size)
@@ -50,8 +63,8 @@ def split(files, size):
 
 
 class Runner:
-    def __init__(self, build, batch_dir, jobs):
-        self.build, self.batch_dir = build, batch_dir
+    def __init__(self, build, database, batch_dir, jobs):
+        self.build, self.database, self.batch_dir = build, database, batch_dir
         self.pool = concurrent.futures.ThreadPoolExecutor(max_workers=jobs)
         self.lock = threading.Lock()
         self.pending = 0
@@ -81,7 +94,7 @@ class Runner:
 
     def check(self, files, entry):
         if len(files) == 1:
-            source, database = files[0], self.build
+            source, database = files[0], self.database
         else:
             with self.lock:
                 self.serial += 1
@@ -92,7 +105,7 @@ class Runner:
                     out.write(f'#include "{f}"  // NOLINT(bugprone-suspicious-include)\n')
             database = os.path.join(self.batch_dir, f"batch{number:03}")
             os.makedirs(database)
-            command = entry["command"].replace(entry["file"], source)
+            command = without_missing_pch(entry["command"]).replace(entry["file"], source)
             with open(os.path.join(database, "compile_commands.json"), "w") as out:
                 json.dump([{"directory": entry["directory"], "command": command,
                             "file": source}], out)
@@ -176,7 +189,11 @@ def main():
 
     start = time.monotonic()
     with tempfile.TemporaryDirectory(prefix="tidy-batches-", dir=build) as batch_dir:
-        runner = Runner(build, batch_dir, jobs)
+        database = os.path.join(batch_dir, "all")
+        os.makedirs(database)
+        with open(os.path.join(database, "compile_commands.json"), "w") as out:
+            json.dump([dict(e, command=without_missing_pch(e["command"])) for e in entries.values()], out)
+        runner = Runner(build, database, batch_dir, jobs)
         work = [(chunk, entries[chunk[0]]) for g in groups.values() for chunk in split(g, size)]
         work += [([f], None) for f in alone]
         # The biggest batches first, so that none of them starts last.
