@@ -5,6 +5,7 @@
 #include "app/cls_blowfish.h"
 #include "platform/codec1252.h"
 #include "support/file_size_limit.h"
+#include "support/no_file_override.h"
 #include "support/program_state.h"
 #include "support/temp_root.h"
 
@@ -19,8 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
-
-#include <unistd.h>
 
 #include <climits>
 #include <memory>
@@ -773,14 +772,19 @@ TEST_F(ClsBlowfishFiles, WrongKeyWritesNothing)
 
 TEST_F(ClsBlowfishFiles, UnwritableFolderFailsAndLeavesTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     const QString plain = write("plain.txt", "data");
     const QString old = write("locked/out.dat", "old content");
     QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    EXPECT_FALSE(m_bf.EncryptFile(plain, old, true, "k"));
+    {
+        // The folder's mode binds root too (the cipher works on this thread).
+        const NoFileOverride as_owner;
+        EXPECT_FALSE(m_bf.EncryptFile(plain, old, true, "k"));
+    }
     QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(read_file(old), QByteArray("old content"));
+    // The folder's mode was all that stood in the way.
+    const NoFileOverride as_owner;
+    EXPECT_TRUE(m_bf.EncryptFile(plain, old, true, "k"));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "app/mod_fileio.h"
 
+#include "support/no_file_override.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,6 @@ QByteArray bytes_of(const QString& path)
         return "<unreadable>";
     return f.readAll();
 }
-
-bool is_root() { return ::geteuid() == 0; }
 
 mode_t mode_of(const QString& path)
 {
@@ -161,14 +160,13 @@ TEST(FileIo, MakePathStopsAtTheFirstLevelThatFails)
 
 TEST(FileIo, MakePathStopsAtALevelThatCannotBeMade)
 {
-    if (is_root())
-        GTEST_SKIP() << "root may make folders anywhere";
     TempRoot root;
     const QString p = root.root() + "/prog";
     QDir().mkpath(p + "/locked");
     QDir().mkpath(p + "/open");
     {
         ModeGuard guard(p + "/locked", 0555);
+        const NoFileOverride as_owner;
         EXPECT_EQ(make_path(p + "/locked/Covers/CD/"), "False");
         EXPECT_EQ(make_path(p + "/locked/a/b/c.txt"), "False");
     }
@@ -232,14 +230,13 @@ TEST(FileIo, FailedWriteLeavesTheOldFileWhole)
 
 TEST(FileIo, WriteIntoALockedFolderLeavesTheOldFileWhole)
 {
-    if (is_root())
-        GTEST_SKIP() << "root writes into read-only folders";
     TempRoot root;
     const QString path = root.write("dir/list.txt", "old\r\ncontent");
     {
         // The file itself is writable, but no temporary file can be made
         // beside it: the old content stays whole.
         ModeGuard guard(root.root() + "/dir", 0555);
+        const NoFileOverride as_owner;
         EXPECT_FALSE(write_text_file(path, "new"));
         EXPECT_FALSE(append_text_line("new", path));
     }
@@ -270,12 +267,15 @@ TEST(FileIo, ReadTextFileGivesTheWholeTextOrEmpty)
 
 TEST(FileIo, ReadTextFileOfAnUnreadableFileIsEmpty)
 {
-    if (is_root())
-        GTEST_SKIP() << "root reads every file";
     TempRoot root;
     const QString secret = root.write("secret.txt", "hidden");
-    ModeGuard guard(secret, 0200);
-    EXPECT_EQ(read_text_file(secret), "");
+    {
+        ModeGuard guard(secret, 0200);
+        const NoFileOverride as_owner;
+        EXPECT_EQ(read_text_file(secret), "");
+    }
+    // The mode alone made it empty.
+    EXPECT_EQ(read_text_file(secret), "hidden");
 }
 
 TEST(FileIo, DeleteFileRemovesOnlyOneDeletableFile)
@@ -359,12 +359,11 @@ TEST(FileIo, AppendTextLineAddsCrLfOnlyAfterExistingText)
 
 TEST(FileIo, AppendTextLineLeavesAnUnreadableHistoryAsItWas)
 {
-    if (is_root())
-        GTEST_SKIP() << "root reads every file";
     TempRoot root;
     const QString path = root.write("printed.txt", "line one\r\nline two");
     {
         ModeGuard guard(path, 0200);  // writable, not readable
+        const NoFileOverride as_owner;
         EXPECT_FALSE(append_text_line("line three", path));
     }
     EXPECT_EQ(bytes_of(path), "line one\r\nline two");
@@ -443,12 +442,15 @@ TEST(FileIo, FileExistsThrowsForAMalformedPath)
 
 TEST(FileIo, FileExistsThrowsForAFolderThatMayNotBeListed)
 {
-    if (is_root())
-        GTEST_SKIP() << "root lists every folder";
     TempRoot root;
     const QString file = root.write("a/file.txt", "x");
-    ModeGuard guard(root.root() + "/a", 0);
-    EXPECT_THROW(file_exists(file), FileListingError);
+    {
+        ModeGuard guard(root.root() + "/a", 0);
+        const NoFileOverride as_owner;
+        EXPECT_THROW(file_exists(file), FileListingError);
+    }
+    // The mode alone made it fail.
+    EXPECT_TRUE(file_exists(file));
 }
 
 }  // namespace

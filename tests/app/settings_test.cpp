@@ -7,6 +7,7 @@
 #include "platform/codec1252.h"
 #include "platform/prompter.h"
 #include "support/file_contents.h"
+#include "support/no_file_override.h"
 #include "support/program_state.h"
 #include "support/temp_root.h"
 
@@ -21,8 +22,6 @@
 
 #include <atomic>
 #include <functional>
-#include <iostream>
-#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -406,7 +405,6 @@ TEST_F(SettingsTest, FailedSaveTellsWhichFileAndWhyAndKeepsTheOldFile)
         const char* name;
         std::function<void()> spoil;
         std::function<void()> mend;
-        bool needs_non_root;
         QString reason;  // a part of the reason shown
     } cases[] = {
         {"no settings_key in site.ini",
@@ -420,20 +418,16 @@ TEST_F(SettingsTest, FailedSaveTellsWhichFileAndWhyAndKeepsTheOldFile)
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write(site_text);
          },
-         false, "settings_key"},
+         "settings_key"},
         {"a folder that may not be written",
          [&] { QFile::setPermissions(root.program_dir(), QFile::ReadOwner | QFile::ExeOwner); },
          [&] {
              QFile::setPermissions(root.program_dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
          },
-         true, "ermission denied"},
+         "ermission denied"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needs_non_root && ::geteuid() == 0) {
-            std::cout << "skipped as root: " << c.name << "\n";
-            continue;
-        }
         settings = SettingsRecord{};
         load_settings();
         settings.Mode = "Mini-Disc Case";
@@ -446,7 +440,12 @@ TEST_F(SettingsTest, FailedSaveTellsWhichFileAndWhyAndKeepsTheOldFile)
 
         c.spoil();
         settings.Mode = "VHS Full Cover";
-        save_settings();
+        {
+            // The save meets the folder's mode as its owner would, root too
+            // (it writes on this thread).
+            const NoFileOverride as_owner;
+            save_settings();
+        }
         c.mend();
 
         const QString path = QDir::toNativeSeparators(settings_path());
@@ -542,18 +541,23 @@ TEST_F(SettingsTest, NoPlainCopyAppearsWhileLoadingAndSaving)
 
 TEST_F(SettingsTest, FailedWriteLeavesPreviousFileReadable)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     load_settings();
     settings.Mode = "Mini-Disc Case";
     save_settings();
     QFile::setPermissions(root.program_dir(), QFile::ReadOwner | QFile::ExeOwner);
     settings.Mode = "VHS Full Cover";
-    EXPECT_FALSE(encrypt_settings(settings_text()));
+    {
+        const NoFileOverride as_owner;
+        EXPECT_FALSE(encrypt_settings(settings_text()));
+    }
     QFile::setPermissions(root.program_dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     settings = SettingsRecord{};
     load_settings();
     EXPECT_EQ(settings.Mode, "Mini-Disc Case");
+    // The folder's mode was all that stood in the way.
+    settings.Mode = "VHS Full Cover";
+    const NoFileOverride as_owner;
+    EXPECT_TRUE(encrypt_settings(settings_text()));
 }
 
 TEST_F(SettingsTest, JsettingsShowsAndWritesTheFile)

@@ -10,6 +10,7 @@
 #include "platform/prompter.h"
 #include "support/file_contents.h"
 #include "support/file_size_limit.h"
+#include "support/no_file_override.h"
 #include "support/program_state.h"
 #include "support/recording_launcher.h"
 #include "support/temp_root.h"
@@ -234,18 +235,29 @@ TEST_F(InstallationTest, AFailedRowKeepsTheOldFileAndWritesNoVersion)
 
 TEST_F(InstallationTest, AnUnwritableTargetFolderKeepsTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders (the /proc case covers it)";
     const QString dir = m_root.root() + "/locked";
     write_bytes(dir + "/language.dat", "old language");
     set_install_dir("Jacketeer", dir);
     ::chmod(QFile::encodeName(dir).constData(), 0500);
     update_table t = table_of({staged("Jacketeer", "Language", "Child", "language.dat", "new language")});
-    const freshen::install_result r = install(t);
+    freshen::install_result r;
+    {
+        // The folder's mode binds root too (the install writes on this thread).
+        const NoFileOverride as_owner;
+        r = install(t);
+    }
     ::chmod(QFile::encodeName(dir).constData(), 0700);
     EXPECT_TRUE(r.failure);
     EXPECT_EQ(read_bytes(dir + "/language.dat"), "old language");
     EXPECT_TRUE(version_of("Software\\Tessaly\\Jacketeer\\Language").isEmpty());
+
+    // The folder's mode was all that stood in the way.
+    update_table again = table_of({staged("Jacketeer", "Language", "Child", "language.dat", "new language")});
+    {
+        const NoFileOverride as_owner;
+        EXPECT_FALSE(install(again).failure);
+    }
+    EXPECT_EQ(read_bytes(dir + "/language.dat"), "new language");
 }
 
 TEST_F(InstallationTest, AWriteThatFailsHalfWayKeepsTheOldFile)

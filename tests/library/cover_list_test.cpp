@@ -11,6 +11,7 @@
 #include "library/cover_list.h"
 #include "library/library_provider.h"
 #include "platform/codec1252.h"
+#include "support/no_file_override.h"
 #include "support/program_state.h"
 #include "support/temp_root.h"
 
@@ -387,8 +388,6 @@ TEST_F(CoverListTest, AnUnreadableCatalogueFailsWithoutTheMissingText)
         {"a link to /dev/zero", [&] { return QFile::link("/dev/zero", path); }},
         {"a file without read rights",
          [&] {
-             if (::geteuid() == 0)
-                 return false;  // root reads every file
              write_catalogue(fixture_text().toLatin1());
              return QFile::setPermissions(path, QFileDevice::Permissions());
          }},
@@ -396,11 +395,15 @@ TEST_F(CoverListTest, AnUnreadableCatalogueFailsWithoutTheMissingText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path);
-        if (!c.make())
-            continue;
+        ASSERT_TRUE(c.make());
         PaneHost host;
         log.clear();
-        EXPECT_FALSE(load_cover_list("CD"));
+        {
+            // A mode that forbids reading binds root too (the catalogue
+            // is read on this thread).
+            const NoFileOverride as_owner;
+            EXPECT_FALSE(load_cover_list("CD"));
+        }
         EXPECT_EQ(log, QStringList{get_text("21037")});
         EXPECT_EQ(host.status, QStringList{get_text("21037")});
         EXPECT_TRUE(host.rows.isEmpty());
@@ -479,11 +482,17 @@ TEST_F(CoverListTest, NewCoversFileWithoutACatalogueHoldsTheHeadingsAlone)
     QFile f(root.program_dir() + "/new_covers.txt");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("[CD]\r\n[DVD]\r\n[PSX]\r\n[PSX2]\r\n[VCD]\r\n[XBOX]\r\n"));
-    // A program folder that cannot take the file.
-    if (::geteuid() != 0) {
-        QFile::setPermissions(root.program_dir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // A program folder that cannot take the file: the old one stays.
+    root.write("Jacketeer/new_covers.txt", "the old list");
+    QFile::setPermissions(root.program_dir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    {
+        const NoFileOverride as_owner;
         EXPECT_FALSE(write_new_covers_file());
-        QFile::setPermissions(root.program_dir(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    QFile::setPermissions(root.program_dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile old(root.program_dir() + "/new_covers.txt");
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("the old list"));
+    EXPECT_EQ(QDir(root.program_dir()).entryList({"*new_covers*"}, QDir::Files | QDir::Hidden),
+              QStringList{"new_covers.txt"});
 }

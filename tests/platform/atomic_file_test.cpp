@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 #include "support/file_size_limit.h"
+#include "support/ordinary_user_child.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,10 @@ mode_t current_umask()
 
 constexpr auto k_private = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-enum class Trouble { none, write_fails, folder_missing, folder_in_the_way, empty_path };
+enum class Trouble { none, ordinary_user, write_fails, folder_missing, folder_in_the_way, empty_path };
 
 TEST(AtomicFile, WritesWholeFilesWithTheAskedModeAndLeavesOldFilesWholeOnFailure)
 {
-    const bool root = ::geteuid() == 0;
     const mode_t fresh = 0666 & ~current_umask();
     const QByteArray big(qsizetype{64} * 1024, 'n');
     struct Case {
@@ -66,10 +66,9 @@ TEST(AtomicFile, WritesWholeFilesWithTheAskedModeAndLeavesOldFilesWholeOnFailure
         {"private file stays private", "old", 0600, std::nullopt, "new", Trouble::none, true, "new", 0600},
         {"longer old file is cut to the new bytes", "old old old", 0644, std::nullopt, "new", Trouble::none, true,
          "new", 0644},
-        // QSaveFile's own check only: root may write every file (and the
-        // mode it then gives follows Qt's idea of root's permissions).
-        {"old file this user may not write", "old", 0444, std::nullopt, "new", Trouble::none, root,
-         root ? "new" : "old", root ? mode_t(0) : mode_t(0444)},
+        // QSaveFile's own check only: the folder would take the new file.
+        {"old file this user may not write", "old", 0444, std::nullopt, "new", Trouble::ordinary_user, false, "old",
+         0444},
         {"write fails half-way", "old", 0640, std::nullopt, big, Trouble::write_fails, false, "old", 0640},
         // Fewer bytes than Qt's write buffer holds: the write itself fails
         // (a full disk), not only a later flush.
@@ -101,6 +100,27 @@ TEST(AtomicFile, WritesWholeFilesWithTheAskedModeAndLeavesOldFilesWholeOnFailure
         case Trouble::none:
             ok = write_file_atomically(path, c.bytes, c.mode, &reason);
             break;
+        case Trouble::ordinary_user: {
+            // The check asks access() about the real user, which root stays
+            // whatever its thread may do: the write runs in a child that is
+            // an ordinary user, in a folder everyone may write (the
+            // temporary folder must let that user through), so that the
+            // file's mode alone stands in the way. The file stays root's
+            // (or this user's).
+            ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+            const int code = exit_code_as_ordinary_user([&] {
+                if (::access(QFile::encodeName(dir.path()).constData(), W_OK | X_OK) != 0)
+                    return 8;  // the folder out of reach: nothing tried
+                QString why;
+                const bool wrote = write_file_atomically(path, c.bytes, c.mode, &why);
+                return (wrote ? 1 : 0) | (why.isEmpty() ? 0 : 2);
+            });
+            ASSERT_GE(code, 0) << "the child did not run as an ordinary user";
+            ASSERT_NE(code, 8) << "an ordinary user cannot write into " << dir.path().toStdString();
+            ok = (code & 1) != 0;
+            reason = (code & 2) != 0 ? QStringLiteral("(given in the child)") : QString();
+            break;
+        }
         case Trouble::write_fails: {
             const FileSizeLimit limit(4096);
             ok = write_file_atomically(path, c.bytes, c.mode, &reason);
