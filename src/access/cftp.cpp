@@ -75,13 +75,14 @@ size_t read_from_file(char* data, size_t size, size_t count, void* user)
 // earlier "*" could gain nothing the last one cannot. Time grows with the
 // product of the two lengths at worst, never with the number of stars: a
 // listing pattern comes from outside and must not stall the transfer.
-bool wildcard_match(const QString& name, const QString& pattern)
+bool wildcard_match(const QString& name, const QString& pattern, qint64& steps)
 {
     qsizetype ni = 0;
     qsizetype pi = 0;
     qsizetype star = -1;  // pattern index just after the last "*" met
     qsizetype star_ni = 0;  // where the name stood when that "*" began
     while (ni < name.size()) {
+        ++steps;
         if (pi < pattern.size() && pattern[pi] == '*') {
             star = ++pi;
             star_ni = ni;
@@ -352,14 +353,17 @@ bool cFTP::DeleteFile(const QString& existing_name)
     return true;
 }
 
-bool cFTP::matches_pattern(const QString& name, const QString& pattern)
+bool cFTP::matches_pattern(const QString& name, const QString& pattern, qint64* steps)
 {
+    qint64 turns = 0;
     // As on the classic platform, a pattern ending in ".*" also matches a
     // name without that extension: "*.*" matches every name.
-    if (wildcard_match(name, pattern))
-        return true;
-    return pattern.endsWith(QStringLiteral(".*")) && !name.contains('.') &&
-           wildcard_match(name, pattern.chopped(2));
+    const bool match =
+        wildcard_match(name, pattern, turns) || (pattern.endsWith(QStringLiteral(".*")) && !name.contains('.') &&
+                                                 wildcard_match(name, pattern.chopped(2), turns));
+    if (steps)
+        *steps += turns;
+    return match;
 }
 
 std::optional<QString> cFTP::resolve(const QString& name) const

@@ -118,7 +118,9 @@ public:
     bool DeleteFile(const QString& existing_name);
 
     // True when the name matches the listing pattern (see GetDirectoryList).
-    static bool matches_pattern(const QString& name, const QString& pattern);
+    // steps, when given, gets the turns of the matcher's loop added: the
+    // work, which a hostile pattern must not drive up.
+    static bool matches_pattern(const QString& name, const QString& pattern, qint64* steps = nullptr);
 
 private:
     void ChangeRemoteDirectory(const QString& directory);

@@ -71,6 +71,8 @@ int run_updater(const QStringList& args, int lock_wait_ms)
     // Freshen ends right after it started us; give it the time to let go.
     std::unique_ptr<SingleInstance> lock = take_freshen_lock();
     const QDeadlineTimer deadline(lock_wait_ms);
+    if (!lock->acquired())
+        test_mode::log(QStringLiteral("updater"), QStringLiteral("waiting for Freshen to end"));
     while (!lock->acquired() && !deadline.hasExpired()) {
         lock.reset();
         QThread::msleep(100);

@@ -2,6 +2,7 @@
 
 #include "app/site_config.h"
 #include "net/url_path.h"
+#include "platform/test_mode.h"
 
 #include <QUrlQuery>
 
@@ -83,6 +84,9 @@ void UsageStats::check_answer()
     if (m_get.busy())
         return;
     m_timer.stop();
-    if (stats_answer_accepted(m_get.error(), m_get.status(), m_get.body()))
+    const bool accepted = stats_answer_accepted(m_get.error(), m_get.status(), m_get.body());
+    if (accepted)
         subtract_reported(pending_stats, m_reported);
+    test_mode::log(QStringLiteral("stats-report"), accepted ? QStringLiteral("received, the reported counts taken off")
+                                                            : QStringLiteral("not received, the counts stay pending"));
 }

@@ -6,7 +6,8 @@
 // 2xx answer with an empty body is the server's receipt: the values that
 // were reported are taken off the pending counters (events counted while
 // the report was under way stay pending). Any other answer, or none, keeps
-// them for the next report. The totals are never lowered.
+// them for the next report. The totals are never lowered. In the test mode
+// the verdict on each answer goes to the test log ("stats-report: ...").
 
 #include "app/settings.h"
 #include "net/async_get.h"

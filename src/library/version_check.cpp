@@ -40,6 +40,8 @@ void VersionCheck::check_for_updates()
     // At the first start after an installation the companions are still
     // recording their versions: the gate waits for them, for a while.
     if (registrations_running() && m_registration_wait.elapsed() < k_registration_wait_ms) {
+        test_mode::log(QStringLiteral("version-gate"),
+                       QStringLiteral("waiting for the companions to record themselves"));
         m_deferred = true;
         QTimer::singleShot(k_registration_poll_ms, this, [this] {
             m_deferred = false;

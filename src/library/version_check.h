@@ -31,7 +31,8 @@ public:
     // timer, or (off) "21001" in the status bar. Sets startup_done unless
     // the gate stops the check. While the companions started at this start
     // still record themselves (up to 10 s from the check's making), the
-    // gate waits for them on the event loop.
+    // gate waits for them on the event loop, each look that finds them still
+    // at it noted in the test log ("version-gate: ...").
     void check_for_updates();
     // True from the request until tmr_update has read its answer.
     bool waiting() const { return m_timer.isActive(); }

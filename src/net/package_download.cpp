@@ -260,54 +260,59 @@ bool PackageDownload::start(const PackageRequest& request, const TransferSetting
     m_worker = std::thread([job, address, expected, kb, folder, pkg, target, settings, self] {
         PackageResult result = PackageResult::file_error;
         long status = 0;
-        TempFile file(folder, pkg);
-        if (file.ok() && init_curl()) {
-            std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-            if (curl) {
-                CURL* c = curl.get();
-                Body body;
-                body.curl = c;
-                body.file = &file;
-                body.cap = package_max_bytes(kb);
-                body.received = &job->received;
-                body.report = [self](qint64 bytes) {
-                    QMetaObject::invokeMethod(
-                        self, [self, bytes] { emit self->progress(bytes); }, Qt::QueuedConnection);
-                };
-                apply_common_options(c, settings);
-                // Our own stop check: cancel() as well as the program's end.
-                curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, stop_check);
-                curl_easy_setopt(c, CURLOPT_XFERINFODATA, &job->cancel);
-                curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-                curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-                curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.cap));
-                curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_body);
-                curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-                curl_easy_setopt(c, CURLOPT_URL, address.constData());
-                const QByteArray ca_file = settings.ca_file.toLocal8Bit();
-                if (!ca_file.isEmpty())
-                    curl_easy_setopt(c, CURLOPT_CAINFO, ca_file.constData());
-                const CURLcode code = curl_easy_perform(c);
-                curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-                const qint64 got = job->received.load();
-                if (job->cancel || stop_requested())
-                    result = PackageResult::cancelled;
-                else if (body.write_failed)
-                    result = PackageResult::file_error;
-                else if (body.over_cap || code == CURLE_FILESIZE_EXCEEDED)
-                    result = status == 200 || status == 0 ? PackageResult::size : PackageResult::http_status;
-                else if (code == CURLE_OPERATION_TIMEDOUT)
-                    result = PackageResult::timed_out;
-                else if (code != CURLE_OK)
-                    result = PackageResult::transport;
-                else if (status != 200)
-                    result = PackageResult::http_status;
-                else if (got <= package_min_exclusive(kb) || got > package_max_bytes(kb))
-                    result = PackageResult::size;
-                else if (!expected.isEmpty() && body.hash.result().toHex() != expected)
-                    result = PackageResult::checksum;
-                else
-                    result = file.commit(target) ? PackageResult::ok : PackageResult::file_error;
+        {
+            // The temporary file goes (or takes the package's name) before the
+            // result is published: whoever hears finished() finds the folder
+            // as the download leaves it.
+            TempFile file(folder, pkg);
+            if (file.ok() && init_curl()) {
+                std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+                if (curl) {
+                    CURL* c = curl.get();
+                    Body body;
+                    body.curl = c;
+                    body.file = &file;
+                    body.cap = package_max_bytes(kb);
+                    body.received = &job->received;
+                    body.report = [self](qint64 bytes) {
+                        QMetaObject::invokeMethod(
+                            self, [self, bytes] { emit self->progress(bytes); }, Qt::QueuedConnection);
+                    };
+                    apply_common_options(c, settings);
+                    // Our own stop check: cancel() as well as the program's end.
+                    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, stop_check);
+                    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &job->cancel);
+                    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+                    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+                    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.cap));
+                    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_body);
+                    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
+                    curl_easy_setopt(c, CURLOPT_URL, address.constData());
+                    const QByteArray ca_file = settings.ca_file.toLocal8Bit();
+                    if (!ca_file.isEmpty())
+                        curl_easy_setopt(c, CURLOPT_CAINFO, ca_file.constData());
+                    const CURLcode code = curl_easy_perform(c);
+                    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+                    const qint64 got = job->received.load();
+                    if (job->cancel || stop_requested())
+                        result = PackageResult::cancelled;
+                    else if (body.write_failed)
+                        result = PackageResult::file_error;
+                    else if (body.over_cap || code == CURLE_FILESIZE_EXCEEDED)
+                        result = status == 200 || status == 0 ? PackageResult::size : PackageResult::http_status;
+                    else if (code == CURLE_OPERATION_TIMEDOUT)
+                        result = PackageResult::timed_out;
+                    else if (code != CURLE_OK)
+                        result = PackageResult::transport;
+                    else if (status != 200)
+                        result = PackageResult::http_status;
+                    else if (got <= package_min_exclusive(kb) || got > package_max_bytes(kb))
+                        result = PackageResult::size;
+                    else if (!expected.isEmpty() && body.hash.result().toHex() != expected)
+                        result = PackageResult::checksum;
+                    else
+                        result = file.commit(target) ? PackageResult::ok : PackageResult::file_error;
+                }
             }
         }
         {

@@ -1,11 +1,10 @@
-// The FTP listing's name match: results, and time on hostile patterns.
+// The FTP listing's name match: results, and the work on hostile patterns.
 
 #include "access/cftp.h"
 #include "support/program_state.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QString>
 
 #include <random>
@@ -124,10 +123,14 @@ TEST_F(FtpNameMatch, ManyStarsOnALongNameAnswerAtOnce)
         {QString(200, 'a'), QString("*?").repeated(60) + "b", false},
     };
     for (const Case& c : cases) {
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_EQ(cFTP::matches_pattern(c.name, c.pattern), c.match) << c.pattern.toStdString();
-        EXPECT_LT(timer.elapsed(), 500) << c.pattern.toStdString();
+        // The work, not the clock: at most one turn per pair of a name
+        // position and a pattern position, for each of the two tries a
+        // pattern ending in ".*" gets, however many stars there are (the
+        // recursive matcher took some hundred million turns on the first
+        // case).
+        qint64 steps = 0;
+        EXPECT_EQ(cFTP::matches_pattern(c.name, c.pattern, &steps), c.match) << c.pattern.toStdString();
+        EXPECT_LE(steps, 2 * (c.name.size() + 1) * (c.pattern.size() + 1)) << c.pattern.toStdString();
     }
 }
 

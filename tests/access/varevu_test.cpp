@@ -168,16 +168,16 @@ void old_main_program_requests_a_download()
 
 TEST(VarevuWindow, UpgradeNeededIsAWindowOnADisplay)
 {
-    XvfbDisplay display;
-    if (display.display().isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
+    const auto display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::skip);
+    if (!display)
+        return;
     TempRoot root;
     EnvGuard env;
     const QString log = root.root() + "/test.log";
     env.set("JACKETEER_TEST_LOG", log);  // the log only: no scripted answers
     env.unset("QT_QPA_PLATFORM");
     env.unset("WAYLAND_DISPLAY");
-    env.set("DISPLAY", display.display());
+    env.set("DISPLAY", display->display());
     old_main_program_requests_a_download();
 
     QProcess varevu;

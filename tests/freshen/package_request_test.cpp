@@ -3,6 +3,7 @@
 // asks nothing of the server.
 
 #include "freshen/package_request.h"
+#include "support/event_wait.h"
 #include "support/file_contents.h"
 #include "support/local_servers.h"
 #include "support/program_state.h"
@@ -10,9 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 
 #include <memory>
@@ -101,9 +100,7 @@ TEST_F(PackageRequestServer, ARowsPackageArrivesAndARowWithoutChecksumIsNeverAsk
     bool done = false;
     QObject::connect(&download, &net::PackageDownload::finished, [&] { done = true; });
     ASSERT_TRUE(download.start(*request, net::shared_transfer_settings()));
-    const QDeadlineTimer deadline(20000);
-    while (!done && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(run_events_until([&] { return done; }, 20000));
     EXPECT_EQ(download.result(), net::PackageResult::ok);
     EXPECT_EQ(read_bytes(updates + "/language.dat"), bytes);
     EXPECT_EQ(server.requests(), QStringList{"GET /content/freshen/Jacketeer/language.dat"});

@@ -11,18 +11,17 @@
 #include "support/env_guard.h"
 #include "support/file_contents.h"
 #include "support/installation.h"
+#include "support/log_wait.h"
 #include "support/program_state.h"
 #include "support/recording_launcher.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
-#include <QThread>
 
 #include <memory>
 
@@ -94,13 +93,9 @@ protected:
 
     bool new_freshen_ran() const
     {
-        const QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired()) {
-            if (read_bytes(m_inst->shared_dir() + "/new-freshen-ran") == "ran")
-                return true;
-            QThread::msleep(20);
-        }
-        return false;
+        const QString mark = m_inst->shared_dir() + "/new-freshen-ran";
+        return wait_for_lines(
+            mark, [&](const QStringList&) { return read_bytes(mark) == "ran"; }, 10000);
     }
 
     EnvGuard m_env;
@@ -227,10 +222,14 @@ TEST_F(UpdaterTest, WaitsForARunningFreshenToEnd)
     auto running = freshen::take_freshen_lock();
     ASSERT_TRUE(running->acquired());
     auto updater = m_inst->start("updater");
-    QThread::msleep(1500);
+    // The updater has found Freshen's lock taken: it says so before it
+    // waits, and would have replaced the program before that line.
+    ASSERT_TRUE(m_inst->wait_for_log("updater: waiting for Freshen to end", 20000))
+        << m_inst->log_lines().join('\n').toStdString();
     // Still waiting: Freshen's program is as it was.
     EXPECT_EQ(updater->state(), QProcess::Running);
     EXPECT_EQ(read_bytes(freshen_path()), m_built_freshen);
+    EXPECT_EQ(index_of_prefix(m_inst->log_lines(), "updater: Freshen replaced"), -1);
     running.reset();
     ASSERT_TRUE(updater->waitForFinished(15000));
     EXPECT_EQ(updater->exitCode(), 0);

@@ -52,7 +52,9 @@ protected:
     {
         reset_program_state();
         // The wizard shows on a virtual X display, as on a desktop.
-        display = std::make_unique<XvfbDisplay>();
+        display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::offscreen);
+        if (!display)
+            return;
         inst = std::make_unique<Installation>();
         inst->use_display(display->display());
         server = std::make_unique<LocalHttpServer>(inst->root() + "/server");

@@ -2,16 +2,15 @@
 // the updater, which puts it in place and starts it; closing the window
 // while a package trickles in; the buttons at the page edges.
 
+#include "support/log_wait.h"
 #include "support/pdf_tools.h"
 #include "wizard_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
-#include <QThread>
 
 namespace {
 
@@ -27,17 +26,12 @@ QStringList files_in(const QString& dir)
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
-// Polls for a file with the given content: the updater runs on its own
+// Waits for a file with the given content: the updater runs on its own
 // after freshen ended.
 bool wait_for_content(const QString& path, const QByteArray& content)
 {
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        if (read_bytes(path) == content)
-            return true;
-        QThread::msleep(20);
-    }
-    return false;
+    return wait_for_lines(
+        path, [&](const QStringList&) { return read_bytes(path) == content; }, 10000);
 }
 
 int first_line_with(const QStringList& log, const QString& prefix)
@@ -82,13 +76,38 @@ protected:
         const QString shot = artifacts_dir("freshen") + "/wizard_page3_downloading_" + stop.mid(4) + ".png";
         QFile::remove(shot);
 
-        // The download never ends: the wait for its line runs out after two
-        // seconds of trickle (two label ticks), then the run is stopped.
-        // Back and Next are off meanwhile.
-        const QStringList log = run(
-            {"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 10 freshen-page: 3", "do: back",
-             "do: next", "do: wait-log 2 freshen-download: ", "do: report progress", "do: grab " + shot, stop});
+        // The download never ends. Once a tick of the label shows a
+        // kilobyte received and a speed above nought, the test lets the
+        // script go on: it reports the progress and stops the run. Back and
+        // Next are off meanwhile.
+        inst->set_script({"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-page: 2", "do: next",
+                          "do: wait-log 10 freshen-page: 3", "do: back", "do: next",
+                          "do: wait-log 120 marker: bytes seen", "do: report progress", "do: grab " + shot, stop});
+        QFile::remove(inst->log_path());
+        auto freshen = inst->start("freshen");
+        static const QRegularExpression tick(R"(^freshen-speed: (\d+\.\d\d) KB @ (\d+\.\d\d) KB/s$)");
+        const bool seen = wait_for_lines(
+            inst->log_path(),
+            [](const QStringList& lines) {
+            for (const QString& line : lines) {
+                const QRegularExpressionMatch m = tick.match(line);
+                if (m.hasMatch() && m.captured(1).toDouble() >= 1.0 && m.captured(2).toDouble() > 0.0)
+                    return true;
+            }
+            return false;
+            },
+            60000);
+        QFile marker(inst->log_path());
+        if (marker.open(QIODevice::WriteOnly | QIODevice::Append))
+            marker.write("marker: bytes seen\n");
+        marker.close();
+        if (!freshen->waitForFinished(60000))
+            freshen->kill();
+        freshen->waitForFinished(5000);
+        last_exit = freshen->exitStatus() == QProcess::NormalExit ? freshen->exitCode() : -1;
+        const QStringList log = inst->log_lines();
         const std::string text = log.join('\n').toStdString();
+        ASSERT_TRUE(seen) << text;
         EXPECT_EQ(last_exit, 0) << text;
         EXPECT_EQ(count_prefixed(log, "freshen-page: "), 3) << text;
         const int at = first_line_with(log, "progress: ");

@@ -34,9 +34,9 @@ protected:
     {
         if (QStandardPaths::findExecutable("xprop").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
             GTEST_SKIP() << "xprop and xwininfo (x11-utils) are not installed";
-        display = std::make_unique<XvfbDisplay>();
-        if (display->display().isEmpty())
-            GTEST_SKIP() << "no Xvfb display";
+        display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::skip);
+        if (!display)
+            return;
         inst = std::make_unique<Installation>();
         inst->use_display(display->display());
         inst->set_environment("HOME", inst->root());

@@ -2,6 +2,7 @@
 // local image, the file face and the search-results box.
 
 #include "main_window_fixture.h"
+#include "support/event_wait.h"
 #include "support/provider_hooks.h"
 
 #include "app/app_state.h"
@@ -15,14 +16,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QThread>
 #include <QTreeWidget>
 
 #include <functional>
@@ -272,12 +271,7 @@ void expect_halves_shown(QLabel* label)
 // Runs the event loop until done answers true or a few seconds have passed.
 bool wait_for(const std::function<bool()>& done)
 {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired()) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
+    return run_events_until(done, 5000);
 }
 
 }  // namespace

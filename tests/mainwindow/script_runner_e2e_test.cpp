@@ -5,11 +5,11 @@
 
 #include "support/file_contents.h"
 #include "support/installation.h"
+#include "support/log_wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QThread>
 
 namespace {
 
@@ -33,7 +33,19 @@ TEST(ScriptRunner, WaitLogGoesOnOnlyAfterTheLineIsWritten)
     ASSERT_TRUE(inst.wait_for_log("ready: ")) << dump(inst).toStdString();
     // A line that only looks like it does not count.
     append_to_log(inst, "marker: go");
-    QThread::msleep(2000);
+    // The wait has read the log with that line in it when it says it read
+    // more lines than stand before the line (or the program went on).
+    ASSERT_TRUE(wait_for_lines(
+        inst.log_path(),
+        [](const QStringList& log) {
+        const qsizetype marker = log.indexOf("marker: go");
+        for (qsizetype i = marker + 1; marker >= 0 && i < log.size(); ++i)
+            if (log[i].startsWith("wait-log: ") && log[i].section(' ', 1, 1).toInt() > marker)
+                return true;
+        return index_of_prefix(log, "exit: ") >= 0;
+        },
+        20000))
+        << dump(inst).toStdString();
     EXPECT_EQ(p->state(), QProcess::Running);
     EXPECT_EQ(index_of_prefix(inst.log_lines(), "exit: "), -1) << dump(inst).toStdString();
 

@@ -5,6 +5,7 @@
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "support/installation.h"
+#include "support/log_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -121,9 +122,24 @@ TEST(JacketeerStartup, SecondInstanceEndsAtOnceAndLeavesTheFirstRunning)
     Installation inst;
     auto first = inst.start("jacketeer");
     ASSERT_TRUE(inst.wait_for_log("ready: "));
-    // The updater the first instance started writes its line when it gets
-    // to it, which can be after "ready".
-    ASSERT_TRUE(inst.wait_for_log("version-check: "));
+    // The first instance's version check goes on after "ready" (its server
+    // is a dead host): its last line is the status "Ready" after the line
+    // with the list's address. The companions it started at its start write
+    // to the log too, until they end. From then on nothing writes to the
+    // log by itself.
+    ASSERT_TRUE(wait_for_lines(
+        inst.log_path(),
+        [](const QStringList& log) {
+        const int check = index_of_prefix(log, "version-check: ");
+        if (check < 0 || index_of_prefix(log, "status: Ready", check + 1) < 0)
+            return false;
+        for (const QString& line : lines_with_prefix(log, "started: "))
+            if (process_still_running(line.section(' ', 1, 1).toLongLong()))
+                return false;
+        return true;
+        },
+        60000))
+        << inst.log_lines().join('\n').toStdString();
     const QStringList lines_before = inst.log_lines();
 
     EXPECT_EQ(inst.run("jacketeer", {}, 5000), 0);

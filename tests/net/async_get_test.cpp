@@ -3,17 +3,19 @@
 // error(), and that the caller's thread goes on while a request runs.
 
 #include "net/async_get.h"
+#include "support/event_wait.h"
 #include "support/local_servers.h"
 #include "support/program_state.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
+#include <QTimer>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -44,10 +46,7 @@ protected:
     // after 20 s.
     static bool finish(net::AsyncGet& get, const bool& signalled)
     {
-        const QDeadlineTimer deadline(20000);
-        while ((get.busy() || !signalled) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return !get.busy() && signalled;
+        return run_events_until([&] { return !get.busy() && signalled; }, 20000);
     }
 
     TempRoot m_root;
@@ -152,14 +151,17 @@ TEST_F(AsyncGetTest, TheCallerGoesOnWhileTheServerIsSlowAndASecondStartWaitsItsT
     net::AsyncGet get;
     bool signalled = false;
     QObject::connect(&get, &net::AsyncGet::finished, [&] { signalled = true; });
-    QElapsedTimer clock;
-    clock.start();
+    // The caller's own events run while the answer is held back: a timer
+    // due at once fires before the request has ended.
+    bool busy_when_timer_fired = false;
+    QTimer::singleShot(0, [&] { busy_when_timer_fired = get.busy(); });
     ASSERT_TRUE(get.start(url(QStringLiteral("/page.txt")), m_settings));
-    EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_TRUE(get.busy());
     EXPECT_FALSE(get.start(url(QStringLiteral("/none.txt")), m_settings));
     ASSERT_TRUE(finish(get, signalled));
-    EXPECT_GE(clock.elapsed(), 1400);
+    EXPECT_TRUE(busy_when_timer_fired);
+    // The held answer itself, not a failure of the wait.
+    EXPECT_EQ(get.error(), net::GetError::none);
     EXPECT_EQ(get.status(), 200);
     EXPECT_EQ(get.body(), QByteArray("hello"));
 
@@ -192,19 +194,25 @@ TEST_F(AsyncGetTest, TwoRequestsAtOnceEachKeepTheirOwnAnswer)
 
 TEST_F(AsyncGetTest, EndingTheObjectMidRequestStopsTheTransfer)
 {
+    // The trickle never ends and stays above the low-speed limit; the
+    // request's time limit is far beyond the wait below, so only the end of
+    // the object can stop the transfer within it.
     m_server->set_fault(QStringLiteral("trickle"));
-    QElapsedTimer clock;
-    clock.start();
-    {
-        net::AsyncGet get(qint64(64) << 20);
-        ASSERT_TRUE(get.start(url(QStringLiteral("/page.txt")), m_settings));
-        const QDeadlineTimer deadline(5000);
-        while (m_server->requests().isEmpty() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_FALSE(m_server->requests().isEmpty());
-        EXPECT_TRUE(get.busy());
-    }
-    EXPECT_LT(clock.elapsed(), 5000);
+    m_settings.time_limit_s = 90;
+    auto get = std::make_unique<net::AsyncGet>(qint64(64) << 20);
+    ASSERT_TRUE(get->start(url(QStringLiteral("/page.txt")), m_settings));
+    ASSERT_TRUE(run_events_until([&] { return !m_server->requests().isEmpty(); }, 20000));
+    EXPECT_TRUE(get->busy());
+    // The object ends on a thread of its own while this one waits for that
+    // end (and runs no events of the object meanwhile).
+    std::promise<void> ended;
+    std::thread ending([&] {
+        get.reset();
+        ended.set_value();
+    });
+    const bool stopped = ended.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    ending.join();
+    EXPECT_TRUE(stopped) << "the transfer ran on after its object ended";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // leaves the updates folder as it was, with no temporary file in it.
 
 #include "net/package_download.h"
+#include "support/event_wait.h"
 #include "support/file_contents.h"
 #include "support/local_servers.h"
 #include "support/program_state.h"
@@ -11,11 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <memory>
@@ -76,9 +75,7 @@ protected:
                                            [&](qint64 bytes) { progress = bytes; });
         if (!download.start(request, m_settings))
             return false;
-        const QDeadlineTimer deadline(20000);
-        while ((download.busy() || !signalled) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        run_events_until([&] { return !download.busy() && signalled; }, 20000);
         QObject::disconnect(done);
         QObject::disconnect(step);
         if (last_progress)
@@ -182,16 +179,14 @@ TEST_F(PackageDownloadTest, EveryFailureLeavesTheFolderAsItWas)
         net::PackageRequest request = serve(QStringLiteral("Filtercovers.dat"), c.served, c.kb);
         request.sha256 = sha256_of(good);
         net::PackageDownload download;
-        QElapsedTimer clock;
-        clock.start();
+        // run() waits 20 s, less than the 30 s time limit: a stall that
+        // ends within it was ended by the low-speed limit of 2 s.
         ASSERT_TRUE(run(download, request));
         EXPECT_EQ(download.result(), c.result) << net::result_name(download.result()).toStdString();
         EXPECT_EQ(download.http_status(), c.status);
         EXPECT_TRUE(download.saved_path().isEmpty());
         EXPECT_EQ(read_bytes(updates() + "/Filtercovers.dat"), old_bytes);
         EXPECT_EQ(folder_entries(), QStringList{"Filtercovers.dat"});
-        // The low-speed limit of 2 s ends a stall, not the 30 s time limit.
-        EXPECT_LT(clock.elapsed(), 15000);
     }
 }
 
@@ -294,9 +289,7 @@ TEST_F(PackageDownloadTest, CancelDuringASlowBodyLeavesNoFileInTheFolder)
         signalled_result = r;
     });
     ASSERT_TRUE(download.start(request, m_settings));
-    const QDeadlineTimer deadline(10000);
-    while (download.received() < 2048 && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    run_events_until([&] { return download.received() >= 2048; }, 10000);
     ASSERT_GE(download.received(), 2048);
     ASSERT_TRUE(download.busy());
     // The body streams to a file of its own meanwhile.
@@ -305,9 +298,7 @@ TEST_F(PackageDownloadTest, CancelDuringASlowBodyLeavesNoFileInTheFolder)
     EXPECT_FALSE(download.busy());
     EXPECT_EQ(download.result(), net::PackageResult::cancelled);
     EXPECT_TRUE(folder_entries().isEmpty());
-    const QDeadlineTimer signal_deadline(5000);
-    while (!signalled && !signal_deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    run_events_until([&] { return signalled; }, 5000);
     EXPECT_TRUE(signalled);
     EXPECT_EQ(signalled_result, net::PackageResult::cancelled);
 }

@@ -6,13 +6,13 @@
 
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
+#include "support/event_wait.h"
 #include "support/file_contents.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTimer>
 
 namespace {
@@ -48,12 +48,17 @@ protected:
         ScriptRunner runner;
         runner.start();
         EXPECT_FALSE(runner.finished());
-        const QDeadlineTimer deadline(20000);
-        while (!runner.finished() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_TRUE(runner.finished());
+        EXPECT_TRUE(run_events_until([&] { return runner.finished(); }, 20000));
         // What timers the script left running may still write.
-        return test_mode::log_lines();
+        return without_wait_notes(test_mode::log_lines());
+    }
+
+    // The log without the lines a waiting wait-log writes when it has read
+    // new lines (how many come depends on when the readings fall).
+    static QStringList without_wait_notes(QStringList log)
+    {
+        log.removeIf([](const QString& line) { return line.startsWith(QLatin1String("wait-log: ")); });
+        return log;
     }
 
     TempRoot root;
@@ -93,11 +98,12 @@ TEST_F(ScriptRunnerInProcess, WaitLogWaitsForATimerOfTheProgram)
         test_mode::reset();
         QStringList log = run(c.script);
         // The last timer of a case may still be due.
-        const QDeadlineTimer deadline(3000);
-        while (log.size() < c.log.size() && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            log = test_mode::log_lines();
-        }
+        run_events_until(
+            [&] {
+            log = without_wait_notes(test_mode::log_lines());
+            return log.size() >= c.log.size();
+            },
+            3000);
         EXPECT_EQ(log, c.log);
     }
 }

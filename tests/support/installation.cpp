@@ -2,6 +2,7 @@
 
 #include "platform/program_clock.h"
 #include "support/file_contents.h"
+#include "support/log_wait.h"
 #include "support/site_files.h"
 
 #include <QDeadlineTimer>
@@ -136,13 +137,8 @@ QStringList Installation::log_lines() const
 
 bool Installation::wait_for_log(const QString& prefix, int timeout_ms) const
 {
-    QDeadlineTimer deadline(timeout_ms);
-    while (!deadline.hasExpired()) {
-        if (index_of_prefix(log_lines(), prefix) >= 0)
-            return true;
-        QThread::msleep(20);
-    }
-    return false;
+    return wait_for_lines(
+        log_path(), [&](const QStringList& lines) { return index_of_prefix(lines, prefix) >= 0; }, timeout_ms);
 }
 
 std::unique_ptr<QProcess> Installation::start(const QString& program, const QStringList& args) const

@@ -7,7 +7,9 @@
 void ProgramEndToEnd::SetUp()
 {
     reset_program_state();
-    display = std::make_unique<XvfbDisplay>();
+    display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::offscreen);
+    if (!display)
+        return;
     inst = std::make_unique<Installation>();
     inst->use_display(display->display());
 }

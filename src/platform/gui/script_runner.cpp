@@ -102,10 +102,18 @@ void ScriptRunner::check_wait()
     for (qsizetype i = m_last_match + 1; i < lines.size(); ++i) {
         if (lines[i].startsWith(m_wait_prefix)) {
             m_last_match = i;
+            m_lines_read = lines.size();
             m_wait_timer.stop();
             schedule_next();
             return;
         }
+    }
+    if (lines.size() > m_lines_read) {
+        test_mode::log(
+            QStringLiteral("wait-log"),
+            QStringLiteral("%1 lines, none after the last match starts with %2").arg(lines.size()).arg(m_wait_prefix));
+        // The line just written is no news for the next reading.
+        m_lines_read = lines.size() + 1;
     }
     if (m_wait_clock.elapsed() >= m_wait_ms) {
         m_wait_timer.stop();

@@ -13,10 +13,14 @@
 //       waits until the test log holds a line that starts with PREFIX (the
 //       rest of the command, blanks included) after the line the previous
 //       wait-log matched; the first wait-log looks at the whole log. The log
-//       is read again every 50 ms. When SECONDS (a decimal number) pass
-//       without such a line, it writes "wait-timeout: PREFIX" to the test
-//       log and the commands go on; a later wait then still searches after
-//       the last line that was matched.
+//       is read again every 50 ms. A reading that finds more lines than
+//       the one before it and none of them the awaited one writes
+//       "wait-log: N lines, none after the last match starts with PREFIX"
+//       (N: the lines it read), so that a test sees which lines the wait
+//       has looked at. When SECONDS (a decimal number) pass without such a
+//       line, it writes "wait-timeout: PREFIX" to the test log and the
+//       commands go on; a later wait then still searches after the last
+//       line that was matched.
 //
 // A command that opens a modal dialog returns only when the dialog closes:
 // once a new modal dialog shows, the commands after it run while it is open
@@ -49,6 +53,8 @@ private:
     bool m_finished = false;
     // The log line the last wait-log matched; -1 before any match.
     qsizetype m_last_match = -1;
+    // How many lines the last reading found, the runner's own line counted.
+    qsizetype m_lines_read = 0;
     QTimer m_wait_timer;
     QElapsedTimer m_wait_clock;
     qint64 m_wait_ms = 0;

@@ -26,7 +26,9 @@ class CoverMenusEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        display = std::make_unique<XvfbDisplay>();
+        display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::offscreen);
+        if (!display)
+            return;
         inst = std::make_unique<Installation>();
         inst->use_display(display->display());
         // A DVD full cover of a 1 or 2 disc case, Download Module off.

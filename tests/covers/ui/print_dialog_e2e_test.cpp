@@ -31,7 +31,9 @@ protected:
     void SetUp() override
     {
         reset_program_state();
-        display = std::make_unique<XvfbDisplay>();
+        display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::offscreen);
+        if (!display)
+            return;
         inst = std::make_unique<Installation>();
         inst->set_environment("JACKETEER_PRINTERS", k_printers);
         inst->use_display(display->display());

@@ -305,8 +305,11 @@ TEST_F(BatchJobs, MultiDownloadOfThreeDiscLabelsAsksOncePerRowAndSummarisesOnce)
     queue_titles({"One", "Two", "Three"});
     library_provider().start_batch();
     ASSERT_TRUE(run_until_summary(text("21124")));
-    // Nothing more comes after the summary.
-    run_until([] { return false; }, 300);
+    // Nothing more comes after the summary: once the download's poll and
+    // pause are off, no tick can start another row; a call already queued
+    // runs now.
+    ASSERT_TRUE(run_until([] { return !download_poll_active() && !download_pause_active(); }, 5000));
+    QApplication::processEvents();
 
     EXPECT_EQ(server->requests(), QStringList({"GET " + served_path("CD", "One-cd.jpg"),
                                                "GET " + served_path("CD", "Two-cd.jpg"),

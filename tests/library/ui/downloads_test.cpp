@@ -266,8 +266,10 @@ TEST_F(Downloads, PauseTicksWhileTheCoverLoadsAndNothingRunsTwice)
     press_download();
     set_value("http_success", "True");
     ASSERT_TRUE(run_until([&] { return entries > 0 && depth == 0; }, 5000));
-    // A second more of events: nothing comes back for another load.
-    run_until([] { return false; }, 1200);
+    // Nothing comes back for another load: once the poll and the pause are
+    // off, no tick can call the loader; a call already queued runs now.
+    ASSERT_TRUE(run_until([] { return !download_pause_active() && !download_poll_active(); }, 5000));
+    QApplication::processEvents();
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(deepest, 1);
     EXPECT_TRUE(pause_on);

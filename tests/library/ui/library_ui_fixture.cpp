@@ -12,17 +12,16 @@
 #include "library/ui/library_ui_services.h"
 #include "platform/launcher.h"
 #include "platform/script_verbs.h"
+#include "support/event_wait.h"
 #include "support/local_servers.h"
 #include "support/program_state.h"
 #include "support/site_files.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
-#include <QThread>
 #include <QTreeWidget>
 
 void LibraryUiFixture::SetUp()
@@ -145,14 +144,7 @@ QAction* LibraryUiFixture::menu(const char* name) const
 
 bool LibraryUiFixture::run_until(const std::function<bool()>& pred, int timeout_ms)
 {
-    QDeadlineTimer deadline(timeout_ms);
-    while (!pred()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return run_events_until(pred, timeout_ms);
 }
 
 void LibraryUiFixture::expect_one_hidden_varevu_start() const

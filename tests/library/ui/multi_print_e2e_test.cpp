@@ -49,11 +49,11 @@ protected:
 
 TEST_F(MultiPrintEndToEnd, ThreeCataloguedCoversPrintRowByRow)
 {
-    XvfbDisplay display;
-    if (display.display().isEmpty())
-        GTEST_SKIP() << "Xvfb is not installed";
+    const auto display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::skip);
+    if (!display)
+        return;
     Installation inst;
-    inst.use_display(display.display());
+    inst.use_display(display->display());
     LocalHttpServer server(inst.root() + "/server");
     ASSERT_TRUE(server.running()) << server.error().toStdString();
     const QString folder = "/content/jacketeersoft/dvd/";

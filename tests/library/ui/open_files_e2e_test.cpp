@@ -27,7 +27,9 @@ protected:
     void SetUp() override
     {
         reset_program_state();
-        display = std::make_unique<XvfbDisplay>();
+        display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::offscreen);
+        if (!display)
+            return;
         inst = std::make_unique<Installation>();
         inst->use_display(display->display());
         // A DVD full cover of a 1 or 2 disc case, the Download Module on:

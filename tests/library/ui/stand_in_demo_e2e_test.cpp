@@ -93,8 +93,9 @@ class StandInDemo : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (display.display().isEmpty())
-            GTEST_SKIP() << "Xvfb is not installed";
+        display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::skip);
+        if (!display)
+            return;
         ASSERT_TRUE(tmp.isValid());
         const QString installed = install_build(tmp.path(), env);
         ASSERT_TRUE(installed.isEmpty()) << installed.toStdString();
@@ -111,7 +112,7 @@ protected:
         env.insert("JACKETEER_TEST_LOG", log_path());
         env.insert("JACKETEER_FATAL_GUARDS", "1");
         env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("DISPLAY", display.display());
+        env.insert("DISPLAY", display->display());
         env.insert("JACKETEER_JRELEASE", built_program("jrelease"));
         QProcess run;
         run.setProcessEnvironment(env);
@@ -126,7 +127,7 @@ protected:
     QString script_path() const { return tmp.path() + "/script.txt"; }
     QString log_path() const { return tmp.path() + "/test.log"; }
 
-    XvfbDisplay display;
+    std::unique_ptr<XvfbDisplay> display;
     QTemporaryDir tmp;
     const QString data = tmp.path() + "/data";
     const QString program_dir = data + "/Tessaly/Jacketeer";

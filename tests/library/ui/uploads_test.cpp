@@ -23,6 +23,7 @@
 #include "support/recording_launcher.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -270,7 +271,9 @@ TEST_F(Uploads, VarevuThatCannotStartOrEndsWithoutAWordFailsTheUpload)
         if (!c.start_fails)
             upload_poll_tick();
         ASSERT_TRUE(run_until([&] { return !events.isEmpty(); }, 2000));
-        run_until([] { return false; }, 50);
+        // The result was handled whole and the poll is off (checked below):
+        // no tick can handle it again; a call already queued runs now.
+        QApplication::processEvents();
         EXPECT_EQ(events, QStringList{"upload_failure"});
         EXPECT_EQ(host->status_texts.last(), "Upload Failed to FTP Server");
         EXPECT_EQ(log_rows().last(), "Failed to Uploaded \"Lost.jpg\" to FTP Server");
@@ -454,7 +457,10 @@ TEST_F(Uploads, MultiUploadWhoseVarevuCannotStartGoesThroughEveryRow)
     list_for_upload({picture("One.jpg"), picture("Two.jpg"), picture("Three.jpg")});
     press_multi_print();
     ASSERT_TRUE(run_until([this] { return summaries() == 1; }, 3000));
-    run_until([] { return false; }, 50);
+    // The job has ended with its summary and no poll runs: no row can come
+    // back; a call already queued runs now.
+    EXPECT_FALSE(upload_poll_active());
+    QApplication::processEvents();
     const QString refused = text("21081") + " Tessaly";
     EXPECT_EQ(row_statuses(), (QStringList{refused, refused, refused}));
     EXPECT_EQ(events, (QStringList{"upload_failure", "upload_failure", "upload_failure"}));

@@ -9,23 +9,30 @@
 #include "library/library_services.h"
 #include "library/ui/library_ui_fixture.h"
 #include "library/usage_stats.h"
+#include "platform/test_mode.h"
+#include "support/env_guard.h"
 #include "support/local_servers.h"
 #include "support/site_files.h"
 
-#include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include <limits>
 #include <memory>
 
 namespace {
 
-constexpr int k_answer_wait_ms = 2600;  // past one tick of tmr_stats
-
 class UsageStatsTest : public LibraryUiFixture {
 protected:
     void SetUp() override
     {
         LibraryUiFixture::SetUp();
+        // The report notes its verdict on each answer in the test log.
+        env.set("JACKETEER_TEST_LOG", root.root() + "/test.log");
+        // Every report starts here, synchronously, from the counted event.
+        (*services)->on_send_stats = [this] {
+            ++sends;
+            (*services)->inner->send_stats();
+        };
         server = std::make_unique<LocalHttpServer>(root.root() + "/web");
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         use_site(server->host());
@@ -35,6 +42,7 @@ protected:
     {
         server.reset();
         LibraryUiFixture::TearDown();
+        env.restore();
     }
 
     void use_site(const QString& host)
@@ -51,9 +59,19 @@ protected:
         return out;
     }
 
-    // Runs the event loop long enough for a request to arrive and for its
-    // answer to be judged.
-    static void let_answer_come() { run_until([] { return false; }, k_answer_wait_ms); }
+    // Runs the event loop until the report under way has had its answer
+    // (or its failure) judged.
+    void let_answer_come()
+    {
+        const qsizetype before = verdicts();
+        ASSERT_TRUE(run_until([&] { return verdicts() > before; }, 30000))
+            << test_mode::log_lines().join('\n').toStdString();
+    }
+
+    static qsizetype verdicts()
+    {
+        return test_mode::log_lines().filter(QRegularExpression(QStringLiteral("^stats-report: "))).size();
+    }
 
     static void count(const char* key, int times)
     {
@@ -62,6 +80,8 @@ protected:
     }
 
     std::unique_ptr<LocalHttpServer> server;
+    EnvGuard env;
+    int sends = 0;
 };
 
 const QString k_first_report = QStringLiteral(
@@ -71,10 +91,12 @@ TEST_F(UsageStatsTest, TheTenthEventSendsOneReportAndItsReceiptTakesOffWhatWasRe
 {
     count("sent_to_printer", 6);
     count("upload_success", 3);
-    run_until([] { return false; }, 300);
+    // Nine events: the counting returned without starting a report.
+    EXPECT_EQ(sends, 0);
     EXPECT_TRUE(reports().isEmpty());
 
     count("upload_failure", 1);
+    EXPECT_EQ(sends, 1);
     ASSERT_TRUE(run_until([&] { return !reports().isEmpty(); }, 5000));
     EXPECT_EQ(reports(), QStringList{k_first_report});
 
@@ -146,8 +168,10 @@ TEST_F(UsageStatsTest, NothingIsSentDuringAMultiJobAndItsEndSendsOnce)
         server->clear_requests();
         pending_stats = {};
         *c.flag = true;
+        sends = 0;
         count("sent_to_printer", 14);
-        run_until([] { return false; }, 300);
+        // The counting returned without starting a report.
+        EXPECT_EQ(sends, 0);
         EXPECT_TRUE(reports().isEmpty());
 
         // As the end of a multi job does.

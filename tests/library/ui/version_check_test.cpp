@@ -10,6 +10,8 @@
 #include "library/library_provider.h"
 #include "library/ui/library_ui_fixture.h"
 #include "library/version_check.h"
+#include "platform/test_mode.h"
+#include "support/env_guard.h"
 #include "support/file_contents.h"
 #include "support/local_servers.h"
 #include "support/site_files.h"
@@ -30,6 +32,8 @@ protected:
     void SetUp() override
     {
         LibraryUiFixture::SetUp();
+        // The check notes its request and the gate's waits in the test log.
+        env.set("JACKETEER_TEST_LOG", root.root() + "/test.log");
         server = std::make_unique<LocalHttpServer>(root.root() + "/web");
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         write_site(root, {{"update_server", "http://" + server->host()}});
@@ -45,7 +49,11 @@ protected:
     {
         server.reset();
         LibraryUiFixture::TearDown();
+        env.restore();
     }
+
+    // The test log's lines that start with prefix.
+    static QStringList logged(const QString& prefix) { return lines_with_prefix(test_mode::log_lines(), prefix); }
 
     static void install(const QString& title, const QString& version, const QString& installed)
     {
@@ -64,12 +72,13 @@ protected:
     {
         host->status_texts.clear();
         library_provider().check_for_updates();
-        run_until([] { return false; }, 100);
+        // "Ready" is the check's last status.
         run_until([&] { return host->status_texts.contains(text("21001")); }, 5000);
         return host->status_texts;
     }
 
     std::unique_ptr<LocalHttpServer> server;
+    EnvGuard env;
 };
 
 TEST_F(VersionCheckTest, OnlyTheFirstInstalledOlderComponentIsOfferedAndNoShowsReady)
@@ -126,9 +135,11 @@ TEST_F(VersionCheckTest, CheckUpdateOffAsksNothingAndShowsReady)
 
     host->status_texts.clear();
     library_provider().check_for_updates();
-    run_until([] { return false; }, 300);
 
+    // The check ran to its end at once: the request would have been
+    // started, its address noted, before the call returned.
     EXPECT_EQ(host->status_texts, QStringList{text("21001")});
+    EXPECT_EQ(logged("version-check: "), QStringList{"version-check: off"});
     EXPECT_EQ(list_requests(), 0);
     EXPECT_TRUE(prompts.texts().isEmpty());
     EXPECT_TRUE(startup_done);
@@ -143,9 +154,11 @@ TEST_F(VersionCheckTest, AnOldOrMissingVarevuStopsTheCheckWithAMessage)
         reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::varevu, QStringLiteral("version"), QString::fromLatin1(recorded));
         host->status_texts.clear();
         library_provider().check_for_updates();
-        run_until([] { return false; }, 300);
 
+        // The gate stopped the check before the call returned: no request
+        // was started (its address would be in the log).
         EXPECT_EQ(prompts.texts(), QStringList{text("21112") + "\r\n" + text("21113")});
+        EXPECT_EQ(logged("version-check: "), QStringList{});
         EXPECT_EQ(list_requests(), 0);
         EXPECT_TRUE(host->status_texts.isEmpty());
         EXPECT_FALSE(startup_done);
@@ -165,8 +178,10 @@ TEST_F(VersionCheckTest, TheGateWaitsForTheCompanionsRecordingThemselves)
 
     host->status_texts.clear();
     library_provider().check_for_updates();
-    run_until([] { return false; }, 500);
+    // The gate has looked again and again and still waits.
+    ASSERT_TRUE(run_until([] { return logged("version-gate: ").size() >= 3; }, 5000));
     EXPECT_TRUE(prompts.texts().isEmpty());
+    EXPECT_EQ(logged("version-check: "), QStringList{});
     EXPECT_EQ(list_requests(), 0);
 
     reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::varevu, QStringLiteral("version"), QStringLiteral("2.3.1"));
@@ -192,8 +207,9 @@ TEST_F(VersionCheckTest, YesStartsTheUpdaterAndShowsNothingMore)
 
     check.check_for_updates();
     EXPECT_TRUE(check.waiting());
+    // The answer is judged in one call, which ends right after starting the
+    // updater: nothing more can be shown once it has returned.
     ASSERT_TRUE(run_until([&] { return freshened > 0; }, 5000));
-    run_until([] { return false; }, 100);
 
     EXPECT_EQ(freshened, 1);
     EXPECT_EQ(statuses, QStringList{"Comparing Tessaly Version Information"});

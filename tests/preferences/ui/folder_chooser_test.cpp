@@ -4,11 +4,9 @@
 #include "platform/folders.h"
 #include "preferences/ui/frm_path.h"
 #include "preferences_ui_fixture.h"
+#include "support/event_wait.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QFileSystemModel>
 #include <QTreeView>
 #include <QDir>
@@ -102,12 +100,7 @@ TEST_F(FolderChooserTest, ShownTreeHasTheFolderSelectedAndInSight)
         const QModelIndex current = chooser.Dir1->currentIndex();
         return current.isValid() && chooser.Dir1->viewport()->rect().intersects(chooser.Dir1->visualRect(current));
     };
-    QElapsedTimer waited;
-    waited.start();
-    while (!in_sight() && waited.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
+    run_events_until(in_sight, 10000);
     EXPECT_TRUE(in_sight()) << chooser.Dir1->visualRect(chooser.Dir1->currentIndex()).y();
     EXPECT_EQ(chooser.Dir1->currentIndex().data(QFileSystemModel::FilePathRole).toString(), deep);
 }
