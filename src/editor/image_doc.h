@@ -79,8 +79,12 @@ struct ImageDoc {
     QColor draw_color = Qt::black;
     QFont font;
 
-    // The picture counts as changed: asked about on close.
+    // The picture counts as changed: asked about on close. Opening, zooming
+    // and scrolling leave it as it is; only what changes the picture sets it.
     bool dirty = false;
+    // The picture as the last left press found it (sharing its pixels until
+    // the stroke draws): the release compares the picture with it.
+    QImage stroke_base;
     // The zoom of the view in percent.
     double zoom = 100;
     // The last pointer position on the view (view coordinates); none until

@@ -5,6 +5,7 @@
 
 #include "editor/image_doc.h"
 #include "editor/paint_engine.h"
+#include "editor/tool_state.h"
 #include "editor/tools/view_input.h"
 #include "support/program_state.h"
 
@@ -74,7 +75,7 @@ TEST_F(ViewInput, MovesWithoutAPressReachNoEngine)
     EXPECT_FALSE(doc.zoom_x.has_value());
 }
 
-TEST_F(ViewInput, OtherButtonsStartNoStrokeButTheirReleaseMarksTheChange)
+TEST_F(ViewInput, OtherButtonsStartNoStrokeAndTheirReleaseChangesNothing)
 {
     for (Button b : {Button::right, Button::middle}) {
         ImageDoc d;
@@ -84,9 +85,35 @@ TEST_F(ViewInput, OtherButtonsStartNoStrokeButTheirReleaseMarksTheChange)
         EXPECT_FALSE(d.button_held);
         EXPECT_TRUE(d.undo.isNull());
         view_input::release(d, b, {10, 10}, k_pen);
-        EXPECT_TRUE(d.dirty);
+        EXPECT_FALSE(d.dirty);
     }
     EXPECT_TRUE(paint::recorded_tool_calls().empty());
+}
+
+// The picture counts as changed when a stroke drew on it, and only then:
+// a click that only looks leaves it as it was.
+TEST_F(ViewInput, OnlyAStrokeThatDrawsMarksThePictureChanged)
+{
+    const struct {
+        const char* name;
+        std::int16_t tool;
+        bool changed;
+    } cases[] = {
+        {"a dot of the pen", tool_id::pen, true},
+        {"the magnifier's click", tool_id::magnifier, false},
+        {"the eyedropper's click", tool_id::eyedropper, false},
+        {"the move tool with nothing to move", tool_id::move, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        current_tool = c.tool;
+        ImageDoc d;
+        d.picture = doc.picture;
+        view_input::press(d, Button::left, {10, 10}, c.tool);
+        view_input::release(d, Button::left, {10, 10}, c.tool);
+        EXPECT_EQ(d.picture != doc.picture, c.changed);
+        EXPECT_EQ(d.dirty, c.changed);
+    }
 }
 
 TEST_F(ViewInput, CoordinateReadOut)

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -101,12 +102,46 @@ TEST_F(DefaultProviders, EveryOperationOfEveryDefaultRunsWithoutAPart)
     EXPECT_FALSE(prompts.texts().isEmpty());
 }
 
+// A library provider of a test's own: it counts the downloads asked of it
+// and opens no file.
+class CountingLibrary final : public LibraryProvider {
+public:
+    explicit CountingLibrary(int& downloads) : m_downloads(downloads) {}
+    void do_download() override { ++m_downloads; }
+    void open_file() override {}
+
+private:
+    int& m_downloads;
+};
+
 TEST_F(DefaultProviders, InstallingNothingPutsAWorkingDefaultBack)
 {
-    auto previous = Provider<LibraryProvider>::install(nullptr);
-    ASSERT_NE(previous, nullptr);
-    EXPECT_NO_THROW(library_provider().do_download());
-    EXPECT_NE(&library_provider(), nullptr);
+    int downloads = 0;
+    auto own = std::make_unique<CountingLibrary>(downloads);
+    const LibraryProvider* installed = own.get();
+    Provider<LibraryProvider>::install(std::move(own));
+
+    // Installing nothing hands the test's provider back ...
+    const std::unique_ptr<LibraryProvider> previous = Provider<LibraryProvider>::install(nullptr);
+    EXPECT_EQ(previous.get(), installed);
+
+    // ... and the provider in use does the default's work: the download
+    // reaches no counter, a picture is accepted and a file of another kind
+    // is refused with a message.
+    library_provider().do_download();
+    EXPECT_EQ(downloads, 0);
+    const struct {
+        const char* name;
+        bool accepted;
+    } files[] = {{"cover.jpg", true}, {"notes.txt", false}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        prompts.clear_texts();
+        open_path = root.root() + "/" + f.name;
+        library_provider().open_file();
+        EXPECT_EQ(open_path.isEmpty(), f.accepted);
+        EXPECT_EQ(prompts.texts().size(), f.accepted ? 0 : 1);
+    }
 }
 
 TEST_F(DefaultProviders, ScopedHooksPutThePreviousProviderBack)

@@ -243,12 +243,14 @@ TEST(JacketeerStartup, MissingLanguageFileHandsOverToFreshenAndEnds)
 
 TEST(JacketeerShutdown, CloseBoxEndsThroughTheSameUnloadStep)
 {
-    // No settings file before: the exit writes it.
+    // No settings file before: the exit writes it. The side pane dragged 40
+    // pixels wider than the 3000 twips a first start gives it: only the
+    // unload step writes that width.
     Installation inst(Installation::Start::first);
-    inst.set_script({"do: close"});
+    inst.set_script({"do: menu mnu_view_download", "do: drag picVBar -40 0", "do: close"});
     EXPECT_EQ(inst.run("jacketeer"), 0);
     EXPECT_TRUE(QFileInfo::exists(inst.program_dir() + "/settings.dat"));
-    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::main_window_dlbar, "width"), "3000");
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::main_window_dlbar, "width"), "3600");
 }
 
 TEST(JacketeerCommandLine, QuotedPathWithBlanksOpensThatFile)

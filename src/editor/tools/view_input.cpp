@@ -39,6 +39,7 @@ PressResult press(ImageDoc& doc, Button button, QPointF at, int current_tool)
         return r;
     }
     paint::make_undo(doc);
+    doc.stroke_base = doc.picture;
     if (current_tool == k_move_tool) {
         if (inside_outline(doc.select_area, at)) {
             r.pointer = Pointer::move_selection;
@@ -98,12 +99,15 @@ ReleaseResult release(ImageDoc& doc, Button button, QPointF at, int current_tool
 {
     ReleaseResult r;
     note_point(doc, at);
-    doc.dirty = true;
     doc.button_held = false;
     if (button == Button::left) {
         const QPointF p = picture_at(at, doc.zoom);
         paint::apply_tool(doc, rounded(p.x()), rounded(p.y()), doc.zoom, doc.button_held);
+        // A floating selection the stroke drew on or moved is laid first.
+        if (!doc.stroke_base.isNull() && paint::refresh_view(doc) != doc.stroke_base)
+            doc.dirty = true;
     }
+    doc.stroke_base = QImage();
     if (current_tool == k_magnifier)
         r.magnify_up = button == Button::left && doc.zoomin;
     return r;

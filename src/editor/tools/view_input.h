@@ -59,8 +59,11 @@ struct ReleaseResult {
     std::optional<bool> magnify_up;
 };
 
-// A release: every release marks the picture changed; a left release hands
-// the engine the release (not held).
+// A release: a left release hands the engine the release (not held); the
+// picture counts as changed when the view shows a picture other than the
+// one the left press found. A click that only looks (the magnifier, the
+// eyedropper, the move tool without a selection) or another button's
+// release changes nothing.
 ReleaseResult release(ImageDoc& doc, Button button, QPointF at, int current_tool);
 
 // A key going down or up over the view: with the magnifier, Alt held turns

@@ -28,6 +28,9 @@ bool exchange(bool reapply_zoom)
     select_tool(tool_id::move);
     const bool swapped = paint::swap_undo(w->doc);
     if (swapped) {
+        // The picture is another than the one the user saw: it counts as
+        // changed, even when Undo brings back the one that was opened.
+        w->set_dirty(true);
         w->fit_view_to_picture();
         w->RealignZoom(-1, -1);
         if (reapply_zoom)
@@ -65,8 +68,11 @@ void edit_redo()
 
 void edit_cut()
 {
-    if (frm_img_tool* w = active_image_window())
+    if (frm_img_tool* w = active_image_window()) {
+        const QImage before = paint::refresh_view(w->doc);
         edit_commands::cut(w->doc, *w->doc.context);
+        w->mark_changed_since(before);
+    }
 }
 
 void edit_copy()
@@ -78,8 +84,12 @@ void edit_copy()
 void edit_paste()
 {
     frm_img_tool* w = active_image_window();
-    if (!w || !edit_commands::paste(w->doc, *w->doc.context))
+    if (!w)
         return;
+    const QImage before = paint::refresh_view(w->doc);
+    if (!edit_commands::paste(w->doc, *w->doc.context))
+        return;
+    w->mark_changed_since(before);
     select_tool(tool_id::move);
 }
 
@@ -91,8 +101,11 @@ void edit_select_all()
 
 void edit_select_none()
 {
-    if (frm_img_tool* w = active_image_window())
+    if (frm_img_tool* w = active_image_window()) {
+        const QImage before = paint::refresh_view(w->doc);
         edit_commands::clear_selection(w->doc, *w->doc.context);
+        w->mark_changed_since(before);
+    }
 }
 
 void connect_edit_menu()

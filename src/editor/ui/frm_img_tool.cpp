@@ -323,6 +323,12 @@ void frm_img_tool::set_dirty(bool dirty)
     setProperty(k_asks_before_closing, dirty);
 }
 
+void frm_img_tool::mark_changed_since(const QImage& before)
+{
+    if (paint::refresh_view(doc) != before)
+        set_dirty(true);
+}
+
 void frm_img_tool::SetDirtyFalse()
 {
     set_dirty(false);
@@ -524,7 +530,6 @@ void frm_img_tool::set_zoom(int x, int y)
         main_host().set_zoom_factor(100);
     doc.zoom = main_host().zoom_factor();
     const QSize inner = view_inner_size();
-    set_dirty(true);
     doc.button_held = false;
     // The closing step of the tool in progress, never a painting release.
     paint::zoom_release(doc);
@@ -633,7 +638,8 @@ void frm_img_tool::PaintArea_MouseMove(QPointF at)
 void frm_img_tool::PaintArea_MouseUp(view_input::Button button, QPointF at)
 {
     const view_input::ReleaseResult r = view_input::release(doc, button, at, current_tool);
-    set_dirty(true);
+    // The release decided whether the stroke changed the picture.
+    set_dirty(doc.dirty);
     if (r.magnify_up)
         magnifier_step(*r.magnify_up, at);
     report_zoom();

@@ -95,7 +95,7 @@ public:
 
     // ---- Zoom and scrolling ----
     // Applies the main window's zoom around the zoom point (view
-    // coordinates).
+    // coordinates). The picture does not count as changed.
     void set_zoom(int x, int y);
     // Scroll positions as fractions of the bars' ranges (negative: that bar
     // stays), then the outlines and the view follow.
@@ -120,6 +120,9 @@ public:
     QMdiSubWindow* frame() const { return m_sub; }
     // The change flag, mirrored in the window's asks-before-closing mark.
     void set_dirty(bool dirty);
+    // Sets the change flag when the picture the view shows (a floating
+    // selection laid on it) differs from before, as it was before a command.
+    void mark_changed_since(const QImage& before);
     // No realignment is in progress (input reaches the window).
     bool accepts_input() const { return m_realigning == 0; }
     // The view surface sized again for the picture at the zoom (after the

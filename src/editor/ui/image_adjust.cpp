@@ -69,6 +69,7 @@ void put_back(frm_img_tool& window, const QImage& result)
         return;
     paint::make_undo(window.doc);
     window.doc.picture = result;
+    window.set_dirty(true);
     window.fit_view_to_picture();
     redraw(window);
     set_edit_undo_enabled(true);

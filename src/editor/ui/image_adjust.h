@@ -24,8 +24,8 @@ frm_img_tool* target();
 // the undo copy is of the picture.
 void begin(frm_img_tool& window);
 
-// The undo copy of the picture taken, the result put in at its own size,
-// the view redrawn at the window's zoom (the window counts as changed),
+// The undo copy of the picture taken, the result put in at its own size
+// (the window counts as changed), the view redrawn at the window's zoom,
 // Undo enabled and Redo disabled. A null result changes nothing.
 void put_back(frm_img_tool& window, const QImage& result);
 
@@ -35,8 +35,9 @@ void redraw(frm_img_tool& window);
 // The frame of a command that asks in a dialog: no target, nothing
 // happens; else begin(), then ask(window) runs the dialog and says whether
 // a result was put back (which redrew the view). Otherwise the view is
-// redrawn at the window's zoom all the same (the window counts as
-// changed), and the tool that was current is made current again.
+// redrawn at the window's zoom all the same (the picture and its change
+// flag stay as they were), and the tool that was current is made current
+// again.
 void run_dialog_command(const std::function<bool(frm_img_tool& window)>& ask);
 
 // A refused operation told: a log line (level 2) with the reason, and a

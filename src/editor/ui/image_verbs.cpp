@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -40,6 +41,14 @@ void send_mouse(frm_img_tool* w, const QString& action, QPointF at, bool right)
     }
     QMouseEvent event(type, local, global, changed, held, Qt::NoModifier);
     QApplication::sendEvent(w->PaintArea, &event);
+}
+
+// The bar's thumb pressed, moved to value and let go, as the pointer does.
+void drag_thumb(QScrollBar* bar, int value)
+{
+    bar->setSliderDown(true);
+    bar->setSliderPosition(value);
+    bar->setSliderDown(false);
 }
 
 void hold_alt(frm_img_tool* w)
@@ -133,6 +142,21 @@ void register_image_verbs()
         if (flags.contains(QStringLiteral("alt")))
             hold_alt(w);
         send_mouse(w, action, {x, y}, flags.contains(QStringLiteral("right")));
+    });
+    script_verbs::add_verb(QStringLiteral("scroll"), [](const QStringList& words, const QString&) {
+        bool ok_x = false;
+        bool ok_y = false;
+        const int x = words.value(1).toInt(&ok_x);
+        const int y = words.value(2).toInt(&ok_y);
+        frm_img_tool* w = active_image_window();
+        if (!ok_x || !ok_y || !w) {
+            note(QStringLiteral("scroll: no position or no image window"));
+            return;
+        }
+        drag_thumb(w->HScroll1, x);
+        drag_thumb(w->VScroll1, y);
+        test_mode::log(QStringLiteral("scroll"), QString::number(w->HScroll1->value()) + QLatin1Char(' ') +
+                                                     QString::number(w->VScroll1->value()));
     });
     script_verbs::add_verb(QStringLiteral("report image"), [](const QStringList&, const QString&) {
         const QString tool = QStringLiteral("tool ") + QString::number(current_tool);

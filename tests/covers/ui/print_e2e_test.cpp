@@ -21,10 +21,11 @@ struct PrintSettings {
     QString mode;
     QString media_type;
     bool cut_lines = true;
+    QString printer = QStringLiteral("Test PDF");
 };
 
 // settings.dat of the installation: the cover type and media type, the
-// saved printer "Test PDF" at 300 dots per inch, one copy.
+// saved printer ("Test PDF" unless named) at 300 dots per inch, one copy.
 void write_settings(const PrintSettings& p)
 {
     const SettingsRecord saved = settings;
@@ -33,7 +34,7 @@ void write_settings(const PrintSettings& p)
     settings.Case_Type = p.mode == cover_mode::dvd_full_cover ? case_size::one_or_two : QString();
     settings.Download_Mode = p.media_type;
     settings.Save_Printer = true;
-    settings.Selected_Printer = QStringLiteral("Test PDF");
+    settings.Selected_Printer = p.printer;
     settings.Quality = QStringLiteral("300");
     settings.Print_Copies = 1;
     settings.CutLines = p.cut_lines;
@@ -387,22 +388,37 @@ TEST(CoverPrintEndToEnd, SavedPrinterOutlivesARestart)
 {
     Installation inst;
     inst.set_environment("JACKETEER_PRINTERS", "Other PDF;Test PDF");
-    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    // The user prints without the printer dialog, so far on "Other PDF".
+    write_settings({cover_mode::dvd_full_cover, "DVD", true, "Other PDF"});
     const QString picture = write_picture(inst, "cover.png", 200);
-    for (int start = 1; start <= 2; ++start) {
-        SCOPED_TRACE(start);
-        QFile::remove(inst.log_path());
-        inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + picture, "do: menu mnu_file_print",
-                         "do: report printer", "do: close"});
-        ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
-        const QStringList log = inst.log_lines();
-        EXPECT_EQ(index_of_prefix(log, "print-dialog: "), -1) << log.join('\n').toStdString();
-        EXPECT_GE(index_of_prefix(log, "pdf: "), 0) << log.join('\n').toStdString();
-        EXPECT_GE(index_of_prefix(log, "printer-settings: Selected_Printer=Test PDF Quality=300 Print_Copies=1 "
-                                       "Save_Printer=True"),
-                  0)
-            << log.join('\n').toStdString();
-    }
+    const QString printed = "printer-settings: Selected_Printer=Test PDF Quality=300 Print_Copies=1 Save_Printer=True";
+
+    // First run: File > Page Setup, "Test PDF" picked in the dialog, then a
+    // print, which asks nothing.
+    inst.set_script({"print_dialog: Test PDF", "do: menu mnu_file_page_setup", "do: menu mnu_file_new_cover",
+                     "do: drop " + picture, "do: menu mnu_file_print", "do: report printer", "do: close"});
+    ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+    QStringList log = inst.log_lines();
+    const int setup = index_of_prefix(log, "print-dialog: ");
+    ASSERT_GE(setup, 0) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[setup].contains(" | printer: Other PDF | ")) << log[setup].toStdString();
+    EXPECT_EQ(index_of_prefix(log, "print-dialog: ", setup + 1), -1) << log.join('\n').toStdString();
+    EXPECT_GT(index_of_prefix(log, "pdf: "), setup) << log.join('\n').toStdString();
+    EXPECT_GE(index_of_prefix(log, printed), 0) << log.join('\n').toStdString();
+
+    // Second run: the print goes to the printer picked before without the
+    // dialog; Page Setup, opened after it, shows that printer chosen.
+    QFile::remove(inst.log_path());
+    inst.set_script({"print_dialog: cancel", "do: menu mnu_file_new_cover", "do: drop " + picture,
+                     "do: menu mnu_file_print", "do: report printer", "do: menu mnu_file_page_setup", "do: close"});
+    ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+    log = inst.log_lines();
+    const int pdf = index_of_prefix(log, "pdf: ");
+    ASSERT_GE(pdf, 0) << log.join('\n').toStdString();
+    EXPECT_GE(index_of_prefix(log, printed), 0) << log.join('\n').toStdString();
+    const int shown = index_of_prefix(log, "print-dialog: ");
+    ASSERT_GT(shown, pdf) << log.join('\n').toStdString();
+    EXPECT_TRUE(log[shown].contains(" | printer: Test PDF | ")) << log[shown].toStdString();
 }
 
 TEST(CoverPrintEndToEnd, PdfFolderDialogStartsInAFolderThatExistsAndTheFileIsNamed)

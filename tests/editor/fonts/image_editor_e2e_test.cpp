@@ -89,12 +89,12 @@ TEST_F(ImageEditorEndToEnd, OpenColourTextSaveExportAndExitAsAUserGoes)
     for (const char* failure : {"guard:", "do: press:", "do: type:", "do: mouse:"})
         EXPECT_EQ(index_of_prefix(log, failure), -1) << failure << "\n" << all;
 
-    // Opened and fitted.
+    // Opened and fitted, and not changed by either.
     EXPECT_GE(index_of_prefix(log, "open-dialog: Open..."), 0) << all;
     const QStringList reports = lines_with_prefix(log, "image: ");
     ASSERT_EQ(reports.size(), 1) << all;
     const QRegularExpression opened("^image: " + QRegularExpression::escape(jpeg) +
-                                    " - 30% \\| 2400x1600 \\| zoom 30 \\| dirty \\d \\| tool 0$");
+                                    " - 30% \\| 2400x1600 \\| zoom 30 \\| dirty 0 \\| tool 0$");
     EXPECT_TRUE(opened.match(reports[0]).hasMatch()) << all;
     EXPECT_GE(index_of_prefix(log, "colors: fg 255 0 0 | bg 255 255 255"), 0) << all;
 

@@ -43,6 +43,7 @@ TEST_F(TextToolEndToEnd, TypedTextAppliedFromTheTextBarLandsInThePicture)
         "message: No",  // the change at the exit
         "do: menu mnu_view_imgtool",
         "do: open-image " + path,
+        "do: report image",
         "do: press LeftBar/Cmd 12",
         "do: report tool",
         "do: mouse press 40 30",
@@ -59,12 +60,15 @@ TEST_F(TextToolEndToEnd, TypedTextAppliedFromTheTextBarLandsInThePicture)
     EXPECT_EQ(index_of_prefix(log, "do: type:"), -1) << all;
     EXPECT_EQ(index_of_prefix(log, "do: press:"), -1) << all;
     EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;
-    // Applied: the picture changed, and the exit asked about it.
+    // Unchanged as opened; applied, the text changed the picture, and the
+    // exit asked about it.
     const QRegularExpression report("^image: " + QRegularExpression::escape(path) +
                                     " - \\d+% \\| 400x300 \\| zoom (\\d+) \\| dirty 1 \\| tool 12$");
     const QStringList reports = lines_with_prefix(log, "image: ");
-    ASSERT_EQ(reports.size(), 1) << all;
-    const QRegularExpressionMatch m = report.match(reports[0]);
+    ASSERT_EQ(reports.size(), 2) << all;
+    EXPECT_TRUE(reports[0].contains(" | 400x300 | ")) << all;
+    EXPECT_TRUE(reports[0].endsWith(" | dirty 0 | tool 0")) << all;
+    const QRegularExpressionMatch m = report.match(reports[1]);
     ASSERT_TRUE(m.hasMatch()) << all;
     EXPECT_GE(index_of_prefix(log, "prompt: The image has been changed."), 0) << all;
 

@@ -47,6 +47,7 @@ TEST_F(FilterCommandsEndToEnd, BlurUndoneThenEmbossThroughItsDialog)
         "do: resize 1270 990",
         "do: menu mnu_view_imgtool",
         "do: open-image " + path,
+        "do: report image",
         "do: grab-picture " + before,
         "do: menu mnu_filters_blur_action 1",
         "do: grab-picture " + blurred,
@@ -85,10 +86,13 @@ TEST_F(FilterCommandsEndToEnd, BlurUndoneThenEmbossThroughItsDialog)
     const QImage expected = imaging::emboss(start, 45, 45, 4, false);
     EXPECT_EQ(result.pixel(120, 80), expected.pixel(120, 80));
     EXPECT_EQ(result, expected);
+    // Unchanged as opened; changed once the emboss went in.
     const QStringList reports = lines_with_prefix(log, "image: ");
-    ASSERT_EQ(reports.size(), 1) << all;
+    ASSERT_EQ(reports.size(), 2) << all;
     EXPECT_TRUE(reports[0].contains(QStringLiteral(" | 240x160 | "))) << all;
-    EXPECT_TRUE(reports[0].contains(QStringLiteral(" | dirty 1 | "))) << all;
+    EXPECT_TRUE(reports[0].contains(QStringLiteral(" | dirty 0 | "))) << all;
+    EXPECT_TRUE(reports[1].contains(QStringLiteral(" | 240x160 | "))) << all;
+    EXPECT_TRUE(reports[1].contains(QStringLiteral(" | dirty 1 | "))) << all;
     EXPECT_FALSE(QImage(shot).isNull());
 }
 

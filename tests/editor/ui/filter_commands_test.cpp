@@ -496,7 +496,7 @@ TEST_F(FilterCommands, CancelAndCloseBoxLeavePictureAndUndo)
 
 // The canvas with its defaults leaves the picture but takes an undo copy
 // and counts the window as changed; after Cancel the view is still redrawn,
-// which counts it changed too. The tool chosen before comes back, where the
+// which changes nothing. The tool chosen before comes back, where the
 // filters leave the move tool.
 TEST_F(FilterCommands, CanvasDefaultsTakeAnUndoCopyAndTheToolComesBack)
 {
@@ -523,7 +523,7 @@ TEST_F(FilterCommands, CanvasDefaultsTakeAnUndoCopyAndTheToolComesBack)
         if (c.undo_taken) {
             EXPECT_EQ(w->doc.undo, original);
         }
-        EXPECT_TRUE(w->doc.dirty);
+        EXPECT_EQ(w->doc.dirty, c.ok);
     }
 }
 

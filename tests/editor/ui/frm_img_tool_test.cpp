@@ -6,6 +6,7 @@
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "editor/paint_engine.h"
+#include "editor/tool_state.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_windows.h"
 #include "image_ui_fixture.h"
@@ -142,8 +143,10 @@ TEST_F(ImageWindow, ClosePromptsAndWrites)
         bool closed;
         const char* written_format;     // the file's content afterwards, "" none or unchanged
         bool asks_close_anyway;
+        bool changed = true;  // a dot drawn before the close
     } rows[] = {
-        {"unchanged opened file still asks, No closes unsaved", Path::jpg, {PromptAnswer::no}, {}, -1, true, "", false},
+        {"unchanged opened file closes without a question", Path::jpg, {}, {}, -1, true, "", false, false},
+        {"changed opened file asks, No closes unsaved", Path::jpg, {PromptAnswer::no}, {}, -1, true, "", false},
         {"Yes on an opened jpg writes a JPEG", Path::jpg, {PromptAnswer::yes}, {}, -1, true, "jpeg", false},
         {"Yes with no path saves as", Path::none, {PromptAnswer::yes}, QStringLiteral("saved.png"), -1, true, "png", false},
         {"Yes with an ending no writer knows saves as", Path::unwritable, {PromptAnswer::yes}, QStringLiteral("saved.bmp"), -1, true, "bmp", false},
@@ -177,7 +180,12 @@ TEST_F(ImageWindow, ClosePromptsAndWrites)
         // window gets its row.
         frm_img_tool* w = open(quadrants({300, 6000}), path.isEmpty() ? QStringLiteral("Untitled 1") : path);
         w->doc.opened_path = path;
-        ASSERT_TRUE(w->doc.dirty) << "opening zooms, which counts as a change";
+        ASSERT_FALSE(w->doc.dirty) << "opening changes nothing";
+        if (r.changed) {
+            current_tool = tool_id::pen;
+            click(w, {5, 5});
+            ASSERT_TRUE(w->doc.dirty) << "the pen's dot changed it";
+        }
         const int rows_before = main->lst_assets()->topLevelItemCount();
         ASSERT_GT(rows_before, 0);
         for (PromptAnswer a : r.answers)
@@ -194,8 +202,12 @@ TEST_F(ImageWindow, ClosePromptsAndWrites)
         fail_picture_writes_after(-1);
 
         EXPECT_EQ(closed, r.closed);
-        ASSERT_FALSE(prompts.texts().isEmpty());
-        EXPECT_EQ(prompts.texts().first(), k_changed);
+        if (r.changed) {
+            ASSERT_FALSE(prompts.texts().isEmpty());
+            EXPECT_EQ(prompts.texts().first(), k_changed);
+        } else {
+            EXPECT_TRUE(prompts.texts().isEmpty());
+        }
         EXPECT_EQ(prompts.texts().contains(k_close_anyway), r.asks_close_anyway);
         EXPECT_EQ(main->lst_assets()->topLevelItemCount(), closed ? rows_before - 1 : rows_before)
             << "a cancelled close keeps its row";
@@ -220,6 +232,8 @@ TEST_F(ImageWindow, CancelledCloseStillWritesThePlacement)
 {
     frm_img_tool* w = open(quadrants({300, 6000}), QStringLiteral("Untitled 1"));
     w->doc.opened_path.clear();
+    current_tool = tool_id::pen;
+    click(w, {5, 5});
     // Stored behind the window's back: the close writes the place again.
     reg_set_value(HKEY_CURRENT_USER, reg_keys::image_window, QStringLiteral("left"), QStringLiteral("4500"));
     prompts.queue_answer(PromptAnswer::yes);
@@ -284,6 +298,9 @@ TEST_F(ImageWindow, FrameShowsTheImageWindowsIcon)
 TEST_F(ImageWindow, ChangedWindowAsksBeforeTheProgramCloses)
 {
     frm_img_tool* w = open(plain({30, 30}));
+    EXPECT_FALSE(w->property(k_asks_before_closing).toBool()) << "opened, not changed";
+    current_tool = tool_id::pen;
+    click(w, {5, 5});
     EXPECT_TRUE(w->property(k_asks_before_closing).toBool());
     w->SetDirtyFalse();
     EXPECT_FALSE(w->property(k_asks_before_closing).toBool());

@@ -139,6 +139,8 @@ TEST_F(ImageFiles, EveryWritableFormatRoundTripsAndIdentifyAgrees)
     const QImage picture = varied_picture();
     frm_img_tool* w = open(picture, QString());
     w->doc.opened_path.clear();
+    // Counted as changed, as an edit leaves it (without changing a pixel).
+    w->set_dirty(true);
     settings.Jpeg_Quality = 70;
     const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
     const struct {
@@ -230,7 +232,9 @@ TEST_F(ImageFiles, SaveAsWritesBackSilentlyOnlyWhereItCan)
 {
     const QImage picture = quadrants({40, 30});
     frm_img_tool* w = open_file_picture(QStringLiteral("opened.bmp"), "BMP", picture);
+    // An edit: a pixel changed, the window marked.
     w->doc.picture.setPixel(1, 1, qRgb(1, 2, 3));
+    w->set_dirty(true);
     trigger("mnu_file_save_as");
     EXPECT_TRUE(dialogs.requests().isEmpty());
     const QImage back = read_picture(file("opened.bmp"));

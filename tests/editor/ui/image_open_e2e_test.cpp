@@ -66,7 +66,7 @@ TEST_F(ImageOpenEndToEnd, OpenInEditorAndNewImageOpenTheirWindows)
     EXPECT_GE(index_of_prefix(log, "open-dialog: Open..."), 0) << all.toStdString();
     const QStringList reports = lines_with_prefix(log, "image: ");
     ASSERT_EQ(reports.size(), 3) << all.toStdString();
-    EXPECT_EQ(reports[0], "image: " + path + " - 30% | 2400x1600 | zoom 30 | dirty 1 | tool 0") << all.toStdString();
+    EXPECT_EQ(reports[0], "image: " + path + " - 30% | 2400x1600 | zoom 30 | dirty 0 | tool 0") << all.toStdString();
     EXPECT_GE(index_of_prefix(log, "new-image: Default DVD Size | 1207 x 800 (locked) | Untitled 1 | White"), 0)
         << all.toStdString();
     EXPECT_TRUE(reports[1].startsWith("image: Untitled 1 - 100% | 302x202 | zoom 100")) << reports[1].toStdString();

@@ -57,7 +57,9 @@ TEST_F(ImageView, ZoomingAndOpeningPaintNothing)
     EXPECT_GE(paint::recorded_zoom_releases(), 2);
     EXPECT_EQ(w->GetZoomFactor(), 200);
     EXPECT_EQ(w->caption(), QStringLiteral("/pictures/test.png - 200%"));
-    EXPECT_TRUE(w->doc.dirty);
+    // Neither counts as a change: closing would ask nothing.
+    EXPECT_FALSE(w->doc.dirty);
+    EXPECT_FALSE(w->property(k_asks_before_closing).toBool());
 }
 
 TEST_F(ImageView, MainZoomOfZeroBecomesAHundred)
@@ -82,11 +84,10 @@ TEST_F(ImageView, MagnifierStepsUpToThreeHundredAndDownToTen)
     EXPECT_EQ(zooms.first(), 110);
     EXPECT_EQ(zooms[19], 300);
     EXPECT_EQ(zooms.last(), 300);
-    // A click at 300 % still reports and marks the change.
-    w->set_dirty(false);
+    // A click at 300 % still reports; zooming changes nothing.
     main->ZoomFactor = 0;
     click(w, {5, 5});
-    EXPECT_TRUE(w->doc.dirty);
+    EXPECT_FALSE(w->doc.dirty);
     EXPECT_EQ(main->ZoomFactor, 300);
     EXPECT_EQ(label("lblZoom"), QStringLiteral("300 %"));
 
@@ -202,16 +203,20 @@ TEST_F(ImageView, ReadOutsOfThePointer)
     w->PaintArea_MouseUp(Button::left, {40, 30});
 }
 
-TEST_F(ImageView, RightClickMarksThePictureChanged)
+// The pen's right button draws nothing and changes nothing; its left
+// button's dot marks the window changed, to be asked about at the close.
+TEST_F(ImageView, OnlyTheDotOfTheLeftButtonMarksThePictureChanged)
 {
     frm_img_tool* w = open(plain({40, 40}));
     current_tool = tool_id::pen;
-    w->SetDirtyFalse();
     paint::clear_recorded_calls();
     click(w, {5, 5}, Button::right);
+    EXPECT_FALSE(w->doc.dirty);
+    EXPECT_FALSE(w->property(k_asks_before_closing).toBool());
+    EXPECT_TRUE(paint::recorded_tool_calls().empty());
+    click(w, {5, 5});
     EXPECT_TRUE(w->doc.dirty);
     EXPECT_TRUE(w->property(k_asks_before_closing).toBool());
-    EXPECT_TRUE(paint::recorded_tool_calls().empty());
 }
 
 TEST_F(ImageView, MoveToolOutsideTheSelectionHidesItAfterTheUndoCopy)

@@ -1,9 +1,12 @@
 // The real jacketeer program in image-tool mode with a picture put into an
 // image window as Open in Editor puts it: the window reports its caption,
-// size, zoom and change flag, the pointer on its view marks the picture
-// changed, the picture comes back whole, and File > Exit asks about the
-// change. The main window is kept in the build folder's artifacts/editor.
+// size, zoom and change flag, opening, zooming and scrolling leave the
+// picture unchanged and a closing window asks nothing, a dot drawn marks it
+// changed and the close then asks about the change. The main window is kept
+// in the build folder's artifacts/editor.
 
+#include "platform/program_clock.h"
+#include "support/file_contents.h"
 #include "support/pdf_tools.h"
 #include "support/program_e2e.h"
 #include "support/site_files.h"
@@ -17,7 +20,7 @@ namespace {
 
 class ImageWindowEndToEnd : public ProgramEndToEnd {};
 
-TEST_F(ImageWindowEndToEnd, OpenedPictureReportsItselfAndAsksAtExit)
+TEST_F(ImageWindowEndToEnd, OpenedPictureReportsItselfAndAStrokeMakesTheExitAsk)
 {
     write_settings("[SETTINGS]\r\nImgTool=True\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     QImage picture(2400, 1600, QImage::Format_RGB32);
@@ -37,27 +40,30 @@ TEST_F(ImageWindowEndToEnd, OpenedPictureReportsItselfAndAsksAtExit)
         "do: report image",
         "do: open-image " + path,
         "do: report image",
+        "do: grab-picture " + back,
+        "do: press LeftBar/Cmd 1",
         "do: mouse press 20 20",
         "do: mouse move 40 30",
         "do: mouse release 40 30",
         "do: report image",
         "do: grab " + shot,
-        "do: grab-picture " + back,
         "do: menu mnu_file_exit",
     });
     const QStringList reports = lines_with_prefix(log, "image: ");
     ASSERT_EQ(reports.size(), 3) << log.join('\n').toStdString();
     EXPECT_EQ(reports[0], QStringLiteral("image: none | tool 0"));
-    const QRegularExpression opened("^image: " + QRegularExpression::escape(path) +
-                                    " - (\\d+)% \\| 2400x1600 \\| zoom (\\d+) \\| dirty 1 \\| tool 0$");
+    // Unchanged as opened, changed by the pen's stroke.
+    const QString caption = "^image: " + QRegularExpression::escape(path) + " - (\\d+)% \\| 2400x1600 \\| zoom (\\d+)";
+    const QRegularExpression opened(caption + " \\| dirty 0 \\| tool 0$");
     const QRegularExpressionMatch m = opened.match(reports[1]);
     ASSERT_TRUE(m.hasMatch()) << reports[1].toStdString();
     EXPECT_EQ(m.captured(1), m.captured(2));
     EXPECT_LT(m.captured(2).toInt(), 100) << "fitted to the window";
     EXPECT_EQ(m.captured(2).toInt() % 10, 0);
-    EXPECT_TRUE(opened.match(reports[2]).hasMatch()) << reports[2].toStdString();
+    EXPECT_TRUE(QRegularExpression(caption + " \\| dirty 1 \\| tool 1$").match(reports[2]).hasMatch())
+        << reports[2].toStdString();
 
-    // The picture comes back whole, and the exit asked about the change.
+    // The picture came in whole, and the exit asked about the change.
     EXPECT_EQ(QImage(back).convertToFormat(QImage::Format_RGB32), picture);
     EXPECT_GE(index_of_prefix(log, "prompt: The image has been changed."), 0) << log.join('\n').toStdString();
     EXPECT_FALSE(QImage(shot).isNull());
@@ -97,7 +103,8 @@ TEST_F(ImageWindowEndToEnd, MagnifierChosenOnThePaletteZoomsTheViewInAndOut)
     ASSERT_EQ(reports.size(), 5) << log.join('\n').toStdString();
     EXPECT_EQ(reports[0], QStringLiteral("image: none | tool 1"));
     EXPECT_EQ(index_of_prefix(log, "service: start_image_tool"), -1);
-    const QRegularExpression zoom_of("zoom (\\d+) \\| dirty 1 \\| tool (\\d+)$");
+    // Zooming never counts as a change.
+    const QRegularExpression zoom_of("zoom (\\d+) \\| dirty 0 \\| tool (\\d+)$");
     QList<int> zooms;
     QList<int> tools;
     for (int i = 1; i < reports.size(); ++i) {
@@ -114,6 +121,95 @@ TEST_F(ImageWindowEndToEnd, MagnifierChosenOnThePaletteZoomsTheViewInAndOut)
     EXPECT_EQ(zooms[2], zooms[0] - 10);
     EXPECT_EQ(zooms[3], zooms[0] - 20);
     EXPECT_FALSE(QImage(shot).isNull());
+    // The exit, past the close step of the image window, asked nothing.
+    EXPECT_GE(index_of_prefix(log, "exit: 0"), 0) << log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "prompt: The image has been changed."), -1) << log.join('\n').toStdString();
+}
+
+// File > Open > Open in Editor of a JPEG, zoomed with the magnifier and
+// scrolled, then File > Close: nothing was changed, nothing is asked, and
+// the file stays as it was (a Yes would write it anew). The same picture
+// with one dot of the pen asks at the close; No keeps the file too.
+TEST_F(ImageWindowEndToEnd, OnlyARealEditMakesTheCloseAsk)
+{
+    // A catalogue fetched just now: the start asks nothing and fetches
+    // nothing, so the one answer of the script is the close's.
+    write_settings(
+        "[REGISTRATION]\r\nLast_Update=" + program_clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+        "\r\n\r\n[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\nList_Frequency=0\r\n\r\n"
+        "[Languages]\r\nEnglish=True\r\n");
+    QImage picture(2400, 1600, QImage::Format_RGB32);
+    {
+        QPainter p(&picture);
+        p.fillRect(0, 0, 1200, 800, QColor(200, 40, 40));
+        p.fillRect(1200, 0, 1200, 800, QColor(40, 160, 40));
+        p.fillRect(0, 800, 1200, 800, QColor(40, 40, 200));
+        p.fillRect(1200, 800, 1200, 800, QColor(220, 200, 40));
+    }
+    const QString path = inst->root() + "/cover.jpg";
+    ASSERT_TRUE(picture.save(path, "JPEG", 90));
+    const QByteArray bytes = read_bytes(path);
+    const QStringList opening = {
+        "open: " + path,
+        "do: menu mnu_view_imgtool",
+        "do: menu mnu_file_open_in_editor",
+        "do: report image",
+    };
+    const QRegularExpression report("^image: " + QRegularExpression::escape(path) +
+                                    " - \\d+% \\| 2400x1600 \\| zoom (\\d+) \\| dirty (\\d) \\| tool (\\d+)$");
+    struct Run {
+        const char* name;
+        const char* answer;  // to the question, should it come
+        QStringList steps;   // after the report of the opened picture
+        const char* shot;
+        bool zoomed;
+        bool changed;
+    };
+    const Run runs[] = {
+        {"zoomed and scrolled",
+         "message: Yes",
+         {"do: press LeftBar/Cmd 2", "do: mouse press 50 50", "do: mouse release 50 50", "do: mouse press 50 50",
+          "do: mouse release 50 50", "do: scroll 200 150"},
+         "image_zoomed_scrolled_e2e.png",
+         true,
+         false},
+        {"one dot drawn",
+         "message: No",
+         {"do: press LeftBar/Cmd 1", "do: mouse press 60 40", "do: mouse release 60 40"},
+         "image_dot_e2e.png",
+         false,
+         true},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.name);
+        const QString shot = fresh_artifact("editor", r.shot);
+        const QStringList log = run(QStringList{r.answer} + opening + r.steps +
+                                    QStringList{"do: report image", "do: grab " + shot, "do: menu mnu_file_close",
+                                                "do: report image", "do: menu mnu_file_exit"});
+        const std::string all = log.join('\n').toStdString();
+        const QStringList reports = lines_with_prefix(log, "image: ");
+        ASSERT_EQ(reports.size(), 3) << all;
+        const QRegularExpressionMatch before = report.match(reports[0]);
+        const QRegularExpressionMatch after = report.match(reports[1]);
+        ASSERT_TRUE(before.hasMatch()) << all;
+        ASSERT_TRUE(after.hasMatch()) << all;
+        EXPECT_EQ(before.captured(2), "0") << "opening changes nothing";
+        EXPECT_EQ(after.captured(2), r.changed ? "1" : "0");
+        if (r.zoomed) {
+            EXPECT_EQ(after.captured(1).toInt(), before.captured(1).toInt() + 20);
+            const QStringList scrolled = lines_with_prefix(log, "scroll: ");
+            ASSERT_EQ(scrolled.size(), 1) << all;
+            EXPECT_EQ(scrolled[0], "scroll: 200 150");
+        }
+        // The window closed (the question, had it come, came before).
+        EXPECT_TRUE(reports[2].startsWith("image: none | ")) << all;
+        const QStringList asked = lines_with_prefix(log, "prompt: ");
+        ASSERT_EQ(asked.size(), r.changed ? 1 : 0) << all;
+        if (r.changed)
+            EXPECT_TRUE(asked[0].startsWith("prompt: The image has been changed.")) << all;
+        EXPECT_TRUE(read_bytes(path) == bytes) << "the picture's file was written anew";
+        EXPECT_FALSE(QImage(shot).isNull());
+    }
 }
 
 TEST_F(ImageWindowEndToEnd, VerbsWithoutAWindowSayWhy)

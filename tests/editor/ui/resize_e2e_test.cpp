@@ -63,6 +63,7 @@ TEST_F(ResizeEndToEnd, HalfSizeUndoThenPixelWidthThroughTheImageMenu)
     const QStringList reports = lines_with_prefix(log, "image: ");
     ASSERT_EQ(reports.size(), 4) << all;
     EXPECT_TRUE(reports[0].contains(" | 1207x825 | ")) << all;
+    EXPECT_TRUE(reports[0].contains(" | dirty 0 | ")) << all;
     EXPECT_TRUE(reports[1].contains(" | 604x412 | ")) << all;
     EXPECT_TRUE(reports[1].contains(" | dirty 1 | ")) << all;
     EXPECT_TRUE(reports[2].contains(" | 1207x825 | ")) << all;

@@ -114,11 +114,15 @@ TEST_F(MultiPrintEndToEnd, ThreeCataloguedCoversPrintRowByRow)
         << server.requests().join('|').toStdString();
     EXPECT_EQ(lines_with_prefix(log, "pdf: ").size(), 3) << all.toStdString();
 
-    // Row 1 printed, the bar at one of three, when the picture was taken.
+    // Row 1 printed, the bar at one of three, when the picture was taken;
+    // the second cover was on its way (the status bar said so last) and its
+    // row, like the third, had no status yet.
     const QStringList shown = lines_with_prefix(log, "multi: ");
     ASSERT_EQ(shown.size(), 1) << all.toStdString();
-    EXPECT_EQ(shown[0], "multi: progress 1 | The Long Road: " + text("21031") +
-                            " | Night Train: " + text("21054").left(0) + " | Amélie: ");
+    EXPECT_EQ(shown[0], "multi: progress 1 | The Long Road: " + text("21031") + " | Night Train:  | Amélie: ");
+    const QStringList statuses = lines_with_prefix(log.mid(0, log.indexOf(shown[0])), "status: ");
+    ASSERT_FALSE(statuses.isEmpty()) << all.toStdString();
+    EXPECT_EQ(statuses.last(), "status: " + text("21054")) << all.toStdString();
     const QImage shot(png);
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(shot.width(), 500);

@@ -78,7 +78,11 @@ TEST_F(VersionCheckEndToEnd, NewerProgramDeclinedLeavesReadyInTheStatusBar)
         lines(log, "status: ").mid(lines(log, "status: ").indexOf("status: Comparing Tessaly Version Information")),
         (QStringList{"status: Comparing Tessaly Version Information", "status: " + get_text("21001")}))
         << all;
-    EXPECT_TRUE(lines(log, "start: freshen").filter("start: freshen\n").isEmpty());
+    // Nothing started Freshen after the offer (the installation check's own
+    // start of it comes before); the ready status shows the answer was taken.
+    const qsizetype asked = log.indexOf(k_offer);
+    ASSERT_GE(asked, 0) << all;
+    EXPECT_EQ(lines(log.mid(asked), "start: freshen"), QStringList{}) << all;
     EXPECT_EQ(list_requests(), 1);
     EXPECT_FALSE(QImage(shot).isNull());
 }

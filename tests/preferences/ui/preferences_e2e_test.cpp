@@ -1,5 +1,6 @@
 // The real jacketeer on a virtual display: Tools > Options with a look at
-// every tab and the folder chooser, the logging box unticked and saved;
+// every tab and the folder chooser, the logging box unticked and a covers
+// folder of the user's own chosen, and saved;
 // Help > About and Help > Contents opened and closed; Tools > File
 // Association with JPEG ticked and OK. The windows are kept as pictures in
 // the build folder's artifacts/preferences.
@@ -9,6 +10,7 @@
 #include "support/site_files.h"
 #include "support/temp_root.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -28,11 +30,14 @@ QString settings_text()
 
 TEST_F(PreferencesOnScreen, OptionsSavesTheUntickedLoggingBoxAboutAndContentsOpenAndClose)
 {
-    // The logging pane shown at the start, as the user had it.
+    // The logging pane shown at the start and the program's own covers
+    // folder in use, as the user had them (the first key of a name counts).
     QString before = settings_text();
     ASSERT_TRUE(before.contains("[SETTINGS]\r\n")) << before.toStdString();
-    before.replace("[SETTINGS]\r\n", "[SETTINGS]\r\nShow_Logging=True\r\n");
+    before.replace("[SETTINGS]\r\n", "[SETTINGS]\r\nShow_Logging=True\r\nUse_Default_Path=False\r\n");
     write_settings(before);
+    const QString covers = inst->root() + "/mycovers";
+    ASSERT_TRUE(QDir().mkpath(covers));
     const QString dir = artifacts_dir("preferences");
     QStringList pictures;
     QStringList script = {"do: menu mnu_tool_options"};
@@ -45,6 +50,7 @@ TEST_F(PreferencesOnScreen, OptionsSavesTheUntickedLoggingBoxAboutAndContentsOpe
         QFile::remove(p);
     script << "do: on-modal tab 5"
            << "do: on-modal check chk_cover_path on"
+           << "do: on-modal text txt_coverpath " + covers
            << "do: on-modal press cmd_broswe"
            << "do: wait-log 10 folder-chooser: shown"
            << "do: on-modal grab " + pictures[8]
@@ -74,9 +80,10 @@ TEST_F(PreferencesOnScreen, OptionsSavesTheUntickedLoggingBoxAboutAndContentsOpe
 
     const QString saved = settings_text();
     EXPECT_TRUE(saved.contains("Show_Logging=False\r\n")) << saved.toStdString();
-    // Cancel in the chooser kept the folder box; the covers folder box
-    // ticked keeps the program's own folder.
+    // The box "Use another covers folder" ticked, and the folder typed into
+    // it kept by Cancel in the chooser, saved with its closing slash.
     EXPECT_TRUE(saved.contains("Use_Default_Path=True\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Covers_Path=" + covers + "/\r\n")) << saved.toStdString();
 }
 
 TEST_F(PreferencesOnScreen, FileAssociationTicksJpegAndOkRegistersItAndTellsTheDesktop)
