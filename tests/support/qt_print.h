@@ -4,8 +4,9 @@
 // QString for a container of QChar and prints each as "2-byte object
 // <73-00>". gtest finds PrintTo by argument-dependent lookup, so these sit
 // in the namespace of Qt's types (the global one) and must be declared in
-// every file that compiles a comparison: tests/support/CMakeLists.txt puts
-// this header into every test file.
+// every file that compiles a comparison: the test programs' precompiled
+// header holds it (cmake/sources.cmake), or without precompiled headers
+// tests/support/CMakeLists.txt forces it into every test file.
 
 #include <gtest/gtest-printers.h>
 
