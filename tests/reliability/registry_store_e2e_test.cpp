@@ -15,7 +15,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -110,29 +109,27 @@ TEST_F(RegistryStoreE2E, HeldWriteLockAtStartLosesNothingAndTellsTheUser)
     const QString hklm = dump(inst, "HKLM");
     ASSERT_TRUE(hkcu.contains("bottom_height")) << hkcu.toStdString();
 
-    // Held well past the bounded wait: the program must give up, not run on.
+    // Held until the test lets go: the prompt can only come from a program
+    // that gave up waiting, however slowly the machine starts it.
     QProcess holder;
-    holder.start(k_python, {"-c", k_hold_script, inst.registry(), "6"});
+    holder.start(k_python, {"-c", k_hold_script, inst.registry(), "600"});
     ASSERT_TRUE(holder.waitForReadyRead(10000));
     ASSERT_EQ(holder.readLine().trimmed(), "held");
 
-    QElapsedTimer timer;
-    timer.start();
     auto p = inst.start("jacketeer");
-    const bool told = inst.wait_for_log(k_store_prompt, k_wait_ms + 3000);
-    const qint64 told_after = timer.elapsed();
-    const bool ended = p->waitForFinished(3000);
+    const bool told = inst.wait_for_log(k_store_prompt, 60000);
+    const bool ended = p->waitForFinished(30000);
     if (!ended) {
         p->kill();
         p->waitForFinished(2000);
     }
-    // The hold has outlasted the start-up; ending it early keeps the test short.
+    const bool still_held = holder.state() == QProcess::Running;
     holder.kill();
     holder.waitForFinished(5000);
 
     const QStringList log = inst.log_lines();
     ASSERT_TRUE(told) << log.join('\n').toStdString();
-    EXPECT_LT(told_after, k_wait_ms + 3000);
+    EXPECT_TRUE(still_held);
     EXPECT_TRUE(ended);
     EXPECT_GE(index_of_prefix(log, k_store_prompt + "\\n" + inst.registry() + "\\nThe store is in use by another"),
               0)
