@@ -63,6 +63,14 @@ protected:
 
 TEST_P(FreshenAtMidnight, ScanEndsAndNoSpeedIsNegative)
 {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    // clang links its sanitizer runtime into the program, and its clock
+    // interceptors and the preloaded clock library call each other until
+    // freshen stands still; the plain build runs this test.
+    GTEST_SKIP() << "the clock library cannot be preloaded into a clang sanitizer build";
+#endif
+#endif
     const MidnightCase& c = GetParam();
     const ServedPackage package{"SHARED", "Filters", "SHARED", "1.0.1", "Filtercovers.dat", QByteArray(40000, 'F')};
     server->put("/content/freshen/SHARED/Filtercovers.dat", package.bytes);

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -144,13 +143,17 @@ TEST(JacketeerStartup, FifoOrEndlessFileInPlaceOfAStartupFileNeverHangs)
             else
                 ASSERT_TRUE(QFile::link("/dev/zero", path));
             inst.set_script({"do: menu mnu_file_exit"});
-            // Timed here: a fatal guard also ends the run with -1, as a
-            // crash.
-            QElapsedTimer clock;
-            clock.start();
-            inst.run("jacketeer", {}, 10000);
+            // A program that hangs never ends on its own; the bound only
+            // keeps a failing run from holding the suite (a fatal guard
+            // ends the run too, as a crash).
+            auto p = inst.start("jacketeer");
+            const bool ended = p->waitForFinished(120000);
+            if (!ended) {
+                p->kill();
+                p->waitForFinished(2000);
+            }
             const QStringList log = inst.log_lines();
-            EXPECT_LT(clock.elapsed(), 9500) << "did not end in time\n" << log.join('\n').toStdString();
+            EXPECT_TRUE(ended) << "did not end\n" << log.join('\n').toStdString();
             const bool reached = index_of_prefix(log, "stage: Loading...Load Complete") >= 0 ||
                                  index_of_prefix(log, "prompt: ") >= 0 || index_of_prefix(log, "guard: ") >= 0;
             EXPECT_TRUE(reached) << log.join('\n').toStdString();

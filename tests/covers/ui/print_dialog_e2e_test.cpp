@@ -137,7 +137,7 @@ TEST_F(PrintDialogEndToEnd, ThreeDiscCaseCoverPrintsOnThePrinterPickedInTheDialo
     ASSERT_FALSE(page.isNull());
     // The cut lines of the legal template cross the page at x 2340 and 17815
     // twips, y 900 and 11335; the picture fills the rectangle between them.
-    auto px = [dpi](double twips) { return twips * dpi / 1440.0; };
+    auto px = [&](double twips) { return twips * dpi / 1440.0; };
     const QRect top_band = dark_bounds(page, 128, QRect(0, 0, page.width(), int(px(800))));
     EXPECT_NEAR(top_band.left(), px(2340), 2);
     EXPECT_NEAR(top_band.right(), px(17815), 2);

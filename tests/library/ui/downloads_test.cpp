@@ -466,7 +466,7 @@ TEST_F(Downloads, ImageThatWouldNotLoadIsFetchedOnceMore)
     press_download();
     ASSERT_EQ(launcher.starts.size(), 1);
     // The loader deleted the broken image and asks for it again.
-    set_cover_loader([this](const QString&) {
+    set_cover_loader([&](const QString&) {
         image_loaded_ok = false;
         refetch_after_failed_load();
     });
