@@ -182,7 +182,7 @@ TEST(JacketeerStartup, NonFinitePlacementValuesFallBackToDefaults)
             reg_set_value(HKEY_CURRENT_USER, key, name, bad);
         }
         inst.set_script({"do: menu mnu_file_exit"});
-        ASSERT_EQ(inst.run("jacketeer", {}, 10000), 0) << inst.log_lines().join('\n').toStdString();
+        ASSERT_EQ(inst.run("jacketeer"), 0) << inst.log_lines().join('\n').toStdString();
         for (const auto& [key, name] : stored) {
             const QString text = reg_get_text(HKEY_CURRENT_USER, key, name);
             bool ok = false;

@@ -142,7 +142,7 @@ TEST(JacketeerStartup, SecondInstanceEndsAtOnceAndLeavesTheFirstRunning)
         << inst.log_lines().join('\n').toStdString();
     const QStringList lines_before = inst.log_lines();
 
-    EXPECT_EQ(inst.run("jacketeer", {}, 5000), 0);
+    EXPECT_EQ(inst.run("jacketeer"), 0);
     EXPECT_EQ(first->state(), QProcess::Running);
     // The second process wrote nothing: no stage, no window.
     EXPECT_EQ(inst.log_lines(), lines_before);

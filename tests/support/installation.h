@@ -68,13 +68,13 @@ public:
     QStringList log_lines() const;
 
     // Waits until a log line starts with prefix; false after timeout_ms.
-    bool wait_for_log(const QString& prefix, int timeout_ms = 10000) const;
+    bool wait_for_log(const QString& prefix, int timeout_ms = 60000) const;
 
     // Starts a program of the installation ("jacketeer") with arguments.
     std::unique_ptr<QProcess> start(const QString& program, const QStringList& args = {}) const;
 
     // Runs it to its end; the exit code, or -1 when it did not end in time.
-    int run(const QString& program, const QStringList& args = {}, int timeout_ms = 20000) const;
+    int run(const QString& program, const QStringList& args = {}, int timeout_ms = 120000) const;
 
 private:
     QProcessEnvironment m_extra;

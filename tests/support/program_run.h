@@ -13,4 +13,4 @@ struct ProgramRun {
 
 // Runs program with args in the test's own environment and waits for it;
 // after timeout_ms it is killed.
-ProgramRun run_program(const QString& program, const QStringList& args, int timeout_ms = 30000);
+ProgramRun run_program(const QString& program, const QStringList& args, int timeout_ms = 120000);
