@@ -89,8 +89,19 @@ void set_up_cover()
 {
     dvd_templates.clear();
     const int row = dvd_templates.add_row();
-    const char* cells[] = {"Alpha Single DVD Case [Legal]", "5.375", "3.625", "7.25", "10.75", "0", "0", "0", "0",
-                           "0", "0", "8 1/2 x 14", "True"};
+    const char* cells[] = {"Alpha Single DVD Case [Legal]",
+                           "5.375",
+                           "3.625",
+                           "7.25",
+                           "10.75",
+                           "0",
+                           "0",
+                           "0",
+                           "0",
+                           "0",
+                           "0",
+                           "8 1/2 x 14",
+                           "True"};
     for (int i = 0; i <= col_certified; ++i)
         dvd_templates.set_cell(row, i, QString::fromLatin1(cells[i]));
     settings.DVD_Template = QString::fromLatin1(cells[0]);
@@ -230,8 +241,8 @@ protected:
 void resize_cover_window(frm_cover& window, QSize box)
 {
     window.set_box({0, 0, twips::to_twips(box.width() + 16), twips::to_twips(box.height() + 72)});
-    window.place_control(window.img_full, {120, 360, int(twips::to_twips(box.width())),
-                                           int(twips::to_twips(box.height()))});
+    window.place_control(window.img_full,
+                         {120, 360, int(twips::to_twips(box.width())), int(twips::to_twips(box.height()))});
     window.repaint();
 }
 
@@ -278,8 +289,8 @@ void BM_CoverWindowResize24MpPicture(benchmark::State& state)
     std::map<int, QPixmap> prescaled;  // by width
     for (const QSize& size : steps)
         if (!prescaled.contains(size.width()))
-            prescaled.emplace(size.width(), QPixmap::fromImage(picture.scaled(size, Qt::IgnoreAspectRatio,
-                                                                              Qt::SmoothTransformation)));
+            prescaled.emplace(size.width(), QPixmap::fromImage(
+                                                picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     bare.resize(steps.front());
     bare.show();
     QCoreApplication::processEvents();

@@ -363,8 +363,8 @@ PeerOperation magick_turn(double degrees, QSize result)
         image.filterType(Magick::PointFilter);
         image.interpolate(Magick::BilinearInterpolatePixel);
         image.artifact("distort:viewport", std::to_string(result.width()) + "x" + std::to_string(result.height()));
-        const double args[] = {imaging_width / 2.0, imaging_height / 2.0, 1.0, degrees, result.width() / 2.0,
-                               result.height() / 2.0};
+        const double args[] = {imaging_width / 2.0,  imaging_height / 2.0, 1.0, degrees,
+                               result.width() / 2.0, result.height() / 2.0};
         image.distort(Magick::ScaleRotateTranslateDistortion, 6, args);
     };
 }
@@ -385,9 +385,8 @@ std::vector<ImagingCase>& imaging_cases()
             return std::max(std::int64_t{to.width()} * source.height(), std::int64_t{source.width()} * to.height());
         };
         const auto resize = [](QSize to, int method) {
-            return [to, method](const QImage& image) {
-                return imaging::resize(image, to.width(), to.height(), method);
-            };
+            return
+                [to, method](const QImage& image) { return imaging::resize(image, to.width(), to.height(), method); };
         };
         const QSize turned45 = imaging::rotated_size(source, 45);
         std::vector<ImagingCase> c;
@@ -536,11 +535,7 @@ void BM_Imaging(benchmark::State& state)
     if (!times.peer.empty())
         state.counters["imagemagick_median_ms"] = median_ms(times.peer);
 }
-BENCHMARK(BM_Imaging)
-    ->DenseRange(0, 9)
-    ->UseManualTime()
-    ->Iterations(9)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Imaging)->DenseRange(0, 9)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 // After the runs: one ratio line and one peer line per case that ran.
 void report_imaging()

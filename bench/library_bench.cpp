@@ -32,10 +32,10 @@ namespace {
 
 constexpr int k_titles = 100000;
 
-const char* const k_words[] = {"Alpha",  "Bravo", "Crimson", "Delta",  "Echo",   "Falcon", "Ghost", "Harbour",
-                               "Iron",   "Jade",  "Kings",   "Legend", "Mirror", "Night",  "Orbit", "Phantom",
-                               "Quest",  "River", "Shadow",  "Thunder", "Union", "Vortex", "Winter", "Xeno",
-                               "Yellow", "Zero",  "1st",     "2046",   "Aurora", "Arcade"};
+const char* const k_words[] = {"Alpha",  "Bravo", "Crimson", "Delta",   "Echo",   "Falcon", "Ghost",  "Harbour",
+                               "Iron",   "Jade",  "Kings",   "Legend",  "Mirror", "Night",  "Orbit",  "Phantom",
+                               "Quest",  "River", "Shadow",  "Thunder", "Union",  "Vortex", "Winter", "Xeno",
+                               "Yellow", "Zero",  "1st",     "2046",    "Aurora", "Arcade"};
 const char* const k_languages[] = {"(French)", "(German)", "(Spanish)", "(Italian)", "(Dutch)"};
 
 QStringList& all_titles()
@@ -96,8 +96,8 @@ void set_up_program()
     settings.Logging_Level = 0;
     settings.Filter_Languages = true;
     settings.English = true;
-    cover_filters = {{"French", "False"}, {"German", "True"}, {"Spanish", "False"}, {"Italian", "True"},
-                     {"Dutch", "False"}};
+    cover_filters = {
+        {"French", "False"}, {"German", "True"}, {"Spanish", "False"}, {"Italian", "True"}, {"Dutch", "False"}};
     QFile out(p.root.program_dir() + "/cover_list.dat");
     if (out.open(QIODevice::WriteOnly))
         out.write(make_catalogue());

@@ -92,9 +92,9 @@ struct Bench {
     std::unique_ptr<registry::Store> store;
     sqlite3* raw = nullptr;
     qint64 key_id = 0;
-    std::vector<QString> names;        // as the store's callers spell them
-    std::vector<std::string> folded;   // as the peer binds them
-    std::vector<int> order;            // the values a run visits, spread across the key
+    std::vector<QString> names;       // as the store's callers spell them
+    std::vector<std::string> folded;  // as the peer binds them
+    std::vector<int> order;           // the values a run visits, spread across the key
     std::string error;
 
     Bench()
@@ -104,8 +104,8 @@ struct Bench {
         store = std::make_unique<registry::Store>(path);
         if (!store->is_open() || store->create_key(k_root, k_key + "\\Sub\\Deeper") != registry::ok ||
             store->create_key(registry::local_machine, "Software\\Tessaly\\Jacketeer") != registry::ok ||
-            store->set_value(registry::local_machine, "Software\\Tessaly\\Jacketeer", "version", 1,
-                             QString("4.0.0")) != registry::ok) {
+            store->set_value(registry::local_machine, "Software\\Tessaly\\Jacketeer", "version", 1, QString("4.0.0")) !=
+                registry::ok) {
             error = "the store could not be laid out";
             return;
         }
@@ -142,7 +142,8 @@ struct Bench {
         for (int i = 0; i < k_values; ++i) {
             const std::string name = value_name(i);
             std::string lower = name;
-            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
             const std::string data = "text of value " + std::to_string(i) + ", a setting of some length";
             sqlite3_bind_int64(ins, 1, key_id);
             sqlite3_bind_text(ins, 2, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -217,31 +218,31 @@ void BM_RegistryGet(benchmark::State& state)
     paired(
         state, {"registry get x1000", 0, "sqlite3 reused statement", 0, 1.5},
         [&](int round) {
-            for (int i = 0; i < k_get_batch; ++i) {
-                const int v = b.order[size_t((round * k_get_batch + i) % k_values)];
-                int type = 0;
-                QVariant data;
-                if (b.store->query_value(k_root, k_key, b.names[size_t(v)], &type, &data) != registry::ok)
-                    return false;
-                benchmark::DoNotOptimize(data);
-            }
-            return true;
+        for (int i = 0; i < k_get_batch; ++i) {
+            const int v = b.order[size_t((round * k_get_batch + i) % k_values)];
+            int type = 0;
+            QVariant data;
+            if (b.store->query_value(k_root, k_key, b.names[size_t(v)], &type, &data) != registry::ok)
+                return false;
+            benchmark::DoNotOptimize(data);
+        }
+        return true;
         },
         [&](int round) {
-            for (int i = 0; i < k_get_batch; ++i) {
-                const int v = b.order[size_t((round * k_get_batch + i) % k_values)];
-                const std::string& name = b.folded[size_t(v)];
-                sqlite3_bind_int64(st, 1, b.key_id);
-                sqlite3_bind_text(st, 2, name.data(), int(name.size()), SQLITE_STATIC);
-                if (sqlite3_step(st) != SQLITE_ROW)
-                    return false;
-                benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
-                sink.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), size_t(sqlite3_column_bytes(st, 1)));
-                benchmark::DoNotOptimize(sink);
-                sqlite3_reset(st);
-            }
-            return true;
-        });
+        for (int i = 0; i < k_get_batch; ++i) {
+            const int v = b.order[size_t((round * k_get_batch + i) % k_values)];
+            const std::string& name = b.folded[size_t(v)];
+            sqlite3_bind_int64(st, 1, b.key_id);
+            sqlite3_bind_text(st, 2, name.data(), int(name.size()), SQLITE_STATIC);
+            if (sqlite3_step(st) != SQLITE_ROW)
+                return false;
+            benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
+            sink.assign(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), size_t(sqlite3_column_bytes(st, 1)));
+            benchmark::DoNotOptimize(sink);
+            sqlite3_reset(st);
+        }
+        return true;
+    });
     sqlite3_finalize(st);
 }
 BENCHMARK(BM_RegistryGet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
@@ -266,32 +267,32 @@ void BM_RegistrySet(benchmark::State& state)
     paired(
         state, {"registry set x100", 0, "sqlite3 one transaction each", 0, 1.5},
         [&](int round) {
-            for (int i = 0; i < k_set_batch; ++i) {
-                const int v = b.order[size_t((round * k_set_batch + i) % k_values)];
-                const QString data = QStringLiteral("ours, round %1").arg(round);
-                if (b.store->set_value(k_root, k_key, b.names[size_t(v)], registry::type_text, data) != registry::ok)
-                    return false;
-            }
-            return true;
+        for (int i = 0; i < k_set_batch; ++i) {
+            const int v = b.order[size_t((round * k_set_batch + i) % k_values)];
+            const QString data = QStringLiteral("ours, round %1").arg(round);
+            if (b.store->set_value(k_root, k_key, b.names[size_t(v)], registry::type_text, data) != registry::ok)
+                return false;
+        }
+        return true;
         },
         [&](int round) {
-            for (int i = 0; i < k_set_batch; ++i) {
-                const int v = b.order[size_t((round * k_set_batch + i) % k_values)];
-                const std::string name = value_name(v);
-                const std::string& folded = b.folded[size_t(v)];
-                const std::string data = "peer, round " + std::to_string(round);
-                if (!run(begin))
-                    return false;
-                sqlite3_bind_int64(upsert, 1, b.key_id);
-                sqlite3_bind_text(upsert, 2, name.data(), int(name.size()), SQLITE_STATIC);
-                sqlite3_bind_text(upsert, 3, folded.data(), int(folded.size()), SQLITE_STATIC);
-                sqlite3_bind_int(upsert, 4, 1);
-                sqlite3_bind_text(upsert, 5, data.data(), int(data.size()), SQLITE_STATIC);
-                if (!run(upsert) || !run(commit))
-                    return false;
-            }
-            return true;
-        });
+        for (int i = 0; i < k_set_batch; ++i) {
+            const int v = b.order[size_t((round * k_set_batch + i) % k_values)];
+            const std::string name = value_name(v);
+            const std::string& folded = b.folded[size_t(v)];
+            const std::string data = "peer, round " + std::to_string(round);
+            if (!run(begin))
+                return false;
+            sqlite3_bind_int64(upsert, 1, b.key_id);
+            sqlite3_bind_text(upsert, 2, name.data(), int(name.size()), SQLITE_STATIC);
+            sqlite3_bind_text(upsert, 3, folded.data(), int(folded.size()), SQLITE_STATIC);
+            sqlite3_bind_int(upsert, 4, 1);
+            sqlite3_bind_text(upsert, 5, data.data(), int(data.size()), SQLITE_STATIC);
+            if (!run(upsert) || !run(commit))
+                return false;
+        }
+        return true;
+    });
     sqlite3_finalize(begin);
     sqlite3_finalize(upsert);
     sqlite3_finalize(commit);

@@ -260,11 +260,14 @@ void BM_WholeRun(benchmark::State& state, Screen screen)
 }
 
 BENCHMARK_CAPTURE(BM_Ready, offscreen, Screen::offscreen)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 BENCHMARK_CAPTURE(BM_Ready, xvfb, Screen::xvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK_CAPTURE(BM_WholeRun, offscreen, Screen::offscreen)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK_CAPTURE(BM_WholeRun, xvfb, Screen::xvfb)
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK_CAPTURE(BM_WholeRun, xvfb, Screen::xvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

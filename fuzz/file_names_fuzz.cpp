@@ -40,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const QString encoded = net::encode_url_path(name);
     for (const QChar c : encoded)
-        check(c.unicode() < 0x80 &&
-              (c.isLetterOrNumber() || QStringLiteral("-._~%/").contains(c)));
+        check(c.unicode() < 0x80 && (c.isLetterOrNumber() || QStringLiteral("-._~%/").contains(c)));
     check(encoded.count(u'/') == name.count(u'/'));
     check(QUrl::fromPercentEncoding(encoded.toLatin1()) == name || !name.isValidUtf16());
 

@@ -20,10 +20,7 @@ public:
     {
         return default_answer(buttons);
     }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
 };
 
 }  // namespace
@@ -36,8 +33,8 @@ void check(bool ok)
 
 QString set_up_root(const char* name)
 {
-    const QString root = QDir::tempPath() + "/" + QString::fromLatin1(name) + "." +
-                         QString::number(QCoreApplication::applicationPid());
+    const QString root =
+        QDir::tempPath() + "/" + QString::fromLatin1(name) + "." + QString::number(QCoreApplication::applicationPid());
     QDir().mkpath(root);
     qputenv("JACKETEER_PROGRAM_DIR", root.toLocal8Bit());
     qputenv("JACKETEER_COMMON_FILES", (root + "/common").toLocal8Bit());

@@ -20,8 +20,7 @@ namespace fuzz {
 inline constexpr qint64 k_picture_limit = qint64(16) * 1024 * 1024;
 
 template <class Decode, class LooksLike, class Encode>
-int check_picture_codec(const std::uint8_t* data, std::size_t size, Decode decode, LooksLike looks_like,
-                        Encode encode)
+int check_picture_codec(const std::uint8_t* data, std::size_t size, Decode decode, LooksLike looks_like, Encode encode)
 {
     const QByteArray bytes = bytes_of(data, size);
     QString error;

@@ -61,7 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!key.isEmpty() && key.count(u'\\') + key.count(u'/') == key.size())
         check(store.delete_key_tree(root, key) == registry::invalid_name);
     // Keep the store small, so each input costs the same.
-    store.delete_key_tree(root, QString(key).section(QRegularExpression(R"([\\/]+)"), 0, 0,
-                                                     QString::SectionSkipEmpty));
+    store.delete_key_tree(root, QString(key).section(QRegularExpression(R"([\\/]+)"), 0, 0, QString::SectionSkipEmpty));
     return 0;
 }

@@ -24,9 +24,8 @@ void check(bool ok)
         std::abort();
 }
 
-const QStringList k_sections = {"REGISTRATION",     "SETTINGS",        "COVERS_NEEDED", "PRINTER",
-                                "TEMPLATE",         "Languages",       "FTP_INFORMATION",
-                                "SHELL_EXTENSIONS", "STATS",           "TOTAL_STATS"};
+const QStringList k_sections = {"REGISTRATION", "SETTINGS",        "COVERS_NEEDED",    "PRINTER", "TEMPLATE",
+                                "Languages",    "FTP_INFORMATION", "SHELL_EXTENSIONS", "STATS",   "TOTAL_STATS"};
 
 }  // namespace
 

@@ -16,7 +16,7 @@ using fuzz::check;
 QString g_file;
 
 const TemplateCategory k_categories[] = {
-    TemplateCategory::disc,     TemplateCategory::jewel, TemplateCategory::dvd, TemplateCategory::inlay,
+    TemplateCategory::disc,           TemplateCategory::jewel, TemplateCategory::dvd,     TemplateCategory::inlay,
     TemplateCategory::minidisc_jewel, TemplateCategory::vhs,   TemplateCategory::zipdisc,
 };
 

@@ -15,8 +15,7 @@ namespace {
 using fuzz::check;
 
 template <typename Int>
-void check_int(const QString& text, const QLocale& locale,
-               bool (*convert_to)(const QString&, Int&, const QLocale&))
+void check_int(const QString& text, const QLocale& locale, bool (*convert_to)(const QString&, Int&, const QLocale&))
 {
     Int field = 77;
     if (!convert_to(text, field, locale)) {

@@ -79,7 +79,7 @@ bool wildcard_match(const QString& name, const QString& pattern, qint64& steps)
 {
     qsizetype ni = 0;
     qsizetype pi = 0;
-    qsizetype star = -1;  // pattern index just after the last "*" met
+    qsizetype star = -1;    // pattern index just after the last "*" met
     qsizetype star_ni = 0;  // where the name stood when that "*" began
     while (ni < name.size()) {
         ++steps;
@@ -346,8 +346,8 @@ bool cFTP::RenameFile(const QString& existing_name, const QString& new_name)
 
 bool cFTP::DeleteFile(const QString& existing_name)
 {
-    const bool deleted = m_connected && !existing_name.isEmpty() && command_safe(existing_name) &&
-                         prepare_in_cwd() && run_commands({QStringLiteral("DELE ") + existing_name});
+    const bool deleted = m_connected && !existing_name.isEmpty() && command_safe(existing_name) && prepare_in_cwd() &&
+                         run_commands({QStringLiteral("DELE ") + existing_name});
     if (!deleted)
         throw FtpError(2004, QStringLiteral("BRISKFTP::DeleteFile"), QString());
     return true;

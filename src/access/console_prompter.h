@@ -7,8 +7,6 @@
 
 class ConsolePrompter : public Prompter {
 public:
-    PromptAnswer message(const QString& text, PromptButtons buttons, PromptIcon icon,
-                         const QString& title) override;
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& default_text) override;
+    PromptAnswer message(const QString& text, PromptButtons buttons, PromptIcon icon, const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& default_text) override;
 };

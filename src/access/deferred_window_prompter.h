@@ -23,10 +23,8 @@ public:
     DeferredWindowPrompter(const DeferredWindowPrompter&) = delete;
     DeferredWindowPrompter& operator=(const DeferredWindowPrompter&) = delete;
 
-    PromptAnswer message(const QString& text, PromptButtons buttons, PromptIcon icon,
-                         const QString& title) override;
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& default_text) override;
+    PromptAnswer message(const QString& text, PromptButtons buttons, PromptIcon icon, const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& default_text) override;
 
 private:
     // The prompter the messages go to, opening the window side the first time.

@@ -30,9 +30,8 @@ int main(int argc, char** argv)
     // message goes to the standard error stream (and the test log). The
     // scripted test mode answers it in every case. The window side is
     // loaded only when the message comes.
-    const QByteArray platforms = test_mode::active()
-                                     ? QByteArray()
-                                     : varevu::window_platforms(QProcessEnvironment::systemEnvironment());
+    const QByteArray platforms =
+        test_mode::active() ? QByteArray() : varevu::window_platforms(QProcessEnvironment::systemEnvironment());
     ConsolePrompter console;
     std::optional<varevu::DeferredWindowPrompter> window;
     if (!platforms.isEmpty())

@@ -12,9 +12,15 @@ inline constexpr int minor = 0;
 inline constexpr int revision = 0;
 
 // Three version numbers joined by ".", as every program records its version.
-inline QString dotted(int first, int second, int third) { return QStringLiteral("%1.%2.%3").arg(first).arg(second).arg(third); }
+inline QString dotted(int first, int second, int third)
+{
+    return QStringLiteral("%1.%2.%3").arg(first).arg(second).arg(third);
+}
 
 // "4.0.0".
-inline QString text() { return dotted(major, minor, revision); }
+inline QString text()
+{
+    return dotted(major, minor, revision);
+}
 
 }  // namespace app_version

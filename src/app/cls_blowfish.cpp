@@ -301,8 +301,7 @@ struct clsBlowfish::ProgressState {
     qint32 last = -1;
 };
 
-clsBlowfish::clsBlowfish(QObject* parent)
-    : QObject(parent), m_random(system_random), m_pump(run_pending_events)
+clsBlowfish::clsBlowfish(QObject* parent) : QObject(parent), m_random(system_random), m_pump(run_pending_events)
 {
     std::memcpy(m_p.data(), blowfish_initial_p, sizeof blowfish_initial_p);
     for (int box = 0; box < 4; ++box)
@@ -426,8 +425,8 @@ bool clsBlowfish::begin_operation(const QString& key)
 // even, so each whole percent is raised at most once.
 void clsBlowfish::report_progress(ProgressState& state, qsizetype offset)
 {
-    const auto percent = static_cast<qint32>(
-        std::floor(static_cast<double>(offset) / static_cast<double>(state.total) * 100.0));
+    const auto percent =
+        static_cast<qint32>(std::floor(static_cast<double>(offset) / static_cast<double>(state.total) * 100.0));
     state.threshold = static_cast<qsizetype>(
         std::nearbyint(static_cast<double>(percent + 1) / 100.0 * static_cast<double>(state.total) + 1.0));
     state.last = percent;
@@ -518,7 +517,8 @@ bool clsBlowfish::EncryptByte(QByteArray& byteArray, const QString& Key)
     ProgressState progress{total};
     Chain chain;
     run_blocks(
-        0, total, progress.threshold, [&](qsizetype offset, qsizetype count) { cbc_encipher(t, data + offset, count, chain); },
+        0, total, progress.threshold,
+        [&](qsizetype offset, qsizetype count) { cbc_encipher(t, data + offset, count, chain); },
         [&](qsizetype offset) { report_progress(progress, offset); });
     finish_progress(progress);
     return true;
@@ -577,7 +577,7 @@ bool clsBlowfish::DecryptByte(QByteArray& byteArray, const QString& Key)
     run_blocks(
         head.size(), n, progress.threshold,
         [&](qsizetype offset, qsizetype count) {
-            cbc_decipher(t, in + offset, out + offset - container_head, count, chain);
+        cbc_decipher(t, in + offset, out + offset - container_head, count, chain);
         },
         report);
     if (!plain.isNull())
@@ -614,20 +614,18 @@ QString clsBlowfish::DecryptString(QString& Text, const QString& Key, bool IsTex
     return codec1252::decode(bytes);
 }
 
-bool clsBlowfish::EncryptFile(const QString& InFile, const QString& OutFile, bool Overwrite,
-                              const QString& Key)
+bool clsBlowfish::EncryptFile(const QString& InFile, const QString& OutFile, bool Overwrite, const QString& Key)
 {
     return cipher_file(true, InFile, OutFile, Overwrite, Key);
 }
 
-bool clsBlowfish::DecryptFile(const QString& InFile, const QString& OutFile, bool Overwrite,
-                              const QString& Key)
+bool clsBlowfish::DecryptFile(const QString& InFile, const QString& OutFile, bool Overwrite, const QString& Key)
 {
     return cipher_file(false, InFile, OutFile, Overwrite, Key);
 }
 
-bool clsBlowfish::cipher_file(bool encipher, const QString& in_file, const QString& out_file,
-                              bool overwrite, const QString& key)
+bool clsBlowfish::cipher_file(bool encipher, const QString& in_file, const QString& out_file, bool overwrite,
+                              const QString& key)
 {
     clear_error();
     const QFileInfo source(in_file);
@@ -713,7 +711,7 @@ bool clsBlowfish::decipher_stream(QIODevice& input, qsizetype length,
         run_blocks(
             start, start + size, progress.threshold,
             [&](qsizetype offset, qsizetype count) {
-                cbc_decipher(t, piece + (offset - start), piece + (offset - start), count, chain);
+            cbc_decipher(t, piece + (offset - start), piece + (offset - start), count, chain);
             },
             [&](qsizetype offset) { report_progress(progress, offset); });
         if (start == 0) {

@@ -61,8 +61,7 @@ public:
     // Deciphers Text. With IsTextInHex, Text is first decoded from its hex form
     // and the caller's Text is replaced by the decoded text. On failure the
     // result is a null text, *ok (when given) false and error_number() tells why.
-    QString DecryptString(QString& Text, const QString& Key, bool IsTextInHex,
-                          bool* ok = nullptr);
+    QString DecryptString(QString& Text, const QString& Key, bool IsTextInHex, bool* ok = nullptr);
 
     // Deciphers the container in byteArray and replaces it by its data. False,
     // with error_number() set, when the array is not a container: a wrong
@@ -84,10 +83,8 @@ public:
     // Progress values and the errors are those of EncryptByte (DecryptByte)
     // over the whole file, except that a failed read or write ends the
     // operation where it happened.
-    bool EncryptFile(const QString& InFile, const QString& OutFile, bool Overwrite,
-                     const QString& Key);
-    bool DecryptFile(const QString& InFile, const QString& OutFile, bool Overwrite,
-                     const QString& Key);
+    bool EncryptFile(const QString& InFile, const QString& OutFile, bool Overwrite, const QString& Key);
+    bool DecryptFile(const QString& InFile, const QString& OutFile, bool Overwrite, const QString& Key);
 
     // The key as bytes, for keys that are not texts. Same rules as Key().
     bool set_key_bytes(const QByteArray& key);
@@ -118,8 +115,8 @@ signals:
 private:
     struct ProgressState;
 
-    bool cipher_file(bool encipher, const QString& in_file, const QString& out_file,
-                     bool overwrite, const QString& key);
+    bool cipher_file(bool encipher, const QString& in_file, const QString& out_file, bool overwrite,
+                     const QString& key);
     bool encipher_stream(QIODevice& input, qsizetype length, const std::function<bool(const char*, qsizetype)>& write);
     bool decipher_stream(QIODevice& input, qsizetype length, const std::function<bool(const char*, qsizetype)>& write);
     bool data_fits_container(qsizetype length);

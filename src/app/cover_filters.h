@@ -18,7 +18,10 @@ struct CoverFilterRow {
 // last row (cover_filter_last) is cover_filters.size() - 1.
 extern QList<CoverFilterRow> cover_filters;
 
-inline int cover_filter_last() { return static_cast<int>(cover_filters.size()) - 1; }
+inline int cover_filter_last()
+{
+    return static_cast<int>(cover_filters.size()) - 1;
+}
 
 // Fills the names from the shared folder's Filtercovers.dat (flags untouched)
 // and records the file in the registry; a missing file hands over to the

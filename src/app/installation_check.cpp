@@ -211,7 +211,8 @@ void check_installation()
     // record that is definitely not there. A store that cannot answer sets
     // nothing up at all, and says so.
     if (std::find(std::begin(reads), std::end(reads), RegRead::failed) != std::end(reads)) {
-        report_failed_step("check installation", QStringLiteral("the registry store could not be read; nothing was set up"));
+        report_failed_step("check installation",
+                           QStringLiteral("the registry store could not be read; nothing was set up"));
     } else {
         if (reads[0] == RegRead::absent || newer_or_unknown(recorded.toString(), k_first_release))
             g_flags.first_install = true;
@@ -238,7 +239,7 @@ void set_user_defaults()
     const QString& bottom = reg_keys::main_window_bottom;
     const QString& dlbar = reg_keys::main_window_dlbar;
     const QString keys[] = {
-        reg_keys::jacketeer, reg_keys::main_window, bottom, dlbar, reg_keys::varevu,
+        reg_keys::jacketeer,    reg_keys::main_window,  bottom, dlbar, reg_keys::varevu,
         reg_keys::cover_window, reg_keys::cover_needed,
     };
     for (const QString& key : keys)
@@ -252,9 +253,12 @@ void set_user_defaults()
         const char* text;
     };
     const Value values[] = {
-        {reg_keys::jacketeer, "existing_user", "1"}, {bottom, "logs_left", "0"},
-        {bottom, "preview_left", "4000"},             {bottom, "assets_left", "7000"},
-        {bottom, "bottom_height", "2000"},            {dlbar, "width", "3000"},
+        {reg_keys::jacketeer, "existing_user", "1"},
+        {bottom, "logs_left", "0"},
+        {bottom, "preview_left", "4000"},
+        {bottom, "assets_left", "7000"},
+        {bottom, "bottom_height", "2000"},
+        {dlbar, "width", "3000"},
     };
     bool written = true;
     for (const Value& v : values) {
@@ -308,8 +312,8 @@ void setup_registry()
 
     for (const QString& key : {reg_keys::shared, reg_keys::jacketeer, reg_keys::varevu})
         reg_create_key(HKEY_LOCAL_MACHINE, key);
-    for (const QString& key : {reg_keys::jacketeer, reg_keys::main_window, reg_keys::cover_window, reg_keys::varevu,
-                               reg_keys::cover_needed})
+    for (const QString& key :
+         {reg_keys::jacketeer, reg_keys::main_window, reg_keys::cover_window, reg_keys::varevu, reg_keys::cover_needed})
         reg_create_key(HKEY_CURRENT_USER, key);
 
     reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, k_installed, QStringLiteral("1"));

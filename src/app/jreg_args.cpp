@@ -101,11 +101,21 @@ void append_quoted_utf8(QByteArray* out, QByteArrayView utf8)
         out->append(plain, p - plain);
         plain = p + 1;
         switch (c) {
-        case '\\': out->append("\\\\"); break;
-        case '"': out->append("\\\""); break;
-        case '\n': out->append("\\n"); break;
-        case '\r': out->append("\\r"); break;
-        case '\t': out->append("\\t"); break;
+        case '\\':
+            out->append("\\\\");
+            break;
+        case '"':
+            out->append("\\\"");
+            break;
+        case '\n':
+            out->append("\\n");
+            break;
+        case '\r':
+            out->append("\\r");
+            break;
+        case '\t':
+            out->append("\\t");
+            break;
         default: {
             static const char digits[] = "0123456789abcdef";
             const char escaped[] = {'\\', 'x', digits[c >> 4], digits[c & 0xf]};

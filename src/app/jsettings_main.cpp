@@ -54,8 +54,7 @@ int main(int argc, char** argv)
         }
         const auto plain = decipher_settings_bytes(container);
         if (!plain) {
-            std::fprintf(stderr, "jsettings: %s does not decipher with this installation's key\n",
-                         qPrintable(path));
+            std::fprintf(stderr, "jsettings: %s does not decipher with this installation's key\n", qPrintable(path));
             return 1;
         }
         std::fwrite(plain->constData(), 1, static_cast<size_t>(plain->size()), stdout);

@@ -108,8 +108,7 @@ void load_language_list()
     language_names.clear();
 
     std::int16_t count = 0;
-    if (!convert::to_int16(file.value(QStringLiteral("Language_Count"), QStringLiteral("Count"),
-                                      QStringLiteral("0")),
+    if (!convert::to_int16(file.value(QStringLiteral("Language_Count"), QStringLiteral("Count"), QStringLiteral("0")),
                            count, QLocale::c())) {
         report_list_failure();
         return;

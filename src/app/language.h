@@ -23,7 +23,10 @@ extern QString user_language;
 
 // The listed language names in file order, at most max_languages.
 extern QStringList language_names;
-inline int language_last() { return static_cast<int>(language_names.size()) - 1; }
+inline int language_last()
+{
+    return static_cast<int>(language_names.size()) - 1;
+}
 
 // Path of the language file, found without regard to case; empty when the
 // program folder holds none.

@@ -63,12 +63,14 @@ QString show_open_dialog(const QString& title, const QList<DialogFilter>& filter
         if (QFileInfo(*chosen).isFile())
             return *chosen;
         if (options.missing_file == MissingFile::refused || QFileInfo::exists(*chosen)) {
-            prompter().message(shown_name(*chosen) + QStringLiteral("\nFile not found.\nCheck the file name and try again."),
-                               PromptButtons::ok, PromptIcon::warning, title);
+            prompter().message(
+                shown_name(*chosen) + QStringLiteral("\nFile not found.\nCheck the file name and try again."),
+                PromptButtons::ok, PromptIcon::warning, title);
             continue;
         }
-        if (prompter().message(shown_name(*chosen) + QStringLiteral("\nThis file does not exist.\nDo you want to create it?"),
-                               PromptButtons::yes_no, PromptIcon::question, title) == PromptAnswer::yes)
+        if (prompter().message(
+                shown_name(*chosen) + QStringLiteral("\nThis file does not exist.\nDo you want to create it?"),
+                PromptButtons::yes_no, PromptIcon::question, title) == PromptAnswer::yes)
             return *chosen;
     }
 }

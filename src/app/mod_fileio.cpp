@@ -32,7 +32,10 @@ namespace {
 constexpr int k_common_files_id = 43;
 const QString k_failed = QStringLiteral("False");
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
 
 bool has_wildcard(const QString& s)
 {
@@ -158,8 +161,8 @@ bool file_exists(const QString& path)
         // that is there and cannot be listed is a failure.
         if (errno == ENOENT || errno == ENOTDIR)
             return false;
-        throw FileListingError(std::string("file_exists: cannot list ") + native(folder).constData() + ": "
-                               + std::strerror(errno));
+        throw FileListingError(std::string("file_exists: cannot list ") + native(folder).constData() + ": " +
+                               std::strerror(errno));
     }
     if (pattern.isEmpty()) {
         ::closedir(dir);
@@ -183,8 +186,8 @@ bool file_exists(const QString& path)
         const QString name = QFile::decodeName(e->d_name);
         if (!wildcard_match(pattern, name))
             continue;
-        if (e->d_type == DT_REG
-            || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && is_plain_file(folder_prefix + e->d_name))) {
+        if (e->d_type == DT_REG ||
+            ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && is_plain_file(folder_prefix + e->d_name))) {
             found = true;
             break;
         }

@@ -31,8 +31,8 @@ void reg_create_key(std::uint32_t root, const QString& key);
 // (a text is read as a number, halves rounded to even; a value that does not
 // convert or lies outside 32 bits writes nothing); any other type writes
 // nothing.
-void reg_set_value(std::uint32_t root, const QString& key, const QString& name,
-                   const QVariant& value, int type = REG_SZ);
+void reg_set_value(std::uint32_t root, const QString& key, const QString& name, const QVariant& value,
+                   int type = REG_SZ);
 
 // Reads a value: invalid QVariant, QString or int.
 QVariant reg_get_value(std::uint32_t root, const QString& key, const QString& name);

@@ -24,6 +24,9 @@ QString request_text(const char* name);
 // Deletes each of the named values.
 void delete_request_values(std::initializer_list<const char*> names);
 
-inline QString bool_text(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+inline QString bool_text(bool v)
+{
+    return v ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 }  // namespace varevu

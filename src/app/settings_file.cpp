@@ -198,17 +198,17 @@ void store(R& r, const Member& m, const QString& text)
 {
     std::visit(
         [&](auto member) {
-            using T = std::remove_cvref_t<decltype(r.*member)>;
-            if constexpr (std::is_same_v<T, QString>)
-                r.*member = text;
-            else if constexpr (std::is_same_v<T, bool>)
-                convert::to_bool(text, r.*member);
-            else if constexpr (std::is_same_v<T, std::int16_t>)
-                convert::to_int16(text, r.*member);
-            else if constexpr (std::is_same_v<T, std::int32_t>)
-                convert::to_int32(text, r.*member);
-            else
-                convert::to_date(text, r.*member);
+        using T = std::remove_cvref_t<decltype(r.*member)>;
+        if constexpr (std::is_same_v<T, QString>)
+            r.*member = text;
+        else if constexpr (std::is_same_v<T, bool>)
+            convert::to_bool(text, r.*member);
+        else if constexpr (std::is_same_v<T, std::int16_t>)
+            convert::to_int16(text, r.*member);
+        else if constexpr (std::is_same_v<T, std::int32_t>)
+            convert::to_int32(text, r.*member);
+        else
+            convert::to_date(text, r.*member);
         },
         m);
 }
@@ -456,8 +456,8 @@ QString keep_aside(const QString& path)
     struct stat st {};
     if (::lstat(from.constData(), &st) != 0)
         return {};
-    const QString stem =
-        path + QStringLiteral(".unreadable-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem = path + QStringLiteral(".unreadable-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1; n < 100; ++n) {
         const QString target = n == 1 ? stem : stem + QStringLiteral("-%1").arg(n);
         const QByteArray to = QFile::encodeName(target);

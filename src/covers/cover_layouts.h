@@ -48,7 +48,7 @@ struct CoverLayout {
     bool sets_window = true;
     int window_width = 0;
     int window_height = 0;
-    std::optional<LayoutRect> img_full;   // the holders a layout sets; others keep their place
+    std::optional<LayoutRect> img_full;  // the holders a layout sets; others keep their place
     std::optional<LayoutRect> img_left;
     std::optional<LayoutRect> img_right;
     std::optional<LabelPlace> lbl_left;  // none: hidden

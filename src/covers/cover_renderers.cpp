@@ -114,8 +114,8 @@ QRectF centred_footprint(const TemplateRow& t, double width, double height, int 
 // The first piece where the template puts it.
 QRectF first_piece_footprint(const TemplateRow& t, double width, double height, int u)
 {
-    return QRectF(width / 2 - t.number(col_top_x1) * u, height / 2 - t.number(col_top_y1) * u,
-                  t.number(col_width1) * u, t.number(col_height1) * u);
+    return QRectF(width / 2 - t.number(col_top_x1) * u, height / 2 - t.number(col_top_y1) * u, t.number(col_width1) * u,
+                  t.number(col_height1) * u);
 }
 
 bool has_second_label(const TemplateRow& t)
@@ -157,9 +157,8 @@ Page set_up_first_piece(RenderSurface& surface, const TemplateRow& t, Footprint 
     if (!surface.set_paper(t.text(col_paper_size)))
         throw RenderFailure("paper refused");
     const int u = surface.units_per_inch();
-    surface.turn_page_to_fit([&t, footprint, u](double width, double height) {
-        return footprint(t, width, height, u);
-    });
+    surface.turn_page_to_fit(
+        [&t, footprint, u](double width, double height) { return footprint(t, width, height, u); });
     const Page page{surface.width(), surface.height(), surface.units_per_inch()};
     c.piece1_left = units(page.width / 2 - t.number(col_top_x1) * page.units_per_inch);
     c.piece1_top = units(page.height / 2 - t.number(col_top_y1) * page.units_per_inch);

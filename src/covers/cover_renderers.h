@@ -80,8 +80,8 @@ bool render_cover_for_print(const QString& mode);
 bool render_cover_for_preview(const QString& mode);
 
 // The untested-template question.
-inline const QString k_untested_template_question =
-    QStringLiteral("This Template is not been tested yet.  It may produced unintended results, Do you still wish to print?");
+inline const QString k_untested_template_question = QStringLiteral(
+    "This Template is not been tested yet.  It may produced unintended results, Do you still wish to print?");
 // The DVD full cover's paper message; the template's name follows it.
 inline const QString k_paper_too_small_text =
     QStringLiteral("Paper is too small for Print Dimensions in the Template.DAT file for template ");

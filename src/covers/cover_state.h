@@ -27,19 +27,19 @@ public:
     virtual ~CoverState() = default;
 
     // Public variables, in the order of the window's interface.
-    QString cover_type;            // media type: "DVD", "CD", "VCD" ...
-    QString last_mode;             // the cover type the window is laid out for
-    std::int16_t last_type = 0;    // picture arrangement of last_mode (cover_types.h)
-    bool switch_ = false;          // "Reverse" may exchange the two pictures
-    std::int16_t import_ = 1;      // the picture the next loaded image fills: 1 left, 2 right
+    QString cover_type;              // media type: "DVD", "CD", "VCD" ...
+    QString last_mode;               // the cover type the window is laid out for
+    std::int16_t last_type = 0;      // picture arrangement of last_mode (cover_types.h)
+    bool switch_ = false;            // "Reverse" may exchange the two pictures
+    std::int16_t import_ = 1;        // the picture the next loaded image fills: 1 left, 2 right
     std::int16_t Template_Type = 0;  // case-template code when the window was set up
     bool setting_focus = false;
-    QString form_type;             // "Cover"
+    QString form_type;  // "Cover"
     bool print_me = false;
-    QString cover_prefix;          // "Cover N"
-    QString cover_title;           // title of the cover shown; empty until one is loaded
-    QString cover_extended_type;   // the cover type at the last download
-    std::int16_t my_id = 0;        // number among all child windows of the run
+    QString cover_prefix;         // "Cover N"
+    QString cover_title;          // title of the cover shown; empty until one is loaded
+    QString cover_extended_type;  // the cover type at the last download
+    std::int16_t my_id = 0;       // number among all child windows of the run
 
     // A picture holder's picture; a null image when it holds none.
     const QImage& picture(CoverImage which) const { return m_pictures[index(which)]; }

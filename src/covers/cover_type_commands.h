@@ -25,7 +25,7 @@ struct CoverTypeCommand {
     CoverMenuItem item;
     QString media_type;  // empty: the command leaves the media type alone
     QString mode;
-    QString case_type;   // empty for every type but the DVD full cover
+    QString case_type;  // empty for every type but the DVD full cover
     std::int16_t paper_class;
 };
 

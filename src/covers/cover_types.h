@@ -58,10 +58,10 @@ enum class CoverMenuItem {
 inline constexpr int cover_menu_item_count = 16;
 
 // Arrangement of the pictures in a cover window (`frm_cover.last_type`).
-inline constexpr std::int16_t arrangement_full = 0;      // one full image
-inline constexpr std::int16_t arrangement_two = 1;       // left and right images
-inline constexpr std::int16_t arrangement_text = 2;      // the text cover
-inline constexpr std::int16_t arrangement_unknown = 3;   // any other text
+inline constexpr std::int16_t arrangement_full = 0;     // one full image
+inline constexpr std::int16_t arrangement_two = 1;      // left and right images
+inline constexpr std::int16_t arrangement_text = 2;     // the text cover
+inline constexpr std::int16_t arrangement_unknown = 3;  // any other text
 
 struct CoverType {
     QString mode;

@@ -54,5 +54,4 @@ WindowBox opening_box(const WindowBox& design, const StoredBox& stored, std::int
 // edge 60 twips left of the splitter. A window at least as wide as
 // splitter_left is left alone. Sums in single precision, as the window
 // measures are.
-WindowBox keep_in_free_area(const WindowBox& box, double splitter_left, double main_height,
-                            bool side_pane_visible);
+WindowBox keep_in_free_area(const WindowBox& box, double splitter_left, double main_height, bool side_pane_visible);

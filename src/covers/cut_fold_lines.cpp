@@ -43,8 +43,7 @@ void outline(PrinterDevice& p, double left, double top, double width, double hei
 
 }  // namespace
 
-CoverEdges cover_edges(double page_width, double page_height, std::int32_t piece1_width,
-                       std::int32_t piece1_height)
+CoverEdges cover_edges(double page_width, double page_height, std::int32_t piece1_width, std::int32_t piece1_height)
 {
     CoverEdges e;
     e.top = to_units(page_height / 2 - piece1_height / 2.0);
@@ -63,8 +62,7 @@ QList<double> fold_offsets(const QString& mode)
 {
     if (mode == cover_mode::dvd_single_fold_inlay)
         return {0};
-    if (mode == cover_mode::dvd_full_cover || mode == cover_mode::dvd_split_back ||
-        mode == cover_mode::dvd_split_front)
+    if (mode == cover_mode::dvd_full_cover || mode == cover_mode::dvd_split_back || mode == cover_mode::dvd_split_front)
         return {-0.25, 0.25};
     if (mode == cover_mode::zip_disc_case)
         return {-0.125, 0.125};

@@ -44,8 +44,7 @@ struct CoverEdges {
 // The cover's edges on a page of page_width by page_height: centred in
 // height without limit; centred in width, or the whole page width when the
 // cover is wider than the page. Halves rounded to even.
-CoverEdges cover_edges(double page_width, double page_height, std::int32_t piece1_width,
-                       std::int32_t piece1_height);
+CoverEdges cover_edges(double page_width, double page_height, std::int32_t piece1_width, std::int32_t piece1_height);
 
 // Offsets of a cover type's fold lines from the page's centre line, in
 // inches; empty for a type without fold lines.

@@ -34,9 +34,9 @@ struct Key {
 
 // The keys of a template section in column order.
 constexpr Key k_keys[] = {
-    {"Template_Name", "", false}, {"TopX1", "", true},   {"TopY1", "", true},   {"Height1", "", true},
-    {"Width1", "", true},         {"TopX2", "", true},   {"TopY2", "", true},   {"Height2", "", true},
-    {"Width2", "", true},         {"Circle1", "", true}, {"Circle2", "", true}, {"Paper_Size", "", false},
+    {"Template_Name", "", false},  {"TopX1", "", true},   {"TopY1", "", true},   {"Height1", "", true},
+    {"Width1", "", true},          {"TopX2", "", true},   {"TopY2", "", true},   {"Height2", "", true},
+    {"Width2", "", true},          {"Circle1", "", true}, {"Circle2", "", true}, {"Paper_Size", "", false},
     {"Certified", "False", false},
 };
 static_assert(std::size(k_keys) == col_certified + 1);

@@ -10,12 +10,12 @@
 #include <cstdint>
 
 namespace paper {
-inline const QString letter = QStringLiteral("8 1/2 x 11");         // code 1
-inline const QString legal = QStringLiteral("8 1/2 x 14");          // code 5
-inline const QString a3 = QStringLiteral("A3, 297 x 420 mm");       // code 8
-inline const QString a4 = QStringLiteral("A4, 210 x 297 mm");       // code 9
-inline const QString a5 = QStringLiteral("A5, 148 x 210 mm");       // code 11
-inline const QString tabloid = QStringLiteral("11 x 17");           // code 17
+inline const QString letter = QStringLiteral("8 1/2 x 11");    // code 1
+inline const QString legal = QStringLiteral("8 1/2 x 14");     // code 5
+inline const QString a3 = QStringLiteral("A3, 297 x 420 mm");  // code 8
+inline const QString a4 = QStringLiteral("A4, 210 x 297 mm");  // code 9
+inline const QString a5 = QStringLiteral("A5, 148 x 210 mm");  // code 11
+inline const QString tabloid = QStringLiteral("11 x 17");      // code 17
 
 inline constexpr std::int16_t letter_code = 1;
 inline constexpr std::int16_t legal_code = 5;

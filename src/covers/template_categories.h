@@ -18,9 +18,9 @@ inline constexpr int template_category_count = 7;
 
 struct TemplateCategoryInfo {
     TemplateCategory category;
-    QString name;      // "Disc"
-    QString type_key;  // "Disc_Template": Type in Templates.dat, key of the template setting
-    QString paper_key; // "Disc_Paper": key of the paper setting
+    QString name;       // "Disc"
+    QString type_key;   // "Disc_Template": Type in Templates.dat, key of the template setting
+    QString paper_key;  // "Disc_Paper": key of the paper setting
     QString SettingsRecord::*template_setting;
     QString SettingsRecord::*paper_setting;
     QString default_template;

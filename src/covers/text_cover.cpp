@@ -62,8 +62,8 @@ QString title_font_family()
     // the common free sans faces.
     static const QString family = [] {
         const QStringList installed = QFontDatabase::families();
-        for (const char* name : {"Arial Black", "Arial", "Liberation Sans", "Arimo", "DejaVu Sans", "Nimbus Sans",
-                                 "FreeSans"}) {
+        for (const char* name :
+             {"Arial Black", "Arial", "Liberation Sans", "Arimo", "DejaVu Sans", "Nimbus Sans", "FreeSans"}) {
             if (installed.contains(QLatin1String(name), Qt::CaseInsensitive))
                 return QString::fromLatin1(name);
         }
@@ -112,9 +112,9 @@ void TextCoverPicture::draw_title(const QString& title, const QColor& colour)
     const int n = static_cast<int>(text.size());
     const int pixels = title_pixel_size();
     const QString family = title_font_family();
-    const TextOperation spine{text, k_spine_x, k_spine_centre_y - n * k_twips_per_half_character, 90, pixels, family,
-                              colour};
-    const TextOperation front{text, k_front_centre_x - n * k_twips_per_half_character, k_front_y, 0, pixels, family,
+    const TextOperation spine{text,   k_spine_x, k_spine_centre_y - n * k_twips_per_half_character, 90, pixels,
+                              family, colour};
+    const TextOperation front{text,  k_front_centre_x - n * k_twips_per_half_character, k_front_y, 0, pixels, family,
                               colour};
     for (const TextOperation& op : {spine, front}) {
         if (!m_operations.contains(op))

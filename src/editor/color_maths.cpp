@@ -237,8 +237,7 @@ double value_at(double block_left, double track_left, double track_width, double
     return fraction * range + setting.min;
 }
 
-int dragged_left(double block_left, double x, int down_x, double track_left, double track_width,
-                 double block_width)
+int dragged_left(double block_left, double x, int down_x, double track_left, double track_width, double block_width)
 {
     int c = round_even(block_left + x - down_x);
     if (c < track_left)

@@ -128,7 +128,6 @@ double value_at(double block_left, double track_left, double track_width, double
 
 // Where a block held at down_x moves when the pointer is at x inside it,
 // kept wholly over the track, as a whole pixel.
-int dragged_left(double block_left, double x, int down_x, double track_left, double track_width,
-                 double block_width);
+int dragged_left(double block_left, double x, int down_x, double track_left, double track_width, double block_width);
 
 }  // namespace value_selector

@@ -35,8 +35,8 @@ void ColorPane::set_color_bars()
         }
     } else {
         for (std::size_t i = 0; i < 3; ++i)
-            lbl_color[i] = QString::number(
-                color_bars::value_at(thumb_left[i], geo::bar_left, geo::bar_width, geo::thumb_width));
+            lbl_color[i] =
+                QString::number(color_bars::value_at(thumb_left[i], geo::bar_left, geo::bar_width, geo::thumb_width));
     }
     const int r = lbl_color[0].toShort();
     const int g = lbl_color[1].toShort();

@@ -38,8 +38,8 @@ int list_height(const std::vector<Row>& rows)
 int row_at(const std::vector<Row>& rows, int y)
 {
     // The first row whose sample ends below y.
-    const auto it = std::upper_bound(rows.begin(), rows.end(), y,
-                                     [](int at, const Row& r) { return at < r.sample_bottom(); });
+    const auto it =
+        std::upper_bound(rows.begin(), rows.end(), y, [](int at, const Row& r) { return at < r.sample_bottom(); });
     if (it == rows.end() || y < it->name_top)
         return -1;
     return static_cast<int>(it - rows.begin());

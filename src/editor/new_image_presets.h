@@ -8,8 +8,8 @@
 #include <optional>
 
 struct NewImagePreset {
-    QString name;      // the entry of the cover type list
-    int width = 0;     // what the size boxes show
+    QString name;   // the entry of the cover type list
+    int width = 0;  // what the size boxes show
     int height = 0;
     int template_number = 0;  // the start picture, 1 to 3; 0: a plain colour
 };

@@ -25,8 +25,8 @@ Recorded& recorded()
 }
 
 constexpr std::array<ToolEntry, 14> k_tools = {
-    move_tool,        pen_tool,      nullptr,   flood_fill_tool, gradient_tool,  select_area_tool, airbrush_tool,
-    crop_tool,        eyedropper_tool, rectangle_tool, ellipse_tool, soft_brush_tool, text_tool, eraser_tool,
+    move_tool, pen_tool,        nullptr,        flood_fill_tool, gradient_tool,   select_area_tool, airbrush_tool,
+    crop_tool, eyedropper_tool, rectangle_tool, ellipse_tool,    soft_brush_tool, text_tool,        eraser_tool,
 };
 
 // The world of a picture without a window: nothing to show, nothing asked
@@ -111,8 +111,8 @@ void zoom_release(ImageDoc& doc, PaintContext& ctx)
         // The selection laid again where it lies; its outline at the new
         // zoom.
         const double z = doc.zoom / 100;
-        doc.select_area = QRectF(doc.selection.x() * z, doc.selection.y() * z, doc.selection.width() * z,
-                                 doc.selection.height() * z);
+        doc.select_area =
+            QRectF(doc.selection.x() * z, doc.selection.y() * z, doc.selection.width() * z, doc.selection.height() * z);
         select_left = static_cast<std::int16_t>(convert::round_half_even(doc.select_area.left()));
         select_top = static_cast<std::int16_t>(convert::round_half_even(doc.select_area.top()));
         refresh_view(doc);
@@ -181,8 +181,8 @@ bool swap_undo(ImageDoc& doc)
         doc.selected = doc.picture.copy(doc.undo_rect);
         doc.selected_back = doc.selected.copy();
         doc.select_area_shown = true;
-        doc.select_area = QRectF(QPointF(doc.undo_rect.topLeft()) * doc.zoom / 100,
-                                 QSizeF(doc.undo_rect.size()) * doc.zoom / 100);
+        doc.select_area =
+            QRectF(QPointF(doc.undo_rect.topLeft()) * doc.zoom / 100, QSizeF(doc.undo_rect.size()) * doc.zoom / 100);
     }
     std::swap(doc.selected, doc.undo);
     doc.selection.setSize(doc.selected.size());

@@ -57,8 +57,8 @@ BoxChange leading_box_changed(const QString& text, Lead lead, bool keep_ratio, d
                 return change;
             if (const std::optional<double> value = read_number(change.text)) {
                 const double whole = std::floor(*value);
-                change.partner = side_text(lead == Lead::height ? std::floor(size_ratio * whole)
-                                                                : std::floor(whole / size_ratio));
+                change.partner =
+                    side_text(lead == Lead::height ? std::floor(size_ratio * whole) : std::floor(whole / size_ratio));
                 return change;
             }
         }

@@ -65,16 +65,16 @@ inline constexpr int rectangle_border = 5;
 inline constexpr int ellipse_border = 6;
 inline constexpr int text_size = 7;
 inline constexpr int eraser_size = 8;
-inline constexpr int used = 9;   // entries 0 to 8 are used
-inline constexpr int count = 11; // 9 and 10 are spare
+inline constexpr int used = 9;    // entries 0 to 8 are used
+inline constexpr int count = 11;  // 9 and 10 are spare
 }  // namespace setting_id
 
 inline constexpr int pressed_flags = 21;
 
-extern std::int16_t current_tool;   // 0..13; written only by select_tool
-extern std::int16_t shape_style;    // 0..2
-extern std::int16_t pen_type;       // 0..1
-extern std::int16_t select_left;    // floating selection outline, view pixels
+extern std::int16_t current_tool;  // 0..13; written only by select_tool
+extern std::int16_t shape_style;   // 0..2
+extern std::int16_t pen_type;      // 0..1
+extern std::int16_t select_left;   // floating selection outline, view pixels
 extern std::int16_t select_top;
 extern std::array<tool_setting, setting_id::count> tool_settings;
 

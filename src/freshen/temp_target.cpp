@@ -23,8 +23,8 @@ TempTarget::~TempTarget()
 bool TempTarget::open()
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name = QStringLiteral(".freshen-%1.tmp")
-                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        const QString name =
+            QStringLiteral(".freshen-%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
         const QString path = m_folder + u'/' + name;
         m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (m_fd >= 0) {

@@ -44,9 +44,8 @@ wizard_engine::wizard_engine(QObject* parent) : QObject(parent), m_state(std::ma
 {
     m_state->list_get = new net::AsyncGet(max_update_list_bytes, this);
     m_state->download = new net::PackageDownload(this);
-    connect(m_state->download, &net::PackageDownload::finished, this, [this](net::PackageResult) {
-        download_finished();
-    });
+    connect(m_state->download, &net::PackageDownload::finished, this,
+            [this](net::PackageResult) { download_finished(); });
 }
 
 wizard_engine::~wizard_engine()
@@ -86,8 +85,7 @@ bool wizard_engine::read_list()
     std::optional<list_transfer> signature;
     if (m_state->signature_get)
         signature = transfer_of(*m_state->signature_get);
-    const list_outcome outcome =
-        accept_update_list(list, signature, site_config::freshen_update_public_key(), m_table);
+    const list_outcome outcome = accept_update_list(list, signature, site_config::freshen_update_public_key(), m_table);
     if (!outcome.loaded && on_status)
         on_status(outcome.status);
     return outcome.loaded;
@@ -153,9 +151,9 @@ void wizard_engine::download_finished()
     if (m_state->current_row < 0)
         return;
     const net::PackageResult result = m_state->download->result();
-    test_mode::log(QStringLiteral("freshen-download"),
-                   m_table.rows[static_cast<std::size_t>(m_state->current_row)].pkg + QLatin1Char(' ') +
-                       net::result_name(result));
+    test_mode::log(
+        QStringLiteral("freshen-download"),
+        m_table.rows[static_cast<std::size_t>(m_state->current_row)].pkg + QLatin1Char(' ') + net::result_name(result));
     if (result == net::PackageResult::cancelled)
         return;
     if (result == net::PackageResult::ok) {

@@ -10,7 +10,11 @@ const QString k_server_root = QStringLiteral("/content/jacketeersoft/");
 MediaType make(const char* name, QStringList images, const char* mode, const char* case_type)
 {
     const QString n = QString::fromLatin1(name);
-    return {n, n.toLower(), k_server_root + n.toLower() + "/", std::move(images), QString::fromLatin1(mode),
+    return {n,
+            n.toLower(),
+            k_server_root + n.toLower() + "/",
+            std::move(images),
+            QString::fromLatin1(mode),
             QString::fromLatin1(case_type)};
 }
 

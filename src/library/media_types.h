@@ -10,9 +10,9 @@
 #include <QStringList>
 
 struct MediaType {
-    QString name;          // "PSX2"
-    QString request_kind;  // the file_type value of a request: the name in lower case
-    QString server_folder; // "/content/jacketeersoft/psx2/"
+    QString name;           // "PSX2"
+    QString request_kind;   // the file_type value of a request: the name in lower case
+    QString server_folder;  // "/content/jacketeersoft/psx2/"
     // The suffixes of a cover's images in the order Varevu fetches them: one
     // ("_full.jpg", "-cd.jpg") or two ("-back.jpg", then "-front.jpg").
     QStringList images;

@@ -144,8 +144,8 @@ PassEnd read_pass(const QString& text, int fields, QList<WantedRow>& rows)
 // The title needs double quotes to read back whole.
 bool needs_quotes(const QString& title)
 {
-    return title.contains(u',') || title.contains(u'\r') || title.contains(u'\n') || title.startsWith(u' ')
-           || title.startsWith(u'"');
+    return title.contains(u',') || title.contains(u'\r') || title.contains(u'\n') || title.startsWith(u' ') ||
+           title.startsWith(u'"');
 }
 
 }  // namespace
@@ -202,8 +202,8 @@ QString needed_print_text(const QList<WantedRow>& rows, bool printed)
         if (row.printed != wanted)
             continue;
         ++line;
-        text += pad4(QString::number(line)) + QStringLiteral("   |       ") + pad4(row.id)
-                + QStringLiteral("        |      ") + row.title + k_crlf;
+        text += pad4(QString::number(line)) + QStringLiteral("   |       ") + pad4(row.id) +
+                QStringLiteral("        |      ") + row.title + k_crlf;
     }
     return text;
 }

@@ -33,8 +33,8 @@ QUrl stats_report_url(const QString& web_site, const QString& db_user, const Sta
     query.addQueryItem(QStringLiteral("op"), QStringLiteral("update"));
     query.addQueryItem(QStringLiteral("db_user"), net::percent_encoded(db_user));
     const std::pair<const char*, std::int32_t> counts[] = {
-        {"d_s", pending.Downloads}, {"d_f", pending.Downloads_Failed},   {"cl_s", pending.ListUpdate},
-        {"cl_f", pending.ListUpdate_Failed}, {"u_s", pending.Uploads}, {"u_f", pending.Uploads_Failed},
+        {"d_s", pending.Downloads},          {"d_f", pending.Downloads_Failed}, {"cl_s", pending.ListUpdate},
+        {"cl_f", pending.ListUpdate_Failed}, {"u_s", pending.Uploads},          {"u_f", pending.Uploads_Failed},
         {"pntd", pending.Sent_To_Printer},
     };
     for (const auto& [key, value] : counts)

@@ -73,7 +73,8 @@ VersionListRead read_version_list(const QString& page)
             tagged_value(text, QLatin1String("[TITLE]"), QLatin1String("[/TITLE]"), from);
         if (!title)
             break;
-        const std::optional<QString> version = tagged_value(text, QLatin1String("[VER]"), QLatin1String("[/VER]"), from);
+        const std::optional<QString> version =
+            tagged_value(text, QLatin1String("[VER]"), QLatin1String("[/VER]"), from);
         if (!version)
             break;
         if (title_usable(*title))

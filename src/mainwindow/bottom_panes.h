@@ -28,14 +28,14 @@ struct BottomPanes {
     static constexpr double bar_gap = 300;
 
     // Places at design, inside the bottom pane `pic_bottom`.
-    TwipsRect logs_bar{0, 0, 255, 2295};        // pic_logs_bar
-    TwipsRect logs{240, 0, 5055, 2295};         // pic_logs (lst_error fills it)
-    TwipsRect preview_bar{5280, 0, 255, 2295};  // pic_preview_bar
-    TwipsRect preview{5520, 0, 4815, 2055};     // pic_preview
+    TwipsRect logs_bar{0, 0, 255, 2295};          // pic_logs_bar
+    TwipsRect logs{240, 0, 5055, 2295};           // pic_logs (lst_error fills it)
+    TwipsRect preview_bar{5280, 0, 255, 2295};    // pic_preview_bar
+    TwipsRect preview{5520, 0, 4815, 2055};       // pic_preview
     TwipsRect cover_preview{120, 0, 2415, 1935};  // pic_cover_preview, inside pic_preview
     TwipsRect image{240, 240, 2055, 1335};        // img_preview, inside pic_cover_preview
-    TwipsRect assets_bar{10320, 0, 255, 2295};  // pic_assets_bar
-    TwipsRect assets{10560, 0, 5295, 2295};     // pic_assets (lst_assets fills it)
+    TwipsRect assets_bar{10320, 0, 255, 2295};    // pic_assets_bar
+    TwipsRect assets{10560, 0, 5295, 2295};       // pic_assets (lst_assets fills it)
 
     // The bottom pane itself: W, the width the window gives it as a docked
     // control, and its height.

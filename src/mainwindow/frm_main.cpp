@@ -233,7 +233,7 @@ void frm_main::register_scripted_verbs()
     // window W x H pixels, "report panes" and "report preview"
     // write the pane geometry in twips (and the lists' lower edges in
     // pixels) and the preview's state to the test log.
-    using Run = std::function<void(frm_main& w, const QStringList& words, const QString& command)>;
+    using Run = std::function<void(frm_main & w, const QStringList& words, const QString& command)>;
     // A verb outlives its window in the table: once the window is gone the
     // verb only says so.
     const auto add = [self = QPointer<frm_main>(this)](const QString& name, const Run& run) {
@@ -265,9 +265,8 @@ void frm_main::register_scripted_verbs()
     // "press [PARENT/]NAME [INDEX]" clicks the button of that object name
     // wherever it is: in the main window, a child window or a dialog of its
     // own ("press LeftBar/Cmd 5": tool button 5 of the left tool bar).
-    add("press", [](frm_main&, const QStringList& words, const QString&) {
-        press_button(words.value(1), words.value(2));
-    });
+    add("press",
+        [](frm_main&, const QStringList& words, const QString&) { press_button(words.value(1), words.value(2)); });
     add("grab", [](frm_main& w, const QStringList& words, const QString& command) {
         if (words.size() < 2) {
             test_mode::log("do", "grab: no file named");
@@ -351,12 +350,11 @@ void frm_main::register_scripted_verbs()
         if (auto* bar = w.findChild<SplitterBar*>(words.value(1))) {
             const QPointF from(1, 1);
             const QPointF to(1 + words.value(2).toDouble(), 1 + words.value(3).toDouble());
-            QMouseEvent press(QEvent::MouseButtonPress, from, bar->mapToGlobal(from), Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier);
-            QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QMouseEvent release(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
+            QMouseEvent press(QEvent::MouseButtonPress, from, bar->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
             QApplication::sendEvent(bar, &press);
             QApplication::sendEvent(bar, &move);
             QApplication::sendEvent(bar, &release);

@@ -17,9 +17,9 @@ namespace {
 
 // Tooltips by tool id.
 constexpr std::array<const char*, 14> k_tool_tips = {
-    "Cursor/Move Tool", "Pen Tool",       "Magnifying Tool", "Floodfill Tool", "Gradient Tool",
-    "Select Area Tool", "Airbrush Tool",  "Crop Tool",       "Eyedropper Tool", "Rectangle Tool",
-    "Circle Tool (E)",  "UnknownTool",    "Text Tool",       "Eraser Tool"};
+    "Cursor/Move Tool", "Pen Tool",      "Magnifying Tool", "Floodfill Tool",  "Gradient Tool",
+    "Select Area Tool", "Airbrush Tool", "Crop Tool",       "Eyedropper Tool", "Rectangle Tool",
+    "Circle Tool (E)",  "UnknownTool",   "Text Tool",       "Eraser Tool"};
 
 // The two columns of seven rows, top row first: left tool, right tool.
 constexpr std::array<std::array<int, 2>, 7> k_tool_rows = {

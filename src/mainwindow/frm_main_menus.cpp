@@ -39,7 +39,7 @@ struct MenuRow {
     const char* caption;   // design caption ("-" a separator)
     const char* shortcut;  // "" none
     unsigned state;
-    int count = 0;         // control array: number of items, captions split by "|"
+    int count = 0;  // control array: number of items, captions split by "|"
 };
 
 // The menu tree in menu order. Language keys come from the menu text table.
@@ -449,10 +449,9 @@ void frm_main::cmd_close_all()
 {
     // One pass over the windows: one that refuses to close ends the pass
     // instead of being asked again and again.
-    while (QMdiSubWindow* sub = m_mdi->activeSubWindow() ? m_mdi->activeSubWindow()
-                                                          : (m_mdi->subWindowList().isEmpty()
-                                                                 ? nullptr
-                                                                 : m_mdi->subWindowList().first())) {
+    while (QMdiSubWindow* sub = m_mdi->activeSubWindow()
+                                    ? m_mdi->activeSubWindow()
+                                    : (m_mdi->subWindowList().isEmpty() ? nullptr : m_mdi->subWindowList().first())) {
         if (!sub->close())
             return;
     }
@@ -519,8 +518,7 @@ void frm_main::cmd_help_page(bool support)
         site += '/';
     const QString address = support ? site + "modules.php?name=Forums&file=viewforum&f=1" : site;
     url_opener().open(address);
-    add_log(support ? QStringLiteral("Accessing the Support Site") : QStringLiteral("Accessing Jacketeer Homepage"),
-            2);
+    add_log(support ? QStringLiteral("Accessing the Support Site") : QStringLiteral("Accessing Jacketeer Homepage"), 2);
 }
 
 void frm_main::cmd_covers_needed()
@@ -542,6 +540,5 @@ void frm_main::shell_freshen()
 
 void frm_main::RaiseError(const QString& description, const QString& source)
 {
-    prompter().message("Error: " + description + "\r\n" + "Source: " + source, PromptButtons::ok,
-                       PromptIcon::critical);
+    prompter().message("Error: " + description + "\r\n" + "Source: " + source, PromptButtons::ok, PromptIcon::critical);
 }

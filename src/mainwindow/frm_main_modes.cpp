@@ -233,8 +233,8 @@ void frm_main::apply_work_mode()
     const bool upload = multi_upload;
     const bool downloads = settings.Downloads;
     auto file_lists = [this](bool on) {
-        for (QWidget* w : {static_cast<QWidget*>(m_Drive1), static_cast<QWidget*>(m_Dir1),
-                           static_cast<QWidget*>(m_File1)}) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(m_Drive1), static_cast<QWidget*>(m_Dir1), static_cast<QWidget*>(m_File1)}) {
             w->setEnabled(on);
             w->setVisible(on);
         }

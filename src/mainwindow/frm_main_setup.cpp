@@ -53,8 +53,7 @@ void frm_main::form_controls()
     guarded("load swatches", [this] { LoadSwatches(QStringLiteral("Default.swt")); });
     restore_pane_sizes();
     guarded("read the open filter index", [this] {
-        const QVariant v = reg_get_value(HKEY_CURRENT_USER, reg_keys::jacketeer,
-                                         QStringLiteral("extension"));
+        const QVariant v = reg_get_value(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("extension"));
         std::int16_t index = 0;
         if (v.isValid() && !convert::to_int16(v.toString(), index))
             throw std::runtime_error("filter index is no number");

@@ -232,10 +232,9 @@ void frm_main::preview_image_file(const QString& path)
     const QImage picture = read_picture_at(
         path,
         [&](QSize size) {
-            box = preview_box_for_image(m_bottom.cover_preview, m_bottom.preview.width, m_bottom.preview.height,
-                                        size.width(), size.height());
-            return box ? device_pixels(m_img_preview, QSize(twips::to_px(box->width), twips::to_px(box->height)))
-                       : QSize();
+        box = preview_box_for_image(m_bottom.cover_preview, m_bottom.preview.width, m_bottom.preview.height,
+                                    size.width(), size.height());
+        return box ? device_pixels(m_img_preview, QSize(twips::to_px(box->width), twips::to_px(box->height))) : QSize();
         },
         &own, &reason);
     if (picture.isNull())
@@ -291,8 +290,8 @@ void frm_main::reread_preview()
     if (!preview_outgrown())
         return;
     QSize own;
-    const QImage picture =
-        read_picture_at(m_preview_path, [this](QSize) { return preview_decode_size(); }, &own);
+    const QImage picture = read_picture_at(
+        m_preview_path, [this](QSize) { return preview_decode_size(); }, &own);
     // A file that is gone or holds another picture now leaves the preview as
     // it was chosen.
     if (picture.isNull() || own != m_preview_size)

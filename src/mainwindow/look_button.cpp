@@ -41,8 +41,7 @@ QColor LookButton::scroll_bar_color(const QPalette& palette)
     // Between the face and the highlight, as scroll bar troughs are drawn.
     const QColor face = face_color(palette);
     const QColor light = highlight_color(palette);
-    return QColor((face.red() + light.red()) / 2, (face.green() + light.green()) / 2,
-                  (face.blue() + light.blue()) / 2);
+    return QColor((face.red() + light.red()) / 2, (face.green() + light.green()) / 2, (face.blue() + light.blue()) / 2);
 }
 
 void LookButton::paintEvent(QPaintEvent*)

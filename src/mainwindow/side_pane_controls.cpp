@@ -166,9 +166,8 @@ void DriveList::set_drive(const QString& path)
 FolderList::FolderList(QWidget* parent) : QListWidget(parent)
 {
     connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        const QString target = item->text() == QLatin1String("..")
-                                   ? QFileInfo(m_path).dir().absolutePath()
-                                   : QDir(m_path).filePath(item->text());
+        const QString target = item->text() == QLatin1String("..") ? QFileInfo(m_path).dir().absolutePath()
+                                                                   : QDir(m_path).filePath(item->text());
         set_path(target);
     });
 }

@@ -65,8 +65,7 @@ std::optional<double> status_panel_width(double window_width)
     return w;
 }
 
-void apply_pane_minimums(PaneSizes& sizes, bool show_logging, bool show_preview, bool show_assets,
-                         double window_width)
+void apply_pane_minimums(PaneSizes& sizes, bool show_logging, bool show_preview, bool show_assets, double window_width)
 {
     if (sizes.dlbar_width < 3000)
         sizes.dlbar_width = 3000;

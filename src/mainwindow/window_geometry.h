@@ -13,13 +13,13 @@
 struct SidePane {
     double width = 4290;
     double height = 6720;
-    double control_width = 4000;  // cmb_type, cmb_letter, lst_covers, lbl_count, lbl_covertype,
-                                  // File1, Drive1, Dir1, txt_search, cmd_download
-    double line_x2 = 4200;        // right end of the separator Line1
-    TwipsRect covers{120, 1800, 4005, 4215};    // lst_covers
-    TwipsRect folders{120, 1800, 4000, 1890};   // Dir1
-    TwipsRect files{120, 3840, 4000, 2235};     // File1
-    TwipsRect download{120, 6120, 4005, 255};   // cmd_download
+    double control_width = 4000;               // cmb_type, cmb_letter, lst_covers, lbl_count, lbl_covertype,
+                                               // File1, Drive1, Dir1, txt_search, cmd_download
+    double line_x2 = 4200;                     // right end of the separator Line1
+    TwipsRect covers{120, 1800, 4005, 4215};   // lst_covers
+    TwipsRect folders{120, 1800, 4000, 1890};  // Dir1
+    TwipsRect files{120, 3840, 4000, 2235};    // File1
+    TwipsRect download{120, 6120, 4005, 255};  // cmd_download
 };
 
 // The side pane's resize handling for its outer size W x H. Each assignment
@@ -37,8 +37,7 @@ std::optional<TwipsRect> preview_box_for_image(const TwipsRect& box, double pane
 // The left (pixels) of the coordinates box in the top bar: at the bar's
 // right end, or right behind the current tool's option bar when that reaches
 // further. Rounded half to even.
-int coords_box_left(double top_bar_inner_width, double coords_box_width,
-                    std::optional<double> option_bar_right);
+int coords_box_left(double top_bar_inner_width, double coords_box_width, std::optional<double> option_bar_right);
 
 // A window of exactly 1680 twips wide or 405 high is given 9000 or 8000.
 double reset_window_width(double width);
@@ -57,5 +56,4 @@ struct PaneSizes {
     double dlbar_width = 3000;
 };
 
-void apply_pane_minimums(PaneSizes& sizes, bool show_logging, bool show_preview, bool show_assets,
-                         double window_width);
+void apply_pane_minimums(PaneSizes& sizes, bool show_logging, bool show_preview, bool show_assets, double window_width);

@@ -56,11 +56,10 @@ bool is_marker_line(QByteArray line)
 
 bool looks_like_picture(const QByteArray& head)
 {
-    return starts_with(head, "\xFF\xD8\xFF", 3)                       // JPEG
-           || starts_with(head, "\x89PNG\r\n\x1A\n", 8)               // PNG
-           || starts_with(head, "GIF87a", 6) || starts_with(head, "GIF89a", 6)
-           || starts_with(head, "BM", 2)                              // BMP
-           || starts_with(head, "II*\0", 4) || starts_with(head, "MM\0*", 4)  // TIFF
+    return starts_with(head, "\xFF\xD8\xFF", 3)                                                               // JPEG
+           || starts_with(head, "\x89PNG\r\n\x1A\n", 8)                                                       // PNG
+           || starts_with(head, "GIF87a", 6) || starts_with(head, "GIF89a", 6) || starts_with(head, "BM", 2)  // BMP
+           || starts_with(head, "II*\0", 4) || starts_with(head, "MM\0*", 4)                                  // TIFF
            || looks_like_tga(head);
 }
 

@@ -29,8 +29,8 @@ public:
 private:
     void end_line();
 
-    QByteArray m_line;         // the current line while it can still be a marker
-    bool m_too_long = false;   // the current line is longer than any marker
+    QByteArray m_line;        // the current line while it can still be a marker
+    bool m_too_long = false;  // the current line is longer than any marker
     bool m_found = false;
 };
 

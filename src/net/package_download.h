@@ -64,11 +64,11 @@ qint64 package_min_exclusive(qint64 kb);
 qint64 package_max_bytes(qint64 kb);
 
 struct PackageRequest {
-    QString url;         // the package's address (package_url)
-    QString folder;      // the updates folder; must exist
-    QString pkg;         // the file name in folder (is_package_name_ok)
-    qint64 kb = 0;       // the listed size in kilobytes (0 or more)
-    QString sha256;      // the listed SHA-256, or empty for none
+    QString url;     // the package's address (package_url)
+    QString folder;  // the updates folder; must exist
+    QString pkg;     // the file name in folder (is_package_name_ok)
+    qint64 kb = 0;   // the listed size in kilobytes (0 or more)
+    QString sha256;  // the listed SHA-256, or empty for none
     bool require_checksum = true;
 };
 

@@ -48,13 +48,15 @@ bool is_host_and_port(const QString& text)
     const qsizetype n = text.size();
     if (n > 0 && text.at(0) == QLatin1Char('[')) {
         i = 1;
-        while (i < n && (is_ascii_hex_digit(text.at(i)) || text.at(i) == QLatin1Char(':') || text.at(i) == QLatin1Char('.')))
+        while (i < n &&
+               (is_ascii_hex_digit(text.at(i)) || text.at(i) == QLatin1Char(':') || text.at(i) == QLatin1Char('.')))
             ++i;
         if (i == 1 || i == n || text.at(i) != QLatin1Char(']'))
             return false;
         ++i;
     } else {
-        while (i < n && (is_ascii_alnum(text.at(i)) || text.at(i) == QLatin1Char('.') || text.at(i) == QLatin1Char('-')))
+        while (i < n &&
+               (is_ascii_alnum(text.at(i)) || text.at(i) == QLatin1Char('.') || text.at(i) == QLatin1Char('-')))
             ++i;
         if (i == 0 || !is_ascii_alnum(text.at(0)) || !is_ascii_alnum(text.at(i - 1)))
             return false;

@@ -34,9 +34,9 @@ QString qt_filter(const QString& classic);
 
 struct FileDialogRequest {
     QString title;
-    QString filter;       // Qt form: "Images (*.jpg *.png);;All files (*)"
-    QString initial_dir;  // empty: the dialog's own choice
-    QString file_name;    // proposed name (save) or first selection
+    QString filter;           // Qt form: "Images (*.jpg *.png);;All files (*)"
+    QString initial_dir;      // empty: the dialog's own choice
+    QString file_name;        // proposed name (save) or first selection
     QString selected_filter;  // the filter shown first; empty: the first one
     // Open: the dialog also takes the name of a file that does not exist,
     // and the caller decides what to do with it; otherwise only existing

@@ -22,7 +22,10 @@
 namespace ini {
 namespace {
 
-inline bool is_blank(QChar c) { return c == u' ' || c == u'\t'; }
+inline bool is_blank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 QStringView trim_blanks(QStringView s)
 {
@@ -35,7 +38,10 @@ QStringView trim_blanks(QStringView s)
     return s.sliced(b, e - b);
 }
 
-QString fold(QStringView s) { return s.toString().toLower(); }
+QString fold(QStringView s)
+{
+    return s.toString().toLower();
+}
 
 QString value_text(QStringView raw)
 {
@@ -182,8 +188,7 @@ QString IniFile::value(const QString& section, const QString& key, const QString
     return text().value(section, key, def);
 }
 
-QString read_profile_string(const QString& path, const QString& section, const QString& key,
-                            const QString& def)
+QString read_profile_string(const QString& path, const QString& section, const QString& key, const QString& def)
 {
     return IniText::from_file(path).value(section, key, def);
 }

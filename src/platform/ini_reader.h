@@ -80,7 +80,6 @@ private:
 
 // One-shot read, as the classic GetPrivateProfileString: value of key in the
 // section of the file, def when missing.
-QString read_profile_string(const QString& path, const QString& section, const QString& key,
-                            const QString& def = {});
+QString read_profile_string(const QString& path, const QString& section, const QString& key, const QString& def = {});
 
 }  // namespace ini

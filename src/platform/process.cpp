@@ -8,7 +8,7 @@
 namespace {
 std::function<void(int)> g_hook;
 bool g_ending = false;
-}
+}  // namespace
 
 void end_process_now(int code)
 {

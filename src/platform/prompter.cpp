@@ -11,8 +11,8 @@ struct Name {
     const char* text;
 };
 constexpr Name k_names[] = {
-    {PromptAnswer::ok, "OK"},       {PromptAnswer::cancel, "Cancel"}, {PromptAnswer::yes, "Yes"},
-    {PromptAnswer::no, "No"},       {PromptAnswer::retry, "Retry"},   {PromptAnswer::abort, "Abort"},
+    {PromptAnswer::ok, "OK"},         {PromptAnswer::cancel, "Cancel"}, {PromptAnswer::yes, "Yes"},
+    {PromptAnswer::no, "No"},         {PromptAnswer::retry, "Retry"},   {PromptAnswer::abort, "Abort"},
     {PromptAnswer::ignore, "Ignore"},
 };
 
@@ -54,8 +54,7 @@ bool parse_answer(const QString& text, PromptAnswer* out)
     return false;
 }
 
-PromptAnswer ScriptedPrompter::message(const QString& text, PromptButtons buttons, PromptIcon,
-                                       const QString&)
+PromptAnswer ScriptedPrompter::message(const QString& text, PromptButtons buttons, PromptIcon, const QString&)
 {
     m_texts.append(text);
     test_mode::log("prompt", text);
@@ -71,8 +70,7 @@ PromptAnswer ScriptedPrompter::message(const QString& text, PromptButtons button
     return a;
 }
 
-std::optional<QString> ScriptedPrompter::input(const QString& prompt, const QString&,
-                                               const QString& default_text)
+std::optional<QString> ScriptedPrompter::input(const QString& prompt, const QString&, const QString& default_text)
 {
     m_texts.append(prompt);
     test_mode::log("input", prompt);

@@ -35,10 +35,8 @@ public:
 // "input: ...") to the test log and keeps them for unit tests.
 class ScriptedPrompter : public Prompter {
 public:
-    PromptAnswer message(const QString& text, PromptButtons buttons, PromptIcon icon,
-                         const QString& title) override;
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& default_text) override;
+    PromptAnswer message(const QString& text, PromptButtons buttons, PromptIcon icon, const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& default_text) override;
 
     void queue_answer(PromptAnswer a) { m_answers.append(a); }
     void queue_input(std::optional<QString> text) { m_inputs.append(std::move(text)); }

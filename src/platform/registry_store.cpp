@@ -51,9 +51,9 @@ constexpr int k_chain_levels = 16;
 constexpr const char* k_schema[] = {
     "CREATE TABLE IF NOT EXISTS reg_key("
     " id INTEGER PRIMARY KEY,"
-    " parent INTEGER,"        // NULL for the three roots
-    " name TEXT NOT NULL,"    // spelling as created
-    " folded TEXT NOT NULL)", // case-folded name, what lookups compare
+    " parent INTEGER,"         // NULL for the three roots
+    " name TEXT NOT NULL,"     // spelling as created
+    " folded TEXT NOT NULL)",  // case-folded name, what lookups compare
     "CREATE UNIQUE INDEX IF NOT EXISTS reg_key_by_name ON reg_key(parent, folded)",
     "CREATE TABLE IF NOT EXISTS reg_value("
     " id INTEGER PRIMARY KEY,"
@@ -61,7 +61,7 @@ constexpr const char* k_schema[] = {
     " name TEXT NOT NULL,"
     " folded TEXT NOT NULL,"
     " type INTEGER NOT NULL,"
-    " data,"                  // TEXT for types 1 and 2, INTEGER for 4, BLOB otherwise
+    " data,"  // TEXT for types 1 and 2, INTEGER for 4, BLOB otherwise
     " UNIQUE(key_id, folded))",
     "INSERT OR IGNORE INTO reg_key(id, parent, name, folded) VALUES"
     " (1, NULL, 'HKEY_CLASSES_ROOT', 'hkey_classes_root'),"
@@ -72,9 +72,12 @@ constexpr const char* k_schema[] = {
 qint64 root_id(Root root)
 {
     switch (root) {
-    case classes_root: return 1;
-    case current_user: return 2;
-    case local_machine: return 3;
+    case classes_root:
+        return 1;
+    case current_user:
+        return 2;
+    case local_machine:
+        return 3;
     }
     return 0;
 }
@@ -194,8 +197,8 @@ std::string tree_text(int starts, bool values)
         }
         char ord[16];
         std::snprintf(ord, sizeof ord, "%04x", unsigned(i));
-        sql += concat({"SELECT ?", std::to_string(2 * i + 1), ", ?", std::to_string(2 * i + 2), ", '", ord,
-                       "' UNION ALL "});
+        sql += concat(
+            {"SELECT ?", std::to_string(2 * i + 1), ", ?", std::to_string(2 * i + 2), ", '", ord, "' UNION ALL "});
     }
     if (values)
         return sql + "SELECT k.id FROM reg_key k JOIN tree t ON k.parent = t.id)"
@@ -212,49 +215,67 @@ std::string sql_text(Sql kind, int levels)
     const std::string key = key_chain(levels);
     const std::string own = concat({"?", std::to_string(levels + 2)});  // the first parameter after the path
     switch (kind) {
-    case Sql::begin_read: return "BEGIN";
+    case Sql::begin_read:
+        return "BEGIN";
     // Writers take the write lock at BEGIN: a reader that later upgrades
     // could meet a snapshot that another process has moved past, which no
     // busy timeout resolves.
-    case Sql::begin_write: return "BEGIN IMMEDIATE";
-    case Sql::commit: return "COMMIT";
-    case Sql::rollback: return "ROLLBACK";
-    case Sql::insert_key: return "INSERT INTO reg_key(parent, name, folded) VALUES (?1, ?2, ?3)";
+    case Sql::begin_write:
+        return "BEGIN IMMEDIATE";
+    case Sql::commit:
+        return "COMMIT";
+    case Sql::rollback:
+        return "ROLLBACK";
+    case Sql::insert_key:
+        return "INSERT INTO reg_key(parent, name, folded) VALUES (?1, ?2, ?3)";
     // An existing value keeps its place in the creation order and its spelling.
     case Sql::upsert_value:
         return "INSERT INTO reg_value(key_id, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"
                " ON CONFLICT(key_id, folded) DO UPDATE SET type = excluded.type, data = excluded.data";
-    case Sql::has_subkey: return "SELECT 1 FROM reg_key WHERE parent = ?1 LIMIT 1";
-    case Sql::delete_values_of_key: return "DELETE FROM reg_value WHERE key_id = ?1";
-    case Sql::delete_key_row: return "DELETE FROM reg_key WHERE id = ?1";
+    case Sql::has_subkey:
+        return "SELECT 1 FROM reg_key WHERE parent = ?1 LIMIT 1";
+    case Sql::delete_values_of_key:
+        return "DELETE FROM reg_value WHERE key_id = ?1";
+    case Sql::delete_key_row:
+        return "DELETE FROM reg_key WHERE id = ?1";
     // tree: key ?1 and every key below it.
     case Sql::delete_tree_values:
-        return "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_key k JOIN tree t ON k.parent = t.id)"
+        return "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_key k JOIN tree t ON k.parent = "
+               "t.id)"
                " DELETE FROM reg_value WHERE key_id IN tree";
     case Sql::delete_tree_keys:
-        return "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_key k JOIN tree t ON k.parent = t.id)"
+        return "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_key k JOIN tree t ON k.parent = "
+               "t.id)"
                " DELETE FROM reg_key WHERE id IN tree";
     // The levels from the root down to key ?1, in their spelling.
     case Sql::key_spelling:
         return "WITH RECURSIVE up(id, parent, name, depth) AS (SELECT id, parent, name, 0 FROM reg_key WHERE id = ?1"
                " UNION ALL SELECT k.id, k.parent, k.name, u.depth + 1 FROM reg_key k JOIN up u ON k.id = u.parent)"
                " SELECT name FROM up WHERE parent IS NOT NULL ORDER BY depth DESC";
-    case Sql::get_by_id: return "SELECT type, data FROM reg_value WHERE key_id = ?1 AND folded = ?2";
-    case Sql::tree_keys: return tree_text(levels, false);
-    case Sql::tree_values: return tree_text(levels, true);
-    case Sql::key_id: return concat({"SELECT ", key});
+    case Sql::get_by_id:
+        return "SELECT type, data FROM reg_value WHERE key_id = ?1 AND folded = ?2";
+    case Sql::tree_keys:
+        return tree_text(levels, false);
+    case Sql::tree_values:
+        return tree_text(levels, true);
+    case Sql::key_id:
+        return concat({"SELECT ", key});
     // One row: the key's id (NULL when it is missing) and the value's type
     // and data (NULL when the value is missing).
     case Sql::get:
         return concat({"SELECT k.id, v.type, v.data FROM (SELECT ", key,
                        " AS id) k LEFT JOIN reg_value v ON v.key_id = k.id AND v.folded = ", own});
-    case Sql::subkeys: return concat({"SELECT name FROM reg_key WHERE parent = ", key, " ORDER BY id"});
+    case Sql::subkeys:
+        return concat({"SELECT name FROM reg_key WHERE parent = ", key, " ORDER BY id"});
     // Read in row order rather than through the index on (key_id, folded):
     // the names come in creation order without a sort, which is what counts
     // for a key that holds many values.
-    case Sql::value_names: return concat({"SELECT name FROM reg_value WHERE +key_id = ", key, " ORDER BY id"});
-    case Sql::delete_value: return concat({"DELETE FROM reg_value WHERE key_id = ", key, " AND folded = ", own});
-    case Sql::end: break;
+    case Sql::value_names:
+        return concat({"SELECT name FROM reg_value WHERE +key_id = ", key, " ORDER BY id"});
+    case Sql::delete_value:
+        return concat({"DELETE FROM reg_value WHERE key_id = ", key, " AND folded = ", own});
+    case Sql::end:
+        break;
     }
     return {};
 }
@@ -569,11 +590,16 @@ Health health_of(int rc)
 {
     switch (rc & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return Health::locked;
-    case SQLITE_NOTADB: return Health::not_a_database;
-    case SQLITE_CORRUPT: return Health::damaged;
-    case SQLITE_READONLY: return Health::read_only;
-    default: return Health::cannot_open;
+    case SQLITE_LOCKED:
+        return Health::locked;
+    case SQLITE_NOTADB:
+        return Health::not_a_database;
+    case SQLITE_CORRUPT:
+        return Health::damaged;
+    case SQLITE_READONLY:
+        return Health::read_only;
+    default:
+        return Health::cannot_open;
     }
 }
 
@@ -599,9 +625,12 @@ bool parse_root(const QString& text, Root* out)
 QString root_name(Root root)
 {
     switch (root) {
-    case classes_root: return QStringLiteral("HKCR");
-    case current_user: return QStringLiteral("HKCU");
-    case local_machine: return QStringLiteral("HKLM");
+    case classes_root:
+        return QStringLiteral("HKCR");
+    case current_user:
+        return QStringLiteral("HKCU");
+    case local_machine:
+        return QStringLiteral("HKLM");
     }
     return {};
 }
@@ -668,7 +697,7 @@ struct Store::Impl {
     // data version, which is read within the transaction that relies on it.
     struct KnownKey {
         Root root{};
-        QString key;  // as the caller spelled it
+        QString key;    // as the caller spelled it
         qint64 id = 0;  // 0: none
         unsigned version = 0;
     } known;
@@ -736,7 +765,8 @@ bool Store::Impl::open()
         return fail(Health::read_only);
     prepare_file(path);
     const QByteArray native = path.toUtf8();
-    if (sqlite3_open_v2(native.constData(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(native.constData(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         qWarning("registry: cannot open %s: %s", native.constData(), c.db ? sqlite3_errmsg(c.db) : "out of memory");
         return fail(Health::cannot_open);
     }
@@ -1090,13 +1120,20 @@ Health Store::check(int wait_ms)
 QString health_text(Health health)
 {
     switch (health) {
-    case Health::usable: return QStringLiteral("can be used");
-    case Health::locked: return QStringLiteral("is in use by another program, which did not let go of it in time");
-    case Health::not_a_database: return QStringLiteral("is not a Jacketeer registry store");
-    case Health::newer_layout: return QStringLiteral("was written by a newer version of Jacketeer");
-    case Health::damaged: return QStringLiteral("is damaged");
-    case Health::read_only: return QStringLiteral("cannot be written");
-    case Health::cannot_open: return QStringLiteral("cannot be opened");
+    case Health::usable:
+        return QStringLiteral("can be used");
+    case Health::locked:
+        return QStringLiteral("is in use by another program, which did not let go of it in time");
+    case Health::not_a_database:
+        return QStringLiteral("is not a Jacketeer registry store");
+    case Health::newer_layout:
+        return QStringLiteral("was written by a newer version of Jacketeer");
+    case Health::damaged:
+        return QStringLiteral("is damaged");
+    case Health::read_only:
+        return QStringLiteral("cannot be written");
+    case Health::cannot_open:
+        return QStringLiteral("cannot be opened");
     }
     return {};
 }

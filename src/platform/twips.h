@@ -16,27 +16,45 @@ inline constexpr int per_point = 20;
 inline constexpr int per_screen_pixel = 15;
 
 // Screen pixels for a length in twips, and twips for pixels (no rounding).
-constexpr double to_pixels(double t) { return t / per_screen_pixel; }
-constexpr double to_twips(double px) { return px * per_screen_pixel; }
+constexpr double to_pixels(double t)
+{
+    return t / per_screen_pixel;
+}
+constexpr double to_twips(double px)
+{
+    return px * per_screen_pixel;
+}
 
 // Whole screen pixels for twips, by std::lround (halves away from zero): the
 // main window's panes and splitter bars.
-inline int to_px(double t) { return static_cast<int>(std::lround(to_pixels(t))); }
+inline int to_px(double t)
+{
+    return static_cast<int>(std::lround(to_pixels(t)));
+}
 
 // Whole screen pixels for twips, by qRound: the cover windows, the print,
 // preview and nag windows, Multi-Print's window and the main window's stored
 // placement. The same as to_px except where the quotient lies a hair below a
 // half (7.499999999999999 twips give 1 pixel here, 0 there): kept apart so
 // that no result moves.
-inline int to_px_qround(double t) { return qRound(to_pixels(t)); }
+inline int to_px_qround(double t)
+{
+    return qRound(to_pixels(t));
+}
 
 // Whole screen pixels for a designed size in twips, the remainder dropped
 // (integer division): the splash, the language chooser and the main window's
 // design size.
-constexpr int to_px_truncated(int t) { return t / per_screen_pixel; }
+constexpr int to_px_truncated(int t)
+{
+    return t / per_screen_pixel;
+}
 
 // Twips for a length in inches.
-constexpr double from_inches(double inches) { return inches * per_inch; }
+constexpr double from_inches(double inches)
+{
+    return inches * per_inch;
+}
 
 // A stored window or pane value may lie this many screen extents from 0,
 // either way: generous for several monitors side by side, far below where

@@ -63,12 +63,12 @@ inline constexpr int context_print_row = 1;  // "Print with Jacketeer": verb Jac
 // The lists of the shell integration window and its default-application box.
 // A load that is not unloaded holds them; a new load starts empty.
 struct IntegrationModel {
-    QList<ImageFileType> images;   // filled: the eighteen formats, in order
-    QList<OtherFileType> other;    // filled: "ZCN", "ZPL"
-    QList<ContextCommand> context; // filled: view, print
-    bool make_default = false;     // the default-application box
-    int tab = 0;                   // the tab shown
-    bool loaded = false;           // held by a load (the installation's or the window's)
+    QList<ImageFileType> images;    // filled: the eighteen formats, in order
+    QList<OtherFileType> other;     // filled: "ZCN", "ZPL"
+    QList<ContextCommand> context;  // filled: view, print
+    bool make_default = false;      // the default-application box
+    int tab = 0;                    // the tab shown
+    bool loaded = false;            // held by a load (the installation's or the window's)
 
     bool operator==(const IntegrationModel&) const = default;
 };

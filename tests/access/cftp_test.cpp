@@ -26,8 +26,8 @@ protected:
     void SetUp() override
     {
         VarevuTest::SetUp();
-        server = std::make_unique<LocalFtpServer>(m_root.root() + "/ftp",
-                                                  QList<FtpAccount>{{k_user, k_password, "alice"}});
+        server =
+            std::make_unique<LocalFtpServer>(m_root.root() + "/ftp", QList<FtpAccount>{{k_user, k_password, "alice"}});
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         write_site({{"ftp_passive", GetParam() ? "True" : "False"}});
         QDir().mkpath(home() + "/lists/sub");
@@ -72,12 +72,12 @@ TEST_P(FtpClient, RaisesNumberedErrorsWithTheirSourcesAndDescriptions)
         QString source;
         QString description;  // "@host": the connected host appended
     } cases[] = {
-        {"Directory before Connect", false, [](cFTP& f) { f.set_Directory("lists"); }, 2005,
-         "BRISKFTP::Directory_Let", "Not Connected to FTP Site"},
+        {"Directory before Connect", false, [](cFTP& f) { f.set_Directory("lists"); }, 2005, "BRISKFTP::Directory_Let",
+         "Not Connected to FTP Site"},
         {"Host while connected", true, [](cFTP& f) { f.set_Host("other"); }, 2007, "TANDEMFTP:Host_Let", busy},
         {"User while connected", true, [](cFTP& f) { f.set_User("other"); }, 2007, "BRISKFTP::User_Let", busy},
-        {"Password while connected", true, [](cFTP& f) { f.set_Password("other"); }, 2007,
-         "BRISKFTP::Password_Let", busy},
+        {"Password while connected", true, [](cFTP& f) { f.set_Password("other"); }, 2007, "BRISKFTP::Password_Let",
+         busy},
         {"second Connect", true, [](cFTP& f) { f.Connect(); }, 2007, "BRISKFTP::Connect",
          "You are already connected to FTP Server @host"},
         {"DeleteFile of a missing file", true, [](cFTP& f) { f.DeleteFile("nothing.txt"); }, 2004,
@@ -291,10 +291,10 @@ TEST(FtpPattern, StarDotStarAlsoMatchesNamesWithoutADot)
         const char* pattern;
         bool match;
     } cases[] = {
-        {"README", "*.*", true},   {"a.b", "*.*", true},     {"", "*", true},         {"abc", "a*.*", true},
-        {"x.zcn", "*.ZCN", true},  {"x.zcnx", "*.zcn", false}, {"ab", "a?", true},    {"a", "a?", false},
-        {"abc", "*.txt", false},   {"a.txt", "?.txt", true}, {"a.b.c", "*.c", true}, {"abc", "a*c", true},
-        {"abd", "a*c", false},     {"a.", "*.", true},
+        {"README", "*.*", true},  {"a.b", "*.*", true},       {"", "*", true},        {"abc", "a*.*", true},
+        {"x.zcn", "*.ZCN", true}, {"x.zcnx", "*.zcn", false}, {"ab", "a?", true},     {"a", "a?", false},
+        {"abc", "*.txt", false},  {"a.txt", "?.txt", true},   {"a.b.c", "*.c", true}, {"abc", "a*c", true},
+        {"abd", "a*c", false},    {"a.", "*.", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cFTP::matches_pattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
@@ -331,7 +331,14 @@ TEST_P(FtpClient, UsesTheTransferModeOfTheSiteSetting)
 
 // The password can be set, never read back.
 template <typename T>
-concept PasswordReadable = requires(const T& f) { f.Password(); } || requires(const T& f) { f.password(); };
+concept PasswordReadable = requires(const T& f)
+{
+    f.Password();
+}
+|| requires(const T& f)
+{
+    f.password();
+};
 static_assert(!PasswordReadable<cFTP>);
 
 TEST_P(FtpClient, PasswordNeverAppearsInTheTrace)

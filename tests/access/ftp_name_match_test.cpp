@@ -60,22 +60,51 @@ TEST_F(FtpNameMatch, MatchesNamesAsTheListingRulesSay)
         const char* pattern;
         bool match;
     } cases[] = {
-        {"README", "*.*", true},       {"a.b", "*.*", true},          {"", "*", true},
-        {"", "", true},                {"a", "", false},              {"", "?", false},
-        {"", "*.*", true},             {"abc", "a*.*", true},         {"x.zcn", "*.ZCN", true},
-        {"X.ZCN", "*.zcn", true},      {"x.zcnx", "*.zcn", false},    {"ab", "a?", true},
-        {"a", "a?", false},            {"abc", "*.txt", false},       {"a.txt", "?.txt", true},
-        {"ab.txt", "?.txt", false},    {"a.b.c", "*.c", true},        {"abc", "a*c", true},
-        {"abd", "a*c", false},         {"a.", "*.", true},            {"abc", "***", true},
-        {"abc", "a**c", true},         {"abc", "*b*", true},          {"abc", "*d*", false},
-        {"abcabc", "*abc", true},      {"abcab", "*abc", false},      {"aab", "*ab", true},
-        {"mississippi", "m*iss*ppi", true},  {"mississippi", "m*is*ip*i", true},
-        {"mississippi", "m*iss*ppix", false}, {"abc", "?*?*?", true}, {"ab", "?*?*?", false},
-        {"roaming.zcn", "*roaming.zcn", true}, {"my_roaming.zcn", "my_*.zcn", true},
-        {"a*b", "a*b", true},          {"a?b", "a\\?b", false},       {"list", "list.*", true},
-        {"list.txt", "list.*", true},  {"lists", "list.*", false},    {"a.b", "a.*", true},
-        {"ab", "a.*", false},          {"x", "*?", true},             {"x", "?*", true},
-        {"xy", "*x", false},           {"xyx", "*x", true},
+        {"README", "*.*", true},
+        {"a.b", "*.*", true},
+        {"", "*", true},
+        {"", "", true},
+        {"a", "", false},
+        {"", "?", false},
+        {"", "*.*", true},
+        {"abc", "a*.*", true},
+        {"x.zcn", "*.ZCN", true},
+        {"X.ZCN", "*.zcn", true},
+        {"x.zcnx", "*.zcn", false},
+        {"ab", "a?", true},
+        {"a", "a?", false},
+        {"abc", "*.txt", false},
+        {"a.txt", "?.txt", true},
+        {"ab.txt", "?.txt", false},
+        {"a.b.c", "*.c", true},
+        {"abc", "a*c", true},
+        {"abd", "a*c", false},
+        {"a.", "*.", true},
+        {"abc", "***", true},
+        {"abc", "a**c", true},
+        {"abc", "*b*", true},
+        {"abc", "*d*", false},
+        {"abcabc", "*abc", true},
+        {"abcab", "*abc", false},
+        {"aab", "*ab", true},
+        {"mississippi", "m*iss*ppi", true},
+        {"mississippi", "m*is*ip*i", true},
+        {"mississippi", "m*iss*ppix", false},
+        {"abc", "?*?*?", true},
+        {"ab", "?*?*?", false},
+        {"roaming.zcn", "*roaming.zcn", true},
+        {"my_roaming.zcn", "my_*.zcn", true},
+        {"a*b", "a*b", true},
+        {"a?b", "a\\?b", false},
+        {"list", "list.*", true},
+        {"list.txt", "list.*", true},
+        {"lists", "list.*", false},
+        {"a.b", "a.*", true},
+        {"ab", "a.*", false},
+        {"x", "*?", true},
+        {"x", "?*", true},
+        {"xy", "*x", false},
+        {"xyx", "*x", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cFTP::matches_pattern(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
@@ -101,8 +130,7 @@ TEST_F(FtpNameMatch, AgreesWithTheRecursiveMatcherOnRandomInputs)
         const QString pattern = random_text(pattern_letters, 7);
         const bool expected = reference_match(name, pattern);
         matches += expected ? 1 : 0;
-        ASSERT_EQ(cFTP::matches_pattern(name, pattern), expected)
-            << name.toStdString() << " " << pattern.toStdString();
+        ASSERT_EQ(cFTP::matches_pattern(name, pattern), expected) << name.toStdString() << " " << pattern.toStdString();
     }
     // The inputs exercised both answers, not only the easy one.
     EXPECT_GT(matches, 1000);

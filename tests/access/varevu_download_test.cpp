@@ -136,7 +136,8 @@ TEST_F(VarevuDownload, EachMediaTypeHasItsServerPathAndCoverFolder)
             expected << "GET " + p;
         EXPECT_EQ(a->requests(), expected);
         for (int i = 0; i < c.local_files.size(); ++i)
-            EXPECT_EQ(read_bytes(m_root.covers_dir() + "/" + c.local_files[i]), read_bytes(a->root() + c.server_paths[i]));
+            EXPECT_EQ(read_bytes(m_root.covers_dir() + "/" + c.local_files[i]),
+                      read_bytes(a->root() + c.server_paths[i]));
         if (c.server_paths.size() == 2) {
             EXPECT_EQ(value("vcd_image"), "Downloading 2 of 2");
         }
@@ -188,7 +189,12 @@ TEST_F(VarevuDownload, FileTypeOutsideTheSevenFailsWithoutARequest)
         std::optional<QString> file_type;
         std::optional<QString> server_after;
     } cases[] = {
-        {"DVD", "0"}, {"Dvd", "0"}, {"dvd ", "0"}, {"", "0"}, {"LIST", "0"}, {"Covers_Needed", "0"},
+        {"DVD", "0"},
+        {"Dvd", "0"},
+        {"dvd ", "0"},
+        {"", "0"},
+        {"LIST", "0"},
+        {"Covers_Needed", "0"},
         {std::nullopt, std::nullopt},  // absent: "server" stays absent too
     };
     for (const Case& c : cases) {
@@ -259,7 +265,8 @@ TEST_F(VarevuDownload, FailedRefreshKeepsTheOldFile)
 {
     use_hosts(true, false);
     m_root.write("Jacketeer/cover_list.dat", "old catalogue");
-    a->put("/content/jacketeersoft/clist.txt", QByteArray("[DVD]\r\n") + QByteArray("A_Title_full.jpg\r\n").repeated(4000));
+    a->put("/content/jacketeersoft/clist.txt",
+           QByteArray("[DVD]\r\n") + QByteArray("A_Title_full.jpg\r\n").repeated(4000));
     a->set_fault("cut");
     request("list", "clist");
 
@@ -275,8 +282,19 @@ TEST_F(VarevuDownload, ServerFileThatIsNotASafeNameWritesNothingAndAsksNoServer)
     a->put("/content/jacketeersoft/dvd/a/b_full.jpg", cover_bytes(10));
     a->put("/content/jacketeersoft/clist.txt", cover_bytes(10));
     const QStringList before = files_below_root();
-    const QString names[] = {"../x", "a/b", "a\\b", "..", ".hidden", "a:b", "what?", "star*", "/abs", "tab\there",
-                             QString("nul") + QChar(0) + "x", "line\nbreak", QString("del") + QChar(0x7f)};
+    const QString names[] = {"../x",
+                             "a/b",
+                             "a\\b",
+                             "..",
+                             ".hidden",
+                             "a:b",
+                             "what?",
+                             "star*",
+                             "/abs",
+                             "tab\there",
+                             QString("nul") + QChar(0) + "x",
+                             "line\nbreak",
+                             QString("del") + QChar(0x7f)};
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
         for (const char* type : {"dvd", "vcd", "list"}) {
@@ -360,8 +378,8 @@ TEST_F(VarevuDownload, HostSettingThatIsNotAHostIsNotAsked)
 {
     a->put(k_dvd_path, cover_bytes(10));
     request("dvd", "Some_Title");
-    const QString bad_hosts[] = {"", "ftp://" + a->host(), a->host() + "/other", "user@" + a->host(),
-                                 "file:///etc", a->host() + " x"};
+    const QString bad_hosts[] = {
+        "", "ftp://" + a->host(), a->host() + "/other", "user@" + a->host(), "file:///etc", a->host() + " x"};
     for (const QString& bad : bad_hosts) {
         SCOPED_TRACE(bad.toStdString());
         write_site({{"main_web_host", bad}, {"second_web_host", ""}});
@@ -379,9 +397,8 @@ TEST_F(VarevuDownload, OnlyTheExactCommandLineRunsTheRequest)
         QStringList args;
         bool runs;
     } cases[] = {
-        {{"jacketeer"}, true},     {{"Jacketeer"}, false},       {{"jacketeer", "x"}, false},
-        {{}, false},               {{"x", "jacketeer"}, false},  {{" jacketeer"}, false},
-        {{"JACKETEER"}, false},    {{"jacketeer "}, false},
+        {{"jacketeer"}, true},       {{"Jacketeer"}, false},  {{"jacketeer", "x"}, false}, {{}, false},
+        {{"x", "jacketeer"}, false}, {{" jacketeer"}, false}, {{"JACKETEER"}, false},      {{"jacketeer "}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join('|').toStdString());
@@ -428,8 +445,8 @@ TEST_F(VarevuDownload, RequestsAreTakenInTheirOrderOfPrecedence)
     EXPECT_EQ(value("upload_file"), "cover.jpg");
 
     // No request value at all: nothing is written.
-    for (const char* v : {"server_file", "file_type", "upload_path", "upload_file", "http_success", "results",
-                          "server"})
+    for (const char* v :
+         {"server_file", "file_type", "upload_path", "upload_file", "http_success", "results", "server"})
         reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, v);
     ASSERT_EQ(run_varevu().exit_code, 0);
     for (const char* v : {"http_success", "upload_success", "get_success", "results", "server"})
@@ -469,8 +486,8 @@ TEST_F(VarevuHostileAnswers, CoverAnswerThatIsNoWholePictureFailsOnBothHostsAndL
     m_root.write("local-secret.jpg", cover_bytes(1000, 9));
     struct Case {
         const char* name;
-        QString fault;   // on the cover's path; empty: none
-        QByteArray body; // the file behind the path
+        QString fault;    // on the cover's path; empty: none
+        QByteArray body;  // the file behind the path
     } cases[] = {
         {"endless body above the low-speed limit", "trickle", cover_bytes(4000)},
         {"announced body past the cap", "", cover_bytes(16000)},
@@ -576,7 +593,8 @@ TEST_F(VarevuHostileAnswers, CatalogueWithoutASectionMarkerNeverReplacesTheCover
     }
 
     // Markers are found without regard to case, also a new-covers one alone.
-    for (const QByteArray& body : {QByteArray("[dvd]\nA_full.jpg\n[/dvd]\n"), QByteArray("  [NEWpsx2]  \r[/NEWPSX2]")}) {
+    for (const QByteArray& body :
+         {QByteArray("[dvd]\nA_full.jpg\n[/dvd]\n"), QByteArray("  [NEWpsx2]  \r[/NEWPSX2]")}) {
         a->clear_faults();
         b->clear_faults();
         a->put(list_path, body);

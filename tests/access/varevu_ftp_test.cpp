@@ -28,9 +28,9 @@ protected:
     {
         VarevuTest::SetUp();
         server = std::make_unique<LocalFtpServer>(
-            m_root.root() + "/ftp", QList<FtpAccount>{{k_upload_user, k_upload_password, "maker"},
-                                                     {k_user, k_password, "roamer"},
-                                                     {"open", "", "open"}});
+            m_root.root() + "/ftp",
+            QList<FtpAccount>{
+                {k_upload_user, k_upload_password, "maker"}, {k_user, k_password, "roamer"}, {"open", "", "open"}});
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         QDir().mkpath(server->home("maker") + "/uploads");
         QDir().mkpath(server->home("roamer") + "/lists/jd");
@@ -44,8 +44,8 @@ protected:
                     {"upload_ftp_password", password}});
     }
 
-    void use_roaming_account(const QString& host, const QString& user, const QString& password,
-                             const QString& path, const QString& prefix)
+    void use_roaming_account(const QString& host, const QString& user, const QString& password, const QString& path,
+                             const QString& prefix)
     {
         write_settings("[SETTINGS]\r\nMode=DVD Full Cover\r\n\r\n[FTP_INFORMATION]\r\nFTP_Host=" + host +
                        "\r\nFTP_Username=" + user + "\r\nFTP_Password=" + password + "\r\nFTP_Path=" + path +

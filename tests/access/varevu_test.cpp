@@ -60,7 +60,8 @@ TEST(Varevu, RecordsItsInstallationAndStopsAnOldMainProgram)
         EXPECT_EQ(r.exit_code, 0) << r.stderr_text.toStdString();
         EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, k_own_key, "installed"), "1");
         EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, k_own_key, "version"), "2.3.1");
-        EXPECT_EQ(read_text(log).contains("prompt: Upgrade Needed\n"), c.upgrade_needed) << read_text(log).toStdString();
+        EXPECT_EQ(read_text(log).contains("prompt: Upgrade Needed\n"), c.upgrade_needed)
+            << read_text(log).toStdString();
     }
 }
 
@@ -96,8 +97,7 @@ TEST_F(VarevuTest, AnOldMainProgramGetsFalseForItsRequest)
         const char* answered;  // nullptr: no result value written
     } cases[] = {
         {"cover download", {{"server_file", "Alpha"}, {"file_type", "dvd"}}, {"jacketeer"}, "http_success"},
-        {"download before upload", {{"server_file", "Alpha"}, {"upload_file", "a.jpg"}}, {"jacketeer"},
-         "http_success"},
+        {"download before upload", {{"server_file", "Alpha"}, {"upload_file", "a.jpg"}}, {"jacketeer"}, "http_success"},
         {"cover upload", {{"upload_path", "/tmp/"}, {"upload_file", "a.jpg"}}, {"jacketeer"}, "upload_success"},
         {"wanted list fetch", {{"covers_needed", "Retrieve"}}, {"jacketeer"}, "get_success"},
         {"wanted list send", {{"covers_needed", "Upload"}}, {"jacketeer"}, "upload_success"},
@@ -118,8 +118,8 @@ TEST_F(VarevuTest, AnOldMainProgramGetsFalseForItsRequest)
         EXPECT_EQ(r.exit_code, 0);
         EXPECT_TRUE(r.stderr_text.contains("Upgrade Needed")) << r.stderr_text.toStdString();
         for (const QString& result : results)
-            EXPECT_EQ(value(result), result == QLatin1String(c.answered) ? std::optional<QString>("False")
-                                                                          : std::nullopt)
+            EXPECT_EQ(value(result),
+                      result == QLatin1String(c.answered) ? std::optional<QString>("False") : std::nullopt)
                 << result.toStdString();
         // Nothing of the run itself: no host chosen, the upload values kept.
         EXPECT_EQ(value("server"), std::nullopt);
@@ -140,8 +140,7 @@ TEST(VarevuWindow, PlatformsFollowTheDisplayThatIsThere)
         {"Wayland display", {{"WAYLAND_DISPLAY", "wayland-0"}}, "wayland;offscreen"},
         {"both", {{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}}, "xcb;wayland;offscreen"},
         {"platform chosen", {{"QT_QPA_PLATFORM", "xcb"}}, "xcb;offscreen"},
-        {"platform chosen over the display", {{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":0"}},
-         "wayland;offscreen"},
+        {"platform chosen over the display", {{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":0"}}, "wayland;offscreen"},
         // Nobody would see the box, which would wait for ever.
         {"offscreen chosen", {{"QT_QPA_PLATFORM", "offscreen"}, {"DISPLAY", ":0"}}, ""},
         {"offscreen with options", {{"QT_QPA_PLATFORM", "offscreen:fontengine=freetype"}}, ""},

@@ -74,8 +74,7 @@ QByteArray openssl_cbc(const QByteArray& key72, const QByteArray& data, int dire
     QByteArray out(data.size(), '\0');
     unsigned char iv[8] = {};
     BF_cbc_encrypt(reinterpret_cast<const unsigned char*>(data.constData()),
-                   reinterpret_cast<unsigned char*>(out.data()), static_cast<long>(data.size()), &k, iv,
-                   direction);
+                   reinterpret_cast<unsigned char*>(out.data()), static_cast<long>(data.size()), &k, iv, direction);
     return out;
 }
 
@@ -95,8 +94,7 @@ QByteArray ecb(const clsBlowfish& bf, const QByteArray& block, bool encipher = t
 }
 
 // The container before encipherment.
-QByteArray plain_container(quint32 first, quint32 second, qint32 descriptor, const QByteArray& data,
-                           qsizetype total)
+QByteArray plain_container(quint32 first, quint32 second, qint32 descriptor, const QByteArray& data, qsizetype total)
 {
     QByteArray out(12, '\0');
     qToLittleEndian(first, out.data());
@@ -126,8 +124,8 @@ QByteArray random_bytes(std::mt19937& rng, qsizetype length)
 // Every Progress value an instance raises while the log lives.
 struct ProgressLog {
     explicit ProgressLog(clsBlowfish& bf)
-        : connection(QObject::connect(&bf, &clsBlowfish::Progress, &bf,
-                                      [this](qint32 percent) { values.push_back(percent); }))
+        : connection(
+              QObject::connect(&bf, &clsBlowfish::Progress, &bf, [this](qint32 percent) { values.push_back(percent); }))
     {
     }
     ~ProgressLog() { QObject::disconnect(connection); }
@@ -211,8 +209,10 @@ TEST(ClsBlowfish, SettingsKeyGivesTheFixedContainerBytes)
     EXPECT_EQ(data.toHex().toUpper(), QByteArray("AA32490FF54A1DD918A41E582A87BBFA"));
     EXPECT_EQ(ecb(bf, QByteArray(8, '\0')).toHex().toUpper(), QByteArray("CBF3CB49AF2B9015"));
 
-    EXPECT_EQ(openssl_cbc(equivalent_key("7BANJOS"), data, BF_DECRYPT),
-              hex("78563412" "0DF0AD0B" "03000000" "61626300"));
+    EXPECT_EQ(openssl_cbc(equivalent_key("7BANJOS"), data, BF_DECRYPT), hex("78563412"
+                                                                            "0DF0AD0B"
+                                                                            "03000000"
+                                                                            "61626300"));
     ASSERT_TRUE(bf.DecryptByte(data, "7BANJOS"));
     EXPECT_EQ(data, QByteArray("abc"));
 }
@@ -263,8 +263,8 @@ TEST(ClsBlowfish, ContainersAgreeWithOpenSslCbcOverRandomData)
     fix_random(bf, 1, 2);
     QByteArray container = data;
     ASSERT_TRUE(bf.EncryptByte(container, key));
-    EXPECT_EQ(container, openssl_cbc(equivalent_key(key), plain_container(1, 2, 1 << 20, data, (1 << 20) + 16),
-                                     BF_ENCRYPT));
+    EXPECT_EQ(container,
+              openssl_cbc(equivalent_key(key), plain_container(1, 2, 1 << 20, data, (1 << 20) + 16), BF_ENCRYPT));
 }
 
 TEST(ClsBlowfish, ContainerSizeIsDataPlusTwelveRoundedUpToEight)
@@ -297,8 +297,7 @@ TEST(ClsBlowfish, RandomIntegersKeepTheirLow31Bits)
     fix_random(bf, 0xFFFFFFFFu, 0x80000001u);
     QByteArray container;
     ASSERT_TRUE(bf.EncryptByte(container, "k"));
-    EXPECT_EQ(openssl_cbc(equivalent_key("k"), container, BF_DECRYPT),
-              plain_container(0x7FFFFFFFu, 1, 0, {}, 16));
+    EXPECT_EQ(openssl_cbc(equivalent_key("k"), container, BF_DECRYPT), plain_container(0x7FFFFFFFu, 1, 0, {}, 16));
 }
 
 TEST(ClsBlowfish, SystemRandomMakesEveryContainerDifferent)
@@ -327,9 +326,9 @@ TEST(ClsBlowfish, SizeDescriptorMustLeaveTwelveToNineteenBytes)
         bool accepted;
     };
     const Row rows[] = {
-        {24, 5, true},  {24, 8, true},    {24, 12, true},      {24, 4, false},   {24, 13, false},
-        {24, -1, false}, {24, INT_MIN, false}, {24, INT_MAX, false}, {16, 0, true}, {16, 4, true},
-        {16, 5, false}, {32, 13, true},   {32, 20, true},      {32, 21, false},  {32, 12, false},
+        {24, 5, true},   {24, 8, true},        {24, 12, true},       {24, 4, false},  {24, 13, false},
+        {24, -1, false}, {24, INT_MIN, false}, {24, INT_MAX, false}, {16, 0, true},   {16, 4, true},
+        {16, 5, false},  {32, 13, true},       {32, 20, true},       {32, 21, false}, {32, 12, false},
     };
     const QByteArray key72 = equivalent_key("descriptor");
     for (const Row& row : rows) {
@@ -492,7 +491,7 @@ TEST(ClsBlowfish, HexDecodingReadsPairsLeniently)
         const char* bytes;
     };
     const Row rows[] = {
-        {"0aff", "0AFF"}, {"0AFF", "0AFF"}, {"ABC", "AB0C"}, {"a", "0A"},     {"", ""},
+        {"0aff", "0AFF"}, {"0AFF", "0AFF"}, {"ABC", "AB0C"},  {"a", "0A"},     {"", ""},
         {"G1", "00"},     {"1G", "01"},     {"zz7f", "007F"}, {"1 2", "0102"}, {"fF", "FF"},
     };
     for (const Row& row : rows) {
@@ -811,8 +810,8 @@ TEST_F(ClsBlowfishFiles, FilesGetTheBytesAndProgressOfTheArrayOperationsAroundBl
         qsizetype data;
         bool in_place;  // source and destination the same file
     };
-    std::vector<Row> rows = {{1, false}, {3, false}, {4, false}, {5, false}, {12, false}, {13, false},
-                             {20, false}, {100, true}};
+    std::vector<Row> rows = {{1, false},  {3, false},  {4, false},  {5, false},
+                             {12, false}, {13, false}, {20, false}, {100, true}};
     for (qsizetype d = piece - 28; d <= piece - 4; ++d)
         rows.push_back({d, false});
     for (qsizetype d : {piece, piece + 1, 2 * piece - 12, 2 * piece - 11, 3 * piece + 5})
@@ -938,7 +937,8 @@ TEST_F(ClsBlowfishFiles, AWriteThatFailsPartWayLeavesTheOldFileWhole)
         bool ok = true;
         {
             const FileSizeLimit limit(static_cast<rlim_t>(piece + piece / 2));
-            ok = row.encipher ? bf.EncryptFile(plain, out, true, "k") : bf.DecryptFile(path("cipher.dat"), out, true, "k");
+            ok = row.encipher ? bf.EncryptFile(plain, out, true, "k")
+                              : bf.DecryptFile(path("cipher.dat"), out, true, "k");
         }
         EXPECT_FALSE(ok);
         // It stopped where the write failed: no final 100.

@@ -26,8 +26,8 @@ protected:
 
 TEST_F(CoverFiltersTest, FirstRowNamedInTheTitleDecidesElseTheEnglishSetting)
 {
-    cover_filters = {{"English", "True"}, {"French", "False"}, {"German", "True"},
-                     {"", "False"},  // a gap in the filter file names no language
+    cover_filters = {{"English", "True"},  {"French", "False"},
+                     {"German", "True"},   {"", "False"},  // a gap in the filter file names no language
                      {"Spanish", "Maybe"}, {"Français", "False"}};
     struct Case {
         const char* title;
@@ -35,14 +35,14 @@ TEST_F(CoverFiltersTest, FirstRowNamedInTheTitleDecidesElseTheEnglishSetting)
         bool shown;
     } cases[] = {
         {"Le Film French", true, false},
-        {"LE FILM (FRENCH)", true, false},          // capitals in the title
-        {"der film german", true, true},            // capitals in the name
-        {"Heimat German French", true, false},      // French comes first in the file
-        {"French Kiss German Cut", true, false},    // whatever the order in the title
-        {"The Frenchman's Creek", true, false},     // inside a longer word
-        {"English Patient French", true, true},     // English row first
-        {"El Film Spanish", true, false},           // a flag that is neither True nor False hides
-        {"Plain Title", true, true},                // no language named: the English setting
+        {"LE FILM (FRENCH)", true, false},        // capitals in the title
+        {"der film german", true, true},          // capitals in the name
+        {"Heimat German French", true, false},    // French comes first in the file
+        {"French Kiss German Cut", true, false},  // whatever the order in the title
+        {"The Frenchman's Creek", true, false},   // inside a longer word
+        {"English Patient French", true, true},   // English row first
+        {"El Film Spanish", true, false},         // a flag that is neither True nor False hides
+        {"Plain Title", true, true},              // no language named: the English setting
         {"Plain Title", false, false},
         {"", true, true},
         // Letters beyond ASCII in the title or in the name.
@@ -73,10 +73,16 @@ TEST_F(CoverFiltersTest, CheckTurnsEnglishOnOnlyWhenNoLanguageIsOn)
         bool english_after;
         QStringList messages;
     } cases[] = {
-        {"all off with an English row", {{"French", "False"}, {"English", "False"}, {"German", "False"}},
-         {"False", "True", "False"}, true, {"English is on again."}},
+        {"all off with an English row",
+         {{"French", "False"}, {"English", "False"}, {"German", "False"}},
+         {"False", "True", "False"},
+         true,
+         {"English is on again."}},
         {"one on", {{"French", "True"}, {"English", "False"}}, {"True", "False"}, false, {}},
-        {"all off, no English row", {{"French", "False"}, {"German", "False"}}, {"False", "False"}, false,
+        {"all off, no English row",
+         {{"French", "False"}, {"German", "False"}},
+         {"False", "False"},
+         false,
          {"None on.\r\nTurn one on."}},
         {"only a row spelt english", {{"english", "False"}}, {"False"}, false, {"None on.\r\nTurn one on."}},
         {"no rows", {}, {}, false, {}},
@@ -117,9 +123,12 @@ TEST_F(CoverFiltersTest, LoadingFillsNamesKeepsFlagsAndRecordsTheFile)
         std::optional<QString> version;
         bool failure_message;
     } cases[] = {
-        {"three languages", "[Filter_Count]\nCount=3\n[LANGUAGE_INFO]\nVersion=1.2.3\n[1]\nCover=English\n"
-                            "[2]\nCover=French\n[3]\nCover=German\n",
-         {"English", "French", "German"}, "1.2.3", false},
+        {"three languages",
+         "[Filter_Count]\nCount=3\n[LANGUAGE_INFO]\nVersion=1.2.3\n[1]\nCover=English\n"
+         "[2]\nCover=French\n[3]\nCover=German\n",
+         {"English", "French", "German"},
+         "1.2.3",
+         false},
         {"no version", "[Filter_Count]\nCount=1\n[1]\nCover=English\n", {"English"}, "1.0.0", false},
         {"no languages", "[LANGUAGE_INFO]\nVersion=1.0.1\n", {}, "1.0.1", false},
         {"count not a number", "[Filter_Count]\nCount=x\n[1]\nCover=English\n", {}, std::nullopt, true},

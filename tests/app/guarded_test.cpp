@@ -66,17 +66,29 @@ TEST_F(GuardedTest, FailedStepLeavesItsNameAndReason)
         const char* name;
         std::function<void()> step;
         std::int16_t logging_level;
-        QStringList log_rows;    // program log
-        QStringList guard_lines; // test log
+        QStringList log_rows;     // program log
+        QStringList guard_lines;  // test log
     } cases[] = {
-        {"std::exception", [] { throw std::runtime_error("disk full"); }, 2, {"write the list: disk full"},
+        {"std::exception",
+         [] { throw std::runtime_error("disk full"); },
+         2,
+         {"write the list: disk full"},
          {"guard: write the list: disk full"}},
-        {"another exception", [] { throw std::out_of_range("row 12"); }, 3, {"write the list: row 12"},
+        {"another exception",
+         [] { throw std::out_of_range("row 12"); },
+         3,
+         {"write the list: row 12"},
          {"guard: write the list: row 12"}},
-        {"something that is no std::exception", [] { throw 7; }, 2, {"write the list: unknown error"},
+        {"something that is no std::exception",
+         [] { throw 7; },
+         2,
+         {"write the list: unknown error"},
          {"guard: write the list: unknown error"}},
         {"below level 2 the log list keeps quiet, the test log does not",
-         [] { throw std::runtime_error("disk full"); }, 1, {}, {"guard: write the list: disk full"}},
+         [] { throw std::runtime_error("disk full"); },
+         1,
+         {},
+         {"guard: write the list: disk full"}},
         {"no failure, no line", [] {}, 3, {}, {}},
     };
     for (const Case& c : cases) {
@@ -132,8 +144,8 @@ TEST_F(GuardedTest, FatalOnlyInTheScriptedModeWithTheSwitch)
         const char* fatal;
         bool expected;
     } cases[] = {
-        {nullptr, nullptr, false}, {nullptr, "1", false}, {"/tmp/script.txt", nullptr, false},
-        {"/tmp/script.txt", "0", false}, {"/tmp/script.txt", "", false}, {"/tmp/script.txt", "1", true},
+        {nullptr, nullptr, false},        {nullptr, "1", false},          {"/tmp/script.txt", nullptr, false},
+        {"/tmp/script.txt", "0", false},  {"/tmp/script.txt", "", false}, {"/tmp/script.txt", "1", true},
         {"/tmp/script.txt", "yes", true},
     };
     for (const Case& c : cases) {
@@ -150,8 +162,7 @@ TEST_F(GuardedTest, FatalGuardWritesItsLineThenAborts)
     // keeps the environment set here.
     env.set("JACKETEER_TEST_SCRIPT", dir.path() + "/script.txt");
     env.set("JACKETEER_FATAL_GUARDS", "1");
-    EXPECT_DEATH(guarded("load templates", [] { throw std::runtime_error("bad row"); }),
-                 "load templates: bad row");
+    EXPECT_DEATH(guarded("load templates", [] { throw std::runtime_error("bad row"); }), "load templates: bad row");
     EXPECT_EQ(guard_lines(), QStringList{"guard: load templates: bad row"});
 }
 

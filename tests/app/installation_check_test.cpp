@@ -130,8 +130,8 @@ TEST_F(InstallationCheckTest, StartingRegistryStateDecidesTheSetUp)
         // Recorded at every start.
         EXPECT_EQ(get(HKEY_LOCAL_MACHINE, k_machine, "version"), "4.0.0");
         EXPECT_EQ(get(HKEY_LOCAL_MACHINE, k_machine, "install_dir"), root->program_dir());
-        EXPECT_EQ(get(HKEY_LOCAL_MACHINE, k_machine, "installed"), c.installed || setup ? std::optional<QString>("1")
-                                                                                       : std::nullopt);
+        EXPECT_EQ(get(HKEY_LOCAL_MACHINE, k_machine, "installed"),
+                  c.installed || setup ? std::optional<QString>("1") : std::nullopt);
 
         // The old trees and the user's values go only at a first installation.
         const bool kept = !c.old_trees_removed;
@@ -235,15 +235,45 @@ TEST_F(InstallationCheckTest, MissingComponentIsRecordedAndHandedOverToFreshen)
         QString record_key;
         QStringList events;
     } cases[] = {
-        {"varevu missing, OK", false, true, true, true, PromptAnswer::ok, reg_keys::varevu,
+        {"varevu missing, OK",
+         false,
+         true,
+         true,
+         true,
+         PromptAnswer::ok,
+         reg_keys::varevu,
          {hand_over, "answer: OK", "start: freshen", "exit: 0"}},
-        {"varevu missing, Cancel", false, true, true, true, PromptAnswer::cancel,
-         reg_keys::varevu, {hand_over, "answer: Cancel", closing, "answer: OK", "exit: 0"}},
-        {"updater missing, OK", true, false, true, true, PromptAnswer::ok, reg_keys::updater_record,
+        {"varevu missing, Cancel",
+         false,
+         true,
+         true,
+         true,
+         PromptAnswer::cancel,
+         reg_keys::varevu,
+         {hand_over, "answer: Cancel", closing, "answer: OK", "exit: 0"}},
+        {"updater missing, OK",
+         true,
+         false,
+         true,
+         true,
+         PromptAnswer::ok,
+         reg_keys::updater_record,
          {"start: varevu [hidden]", hand_over, "answer: OK", "start: freshen", "exit: 0"}},
-        {"templates missing, OK", true, true, false, true, PromptAnswer::ok, k_templates,
+        {"templates missing, OK",
+         true,
+         true,
+         false,
+         true,
+         PromptAnswer::ok,
+         k_templates,
          {"start: varevu [hidden]", "start: updater [hidden]", hand_over, "answer: OK", "start: freshen", "exit: 0"}},
-        {"templates missing, Cancel", true, true, false, true, PromptAnswer::cancel, k_templates,
+        {"templates missing, Cancel",
+         true,
+         true,
+         false,
+         true,
+         PromptAnswer::cancel,
+         k_templates,
          {"start: varevu [hidden]", "start: updater [hidden]", hand_over, "answer: Cancel", closing, "answer: OK",
           "exit: 0"}},
     };
@@ -285,11 +315,22 @@ TEST_F(InstallationCheckTest, EveryMissingComponentIsRecordedBeforeTheHandOver)
         QStringList untouched_records;
         QStringList events;
     } cases[] = {
-        {"shared folder gone", true, false, false, false, {reg_keys::updater_record, k_templates},
+        {"shared folder gone",
+         true,
+         false,
+         false,
+         false,
+         {reg_keys::updater_record, k_templates},
          {reg_keys::varevu},
          {"start: varevu [hidden]", hand_over, "answer: OK", "start: freshen", "exit: 0"}},
-        {"varevu and templates missing", false, true, false, true, {reg_keys::varevu, k_templates},
-         {reg_keys::updater_record}, {hand_over, "answer: OK", "start: freshen", "exit: 0"}},
+        {"varevu and templates missing",
+         false,
+         true,
+         false,
+         true,
+         {reg_keys::varevu, k_templates},
+         {reg_keys::updater_record},
+         {hand_over, "answer: OK", "start: freshen", "exit: 0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,11 +377,8 @@ TEST_F(InstallationCheckTest, ExistingTemplatesRecordKeepsItsVersion)
         QString version_before;
         QString version_after;
     } cases[] = {
-        {"1", "1.0.9", "1.0.9"},
-        {"2", "1.0.9", "1.0.9"},
-        {"0", "1.0.9", "1.0.6"},
-        {"", "1.0.9", "1.0.6"},
-        {std::nullopt, "1.0.9", "1.0.6"},
+        {"1", "1.0.9", "1.0.9"}, {"2", "1.0.9", "1.0.9"},          {"0", "1.0.9", "1.0.6"},
+        {"", "1.0.9", "1.0.6"},  {std::nullopt, "1.0.9", "1.0.6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.installed.value_or("(missing)").toStdString());
@@ -359,8 +397,8 @@ TEST_F(InstallationCheckTest, SetUpStartsOnlyTheCompanionsThatArePresent)
 {
     install_components(true, true, true, false);
     check_installation();
-    EXPECT_EQ(start_lines(), (QStringList{"varevu [hidden]", "updater setupreg [hidden]", "varevu [hidden]",
-                                          "updater [hidden]"}));
+    EXPECT_EQ(start_lines(),
+              (QStringList{"varevu [hidden]", "updater setupreg [hidden]", "varevu [hidden]", "updater [hidden]"}));
 }
 
 // Makes every insert and update of the store fail while reading and

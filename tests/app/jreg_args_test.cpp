@@ -24,8 +24,10 @@ TEST(JregArgs, QuotedFromUtf8IsQuotedOfTheText)
         inputs << text.toUtf8();
     // No UTF-8: a lone continuation byte, a cut sequence, an encoded
     // surrogate, an overlong form, bytes that never occur.
-    inputs << QByteArray("a\x80" "b") << QByteArray("cut \xe2\x82") << QByteArray("\xed\xa0\x80 half")
-           << QByteArray("\xc0\xaf over") << QByteArray("\xff\xfe\n");
+    inputs << QByteArray("a\x80"
+                         "b")
+           << QByteArray("cut \xe2\x82") << QByteArray("\xed\xa0\x80 half") << QByteArray("\xc0\xaf over")
+           << QByteArray("\xff\xfe\n");
     for (const QByteArray& bytes : inputs) {
         QByteArray out = "before ";
         jreg::append_quoted_utf8(&out, bytes);

@@ -58,16 +58,16 @@ TEST_F(LanguageTest, GetTextLooksUpTheKeyAsTextInTheUsersSection)
         QString expected;
     } cases[] = {
         {"English", "00000", "Jacketeer"},
-        {"English", "0", "the key zero"},           // "0" is its own key ...
-        {"English", "000", ""},                      // ... and "000" another, missing one
+        {"English", "0", "the key zero"},                // "0" is its own key ...
+        {"English", "000", ""},                          // ... and "000" another, missing one
         {"English", "21115", "Ends with a full stop."},  // no last character dropped
-        {"English", "21001", ""},                    // missing key
-        {"Klingon", "00000", ""},                    // missing section
-        {"french", "00000", "Jacketeer FR"},         // section names ignore case
+        {"English", "21001", ""},                        // missing key
+        {"Klingon", "00000", ""},                        // missing section
+        {"french", "00000", "Jacketeer FR"},             // section names ignore case
         {"English", "quoted", "  Plain  "},
         {"English", "empty", ""},
         {"English", "long", QString(254, QLatin1Char('x'))},  // 300 characters come back as 254
-        {"", "00000", ""},                           // no language chosen
+        {"", "00000", ""},                                    // no language chosen
     };
     for (const auto& c : cases) {
         user_language = QString::fromLatin1(c.language);
@@ -117,7 +117,10 @@ TEST_F(LanguageTest, LanguageListIsReadAndTheFileRecorded)
         {"no version", "[Language_Count]\nCount=1\n[1]\nCover=English\n", {"English"}, "1.0.0", false},
         {"no count", "[LANGUAGE_INFO]\nVersion=3.0.0\n[1]\nCover=English\n", {}, "3.0.0", false},
         {"count zero", "[Language_Count]\nCount=0\n", {}, "1.0.0", false},
-        {"a gap in the list", "[Language_Count]\nCount=3\n[1]\nCover=A\n[3]\nCover=C\n", {"A", "", "C"}, "1.0.0",
+        {"a gap in the list",
+         "[Language_Count]\nCount=3\n[1]\nCover=A\n[3]\nCover=C\n",
+         {"A", "", "C"},
+         "1.0.0",
          false},
         {"count not a number", "[Language_Count]\nCount=many\n[1]\nCover=English\n", {}, std::nullopt, true},
         {"more than 31", "[Language_Count]\nCount=33\n" + sections(33), thirty_one, "1.0.0", true},
@@ -176,7 +179,7 @@ TEST_F(LanguageTest, MissingLanguageFileShowsMessageRecordsStartsFreshenAndEndsI
     EXPECT_EQ(events(), (QStringList{"prompt: Language File Missing, acquire from Freshen", "answer: OK",
                                      "start: freshen", "exit: 0"}));
     EXPECT_EQ(watching.record_at_message, QStringList{QString()});  // nothing recorded before the message
-    EXPECT_EQ(record_at_start, "0.0.0");                             // recorded before Freshen starts
+    EXPECT_EQ(record_at_start, "0.0.0");                            // recorded before Freshen starts
     ASSERT_EQ(starts.starts.size(), 1);
     EXPECT_EQ(starts.starts[0].program, root->shared_dir() + "/freshen");
     EXPECT_TRUE(starts.starts[0].args.isEmpty());
@@ -270,32 +273,51 @@ TEST_F(LanguageTest, DamagedLanguageFileUsesTheStoredLanguageOrHandsOver)
         const char* name;
         QByteArray file;
         std::optional<QString> stored;
-        QString language;           // empty: the hand-over
-        QStringList offered;        // the chooser's names; empty: no chooser
+        QString language;     // empty: the hand-over
+        QStringList offered;  // the chooser's names; empty: no chooser
         QStringList events;
     } cases[] = {
         {"random bytes", test_bytes(4096, 15), std::nullopt, "", {}, hand_over},
         {"random bytes, a language stored", test_bytes(4096, 15), QStringLiteral("English"), "", {}, hand_over},
         {"empty file", "", std::nullopt, "", {}, hand_over},
-        {"lists no language", "[Language_Count]\r\nCount=0\r\n[English]\r\n00000=Jacketeer\r\n", std::nullopt, "",
-         {}, hand_over},
+        {"lists no language",
+         "[Language_Count]\r\nCount=0\r\n[English]\r\n00000=Jacketeer\r\n",
+         std::nullopt,
+         "",
+         {},
+         hand_over},
         {"count no number, English stored",
          "[Language_Count]\r\nCount=x\r\n[1]\r\nCover=English\r\n[English]\r\n00000=Jacketeer\r\n",
-         QStringLiteral("English"), "English", {}, {list_failure, "answer: OK"}},
+         QStringLiteral("English"),
+         "English",
+         {},
+         {list_failure, "answer: OK"}},
         {"count no number, nothing stored",
          "[Language_Count]\r\nCount=x\r\n[1]\r\nCover=English\r\n[English]\r\n00000=Jacketeer\r\n",
-         std::nullopt, "", {}, QStringList{list_failure, "answer: OK"} + hand_over},
+         std::nullopt,
+         "",
+         {},
+         QStringList{list_failure, "answer: OK"} + hand_over},
         {"stored language not listed but in the file",
          "[Language_Count]\r\nCount=1\r\n[1]\r\nCover=English\r\n[English]\r\n00000=Jacketeer\r\n"
          "[French]\r\n00000=Jacketeer FR\r\n",
-         QStringLiteral("French"), "French", {}, {}},
+         QStringLiteral("French"),
+         "French",
+         {},
+         {}},
         {"stored language listed but without texts",
          "[Language_Count]\r\nCount=2\r\n[1]\r\nCover=English\r\n[2]\r\nCover=French\r\n"
          "[English]\r\n00000=Jacketeer\r\n[French]\r\n",
-         QStringLiteral("French"), "English", {"English"}, {}},
+         QStringLiteral("French"),
+         "English",
+         {"English"},
+         {}},
         {"no listed language has texts",
          "[Language_Count]\r\nCount=2\r\n[1]\r\nCover=English\r\n[2]\r\nCover=French\r\n",
-         std::nullopt, "", {}, hand_over},
+         std::nullopt,
+         "",
+         {},
+         hand_over},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -358,8 +380,7 @@ QSet<QString> keys_the_code_asks_for()
 {
     QSet<QString> keys;
     const QRegularExpression call(QStringLiteral(R"re(get_text\(\s*(?:QStringLiteral\(\s*)?"([^"]*)")re"));
-    QDirIterator it(QStringLiteral(JK_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(JK_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
         if (!f.open(QIODevice::ReadOnly))
@@ -389,7 +410,8 @@ TEST(ShippedLanguageFile, HoldsATextForEveryKeyTheCodeAsksFor)
     for (int i = 1; i <= count; ++i) {
         const QString language = file.value(QString::number(i), "Cover");
         for (const QString& key : keys)
-            EXPECT_FALSE(file.value(language, key).isEmpty()) << language.toStdString() << " lacks " << key.toStdString();
+            EXPECT_FALSE(file.value(language, key).isEmpty())
+                << language.toStdString() << " lacks " << key.toStdString();
     }
 }
 

@@ -58,7 +58,8 @@ QStringList tree(const QString& folder)
 {
     QStringList out;
     QDir dir(folder);
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {
+    for (const QFileInfo& fi :
+         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {
         out << fi.fileName() + (fi.isDir() ? "/" : "");
         if (fi.isDir() && !fi.isSymLink()) {
             for (const QString& sub : tree(fi.filePath()))
@@ -83,9 +84,8 @@ TEST(FileIo, ParentFolderCutsAtTheLastSlash)
         const char* path;
         const char* parent;
     } cases[] = {
-        {"/a/b", "/a"},   {"/a/b/", "/a/b"}, {"/a/b/c.txt", "/a/b"}, {"a/b", "a"}, {"name", ""},
-        {"", ""},         {"/", ""},         {"/a", ""},             {"//", "/"},  {"a//b", "a/"},
-        {"C:/", "C:"},
+        {"/a/b", "/a"}, {"/a/b/", "/a/b"}, {"/a/b/c.txt", "/a/b"}, {"a/b", "a"},  {"name", ""}, {"", ""}, {"/", ""},
+        {"/a", ""},     {"//", "/"},       {"a//b", "a/"},         {"C:/", "C:"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parent_folder(c.path), c.parent) << c.path;
@@ -103,7 +103,8 @@ TEST(FileIo, MakePathMakesEveryMissingLevelTopDown)
     };
     const Case cases[] = {
         {"trailing slash makes the folder itself", p + "/Covers/CD/", {"Covers/", "Covers/CD/"}},
-        {"a file path makes the file's folder only", p + "/Covers/DVD/front.jpg",
+        {"a file path makes the file's folder only",
+         p + "/Covers/DVD/front.jpg",
          {"Covers/", "Covers/CD/", "Covers/DVD/"}},
         {"an existing path makes nothing", p + "/Covers/CD/", {"Covers/", "Covers/CD/", "Covers/DVD/"}},
         {"a bare name makes nothing", "name.txt", {"Covers/", "Covers/CD/", "Covers/DVD/"}},

@@ -123,23 +123,51 @@ TEST_F(SettingsTest, SaveThenLoadRoundTripsEveryKeyWithRandomValues)
     for (int round = 0; round < 20; ++round) {
         SettingsRecord r;
         // Text fields.
-        for (QString* t : {&r.Last_Update, &r.Mode, &r.Case_Type, &r.Download_Mode, &r.Sorting, &r.Cover_Segment,
-                           &r.Search_Mode, &r.Search_Type, &r.Covers_Path, &r.Server3_Path, &r.Selected_Printer,
-                           &r.Quality, &r.Disc_Template, &r.DVD_Template, &r.Inlay_Template, &r.Jewel_Template,
-                           &r.MiniDisc_Jewel_Template, &r.VHS_Template, &r.ZipDisc_Template, &r.Disc_Paper,
-                           &r.DVD_Paper, &r.Inlay_Paper, &r.Jewel_Paper, &r.MiniDisc_Jewel_Paper, &r.VHS_Paper,
-                           &r.ZipDisc_Paper, &r.FTP_Host, &r.FTP_Username, &r.FTP_Password, &r.FTP_Path,
+        for (QString* t : {&r.Last_Update,
+                           &r.Mode,
+                           &r.Case_Type,
+                           &r.Download_Mode,
+                           &r.Sorting,
+                           &r.Cover_Segment,
+                           &r.Search_Mode,
+                           &r.Search_Type,
+                           &r.Covers_Path,
+                           &r.Server3_Path,
+                           &r.Selected_Printer,
+                           &r.Quality,
+                           &r.Disc_Template,
+                           &r.DVD_Template,
+                           &r.Inlay_Template,
+                           &r.Jewel_Template,
+                           &r.MiniDisc_Jewel_Template,
+                           &r.VHS_Template,
+                           &r.ZipDisc_Template,
+                           &r.Disc_Paper,
+                           &r.DVD_Paper,
+                           &r.Inlay_Paper,
+                           &r.Jewel_Paper,
+                           &r.MiniDisc_Jewel_Paper,
+                           &r.VHS_Paper,
+                           &r.ZipDisc_Paper,
+                           &r.FTP_Host,
+                           &r.FTP_Username,
+                           &r.FTP_Password,
+                           &r.FTP_Path,
                            &r.FTP_Prefix})
             *t = random_text(rng);
-        for (bool* b : {&r.MultiPrint, &r.Downloads, &r.File_Browser, &r.ImgTool, &r.Show_Assets, &r.Show_Logging,
-                        &r.Show_Preview, &r.Check_Update, &r.CutLines, &r.FoldLines, &r.Delete_Covers,
-                        &r.Use_Default_Path, &r.Use_Server1, &r.Use_Server2, &r.Use_Server3, &r.CN_Exact_Match,
-                        &r.CN_Load, &r.CMD_Close_Print_Success, &r.No_8x11_Nag, &r.Show_A3, &r.Show_A4, &r.Show_A5,
-                        &r.Show_Legal, &r.Show_Letter, &r.Filter_Languages, &r.Roaming_User, &r.EXT_Open,
-                        &r.EXT_Print, &r.Default_APP})
+        for (bool* b : {&r.MultiPrint,       &r.Downloads,     &r.File_Browser,
+                        &r.ImgTool,          &r.Show_Assets,   &r.Show_Logging,
+                        &r.Show_Preview,     &r.Check_Update,  &r.CutLines,
+                        &r.FoldLines,        &r.Delete_Covers, &r.Use_Default_Path,
+                        &r.Use_Server1,      &r.Use_Server2,   &r.Use_Server3,
+                        &r.CN_Exact_Match,   &r.CN_Load,       &r.CMD_Close_Print_Success,
+                        &r.No_8x11_Nag,      &r.Show_A3,       &r.Show_A4,
+                        &r.Show_A5,          &r.Show_Legal,    &r.Show_Letter,
+                        &r.Filter_Languages, &r.Roaming_User,  &r.EXT_Open,
+                        &r.EXT_Print,        &r.Default_APP})
             *b = rng.bounded(2) == 1;
-        for (std::int16_t* i : {&r.Logging_Level, &r.List_Frequency, &r.Jpeg_Quality, &r.Options_Tab,
-                                &r.Print_Copies, &r.Paper_Size, &r.Shell_Tab})
+        for (std::int16_t* i : {&r.Logging_Level, &r.List_Frequency, &r.Jpeg_Quality, &r.Options_Tab, &r.Print_Copies,
+                                &r.Paper_Size, &r.Shell_Tab})
             *i = static_cast<std::int16_t>(rng.bounded(-32768, 32768));
         r.Times_Run = static_cast<std::int32_t>(rng.generate());
         r.PrevList_Date = QDate(1950, 1, 1).addDays(rng.bounded(0, 36000));
@@ -201,10 +229,10 @@ TEST_F(SettingsTest, FileWrittenUnderAnotherKeyLoadsDefaults)
 TEST_F(SettingsTest, DamagedFilesLoadDefaults)
 {
     const QByteArray cases[] = {
-        QByteArray(),                  // empty file
-        QByteArray("short"),           // shorter than a container
-        QByteArray(23, 'x'),           // not whole blocks
-        QByteArray(64, '\0'),          // blocks, but no valid size descriptor
+        QByteArray(),          // empty file
+        QByteArray("short"),   // shorter than a container
+        QByteArray(23, 'x'),   // not whole blocks
+        QByteArray(64, '\0'),  // blocks, but no valid size descriptor
     };
     for (const QByteArray& bytes : cases) {
         settings = SettingsRecord{};
@@ -249,58 +277,62 @@ struct ParseCase {
 TEST_F(SettingsTest, ParseEdgeCases)
 {
     const QString long_value(300, 'x');
-    const ParseCase cases[] = {
-        {"empty Boolean keeps the start-up zero", "[SETTINGS]\r\nShow_Logging=\r\nMode=\r\n",
+    const ParseCase cases[] =
+        {
+            {"empty Boolean keeps the start-up zero", "[SETTINGS]\r\nShow_Logging=\r\nMode=\r\n",
+             [] {
+        EXPECT_FALSE(settings.Show_Logging);
+        EXPECT_EQ(settings.Mode, "");
+        EXPECT_TRUE(settings.Show_Preview);
+             }},
+            {"names without regard to case", "[settings]\r\nmultiprint=True\r\n",
+             [] { EXPECT_TRUE(settings.MultiPrint); }},
+            {"blanks and quotes dropped",
+             "[SETTINGS]\r\nMode=  \"DVD Split Cover (Spline w/ Back)\"  \r\n"
+             "Sorting='Title'\r\n",
+             [] {
+        EXPECT_EQ(settings.Mode, "DVD Split Cover (Spline w/ Back)");
+        EXPECT_EQ(settings.Sorting, "Title");
+             }},
+                    {"Boolean as number", "[SETTINGS]\r\nCutLines=0\r\nFoldLines=-1\r\nShow_Assets=yes\r\n",
+                     [] {
+        EXPECT_FALSE(settings.CutLines);
+        EXPECT_TRUE(settings.FoldLines);
+        EXPECT_FALSE(settings.Show_Assets);  // "yes" does not convert: zero value stays
+                     }},
+        {"integers round half to even",
+         "[SETTINGS]\r\nLogging_Level=2.5\r\nList_Frequency=3.5\r\n"
+         "Jpeg_Quality=40000\r\n",
          [] {
-             EXPECT_FALSE(settings.Show_Logging);
-             EXPECT_EQ(settings.Mode, "");
-             EXPECT_TRUE(settings.Show_Preview);
-         }},
-        {"names without regard to case", "[settings]\r\nmultiprint=True\r\n",
-         [] { EXPECT_TRUE(settings.MultiPrint); }},
-        {"blanks and quotes dropped", "[SETTINGS]\r\nMode=  \"DVD Split Cover (Spline w/ Back)\"  \r\n"
-                                      "Sorting='Title'\r\n",
-         [] {
-             EXPECT_EQ(settings.Mode, "DVD Split Cover (Spline w/ Back)");
-             EXPECT_EQ(settings.Sorting, "Title");
-         }},
-        {"Boolean as number", "[SETTINGS]\r\nCutLines=0\r\nFoldLines=-1\r\nShow_Assets=yes\r\n",
-         [] {
-             EXPECT_FALSE(settings.CutLines);
-             EXPECT_TRUE(settings.FoldLines);
-             EXPECT_FALSE(settings.Show_Assets);  // "yes" does not convert: zero value stays
-         }},
-        {"integers round half to even", "[SETTINGS]\r\nLogging_Level=2.5\r\nList_Frequency=3.5\r\n"
-                                        "Jpeg_Quality=40000\r\n",
-         [] {
-             EXPECT_EQ(settings.Logging_Level, 2);
-             EXPECT_EQ(settings.List_Frequency, 4);
-             EXPECT_EQ(settings.Jpeg_Quality, 0);  // out of range: unchanged
+        EXPECT_EQ(settings.Logging_Level, 2);
+        EXPECT_EQ(settings.List_Frequency, 4);
+        EXPECT_EQ(settings.Jpeg_Quality, 0);  // out of range: unchanged
          }},
         {"printer keys absent give their defaults", "[PRINTER]\r\nSave_Printer=False\r\n",
          [] {
-             EXPECT_EQ(settings.Print_Copies, 1);
-             EXPECT_EQ(settings.Paper_Size, 5);
-             EXPECT_EQ(settings.Selected_Printer, "Disabled");
-             EXPECT_EQ(settings.Quality, "High Resolution");
+        EXPECT_EQ(settings.Print_Copies, 1);
+        EXPECT_EQ(settings.Paper_Size, 5);
+        EXPECT_EQ(settings.Selected_Printer, "Disabled");
+        EXPECT_EQ(settings.Quality, "High Resolution");
          }},
         {"paper code that does not convert falls back to legal", "[PRINTER]\r\nPaper_Size=A4\r\n",
          [] {
-             EXPECT_EQ(settings.Paper_Size, 5);
-             EXPECT_EQ(saved_paper_size, 5);
+        EXPECT_EQ(settings.Paper_Size, 5);
+        EXPECT_EQ(saved_paper_size, 5);
          }},
-        {"counter that is no number stays 0", "[STATS]\r\nDownloads=many\r\nUploads=4\r\n[TOTAL_STATS]\r\n"
-                                              "Uploads_failed=9\r\n",
+        {"counter that is no number stays 0",
+         "[STATS]\r\nDownloads=many\r\nUploads=4\r\n[TOTAL_STATS]\r\n"
+         "Uploads_failed=9\r\n",
          [] {
-             EXPECT_EQ(pending_stats.Downloads, 0);
-             EXPECT_EQ(pending_stats.Uploads, 4);
-             EXPECT_EQ(total_stats.Uploads_Failed, 9);
+        EXPECT_EQ(pending_stats.Downloads, 0);
+        EXPECT_EQ(pending_stats.Uploads, 4);
+        EXPECT_EQ(total_stats.Uploads_Failed, 9);
          }},
         {"date in another format does not convert", "[REGISTRATION]\r\nPrevList_Date=31.12.2020\r\n",
          [] { EXPECT_FALSE(settings.PrevList_Date.isValid()); }},
         {"date in the locale's form", "[REGISTRATION]\r\nPrevList_Date=3/9/21\r\n",
          [] { EXPECT_EQ(settings.PrevList_Date, QDate(2021, 3, 9)); }},
-    };
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         settings = SettingsRecord{};
@@ -406,26 +438,25 @@ TEST_F(SettingsTest, FailedSaveTellsWhichFileAndWhyAndKeepsTheOldFile)
         std::function<void()> spoil;
         std::function<void()> mend;
         QString reason;  // a part of the reason shown
-    } cases[] = {
-        {"no settings_key in site.ini",
-         [&] {
-             QFile f(site);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             f.write("[Site]\r\nweb_site=http://jacketeer.test/\r\n");
-         },
-         [&] {
-             QFile f(site);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             f.write(site_text);
-         },
-         "settings_key"},
-        {"a folder that may not be written",
-         [&] { QFile::setPermissions(root.program_dir(), QFile::ReadOwner | QFile::ExeOwner); },
-         [&] {
-             QFile::setPermissions(root.program_dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-         },
-         "ermission denied"},
-    };
+    } cases[] =
+        {
+            {"no settings_key in site.ini",
+             [&] {
+        QFile f(site);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[Site]\r\nweb_site=http://jacketeer.test/\r\n");
+             },
+             [&] {
+        QFile f(site);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(site_text);
+            },
+            "settings_key"},
+      {"a folder that may not be written",
+       [&] { QFile::setPermissions(root.program_dir(), QFile::ReadOwner | QFile::ExeOwner); },
+       [&] { QFile::setPermissions(root.program_dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); },
+       "ermission denied"},
+      };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings = SettingsRecord{};

@@ -137,12 +137,9 @@ TEST_F(SharedSiteConfig, OnlyAZeroTurnsTheChecksumOff)
         const char* file;
         bool required;
     } cases[] = {
-        {"[Site]\nrequire_checksum=1\n", true},
-        {"[Site]\nrequire_checksum=0\n", false},
-        {"[Site]\nrequire_checksum= 0 \n", false},
-        {"[Site]\nupdate_server=x\n", true},
-        {"[Site]\nrequire_checksum=\n", true},
-        {"[Site]\nrequire_checksum=no\n", true},
+        {"[Site]\nrequire_checksum=1\n", true},    {"[Site]\nrequire_checksum=0\n", false},
+        {"[Site]\nrequire_checksum= 0 \n", false}, {"[Site]\nupdate_server=x\n", true},
+        {"[Site]\nrequire_checksum=\n", true},     {"[Site]\nrequire_checksum=no\n", true},
         {"[Other]\nrequire_checksum=0\n", true},
     };
     int n = 0;

@@ -17,11 +17,10 @@ TEST(ValueConvert, BooleanTakesTrueFalseOrANumber)
         std::optional<bool> result;  // nullopt: does not convert
     };
     const Case cases[] = {
-        {"True", true},   {"true", true},    {"TRUE", true},    {"tRuE", true},   {"False", false},
-        {"FALSE", false}, {"false", false},  {"-1", true},      {"1", true},      {"2.5", true},
-        {"0", false},     {"0.0", false},    {"-0", false},     {" True ", true}, {" 0 ", false},
-        {"yes", {}},      {"no", {}},        {"", {}},          {"   ", {}},      {"T", {}},
-        {"Truth", {}},    {"nan", {}},       {"inf", {}},       {"1x", {}},
+        {"True", true},   {"true", true},   {"TRUE", true}, {"tRuE", true}, {"False", false}, {"FALSE", false},
+        {"false", false}, {"-1", true},     {"1", true},    {"2.5", true},  {"0", false},     {"0.0", false},
+        {"-0", false},    {" True ", true}, {" 0 ", false}, {"yes", {}},    {"no", {}},       {"", {}},
+        {"   ", {}},      {"T", {}},        {"Truth", {}},  {"nan", {}},    {"inf", {}},      {"1x", {}},
     };
     for (const Case& c : cases) {
         for (const bool start : {false, true}) {
@@ -111,8 +110,12 @@ TEST(ValueConvert, RoundHalfEven)
         double r;
     };
     const Case cases[] = {
-        {0.5, 0},     {1.5, 2},       {2.5, 2},        {3.5, 4},   {-0.5, 0},    {-1.5, -2},
-        {-2.5, -2},   {2.4999999, 2}, {2.5000001, 3},  {7, 7},     {-7.2, -7},   {-7.7, -8},
+        {0.5, 0},       {1.5, 2},
+        {2.5, 2},       {3.5, 4},
+        {-0.5, 0},      {-1.5, -2},
+        {-2.5, -2},     {2.4999999, 2},
+        {2.5000001, 3}, {7, 7},
+        {-7.2, -7},     {-7.7, -8},
         {1e300, 1e300}, {4503599627370495.5, 4503599627370496.0},
     };
     for (const Case& c : cases)
@@ -123,8 +126,8 @@ TEST(ValueConvert, RoundHalfEven)
 TEST(ValueConvert, DateWrittenInTheShortFormReadsBackAsTheSameDay)
 {
     const QDate days[] = {
-        QDate(1850, 6, 15), QDate(1930, 1, 1),  QDate(1999, 12, 31), QDate(2000, 2, 29),
-        QDate(2024, 3, 5),  QDate(2029, 12, 31), QDate(2030, 1, 1),  QDate(2099, 7, 4),
+        QDate(1850, 6, 15), QDate(1930, 1, 1),   QDate(1999, 12, 31), QDate(2000, 2, 29),
+        QDate(2024, 3, 5),  QDate(2029, 12, 31), QDate(2030, 1, 1),   QDate(2099, 7, 4),
     };
     for (const QLocale& locale : {k_us, k_de, QLocale::c()}) {
         for (const QDate& d : days) {

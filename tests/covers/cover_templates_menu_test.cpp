@@ -35,11 +35,11 @@ TEST_F(CoverTemplatesMenuTest, SixteenItemsInMenuOrderStandForTheCoverTypes)
 {
     const QList<CoverMenuItemInfo>& items = cover_menu_items();
     ASSERT_EQ(items.size(), cover_menu_item_count);
-    const char* names[] = {"mnu_mode_disc",        "mnu_mode_jewel",           "mnu_mode_dvd_full",
-                           "mnu_mode_case_1",      "mnu_mode_case_3",          "mnu_mode_case_5",
-                           "mnu_mode_case_7",      "mnu_mode_dvd_no_fold",     "mnu_mode_dvd_single_fold",
-                           "mnu_mode_dvd_split",   "mnu_mode_dvd_back",        "mnu_mode_dvd_front",
-                           "mnu_mode_dvd_txt",     "mnu_mode_mini_case",       "mnu_mode_vhs_full",
+    const char* names[] = {"mnu_mode_disc",      "mnu_mode_jewel",       "mnu_mode_dvd_full",
+                           "mnu_mode_case_1",    "mnu_mode_case_3",      "mnu_mode_case_5",
+                           "mnu_mode_case_7",    "mnu_mode_dvd_no_fold", "mnu_mode_dvd_single_fold",
+                           "mnu_mode_dvd_split", "mnu_mode_dvd_back",    "mnu_mode_dvd_front",
+                           "mnu_mode_dvd_txt",   "mnu_mode_mini_case",   "mnu_mode_vhs_full",
                            "mnu_mode_zip_case"};
     for (int i = 0; i < cover_menu_item_count; ++i) {
         EXPECT_EQ(items.at(i).name, names[i]);

@@ -49,8 +49,8 @@ TEST(CoverTypes, ElevenTypesWithTheirCategoryPaperClassAndArrangement)
 
 TEST(CoverTypes, TextsMatchOnlyExactly)
 {
-    const char* not_types[] = {"dvd full cover", "DVD FULL COVER", "DVD Full Cover ", " DVD Full Cover",
-                               "CD/DVD Disc Label", "Zip Disc Case", "Mini Disc Case", ""};
+    const char* not_types[] = {"dvd full cover",    "DVD FULL COVER", "DVD Full Cover ", " DVD Full Cover",
+                               "CD/DVD Disc Label", "Zip Disc Case",  "Mini Disc Case",  ""};
     for (const char* text : not_types) {
         SCOPED_TRACE(text);
         EXPECT_EQ(find_cover_type(text), nullptr);
@@ -109,14 +109,14 @@ TEST(TemplateCategories, SevenCategoriesWithTheirKeysAndSettings)
     } cases[] = {
         {C::disc, "Disc_Template", "Disc_Paper", "Avery [US] Regular", "8 1/2 x 11", &SettingsRecord::Disc_Template,
          &SettingsRecord::Disc_Paper},
-        {C::jewel, "Jewel_Template", "Jewel_Paper", "Avery [US] Regular", "8 1/2 x 11",
-         &SettingsRecord::Jewel_Template, &SettingsRecord::Jewel_Paper},
+        {C::jewel, "Jewel_Template", "Jewel_Paper", "Avery [US] Regular", "8 1/2 x 11", &SettingsRecord::Jewel_Template,
+         &SettingsRecord::Jewel_Paper},
         {C::dvd, "DVD_Template", "DVD_Paper", "Alpha Single DVD Case [Legal]", "8 1/2 x 14",
          &SettingsRecord::DVD_Template, &SettingsRecord::DVD_Paper},
         {C::inlay, "Inlay_Template", "Inlay_Paper", "No Fold Inlay", "8 1/2 x 11", &SettingsRecord::Inlay_Template,
          &SettingsRecord::Inlay_Paper},
-        {C::minidisc_jewel, "MiniDisc_Jewel_Template", "MiniDisc_Jewel_Paper", "Generic Mini-Disc Case",
-         "8 1/2 x 11", &SettingsRecord::MiniDisc_Jewel_Template, &SettingsRecord::MiniDisc_Jewel_Paper},
+        {C::minidisc_jewel, "MiniDisc_Jewel_Template", "MiniDisc_Jewel_Paper", "Generic Mini-Disc Case", "8 1/2 x 11",
+         &SettingsRecord::MiniDisc_Jewel_Template, &SettingsRecord::MiniDisc_Jewel_Paper},
         {C::vhs, "VHS_Template", "VHS_Paper", "Generic VHS", "8 1/2 x 11", &SettingsRecord::VHS_Template,
          &SettingsRecord::VHS_Paper},
         {C::zipdisc, "ZipDisc_Template", "ZipDisc_Paper", "Generic Zip Cover", "8 1/2 x 11",

@@ -58,9 +58,9 @@ struct Case {
     const char* what;
     std::optional<QString> file;  // std::nullopt: no Templates.dat
     QStringList prompts;
-    std::map<C, int> counts;      // categories not named hold nothing
+    std::map<C, int> counts;  // categories not named hold nothing
     QList<Cell> cells;
-    QString record;               // version in the registry record afterwards ("0.0.0": untouched)
+    QString record;  // version in the registry record afterwards ("0.0.0": untouched)
     int section_count = 0;
     QString version;
     bool german = false;
@@ -106,10 +106,20 @@ TEST_F(LoadTemplates, EdgeCasesOfTheTemplateFile)
              section(5, "MiniDisc_Jewel_Template", "m") + section(6, "VHS_Template", "h") +
              section(7, "ZipDisc_Template", "z"),
          {},
-         {{C::disc, 1}, {C::jewel, 1}, {C::dvd, 1}, {C::inlay, 1}, {C::minidisc_jewel, 1}, {C::vhs, 1},
+         {{C::disc, 1},
+          {C::jewel, 1},
+          {C::dvd, 1},
+          {C::inlay, 1},
+          {C::minidisc_jewel, 1},
+          {C::vhs, 1},
           {C::zipdisc, 1}},
-         {{C::disc, 1, 0, "d"}, {C::jewel, 1, 0, "j"}, {C::dvd, 1, 0, "v"}, {C::inlay, 1, 0, "i"},
-          {C::minidisc_jewel, 1, 0, "m"}, {C::vhs, 1, 0, "h"}, {C::zipdisc, 1, 0, "z"}},
+         {{C::disc, 1, 0, "d"},
+          {C::jewel, 1, 0, "j"},
+          {C::dvd, 1, 0, "v"},
+          {C::inlay, 1, 0, "i"},
+          {C::minidisc_jewel, 1, 0, "m"},
+          {C::vhs, 1, 0, "h"},
+          {C::zipdisc, 1, 0, "z"}},
          "2.0.1",
          7,
          "2.0.1"},
@@ -177,14 +187,38 @@ TEST_F(LoadTemplates, EdgeCasesOfTheTemplateFile)
          "3.0.0",
          102,
          "3.0.0"},
-        {"a Count of letters", header("three") + section(1, "DVD_Template", "A"),
-         {CoversFixture::failure_text()}, {}, {}, "0.0.0", 0, ""},
-        {"an empty Count", header("") + section(1, "DVD_Template", "A"), {CoversFixture::failure_text()}, {}, {},
-         "0.0.0", 0, ""},
-        {"a Count beyond 16 bits", header("40000") + section(1, "DVD_Template", "A"),
-         {CoversFixture::failure_text()}, {}, {}, "0.0.0", 0, ""},
-        {"a negative Count reads no section", header("-2") + section(1, "DVD_Template", "A"), {}, {}, {}, "2.0.1",
-         -2, "2.0.1"},
+        {"a Count of letters",
+         header("three") + section(1, "DVD_Template", "A"),
+         {CoversFixture::failure_text()},
+         {},
+         {},
+         "0.0.0",
+         0,
+         ""},
+        {"an empty Count",
+         header("") + section(1, "DVD_Template", "A"),
+         {CoversFixture::failure_text()},
+         {},
+         {},
+         "0.0.0",
+         0,
+         ""},
+        {"a Count beyond 16 bits",
+         header("40000") + section(1, "DVD_Template", "A"),
+         {CoversFixture::failure_text()},
+         {},
+         {},
+         "0.0.0",
+         0,
+         ""},
+        {"a negative Count reads no section",
+         header("-2") + section(1, "DVD_Template", "A"),
+         {},
+         {},
+         {},
+         "2.0.1",
+         -2,
+         "2.0.1"},
         {"a Count of 2.5 rounds to 2",
          header("2.5") + section(1, "DVD_Template", "A") + section(2, "DVD_Template", "B") +
              section(3, "DVD_Template", "C"),
@@ -194,8 +228,14 @@ TEST_F(LoadTemplates, EdgeCasesOfTheTemplateFile)
          "2.0.1",
          2,
          "2.0.1"},
-        {"no TEMPLATE_INFO section", header("1", "") + section(1, "VHS_Template", "A"), {}, {{C::vhs, 1}}, {},
-         "1.0.5", 1, "1.0.5"},
+        {"no TEMPLATE_INFO section",
+         header("1", "") + section(1, "VHS_Template", "A"),
+         {},
+         {{C::vhs, 1}},
+         {},
+         "1.0.5",
+         1,
+         "1.0.5"},
         {"no file at all", std::nullopt, {"Templates missing"}, {}, {}, "0.0.0", 0, "1.0.5"},
         {"an empty file", QString(), {}, {}, {}, "1.0.5", 0, "1.0.5"},
         {"the file name in other letter case",
@@ -233,8 +273,7 @@ TEST_F(LoadTemplates, EdgeCasesOfTheTemplateFile)
         }
         for (const Cell& cell : c.cells) {
             EXPECT_EQ(template_table(cell.category).cell(cell.row, cell.column), cell.text)
-                << category_info(cell.category).name.toStdString() << " row " << cell.row << " column "
-                << cell.column;
+                << category_info(cell.category).name.toStdString() << " row " << cell.row << " column " << cell.column;
         }
         EXPECT_EQ(registry_version(), c.record);
         EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::templates_record, "installed"), "1");

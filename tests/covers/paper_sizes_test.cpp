@@ -12,7 +12,7 @@ TEST(PaperSizes, NamesAndCodesConvertBothWaysOnTheSixPapers)
         const char* name;
         int code;
     } cases[] = {
-        {"8 1/2 x 11", 1}, {"8 1/2 x 14", 5}, {"A3, 297 x 420 mm", 8},
+        {"8 1/2 x 11", 1},       {"8 1/2 x 14", 5},        {"A3, 297 x 420 mm", 8},
         {"A4, 210 x 297 mm", 9}, {"A5, 148 x 210 mm", 11}, {"11 x 17", 17},
     };
     for (const Case& c : cases) {

@@ -206,18 +206,48 @@ TEST_F(PrintCover, TwoPieceCoverWithOnePicturePrintsWhatItHas)
         QList<QSize> sizes;      // and which pictures they were
         int lines;
     } cases[] = {
-        {"disc label without label 2", cover_mode::disc_label, "CD", CoverImage::right,
-         {QRectF(2880, 720, 6480, 6480)}, {QSize(300, 400)}, 0},
-        {"disc label without label 1", cover_mode::disc_label, "CD", CoverImage::left,
-         {QRectF(2880, 8640, 6480, 6480)}, {QSize(500, 400)}, 0},
-        {"jewel case with its front only: the front and its outline", cover_mode::jewel_case, "VCD",
-         CoverImage::right, {QRectF(2880, 720, 6840, 6840)}, {QSize(300, 400)}, 4},
-        {"jewel case with its back only", cover_mode::jewel_case, "VCD", CoverImage::left,
-         {QRectF(2160, 8640, 7920, 6660)}, {QSize(500, 400)}, 4},
-        {"split cover with its back half only", cover_mode::dvd_split_back, "DVD", CoverImage::right,
-         {QRectF(2340, 900, 15480 * spine_share, 10440)}, {QSize(300, 400)}, 4},
-        {"split cover with its front half only", cover_mode::dvd_split_front, "DVD", CoverImage::left,
-         {QRectF(2340 + 15480 * panel_share + 1, 900, 15480 * spine_share, 10440)}, {QSize(500, 400)}, 4},
+        {"disc label without label 2",
+         cover_mode::disc_label,
+         "CD",
+         CoverImage::right,
+         {QRectF(2880, 720, 6480, 6480)},
+         {QSize(300, 400)},
+         0},
+        {"disc label without label 1",
+         cover_mode::disc_label,
+         "CD",
+         CoverImage::left,
+         {QRectF(2880, 8640, 6480, 6480)},
+         {QSize(500, 400)},
+         0},
+        {"jewel case with its front only: the front and its outline",
+         cover_mode::jewel_case,
+         "VCD",
+         CoverImage::right,
+         {QRectF(2880, 720, 6840, 6840)},
+         {QSize(300, 400)},
+         4},
+        {"jewel case with its back only",
+         cover_mode::jewel_case,
+         "VCD",
+         CoverImage::left,
+         {QRectF(2160, 8640, 7920, 6660)},
+         {QSize(500, 400)},
+         4},
+        {"split cover with its back half only",
+         cover_mode::dvd_split_back,
+         "DVD",
+         CoverImage::right,
+         {QRectF(2340, 900, 15480 * spine_share, 10440)},
+         {QSize(300, 400)},
+         4},
+        {"split cover with its front half only",
+         cover_mode::dvd_split_front,
+         "DVD",
+         CoverImage::left,
+         {QRectF(2340 + 15480 * panel_share + 1, 900, 15480 * spine_share, 10440)},
+         {QSize(500, 400)},
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,12 +392,18 @@ TEST_F(PrintCover, FoldOffsetsByCoverType)
         QString mode;
         QList<double> inches;
     } cases[] = {
-        {cover_mode::dvd_single_fold_inlay, {0}},     {cover_mode::dvd_full_cover, {-0.25, 0.25}},
-        {cover_mode::dvd_split_back, {-0.25, 0.25}},  {cover_mode::dvd_split_front, {-0.25, 0.25}},
-        {cover_mode::zip_disc_case, {-0.125, 0.125}}, {cover_mode::vhs_full_cover, {-0.5625, 0.5625}},
-        {cover_mode::dvd_text_cover, {}},             {cover_mode::dvd_no_fold_inlay, {}},
-        {cover_mode::minidisc_case, {}},              {cover_mode::jewel_case, {}},
-        {cover_mode::disc_label, {}},                 {QStringLiteral("dvd full cover"), {}},
+        {cover_mode::dvd_single_fold_inlay, {0}},
+        {cover_mode::dvd_full_cover, {-0.25, 0.25}},
+        {cover_mode::dvd_split_back, {-0.25, 0.25}},
+        {cover_mode::dvd_split_front, {-0.25, 0.25}},
+        {cover_mode::zip_disc_case, {-0.125, 0.125}},
+        {cover_mode::vhs_full_cover, {-0.5625, 0.5625}},
+        {cover_mode::dvd_text_cover, {}},
+        {cover_mode::dvd_no_fold_inlay, {}},
+        {cover_mode::minidisc_case, {}},
+        {cover_mode::jewel_case, {}},
+        {cover_mode::disc_label, {}},
+        {QStringLiteral("dvd full cover"), {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(fold_offsets(c.mode), c.inches) << c.mode.toStdString();
@@ -473,7 +509,7 @@ TEST_F(SetupPrinter, OrientationQualityAndCopies)
         int orientation;
         std::optional<int> quality_set;
     } cases[] = {
-        {"DVD", false, "-4", 1, 2, -4},   {"CD", false, "600", 2, 1, 600},
+        {"DVD", false, "-4", 1, 2, -4},         {"CD", false, "600", 2, 1, 600},
         {"VCD", false, "", 1, 1, std::nullopt}, {"PSX", false, "High Resolution", 1, 2, std::nullopt},
         {"DVD", true, "-3", 1, 1, -3},
     };

@@ -94,7 +94,7 @@ TEST_F(Preview, BoxSizesInBothOrientationsAndTheWindowAroundThem)
         QSize portrait;
     };
     const Case cases[] = {
-        {1, {4250, 5500}}, {5, {4250, 7000}}, {8, {4950, 7000}},
+        {1, {4250, 5500}}, {5, {4250, 7000}},  {8, {4950, 7000}},
         {9, {4250, 6010}}, {11, {2995, 4250}}, {17, {4529, 7000}},
     };
     for (const Case& c : cases) {
@@ -132,9 +132,9 @@ TEST_F(Preview, DiscLabelAndJewelCaseAreLockedToTheirTemplatesPaper)
         const char* name;
         QString mode;
         C category;
-        QString paper;          // of the selected template
-        QString selected;       // in the list; empty: none
-        int code;               // Paper_Size afterwards
+        QString paper;     // of the selected template
+        QString selected;  // in the list; empty: none
+        int code;          // Paper_Size afterwards
         QSize box;
     };
     const Case cases[] = {
@@ -150,9 +150,9 @@ TEST_F(Preview, DiscLabelAndJewelCaseAreLockedToTheirTemplatesPaper)
         SCOPED_TRACE(c.name);
         clear_all_templates();
         add_template(c.category, {QStringLiteral("Other"), {"2", "5", "4", "4", "2", "0.5", "4", "4", "4", "1"}, kA3});
-        add_template(c.category,
-                     {QStringLiteral("Chosen"), {"2.25", "5", "4.5", "4.5", "2.25", "0.5", "4.5", "4.5", "4.5", "1.6"},
-                      c.paper});
+        add_template(c.category, {QStringLiteral("Chosen"),
+                                  {"2.25", "5", "4.5", "4.5", "2.25", "0.5", "4.5", "4.5", "4.5", "1.6"},
+                                  c.paper});
         settings.Paper_Size = 17;
         set_type(c.mode);
         PrintPreview preview;

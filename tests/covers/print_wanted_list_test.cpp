@@ -134,16 +134,17 @@ TEST_F(WantedList, NothingPrintedSaysSoAndStillClearsTheFlags)
         std::function<void(RecordingPrinter&)> break_printer;
         int killed;
     };
-    const Case cases[] = {
-        {"no printer installed", [](RecordingPrinter& p) { p.set_printers({}); }, 0},
-        {"the printer refuses to end the document", [](RecordingPrinter& p) { p.refuse(PrintCall::Kind::end_doc); },
-         1},
-        {"the printer refuses every text and line",
-         [](RecordingPrinter& p) {
-             p.refuse(PrintCall::Kind::text);
-             p.refuse(PrintCall::Kind::line);
-         },
-         0},
+    const Case cases[] =
+        {
+            {"no printer installed", [](RecordingPrinter& p) { p.set_printers({}); }, 0},
+            {"the printer refuses to end the document", [](RecordingPrinter& p) { p.refuse(PrintCall::Kind::end_doc); },
+             1},
+            {"the printer refuses every text and line",
+             [](RecordingPrinter& p) {
+        p.refuse(PrintCall::Kind::text);
+        p.refuse(PrintCall::Kind::line);
+             },
+             0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -53,10 +53,10 @@ TEST(CopiesCheck, KeepsOneToAHundredAndRoundsHalvesToEven)
         QString kept;
         int copies;
     } cases[] = {
-        {"0", point, "1", 1},      {"101", point, "1", 1},    {"abc", point, "1", 1},  {"", point, "1", 1},
-        {"100", point, "100", 100}, {"9.5", point, "9.5", 10}, {"2.5", point, "2.5", 2}, {"1", point, "1", 1},
-        {".5", point, "1", 1},     {"-1", point, "1", 1},     {"99", point, "99", 99}, {"2,5", comma, "2,5", 2},
-        {"3,5", comma, "3,5", 4},  {"1e2", point, "1e2", 100},
+        {"0", point, "1", 1},       {"101", point, "1", 1},     {"abc", point, "1", 1},   {"", point, "1", 1},
+        {"100", point, "100", 100}, {"9.5", point, "9.5", 10},  {"2.5", point, "2.5", 2}, {"1", point, "1", 1},
+        {".5", point, "1", 1},      {"-1", point, "1", 1},      {"99", point, "99", 99},  {"2,5", comma, "2,5", 2},
+        {"3,5", comma, "3,5", 4},   {"1e2", point, "1e2", 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString() + " in " + c.locale.name().toStdString());
@@ -101,9 +101,9 @@ TEST(TemplateListCaptions, OnePerCategoryInDialogOrder)
     QStringList captions;
     for (const TemplateCategoryInfo& c : template_categories())
         captions << template_list_caption(c.category);
-    EXPECT_EQ(captions, (QStringList{"CD\\DVD Disc Label", "CD\\VCD Jewel Case", "DVD Case Cover",
-                                     "DVD (No Fold / Single) In-Lay", "Mini-Disc Case", "VHS Ful Case Cover",
-                                     "ZIP Disc Case"}));
+    EXPECT_EQ(captions,
+              (QStringList{"CD\\DVD Disc Label", "CD\\VCD Jewel Case", "DVD Case Cover",
+                           "DVD (No Fold / Single) In-Lay", "Mini-Disc Case", "VHS Ful Case Cover", "ZIP Disc Case"}));
 }
 
 }  // namespace

@@ -216,8 +216,8 @@ TEST_F(ShippedTemplates, EveryPieceLiesInsideItsPaper)
                 const QRectF sheet(QPointF(0, 0), page);
                 for (const QRectF& piece : pieces(info.category, table, row, page)) {
                     EXPECT_TRUE(sheet.contains(piece))
-                        << piece.x() << "," << piece.y() << " " << piece.width() << "x" << piece.height()
-                        << " on " << page.width() << "x" << page.height();
+                        << piece.x() << "," << piece.y() << " " << piece.width() << "x" << piece.height() << " on "
+                        << page.width() << "x" << page.height();
                 }
                 if (info.category != C::disc && info.category != C::jewel) {
                     // One-piece covers are centred, so that every renderer
@@ -288,16 +288,15 @@ TEST_F(ShippedTemplates, CertifiedTemplatesPrintAtTheSizesOfTheirMedia)
             const QSizeF page(device.scale_width() / 1440.0, device.scale_height() / 1440.0);
             const QList<QRectF> placed = pieces(info.category, table, row, page);
             ASSERT_EQ(placed.size(), expected.size());
-            const QImage picture = piece_picture(info.category, inches(table, row, col_circle1),
-                                                 inches(table, row, col_circle2));
+            const QImage picture =
+                piece_picture(info.category, inches(table, row, col_circle1), inches(table, row, col_circle2));
             for (const QRectF& p : placed) {
                 ASSERT_TRUE(device.paint_picture(picture, std::round(p.x() * 1440), std::round(p.y() * 1440),
                                                  std::round(p.width() * 1440), std::round(p.height() * 1440)));
             }
             ASSERT_TRUE(device.end_doc()) << device.last_error().toStdString();
 
-            const QString png = artifacts_dir("templates") +
-                                QStringLiteral("/%1-%2.png").arg(info.type_key).arg(row);
+            const QString png = artifacts_dir("templates") + QStringLiteral("/%1-%2.png").arg(info.type_key).arg(row);
             const std::optional<PdfInfo> pdf = pdf_info(device.last_output_file());
             ASSERT_TRUE(pdf);
             const QSizeF paper = paper_inches(table.cell(row, col_paper_size), orientation_of(info.category));
@@ -307,9 +306,9 @@ TEST_F(ShippedTemplates, CertifiedTemplatesPrintAtTheSizesOfTheirMedia)
             ASSERT_FALSE(image.isNull());
             for (qsizetype i = 0; i < placed.size(); ++i) {
                 const QRectF& p = placed.at(i);
-                const QRect search = QRectF(p.x() * dpi - 15, p.y() * dpi - 15, p.width() * dpi + 30,
-                                            p.height() * dpi + 30)
-                                         .toAlignedRect();
+                const QRect search =
+                    QRectF(p.x() * dpi - 15, p.y() * dpi - 15, p.width() * dpi + 30, p.height() * dpi + 30)
+                        .toAlignedRect();
                 const QRect printed = dark_bounds(image, 128, search);
                 ASSERT_FALSE(printed.isEmpty()) << "piece " << i + 1;
                 EXPECT_NEAR(printed.width() / double(dpi), expected.at(i).width(), 0.025) << "piece " << i + 1;

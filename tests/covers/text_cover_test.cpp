@@ -104,9 +104,8 @@ TEST_F(TextCover, PressingAgainOverprintsAndOnlyANewTitleAddsText)
 
     // A different title is drawn over the first; both stay.
     picture.draw_title("Aliens", Qt::black);
-    EXPECT_EQ(picture.operations(),
-              (QList<TextOperation>{op("Alien", 4525, 2400, 90), op("Alien", 6000, 2200, 0),
-                                    op("Aliens", 4525, 2300, 90), op("Aliens", 5900, 2200, 0)}));
+    EXPECT_EQ(picture.operations(), (QList<TextOperation>{op("Alien", 4525, 2400, 90), op("Alien", 6000, 2200, 0),
+                                                          op("Aliens", 4525, 2300, 90), op("Aliens", 5900, 2200, 0)}));
     EXPECT_NE(picture.compose(1.0 / 15), once);
 }
 
@@ -142,14 +141,16 @@ TEST_F(TextCover, AMadeBackgroundIsMadeOnceWhenThePictureIsFirstNeeded)
         const char* name;
         std::function<void(const TextCoverPicture&)> run;
     };
-    const Use uses[] = {
-        {"compose", [](const TextCoverPicture& p) { p.compose(1.0 / 15); }},
-        {"paint", [](const TextCoverPicture& p) {
-             QImage target(20, 20, QImage::Format_RGB32);
-             QPainter painter(&target);
-             p.paint(painter, QSizeF(20, 20));
-         }},
-        {"background", [](const TextCoverPicture& p) { EXPECT_EQ(p.background().size(), QSize(40, 30)); }},
+    const Use uses[] =
+        {
+            {"compose", [](const TextCoverPicture& p) { p.compose(1.0 / 15); }},
+            {"paint",
+             [](const TextCoverPicture& p) {
+        QImage target(20, 20, QImage::Format_RGB32);
+        QPainter painter(&target);
+        p.paint(painter, QSizeF(20, 20));
+             }},
+            {"background", [](const TextCoverPicture& p) { EXPECT_EQ(p.background().size(), QSize(40, 30)); }},
     };
     for (const Use& use : uses) {
         SCOPED_TRACE(use.name);

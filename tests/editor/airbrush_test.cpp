@@ -34,7 +34,7 @@ TEST_F(Airbrush, SizesGiveRadiusAndRings)
         double setting;
         int size;
         int rings;
-    } rows[] = {{1, 1, 0},   {2, 2, 1},   {3, 3, 2},     {4, 4, 2},     {5, 5, 2},
+    } rows[] = {{1, 1, 0},   {2, 2, 1},   {3, 3, 2},      {4, 4, 2},     {5, 5, 2},
                 {10, 10, 5}, {11, 11, 6}, {100, 100, 50}, {10.5, 10, 5}, {11.5, 12, 6}};
     for (const auto& r : rows)
         EXPECT_EQ(airbrush::stamp_for(r.setting), (airbrush::Stamp{r.size, r.rings})) << r.setting;
@@ -71,9 +71,10 @@ TEST_F(Airbrush, RingWeightsOfTheWorkedTable)
     };
     for (const auto& r : rows) {
         for (int i = 1; i <= 5; ++i) {
-            const airbrush::Weights w = r.soft ? airbrush::soft_brush_weights(r.setting, 5, i)
-                                               : airbrush::airbrush_weights(r.setting, 5, i);
-            EXPECT_EQ(w, (airbrush::Weights{r.w1, r.w2[i - 1]})) << (r.soft ? "soft " : "air ") << r.setting << " ring " << i;
+            const airbrush::Weights w =
+                r.soft ? airbrush::soft_brush_weights(r.setting, 5, i) : airbrush::airbrush_weights(r.setting, 5, i);
+            EXPECT_EQ(w, (airbrush::Weights{r.w1, r.w2[i - 1]}))
+                << (r.soft ? "soft " : "air ") << r.setting << " ring " << i;
         }
     }
 }

@@ -77,12 +77,11 @@ TEST_F(ColorMathsTest, ThumbPlacesAndValues)
         double left;
         int value;
     } rows[] = {
-        {7.5, 0},
-        {8, 0},     // the left end of the drag: left less the rounded half thumb is 0
-        {9, 4},     // 1.5 / 101 x 256 = 3.8
-        {58, 128},  // 50.5 / 101 x 256 = 128
-        {108, 255}, // the right end of the drag: 254.7
-        {108.5, 255}, // 255 placed from a colour gives 256, held at 255
+        {7.5, 0},     {8, 0},  // the left end of the drag: left less the rounded half thumb is 0
+        {9, 4},                // 1.5 / 101 x 256 = 3.8
+        {58, 128},             // 50.5 / 101 x 256 = 128
+        {108, 255},            // the right end of the drag: 254.7
+        {108.5, 255},          // 255 placed from a colour gives 256, held at 255
         {200, 255},
     };
     for (const Row& r : rows) {
@@ -128,18 +127,36 @@ TEST_F(ColorMathsTest, RampColumnsStartOneStepFromAAndReachBAtColumnWLessOne)
         double width;
         QList<std::pair<int, QRgb>> probes;  // column, colour
     } rows[] = {
-        {"a bar, black to red", build(0, 0, 0), build(255, 0, 0), 97,
+        {"a bar, black to red",
+         build(0, 0, 0),
+         build(255, 0, 0),
+         97,
          {{0, qRgb(3, 0, 0)}, {48, qRgb(129, 0, 0)}, {96, qRgb(255, 0, 0)}, {97, qRgb(255, 0, 0)}}},
-        {"the gradient box, black to white", 0, 16777215, 62,
+        {"the gradient box, black to white",
+         0,
+         16777215,
+         62,
          {{0, qRgb(4, 4, 4)}, {61, qRgb(255, 255, 255)}, {62, qRgb(255, 255, 255)}}},
-        {"one step past b when nothing holds it", build(100, 100, 100), build(200, 200, 200), 62,
+        {"one step past b when nothing holds it",
+         build(100, 100, 100),
+         build(200, 200, 200),
+         62,
          {{0, qRgb(102, 102, 102)}, {61, qRgb(200, 200, 200)}, {62, qRgb(202, 202, 202)}}},
-        {"downward, components apart", build(10, 200, 30), build(250, 20, 130), 97,
+        {"downward, components apart",
+         build(10, 200, 30),
+         build(250, 20, 130),
+         97,
          {{96, qRgb(250, 20, 130)}, {97, qRgb(252, 18, 131)}}},
-        {"equal components do not move", build(40, 50, 60), build(40, 50, 60), 62,
+        {"equal components do not move",
+         build(40, 50, 60),
+         build(40, 50, 60),
+         62,
          {{0, qRgb(40, 50, 60)}, {62, qRgb(40, 50, 60)}}},
         // Steps of a half: 0.5, 1.5 and 2.5 go to the even neighbour.
-        {"halves to even", build(0, 0, 0), build(31, 0, 0), 62,
+        {"halves to even",
+         build(0, 0, 0),
+         build(31, 0, 0),
+         62,
          {{0, qRgb(0, 0, 0)}, {1, qRgb(1, 0, 0)}, {2, qRgb(2, 0, 0)}, {4, qRgb(2, 0, 0)}, {61, qRgb(31, 0, 0)}}},
     };
     for (const Row& r : rows) {
@@ -191,10 +208,11 @@ TEST_F(ColorMathsTest, HueBarRunsFromRedThroughBlueAndGreenBackTowardsRed)
         int row;
         QRgb colour;
     } rows[] = {
-        {0, qRgb(255, 0, 0)},   {1, qRgb(255, 0, 6)},   {41, qRgb(255, 0, 246)},
-        {42, qRgb(255, 0, 255)}, // the second segment starts at round(42.5)
-        {44, qRgb(243, 0, 255)}, {85, qRgb(0, 0, 255)},  {127, qRgb(0, 252, 255)}, {128, qRgb(0, 255, 249)},
-        {170, qRgb(0, 255, 0)},  {212, qRgb(255, 255, 0)}, {254, qRgb(255, 3, 0)},
+        {0, qRgb(255, 0, 0)},     {1, qRgb(255, 0, 6)},   {41, qRgb(255, 0, 246)},
+        {42, qRgb(255, 0, 255)},  // the second segment starts at round(42.5)
+        {44, qRgb(243, 0, 255)},  {85, qRgb(0, 0, 255)},  {127, qRgb(0, 252, 255)},
+        {128, qRgb(0, 255, 249)}, {170, qRgb(0, 255, 0)}, {212, qRgb(255, 255, 0)},
+        {254, qRgb(255, 3, 0)},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.row);

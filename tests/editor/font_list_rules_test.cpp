@@ -18,7 +18,9 @@ TEST(FontListRules, NamesSortWithoutRegardToCaseAndKeepTiesInOrder)
         {"upper case does not come first",
          {"DejaVu Serif", "dejavu sans", "Arial", "DejaVu Sans Mono"},
          {"Arial", "dejavu sans", "DejaVu Sans Mono", "DejaVu Serif"}},
-        {"a shorter name before its longer ones", {"Sans Mono", "Sans", "sans bold"}, {"Sans", "sans bold", "Sans Mono"}},
+        {"a shorter name before its longer ones",
+         {"Sans Mono", "Sans", "sans bold"},
+         {"Sans", "sans bold", "Sans Mono"}},
         {"names equal but for case keep their order", {"abc", "ABC", "Abc"}, {"abc", "ABC", "Abc"}},
         {"the same, the other way in", {"ABC", "abc", "Abc"}, {"ABC", "abc", "Abc"}},
         {"no names", {}, {}},
@@ -53,8 +55,8 @@ TEST(FontListRules, PointerHeightsFindTheirRow)
         int y;
         int row;
     } cases[] = {
-        {-1, -1}, {0, 0},   {12, 0},  {13, 0},  {31, 0},  {32, -1},  // row 0's separator
-        {33, 1},  {67, 1},  {68, -1}, {69, 2},  {98, 2},  {99, -1}, {500, -1},
+        {-1, -1}, {0, 0},  {12, 0},  {13, 0}, {31, 0}, {32, -1},  // row 0's separator
+        {33, 1},  {67, 1}, {68, -1}, {69, 2}, {98, 2}, {99, -1}, {500, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
@@ -91,11 +93,8 @@ TEST(TextCommit, BoxOnTheViewGivesItsPicturePosition)
         double zoom;
         QPointF picture;
     } cases[] = {
-        {{100, 50}, 200, {50, 25}},
-        {{100, 50}, 100, {100, 50}},
-        {{100, 50}, 50, {200, 100}},
-        {{0, 0}, 300, {0, 0}},
-        {{15, 9}, 30, {50, 30}},
+        {{100, 50}, 200, {50, 25}}, {{100, 50}, 100, {100, 50}}, {{100, 50}, 50, {200, 100}},
+        {{0, 0}, 300, {0, 0}},      {{15, 9}, 30, {50, 30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zoom);
@@ -118,7 +117,8 @@ TEST(TextCommit, TypedLineBreaksAloneSplitTheText)
         {"a\n\nb", {"a", "", "b"}},
         {"ends with a break\n", {"ends with a break", ""}},
         {"", {""}},
-        {"a long line the box may wrap but the user never broke", {"a long line the box may wrap but the user never broke"}},
+        {"a long line the box may wrap but the user never broke",
+         {"a long line the box may wrap but the user never broke"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -26,15 +26,12 @@ TEST_F(Gradient, DragAngleForEveryDirection)
         double y2;
         double angle;
     } rows[] = {
-        {10, 0, 0},     // right
-        {10, -10, 45},  // up and right
-        {0, -10, 90},   // up
-        {-10, -10, 135},
-        {-10, 0, 180},  // left
-        {-10, 10, 225},
-        {0, 10, 270},   // down
-        {10, 10, 315},
-        {0, 0, 90},     // no movement
+        {10, 0, 0},                      // right
+        {10, -10, 45},                   // up and right
+        {0, -10, 90},                    // up
+        {-10, -10, 135}, {-10, 0, 180},  // left
+        {-10, 10, 225},  {0, 10, 270},   // down
+        {10, 10, 315},   {0, 0, 90},     // no movement
     };
     for (const auto& r : rows)
         EXPECT_NEAR(gradient::drag_angle(0, 0, r.x2, r.y2), r.angle, 1e-9) << "to " << r.x2 << ", " << r.y2;
@@ -48,8 +45,8 @@ TEST_F(Gradient, ReadoutIsTheRoundedAngleThenDegreeSign)
         double angle;
         const char16_t* text;
     } rows[] = {
-        {45, u"45 \u00B0 "}, {90, u"90 \u00B0 "}, {359.6, u"360 \u00B0 "}, {0, u"0 \u00B0 "},
-        {22.5, u"22 \u00B0 "}, {23.5, u"24 \u00B0 "},
+        {45, u"45 \u00B0 "}, {90, u"90 \u00B0 "},   {359.6, u"360 \u00B0 "},
+        {0, u"0 \u00B0 "},   {22.5, u"22 \u00B0 "}, {23.5, u"24 \u00B0 "},
     };
     for (const auto& r : rows)
         EXPECT_EQ(gradient::angle_readout(r.angle), QString::fromUtf16(r.text)) << r.angle;
@@ -146,8 +143,8 @@ TEST_F(Gradient, DragUpPaintsBandsUpwards)
 
 TEST_F(Gradient, ZoomedDragGivesTheSameBands)
 {
-    const auto at100 = gradient::release_bands(gradient::drag_guide(QPointF(5, 5), QPoint(15, 5), 40, 10, 100), 100,
-                                               40, color_value::black, step_back);
+    const auto at100 = gradient::release_bands(gradient::drag_guide(QPointF(5, 5), QPoint(15, 5), 40, 10, 100), 100, 40,
+                                               color_value::black, step_back);
     for (const double zoom : {200.0, 300.0}) {
         const auto zoomed = gradient::release_bands(gradient::drag_guide(QPointF(5, 5), QPoint(15, 5), 40, 10, zoom),
                                                     zoom, 40, color_value::black, step_back);
@@ -198,14 +195,14 @@ TEST_F(Gradient, BandsWhollyBesideThePictureAreSkipped)
 {
     // A 10-pixel-wide picture with a drag right from x 2 to x 30: bands past
     // x 14 (the width plus the 4-pixel margin) are not drawn.
-    const auto bands = gradient::release_bands(gradient::drag_guide(QPointF(2, 5), QPoint(30, 5), 10, 10, 100), 100,
-                                               10, color_value::black, color_value::white);
+    const auto bands = gradient::release_bands(gradient::drag_guide(QPointF(2, 5), QPoint(30, 5), 10, 10, 100), 100, 10,
+                                               color_value::black, color_value::white);
     ASSERT_FALSE(bands.isEmpty());
     EXPECT_EQ(bands.front().a.x(), 2);
     EXPECT_EQ(bands.back().a.x(), 14);
     // Dragged left from beyond the picture's left, the bands start at -4.
-    const auto left = gradient::release_bands(gradient::drag_guide(QPointF(-10, 5), QPoint(8, 5), 10, 10, 100), 100,
-                                              10, color_value::black, color_value::white);
+    const auto left = gradient::release_bands(gradient::drag_guide(QPointF(-10, 5), QPoint(8, 5), 10, 10, 100), 100, 10,
+                                              color_value::black, color_value::white);
     ASSERT_FALSE(left.isEmpty());
     EXPECT_EQ(left.front().a.x(), -4);
 }
@@ -222,8 +219,8 @@ TEST_F(Gradient, RampMatchesItsReviewedPicture)
     QImage picture(40, 10, QImage::Format_RGB32);
     picture.fill(qRgb(0, 0, 255));
     const auto guide = gradient::drag_guide(QPointF(5, 5), QPoint(35, 5), 40, 10, 100);
-    gradient::paint_bands(picture,
-                          gradient::release_bands(guide, 100, 40, color_value::black, color_value::white), QPoint());
+    gradient::paint_bands(picture, gradient::release_bands(guide, 100, 40, color_value::black, color_value::white),
+                          QPoint());
     const QImage golden(test_data("editor/gradient_ramp.png"));
     ASSERT_FALSE(golden.isNull());
     ASSERT_EQ(golden.size(), picture.size());
@@ -244,8 +241,8 @@ TEST_F(Gradient, RampOnASelectionLandsWhereItWouldOnThePicture)
 {
     // The selection at (10, 2) of 12 x 6: its pixels get what the picture's
     // pixels at the same place get.
-    const auto bands = gradient::release_bands(gradient::drag_guide(QPointF(5, 5), QPoint(35, 5), 40, 10, 100), 100,
-                                               40, color_value::black, color_value::white);
+    const auto bands = gradient::release_bands(gradient::drag_guide(QPointF(5, 5), QPoint(35, 5), 40, 10, 100), 100, 40,
+                                               color_value::black, color_value::white);
     QImage picture(40, 10, QImage::Format_RGB32);
     picture.fill(qRgb(0, 0, 255));
     gradient::paint_bands(picture, bands, QPoint());

@@ -46,9 +46,8 @@ TEST_F(GradientTool, ReadoutFollowsTheDragAndRestsAtTheRelease)
         QPoint to;
         const char* readout;
     } cases[] = {
-        {{30, 5}, "0 \u00B0 "},   {{30, 0}, "27 \u00B0 "}, {{30, 10}, "333 \u00B0 "},
-        {{20, -20}, "90 \u00B0 "}, {{5, 5}, "180 \u00B0 "}, {{20, 30}, "270 \u00B0 "},
-        {{20, 5}, "90 \u00B0 "},
+        {{30, 5}, "0 \u00B0 "},  {{30, 0}, "27 \u00B0 "},   {{30, 10}, "333 \u00B0 "}, {{20, -20}, "90 \u00B0 "},
+        {{5, 5}, "180 \u00B0 "}, {{20, 30}, "270 \u00B0 "}, {{20, 5}, "90 \u00B0 "},
     };
     for (const auto& c : cases) {
         ctx = ToolContext{};
@@ -105,7 +104,7 @@ TEST_F(GradientTool, StepGreysForLengthTen)
     const struct {
         int x;
         int grey;
-    } columns[] = {{9, 0}, {10, 26}, {11, 51}, {12, 76}, {13, 102}, {14, 128},
+    } columns[] = {{9, 0},    {10, 26},  {11, 51},  {12, 76},  {13, 102}, {14, 128},
                    {15, 153}, {16, 178}, {17, 204}, {18, 230}, {19, 255}, {21, 255}};
     for (const auto& c : columns)
         EXPECT_EQ(doc.picture.pixel(c.x, 1), qRgb(c.grey, c.grey, c.grey)) << c.x;

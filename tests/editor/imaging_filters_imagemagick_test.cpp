@@ -50,7 +50,9 @@ void compare(const std::vector<Case>& cases)
         EXPECT_LE(d.mean, c.mean);
         EXPECT_LE(d.max, c.max);
         if (!d.same_size || d.mean > c.mean || d.max > c.max) {
-            imaging_fixture::keep_pictures(QStringLiteral("filters-%1").arg(QString::fromLatin1(c.name)).replace(QLatin1Char(' '), QLatin1Char('_')),
+            imaging_fixture::keep_pictures(QStringLiteral("filters-%1")
+                                               .arg(QString::fromLatin1(c.name))
+                                               .replace(QLatin1Char(' '), QLatin1Char('_')),
                                            ours, theirs);
         }
     }
@@ -59,12 +61,23 @@ void compare(const std::vector<Case>& cases)
 TEST_F(ImagingFiltersImageMagickTest, NeighbourhoodFilters)
 {
     compare({
-        {"blur_gaussian 100", [](const QImage& i) { return imaging::blur_gaussian(i, 100); }, {"-gaussian-blur", "6x2"}, 0.5, 1},
-        {"blur_gaussian 500", [](const QImage& i) { return imaging::blur_gaussian(i, 500); }, {"-gaussian-blur", "30x10"}, 0.5, 1},
+        {"blur_gaussian 100",
+         [](const QImage& i) { return imaging::blur_gaussian(i, 100); },
+         {"-gaussian-blur", "6x2"},
+         0.5,
+         1},
+        {"blur_gaussian 500",
+         [](const QImage& i) { return imaging::blur_gaussian(i, 500); },
+         {"-gaussian-blur", "30x10"},
+         0.5,
+         1},
         {"blur 100", [](const QImage& i) { return imaging::blur(i, 100); }, {"-statistic", "Mean", "3x3"}, 0.5, 1},
         {"despeckle", [](const QImage& i) { return imaging::despeckle(i); }, {"-statistic", "Median", "3x3"}, 0, 0},
-        {"sharpen 100", [](const QImage& i) { return imaging::sharpen(i, 100); },
-         {"-morphology", "Convolve", "3x3: 0,-1,0 -1,5,-1 0,-1,0"}, 0, 0},
+        {"sharpen 100",
+         [](const QImage& i) { return imaging::sharpen(i, 100); },
+         {"-morphology", "Convolve", "3x3: 0,-1,0 -1,5,-1 0,-1,0"},
+         0,
+         0},
     });
 }
 
@@ -72,12 +85,15 @@ TEST_F(ImagingFiltersImageMagickTest, GammaAndBrightness)
 {
     std::vector<Case> cases;
     for (double g : {0.5, 0.75, 1.25, 1.5}) {
-        cases.push_back({"gamma", [g](const QImage& i) { return imaging::gamma(i, g); },
-                         {"-gamma", QString::number(g)}, 0.6, 1});
+        cases.push_back(
+            {"gamma", [g](const QImage& i) { return imaging::gamma(i, g); }, {"-gamma", QString::number(g)}, 0.6, 1});
     }
     for (int b : {-50, 20, 100}) {
-        cases.push_back({"brightness", [b](const QImage& i) { return imaging::brightness_contrast(i, b, 0); },
-                         {"-brightness-contrast", QStringLiteral("%1x0").arg(b)}, 0.6, 1});
+        cases.push_back({"brightness",
+                         [b](const QImage& i) { return imaging::brightness_contrast(i, b, 0); },
+                         {"-brightness-contrast", QStringLiteral("%1x0").arg(b)},
+                         0.6,
+                         1});
     }
     compare(cases);
 }
@@ -98,8 +114,11 @@ TEST_F(ImagingFiltersImageMagickTest, UnsharpMask)
     std::vector<Case> cases;
     for (const auto& s : settings) {
         const int kernel = static_cast<int>(std::ceil(3 * s.radius));
-        cases.push_back({s.name, [s](const QImage& i) { return imaging::unsharp_mask(i, 0, s.amount, s.radius); },
-                         {"-unsharp", QStringLiteral("%1x%2+%3+0").arg(kernel).arg(s.radius).arg(s.amount)}, 0.5, s.max});
+        cases.push_back({s.name,
+                         [s](const QImage& i) { return imaging::unsharp_mask(i, 0, s.amount, s.radius); },
+                         {"-unsharp", QStringLiteral("%1x%2+%3+0").arg(kernel).arg(s.radius).arg(s.amount)},
+                         0.5,
+                         s.max});
     }
     compare(cases);
 }

@@ -69,17 +69,20 @@ TEST_F(ImagingFiltersTest, HueSaturationLuminanceBytesAndTheirRoundTrip)
         imaging::Rgb rgb;
         imaging::Hsl hsl;
     } rows[] = {
-        {{255, 0, 0}, {0, 255, 128}},       {{0, 255, 0}, {85, 255, 128}},     {{0, 0, 255}, {170, 255, 128}},
-        {{255, 255, 0}, {42, 255, 128}},    {{0, 255, 255}, {128, 255, 128}},  {{255, 0, 255}, {212, 255, 128}},
-        {{0, 0, 0}, {0, 0, 0}},             {{255, 255, 255}, {0, 0, 255}},    {{128, 128, 128}, {0, 0, 128}},
-        {{63, 190, 187}, {126, 128, 126}},  {{255, 0, 1}, {0, 255, 128}},
+        {{255, 0, 0}, {0, 255, 128}},     {{0, 255, 0}, {85, 255, 128}},
+        {{0, 0, 255}, {170, 255, 128}},   {{255, 255, 0}, {42, 255, 128}},
+        {{0, 255, 255}, {128, 255, 128}}, {{255, 0, 255}, {212, 255, 128}},
+        {{0, 0, 0}, {0, 0, 0}},           {{255, 255, 255}, {0, 0, 255}},
+        {{128, 128, 128}, {0, 0, 128}},   {{63, 190, 187}, {126, 128, 126}},
+        {{255, 0, 1}, {0, 255, 128}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << r.rgb.red << "," << r.rgb.green << "," << r.rgb.blue);
         EXPECT_EQ(imaging::rgb_to_hsl(r.rgb), r.hsl);
     }
 
-    std::vector<imaging::Rgb> colours{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    std::vector<imaging::Rgb> colours{{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                      {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
     for (int v = 0; v <= 255; v += 5) {
         colours.push_back({v, v, v});
     }
@@ -112,16 +115,29 @@ TEST_F(ImagingFiltersTest, NeighbourhoodFiltersSampleTheEdgeBlendAndRoundHalfToE
         std::vector<int> in;
         std::vector<int> out;
     } rows[] = {
-        {"mean: the left edge counts twice", [](const QImage& i) { return imaging::blur(i, 100); }, {90, 0, 0}, {60, 30, 0}},
+        {"mean: the left edge counts twice",
+         [](const QImage& i) { return imaging::blur(i, 100); },
+         {90, 0, 0},
+         {60, 30, 0}},
         {"mean blended half way", [](const QImage& i) { return imaging::blur(i, 50); }, {90, 0, 0}, {75, 15, 0}},
-        {"blended mean: 37.5 rounds to 38, 112.5 to 112", [](const QImage& i) { return imaging::blur(i, 50); }, {45, 0, 135}, {38, 30, 112}},
+        {"blended mean: 37.5 rounds to 38, 112.5 to 112",
+         [](const QImage& i) { return imaging::blur(i, 50); },
+         {45, 0, 135},
+         {38, 30, 112}},
         {"blend 0 keeps the picture", [](const QImage& i) { return imaging::blur(i, 0); }, {90, 0, 7}, {90, 0, 7}},
         {"sharpen clamps below 0", [](const QImage& i) { return imaging::sharpen(i, 100); }, {90, 0, 0}, {180, 0, 0}},
-        {"sharpen clamps above 255", [](const QImage& i) { return imaging::sharpen(i, 100); }, {100, 200, 100}, {0, 255, 0}},
+        {"sharpen clamps above 255",
+         [](const QImage& i) { return imaging::sharpen(i, 100); },
+         {100, 200, 100},
+         {0, 255, 0}},
         {"soften", [](const QImage& i) { return imaging::soften(i, 100); }, {160, 0, 0}, {120, 40, 0}},
-        {"edge: a step saturates, flat ground stays 0", [](const QImage& i) { return imaging::edge_detection(i, 100); },
-         {0, 0, 40, 40}, {0, 160, 160, 0}},
-        {"edge blended by a quarter", [](const QImage& i) { return imaging::edge_detection(i, 25); }, {0, 0, 40, 40},
+        {"edge: a step saturates, flat ground stays 0",
+         [](const QImage& i) { return imaging::edge_detection(i, 100); },
+         {0, 0, 40, 40},
+         {0, 160, 160, 0}},
+        {"edge blended by a quarter",
+         [](const QImage& i) { return imaging::edge_detection(i, 25); },
+         {0, 0, 40, 40},
          {0, 40, 70, 30}},
         {"median of a row", [](const QImage& i) { return imaging::despeckle(i); }, {10, 200, 30, 40}, {10, 30, 40, 40}},
     };
@@ -251,14 +267,14 @@ TEST_F(ImagingFiltersTest, RedEyeTouchesOnlySaturatedReds)
         int range;
         QRgb out;
     } rows[] = {
-        {0xC83232, 50, 50, 0x323232},  // pure red, saturated
-        {0xC83C32, 50, 50, 0x373C32},  // hue 4 degrees, R = 55
-        {0xC89696, 50, 50, 0xC89696},  // saturation 31 % below 50 %
-        {0xC89696, 30, 50, 0x969696},  // ... and above 30 %
-        {0xC86432, 50, 50, 0xC86432},  // hue 20 degrees, beyond 15
+        {0xC83232, 50, 50, 0x323232},   // pure red, saturated
+        {0xC83C32, 50, 50, 0x373C32},   // hue 4 degrees, R = 55
+        {0xC89696, 50, 50, 0xC89696},   // saturation 31 % below 50 %
+        {0xC89696, 30, 50, 0x969696},   // ... and above 30 %
+        {0xC86432, 50, 50, 0xC86432},   // hue 20 degrees, beyond 15
         {0xC86432, 50, 100, 0x4B6432},  // ... within 30
-        {0x32C832, 0, 100, 0x32C832},  // green is never touched
-        {0xC8C832, 0, 100, 0xC8C832},  // R = G is not above
+        {0x32C832, 0, 100, 0x32C832},   // green is never touched
+        {0xC8C832, 0, 100, 0xC8C832},   // R = G is not above
         {0xC83232, 150, 50, 0xC83232},  // level held to 100 %
     };
     for (const auto& r : rows) {
@@ -295,7 +311,8 @@ TEST_F(ImagingFiltersTest, ColorizeReplacesTheFlaggedParts)
     const QImage hs = imaging::colorize(image, tint, true, true, false);
     for (int x = 0; x < 4; ++x) {
         const QRgb in = image.pixel(x, 0);
-        const imaging::Hsl got = imaging::rgb_to_hsl({qRed(hs.pixel(x, 0)), qGreen(hs.pixel(x, 0)), qBlue(hs.pixel(x, 0))});
+        const imaging::Hsl got =
+            imaging::rgb_to_hsl({qRed(hs.pixel(x, 0)), qGreen(hs.pixel(x, 0)), qBlue(hs.pixel(x, 0))});
         EXPECT_NEAR(got.luminance, imaging::rgb_to_hsl({qRed(in), qGreen(in), qBlue(in)}).luminance, 1) << x;
     }
 }
@@ -337,8 +354,10 @@ TEST_F(ImagingFiltersTest, NullPicturesAndRefusedAllocationsGiveNull)
         [](const QImage& i) { return imaging::emboss(i, 45, 45, 4, false); },
         [](const QImage& i) { return imaging::red_eye(i, 50, 50); },
         [](const QImage& i) { return imaging::brightness_contrast(i, 20, 40); },
-        [](const QImage& i) { return imaging::colorize(i, {0x00BBBE3F, 255}, true, true, false); },
-    };
+        [](const QImage& i) {
+        return imaging::colorize(i, {0x00BBBE3F, 255}, true, true, false);
+        },
+        };
     const QImage ramp = grey_row({0, 60, 120, 180, 240});
     for (std::size_t k = 0; k < filters.size(); ++k) {
         EXPECT_TRUE(filters[k](QImage()).isNull()) << k;
@@ -408,9 +427,15 @@ const std::vector<GoldenCase>& golden_cases()
         {"red_eye 50 50", [](const QImage& i) { return imaging::red_eye(i, 50, 50); }},
         {"brightness_contrast 20 40", [](const QImage& i) { return imaging::brightness_contrast(i, 20, 40); }},
         {"brightness_contrast -30 -60", [](const QImage& i) { return imaging::brightness_contrast(i, -30, -60); }},
-        {"colorize hue saturation", [](const QImage& i) { return imaging::colorize(i, {0x00BBBE3F, 255}, true, true, false); }},
-        {"colorize luminance", [](const QImage& i) { return imaging::colorize(i, {0x00BBBE3F, 255}, false, false, true); }},
-    };
+        {"colorize hue saturation",
+         [](const QImage& i) {
+        return imaging::colorize(i, {0x00BBBE3F, 255}, true, true, false);
+         }},
+        {"colorize luminance",
+         [](const QImage& i) {
+        return imaging::colorize(i, {0x00BBBE3F, 255}, false, false, true);
+         }},
+        };
     return cases;
 }
 
@@ -464,7 +489,8 @@ TEST_F(ImagingFiltersTest, EachFilterMatchesItsFiveByFiveGolden)
         all_same = all_same && got == want;
     }
     if (!all_same) {
-        QFile out(QDir(artifacts_dir(QStringLiteral("editor"))).filePath(QStringLiteral("imaging_filters_goldens.txt")));
+        QFile out(
+            QDir(artifacts_dir(QStringLiteral("editor"))).filePath(QStringLiteral("imaging_filters_goldens.txt")));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(now.toUtf8());
     }

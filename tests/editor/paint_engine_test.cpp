@@ -32,7 +32,7 @@ TEST_F(PaintEngine, ViewLaysAShownSelectionOntoThePictureAtItsPlace)
         QPoint at;
         QColor color;
     } rows[] = {
-        {true, {20, 10}, Qt::green}, {true, {29, 14}, Qt::green}, {true, {30, 10}, Qt::white},
+        {true, {20, 10}, Qt::green}, {true, {29, 14}, Qt::green},  {true, {30, 10}, Qt::white},
         {true, {19, 10}, Qt::white}, {false, {20, 10}, Qt::white},
     };
     for (const auto& r : rows) {
@@ -64,7 +64,8 @@ TEST_F(PaintEngine, CallsAreRecordedForObservers)
     ASSERT_EQ(paint::recorded_tool_calls().size(), 1U);
     EXPECT_EQ(paint::recorded_tool_calls()[0], (paint::ToolCall{3, 4, 200, true}));
     EXPECT_EQ(paint::recorded_zoom_releases(), 1);
-    EXPECT_TRUE(doc.picture.pixelColor(3, 4) == QColor(Qt::white)) << "the move tool without a selection paints nothing";
+    EXPECT_TRUE(doc.picture.pixelColor(3, 4) == QColor(Qt::white))
+        << "the move tool without a selection paints nothing";
     paint::clear_recorded_calls();
     EXPECT_TRUE(paint::recorded_tool_calls().empty());
     EXPECT_EQ(paint::recorded_zoom_releases(), 0);

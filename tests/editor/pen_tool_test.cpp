@@ -38,11 +38,7 @@ TEST_F(PenTool, WidthIsTheSettingRoundedHalfToEven)
         double setting;
         QStringList rows;
     } cases[] = {
-        {1, {"10"}},
-        {2.5, {"9", "10"}},
-        {3.5, {"8", "9", "10", "11"}},
-        {3, {"9", "10", "11"}},
-        {1.4, {"10"}},
+        {1, {"10"}}, {2.5, {"9", "10"}}, {3.5, {"8", "9", "10", "11"}}, {3, {"9", "10", "11"}}, {1.4, {"10"}},
     };
     for (const auto& c : cases) {
         doc.picture = plain(20, 20, k_white);
@@ -111,8 +107,7 @@ TEST_F(PenTool, StraightLineClickLeavesADotAtTheRelease)
     stroke.press({10.2, 10.4});
     EXPECT_TRUE(pixels_of(doc.picture, k_red).empty());
     stroke.release(10, 10);
-    EXPECT_EQ(pixels_of(doc.picture, k_red),
-              "9,9 10,9 11,9 9,10 10,10 11,10 9,11 10,11 11,11");
+    EXPECT_EQ(pixels_of(doc.picture, k_red), "9,9 10,9 11,9 9,10 10,10 11,10 9,11 10,11 11,11");
 }
 
 TEST_F(PenTool, UnknownPenTypeChangesNothingButClosesTheCall)

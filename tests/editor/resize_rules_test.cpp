@@ -168,12 +168,12 @@ TEST_F(ResizeRules, MethodListAndTheNumbersItsEntriesPass)
         int position;
         const char* text;
     } rows[] = {
-        {0, "Bi-Linear"},         {1, "Bi-Cubic"},         {2, "Simple"},          {3, "Decimate"},
-        {4, "Default"},           {5, "Box Filter"},       {6, "Triangle Filter"}, {7, "Hamming Filter"},
-        {8, "Triangle Filter"},   {9, "Gaussian Filter"},  {10, "Bell Filter"},    {11, "B-Spline Filter"},
-        {12, "Cubic1 Filter"},    {13, "Cubic2 Filter"},   {14, "Triangle Filter"}, {15, "Lanczos3 Filter"},
-        {16, "Mitchell Filter"},  {17, "Sinc Filter"},     {18, "Hermite Filter"}, {19, "Triangle Filter"},
-        {20, "Hanning Filter"},   {21, "Catrom Filter"},
+        {0, "Bi-Linear"},        {1, "Bi-Cubic"},        {2, "Simple"},           {3, "Decimate"},
+        {4, "Default"},          {5, "Box Filter"},      {6, "Triangle Filter"},  {7, "Hamming Filter"},
+        {8, "Triangle Filter"},  {9, "Gaussian Filter"}, {10, "Bell Filter"},     {11, "B-Spline Filter"},
+        {12, "Cubic1 Filter"},   {13, "Cubic2 Filter"},  {14, "Triangle Filter"}, {15, "Lanczos3 Filter"},
+        {16, "Mitchell Filter"}, {17, "Sinc Filter"},    {18, "Hermite Filter"},  {19, "Triangle Filter"},
+        {20, "Hanning Filter"},  {21, "Catrom Filter"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.position);
@@ -195,9 +195,18 @@ TEST_F(ResizeRules, ReadNumberTakesWholeNumbersOnly)
         const char* text;
         std::optional<double> value;
     } rows[] = {
-        {"50", 50},       {" 33.9 ", 33.9}, {"-5", -5},      {"+7", 7},        {"1e3", 1000},
-        {"", std::nullopt}, {"abc", std::nullopt}, {"5%", std::nullopt}, {"1-2", std::nullopt},
-        {"inf", std::nullopt}, {"nan", std::nullopt}, {"33,9", std::nullopt},
+        {"50", 50},
+        {" 33.9 ", 33.9},
+        {"-5", -5},
+        {"+7", 7},
+        {"1e3", 1000},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"5%", std::nullopt},
+        {"1-2", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"33,9", std::nullopt},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.text);

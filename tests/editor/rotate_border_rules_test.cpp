@@ -83,22 +83,15 @@ TEST_F(RotateBorderRules, OkTurnsByTheTypedTotalLessWhatTheButtonsTurned)
         int total;
         int turn;
     } rows[] = {
-        {"45", 0, 45},        // typed without the buttons
-        {"45.5", 0, 46},      // halves to even
-        {"44.5", 0, 44},
-        {"44,5", 0, 44},
-        {"-45", 0, -45},
-        {"0", 0, 0},          // the box left at 0
-        {"90", 90, 0},        // the angle the buttons put there
-        {"180", 90, 90},      // the wanted total after one quarter turn
-        {"45", 90, -45},
-        {"0", 270, -270},
-        {"90.4", 90, 0},      // differs as typed, the same once rounded
-        {"360", 0, 0},        // whole turns change nothing
-        {"450", 0, 90},
-        {"-360", 180, -180},
-        {"abc", 0, 0},        // no number: no further turn
-        {"abc", 90, 0},       // ... after the buttons too: their turn stands
+        {"45", 0, 45},                                                       // typed without the buttons
+        {"45.5", 0, 46},                                                     // halves to even
+        {"44.5", 0, 44}, {"44,5", 0, 44},     {"-45", 0, -45}, {"0", 0, 0},  // the box left at 0
+        {"90", 90, 0},                                                       // the angle the buttons put there
+        {"180", 90, 90},                                                     // the wanted total after one quarter turn
+        {"45", 90, -45}, {"0", 270, -270},    {"90.4", 90, 0},               // differs as typed, the same once rounded
+        {"360", 0, 0},                                                       // whole turns change nothing
+        {"450", 0, 90},  {"-360", 180, -180}, {"abc", 0, 0},                 // no number: no further turn
+        {"abc", 90, 0},  // ... after the buttons too: their turn stands
         {"", 180, 0},
     };
     for (const auto& r : rows) {
@@ -113,8 +106,8 @@ TEST_F(RotateBorderRules, ThicknessIsTheNumberAtTheStartOfTheText)
         const char* text;
         double thickness;
     } rows[] = {
-        {"1", 1}, {"10", 10}, {"2.5", 2.5}, {"3abc", 3}, {"3.5px", 3.5}, {"abc", 0}, {"", 0},
-        {"  7", 7}, {"-3", -3}, {"+4", 4}, {".5", 0.5}, {"2,5", 2}, {"1e2", 1}, {"x10", 0},
+        {"1", 1},   {"10", 10}, {"2.5", 2.5}, {"3abc", 3}, {"3.5px", 3.5}, {"abc", 0}, {"", 0},
+        {"  7", 7}, {"-3", -3}, {"+4", 4},    {".5", 0.5}, {"2,5", 2},     {"1e2", 1}, {"x10", 0},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.text);
@@ -136,7 +129,7 @@ TEST_F(RotateBorderRules, BorderCanvasGrowsByTwiceTheThicknessWithThePictureAtIt
         {0.25, {100, 50, 0, 0}},  // 100.5 rounds to 100
         {0.75, {102, 52, 1, 1}},  // 101.5 rounds to 102
         {0, {100, 50, 0, 0}},
-        {-3, {100, 50, 0, 0}},    // negative counts as 0
+        {-3, {100, 50, 0, 0}},  // negative counts as 0
         {std::numeric_limits<double>::quiet_NaN(), {100, 50, 0, 0}},
         {1e12, {2000100, 2000050, 1000000, 1000000}},  // held, and refused by the cap
     };

@@ -17,17 +17,16 @@ protected:
 
 TEST_F(SaveFormats, DialogFilterTextByteForByte)
 {
-    EXPECT_EQ(save_formats::dialog_filter().toStdString(),
-              "Joint Photographic Experts Group  <JPG> (*.jpg);;"
-              "Portable Network Graphics  <PNG> (*.png);;"
-              "Photoshop  <PSD> (*.psd);;"
-              "Tagged Image File  <TIF> (*.tif);;"
-              "ZSoft PaintBrush  <PCX> (*.pcx);;"
-              "Truevision Targa  <TGA> (*.tga);;"
-              "Wireless Bitmap  <WBMP> (*.wbmp);;"
-              "Windows Bitmap  <BMP> (*.bmp);;"
-              "Windows Metafile  <WMF> (*.wmf);;"
-              "Windows Enhanced Metafile  <EMF> (*.emf)");
+    EXPECT_EQ(save_formats::dialog_filter().toStdString(), "Joint Photographic Experts Group  <JPG> (*.jpg);;"
+                                                           "Portable Network Graphics  <PNG> (*.png);;"
+                                                           "Photoshop  <PSD> (*.psd);;"
+                                                           "Tagged Image File  <TIF> (*.tif);;"
+                                                           "ZSoft PaintBrush  <PCX> (*.pcx);;"
+                                                           "Truevision Targa  <TGA> (*.tga);;"
+                                                           "Wireless Bitmap  <WBMP> (*.wbmp);;"
+                                                           "Windows Bitmap  <BMP> (*.bmp);;"
+                                                           "Windows Metafile  <WMF> (*.wmf);;"
+                                                           "Windows Enhanced Metafile  <EMF> (*.emf)");
     // Each filter as the dialog reports it finds its index again.
     for (int i = 1; i <= save_formats::k_format_count; ++i)
         EXPECT_EQ(save_formats::filter_index_of(save_formats::dialog_filter_at(i)), i);
@@ -42,9 +41,8 @@ TEST_F(SaveFormats, DefaultExtensionOfEveryFilterIndex)
         const char* extension;
         int type;  // after the call; 77 is the value it had
     } rows[] = {
-        {0, "", 77},     {1, "jpg", 1},  {2, "png", 2},  {3, "psd", 9},  {4, "tif", 3},   {5, "pcx", 4},
-        {6, "tga", 5},   {7, "wbmp", 10}, {8, "bmp", 6}, {9, "wmf", 7},  {10, "emf", 8},  {11, "", 77},
-        {-1, "", 77},
+        {0, "", 77},     {1, "jpg", 1}, {2, "png", 2}, {3, "psd", 9},  {4, "tif", 3}, {5, "pcx", 4}, {6, "tga", 5},
+        {7, "wbmp", 10}, {8, "bmp", 6}, {9, "wmf", 7}, {10, "emf", 8}, {11, "", 77},  {-1, "", 77},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.index);
@@ -60,8 +58,20 @@ TEST_F(SaveFormats, TypeCodePreselectsItsFilterAndOthersKeepTheLastChoice)
         int type;
         std::optional<int> index;
     } rows[] = {
-        {1, 1}, {2, 2}, {9, 3}, {3, 4}, {4, 5}, {5, 6}, {10, 7}, {6, 8}, {7, 9}, {8, 10},
-        {0, std::nullopt}, {11, std::nullopt}, {12, std::nullopt}, {-1, std::nullopt},
+        {1, 1},
+        {2, 2},
+        {9, 3},
+        {3, 4},
+        {4, 5},
+        {5, 6},
+        {10, 7},
+        {6, 8},
+        {7, 9},
+        {8, 10},
+        {0, std::nullopt},
+        {11, std::nullopt},
+        {12, std::nullopt},
+        {-1, std::nullopt},
     };
     for (const auto& r : rows)
         EXPECT_EQ(save_formats::filter_index_for_type(r.type), r.index) << r.type;
@@ -74,8 +84,8 @@ TEST_F(SaveFormats, KindOfAFileGivesItsTypeAndTheTypeItsWriter)
         int type;
         const char* writer;  // of that type
     } rows[] = {
-        {"jpeg", 1, "jpeg"}, {"JPG", 1, "jpeg"}, {"png", 2, "png"},   {"tiff", 3, "tiff"}, {"tif", 3, "tiff"},
-        {"pcx", 4, "pcx"},   {"tga", 5, "tga"},  {"bmp", 6, "bmp"},   {"wmf", 7, ""},      {"emf", 8, ""},
+        {"jpeg", 1, "jpeg"}, {"JPG", 1, "jpeg"},   {"png", 2, "png"}, {"tiff", 3, "tiff"}, {"tif", 3, "tiff"},
+        {"pcx", 4, "pcx"},   {"tga", 5, "tga"},    {"bmp", 6, "bmp"}, {"wmf", 7, ""},      {"emf", 8, ""},
         {"psd", 9, "psd"},   {"wbmp", 10, "wbmp"}, {"gif", 0, ""},    {"", 0, ""},         {"webp", 0, ""},
     };
     for (const auto& r : rows) {

@@ -72,7 +72,8 @@ TEST_F(Engine, RoundingHalvesToEvenAsTheEngineUsesIt)
     const struct {
         double v;
         double r;
-    } rows[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {36.5, 36}, {37.5, 38}, {603.5, 604}, {412.5, 412}};
+    } rows[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},     {-0.5, 0},   {-1.5, -2},
+                {36.5, 36}, {37.5, 38}, {603.5, 604}, {412.5, 412}};
     for (const auto& r : rows)
         EXPECT_EQ(convert::round_half_even(r.v), r.r) << r.v;
 }

@@ -43,9 +43,9 @@ TEST_F(SelectionMath, SelectReleaseWithinOnePixelIsAClick)
         QPoint pointer;
         bool click;
     } rows[] = {
-        {{10, 10}, {10, 10}, true},  {{10, 10}, {11, 10}, true},  {{10, 10}, {9, 11}, true},
-        {{10, 10}, {11, 11}, true},  {{10, 10}, {9, 9}, true},    {{10, 10}, {12, 10}, false},
-        {{10, 10}, {10, 8}, false},  {{10, 10}, {12, 12}, false}, {{10.4, 10}, {12, 10}, false},
+        {{10, 10}, {10, 10}, true},    {{10, 10}, {11, 10}, true},  {{10, 10}, {9, 11}, true},
+        {{10, 10}, {11, 11}, true},    {{10, 10}, {9, 9}, true},    {{10, 10}, {12, 10}, false},
+        {{10, 10}, {10, 8}, false},    {{10, 10}, {12, 12}, false}, {{10.4, 10}, {12, 10}, false},
         {{10.5, 9.5}, {10, 10}, true},  // rounds onto the pointer's pixel
         {{12.5, 10}, {11, 10}, false},  // 1.5 away though it rounds to 12
     };
@@ -61,8 +61,8 @@ TEST_F(SelectionMath, CropReleaseCountsAsDraggedPastOnePixel)
         QPoint pointer;
         bool dragged;
     } rows[] = {
-        {{10, 10}, {11, 11}, false}, {{10, 10}, {9, 9}, false},   {{10, 10}, {10, 10}, false},
-        {{10, 10}, {12, 10}, true},  {{10, 10}, {10, 8}, true},   {{10.5, 10}, {12, 10}, true},
+        {{10, 10}, {11, 11}, false}, {{10, 10}, {9, 9}, false}, {{10, 10}, {10, 10}, false},
+        {{10, 10}, {12, 10}, true},  {{10, 10}, {10, 8}, true}, {{10.5, 10}, {12, 10}, true},
         {{10, 10}, {8, 11}, true},
     };
     for (const auto& r : rows)
@@ -163,11 +163,9 @@ TEST_F(SelectionMath, MoveReleaseLandsOnTheRoundedMarquee)
         QPoint rest;
         QPoint selection;
     } rows[] = {
-        {{30, 15}, 100, {30, 15}, {30, 15}},
-        {{15, 7.5}, 50, {15, 8}, {30, 16}},
-        {{60, 30}, 150, {60, 30}, {40, 20}},
-        {{62.5, 31.5}, 150, {62, 32}, {41, 21}},  // 41.33 and 21.33
-        {{61, 33}, 200, {61, 33}, {30, 16}},      // 30.5 and 16.5, halves to even
+        {{30, 15}, 100, {30, 15}, {30, 15}}, {{15, 7.5}, 50, {15, 8}, {30, 16}},
+        {{60, 30}, 150, {60, 30}, {40, 20}}, {{62.5, 31.5}, 150, {62, 32}, {41, 21}},  // 41.33 and 21.33
+        {{61, 33}, 200, {61, 33}, {30, 16}},                                           // 30.5 and 16.5, halves to even
     };
     for (const auto& r : rows) {
         const auto landed = selection_math::move_release(r.marquee, r.zoom);

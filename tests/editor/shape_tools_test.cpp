@@ -46,9 +46,8 @@ TEST_F(ShapeTools, BorderAndFillRedOverBlue)
     const struct {
         QPoint at;
         QRgb colour;
-    } probes[] = {{{3, 4}, k_red},  {{12, 10}, k_red}, {{7, 4}, k_red},   {{3, 7}, k_red},
-                  {{7, 7}, k_blue}, {{4, 5}, k_blue},  {{11, 9}, k_blue}, {{2, 4}, k_white},
-                  {{13, 10}, k_white}, {{7, 11}, k_white}};
+    } probes[] = {{{3, 4}, k_red},  {{12, 10}, k_red}, {{7, 4}, k_red},   {{3, 7}, k_red},     {{7, 7}, k_blue},
+                  {{4, 5}, k_blue}, {{11, 9}, k_blue}, {{2, 4}, k_white}, {{13, 10}, k_white}, {{7, 11}, k_white}};
     for (const auto& p : probes)
         EXPECT_EQ(rect.pixel(p.at), p.colour) << p.at.x() << ", " << p.at.y();
 }

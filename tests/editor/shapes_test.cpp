@@ -66,8 +66,8 @@ TEST_F(Shapes, RectangleBoxFromAnyCorner)
     const struct {
         QPointF press;
         QPoint release;
-    } drags[] = {{{4, 6}, {14, 11}}, {{14, 11}, {4, 6}}, {{14, 6}, {4, 11}}, {{4, 11}, {14, 6}},
-                 {{4.4, 5.5}, {14, 11}}, {{14.5, 11.4}, {4, 6}}};
+    } drags[] = {{{4, 6}, {14, 11}}, {{14, 11}, {4, 6}},     {{14, 6}, {4, 11}},
+                 {{4, 11}, {14, 6}}, {{4.4, 5.5}, {14, 11}}, {{14.5, 11.4}, {4, 6}}};
     for (const auto& d : drags)
         EXPECT_EQ(shapes::rectangle_box(d.press, d.release, QPoint()), box) << d.press.x() << ", " << d.press.y();
     // On a floating selection at (3, 2) the same box lies that much up and left.
@@ -84,8 +84,8 @@ TEST_F(Shapes, EllipseBoxFromTheLastBand)
     } rows[] = {
         {{8, 12, 20, 10}, 200, {}, {4, 6, 14, 11}},
         {{4, 6, 10, 5}, 100, {}, {4, 6, 14, 11}},
-        {{5, 3, 5, 7}, 200, {}, {2, 2, 5, 5}},      // 2.5 and 1.5 to even, 5 and 5
-        {{-6, -4, 20, 10}, 200, {}, {-3, -2, 7, 3}}, // beyond the top left: the whole box
+        {{5, 3, 5, 7}, 200, {}, {2, 2, 5, 5}},        // 2.5 and 1.5 to even, 5 and 5
+        {{-6, -4, 20, 10}, 200, {}, {-3, -2, 7, 3}},  // beyond the top left: the whole box
         {{8, 12, 20, 10}, 200, {3, 2}, {1, 4, 11, 9}},
         {{9, 13, 21, 11}, 200, {1, 1}, {4, 6, 14, 11}},  // 3.5, 5.5, 14, 11 to even
     };

@@ -3,8 +3,8 @@
 // tests: the two working colours as fields, the crop question answered from
 // a queue (No when empty) and counted, a view scrolled and sized as set, and
 // everything the engine hands out (the picked colour, the angle read-out,
-// the Edit menu's states, realignments, the text box) recorded. Presses come as the window makes them: the drawing positions set
-// to the unrounded press point first, the engine then given it rounded.
+// the Edit menu's states, realignments, the text box) recorded. Presses come as the window makes them: the drawing
+// positions set to the unrounded press point first, the engine then given it rounded.
 
 #include "app/value_convert.h"
 #include "editor/color_maths.h"

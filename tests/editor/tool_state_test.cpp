@@ -24,9 +24,9 @@ TEST_F(ToolStateTest, SettingDefaultsTable)
         double value;
         const char* unit;
     } rows[] = {
-        {0, 0, 100, 50, " % "},     {1, 0, 100, 50, ""},        {2, 1, 100, 10, " pixel "},
-        {3, 1, 100, 10, ""},        {4, 1, 100, 1, " pixel "},  {5, 1, 100, 1, " pixel "},
-        {6, 1, 100, 1, " pixel "},  {7, 1, 100, 10, " pixel "}, {8, 1, 100, 10, " pixel "},
+        {0, 0, 100, 50, " % "},    {1, 0, 100, 50, ""},        {2, 1, 100, 10, " pixel "},
+        {3, 1, 100, 10, ""},       {4, 1, 100, 1, " pixel "},  {5, 1, 100, 1, " pixel "},
+        {6, 1, 100, 1, " pixel "}, {7, 1, 100, 10, " pixel "}, {8, 1, 100, 10, " pixel "},
     };
     // The spare entries hold what they held: the reset touches 0 to 8 only.
     tool_settings[9] = {3, 4, 5.0};
@@ -71,7 +71,7 @@ TEST_F(ToolStateTest, WholeValuesAndCaptionsRoundHalvesToEven)
         int whole;
         QString caption;
     } rows[] = {
-        {0.5, 0, "0 pixel "},  {1.5, 2, "2 pixel "},   {2.5, 2, "2 pixel "},    {49.5, 50, "50 pixel "},
+        {0.5, 0, "0 pixel "},    {1.5, 2, "2 pixel "},     {2.5, 2, "2 pixel "},     {49.5, 50, "50 pixel "},
         {50.5, 50, "50 pixel "}, {10.49, 10, "10 pixel "}, {10.51, 11, "11 pixel "}, {100, 100, "100 pixel "},
     };
     for (const Row& r : rows) {
@@ -89,9 +89,8 @@ TEST_F(ToolStateTest, PointerOnTheRightOrBottomEdgeCountsAsOver)
         QPoint pointer;
         bool over;
     } rows[] = {
-        {{100, 200}, true},  {{127, 227}, true},  {{128, 214}, true},  {{114, 228}, true},
-        {{128, 228}, true},  {{129, 214}, false}, {{114, 229}, false}, {{99, 214}, false},
-        {{114, 199}, false},
+        {{100, 200}, true},  {{127, 227}, true},  {{128, 214}, true}, {{114, 228}, true},  {{128, 228}, true},
+        {{129, 214}, false}, {{114, 229}, false}, {{99, 214}, false}, {{114, 199}, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.pointer.x() << ", " << r.pointer.y());

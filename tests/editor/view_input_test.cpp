@@ -122,7 +122,11 @@ TEST_F(ViewInput, CoordinateReadOut)
         QPointF at;
         double zoom;
         const char* text;
-    } rows[] = {{{10, 11}, 100, "10, 11"}, {{10, 11}, 200, "4, 5"}, {{10.5, 11.5}, 100, "10, 12"}, {{0, 0}, 50, "0, 0"}, {{-1, -1}, 50, "-2, -2"}};
+    } rows[] = {{{10, 11}, 100, "10, 11"},
+                {{10, 11}, 200, "4, 5"},
+                {{10.5, 11.5}, 100, "10, 12"},
+                {{0, 0}, 50, "0, 0"},
+                {{-1, -1}, 50, "-2, -2"}};
     for (const auto& r : rows)
         EXPECT_EQ(view_input::coords_text(r.at, r.zoom), QString::fromLatin1(r.text)) << r.zoom;
 }
@@ -177,8 +181,8 @@ TEST_F(ViewInput, MoveToolPressedOutsideTheOutlineHidesItAndStartsNothing)
     const struct {
         QPointF at;
         bool inside;
-    } rows[] = {{{50, 60}, true}, {{20, 60}, false}, {{80, 60}, false}, {{50, 40}, false}, {{50, 120}, false},
-                {{21, 41}, true}, {{5, 5}, false}};
+    } rows[] = {{{50, 60}, true},   {{20, 60}, false}, {{80, 60}, false}, {{50, 40}, false},
+                {{50, 120}, false}, {{21, 41}, true},  {{5, 5}, false}};
     for (const auto& r : rows) {
         paint::clear_recorded_calls();
         // The move tool's step moves the outline: back to its place.
@@ -212,8 +216,10 @@ TEST_F(ViewInput, MagnifierDirectionOnRelease)
         int tool;
         std::optional<bool> up;
     } rows[] = {
-        {Button::left, true, view_input::k_magnifier, true},   {Button::left, false, view_input::k_magnifier, false},
-        {Button::right, true, view_input::k_magnifier, false}, {Button::middle, true, view_input::k_magnifier, false},
+        {Button::left, true, view_input::k_magnifier, true},
+        {Button::left, false, view_input::k_magnifier, false},
+        {Button::right, true, view_input::k_magnifier, false},
+        {Button::middle, true, view_input::k_magnifier, false},
         {Button::left, true, k_pen, std::nullopt},
     };
     for (const auto& r : rows) {
@@ -240,8 +246,9 @@ TEST_F(ViewInput, PointerShapeByTool)
         bool zoomin;
         Pointer pointer;
     } rows[] = {
-        {0, 0, false, Pointer::move_selection}, {2, 2, true, Pointer::zoom_in}, {2, 2, false, Pointer::zoom_out},
-        {2, 5, true, Pointer::tool},            {k_pen, k_pen, false, Pointer::tool},
+        {0, 0, false, Pointer::move_selection}, {2, 2, true, Pointer::zoom_in},
+        {2, 2, false, Pointer::zoom_out},       {2, 5, true, Pointer::tool},
+        {k_pen, k_pen, false, Pointer::tool},
     };
     for (const auto& r : rows) {
         doc.zoomin = r.zoomin;
@@ -263,9 +270,9 @@ TEST_F(ViewInput, EyedropperReadsInsideThePictureOnly)
         QPointF at;
         std::optional<QColor> color;
     } rows[] = {
-        {{0, 0}, QColor(255, 0, 0)},        {{150, 50}, QColor(255, 255, 255)}, {{199.4, 99.4}, QColor(255, 255, 255)},
-        {{200, 50}, std::nullopt},           {{50, 100}, std::nullopt},          {{-0.1, 5}, std::nullopt},
-        {{199.6, 5}, QColor(Qt::black)},     // rounds onto the edge: a failed read shows black
+        {{0, 0}, QColor(255, 0, 0)},     {{150, 50}, QColor(255, 255, 255)}, {{199.4, 99.4}, QColor(255, 255, 255)},
+        {{200, 50}, std::nullopt},       {{50, 100}, std::nullopt},          {{-0.1, 5}, std::nullopt},
+        {{199.6, 5}, QColor(Qt::black)},  // rounds onto the edge: a failed read shows black
     };
     for (const auto& r : rows)
         EXPECT_EQ(view_input::picked_color(doc.picture, r.at), r.color) << r.at.x() << "," << r.at.y();

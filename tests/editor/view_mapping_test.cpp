@@ -24,9 +24,9 @@ TEST_F(ViewMapping, ViewPositionsGiveRoundedPicturePixels)
         double zoom;
         int pixel;
     } rows[] = {
-        {10, 100, 10}, {11, 100, 10}, {12, 100, 12}, {13, 100, 12},  {0, 100, 0},   {1, 100, 0},
-        {1, 200, 0},   {2, 200, 0},   {3, 200, 1},   {4, 200, 2},    {10, 200, 4},  {11, 200, 5},
-        {0.15, 30, 0}, {30, 30, 100}, {3.3, 110, 2}, {-5, 100, -6},  {600, 300, 200},
+        {10, 100, 10}, {11, 100, 10}, {12, 100, 12}, {13, 100, 12}, {0, 100, 0},     {1, 100, 0},
+        {1, 200, 0},   {2, 200, 0},   {3, 200, 1},   {4, 200, 2},   {10, 200, 4},    {11, 200, 5},
+        {0.15, 30, 0}, {30, 30, 100}, {3.3, 110, 2}, {-5, 100, -6}, {600, 300, 200},
     };
     for (const auto& r : rows)
         EXPECT_EQ(view::to_pixel(r.view, r.zoom), r.pixel) << "view " << r.view << " at " << r.zoom << " %";
@@ -68,8 +68,12 @@ TEST_F(ViewMapping, SurfaceIsZoomedPictureAndTwoPixels)
         double zoom;
         QSize surface;
     } rows[] = {
-        {{2400, 1600}, 30, {722, 482}},  {{2400, 1600}, 100, {2402, 1602}}, {{2400, 1600}, 200, {4802, 3202}},
-        {{333, 10}, 110, {368, 13}},     {{1, 1}, 10, {2, 2}},              {{6000, 4000}, 300, {18002, 12002}},
+        {{2400, 1600}, 30, {722, 482}},
+        {{2400, 1600}, 100, {2402, 1602}},
+        {{2400, 1600}, 200, {4802, 3202}},
+        {{333, 10}, 110, {368, 13}},
+        {{1, 1}, 10, {2, 2}},
+        {{6000, 4000}, 300, {18002, 12002}},
     };
     for (const auto& r : rows)
         EXPECT_EQ(view::surface_size(r.picture, r.zoom), r.surface) << r.picture.width() << " at " << r.zoom;
@@ -80,7 +84,8 @@ TEST_F(ViewMapping, FitPercentRoundsDownToTensNeverBelowTen)
     const struct {
         float percent;
         double zoom;
-    } rows[] = {{38.4F, 30}, {100.0F, 100}, {8.7F, 10}, {0.5F, 10}, {99.99F, 90}, {10.0F, 10}, {19.9F, 10}, {20.0F, 20}};
+    } rows[] = {{38.4F, 30},  {100.0F, 100}, {8.7F, 10},  {0.5F, 10},
+                {99.99F, 90}, {10.0F, 10},   {19.9F, 10}, {20.0F, 20}};
     for (const auto& r : rows)
         EXPECT_EQ(view::fit_zoom_of(r.percent), r.zoom) << r.percent;
 }
@@ -133,12 +138,12 @@ TEST_F(ViewMapping, AxisCentresASmallSurfaceAndScrollsALargeOne)
         int surface, viewport, position;
         view::Axis axis;
     } rows[] = {
-        {100, 300, 0, {100, 0, 0, false}},      // centred: (300 - 100) / 2
-        {101, 300, 40, {99, 0, 0, false}},      // centred, position ignored
-        {300, 300, 0, {0, 0, 300, true}},       // as large: scrolls with no room
-        {1000, 300, 0, {0, 700, 300, true}},    // range to the excess
+        {100, 300, 0, {100, 0, 0, false}},    // centred: (300 - 100) / 2
+        {101, 300, 40, {99, 0, 0, false}},    // centred, position ignored
+        {300, 300, 0, {0, 0, 300, true}},     // as large: scrolls with no room
+        {1000, 300, 0, {0, 700, 300, true}},  // range to the excess
         {1000, 300, 350, {-350, 700, 300, true}},
-        {1000, 300, 900, {-700, 700, 300, true}},  // a position past the end holds at it
+        {1000, 300, 900, {-700, 700, 300, true}},          // a position past the end holds at it
         {100000, 300, 99000, {-99000, 99700, 300, true}},  // no 16-bit bound
     };
     for (const auto& r : rows) {
@@ -156,7 +161,8 @@ TEST_F(ViewMapping, PositionForAFractionOfTheRange)
         int maximum;
         double fraction;
         int position;
-    } rows[] = {{700, 0, 0}, {700, 0.5, 350}, {700, 1, 700}, {701, 0.5, 350}, {703, 0.5, 352}, {700, 1.7, 700}, {0, 0.5, 0}};
+    } rows[] = {{700, 0, 0},     {700, 0.5, 350}, {700, 1, 700}, {701, 0.5, 350},
+                {703, 0.5, 352}, {700, 1.7, 700}, {0, 0.5, 0}};
     for (const auto& r : rows)
         EXPECT_EQ(view::position_at(r.maximum, r.fraction), r.position) << r.maximum << " x " << r.fraction;
 }

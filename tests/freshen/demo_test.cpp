@@ -59,8 +59,8 @@ protected:
     int make_list(QByteArray& out)
     {
         QProcess p;
-        p.start("bash", {QStringLiteral(JK_SOURCE_DIR "/scripts/make-demo-update-list.sh"),
-                         built_program("jrelease"), content, keys});
+        p.start("bash", {QStringLiteral(JK_SOURCE_DIR "/scripts/make-demo-update-list.sh"), built_program("jrelease"),
+                         content, keys});
         if (!p.waitForFinished(30000))
             return -1;
         out = p.readAllStandardOutput().trimmed();
@@ -97,8 +97,8 @@ TEST_F(DemoUpdateList, FirstUseMakesAPrivateKeyPairThatLaterRunsKeepAndTheListVe
     for (const auto& [pkg, file] : {std::pair{"[PKG]Filtercovers.dat[/PKG]", "/SHARED/Filtercovers.dat"},
                                     std::pair{"[PKG]language.dat[/PKG]", "/Jacketeer/language.dat"}}) {
         EXPECT_TRUE(text.contains(pkg)) << text.toStdString();
-        EXPECT_TRUE(text.contains(
-            QCryptographicHash::hash(read_bytes(content + file), QCryptographicHash::Sha256).toHex()))
+        EXPECT_TRUE(
+            text.contains(QCryptographicHash::hash(read_bytes(content + file), QCryptographicHash::Sha256).toHex()))
             << file;
     }
 
@@ -143,8 +143,8 @@ TEST_F(DemoUpdateList, ListSignedWithAnotherKeyIsRefused)
     const std::optional<freshen::key_pair> other = freshen::make_key_pair();
     ASSERT_TRUE(other.has_value());
     write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(server->host(), other->public_base64));
-    inst->set_script({"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-list: failed",
-                      "do: close"});
+    inst->set_script(
+        {"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-list: failed", "do: close"});
     EXPECT_EQ(inst->run("freshen", {}, 30000), 0);
     const QStringList log = inst->log_lines();
     const QString text = log.join('\n');

@@ -86,7 +86,8 @@ TEST_P(FreshenAtMidnight, ScanEndsAndNoSpeedIsNegative)
             script << "do: wait-log 10 freshen-speed: ";
         script << "do: cancel";
     } else {
-        script << "do: wait-log 20 status: Successfully" << "do: next";
+        script << "do: wait-log 20 status: Successfully"
+               << "do: next";
     }
     inst->set_script(script);
     // "@" keeps the clock running from the time given (without it the

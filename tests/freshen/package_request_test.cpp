@@ -88,8 +88,7 @@ TEST_F(PackageRequestServer, ARowsPackageArrivesAndARowWithoutChecksumIsNeverAsk
     server.put("/content/freshen/Jacketeer/language.dat", bytes);
     const QString updates = root.shared_dir() + "/updates";
     ASSERT_TRUE(QDir().mkpath(updates));
-    const QString digest =
-        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 
     EXPECT_FALSE(freshen::package_request(row("Jacketeer", "language.dat", "0", ""), server.host(), true, updates));
 

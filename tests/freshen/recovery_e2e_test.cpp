@@ -87,10 +87,9 @@ TEST_F(FreshenRecovery, LostLanguageFileComesBackThroughFreshenAndTheProgramStar
     // lines are those of the freshen it starts, which reads the same script.
     const QString shot = artifacts_dir("freshen") + "/scan_window.png";
     QFile::remove(shot);
-    const QStringList handover =
-        run_jacketeer({"scan_grab: " + shot, "do: wait-log 10 freshen-list: ", "do: next",
-                       "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 20 status: Successfully",
-                       "do: next"});
+    const QStringList handover = run_jacketeer({"scan_grab: " + shot, "do: wait-log 10 freshen-list: ", "do: next",
+                                                "do: wait-log 10 freshen-page: 2", "do: next",
+                                                "do: wait-log 20 status: Successfully", "do: next"});
     const int message = index_of_prefix(handover, "prompt: Language File Missing, acquire from Freshen");
     ASSERT_GE(message, 0) << handover.join('\n').toStdString();
     EXPECT_GT(index_of_prefix(handover, "start: freshen"), message);

@@ -42,7 +42,9 @@ inline QByteArray shared_site_ini(const QString& update_server, const QByteArray
 {
     const QString address =
         update_server.contains(QStringLiteral("://")) ? update_server : QStringLiteral("http://") + update_server;
-    return "[Site]\r\nupdate_server=" + address.toLatin1() + "\r\nrequire_checksum=1\r\nupdate_public_key=" +
-           public_key + "\r\nconnect_timeout_ms=3000\r\nlow_speed_limit=100\r\nlow_speed_time=2\r\n"
-           "transfer_time_limit=" + QByteArray::number(transfer_seconds) + "\r\n";
+    return "[Site]\r\nupdate_server=" + address.toLatin1() +
+           "\r\nrequire_checksum=1\r\nupdate_public_key=" + public_key +
+           "\r\nconnect_timeout_ms=3000\r\nlow_speed_limit=100\r\nlow_speed_time=2\r\n"
+           "transfer_time_limit=" +
+           QByteArray::number(transfer_seconds) + "\r\n";
 }

@@ -149,7 +149,8 @@ TEST_F(UpdaterTest, AStagedFreshenReplacesTheLinkAndStarts)
     // Nothing stays in the updates folder, no temporary file in Freshen's.
     EXPECT_TRUE(QDir(updates()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(QDir(m_inst->shared_dir()).entryList({".freshen*"}, QDir::Files | QDir::Hidden).isEmpty());
-    EXPECT_GE(index_of_prefix(m_inst->log_lines(), "start: freshen"), 0) << m_inst->log_lines().join('\n').toStdString();
+    EXPECT_GE(index_of_prefix(m_inst->log_lines(), "start: freshen"), 0)
+        << m_inst->log_lines().join('\n').toStdString();
     EXPECT_TRUE(new_freshen_ran());
 }
 

@@ -113,26 +113,39 @@ TEST_F(CoverListTest, LinesBecomeTitlesWithTheOldReadersQuirks)
         QStringList titles;
         QStringList refused;
     } cases[] = {
-        {"back and front in a row fold into one title", "[PSX]\r\nA_B-back.jpg\r\nA_B-front.jpg\r\n[/PSX]",
-         {"A B"}, {}},
+        {"back and front in a row fold into one title",
+         "[PSX]\r\nA_B-back.jpg\r\nA_B-front.jpg\r\n[/PSX]",
+         {"A B"},
+         {}},
         {"the same pair with a line between gives the title twice",
-         "[PSX]\r\nA-back.jpg\r\nB-back.jpg\r\nA-front.jpg\r\n[/PSX]", {"A", "B", "A"}, {}},
+         "[PSX]\r\nA-back.jpg\r\nB-back.jpg\r\nA-front.jpg\r\n[/PSX]",
+         {"A", "B", "A"},
+         {}},
         {"a lower-case start marker starts the section and becomes its first title",
-         "[psx]\r\nA-back.jpg\r\nA-front.jpg\r\n[/PSX]", {"[psx]", "A"}, {}},
+         "[psx]\r\nA-back.jpg\r\nA-front.jpg\r\n[/PSX]",
+         {"[psx]", "A"},
+         {}},
         {"a lower-case end marker ends it", "[PSX]\r\nA-back.jpg\r\n[/psx]\r\nB-back.jpg\r\n[/PSX]", {"A"}, {}},
         {"CR LF: an empty line is one empty title, which breaks a fold",
-         "[PSX]\r\nA-back.jpg\r\n\r\nA-front.jpg\r\n[/PSX]", {"A", "A"}, {""}},
+         "[PSX]\r\nA-back.jpg\r\n\r\nA-front.jpg\r\n[/PSX]",
+         {"A", "A"},
+         {""}},
         {"CR LF: a second empty line repeats the empty title and is skipped",
-         "[PSX]\r\nA-back.jpg\r\n\r\n\r\nB-back.jpg\r\n[/PSX]", {"A", "B"}, {""}},
+         "[PSX]\r\nA-back.jpg\r\n\r\n\r\nB-back.jpg\r\n[/PSX]",
+         {"A", "B"},
+         {""}},
         {"LF: an empty line is absorbed", "[PSX]\nA-back.jpg\n\nA-front.jpg\n[/PSX]", {"A"}, {}},
         {"the last title on the end marker's line is lost", "[PSX]\r\nA-cd.jpg\r\nB-cd.jpg[/PSX]\r\n", {"A"}, {}},
         {"a start marker with its end marker on the next line", "[PSX]\r\n[/PSX]\r\n", {}, {}},
-        {"suffixes go wherever they stand", "[PSX]\r\nA_full.jpg_B_full.jpg\r\nC-cd.jpgD\r\n[/PSX]",
-         {"A B", "CD"}, {}},
-        {"suffixes go in their order: -cd.jpg before _full.jpg", "[PSX]\r\nA-cd.jp_full.jpgg\r\n[/PSX]",
-         {"A-cd.jpg"}, {}},
+        {"suffixes go wherever they stand", "[PSX]\r\nA_full.jpg_B_full.jpg\r\nC-cd.jpgD\r\n[/PSX]", {"A B", "CD"}, {}},
+        {"suffixes go in their order: -cd.jpg before _full.jpg",
+         "[PSX]\r\nA-cd.jp_full.jpgg\r\n[/PSX]",
+         {"A-cd.jpg"},
+         {}},
         {"a new-covers marker inside the section is taken out too",
-         "[PSX]\r\nA-cd.jpg\r\n[NEWPSX]\r\nB-cd.jpg\r\n[/NEWPSX]C-cd.jpg\r\n[/PSX]", {"A", "B", "C"}, {}},
+         "[PSX]\r\nA-cd.jpg\r\n[NEWPSX]\r\nB-cd.jpg\r\n[/NEWPSX]C-cd.jpg\r\n[/PSX]",
+         {"A", "B", "C"},
+         {}},
         {"another media type's markers stay", "[PSX]\r\n[PSX2]\r\nA-cd.jpg\r\n[/PSX]", {"[PSX2]", "A"}, {}},
     };
     for (const Case& c : cases) {
@@ -145,9 +158,8 @@ TEST_F(CoverListTest, LinesBecomeTitlesWithTheOldReadersQuirks)
 
 TEST_F(CoverListTest, CrLfLfAndCrGiveTheSameTitles)
 {
-    const QStringList lines = {"[DVD]",         "Star_Gate_full.jpg", "Moon-back.jpg", "Moon-front.jpg",
-                               "1_2_3-cd.jpg",  "[/DVD]",             "[NEWDVD]",      "Sun_full.jpg",
-                               "[/NEWDVD]"};
+    const QStringList lines = {"[DVD]",  "Star_Gate_full.jpg", "Moon-back.jpg", "Moon-front.jpg", "1_2_3-cd.jpg",
+                               "[/DVD]", "[NEWDVD]",           "Sun_full.jpg",  "[/NEWDVD]"};
     for (const char* end : {"\r\n", "\n", "\r"}) {
         SCOPED_TRACE(QString(end).toUtf8().toHex().toStdString());
         const QString text = lines.join(QString::fromLatin1(end)) + QString::fromLatin1(end);
@@ -163,20 +175,25 @@ TEST_F(CoverListTest, TitlesThatCouldLeadAPathAstrayAreLoggedAndLeftOut)
         QString title;
         bool kept;
     } cases[] = {
-        {"..-back.jpg", "..", false},         {"a/b_full.jpg", "a/b", false},
-        {"a\\b_full.jpg", "a\\b", false},     {".x_full.jpg", ".x", false},
-        {"c:d_full.jpg", "c:d", false},       {"a*_full.jpg", "a*", false},
-        {"a?_full.jpg", "a?", false},         {"tab\there_full.jpg", "tab\there", false},
+        {"..-back.jpg", "..", false},
+        {"a/b_full.jpg", "a/b", false},
+        {"a\\b_full.jpg", "a\\b", false},
+        {".x_full.jpg", ".x", false},
+        {"c:d_full.jpg", "c:d", false},
+        {"a*_full.jpg", "a*", false},
+        {"a?_full.jpg", "a?", false},
+        {"tab\there_full.jpg", "tab\there", false},
         {QString("nul") + QChar(0) + "_full.jpg", QString("nul") + QChar(0), false},
         {QString("c1") + QChar(0x81) + "_full.jpg", QString("c1") + QChar(0x81), false},
-        {"x..y_full.jpg", "x..y", true},      {"Ali_&_Bo's,_Inc._full.jpg", "Ali & Bo's, Inc.", true},
+        {"x..y_full.jpg", "x..y", true},
+        {"Ali_&_Bo's,_Inc._full.jpg", "Ali & Bo's, Inc.", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         for (const SectionKind kind : {SectionKind::current, SectionKind::new_}) {
             log.clear();
-            const QString text = "[DVD]\r\nBefore_full.jpg\r\n" + c.line + "\r\n[/DVD]\r\n[NEWDVD]\r\nBefore_full.jpg\r\n" +
-                                 c.line + "\r\n[/NEWDVD]\r\n";
+            const QString text = "[DVD]\r\nBefore_full.jpg\r\n" + c.line +
+                                 "\r\n[/DVD]\r\n[NEWDVD]\r\nBefore_full.jpg\r\n" + c.line + "\r\n[/NEWDVD]\r\n";
             const QStringList expect = c.kept ? QStringList{"Before", c.title} : QStringList{"Before"};
             EXPECT_EQ(section_titles(text, "DVD", kind), expect);
             EXPECT_EQ(refused(), c.kept ? QStringList{} : QStringList{c.title});
@@ -185,9 +202,9 @@ TEST_F(CoverListTest, TitlesThatCouldLeadAPathAstrayAreLoggedAndLeftOut)
     // A refused title still becomes the previous title: its front is not
     // refused again, nor listed.
     log.clear();
-    EXPECT_EQ(section_titles("[PSX]\r\n..-back.jpg\r\n..-front.jpg\r\nB-back.jpg\r\n[/PSX]", "PSX",
-                             SectionKind::current),
-              QStringList{"B"});
+    EXPECT_EQ(
+        section_titles("[PSX]\r\n..-back.jpg\r\n..-front.jpg\r\nB-back.jpg\r\n[/PSX]", "PSX", SectionKind::current),
+        QStringList{"B"});
     EXPECT_EQ(refused(), QStringList{".."});
     // Refusals are logged at level 2 only.
     log.clear();
@@ -270,8 +287,8 @@ TEST_F(CoverListTest, SectionsListTheirTitlesUnderTheCountLabel)
                     "9_Lives_full.jpg\r\nBeta_full.jpg\r\n\xc9t\xe9_full.jpg\r\n[/DVD]\r\n"
                     "[NEWDVD]\r\nNova_full.jpg\r\n[/NEWDVD]\r\n");
     PaneHost host;
-    const QStringList all = {"Alien", "alien 3", " Blank Start", "'Quoted'", "9 Lives", "Beta",
-                             QString::fromUtf8("Été")};
+    const QStringList all = {"Alien",   "alien 3", " Blank Start",          "'Quoted'",
+                             "9 Lives", "Beta",    QString::fromUtf8("Été")};
     struct Case {
         const char* segment;
         const char* letter;  // the section box's text
@@ -383,14 +400,15 @@ TEST_F(CoverListTest, AnUnreadableCatalogueFailsWithoutTheMissingText)
     struct Case {
         const char* name;
         std::function<bool()> make;
-    } cases[] = {
-        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
-        {"a link to /dev/zero", [&] { return QFile::link("/dev/zero", path); }},
-        {"a file without read rights",
-         [&] {
-             write_catalogue(fixture_text().toLatin1());
-             return QFile::setPermissions(path, QFileDevice::Permissions());
-         }},
+    } cases[] =
+        {
+            {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+            {"a link to /dev/zero", [&] { return QFile::link("/dev/zero", path); }},
+            {"a file without read rights",
+             [&] {
+        write_catalogue(fixture_text().toLatin1());
+        return QFile::setPermissions(path, QFileDevice::Permissions());
+             }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -424,7 +442,8 @@ TEST_F(CoverListTest, AListThatCannotBeFilledSaysSo)
 
 TEST_F(CoverListTest, OneLookupFindsContainedOrEqualTitlesAfterLowerCasing)
 {
-    const QStringList titles = {"Alien", "Aliens", "alien 3", "The ALIEN", "Ali_en", QString::fromUtf8("ÉTÉ"), "Predator"};
+    const QStringList titles = {"Alien",   "Aliens", "alien 3", "The ALIEN", "Ali_en", QString::fromUtf8("ÉTÉ"),
+                                "Predator"};
     struct Case {
         QString text;
         bool exact;

@@ -66,10 +66,8 @@ TEST_F(JSample, DrawsEachListedImageAtItsSizeWithItsTitle)
         QString path;
         QSize size;
     } cases[] = {
-        {"cd/Salt,_Sand_and_Stone-cd.jpg", {709, 709}},
-        {"dvd/Blue_Summit_full.jpg", {1075, 725}},
-        {"vcd/Paper_Kites-back.jpg", {905, 709}},
-        {"vcd/Paper_Kites-front.jpg", {709, 709}},
+        {"cd/Salt,_Sand_and_Stone-cd.jpg", {709, 709}}, {"dvd/Blue_Summit_full.jpg", {1075, 725}},
+        {"vcd/Paper_Kites-back.jpg", {905, 709}},       {"vcd/Paper_Kites-front.jpg", {709, 709}},
         {"xbox/Apex_Drift_full.jpg", {1075, 725}},
     };
     // A person can look at them side by side.

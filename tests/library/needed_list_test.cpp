@@ -115,8 +115,11 @@ TEST_F(NeededList, TheReaderTakesWhatItCanAndSaysHowFarItGot)
         {"2.5 gives 2", "2.5,Alien,False\r\n", {{"2", "Alien", "False"}}, true, false},
         {"3.5 gives 4", "3.5,Alien,False\r\n", {{"4", "Alien", "False"}}, true, false},
         {"negative id", "-5,Alien,False\r\n", {{"-5", "Alien", "False"}}, true, false},
-        {"16-bit ends", "32767,Alien,False\r\n-32768,Brazil,True\r\n",
-         {{"32767", "Alien", "False"}, {"-32768", "Brazil", "True"}}, true, false},
+        {"16-bit ends",
+         "32767,Alien,False\r\n-32768,Brazil,True\r\n",
+         {{"32767", "Alien", "False"}, {"-32768", "Brazil", "True"}},
+         true,
+         false},
         {"A1 on line 3 keeps lines 1 and 2 with no duplicate",
          "1,Alien,False\r\n2,Brazil,True\r\nA1,Heat,False\r\n4,Ronin,False\r\n",
          {a, b},
@@ -134,15 +137,17 @@ TEST_F(NeededList, TheReaderTakesWhatItCanAndSaysHowFarItGot)
         {"leading blanks are skipped", "  1,   Alien,  False\r\n", {a}, true, false},
         {"records are not bound to lines", "1,Alien,False,2,Brazil,True\r\n", {a, b}, true, false},
         {"a record runs over a line end", "1,Alien\r\nFalse\r\n2,Brazil,True\r\n", {a, b}, true, false},
-        {"a quoted title holds commas", "1,\"Alien, the Director's Cut\",False\r\n",
-         {{"1", "Alien, the Director's Cut", "False"}}, true, false},
+        {"a quoted title holds commas",
+         "1,\"Alien, the Director's Cut\",False\r\n",
+         {{"1", "Alien, the Director's Cut", "False"}},
+         true,
+         false},
         {"text after a closing quote is dropped", "1,\"Alien\" extra,False\r\n", {a}, true, false},
         {"an open quote fails the record", "1,Alien,False\r\n2,\"Brazil,True\r\n", {a}, false, true},
         {"the text ends inside a record", "1,Alien,False\r\n2,Brazil", {a}, false, true},
         {"the last line without its line end", "1,Alien,False\r\n2,Brazil,True", {a, b}, true, false},
         {"LF and CR line ends", "1,Alien,False\n2,Brazil,True\r", {a, b}, true, false},
-        {"blank lines between and after rows", "1,Alien,False\r\n\r\n2,Brazil,True\r\n\r\n  \r\n", {a, b}, true,
-         false},
+        {"blank lines between and after rows", "1,Alien,False\r\n\r\n2,Brazil,True\r\n\r\n  \r\n", {a, b}, true, false},
         {"a comma after the last field ends nothing more", "1,Alien,False,\r\n", {a}, true, false},
     };
     for (const ReadCase& c : cases) {
@@ -187,17 +192,16 @@ TEST_F(NeededList, Pad4FillsToFourCharactersOrEmpties)
         QString in;
         QString out;
     } cases[] = {
-        {"7", "0007"}, {"123", "0123"}, {"1234", "1234"}, {"12345", ""}, {"1 2", "0012"},
-        {"", ""},      {"   ", ""},    {" 12 34 ", "1234"}, {"ab", "00ab"},
+        {"7", "0007"}, {"123", "0123"}, {"1234", "1234"},    {"12345", ""},  {"1 2", "0012"},
+        {"", ""},      {"   ", ""},     {" 12 34 ", "1234"}, {"ab", "00ab"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(pad4(c.in), c.out) << "pad4(\"" << c.in.toStdString() << "\")";
 }
 
-const QString k_heading = QStringLiteral(
-    "\r\n\r\n"
-    "Count |  ID NUMBER  |    TITLE \r\n"
-    "_________________________________________________________\r\n\r\n");
+const QString k_heading = QStringLiteral("\r\n\r\n"
+                                         "Count |  ID NUMBER  |    TITLE \r\n"
+                                         "_________________________________________________________\r\n\r\n");
 
 TEST_F(NeededList, ThePrintableListIsByteForByteTheHeadingAndOneLinePerChosenRow)
 {
@@ -208,13 +212,11 @@ TEST_F(NeededList, ThePrintableListIsByteForByteTheHeadingAndOneLinePerChosenRow
         {"1 2", "Ronin", "True"},
         {"7", "Se7en", "False"},
     });
-    EXPECT_EQ(needed_print_text(rows, false), k_heading
-                                                  + "0001   |       0012        |      Alien\r\n"
-                                                    "0002   |               |      Heat\r\n"
-                                                    "0003   |       0007        |      Se7en\r\n");
-    EXPECT_EQ(needed_print_text(rows, true), k_heading
-                                                 + "0001   |       0013        |      Brazil\r\n"
-                                                   "0002   |       0012        |      Ronin\r\n");
+    EXPECT_EQ(needed_print_text(rows, false), k_heading + "0001   |       0012        |      Alien\r\n"
+                                                          "0002   |               |      Heat\r\n"
+                                                          "0003   |       0007        |      Se7en\r\n");
+    EXPECT_EQ(needed_print_text(rows, true), k_heading + "0001   |       0013        |      Brazil\r\n"
+                                                         "0002   |       0012        |      Ronin\r\n");
     EXPECT_EQ(k_heading.mid(4, 31), "Count |  ID NUMBER  |    TITLE ");
 }
 

@@ -118,23 +118,47 @@ TEST_F(PrintList, TheFirstLineDecidesTheKind)
         QStringList sources;  // every entry, refused ones too
         QList<bool> refused;
     } cases[] = {
-        {"marker", "Download on the Fly\r\nHeat\r\nAlien\r\n", true, PrintListKind::download, {"Heat", "Alien"},
+        {"marker",
+         "Download on the Fly\r\nHeat\r\nAlien\r\n",
+         true,
+         PrintListKind::download,
+         {"Heat", "Alien"},
          {false, false}},
         {"existing path", file + "\r\n" + other + "\r\n", true, PrintListKind::local, {file, other}, {false, false}},
         // Any other first line is no entry of the download list it starts.
         {"other text", "Heat\r\nAlien\r\n", true, PrintListKind::download, {"Alien"}, {false}},
         // A first file that is gone: the list reads as a download list, and
         // the other paths are no cover names.
-        {"missing first file", "/covers/DVD/Gone_full.jpg\r\n" + file + "\r\n", true, PrintListKind::download,
-         {file}, {true}},
-        {"a further marker is no entry", "Download on the Fly\r\nHeat\r\nDownload on the Fly\r\nAlien", true,
-         PrintListKind::download, {"Heat", "Alien"}, {false, false}},
-        {"marker text in a local list", file + "\r\nDownload on the Fly\r\n", true, PrintListKind::local,
-         {file, "Download on the Fly"}, {false, true}},
-        {"empty lines are skipped", "\r\n\r\nDownload on the Fly\r\n\r\nHeat\r\n\r\n", true, PrintListKind::download,
-         {"Heat"}, {false}},
-        {"LF and CR line ends", "Download on the Fly\nHeat\rAlien\n", true, PrintListKind::download,
-         {"Heat", "Alien"}, {false, false}},
+        {"missing first file",
+         "/covers/DVD/Gone_full.jpg\r\n" + file + "\r\n",
+         true,
+         PrintListKind::download,
+         {file},
+         {true}},
+        {"a further marker is no entry",
+         "Download on the Fly\r\nHeat\r\nDownload on the Fly\r\nAlien",
+         true,
+         PrintListKind::download,
+         {"Heat", "Alien"},
+         {false, false}},
+        {"marker text in a local list",
+         file + "\r\nDownload on the Fly\r\n",
+         true,
+         PrintListKind::local,
+         {file, "Download on the Fly"},
+         {false, true}},
+        {"empty lines are skipped",
+         "\r\n\r\nDownload on the Fly\r\n\r\nHeat\r\n\r\n",
+         true,
+         PrintListKind::download,
+         {"Heat"},
+         {false}},
+        {"LF and CR line ends",
+         "Download on the Fly\nHeat\rAlien\n",
+         true,
+         PrintListKind::download,
+         {"Heat", "Alien"},
+         {false, false}},
         {"no last line end", "Download on the Fly\r\nHeat", true, PrintListKind::download, {"Heat"}, {false}},
         {"empty text", "", false, PrintListKind::download, {}, {}},
         {"only line ends", "\r\n\n\r", false, PrintListKind::download, {}, {}},
@@ -158,9 +182,9 @@ TEST_F(PrintList, TheFirstLineDecidesTheKind)
 
 TEST_F(PrintList, UnsafeTitlesOfADownloadListAndMissingFilesOfALocalListAreRefused)
 {
-    const PrintListReading download = read_print_list_text(
-        "Download on the Fly\r\nHeat\r\n../../etc/passwd\r\na:b\r\n.hidden\r\nAlien\r\n", files_among({}),
-        is_safe_cover_name);
+    const PrintListReading download =
+        read_print_list_text("Download on the Fly\r\nHeat\r\n../../etc/passwd\r\na:b\r\n.hidden\r\nAlien\r\n",
+                             files_among({}), is_safe_cover_name);
     QStringList refused;
     for (const PrintListEntry& e : download.entries)
         if (e.refused)

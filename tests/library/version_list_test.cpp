@@ -65,14 +65,18 @@ TEST_F(VersionList, ReadsTheRecordsOfAPage)
          "head\r\n" + record("A", "1.0") + "\r\njunk [x]\r\n" + record("B", "2.0") + "\r\ntail",
          VersionPage::list,
          {{"a", "A", "1.0"}, {"a", "B", "2.0"}}},
-        {"values keep their blanks", record(" Templates.dat ", " 1.0.6"), VersionPage::list,
+        {"values keep their blanks",
+         record(" Templates.dat ", " 1.0.6"),
+         VersionPage::list,
          {{"a", " Templates.dat ", " 1.0.6"}}},
         {"the browser's wrapping is removed, also inside a value",
          "<HEAD></HEAD>\r\n<BODY><PRE>[APP]a[/APP][TITLE]Var<HEAD></HEAD>\r\n<BODY><PRE>evu[/TITLE]"
          "[VER]2.</PRE></BODY>3.1[/VER][EXT]e[/EXT]</PRE></BODY>",
          VersionPage::list,
          {{"a", "Varevu", "2.3.1"}}},
-        {"only the exact wrapping is removed", record("x<pre>y</pre>", "1"), VersionPage::list,
+        {"only the exact wrapping is removed",
+         record("x<pre>y</pre>", "1"),
+         VersionPage::list,
          {{"a", "x<pre>y</pre>", "1"}}},
         {"a record without EXT is kept and ends the reading",
          "[APP]a[/APP][TITLE]A[/TITLE][VER]1.0[/VER]" + record("B", "2.0"),
@@ -82,8 +86,10 @@ TEST_F(VersionList, ReadsTheRecordsOfAPage)
          "[APP]a[/APP][TITLE]A[/TITLE][VER]1.0[/VER][EXT]e" + record("B", "2.0"),
          VersionPage::list,
          {{"a", "A", "1.0"}}},
-        {"a record without its VER end is not kept", record("A", "1.0") + "[APP]a[/APP][TITLE]B[/TITLE][VER]2.0",
-         VersionPage::list, {{"a", "A", "1.0"}}},
+        {"a record without its VER end is not kept",
+         record("A", "1.0") + "[APP]a[/APP][TITLE]B[/TITLE][VER]2.0",
+         VersionPage::list,
+         {{"a", "A", "1.0"}}},
         {"the parts are looked for in their order",
          "[TITLE]early[/TITLE][VER]9[/VER]" + record("A", "1.0"),
          VersionPage::list,
@@ -103,10 +109,14 @@ TEST_F(VersionList, ReadsTheRecordsOfAPage)
          "<HEAD><TITLE>Cannot find server</TITLE></HEAD>" + record("A", "1"),
          VersionPage::server_missing,
          {}},
-        {"the browser's missing page", "<HEAD><TITLE>HTTP 404 Not Found</TITLE></HEAD>" + record("A", "1"),
-         VersionPage::not_found, {}},
-        {"those pages only at the start", "x<HEAD><TITLE>HTTP 404 Not Found</TITLE>" + record("A", "1"),
-         VersionPage::list, {{"a", "A", "1"}}},
+        {"the browser's missing page",
+         "<HEAD><TITLE>HTTP 404 Not Found</TITLE></HEAD>" + record("A", "1"),
+         VersionPage::not_found,
+         {}},
+        {"those pages only at the start",
+         "x<HEAD><TITLE>HTTP 404 Not Found</TITLE>" + record("A", "1"),
+         VersionPage::list,
+         {{"a", "A", "1"}}},
     };
     for (const Case& c : cases) {
         const VersionListRead read = read_version_list(c.page);
@@ -176,7 +186,7 @@ TEST_F(VersionList, OffersTheFirstInstalledOlderRecord)
 {
     using Installed = QMap<QString, InstalledRecord>;
     const Installed three = {
-        {"A", {"1.0.0", ""}},     // not installed, whatever its version
+        {"A", {"1.0.0", ""}},  // not installed, whatever its version
         {"B", {"1.0.0", "1"}},
         {"C", {"1.0.0", "1"}},
     };
@@ -192,14 +202,22 @@ TEST_F(VersionList, OffersTheFirstInstalledOlderRecord)
         {"installed and newer", {{"a", "B", "0.9.9"}}, three, std::nullopt},
         {"a missing part is 0: the same version", {{"a", "B", "1.0"}}, {{"B", {"1.0.0", "1"}}}, std::nullopt},
         {"a listed 1.0 is older than 1.0.1", {{"a", "B", "1.0"}}, {{"B", {"1.0.1", "1"}}}, std::nullopt},
-        {"installed 1.0 is offered 1.0.1", {{"a", "B", "1.0.1"}}, {{"B", {"1.0", "1"}}},
+        {"installed 1.0 is offered 1.0.1",
+         {{"a", "B", "1.0.1"}},
+         {{"B", {"1.0", "1"}}},
          VersionOffer{"B", "1.0", "1.0.1"}},
         {"no installed value at all", {{"a", "Z", "9.0"}}, three, std::nullopt},
-        {"installed without a version: older than any", {{"a", "B", "0.1"}}, {{"B", {"", "1"}}},
+        {"installed without a version: older than any",
+         {{"a", "B", "0.1"}},
+         {{"B", {"", "1"}}},
          VersionOffer{"B", "", "0.1"}},
-        {"any non-empty mark counts as installed", {{"a", "B", "2.0"}}, {{"B", {"1.0", "0"}}},
+        {"any non-empty mark counts as installed",
+         {{"a", "B", "2.0"}},
+         {{"B", {"1.0", "0"}}},
          VersionOffer{"B", "1.0", "2.0"}},
-        {"a version that does not compare is not offered", {{"a", "B", "1.x.0"}, {"a", "C", "3.0"}}, three,
+        {"a version that does not compare is not offered",
+         {{"a", "B", "1.x.0"}, {"a", "C", "3.0"}},
+         three,
          VersionOffer{"C", "1.0.0", "3.0"}},
         {"an installed version that does not compare", {{"a", "B", "2.0"}}, {{"B", {"x.0", "1"}}}, std::nullopt},
         {"an empty title is skipped", {{"a", "", "9.0"}}, {{"", {"1.0", "1"}}}, std::nullopt},
@@ -238,9 +256,9 @@ TEST_F(VersionList, VarevuGateStopsOlderAndMissingVersions)
         const char* version;
         bool passes;
     } cases[] = {
-        {"2.3.1", true}, {"2.2.0", true},  {"2.2", true},    {"2.2.0.0", true}, {"2.10.0", true}, {"10.0.0", true},
-        {"2.1.9", false}, {"2.1", false},  {"", false},      {"1.99.99", false}, {"0", false},
-        {"2.x.0", true},  // a version that does not compare says nothing against Varevu
+        {"2.3.1", true},  {"2.2.0", true},  {"2.2", true},  {"2.2.0.0", true}, {"2.10.0", true},
+        {"10.0.0", true}, {"2.1.9", false}, {"2.1", false}, {"", false},       {"1.99.99", false},
+        {"0", false},     {"2.x.0", true},  // a version that does not compare says nothing against Varevu
     };
     for (const Case& c : cases)
         EXPECT_EQ(access_version_passes(QString::fromLatin1(c.version)), c.passes) << '"' << c.version << '"';
@@ -317,16 +335,25 @@ TEST_F(VersionList, CheckRunsFromTheAnswerToTheOffer)
         bool yes;
         QStringList events;
     } cases[] = {
-        {"No to the second record: the third is not asked about", 200, list, false,
+        {"No to the second record: the third is not asked about",
+         200,
+         list,
+         false,
          {comparing, offer_b, "status: Done."}},
         {"Yes starts the updater and shows nothing more", 200, list, true, {comparing, offer_b, "freshen"}},
         {"nothing newer", 200, record(QStringLiteral("B"), QStringLiteral("1.0")), true, {comparing, "status: Done."}},
         {"an empty list", 200, "", true, {comparing, "status: Done."}},
-        {"no list on the server", 404, list, true,
+        {"no list on the server",
+         404,
+         list,
+         true,
          {"status: No Beta Version is currently Available", comparing, "status: Done."}},
         {"no answer", 0, list, true, {"status: Update Server Not Available", comparing, "status: Done."}},
         {"a server error", 500, list, true, {"status: Update Server Not Available", comparing, "status: Done."}},
-        {"a browser's error page", 200, "<HEAD><TITLE>Cannot find server</TITLE>" + list, true,
+        {"a browser's error page",
+         200,
+         "<HEAD><TITLE>Cannot find server</TITLE>" + list,
+         true,
          {"status: Update Server Not Available", comparing, "status: Done."}},
     };
     for (const Case& c : cases) {

@@ -84,8 +84,8 @@ TEST(CompanionStart, TheStartGoesOnWhileItsCompanionsRun)
     Installation inst;
     const QString release = inst.root() + "/release";
     const QByteArray held = "#!/bin/sh\nwhile [ ! -e '" + QFile::encodeName(release) + "' ]; do sleep 0.02; done\n";
-    for (const QString& path : {inst.program_dir() + "/varevu", inst.shared_dir() + "/updater",
-                                inst.shared_dir() + "/freshen"}) {
+    for (const QString& path :
+         {inst.program_dir() + "/varevu", inst.shared_dir() + "/updater", inst.shared_dir() + "/freshen"}) {
         QFile::remove(path);
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -130,7 +130,8 @@ TEST_F(DesktopLook, CaptionIconAndSplashAsTheWindowSystemShowsThem)
     // screen showed it there.
     const int splash_line = index_of_prefix(log, "splash: ");
     ASSERT_GE(splash_line, 0) << log_text().toStdString();
-    static const QRegularExpression place(QStringLiteral("^splash: (-?\\d+),(-?\\d+) (\\d+)x(\\d+) on (-?\\d+),(-?\\d+) (\\d+)x(\\d+)$"));
+    static const QRegularExpression place(
+        QStringLiteral("^splash: (-?\\d+),(-?\\d+) (\\d+)x(\\d+) on (-?\\d+),(-?\\d+) (\\d+)x(\\d+)$"));
     const QRegularExpressionMatch m = place.match(log[splash_line]);
     ASSERT_TRUE(m.hasMatch()) << log[splash_line].toStdString();
     const auto n = [&m](int i) { return m.captured(i).toInt(); };

@@ -64,7 +64,8 @@ TEST_F(FrmLanguageTest, SetLanguageStoresTheChoiceUnderAUserKeyThatDidNotExist)
     window.cmd_save()->click();
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_EQ(user_language, QString::fromUtf8("Fran\u00e7ais"));
-    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::jacketeer, "user_language"), QString::fromUtf8("Fran\u00e7ais"));
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::jacketeer, "user_language"),
+              QString::fromUtf8("Fran\u00e7ais"));
 }
 
 TEST_F(FrmLanguageTest, LanguageNamesAreShownAsPlainText)

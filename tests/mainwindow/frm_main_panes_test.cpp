@@ -40,9 +40,8 @@ protected:
         EXPECT_EQ(main->pic_assets()->width(), px(b.assets.width));
         EXPECT_EQ(main->pic_bottom()->height(), px(b.height));
         EXPECT_EQ(main->pic_preview()->height(), px(b.preview.height));
-        EXPECT_EQ(main->pic_cover_preview()->geometry(),
-                  QRect(px(b.cover_preview.left), px(b.cover_preview.top), px(b.cover_preview.width),
-                        px(b.cover_preview.height)));
+        EXPECT_EQ(main->pic_cover_preview()->geometry(), QRect(px(b.cover_preview.left), px(b.cover_preview.top),
+                                                               px(b.cover_preview.width), px(b.cover_preview.height)));
     }
 };
 
@@ -103,8 +102,7 @@ TEST_F(PanesTest, SideSplitterDragWidensThePaneWithoutTheStartMinimum)
 TEST_F(PanesTest, MovesWithoutAPressOnASplitterDoNothing)
 {
     const BottomPanes before = main->bottom_panes();
-    QMouseEvent move(QEvent::MouseMove, QPointF(40, 1), QPointF(40, 1), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 1), QPointF(40, 1), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(main->pic_preview_bar(), &move);
     EXPECT_EQ(main->bottom_panes().preview_bar, before.preview_bar);
     // One flag serves all four: a release on another splitter clears it.

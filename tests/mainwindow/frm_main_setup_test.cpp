@@ -79,16 +79,41 @@ TEST_F(SetupTest, PaneSizesComeBackWithTheirMinimums)
         QStringList stored;  // logs_left, preview_left, assets_left, bottom_height, DLBar width ("" missing)
         bool logging, preview, assets;
         std::function<PaneSizes(double window)> expect;
-    } cases[] = {
-        {"nothing stored: side pane 3000, bottom 2010, bars at 40% and 60%", {"", "", "", "", ""}, true, true, true,
-         [](double w) { return PaneSizes{0, w * 0.4, w * 0.6, 2010, 3000}; }},
-        {"stored values come back as they are", {"120", "4000", "7000", "2000", "5000"}, true, true, true,
-         [](double) { return PaneSizes{120, 4000, 7000, 2000, 5000}; }},
-        {"side pane below 3000, bottom 300 with every pane hidden", {"0", "0", "0", "300", "2999"}, false, false,
-         false, [](double) { return PaneSizes{0, 0, 0, 300, 3000}; }},
-        {"a value that is no number keeps the design place", {"0", "wide", "7000", "2000", "3000"}, true, true, true,
-         [](double) { return PaneSizes{0, 5280, 7000, 2000, 3000}; }},
-    };
+    } cases[] =
+        {
+            {"nothing stored: side pane 3000, bottom 2010, bars at 40% and 60%",
+             {"", "", "", "", ""},
+             true,
+             true,
+             true,
+             [](double w) {
+        return PaneSizes{0, w * 0.4, w * 0.6, 2010, 3000};
+             }},
+            {"stored values come back as they are",
+             {"120", "4000", "7000", "2000", "5000"},
+             true,
+             true,
+             true,
+             [](double) {
+        return PaneSizes{120, 4000, 7000, 2000, 5000};
+             }},
+      {"side pane below 3000, bottom 300 with every pane hidden",
+       {"0", "0", "0", "300", "2999"},
+       false,
+       false,
+       false,
+       [](double) {
+        return PaneSizes{0, 0, 0, 300, 3000};
+       }},
+        {"a value that is no number keeps the design place",
+         {"0", "wide", "7000", "2000", "3000"},
+         true,
+         true,
+         true,
+         [](double) {
+        return PaneSizes{0, 5280, 7000, 2000, 3000};
+         }},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -138,14 +163,42 @@ TEST_F(SetupTest, SavedMediaTypeAndSectionFillTheTitleList)
         QString mode, case_type;
         QStringList checked;
     } cases[] = {
-        {"a saved CD, the first entry, still fills the list", "CD", "Complete List", "CD", "Complete List",
-         {"Abbey Road", "Blue Train", "1984 Live"}, "CD\\DVD Disc Label", "", {"mnu_mode_disc"}},
-        {"PSX at section A", "PSX", "A", "PSX", "A", {"Alpha Centauri", "alien Harbour"}, "CD\\VCD Jewel Case", "",
+        {"a saved CD, the first entry, still fills the list",
+         "CD",
+         "Complete List",
+         "CD",
+         "Complete List",
+         {"Abbey Road", "Blue Train", "1984 Live"},
+         "CD\\DVD Disc Label",
+         "",
+         {"mnu_mode_disc"}},
+        {"PSX at section A",
+         "PSX",
+         "A",
+         "PSX",
+         "A",
+         {"Alpha Centauri", "alien Harbour"},
+         "CD\\VCD Jewel Case",
+         "",
          {"mnu_mode_jewel"}},
-        {"an unknown media type becomes DVD, an unknown section A", "LP", "AA", "DVD", "A", {"Amélie"},
-         "DVD Full Cover", "1 or 2 Disc Case", {"mnu_mode_case_1"}},
-        {"an empty media type becomes DVD", "", "New Covers", "DVD", "New Covers", {}, "DVD Full Cover",
-         "1 or 2 Disc Case", {"mnu_mode_case_1"}},
+        {"an unknown media type becomes DVD, an unknown section A",
+         "LP",
+         "AA",
+         "DVD",
+         "A",
+         {"Amélie"},
+         "DVD Full Cover",
+         "1 or 2 Disc Case",
+         {"mnu_mode_case_1"}},
+        {"an empty media type becomes DVD",
+         "",
+         "New Covers",
+         "DVD",
+         "New Covers",
+         {},
+         "DVD Full Cover",
+         "1 or 2 Disc Case",
+         {"mnu_mode_case_1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,28 +371,29 @@ TEST_F(SetupTest, FailedStepIsNamedInTheLog)
         const char* name;
         std::function<void()> spoil;
         QString line;
-    } cases[] = {
-        {"a stored filter index that is no number",
-         [&] { reg_set_value(HKEY_CURRENT_USER, k_user, "extension", "Jpeg"); },
-         "read the open filter index: filter index is no number"},
-        {"a stored filter index beyond 16 bits",
-         [&] { reg_set_value(HKEY_CURRENT_USER, k_user, "extension", "70000"); },
-         "read the open filter index: filter index is no number"},
-        // A missing swatch file is the editor's to log; a swatch step that
-        // throws all the same is named.
-        {"a swatch load that throws",
-         [&editor] {
-             editor.emplace();
-             (*editor)->on_load_swatches = [](const QString&) { throw std::runtime_error("swatch file missing"); };
-         },
-         "load swatches: swatch file missing"},
-        {"a cover part that fails",
-         [&covers] {
-             covers.emplace();
-             (*covers)->on_check_mode_menu = [] { throw std::runtime_error("no cover part"); };
-         },
-         "check mode menu: no cover part"},
-    };
+    } cases[] =
+        {
+            {"a stored filter index that is no number",
+             [&] { reg_set_value(HKEY_CURRENT_USER, k_user, "extension", "Jpeg"); },
+             "read the open filter index: filter index is no number"},
+            {"a stored filter index beyond 16 bits",
+             [&] { reg_set_value(HKEY_CURRENT_USER, k_user, "extension", "70000"); },
+             "read the open filter index: filter index is no number"},
+            // A missing swatch file is the editor's to log; a swatch step that
+            // throws all the same is named.
+            {"a swatch load that throws",
+             [&editor] {
+        editor.emplace();
+        (*editor)->on_load_swatches = [](const QString&) { throw std::runtime_error("swatch file missing"); };
+             },
+             "load swatches: swatch file missing"},
+            {"a cover part that fails",
+             [&covers] {
+        covers.emplace();
+        (*covers)->on_check_mode_menu = [] { throw std::runtime_error("no cover part"); };
+             },
+             "check mode menu: no cover part"},
+      };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();

@@ -114,8 +114,7 @@ TEST_F(SidePaneTest, AnAssembledCoverGetsANewWindowBeforeTheSwitch)
     } cases[] = {
         {"full image or both sides: a new window", [] { return true; }, 1},
         {"one side image or none: the window is reused", [] { return false; }, 0},
-        {"no cover window at all: the switch still runs once", []() -> bool { throw std::runtime_error("none"); },
-         0},
+        {"no cover window at all: the switch still runs once", []() -> bool { throw std::runtime_error("none"); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,8 +133,8 @@ TEST_F(SidePaneTest, ATitleWithItsImageInTheCoversFolderIsPreviewedFittedAndCent
 {
     make_cover("PSX", "Alpha_Centauri-front.jpg", 200, 100);
     const BottomPanes before = main->bottom_panes();
-    const std::optional<TwipsRect> expect = preview_box_for_image(
-        before.cover_preview, before.preview.width, before.preview.height, 200, 100);
+    const std::optional<TwipsRect> expect =
+        preview_box_for_image(before.cover_preview, before.preview.width, before.preview.height, 200, 100);
     ASSERT_TRUE(expect.has_value());
 
     select_title("Alpha Centauri");
@@ -196,8 +195,8 @@ TEST_F(SidePaneTest, ATitleThatIsNoPlainFileNameNeverBecomesAPath)
     // An image lies where the title would lead if it were taken as a path.
     make_cover("PSX", "Alpha_Centauri-front.jpg", 200, 100);
     QFile::copy(root.covers_dir() + "/PSX/Alpha_Centauri-front.jpg", root.covers_dir() + "/secret-front.jpg");
-    for (const QString& title : {QString("../secret"), QString("..\\secret"), QString(".hidden"),
-                                 QString("tab\there")}) {
+    for (const QString& title :
+         {QString("../secret"), QString("..\\secret"), QString(".hidden"), QString("tab\there")}) {
         SCOPED_TRACE(title.toStdString());
         main->lst_covers()->set_titles({title});
         main->img_preview()->setPixmap(QPixmap(4, 4));
@@ -357,8 +356,8 @@ TEST_F(SidePaneTest, TitleListShowsOneColumnAndAnswersInListOrder)
     EXPECT_EQ(list->model()->columnCount(), 1);
     EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), "Cover Title");
     EXPECT_FALSE(list->isHeaderHidden());
-    ASSERT_EQ(list->titles(), (QStringList{"Alpha Centauri", "alien Harbour", "Bravo Team", "3 Kingdoms",
-                                           "Crash (French)"}));
+    ASSERT_EQ(list->titles(),
+              (QStringList{"Alpha Centauri", "alien Harbour", "Bravo Team", "3 Kingdoms", "Crash (French)"}));
     // Rows cannot be edited in place.
     EXPECT_FALSE(list->model()->flags(list->model()->index(0, 0)) & Qt::ItemIsEditable);
 

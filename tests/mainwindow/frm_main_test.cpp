@@ -83,29 +83,30 @@ TEST_F(MainWindowTest, MenuSwitchTable)
         const char* name;
         std::function<void(frm_main&)> steps;
         bool cover_templates, format, image, edit;
-    } cases[] = {
-        {"enter the editor",
-         [](frm_main& m) {
-             m.imgMenuShow(true);
-             m.NonImageMenuShow(false);
-         },
-         false, false, true, true},
-        {"leave the editor",
-         [](frm_main& m) {
-             m.imgMenuShow(true);
-             m.NonImageMenuShow(false);
-             m.imgMenuShow(false);
-             m.NonImageMenuShow(true);
-         },
-         true, true, false, false},
-        {"NonImageMenuShow while the Image menu shows hides the templates",
-         [](frm_main& m) {
-             m.imgMenuShow(true);
-             m.NonImageMenuShow(true);
-         },
-         false, true, true, true},
+    } cases[] =
+        {
+            {"enter the editor",
+             [](frm_main& m) {
+        m.imgMenuShow(true);
+        m.NonImageMenuShow(false);
+             },
+             false, false, true, true},
+            {"leave the editor",
+             [](frm_main& m) {
+        m.imgMenuShow(true);
+        m.NonImageMenuShow(false);
+        m.imgMenuShow(false);
+        m.NonImageMenuShow(true);
+             },
+             true, true, false, false},
+      {"NonImageMenuShow while the Image menu shows hides the templates",
+       [](frm_main& m) {
+        m.imgMenuShow(true);
+        m.NonImageMenuShow(true);
+       },
+       false, true, true, true},
         {"coverMenuShow alone", [](frm_main& m) { m.coverMenuShow(false); }, false, true, true, true},
-    };
+        };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         main.reset();  // one main window at a time: it owns the menu texts and the log
@@ -220,7 +221,7 @@ TEST_F(MainWindowTest, CloseAllStopsAtAWindowThatRefuses)
     add_child(new QWidget, "Cover 2");
     main->LoadCover_Count = 3;
     main->item("mnu_file_close_all")->trigger();  // must come back, not loop
-    EXPECT_EQ(main->LoadCover_Count, 3);  // nothing reset after a refusal
+    EXPECT_EQ(main->LoadCover_Count, 3);          // nothing reset after a refusal
 
     for (QMdiSubWindow* s : main->mdi()->subWindowList())
         if (dynamic_cast<RefusingChild*>(s->widget()))

@@ -95,10 +95,9 @@ TEST_F(MainWindowVerbs, PressFindsAButtonByParentNameAndIndex)
         b->setObjectName(name);
         b->setProperty("index", index);
         b->setVisible(visible);
-        QObject::connect(b, &QPushButton::clicked, b,
-                         [&clicked, parent, name, index] {
-                             clicked << parent->objectName() + "/" + name + " " + QString::number(index);
-                         });
+        QObject::connect(b, &QPushButton::clicked, b, [&clicked, parent, name, index] {
+            clicked << parent->objectName() + "/" + name + " " + QString::number(index);
+        });
     };
     for (int i = 0; i < 3; ++i) {
         add(left, "Btn", i, i != 2);

@@ -165,11 +165,8 @@ TEST_F(MultiWindow, KindFollowsTheBatchFlagsAtLoadAndActivation)
         QString kind;  // empty: active_app stays as it was
     };
     const Case cases[] = {
-        {true, true, false, "Multi-Download"},
-        {false, true, true, "Multi-Print"},  // Multi-Upload sets MultiPrint too
-        {false, true, false, "Multi-Print"},
-        {false, false, true, "Multi-UPload"},
-        {false, false, false, ""},
+        {true, true, false, "Multi-Download"}, {false, true, true, "Multi-Print"},  // Multi-Upload sets MultiPrint too
+        {false, true, false, "Multi-Print"},   {false, false, true, "Multi-UPload"}, {false, false, false, ""},
     };
     show_main();
     for (const Case& c : cases) {

@@ -60,10 +60,9 @@ TEST(JacketeerSettingsFile, UndecipherableSettingsAreKeptAsideAndNeverOverwritte
     Installation inst;
     // Settings written under a key this installation does not hold: an FTP
     // account and counters the user would lose.
-    const QByteArray foreign = enciphered(
-        "[FTP_INFORMATION]\r\nFTP_Host=ftp.example.org\r\nFTP_Password=secret\r\n"
-        "[TOTAL_STATS]\r\nDownloads=412\r\n",
-        "1OTHERK");
+    const QByteArray foreign = enciphered("[FTP_INFORMATION]\r\nFTP_Host=ftp.example.org\r\nFTP_Password=secret\r\n"
+                                          "[TOTAL_STATS]\r\nDownloads=412\r\n",
+                                          "1OTHERK");
     write_bytes(inst.program_dir() + "/settings.dat", foreign);
 
     inst.set_script({"do: menu mnu_file_exit"});
@@ -169,8 +168,14 @@ TEST(JacketeerStartup, NonFinitePlacementValuesFallBackToDefaults)
     const QString& main = reg_keys::main_window;
     const QString bottom = main + "\\bottom";
     const QList<QPair<QString, QString>> stored = {
-        {main, "top"},           {main, "left"},           {main, "width"},         {main, "height"},
-        {bottom, "logs_left"},   {bottom, "preview_left"}, {bottom, "assets_left"}, {bottom, "bottom_height"},
+        {main, "top"},
+        {main, "left"},
+        {main, "width"},
+        {main, "height"},
+        {bottom, "logs_left"},
+        {bottom, "preview_left"},
+        {bottom, "assets_left"},
+        {bottom, "bottom_height"},
         {reg_keys::main_window_dlbar, "width"},
     };
     for (const char* bad : {"nan", "inf", "-inf", "1e30", "-1e30"}) {

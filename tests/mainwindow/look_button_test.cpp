@@ -39,8 +39,8 @@ TEST_F(LookButtonTest, LooksTable)
         b.set_look(c.look);
         const QImage img = b.grab().toImage();
         EXPECT_EQ(img.pixelColor(14, 14).rgb(), c.background.rgb());
-        EXPECT_EQ(img.pixelColor(5, 0).rgb(), c.top_left.rgb());   // top edge
-        EXPECT_EQ(img.pixelColor(0, 5).rgb(), c.top_left.rgb());   // left edge
+        EXPECT_EQ(img.pixelColor(5, 0).rgb(), c.top_left.rgb());  // top edge
+        EXPECT_EQ(img.pixelColor(0, 5).rgb(), c.top_left.rgb());  // left edge
         EXPECT_EQ(img.pixelColor(27, 5).rgb(), c.bottom_right.rgb());
         EXPECT_EQ(img.pixelColor(5, 27).rgb(), c.bottom_right.rgb());
         // One pixel wide: the next row and column are the background.

@@ -64,23 +64,24 @@ TEST_F(PlainTexts, LanguageTextsShowLiterally)
     struct Case {
         const char* where;
         std::function<const QLabel*()> show;
-    } cases[] = {
-        {"status panel",
-         [&] {
-             main_host().set_status_text(get_text("21127"));
-             return main->status_panel();
-         }},
-        {"cover count",
-         [&] {
-             main_host().show_cover_titles({}, get_text("21036"));
-             return static_cast<const QLabel*>(main->lbl_count());
-         }},
-        {"splash status line",
-         [&] {
-             splash.set_status(get_text("21127"));
-             return splash.findChild<const QLabel*>("lblStatus");
-         }},
-    };
+    } cases[] =
+        {
+            {"status panel",
+             [&] {
+        main_host().set_status_text(get_text("21127"));
+        return main->status_panel();
+             }},
+            {"cover count",
+             [&] {
+        main_host().show_cover_titles({}, get_text("21036"));
+        return static_cast<const QLabel*>(main->lbl_count());
+             }},
+      {"splash status line",
+       [&] {
+        splash.set_status(get_text("21127"));
+        return splash.findChild<const QLabel*>("lblStatus");
+       }},
+        };
     ASSERT_EQ(get_text("21127"), k_markup);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);

@@ -48,8 +48,8 @@ QStringList run_once(Installation& inst, const QStringList& script)
     return inst.log_lines();
 }
 
-const char* const k_pane_values[] = {"logs_left", "preview_left", "assets_left", "bottom_height", "dlbar_width",
-                                     "side_pane"};
+const char* const k_pane_values[] = {"logs_left",     "preview_left", "assets_left",
+                                     "bottom_height", "dlbar_width",  "side_pane"};
 
 }  // namespace
 

@@ -68,14 +68,19 @@ TEST(ScriptRunner, WaitLogSearchesAfterThePreviousMatchAndTimesOut)
         QString also;          // another line the waits write, or empty
     } cases[] = {
         {"a line never written", {"do: wait-log 1 never: written"}, {"wait-timeout: never: written"}, {}},
-        {"one line matched once", {"do: wait-log 10 ready: Jacketeer", "do: wait-log 1 ready: Jacketeer"},
-         {"wait-timeout: ready: Jacketeer"}, {}},
+        {"one line matched once",
+         {"do: wait-log 10 ready: Jacketeer", "do: wait-log 1 ready: Jacketeer"},
+         {"wait-timeout: ready: Jacketeer"},
+         {}},
         {"two stages in their order",
-         {"do: wait-log 10 stage: Loading...Settings", "do: wait-log 10 stage: Loading...Load Complete"}, {}, {}},
+         {"do: wait-log 10 stage: Loading...Settings", "do: wait-log 10 stage: Loading...Load Complete"},
+         {},
+         {}},
         {"stages against their order",
          {"do: wait-log 10 stage: Loading...Load Complete", "do: wait-log 1 stage: Loading...Settings",
           "do: wait-log 10 ready: "},
-         {"wait-timeout: stage: Loading...Settings"}, {}},
+         {"wait-timeout: stage: Loading...Settings"},
+         {}},
         {"no prefix", {"do: wait-log 5"}, {}, "do: wait-log: expects SECONDS PREFIX: wait-log 5"},
         {"no number", {"do: wait-log soon ready: "}, {}, "do: wait-log: expects SECONDS PREFIX: wait-log soon"},
     };

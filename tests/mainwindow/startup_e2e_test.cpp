@@ -16,10 +16,10 @@
 namespace {
 
 const QStringList k_stages = {
-    "stage: Loading...Program Language",   "stage: Loading...Performing Check",
+    "stage: Loading...Program Language",        "stage: Loading...Performing Check",
     "stage: Loading...Download Module Filters", "stage: Loading...Settings",
-    "stage: Loading...Paper Templates",    "stage: Loading...Form Controls",
-    "stage: Loading...Checking for Updates", "stage: Loading...Load Complete",
+    "stage: Loading...Paper Templates",         "stage: Loading...Form Controls",
+    "stage: Loading...Checking for Updates",    "stage: Loading...Load Complete",
 };
 
 QStringList stage_lines(const QStringList& log)
@@ -78,20 +78,21 @@ TEST(JacketeerStartup, FailedStepEndsTheProgramWhenGuardsAreFatal)
         bool fatal;  // false: the switch turned off for this run
         bool ends;   // the program ends at the step
         QString line;
-    } cases[] = {
-        {"no swatch file", [](const Installation& i) { QFile::remove(i.program_dir() + "/swatches/Default.swt"); },
-         true, false, "Could not read the swatch file"},
-        {"a number-only swatch line",
-         [](const Installation& i) {
-             QFile f(i.program_dir() + "/swatches/Default.swt");
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             f.write("255 Red\r\n65280\r\n16711680 Blue\r\n");
-         },
-         true, false, "swatches/Default.swt\" stops at line 2"},
-        {"a stored filter index that is no number", spoil_filter_index, true, true,
-         "guard: read the open filter index: filter index is no number"},
-        {"a stored filter index that is no number, guards not fatal", spoil_filter_index, false, false,
-         "guard: read the open filter index: filter index is no number"},
+    } cases[] =
+        {
+            {"no swatch file", [](const Installation& i) { QFile::remove(i.program_dir() + "/swatches/Default.swt"); },
+             true, false, "Could not read the swatch file"},
+            {"a number-only swatch line",
+             [](const Installation& i) {
+        QFile f(i.program_dir() + "/swatches/Default.swt");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("255 Red\r\n65280\r\n16711680 Blue\r\n");
+             },
+             true, false, "swatches/Default.swt\" stops at line 2"},
+            {"a stored filter index that is no number", spoil_filter_index, true, true,
+             "guard: read the open filter index: filter index is no number"},
+            {"a stored filter index that is no number, guards not fatal", spoil_filter_index, false, false,
+             "guard: read the open filter index: filter index is no number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,13 +21,13 @@ TEST(SidePaneLayout, NegativeSizesOfATinyPaneAreSkippedOneByOne)
 {
     SidePane s;
     lay_out_side_pane(s, 200, 1000);
-    EXPECT_EQ(s.control_width, 4000);    // 200 - 300 skipped
+    EXPECT_EQ(s.control_width, 4000);  // 200 - 300 skipped
     EXPECT_EQ(s.line_x2, 200);
-    EXPECT_EQ(s.download.top, 625);      // a top may be anywhere
-    EXPECT_EQ(s.covers.height, 4215);    // 1000 - 2400 skipped
-    EXPECT_EQ(s.folders.height, 1890);   // negative, skipped
-    EXPECT_EQ(s.files.top, 3810);        // from the kept folder height
-    EXPECT_EQ(s.files.height, 2235);     // negative, skipped
+    EXPECT_EQ(s.download.top, 625);     // a top may be anywhere
+    EXPECT_EQ(s.covers.height, 4215);   // 1000 - 2400 skipped
+    EXPECT_EQ(s.folders.height, 1890);  // negative, skipped
+    EXPECT_EQ(s.files.top, 3810);       // from the kept folder height
+    EXPECT_EQ(s.files.height, 2235);    // negative, skipped
 }
 
 TEST(PreviewOfAnImage, BoxTakesTheImageProportionsCentredUnclamped)
@@ -40,13 +40,27 @@ TEST(PreviewOfAnImage, BoxTakesTheImageProportionsCentredUnclamped)
         std::optional<TwipsRect> expect;
     } cases[] = {
         {"box spans the full height: an image twice as wide makes it twice the height, wider than the pane",
-         {0, 0, 2000, 2000}, 3000, 2000, 200, 100, TwipsRect{-500, 0, 4000, 2000}},
-        {"box spans the full width: the height follows", {0, 0, 3000, 1000}, 3000, 2000, 400, 100,
+         {0, 0, 2000, 2000},
+         3000,
+         2000,
+         200,
+         100,
+         TwipsRect{-500, 0, 4000, 2000}},
+        {"box spans the full width: the height follows",
+         {0, 0, 3000, 1000},
+         3000,
+         2000,
+         400,
+         100,
          TwipsRect{0, 625, 3000, 750}},
-        {"image of zero height with a full-height box: no preview", {0, 0, 2000, 2000}, 3000, 2000, 100, 0,
+        {"image of zero height with a full-height box: no preview",
+         {0, 0, 2000, 2000},
+         3000,
+         2000,
+         100,
+         0,
          std::nullopt},
-        {"image of zero width with a full-width box: no preview", {0, 0, 3000, 1000}, 3000, 2000, 0, 100,
-         std::nullopt},
+        {"image of zero width with a full-width box: no preview", {0, 0, 3000, 1000}, 3000, 2000, 0, 100, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,24 +109,56 @@ TEST(PaneMinimums, RestoredSizesGetTheirMinimumsByTheFlags)
         bool logging, preview, assets;
         PaneSizes expect;
     } cases[] = {
-        {"missing side pane width becomes 3000", {0, 4000, 7000, 2000, 0}, true, true, true,
+        {"missing side pane width becomes 3000",
+         {0, 4000, 7000, 2000, 0},
+         true,
+         true,
+         true,
          {0, 4000, 7000, 2000, 3000}},
-        {"side pane 2999 becomes 3000, also with no pane shown", {0, 4000, 7000, 2000, 2999}, false, false, false,
+        {"side pane 2999 becomes 3000, also with no pane shown",
+         {0, 4000, 7000, 2000, 2999},
+         false,
+         false,
+         false,
          {0, 4000, 7000, 2000, 3000}},
         {"side pane 5000 stays", {0, 4000, 7000, 2000, 5000}, true, true, true, {0, 4000, 7000, 2000, 5000}},
-        {"bottom 300 becomes 2010 when a pane shows", {0, 4000, 7000, 300, 3000}, false, false, true,
+        {"bottom 300 becomes 2010 when a pane shows",
+         {0, 4000, 7000, 300, 3000},
+         false,
+         false,
+         true,
          {0, 4000, 7000, 2010, 3000}},
-        {"bottom 300 stays with all three hidden", {0, 4000, 7000, 300, 3000}, false, false, false,
+        {"bottom 300 stays with all three hidden",
+         {0, 4000, 7000, 300, 3000},
+         false,
+         false,
+         false,
          {0, 4000, 7000, 300, 3000}},
         {"bottom 500 stays", {0, 4000, 7000, 500, 3000}, true, false, false, {0, 4000, 7000, 500, 3000}},
-        {"preview bar 0 with log and preview: 40% of the window", {0, 0, 7000, 2000, 3000}, true, true, false,
+        {"preview bar 0 with log and preview: 40% of the window",
+         {0, 0, 7000, 2000, 3000},
+         true,
+         true,
+         false,
          {0, 6000, 7000, 2000, 3000}},
-        {"preview bar 0 with the preview alone stays", {0, 0, 7000, 2000, 3000}, false, true, false,
+        {"preview bar 0 with the preview alone stays",
+         {0, 0, 7000, 2000, 3000},
+         false,
+         true,
+         false,
          {0, 0, 7000, 2000, 3000}},
         {"assets bar 0 alone stays", {0, 4000, 0, 2000, 3000}, false, false, true, {0, 4000, 0, 2000, 3000}},
-        {"assets bar 0 with the preview: 60% of the window", {0, 4000, 0, 2000, 3000}, false, true, true,
+        {"assets bar 0 with the preview: 60% of the window",
+         {0, 4000, 0, 2000, 3000},
+         false,
+         true,
+         true,
          {0, 4000, 9000, 2000, 3000}},
-        {"assets bar 999 with the log: 60%", {0, 4000, 999, 2000, 3000}, true, false, true,
+        {"assets bar 999 with the log: 60%",
+         {0, 4000, 999, 2000, 3000},
+         true,
+         false,
+         true,
          {0, 4000, 9000, 2000, 3000}},
     };
     for (const Case& c : cases) {

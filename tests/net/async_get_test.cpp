@@ -121,7 +121,12 @@ TEST_F(AsyncGetTest, RedirectsAreFollowedOnlyWhenAskedAndOnlyToTheWeb)
         QStringList requests;
     } cases[] = {
         {"not asked: the redirect itself", "/moved.txt", false, 302, {}, net::GetError::none, {"GET /moved.txt"}},
-        {"followed to the web", "/moved.txt", true, 200, "hello", net::GetError::none,
+        {"followed to the web",
+         "/moved.txt",
+         true,
+         200,
+         "hello",
+         net::GetError::none,
          {"GET /moved.txt", "GET /page.txt"}},
         {"to a file: refused", "/trap.txt", true, 0, "", net::GetError::refused_scheme, {"GET /trap.txt"}},
         {"to ftp: refused", "/ftp.txt", true, 0, "", net::GetError::refused_scheme, {"GET /ftp.txt"}},

@@ -71,8 +71,8 @@ protected:
         bool signalled = false;
         qint64 progress = -1;
         const auto done = QObject::connect(&download, &net::PackageDownload::finished, [&] { signalled = true; });
-        const auto step = QObject::connect(&download, &net::PackageDownload::progress,
-                                           [&](qint64 bytes) { progress = bytes; });
+        const auto step =
+            QObject::connect(&download, &net::PackageDownload::progress, [&](qint64 bytes) { progress = bytes; });
         if (!download.start(request, m_settings))
             return false;
         run_events_until([&] { return !download.busy() && signalled; }, 20000);
@@ -226,8 +226,8 @@ TEST_F(PackageDownloadTest, ARequestThatMayNotGoOutAsksNothingOfTheServer)
     } cases[] = {
         {"no checksum where one is required", "", true, "a.dat", true, net::PackageResult::checksum},
         {"a malformed checksum, even when not required", "abc", false, "a.dat", true, net::PackageResult::checksum},
-        {"63 hex digits", "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcde", false, "a.dat",
-         true, net::PackageResult::checksum},
+        {"63 hex digits", "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcde", false, "a.dat", true,
+         net::PackageResult::checksum},
         {"the shared site configuration", "served", true, "site.ini", true, net::PackageResult::file_error},
         {"in any case", "served", true, "Site.INI", true, net::PackageResult::file_error},
         {"a path", "served", true, "../a.dat", true, net::PackageResult::file_error},
@@ -243,8 +243,7 @@ TEST_F(PackageDownloadTest, ARequestThatMayNotGoOutAsksNothingOfTheServer)
         request.require_checksum = c.require;
         if (!c.folder_exists)
             request.folder = m_root.root() + "/no-such-folder";
-        EXPECT_EQ(net::checksum_allows_request(request.sha256, c.require),
-                  c.result != net::PackageResult::checksum);
+        EXPECT_EQ(net::checksum_allows_request(request.sha256, c.require), c.result != net::PackageResult::checksum);
         net::PackageDownload download;
         ASSERT_TRUE(run(download, request));
         EXPECT_EQ(download.result(), c.result);

@@ -75,11 +75,9 @@ TEST(AtomicFile, WritesWholeFilesWithTheAskedModeAndLeavesOldFilesWholeOnFailure
         {"short write fails", "old", 0640, std::nullopt, QByteArray(8000, 's'), Trouble::write_fails, false, "old",
          0640},
         {"write of a private file fails", "old", 0600, k_private, big, Trouble::write_fails, false, "old", 0600},
-        {"new file whose write fails", std::nullopt, 0, k_private, big, Trouble::write_fails, false, std::nullopt,
-         0},
+        {"new file whose write fails", std::nullopt, 0, k_private, big, Trouble::write_fails, false, std::nullopt, 0},
         {"folder missing", std::nullopt, 0, std::nullopt, "new", Trouble::folder_missing, false, std::nullopt, 0},
-        {"folder in the way", std::nullopt, 0, std::nullopt, "new", Trouble::folder_in_the_way, false, std::nullopt,
-         0},
+        {"folder in the way", std::nullopt, 0, std::nullopt, "new", Trouble::folder_in_the_way, false, std::nullopt, 0},
         {"empty path", std::nullopt, 0, std::nullopt, "new", Trouble::empty_path, false, std::nullopt, 0},
     };
     for (const Case& c : cases) {
@@ -149,8 +147,8 @@ TEST(AtomicFile, WritesWholeFilesWithTheAskedModeAndLeavesOldFilesWholeOnFailure
         }
         // No temporary file is left beside the file.
         const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        const QStringList expected = c.after || c.trouble == Trouble::folder_in_the_way ? QStringList{"file.dat"}
-                                                                                         : QStringList{};
+        const QStringList expected =
+            c.after || c.trouble == Trouble::folder_in_the_way ? QStringList{"file.dat"} : QStringList{};
         EXPECT_EQ(left, expected);
         if (c.old)
             ::chmod(QFile::encodeName(dir.filePath("file.dat")).constData(), 0600);
@@ -174,8 +172,14 @@ TEST(AtomicFile, PiecesBecomeTheFileOnlyWhenAllWereWrittenAndTheFillCompleted)
         std::vector<bool> writes;  // what the writer answered, piece by piece
         std::optional<QByteArray> after;
     } cases[] = {
-        {"pieces in order, an empty one among them", "old old old", {"ab", "", "cd", half}, -1, 0, true,
-         {true, true, true, true}, "abcd" + half},
+        {"pieces in order, an empty one among them",
+         "old old old",
+         {"ab", "", "cd", half},
+         -1,
+         0,
+         true,
+         {true, true, true, true},
+         "abcd" + half},
         {"no piece at all: an empty file", "old", {}, -1, 0, true, {}, QByteArray("")},
         {"fill gives up: the old file stays", "old", {"ab", "cd"}, 1, 0, false, {true}, "old"},
         {"fill gives up: no new file", std::nullopt, {"ab"}, 0, 0, false, {}, std::nullopt},

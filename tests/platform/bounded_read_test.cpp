@@ -53,9 +53,8 @@ TEST(ScreenReach, ValuesBeyondTenScreensOrNotFiniteAreRefused)
         std::optional<double> value;
         bool kept;
     } cases[] = {
-        {0.0, true},      {9000.0, true},   {-9000.0, true}, {100000.0, true}, {-100000.0, true},
-        {100001.0, false}, {1e30, false},   {-1e30, false},  {inf, false},     {-inf, false},
-        {std::nan(""), false}, {std::nullopt, false},
+        {0.0, true},   {9000.0, true}, {-9000.0, true}, {100000.0, true}, {-100000.0, true},     {100001.0, false},
+        {1e30, false}, {-1e30, false}, {inf, false},    {-inf, false},    {std::nan(""), false}, {std::nullopt, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(twips::within_screen_reach(c.value, 10000).has_value(), c.kept) << c.value.value_or(-1);

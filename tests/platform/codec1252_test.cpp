@@ -6,7 +6,10 @@
 
 namespace {
 
-QByteArray byte(int b) { return QByteArray(1, char(b)); }
+QByteArray byte(int b)
+{
+    return QByteArray(1, char(b));
+}
 
 TEST(Codec1252, EveryByteDecodesToOneCharacterAndEncodesBack)
 {
@@ -31,16 +34,48 @@ TEST(Codec1252, SpecialCharactersHaveTheirCodePageBytes)
         int b;
     };
     const Case cases[] = {
-        {u'€', 0x80},   {u'‚', 0x82},   {u'ƒ', 0x83},   {u'„', 0x84},   {u'…', 0x85},   {u'†', 0x86},
-        {u'‡', 0x87},   {u'ˆ', 0x88},   {u'‰', 0x89},   {u'Š', 0x8A},   {u'‹', 0x8B},   {u'Œ', 0x8C},
-        {u'Ž', 0x8E},   {u'‘', 0x91},   {u'’', 0x92},   {u'“', 0x93},   {u'”', 0x94},   {u'•', 0x95},
-        {u'–', 0x96},   {u'—', 0x97},   {u'˜', 0x98},   {u'™', 0x99},   {u'š', 0x9A},   {u'›', 0x9B},
-        {u'œ', 0x9C},   {u'ž', 0x9E},   {u'Ÿ', 0x9F},
+        {u'€', 0x80},
+        {u'‚', 0x82},
+        {u'ƒ', 0x83},
+        {u'„', 0x84},
+        {u'…', 0x85},
+        {u'†', 0x86},
+        {u'‡', 0x87},
+        {u'ˆ', 0x88},
+        {u'‰', 0x89},
+        {u'Š', 0x8A},
+        {u'‹', 0x8B},
+        {u'Œ', 0x8C},
+        {u'Ž', 0x8E},
+        {u'‘', 0x91},
+        {u'’', 0x92},
+        {u'“', 0x93},
+        {u'”', 0x94},
+        {u'•', 0x95},
+        {u'–', 0x96},
+        {u'—', 0x97},
+        {u'˜', 0x98},
+        {u'™', 0x99},
+        {u'š', 0x9A},
+        {u'›', 0x9B},
+        {u'œ', 0x9C},
+        {u'ž', 0x9E},
+        {u'Ÿ', 0x9F},
         // The five bytes the code page leaves undefined.
-        {0x0081, 0x81}, {0x008D, 0x8D}, {0x008F, 0x8F}, {0x0090, 0x90}, {0x009D, 0x9D},
+        {0x0081, 0x81},
+        {0x008D, 0x8D},
+        {0x008F, 0x8F},
+        {0x0090, 0x90},
+        {0x009D, 0x9D},
         // Latin-1 half and ASCII.
-        {0x00A0, 0xA0}, {u'£', 0xA3},   {u'é', 0xE9},   {u'ÿ', 0xFF},   {u'A', 0x41},   {0x0000, 0x00},
-        {u'\r', 0x0D},  {0x007F, 0x7F},
+        {0x00A0, 0xA0},
+        {u'£', 0xA3},
+        {u'é', 0xE9},
+        {u'ÿ', 0xFF},
+        {u'A', 0x41},
+        {0x0000, 0x00},
+        {u'\r', 0x0D},
+        {0x007F, 0x7F},
     };
     for (const Case& c : cases) {
         const QString text(QChar(c.ch));
@@ -65,7 +100,9 @@ TEST(Codec1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
         {"character beyond U+FFFF is one question mark", QString::fromUtf8("x\xF0\x9F\x98\x80y"), "x?y"},
         {"lone high surrogate", QString(QChar(0xD83D)) + "z", "?z"},
         {"lone low surrogate", QString(QChar(0xDE00)), "?"},
-        {"mixed", QStringLiteral("€5 \u2192 \u0153uvre"), "\x80" "5 ? \x9Cuvre"},
+        {"mixed", QStringLiteral("€5 \u2192 \u0153uvre"),
+         "\x80"
+         "5 ? \x9Cuvre"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(codec1252::encode(c.text), c.bytes) << c.name;

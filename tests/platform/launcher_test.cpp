@@ -50,35 +50,36 @@ TEST(UnsafeProgram, OnlyOwnFilesThatOthersCannotChangeMayRun)
         bool may_run;
         const char* reason;  // part of the reason when refused
     };
-    const Case cases[] = {
-        {"owner only", [&] { return write_companion(root, "a", mark, 0700); }, true, ""},
-        {"readable by all", [&] { return write_companion(root, "b", mark, 0755); }, true, ""},
-        {"group may write", [&] { return write_companion(root, "c", mark, 0775); }, false, "writable"},
-        {"everyone may write", [&] { return write_companion(root, "d", mark, 0757); }, false, "writable"},
-        {"a folder", [&] { return root.root(); }, false, "not a regular file"},
-        {"missing", [&] { return root.root() + "/none"; }, false, "does not exist"},
-        {"a pipe",
-         [&] {
-             const QString p = root.root() + "/pipe";
-             ::mkfifo(QFile::encodeName(p).constData(), 0700);
-             return p;
-         },
-         false, "not a regular file"},
-        {"link to a safe file",
-         [&] {
-             const QString target = write_companion(root, "e", mark, 0755);
-             QFile::link(target, root.root() + "/link-e");
-             return root.root() + "/link-e";
-         },
-         true, ""},
-        {"link to a file everyone may write",
-         [&] {
-             const QString target = write_companion(root, "f", mark, 0777);
-             QFile::link(target, root.root() + "/link-f");
-             return root.root() + "/link-f";
-         },
-         false, "writable"},
-    };
+    const Case cases[] =
+        {
+            {"owner only", [&] { return write_companion(root, "a", mark, 0700); }, true, ""},
+            {"readable by all", [&] { return write_companion(root, "b", mark, 0755); }, true, ""},
+            {"group may write", [&] { return write_companion(root, "c", mark, 0775); }, false, "writable"},
+            {"everyone may write", [&] { return write_companion(root, "d", mark, 0757); }, false, "writable"},
+            {"a folder", [&] { return root.root(); }, false, "not a regular file"},
+            {"missing", [&] { return root.root() + "/none"; }, false, "does not exist"},
+            {"a pipe",
+             [&] {
+        const QString p = root.root() + "/pipe";
+        ::mkfifo(QFile::encodeName(p).constData(), 0700);
+        return p;
+             },
+             false, "not a regular file"},
+            {"link to a safe file",
+             [&] {
+        const QString target = write_companion(root, "e", mark, 0755);
+        QFile::link(target, root.root() + "/link-e");
+        return root.root() + "/link-e";
+             },
+             true, ""},
+               {"link to a file everyone may write",
+                [&] {
+        const QString target = write_companion(root, "f", mark, 0777);
+        QFile::link(target, root.root() + "/link-f");
+        return root.root() + "/link-f";
+                },
+                false, "writable"},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<QString> reason = unsafe_program_reason(c.make());

@@ -26,7 +26,8 @@ QImage varied(int w, int h)
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, x < w / 4 ? qRgb(200, 10, y % 256) : qRgb((x * 7 + y) % 256, (x * y) % 256, (255 - x) & 0xFF));
+            image.setPixel(
+                x, y, x < w / 4 ? qRgb(200, 10, y % 256) : qRgb((x * 7 + y) % 256, (x * y) % 256, (255 - x) & 0xFF));
     return image;
 }
 
@@ -133,9 +134,9 @@ TEST_F(PictureCodecs, PcxRunsOfHighValuesAndOddWidthsAreEncodedAsRuns)
     ASSERT_EQ(bytes.size(), 128 + 3 + 4 + 3);
     EXPECT_EQ(bytes.mid(66, 2), le16(4));
     EXPECT_EQ(bytes.mid(128).toHex(), QByteArray("c3c500"  // red: three 0xC5, the pad byte
-                                                  "010203"  // green: bare bytes below 0xC0
-                                                  "00"
-                                                  "c3ff00"));
+                                                 "010203"  // green: bare bytes below 0xC0
+                                                 "00"
+                                                 "c3ff00"));
 }
 
 TEST_F(PictureCodecs, HandMadeFilesOfTheKindsTheReadersTake)
@@ -145,9 +146,14 @@ TEST_F(PictureCodecs, HandMadeFilesOfTheKindsTheReadersTake)
     palette[29] = char(240);  // entry 9: blue
     // Two lines of two pixels, one plane of 8 bits: a run of 7 that goes on
     // from the first line into the second, then 9.
-    const QByteArray pcx8 = pcx_header(2, 2, 1, 2) + QByteArray::fromHex("c307" "09") + '\x0c' + palette;
+    const QByteArray pcx8 = pcx_header(2, 2, 1, 2) +
+                            QByteArray::fromHex("c307"
+                                                "09") +
+                            '\x0c' + palette;
     // 24 bits, two pixels per line, a run across the three planes' lines.
-    const QByteArray pcx24 = pcx_header(2, 1, 3, 2) + QByteArray::fromHex("c4" "11" "2233");
+    const QByteArray pcx24 = pcx_header(2, 1, 3, 2) + QByteArray::fromHex("c4"
+                                                                          "11"
+                                                                          "2233");
     // Photoshop, RGB, run-length encoded: 3 x 1, one row per channel.
     //   red: repeat 0x10 three times (-2, 0x10); green: literal 3 bytes;
     //   blue: -128 (passed over), then repeat 0x30 three times.
@@ -185,7 +191,9 @@ TEST_F(PictureCodecs, FilesThatLieOrEndEarlyAreRefused)
     const QByteArray good_psd = encode_psd(varied(6, 4));
     QByteArray psd_rle_long = psd_header(3, 1, 3, 3, 1) + be16(60000) + be16(1) + be16(1) + QByteArray(10, '\0');
     QByteArray psd_rle_overrun = psd_header(2, 1, 3, 3, 1) + be16(2) + be16(2) + be16(2) +
-                                 QByteArray::fromHex("fa10" "fe10" "fe10");  // red repeats 7 into 2
+                                 QByteArray::fromHex("fa10"
+                                                     "fe10"
+                                                     "fe10");  // red repeats 7 into 2
     const struct {
         const char* name;
         QByteArray bytes;
@@ -212,8 +220,8 @@ TEST_F(PictureCodecs, FilesThatLieOrEndEarlyAreRefused)
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         QString error;
-        const QImage image = looks_like_pcx(r.bytes) ? decode_pcx(r.bytes, k_limit, &error)
-                                                     : decode_psd(r.bytes, k_limit, &error);
+        const QImage image =
+            looks_like_pcx(r.bytes) ? decode_pcx(r.bytes, k_limit, &error) : decode_psd(r.bytes, k_limit, &error);
         EXPECT_TRUE(image.isNull());
         EXPECT_TRUE(error.startsWith(QLatin1String(r.reason))) << error.toStdString();
         // The program's reader gives the same reason for the file.

@@ -41,13 +41,13 @@ TEST(PictureReader, ContentTellsTheFormatAndTargaAndDibGoByTheirEndings)
         QByteArray bytes;
         bool readable;
     } cases[] = {
-        {"a.jpg", encoded(size, colour, "PNG"), true},    // a PNG under a JPEG name
+        {"a.jpg", encoded(size, colour, "PNG"), true},  // a PNG under a JPEG name
         {"b.png", encoded(size, colour, "BMP"), true},
         {"c.dib", encoded(size, colour, "BMP"), true},
         {"d.tif", encoded(size, colour, "TIFF"), true},
         {"e.wbmp", encoded(size, Qt::black, "WBMP"), true},
-        {"f.tga", targa(size, colour, true), true},       // TrueVision 2.0
-        {"g.tga", targa(size, colour, false), true},      // the older files, no footer
+        {"f.tga", targa(size, colour, true), true},   // TrueVision 2.0
+        {"g.tga", targa(size, colour, false), true},  // the older files, no footer
         {"h.ICB", targa(size, colour, false), true},
         {"i.vda", targa(size, colour, false), true},
         {"j.vst", targa(size, colour, true), true},
@@ -115,7 +115,7 @@ TEST(PictureReader, BytesAreReadByTheirContentUnderTheSameLimit)
     const struct {
         const char* name;
         QByteArray bytes;
-        QSize size;  // empty: refused
+        QSize size;          // empty: refused
         const char* reason;  // part of the reason given for a refusal
     } rows[] = {
         {"png", encoded({7, 5}, Qt::green, "PNG"), {7, 5}, ""},
@@ -173,8 +173,8 @@ TEST(PictureReader, ReadsAtTheSizeAskedForByItsOwnSize)
         const QImage image = read_picture_at(
             path,
             [&](QSize size) {
-                told << size;
-                return c.asked;
+            told << size;
+            return c.asked;
             },
             &got_own, &reason);
         ASSERT_FALSE(image.isNull()) << reason.toStdString();
@@ -197,8 +197,8 @@ TEST(PictureReader, ReadsAtTheSizeAskedForByItsOwnSize)
     // Nothing to read: no picture, no size, a reason.
     QSize got_own(7, 7);
     QString reason;
-    EXPECT_TRUE(read_picture_at(root.root() + "/missing.jpg", [](QSize) { return QSize(10, 10); }, &got_own,
-                                &reason)
+    EXPECT_TRUE(read_picture_at(
+                    root.root() + "/missing.jpg", [](QSize) { return QSize(10, 10); }, &got_own, &reason)
                     .isNull());
     EXPECT_EQ(got_own, QSize(7, 7));
     EXPECT_FALSE(reason.isEmpty());
@@ -214,8 +214,8 @@ TEST(PictureReader, HugeClaimIsRefusedWhateverSizeIsAskedFor)
     EXPECT_TRUE(read_picture_at(
                     path,
                     [&](QSize) {
-                        ++asked;
-                        return QSize(20, 20);
+        ++asked;
+        return QSize(20, 20);
                     },
                     nullptr, &reason)
                     .isNull());

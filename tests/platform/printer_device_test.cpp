@@ -58,13 +58,13 @@ TEST_F(PdfPrinterTest, PdfPageSizeAndPrintableAreaFollowPaperCodeAndOrientation)
         double width_pt;
         double height_pt;
     } cases[] = {
-        {1, 612, 792},             // letter
-        {3, 792, 1224},            // 11 x 17 (the number one printer gets instead of 17)
-        {5, 612, 1008},            // legal
-        {8, 841.89, 1190.55},      // A3
-        {9, 595.28, 841.89},       // A4
-        {11, 419.53, 595.28},      // A5
-        {17, 792, 1224},           // 11 x 17
+        {1, 612, 792},         // letter
+        {3, 792, 1224},        // 11 x 17 (the number one printer gets instead of 17)
+        {5, 612, 1008},        // legal
+        {8, 841.89, 1190.55},  // A3
+        {9, 595.28, 841.89},   // A4
+        {11, 419.53, 595.28},  // A5
+        {17, 792, 1224},       // 11 x 17
     };
     for (const Case& c : cases) {
         for (int orientation : {paper_codes::portrait, paper_codes::landscape}) {
@@ -104,8 +104,8 @@ TEST_F(PdfPrinterTest, LineAtFiveInchesLandsAtPixelColumn1500At300Dpi)
     ASSERT_TRUE(device.line(0, 7200, device.scale_width(), 7200));
     ASSERT_TRUE(device.end_doc());
 
-    const QImage page = pdf_page_image(device.last_output_file(), 1, 300,
-                                       artifacts_dir("printer") + "/line_at_5_inches.png");
+    const QImage page =
+        pdf_page_image(device.last_output_file(), 1, 300, artifacts_dir("printer") + "/line_at_5_inches.png");
     ASSERT_FALSE(page.isNull());
     ASSERT_EQ(page.width(), 2550);  // 8.5 in at 300 dpi
     // The vertical line, looked for in a band of rows away from the other.
@@ -403,10 +403,8 @@ TEST_F(PdfFolderDialogTest, PdfGoesToTheFolderTheDialogAnswers)
         std::optional<QString> answer;
         bool printed;
     } cases[] = {
-        {"a folder", chosen, true},
-        {"cancel", std::nullopt, false},
-        {"a file", plain_file, false},
-        {"a missing folder", root->root() + "/missing", false},
+        {"a folder", chosen, true},          {"cancel", std::nullopt, false},
+        {"a file", plain_file, false},       {"a missing folder", root->root() + "/missing", false},
         {"an empty path", QString(), false},
     };
     QDir().mkpath(chosen);
@@ -461,8 +459,8 @@ TEST_F(PdfFolderDialogTest, FolderIsAskedOnceAndNeverWhenTheEnvironmentNamesIt)
 TEST_F(PdfFolderDialogTest, DialogStartsInTheLastFolderWhileItExistsElseHome)
 {
     QString remembered;
-    set_pdf_folder_memory({[&remembered] { return remembered; },
-                           [&remembered](const QString& folder) { remembered = folder; }});
+    set_pdf_folder_memory(
+        {[&remembered] { return remembered; }, [&remembered](const QString& folder) { remembered = folder; }});
     const QString kept = root->root() + "/kept";
     QDir().mkpath(kept);
     struct Case {
@@ -578,10 +576,8 @@ TEST(RecordingPrinter, PageIsTheSheetOfThePaperLessMargins)
         double width;
         double height;
     } cases[] = {
-        {1, 1, 0, 12240, 15840},
-        {1, 2, 0, 15840, 12240},
-        {5, 2, 0, 20160, 12240},
-        {9, 1, 0, 11905.511811, 16837.795276},
+        {1, 1, 0, 12240, 15840},    {1, 2, 0, 15840, 12240},
+        {5, 2, 0, 20160, 12240},    {9, 1, 0, 11905.511811, 16837.795276},
         {17, 2, 360, 23760, 15120},
     };
     for (const Case& c : cases) {

@@ -120,46 +120,63 @@ TEST(RegistryStoreCache, NoOperationLeavesATransactionOpen)
         bool held;  // the operation is meant to keep a snapshot
     };
     RawDb holder(root.registry());
-    const Case cases[] = {
-        {"a raw reader inside BEGIN", [&] { holder.exec("BEGIN"); holder.number("SELECT count(*) FROM reg_value"); },
-         true},
-        {"get, looked up by path", [&] { holder.exec("COMMIT"); EXPECT_EQ(read(a, HKCU, "K", "v"), QVariant("x")); },
-         false},
-        {"get twice, the second by the kept key",
-         [&] {
-             EXPECT_EQ(read(a, HKCU, "K", "v"), QVariant("x"));
-             EXPECT_EQ(read(a, HKCU, "K", "v"), QVariant("x"));
-         },
-         false},
+    const Case cases[] =
+        {
+            {"a raw reader inside BEGIN",
+             [&] {
+        holder.exec("BEGIN");
+        holder.number("SELECT count(*) FROM reg_value");
+             },
+             true},
+            {"get, looked up by path",
+             [&] {
+        holder.exec("COMMIT");
+        EXPECT_EQ(read(a, HKCU, "K", "v"), QVariant("x"));
+             },
+             false},
+               {"get twice, the second by the kept key",
+                [&] {
+        EXPECT_EQ(read(a, HKCU, "K", "v"), QVariant("x"));
+        EXPECT_EQ(read(a, HKCU, "K", "v"), QVariant("x"));
+                },
+                false},
         {"get of a missing value, by the kept key",
          [&] {
-             int s = 0;
-             read(a, HKCU, "K", "v");
-             read(a, HKCU, "K", "missing", &s);
-             EXPECT_EQ(s, registry::not_found);
+        int s = 0;
+        read(a, HKCU, "K", "v");
+        read(a, HKCU, "K", "missing", &s);
+        EXPECT_EQ(s, registry::not_found);
          },
          false},
         {"get under a missing key",
          [&] {
-             int s = 0;
-             read(a, HKCU, "Nowhere", "v", &s);
-             EXPECT_EQ(s, registry::not_found);
+        int s = 0;
+        read(a, HKCU, "Nowhere", "v", &s);
+        EXPECT_EQ(s, registry::not_found);
          },
          false},
         {"key_exists", [&] { EXPECT_TRUE(a.key_exists(HKCU, "K\\Sub")); }, false},
-        {"value_names", [&] { EXPECT_EQ(a.value_names(HKCU, "K"), (QStringList{"v", "other"})); }, false},
+        {"value_names",
+         [&] {
+        EXPECT_EQ(a.value_names(HKCU, "K"), (QStringList{"v", "other"}));
+         },
+         false},
         {"subkeys", [&] { EXPECT_EQ(a.subkeys(HKCU, "K"), QStringList{"Sub"}); }, false},
-        {"tree", [&] { EXPECT_TRUE(tree_lines(a, {{HKCU, "K"}}).split('\n').contains("HKCU:K\\Sub")); }, false},
+        {"tree",
+         [&] {
+        EXPECT_TRUE(tree_lines(a, {{HKCU, "K"}}).split('\n').contains("HKCU:K\\Sub"));
+         },
+         false},
         {"tree of a missing key",
          [&] {
-             int s = 0;
-             tree_lines(a, {{HKCU, "K"}, {HKCU, "Nowhere"}}, &s);
-             EXPECT_EQ(s, registry::not_found);
+        int s = 0;
+        tree_lines(a, {{HKCU, "K"}, {HKCU, "Nowhere"}}, &s);
+        EXPECT_EQ(s, registry::not_found);
          },
          false},
         {"set under a missing key",
          [&] { EXPECT_EQ(a.set_value(HKCU, "Nowhere", "v", 1, QString("y")), registry::not_found); }, false},
-    };
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A write of another store first, so that readers read from the log.

@@ -211,7 +211,8 @@ TEST(RegistryStore, OperationsAnswerAsTheTableSays)
                 int type = -99;
                 QVariant data;
                 EXPECT_EQ(store.query_value(s.root, s.key, s.name, &type, &data), s.status);
-                EXPECT_TRUE(same(data, s.expect)) << shown(data).toStdString() << " vs " << shown(s.expect).toStdString();
+                EXPECT_TRUE(same(data, s.expect))
+                    << shown(data).toStdString() << " vs " << shown(s.expect).toStdString();
                 break;
             }
             case Op::delete_value:
@@ -332,10 +333,10 @@ TEST(RegistryStore, ParsesRootNamesShortAndLong)
         bool ok;
         registry::Root root;
     } cases[] = {
-        {"HKCU", true, registry::current_user},          {"hkey_current_user", true, registry::current_user},
-        {"HKLM", true, registry::local_machine},         {"HKEY_LOCAL_MACHINE", true, registry::local_machine},
-        {"hkcr", true, registry::classes_root},          {"HKEY_CLASSES_ROOT", true, registry::classes_root},
-        {"HKU", false, registry::current_user},          {"", false, registry::current_user},
+        {"HKCU", true, registry::current_user},  {"hkey_current_user", true, registry::current_user},
+        {"HKLM", true, registry::local_machine}, {"HKEY_LOCAL_MACHINE", true, registry::local_machine},
+        {"hkcr", true, registry::classes_root},  {"HKEY_CLASSES_ROOT", true, registry::classes_root},
+        {"HKU", false, registry::current_user},  {"", false, registry::current_user},
     };
     for (const auto& c : cases) {
         registry::Root r = registry::current_user;

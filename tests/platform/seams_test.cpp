@@ -55,21 +55,19 @@ TEST(Folders, DefaultCommonFilesFollowsXdgDataHome)
 TEST(ScriptedMode, PromptsTakeScriptedAnswersByKindAndAreLogged)
 {
     TempRoot root;
-    const QString script = root.write("script.txt",
-                                      "# answers\n"
-                                      "input: Brave New Disc\n"
-                                      "message: Cancel\n"
-                                      "message: no\n"
-                                      "open: /tmp/cover.jpg\n"
-                                      "save:\n");
+    const QString script = root.write("script.txt", "# answers\n"
+                                                    "input: Brave New Disc\n"
+                                                    "message: Cancel\n"
+                                                    "message: no\n"
+                                                    "open: /tmp/cover.jpg\n"
+                                                    "save:\n");
     const QString log = root.root() + "/test.log";
     qputenv("JACKETEER_TEST_SCRIPT", script.toLocal8Bit());
     qputenv("JACKETEER_TEST_LOG", log.toLocal8Bit());
     test_mode::reset();
 
     ScriptedPrompter p;
-    EXPECT_EQ(p.message("first\nsecond", PromptButtons::ok_cancel, PromptIcon::none, {}),
-              PromptAnswer::cancel);
+    EXPECT_EQ(p.message("first\nsecond", PromptButtons::ok_cancel, PromptIcon::none, {}), PromptAnswer::cancel);
     EXPECT_EQ(p.message("Continue?", PromptButtons::yes_no, PromptIcon::question, {}), PromptAnswer::no);
     // Script used up: the first button of the set.
     EXPECT_EQ(p.message("Again?", PromptButtons::yes_no, PromptIcon::question, {}), PromptAnswer::yes);
@@ -94,14 +92,13 @@ TEST(ScriptedMode, PromptsTakeScriptedAnswersByKindAndAreLogged)
 TEST(ScriptedMode, SaveDialogReportsTheChosenFilter)
 {
     TempRoot root;
-    const QString script = root.write("script.txt",
-                                      "save_filter: 2\n"
-                                      "save: /tmp/a.png\n"
-                                      "save_filter: 9\n"
-                                      "save: /tmp/b.png\n"
-                                      "save_filter: 1\n"
-                                      "save: /tmp/c.png\n"
-                                      "save:\n");
+    const QString script = root.write("script.txt", "save_filter: 2\n"
+                                                    "save: /tmp/a.png\n"
+                                                    "save_filter: 9\n"
+                                                    "save: /tmp/b.png\n"
+                                                    "save_filter: 1\n"
+                                                    "save: /tmp/c.png\n"
+                                                    "save:\n");
     const QString log = root.root() + "/test.log";
     qputenv("JACKETEER_TEST_SCRIPT", script.toLocal8Bit());
     qputenv("JACKETEER_TEST_LOG", log.toLocal8Bit());
@@ -112,9 +109,9 @@ TEST(ScriptedMode, SaveDialogReportsTheChosenFilter)
     request.filter = QStringLiteral("Jpeg (*.jpg);;Portable (*.png);;Targa (*.tga)");
     ScriptedFileDialogs d;
     const struct {
-        QString selected;       // the request's
-        const char* path;       // answered
-        const char* reported;   // filter reported; empty: untouched
+        QString selected;      // the request's
+        const char* path;      // answered
+        const char* reported;  // filter reported; empty: untouched
     } rows[] = {
         {{}, "/tmp/a.png", "Portable (*.png)"},
         {"Targa (*.tga)", "/tmp/b.png", "Targa (*.tga)"},

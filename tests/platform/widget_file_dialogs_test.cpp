@@ -57,8 +57,8 @@ struct DialogDriver {
             QMetaObject::invokeMethod(
                 dialog,
                 [this, dialog] {
-                    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
-                    m_accept_ran = true;
+                QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+                m_accept_ran = true;
                 },
                 Qt::QueuedConnection);
         } else if (m_accept_ran) {

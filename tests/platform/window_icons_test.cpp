@@ -49,7 +49,8 @@ TEST(WindowIcons, EachNumberHasItsOwnPictureAtEveryThemeSize)
     // Three different pictures.
     for (int a = 0; a < 3; ++a)
         for (int b = a + 1; b < 3; ++b)
-            EXPECT_NE(picture(resource_icon(ids[a]), 32), picture(resource_icon(ids[b]), 32)) << ids[a] << " " << ids[b];
+            EXPECT_NE(picture(resource_icon(ids[a]), 32), picture(resource_icon(ids[b]), 32))
+                << ids[a] << " " << ids[b];
 }
 
 TEST(WindowIcons, NumbersWithoutAnIconGiveAnEmptyOne)

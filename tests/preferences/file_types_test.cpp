@@ -192,8 +192,8 @@ TEST_F(FileTypesTest, FillingGivesTheRowsInOrderWithTheSettingsTicks)
     ASSERT_EQ(m.context.size(), 2);
     EXPECT_EQ(m.context[0], (ContextCommand{"View with Jacketeer", false}));
     EXPECT_EQ(m.context[1], (ContextCommand{"Print with Jacketeer", true}));
-    EXPECT_EQ(m.other, (QList<OtherFileType>{{"ZCN", "Covers Needed List", false},
-                                             {"ZPL", "Cover Print List", false}}));
+    EXPECT_EQ(m.other,
+              (QList<OtherFileType>{{"ZCN", "Covers Needed List", false}, {"ZPL", "Cover Print List", false}}));
     ASSERT_EQ(m.images.size(), 18);
     QStringList formats, extensions;
     for (const ImageFileType& row : m.images) {
@@ -213,11 +213,11 @@ TEST_F(FileTypesTest, ReadBackTicksRowsRegisteredToTheProgramOnly)
         const char* format;
         bool ticked;
     } cases[] = {
-        {".tif", "Jacketeer.tif", "TIFF", true},   // one of two extensions ticks the row
+        {".tif", "Jacketeer.tif", "TIFF", true},  // one of two extensions ticks the row
         {".jpeg", "Jacketeer.jpeg", "JPEG", true},
-        {".png", "OtherApp.png", "PNG", false},    // another program's class
-        {".gif", "jacketeer.gif", "GIF", false},   // the comparison keeps case
-        {".bmp", "Jacketeer.dib", "BMP", false},   // our class, but of another extension
+        {".png", "OtherApp.png", "PNG", false},   // another program's class
+        {".gif", "jacketeer.gif", "GIF", false},  // the comparison keeps case
+        {".bmp", "Jacketeer.dib", "BMP", false},  // our class, but of another extension
         {".pcx", "", "PCX", false},
         {".zcn", "Jacketeer.zcn", "ZCN", true},
         {".zpl", "Jacketeer.zpl ", "ZPL", false},  // nothing is trimmed
@@ -468,7 +468,8 @@ TEST_F(FileTypesTest, SelectAllAndRemoveAllThenOk)
         EXPECT_TRUE(row.ticked) << row.format.toStdString();
     tick_all_other_types(false);
     confirm_integration();
-    EXPECT_FALSE(key_exists(".zcn") || key_exists(".zpl") || key_exists("Jacketeer.zcn") || key_exists("Jacketeer.zpl"));
+    EXPECT_FALSE(key_exists(".zcn") || key_exists(".zpl") || key_exists("Jacketeer.zcn") ||
+                 key_exists("Jacketeer.zpl"));
     EXPECT_EQ(default_value(".tiff"), "Jacketeer.tiff") << "the image types stay";
 }
 

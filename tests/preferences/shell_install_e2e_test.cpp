@@ -18,8 +18,8 @@
 
 namespace {
 
-const QStringList k_image_extensions = {".bmp", ".dib", ".rle", ".emf", ".gif", ".ico", ".jpg", ".jpeg",
-                                        ".pbm", ".pcd", ".pcx", ".pgm", ".png", ".ppm", ".psd", ".psp",
+const QStringList k_image_extensions = {".bmp", ".dib", ".rle", ".emf",  ".gif",  ".ico", ".jpg", ".jpeg",
+                                        ".pbm", ".pcd", ".pcx", ".pgm",  ".png",  ".ppm", ".psd", ".psp",
                                         ".sgi", ".tga", ".tif", ".tiff", ".wbmp", ".wmf"};
 
 QString default_value(const QString& key)
@@ -51,10 +51,10 @@ void record_installation(const QString& version)
 void write_shell_settings(bool choices)
 {
     const QString b = choices ? "True" : "False";
-    write_settings("[REGISTRATION]\r\nLast_Update=" +
-                   QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss") +
+    write_settings("[REGISTRATION]\r\nLast_Update=" + QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss") +
                    "\r\n\r\n[SETTINGS]\r\nList_Frequency=0\r\n\r\n[Languages]\r\nEnglish=True\r\n\r\n"
-                   "[SHELL_EXTENSIONS]\r\nEXT_Open=" + b + "\r\nEXT_Print=" + b + "\r\nDefault_APP=" + b + "\r\n");
+                   "[SHELL_EXTENSIONS]\r\nEXT_Open=" +
+                   b + "\r\nEXT_Print=" + b + "\r\nDefault_APP=" + b + "\r\n");
 }
 
 // .jpg registered by an earlier run with the three verbs; .jpeg not.
@@ -109,8 +109,8 @@ TEST(ShellRegistrationAtStart, UpgradeAppliesTheImageTypesWithTheUsersChoices)
     struct Case {
         const char* name;
         QString recorded_version;
-        bool choices;    // EXT_Open, EXT_Print, Default_APP
-        bool applied;    // the image types read back and written again
+        bool choices;  // EXT_Open, EXT_Print, Default_APP
+        bool applied;  // the image types read back and written again
     } cases[] = {
         {"upgrade, choices on", "1.0.0", true, true},
         {"upgrade, choices off", "1.0.0", false, true},

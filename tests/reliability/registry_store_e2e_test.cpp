@@ -131,8 +131,7 @@ TEST_F(RegistryStoreE2E, HeldWriteLockAtStartLosesNothingAndTellsTheUser)
     ASSERT_TRUE(told) << log.join('\n').toStdString();
     EXPECT_TRUE(still_held);
     EXPECT_TRUE(ended);
-    EXPECT_GE(index_of_prefix(log, k_store_prompt + "\\n" + inst.registry() + "\\nThe store is in use by another"),
-              0)
+    EXPECT_GE(index_of_prefix(log, k_store_prompt + "\\n" + inst.registry() + "\\nThe store is in use by another"), 0)
         << log.join('\n').toStdString();
     // The start-up went no further: no stage ran, nothing was started.
     EXPECT_LT(index_of_prefix(log, "stage: "), 0) << log.join('\n').toStdString();
@@ -157,8 +156,7 @@ TEST_F(RegistryStoreE2E, ShortWriteAtStartIsWaitedFor)
     holder.waitForFinished(5000);
     EXPECT_LT(index_of_prefix(inst.log_lines(), k_store_prompt), 0);
     QVariant height;
-    EXPECT_EQ(reg_read_value(HKEY_CURRENT_USER, reg_keys::main_window_bottom, "bottom_height", height),
-              RegRead::found);
+    EXPECT_EQ(reg_read_value(HKEY_CURRENT_USER, reg_keys::main_window_bottom, "bottom_height", height), RegRead::found);
     EXPECT_EQ(height, QVariant(QString("2345")));
 }
 
@@ -177,50 +175,51 @@ TEST_F(RegistryStoreE2E, BrokenStoreEndsTheStartWithAMessageAndWritesNothing)
         const char* name;
         void (*spoil)(Installation&);
         const char* reason;
-    } cases[] = {
-        {"not a database", [](Installation& i) { i.write("config/registry.db", "just some text\n"); },
-         "is not a Jacketeer registry store"},
-        {"random bytes",
-         [](Installation& i) {
-             QByteArray bytes(8192, '\0');
-             QRandomGenerator gen(16);
-             for (char& c : bytes)
-                 c = char(gen.bounded(256));
-             i.write("config/registry.db", bytes);
-         },
-         "is not a Jacketeer registry store"},
-        {"a directory", [](Installation& i) { QDir().mkpath(i.registry()); }, "cannot be opened"},
-        {"a newer layout",
-         [](Installation& i) {
-             registry::Store(i.registry());
-             run_python("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\nc.execute('PRAGMA user_version=2')\n"
-                        "c.commit()\nc.close()",
-                        {i.registry()});
-         },
-         "was written by a newer version of Jacketeer"},
-        {"read-only",
-         [](Installation& i) {
-             registry::Store(i.registry());
-             QFile::setPermissions(i.registry(), QFile::ReadOwner);
-         },
-         "cannot be written"},
+    } cases[] =
+        {
+            {"not a database", [](Installation& i) { i.write("config/registry.db", "just some text\n"); },
+             "is not a Jacketeer registry store"},
+            {"random bytes",
+             [](Installation& i) {
+        QByteArray bytes(8192, '\0');
+        QRandomGenerator gen(16);
+        for (char& c : bytes)
+            c = char(gen.bounded(256));
+        i.write("config/registry.db", bytes);
+             },
+             "is not a Jacketeer registry store"},
+            {"a directory", [](Installation& i) { QDir().mkpath(i.registry()); }, "cannot be opened"},
+            {"a newer layout",
+             [](Installation& i) {
+        registry::Store(i.registry());
+        run_python("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\nc.execute('PRAGMA user_version=2')\n"
+                   "c.commit()\nc.close()",
+                   {i.registry()});
+             },
+             "was written by a newer version of Jacketeer"},
+      {"read-only",
+       [](Installation& i) {
+        registry::Store(i.registry());
+        QFile::setPermissions(i.registry(), QFile::ReadOwner);
+       },
+       "cannot be written"},
         {"a path under a file",
          [](Installation& i) {
-             i.write("blocked", "a file where a folder should be");
-             i.set_environment("JACKETEER_REGISTRY", i.root() + "/blocked/registry.db");
+        i.write("blocked", "a file where a folder should be");
+        i.set_environment("JACKETEER_REGISTRY", i.root() + "/blocked/registry.db");
          },
          "cannot be opened"},
         {"malformed",
          [](Installation& i) {
-             // The header stays, the pages after it turn to noise.
-             QFile f(i.registry());
-             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-             ASSERT_GT(f.size(), 3 * 4096);
-             f.seek(4096);
-             f.write(QByteArray(int(f.size()) - 4096, '\x5a'));
+        // The header stays, the pages after it turn to noise.
+        QFile f(i.registry());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 3 * 4096);
+        f.seek(4096);
+        f.write(QByteArray(int(f.size()) - 4096, '\x5a'));
          },
          "is damaged"},
-    };
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset_program_state();

@@ -112,61 +112,59 @@ std::unique_ptr<CupsServer> CupsServer::start(QString& error)
         return nullptr;
     }
     server->m_queue = k_queue;
-    server->m_tag = QStringLiteral("jkt%1x%2")
-                        .arg(::getpid())
-                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    server->m_tag =
+        QStringLiteral("jkt%1x%2").arg(::getpid()).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     const Folder& d = *server->m_dir;
     // The daemon drops to the lp user for filters; they read the spool and
     // write temporary files below here.
     QFile::setPermissions(d.dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                            QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                            QFileDevice::ReadOther | QFileDevice::ExeOther);
+                                            QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::ExeOther);
     for (const char* sub : {"etc", "log", "out"})
         QDir().mkpath(d.path(QString::fromLatin1(sub)));
 
-    const QString files_conf = QStringLiteral(
-                                   "ServerRoot %1/etc\n"
-                                   "RequestRoot %1/spool\n"
-                                   "CacheDir %1/cache\n"
-                                   "StateDir %1/state\n"
-                                   "ErrorLog %1/log/error_log\n"
-                                   "AccessLog %1/log/access_log\n"
-                                   "PageLog %1/log/page_log\n"
-                                   "Printcap %1/printcap\n")
+    const QString files_conf = QStringLiteral("ServerRoot %1/etc\n"
+                                              "RequestRoot %1/spool\n"
+                                              "CacheDir %1/cache\n"
+                                              "StateDir %1/state\n"
+                                              "ErrorLog %1/log/error_log\n"
+                                              "AccessLog %1/log/access_log\n"
+                                              "PageLog %1/log/page_log\n"
+                                              "Printcap %1/printcap\n")
                                    .arg(d.dir.path());
-    const QString daemon_conf = QStringLiteral(
-                                    "Listen %1\n"
-                                    "LogLevel debug\n"
-                                    "Browsing Off\n"
-                                    "BrowseLocalProtocols none\n"
-                                    "WebInterface No\n"
-                                    "DefaultAuthType None\n"
-                                    "JobRetryLimit 0\n"
-                                    "DirtyCleanInterval 0\n"
-                                    "PreserveJobHistory Yes\n"
-                                    "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                    "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-                                    .arg(server->socket_path());
+    const QString daemon_conf =
+        QStringLiteral("Listen %1\n"
+                       "LogLevel debug\n"
+                       "Browsing Off\n"
+                       "BrowseLocalProtocols none\n"
+                       "WebInterface No\n"
+                       "DefaultAuthType None\n"
+                       "JobRetryLimit 0\n"
+                       "DirtyCleanInterval 0\n"
+                       "PreserveJobHistory Yes\n"
+                       "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+            .arg(server->socket_path());
     // The output folder is the temporary folder's; Grp root keeps cups-pdf
     // from handing the files to the lpadmin group.
-    const QString backend_conf = QStringLiteral(
-                                     "Out %1/out\n"
-                                     "AnonDirName %1/out\n"
-                                     "Spool %1/cups-pdf-spool\n"
-                                     "GSTmp %1/gs-tmp\n"
-                                     "Log %1/log\n"
-                                     "LogType 3\n"
-                                     "Grp root\n")
+    const QString backend_conf = QStringLiteral("Out %1/out\n"
+                                                "AnonDirName %1/out\n"
+                                                "Spool %1/cups-pdf-spool\n"
+                                                "GSTmp %1/gs-tmp\n"
+                                                "Log %1/log\n"
+                                                "LogType 3\n"
+                                                "Grp root\n")
                                      .arg(d.dir.path());
     QDir().mkpath(d.path(QStringLiteral("gs-tmp")));
-    QFile::setPermissions(d.path(QStringLiteral("gs-tmp")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                QFileDevice::ExeOwner);
+    QFile::setPermissions(d.path(QStringLiteral("gs-tmp")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!write_text(d.path(QStringLiteral("etc/cups-files.conf")), files_conf) ||
         !write_text(d.path(QStringLiteral("etc/cupsd.conf")), daemon_conf)) {
         error = QStringLiteral("the daemon's settings could not be written");
         return nullptr;
     }
-    server->m_backend_conf = k_backend_conf_dir + QStringLiteral("/cups-pdf-") + server->m_tag + QStringLiteral(".conf");
+    server->m_backend_conf =
+        k_backend_conf_dir + QStringLiteral("/cups-pdf-") + server->m_tag + QStringLiteral(".conf");
     if (QFileInfo::exists(server->m_backend_conf) || !write_text(server->m_backend_conf, backend_conf)) {
         server->m_backend_conf.clear();
         error = QStringLiteral("cups-pdf's settings could not be written in ") + k_backend_conf_dir;
@@ -276,8 +274,7 @@ bool CupsServer::add_queue(QString& error)
     return true;
 }
 
-bool CupsServer::add_queue_with_area(const QString& name, const QString& paper, const QString& area,
-                                     QString& error)
+bool CupsServer::add_queue_with_area(const QString& name, const QString& paper, const QString& area, QString& error)
 {
     QFile stock(k_ppd);
     if (!stock.open(QIODevice::ReadOnly)) {

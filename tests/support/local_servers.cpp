@@ -106,8 +106,8 @@ QString LocalServer::host() const
 LocalHttpServer::LocalHttpServer(const QString& folder, const QString& tls_cert, const QString& tls_key)
     : LocalServer(folder)
 {
-    QStringList args{"--root", root(), "--port", "0", "--log", folder + "/requests.log", "--faults",
-                     folder + "/faults.txt"};
+    QStringList args{
+        "--root", root(), "--port", "0", "--log", folder + "/requests.log", "--faults", folder + "/faults.txt"};
     if (!tls_cert.isEmpty())
         args << "--tls-cert" << tls_cert << "--tls-key" << tls_key;
     start("http_server.py", args);
@@ -140,8 +140,7 @@ void LocalHttpServer::clear_requests()
     QFile::remove(folder() + "/requests.log");
 }
 
-LocalFtpServer::LocalFtpServer(const QString& folder, const QList<FtpAccount>& accounts)
-    : LocalServer(folder)
+LocalFtpServer::LocalFtpServer(const QString& folder, const QList<FtpAccount>& accounts) : LocalServer(folder)
 {
     QStringList args{"--root", root(), "--port", "0", "--log", folder + "/commands.log"};
     for (const FtpAccount& a : accounts)
@@ -182,9 +181,9 @@ QString dead_host()
 
 bool make_self_signed_certificate(const QString& cert_path, const QString& key_path)
 {
-    return run_program("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                                   "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                                   "-keyout", key_path, "-out", cert_path})
+    return run_program("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                   "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                                   "subjectAltName=IP:127.0.0.1", "-keyout", key_path, "-out", cert_path})
                .exit_code == 0;
 }
 

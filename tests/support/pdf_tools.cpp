@@ -35,8 +35,8 @@ std::optional<PdfInfo> pdf_info(const QString& pdf)
         return std::nullopt;
     info.pages = m.captured(1).toInt();
     const std::optional<QByteArray> sizes =
-        run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                        QString::number(info.pages), pdf});
+        run(QStringLiteral("pdfinfo"),
+            {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QString::number(info.pages), pdf});
     if (!sizes)
         return std::nullopt;
     const QRegularExpression size_re(QStringLiteral("^Page\\s+\\d+\\s+size:\\s+([0-9.]+) x ([0-9.]+) pts"),
@@ -61,10 +61,10 @@ QImage pdf_page_image(const QString& pdf, int page, int dpi, const QString& png_
     QTemporaryDir tmp;
     const QString stem = tmp.filePath(QStringLiteral("page"));
     const std::optional<QByteArray> out =
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                         QString::number(page), QStringLiteral("-r"), QString::number(dpi),
-                                         QStringLiteral("-gray"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, stem});
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+             QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf, stem});
     if (!out)
         return {};
     const QImage image(stem + QStringLiteral(".png"));

@@ -7,8 +7,8 @@
 namespace {
 
 constexpr const char* k_dejavu = "/usr/share/fonts/truetype/dejavu/";
-const char* const k_files[] = {"DejaVuSans.ttf",          "DejaVuSans-Bold.ttf",  "DejaVuSansMono.ttf",
-                               "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf",      "DejaVuSerif-Bold.ttf"};
+const char* const k_files[] = {"DejaVuSans.ttf",          "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf",
+                               "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf",     "DejaVuSerif-Bold.ttf"};
 
 }  // namespace
 
@@ -26,13 +26,12 @@ PrivateFonts::PrivateFonts()
     QFile conf(conf_path());
     if (!conf.open(QIODevice::WriteOnly))
         return;
-    const QString text = QStringLiteral(
-                             "<?xml version=\"1.0\"?>\n"
-                             "<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                             "<fontconfig>\n"
-                             "  <dir>%1</dir>\n"
-                             "  <cachedir>%2</cachedir>\n"
-                             "</fontconfig>\n")
+    const QString text = QStringLiteral("<?xml version=\"1.0\"?>\n"
+                                        "<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                        "<fontconfig>\n"
+                                        "  <dir>%1</dir>\n"
+                                        "  <cachedir>%2</cachedir>\n"
+                                        "</fontconfig>\n")
                              .arg(fonts, cache);
     m_ok = conf.write(text.toUtf8()) > 0;
 }

@@ -33,15 +33,32 @@ public:
     void load_templates() override { on_load_templates ? on_load_templates() : inner->load_templates(); }
     void open_cover_window() override { on_open_cover_window ? on_open_cover_window() : inner->open_cover_window(); }
     bool start_print() override { return on_start_print ? on_start_print() : inner->start_print(); }
-    void show_print_preview(QWidget* owner) override { on_show_print_preview ? on_show_print_preview(owner) : inner->show_print_preview(owner); }
+    void show_print_preview(QWidget* owner) override
+    {
+        on_show_print_preview ? on_show_print_preview(owner) : inner->show_print_preview(owner);
+    }
     void clear_mode_menus() override { on_clear_mode_menus ? on_clear_mode_menus() : inner->clear_mode_menus(); }
     void check_mode_menu() override { on_check_mode_menu ? on_check_mode_menu() : inner->check_mode_menu(); }
     void apply_cover_type() override { on_apply_cover_type ? on_apply_cover_type() : inner->apply_cover_type(); }
     void layout_cover() override { on_layout_cover ? on_layout_cover() : inner->layout_cover(); }
-    int open_cover_windows() override { return on_open_cover_windows ? on_open_cover_windows() : inner->open_cover_windows(); }
-    bool active_cover_holds_cover() override { return on_active_cover_holds_cover ? on_active_cover_holds_cover() : inner->active_cover_holds_cover(); }
-    void set_active_cover_type(const QString& last_mode, const QString& cover_type) override { on_set_active_cover_type ? on_set_active_cover_type(last_mode, cover_type) : inner->set_active_cover_type(last_mode, cover_type); }
-    QWidget* prepare_multiprint_cover(QWidget* existing) override { return on_prepare_multiprint_cover ? on_prepare_multiprint_cover(existing) : inner->prepare_multiprint_cover(existing); }
+    int open_cover_windows() override
+    {
+        return on_open_cover_windows ? on_open_cover_windows() : inner->open_cover_windows();
+    }
+    bool active_cover_holds_cover() override
+    {
+        return on_active_cover_holds_cover ? on_active_cover_holds_cover() : inner->active_cover_holds_cover();
+    }
+    void set_active_cover_type(const QString& last_mode, const QString& cover_type) override
+    {
+        on_set_active_cover_type ? on_set_active_cover_type(last_mode, cover_type)
+                                 : inner->set_active_cover_type(last_mode, cover_type);
+    }
+    QWidget* prepare_multiprint_cover(QWidget* existing) override
+    {
+        return on_prepare_multiprint_cover ? on_prepare_multiprint_cover(existing)
+                                           : inner->prepare_multiprint_cover(existing);
+    }
 
     CoverProvider* inner = nullptr;
 };
@@ -55,8 +72,14 @@ public:
     std::function<void()> on_erase_text_cover;
     std::function<void()> on_print_wanted_list;
 
-    bool render_text_cover() override { return on_render_text_cover ? on_render_text_cover() : inner->render_text_cover(); }
-    void show_text_cover(bool visible) override { on_show_text_cover ? on_show_text_cover(visible) : inner->show_text_cover(visible); }
+    bool render_text_cover() override
+    {
+        return on_render_text_cover ? on_render_text_cover() : inner->render_text_cover();
+    }
+    void show_text_cover(bool visible) override
+    {
+        on_show_text_cover ? on_show_text_cover(visible) : inner->show_text_cover(visible);
+    }
     void erase_text_cover() override { on_erase_text_cover ? on_erase_text_cover() : inner->erase_text_cover(); }
     void print_wanted_list() override { on_print_wanted_list ? on_print_wanted_list() : inner->print_wanted_list(); }
 
@@ -70,8 +93,14 @@ public:
     std::function<void(const QString&)> on_count_stat_event;
     std::function<void(const QString&)> on_set_needed_status_text;
 
-    void count_stat_event(const QString& key) override { on_count_stat_event ? on_count_stat_event(key) : inner->count_stat_event(key); }
-    void set_needed_status_text(const QString& text) override { on_set_needed_status_text ? on_set_needed_status_text(text) : inner->set_needed_status_text(text); }
+    void count_stat_event(const QString& key) override
+    {
+        on_count_stat_event ? on_count_stat_event(key) : inner->count_stat_event(key);
+    }
+    void set_needed_status_text(const QString& text) override
+    {
+        on_set_needed_status_text ? on_set_needed_status_text(text) : inner->set_needed_status_text(text);
+    }
 
     CoverLibraryServices* inner = nullptr;
 };
@@ -97,7 +126,10 @@ public:
     void open_needed_list() override { on_open_needed_list ? on_open_needed_list() : inner->open_needed_list(); }
     void roaming_fetched(bool ok) override { on_roaming_fetched ? on_roaming_fetched(ok) : inner->roaming_fetched(ok); }
     void roaming_sent() override { on_roaming_sent ? on_roaming_sent() : inner->roaming_sent(); }
-    void compare_needed_list(bool printed) override { on_compare_needed_list ? on_compare_needed_list(printed) : inner->compare_needed_list(printed); }
+    void compare_needed_list(bool printed) override
+    {
+        on_compare_needed_list ? on_compare_needed_list(printed) : inner->compare_needed_list(printed);
+    }
     void send_stats() override { on_send_stats ? on_send_stats() : inner->send_stats(); }
 
     LibraryServices* inner = nullptr;
@@ -122,20 +154,38 @@ public:
     std::function<void()> on_set_color_bars;
     std::function<void(const QString&)> on_load_swatches;
 
-    void setup_image_toolbars() override { on_setup_image_toolbars ? on_setup_image_toolbars() : inner->setup_image_toolbars(); }
+    void setup_image_toolbars() override
+    {
+        on_setup_image_toolbars ? on_setup_image_toolbars() : inner->setup_image_toolbars();
+    }
     void start_image_tool() override { on_start_image_tool ? on_start_image_tool() : inner->start_image_tool(); }
-    void stop_editor_timers() override { on_stop_editor_timers ? on_stop_editor_timers() : inner->stop_editor_timers(); }
-    void close_tool_windows() override { on_close_tool_windows ? on_close_tool_windows() : inner->close_tool_windows(); }
-    QRect current_option_bar() override { return on_current_option_bar ? on_current_option_bar() : inner->current_option_bar(); }
+    void stop_editor_timers() override
+    {
+        on_stop_editor_timers ? on_stop_editor_timers() : inner->stop_editor_timers();
+    }
+    void close_tool_windows() override
+    {
+        on_close_tool_windows ? on_close_tool_windows() : inner->close_tool_windows();
+    }
+    QRect current_option_bar() override
+    {
+        return on_current_option_bar ? on_current_option_bar() : inner->current_option_bar();
+    }
     void open_in_editor() override { on_open_in_editor ? on_open_in_editor() : inner->open_in_editor(); }
     void open_from_url() override { on_open_from_url ? on_open_from_url() : inner->open_from_url(); }
     void new_image() override { on_new_image ? on_new_image() : inner->new_image(); }
-    void select_scan_source() override { on_select_scan_source ? on_select_scan_source() : inner->select_scan_source(); }
+    void select_scan_source() override
+    {
+        on_select_scan_source ? on_select_scan_source() : inner->select_scan_source();
+    }
     void acquire_scan() override { on_acquire_scan ? on_acquire_scan() : inner->acquire_scan(); }
     void export_cover() override { on_export_cover ? on_export_cover() : inner->export_cover(); }
     void save_image(bool save_as) override { on_save_image ? on_save_image(save_as) : inner->save_image(save_as); }
     void set_color_bars() override { on_set_color_bars ? on_set_color_bars() : inner->set_color_bars(); }
-    void load_swatches(const QString& name) override { on_load_swatches ? on_load_swatches(name) : inner->load_swatches(name); }
+    void load_swatches(const QString& name) override
+    {
+        on_load_swatches ? on_load_swatches(name) : inner->load_swatches(name);
+    }
 
     EditorProvider* inner = nullptr;
 };
@@ -167,22 +217,40 @@ public:
     void check_up2date(bool& flag) override { on_check_up2date ? on_check_up2date(flag) : inner->check_up2date(flag); }
     void check_for_updates() override { on_check_for_updates ? on_check_for_updates() : inner->check_for_updates(); }
     void update_cover_list() override { on_update_cover_list ? on_update_cover_list() : inner->update_cover_list(); }
-    void show_needed_window() override { on_show_needed_window ? on_show_needed_window() : inner->show_needed_window(); }
+    void show_needed_window() override
+    {
+        on_show_needed_window ? on_show_needed_window() : inner->show_needed_window();
+    }
     void show_search(QWidget* owner) override { on_show_search ? on_show_search(owner) : inner->show_search(owner); }
-    bool load_cover_list(const QString& media_type) override { return on_load_cover_list ? on_load_cover_list(media_type) : inner->load_cover_list(media_type); }
-    void show_cover_section(const QString& media_type) override { on_show_cover_section ? on_show_cover_section(media_type) : inner->show_cover_section(media_type); }
+    bool load_cover_list(const QString& media_type) override
+    {
+        return on_load_cover_list ? on_load_cover_list(media_type) : inner->load_cover_list(media_type);
+    }
+    void show_cover_section(const QString& media_type) override
+    {
+        on_show_cover_section ? on_show_cover_section(media_type) : inner->show_cover_section(media_type);
+    }
     void open_file() override { on_open_file ? on_open_file() : inner->open_file(); }
     void do_download() override { on_do_download ? on_do_download() : inner->do_download(); }
     void start_batch() override { on_start_batch ? on_start_batch() : inner->start_batch(); }
     void print_local_queue() override { on_print_local_queue ? on_print_local_queue() : inner->print_local_queue(); }
     void upload_next() override { on_upload_next ? on_upload_next() : inner->upload_next(); }
     void end_access() override { on_end_access ? on_end_access() : inner->end_access(); }
-    void stop_transfer_timers() override { on_stop_transfer_timers ? on_stop_transfer_timers() : inner->stop_transfer_timers(); }
+    void stop_transfer_timers() override
+    {
+        on_stop_transfer_timers ? on_stop_transfer_timers() : inner->stop_transfer_timers();
+    }
     void upload_cover() override { on_upload_cover ? on_upload_cover() : inner->upload_cover(); }
-    void show_history(const QString& kind) override { on_show_history ? on_show_history(kind) : inner->show_history(kind); }
+    void show_history(const QString& kind) override
+    {
+        on_show_history ? on_show_history(kind) : inner->show_history(kind);
+    }
     void show_new_covers() override { on_show_new_covers ? on_show_new_covers() : inner->show_new_covers(); }
     void show_usage_stats() override { on_show_usage_stats ? on_show_usage_stats() : inner->show_usage_stats(); }
-    void save_print_list(bool save_as) override { on_save_print_list ? on_save_print_list(save_as) : inner->save_print_list(save_as); }
+    void save_print_list(bool save_as) override
+    {
+        on_save_print_list ? on_save_print_list(save_as) : inner->save_print_list(save_as);
+    }
 
     LibraryProvider* inner = nullptr;
 };
@@ -196,9 +264,18 @@ public:
     std::function<void(QWidget*)> on_show_contents;
     std::function<void(QWidget*)> on_show_about;
 
-    void show_options(QWidget* owner) override { on_show_options ? on_show_options(owner) : inner->show_options(owner); }
-    void show_integration(QWidget* owner) override { on_show_integration ? on_show_integration(owner) : inner->show_integration(owner); }
-    void show_contents(QWidget* owner) override { on_show_contents ? on_show_contents(owner) : inner->show_contents(owner); }
+    void show_options(QWidget* owner) override
+    {
+        on_show_options ? on_show_options(owner) : inner->show_options(owner);
+    }
+    void show_integration(QWidget* owner) override
+    {
+        on_show_integration ? on_show_integration(owner) : inner->show_integration(owner);
+    }
+    void show_contents(QWidget* owner) override
+    {
+        on_show_contents ? on_show_contents(owner) : inner->show_contents(owner);
+    }
     void show_about(QWidget* owner) override { on_show_about ? on_show_about(owner) : inner->show_about(owner); }
 
     PreferencesProvider* inner = nullptr;

@@ -22,15 +22,24 @@ public:
     QStringList status_texts;
 
     QWidget* dialog_owner() override { return m_inner->dialog_owner(); }
-    QMdiSubWindow* add_child_window(QWidget* child, int window_flags) override { return m_inner->add_child_window(child, window_flags); }
+    QMdiSubWindow* add_child_window(QWidget* child, int window_flags) override
+    {
+        return m_inner->add_child_window(child, window_flags);
+    }
     void activate_child_window(QMdiSubWindow* sub) override { m_inner->activate_child_window(sub); }
     QList<QMdiSubWindow*> child_windows() override { return m_inner->child_windows(); }
     QMdiArea* window_area() override { return m_inner->window_area(); }
     FreeArea free_area() override { return m_inner->free_area(); }
     void add_asset_row(const QString& title, const QString& type) override { m_inner->add_asset_row(title, type); }
     void remove_asset_row(const QString& title) override { m_inner->remove_asset_row(title); }
-    void rename_asset_row(const QString& old_title, const QString& new_title, const QString& type) override { m_inner->rename_asset_row(old_title, new_title, type); }
-    void add_owned_asset_row(QObject* owner, const QString& title, const QString& type) override { m_inner->add_owned_asset_row(owner, title, type); }
+    void rename_asset_row(const QString& old_title, const QString& new_title, const QString& type) override
+    {
+        m_inner->rename_asset_row(old_title, new_title, type);
+    }
+    void add_owned_asset_row(QObject* owner, const QString& title, const QString& type) override
+    {
+        m_inner->add_owned_asset_row(owner, title, type);
+    }
     void remove_owned_asset_rows(QObject* owner) override { m_inner->remove_owned_asset_rows(owner); }
     void sort_asset_rows() override { m_inner->sort_asset_rows(); }
     int asset_row_count() override { return m_inner->asset_row_count(); }
@@ -64,10 +73,7 @@ public:
     }
     void set_status_panel_width(int twips) override { m_inner->set_status_panel_width(twips); }
     QAction* menu_item(const QString& name) override { return m_inner->menu_item(name); }
-    QAction* menu_array_item(const QString& name, int index) override
-    {
-        return m_inner->menu_array_item(name, index);
-    }
+    QAction* menu_array_item(const QString& name, int index) override { return m_inner->menu_array_item(name, index); }
     void show_cover_menus(bool show) override { m_inner->show_cover_menus(show); }
     void choose_media_type(const QString& media_type) override { m_inner->choose_media_type(media_type); }
     QString cover_section_letter() override { return m_inner->cover_section_letter(); }
@@ -75,7 +81,10 @@ public:
     int cover_title_count() override { return m_inner->cover_title_count(); }
     void set_cover_count_caption(const QString& caption) override { m_inner->set_cover_count_caption(caption); }
     void clear_cover_titles() override { m_inner->clear_cover_titles(); }
-    void show_cover_titles(const QStringList& titles, const QString& count_caption) override { m_inner->show_cover_titles(titles, count_caption); }
+    void show_cover_titles(const QStringList& titles, const QString& count_caption) override
+    {
+        m_inner->show_cover_titles(titles, count_caption);
+    }
     void show_search_results(const QStringList& titles) override { m_inner->show_search_results(titles); }
     QStringList selected_cover_titles() override { return m_inner->selected_cover_titles(); }
     void set_download_caption(const QString& text) override { m_inner->set_download_caption(text); }
@@ -88,7 +97,10 @@ public:
     void set_multi_progress(int value) override { m_inner->set_multi_progress(value); }
     void set_multi_progress_maximum(int maximum) override { m_inner->set_multi_progress_maximum(maximum); }
     QString multi_button_text() override { return m_inner->multi_button_text(); }
-    bool set_multi_row_status(int row, const QString& status) override { return m_inner->set_multi_row_status(row, status); }
+    bool set_multi_row_status(int row, const QString& status) override
+    {
+        return m_inner->set_multi_row_status(row, status);
+    }
     bool multi_list_enabled() override { return m_inner->multi_list_enabled(); }
     void open_multi_window() override { m_inner->open_multi_window(); }
     void show_multi_queue() override { m_inner->show_multi_queue(); }

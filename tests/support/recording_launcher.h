@@ -23,10 +23,10 @@ public:
         bool hidden;
     };
     QList<Start> starts;
-    QList<qint64> ends;                           // every end asked, in order
-    QList<qint64> running;                        // ids that count as running
-    bool fail = false;                            // every start fails
-    bool keep_running = false;                    // started ids count as running until ended
+    QList<qint64> ends;                          // every end asked, in order
+    QList<qint64> running;                       // ids that count as running
+    bool fail = false;                           // every start fails
+    bool keep_running = false;                   // started ids count as running until ended
     std::function<void(const Start&)> on_start;  // called at each start
 
     // The id the next start answers (then one more for each start).

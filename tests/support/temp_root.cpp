@@ -46,11 +46,26 @@ TempRoot::~TempRoot()
     test_mode::reset();
 }
 
-QString TempRoot::program_dir() const { return root() + "/Jacketeer"; }
-QString TempRoot::common_files() const { return root() + "/Common Files"; }
-QString TempRoot::shared_dir() const { return common_files() + "/Jacketeer Shared"; }
-QString TempRoot::registry() const { return root() + "/config/registry.db"; }
-QString TempRoot::covers_dir() const { return program_dir() + "/Covers"; }
+QString TempRoot::program_dir() const
+{
+    return root() + "/Jacketeer";
+}
+QString TempRoot::common_files() const
+{
+    return root() + "/Common Files";
+}
+QString TempRoot::shared_dir() const
+{
+    return common_files() + "/Jacketeer Shared";
+}
+QString TempRoot::registry() const
+{
+    return root() + "/config/registry.db";
+}
+QString TempRoot::covers_dir() const
+{
+    return program_dir() + "/Covers";
+}
 
 QString TempRoot::write(const QString& relative, const QByteArray& bytes)
 {

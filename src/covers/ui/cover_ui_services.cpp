@@ -51,8 +51,8 @@ void remember_pdf_folder()
     set_pdf_folder_memory({
         [] { return reg_get_value(HKEY_CURRENT_USER, reg_keys::print, QStringLiteral("pdf_folder")).toString(); },
         [](const QString& folder) {
-            reg_create_key(HKEY_CURRENT_USER, reg_keys::print);
-            reg_set_value(HKEY_CURRENT_USER, reg_keys::print, QStringLiteral("pdf_folder"), folder);
+        reg_create_key(HKEY_CURRENT_USER, reg_keys::print);
+        reg_set_value(HKEY_CURRENT_USER, reg_keys::print, QStringLiteral("pdf_folder"), folder);
         },
     });
 }

@@ -139,4 +139,3 @@ private:
     std::array<GuideLine, 6> m_lines;
     QHash<const QWidget*, LayoutRect> m_boxes;
 };
-

@@ -18,10 +18,7 @@ namespace {
 // pic_paper: the white sheet with the pictures the renderer placed on it.
 class PaperBox : public QWidget {
 public:
-    explicit PaperBox(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
+    explicit PaperBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
     void paintEvent(QPaintEvent*) override

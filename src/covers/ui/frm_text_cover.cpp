@@ -18,10 +18,7 @@ namespace {
 // picX: shows the text cover's picture stretched to its rectangle.
 class TextCoverBox : public QWidget {
 public:
-    explicit TextCoverBox(QWidget* parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
+    explicit TextCoverBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -52,7 +52,8 @@ void PictureHolder::paintEvent(QPaintEvent*)
     if (m_picture.isNull() || width() <= 0 || height() <= 0)
         return;
     if (m_scaled.size() != size())
-        m_scaled = QPixmap::fromImage(source_for(size()).scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_scaled =
+            QPixmap::fromImage(source_for(size()).scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_scaled);
 }

@@ -18,4 +18,3 @@
 //                               and closes it
 
 void install_text_preview_services();
-

@@ -111,9 +111,8 @@ QImage map_channels(const QImage& image, QString* reason, const std::array<int, 
         green[i] = v << 8;
         blue[i] = v;
     }
-    return map_pixels(image, reason, [&](QRgb p) {
-        return red[(p >> 16) & 0xFFu] | green[(p >> 8) & 0xFFu] | blue[p & 0xFFu];
-    });
+    return map_pixels(image, reason,
+                      [&](QRgb p) { return red[(p >> 16) & 0xFFu] | green[(p >> 8) & 0xFFu] | blue[p & 0xFFu]; });
 }
 
 // Every pixel from its 3 x 3 neighbourhood: f gets the nine pixels row by
@@ -153,7 +152,8 @@ QImage map_neighbourhoods(const QImage& image, QString* reason, const F& f)
     return out;
 }
 
-QImage convolve3x3(const QImage& image, const std::array<double, 9>& kernel, double divisor, int amount, QString* reason)
+QImage convolve3x3(const QImage& image, const std::array<double, 9>& kernel, double divisor, int amount,
+                   QString* reason)
 {
     return map_neighbourhoods(image, reason, [&](const std::array<QRgb, 9>& n) {
         std::array<double, 3> v{};
@@ -193,11 +193,11 @@ std::vector<double> gaussian_weights(double sigma)
 class GaussianAcross {
 public:
     GaussianAcross(const QImage& src, const std::vector<double>& weights)
-        : src_(src),
-          weights_(weights),
-          radius_(weights.size() / 2),
-          w_(static_cast<std::size_t>(src.width())),
-          padded_(w_ + 2 * radius_)
+        : src_(src)
+        , weights_(weights)
+        , radius_(weights.size() / 2)
+        , w_(static_cast<std::size_t>(src.width()))
+        , padded_(w_ + 2 * radius_)
     {
     }
 
@@ -241,8 +241,11 @@ private:
 class GaussianBlur {
 public:
     GaussianBlur(const QImage& src, double sigma)
-        : src_(src), weights_(gaussian_weights(sigma)), radius_(static_cast<int>(weights_.size() / 2)),
-          w_(src.width()), h_(src.height())
+        : src_(src)
+        , weights_(gaussian_weights(sigma))
+        , radius_(static_cast<int>(weights_.size() / 2))
+        , w_(src.width())
+        , h_(src.height())
     {
         // A ring a band holds beside the others' costs more than the whole
         // picture once the reach nears the band's height.
@@ -284,7 +287,8 @@ public:
             if (ring_size_ > 0) {
                 next_ = std::max({next_, y - blur_.radius_, 0});
                 for (const int need = std::min(blur_.h_ - 1, y + blur_.radius_); next_ <= need; ++next_) {
-                    across_.row(next_, ring_.data() + blur_.plane_size() * static_cast<std::size_t>(next_ % ring_size_));
+                    across_.row(next_,
+                                ring_.data() + blur_.plane_size() * static_cast<std::size_t>(next_ % ring_size_));
                 }
             }
             std::fill(out_.begin(), out_.end(), 0.0);
@@ -516,7 +520,7 @@ QImage despeckle(const QImage& image, QString* reason)
             auto* o = reinterpret_cast<std::uint8_t*>(out.scanLine(y));
             const std::size_t bytes = static_cast<std::size_t>(w) * 4;
             for (std::size_t i = 0; i < bytes; ++i) {
-                std::array<std::uint8_t, 9> p{above[i], above[i + 4], above[i + 8], at[i],    at[i + 4],
+                std::array<std::uint8_t, 9> p{above[i],  above[i + 4], above[i + 8], at[i],       at[i + 4],
                                               at[i + 8], below[i],     below[i + 4], below[i + 8]};
                 o[i] = median_of_nine(p);
             }

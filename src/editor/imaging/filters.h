@@ -90,7 +90,8 @@ QImage auto_brightness(const QImage& image, int low, int high, bool even, QStrin
 // whose slopes are scaled by offset: each pixel the shade 255 x
 // max(0, cos of the angle between the light and the surface's normal), as
 // grey, or with texture the picture's channels times shade / 255.
-QImage emboss(const QImage& image, double angle, double elevation, double offset, bool texture, QString* reason = nullptr);
+QImage emboss(const QImage& image, double angle, double elevation, double offset, bool texture,
+              QString* reason = nullptr);
 
 // Red-eye reduction over the whole picture: a pixel with R > G, R > B, a
 // saturation of at least level percent and a hue within range percent of
@@ -107,6 +108,7 @@ QImage brightness_contrast(const QImage& image, int brightness, int contrast, QS
 // Each pixel's hue, saturation and luminance bytes, where flagged, replaced
 // by those of the colour value's fill (the colour over white at its
 // opacity: the colour itself when opaque).
-QImage colorize(const QImage& image, ColorValue color, bool hue, bool saturation, bool luminance, QString* reason = nullptr);
+QImage colorize(const QImage& image, ColorValue color, bool hue, bool saturation, bool luminance,
+                QString* reason = nullptr);
 
 }  // namespace imaging

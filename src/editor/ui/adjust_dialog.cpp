@@ -179,8 +179,9 @@ bool act(AdjustDialog& dialog, const QStringList& words)
         bar->setValue(n);
     } else if (verb == QLatin1String("step") || verb == QLatin1String("page")) {
         const bool small = verb == QLatin1String("step");
-        const auto action = small ? (n < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd)
-                                  : (n < 0 ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
+        const auto action = small
+                                ? (n < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd)
+                                : (n < 0 ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
         for (int i = 0; i < std::abs(n); ++i)
             bar->triggerAction(action);
     } else if (verb == QLatin1String("drag")) {

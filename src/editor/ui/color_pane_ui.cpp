@@ -183,10 +183,7 @@ protected:
         const QPolygon wedge({QPoint(width() / 2, 0), QPoint(width(), height()), QPoint(0, height())});
         p.drawPolygon(wedge);
     }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        color_pane().thumb_down(event->position().x());
-    }
+    void mousePressEvent(QMouseEvent* event) override { color_pane().thumb_down(event->position().x()); }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         if (!color_pane().slider_dragging)
@@ -366,7 +363,8 @@ void build_right_bar(QWidget* right)
         c.color_bar[n]->setGeometry(twips_rect(180, 960 + step, 1515, 135));
         c.color_scroll[n] = new Thumb(c.swatches_bg, i);
         c.color_scroll[n]->setGeometry(twips_rect(180, 1140 + step, 135, 75));
-        c.lbl_color[n] = number_label(c.swatches_bg, QStringLiteral("lblColor"), i, twips_rect(1800, 900 + step, 330, 255));
+        c.lbl_color[n] =
+            number_label(c.swatches_bg, QStringLiteral("lblColor"), i, twips_rect(1800, 900 + step, 330, 255));
         auto* letter = caption(c.swatches_bg, QStringLiteral("Label2"), QString::fromLatin1(letters[n]),
                                twips_rect(0, 900 + step, 165, 255));
         letter->setProperty("index", i);
@@ -465,8 +463,8 @@ void lay_out_swatches()
         c.swatch_scroll->resize(c.swatch_scroll->width(), grid.height);
     if (!g_swatches_whole)
         return;
-    const swatch_grid::Scroll scroll = swatch_grid::scroll_range(c.swatch_scroll->height(), geo::swatch_box_inner_height,
-                                                                 geo::swatch_size);
+    const swatch_grid::Scroll scroll =
+        swatch_grid::scroll_range(c.swatch_scroll->height(), geo::swatch_box_inner_height, geo::swatch_size);
     if (scroll.enabled) {
         c.scroll_swatch->setRange(0, scroll.maximum);
         c.scroll_swatch->setSingleStep(scroll.small_step);

@@ -91,7 +91,11 @@ public:
     }
     void start_image_tool() override { ::start_image_tool(); }
     void stop_editor_timers() override { ::stop_editor_timers(); }
-    void close_tool_windows() override { ::close_tool_windows(); hide_color_picker(); }
+    void close_tool_windows() override
+    {
+        ::close_tool_windows();
+        hide_color_picker();
+    }
     QRect current_option_bar() override { return ::current_option_bar(); }
     void save_image(bool save_as) override { save_active_image(save_as); }
     void export_cover() override { export_active_cover(); }

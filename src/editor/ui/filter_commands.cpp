@@ -190,13 +190,13 @@ void image_canvas()
     image_adjust::run_dialog_command([](frm_img_tool& window) {
         ask_parameters(window, QStringLiteral("resize canvas"), QStringLiteral("Resize Canvas"),
                        [](frm_imgX_dialog& d) {
-                           d.AddControl(QStringLiteral("Width:"), QString::number(d.ImgX->width()), text_row);
-                           d.AddControl(QStringLiteral("Height:"), QString::number(d.ImgX->height()), text_row);
-                           d.AddControl(QStringLiteral("Offset X:"), QStringLiteral("0"), text_row);
-                           d.AddControl(QStringLiteral("Offset Y:"), QStringLiteral("0"), text_row);
-                           d.AddControl(QStringLiteral("Background Color:"), 0, parameter_rows::color_button);
-                           d.AddControl(QStringLiteral("Opacity:"), QStringLiteral("255"), text_row);
-                       });
+            d.AddControl(QStringLiteral("Width:"), QString::number(d.ImgX->width()), text_row);
+            d.AddControl(QStringLiteral("Height:"), QString::number(d.ImgX->height()), text_row);
+            d.AddControl(QStringLiteral("Offset X:"), QStringLiteral("0"), text_row);
+            d.AddControl(QStringLiteral("Offset Y:"), QStringLiteral("0"), text_row);
+            d.AddControl(QStringLiteral("Background Color:"), 0, parameter_rows::color_button);
+            d.AddControl(QStringLiteral("Opacity:"), QStringLiteral("255"), text_row);
+        });
         return false;
     });
 }

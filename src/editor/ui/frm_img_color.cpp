@@ -329,11 +329,12 @@ void frm_img_color::closeEvent(QCloseEvent* event)
 
 void frm_img_color::log_state() const
 {
-    test_mode::log(QStringLiteral("color-picker"),
-                   title() + QStringLiteral(" | new ") + rgb_text(0) + ' ' + rgb_text(1) + ' ' + rgb_text(2) +
-                       QStringLiteral(" | old %1 %2 %3").arg(m_old_color.red()).arg(m_old_color.green()).arg(m_old_color.blue()) +
-                       QStringLiteral(" | hue row %1").arg(m_hue_row) +
-                       QStringLiteral(" | ring %1 %2").arg(m_ring[0].x() + 6).arg(m_ring[0].y() + 6));
+    test_mode::log(
+        QStringLiteral("color-picker"),
+        title() + QStringLiteral(" | new ") + rgb_text(0) + ' ' + rgb_text(1) + ' ' + rgb_text(2) +
+            QStringLiteral(" | old %1 %2 %3").arg(m_old_color.red()).arg(m_old_color.green()).arg(m_old_color.blue()) +
+            QStringLiteral(" | hue row %1").arg(m_hue_row) +
+            QStringLiteral(" | ring %1 %2").arg(m_ring[0].x() + 6).arg(m_ring[0].y() + 6));
 }
 
 void frm_img_color::run_script()

@@ -197,8 +197,7 @@ void frm_img_fonts::load(const QStringList& names)
 
 QFont frm_img_fonts::sample_font(int i) const
 {
-    return i >= 0 && i < static_cast<int>(m_sample_fonts.size()) ? m_sample_fonts[static_cast<std::size_t>(i)]
-                                                                  : font();
+    return i >= 0 && i < static_cast<int>(m_sample_fonts.size()) ? m_sample_fonts[static_cast<std::size_t>(i)] : font();
 }
 
 QRect frm_img_fonts::name_rect(int i) const

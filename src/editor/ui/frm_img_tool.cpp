@@ -126,14 +126,18 @@ void ImageViewSurface::paintEvent(QPaintEvent* event)
     ViewShape crop{ViewShape::Kind::rectangle, w.doc.crop_area_shown, true, true, {}, w.doc.crop_area};
     // The drawing tools' rubber bands while a drag runs: the rectangle's and
     // the ellipse's box, the straight line's or the gradient's guide.
-    const ViewShape box{ViewShape::Kind::rectangle, w.doc.draw_box.has_value(), false, true, {},
+    const ViewShape box{ViewShape::Kind::rectangle,       w.doc.draw_box.has_value(), false, true, {},
                         w.doc.draw_box.value_or(QRectF())};
-    const ViewShape circle{ViewShape::Kind::ellipse, w.doc.draw_circle.has_value(), false, true, {},
-                           w.doc.draw_circle.value_or(QRectF())};
-    const ViewShape guide{ViewShape::Kind::line, w.doc.follow_line.has_value(), false, true, {},
+    const ViewShape circle{
+        ViewShape::Kind::ellipse, w.doc.draw_circle.has_value(), false, true, {}, w.doc.draw_circle.value_or(QRectF())};
+    const ViewShape guide{ViewShape::Kind::line,
+                          w.doc.follow_line.has_value(),
+                          false,
+                          true,
+                          {},
                           w.doc.follow_line ? QRectF(w.doc.follow_line->p1(), w.doc.follow_line->p2()) : QRectF()};
-    for (const ViewShape* s : std::initializer_list<const ViewShape*>{&w.DrawCircle, &w.DrawBox, &circle, &box, &w.Temp2,
-                                                                      &w.Temp, &crop, &select, &w.FollowLine, &guide})
+    for (const ViewShape* s : std::initializer_list<const ViewShape*>{
+             &w.DrawCircle, &w.DrawBox, &circle, &box, &w.Temp2, &w.Temp, &crop, &select, &w.FollowLine, &guide})
         draw_shape(p, *s);
 }
 
@@ -602,8 +606,7 @@ void frm_img_tool::apply_pointer(view_input::Pointer pointer)
         // The move tool keeps the system's pointer.
         if (current_tool == tool_id::move)
             PaintArea->unsetCursor();
-        else
-            {
+        else {
             // Replaced only when it differs from the one the view has.
             const QCursor wanted = view_tool_cursor(current_tool);
             if (PaintArea->cursor().shape() != wanted.shape() ||
@@ -722,8 +725,9 @@ bool frm_img_tool::save_on_close()
     }
     QString reason;
     if (!write_picture(path, doc.picture, quality, &reason)) {
-        prompter().message(QStringLiteral("The picture could not be saved to ") + path + QStringLiteral(":\r\n") + reason,
-                           PromptButtons::ok, PromptIcon::critical, QStringLiteral("Save failed."));
+        prompter().message(
+            QStringLiteral("The picture could not be saved to ") + path + QStringLiteral(":\r\n") + reason,
+            PromptButtons::ok, PromptIcon::critical, QStringLiteral("Save failed."));
         return false;
     }
     SetDirtyFalse();
@@ -734,9 +738,9 @@ bool frm_img_tool::ask_before_closing()
 {
     if (!doc.dirty)
         return true;
-    const PromptAnswer a = prompter().message(
-        QStringLiteral("The image has been changed.\r\n\r\nDo you wish to save the changes?"), PromptButtons::yes_no,
-        PromptIcon::warning, QStringLiteral("The image has been changed"));
+    const PromptAnswer a =
+        prompter().message(QStringLiteral("The image has been changed.\r\n\r\nDo you wish to save the changes?"),
+                           PromptButtons::yes_no, PromptIcon::warning, QStringLiteral("The image has been changed"));
     if (a != PromptAnswer::yes)
         return true;
     if (save_on_close())

@@ -178,8 +178,8 @@ void frm_img_selector::ScrollBlock_MouseMove(double x)
 {
     if (!m_block_dragging)
         return;
-    const int c = value_selector::dragged_left(m_block->x(), x, m_block_down_x, m_bar->x(), m_bar->width(),
-                                               m_block->width());
+    const int c =
+        value_selector::dragged_left(m_block->x(), x, m_block_down_x, m_bar->x(), m_bar->width(), m_block->width());
     m_block->move(c, m_block->y());
     CalcPos();
 }
@@ -198,8 +198,7 @@ void frm_img_selector::CalcPos()
     if (i < 0 || i >= setting_id::count)
         throw std::out_of_range("the value selector's tag is no setting");
     tool_setting& setting = tool_settings[static_cast<std::size_t>(i)];
-    const double value =
-        value_selector::value_at(m_block->x(), m_bar->x(), m_bar->width(), m_block->width(), setting);
+    const double value = value_selector::value_at(m_block->x(), m_bar->x(), m_bar->width(), m_block->width(), setting);
     if (frm_img_toolbar* bars = img_toolbar(); bars && bars->lblSelector(i)) {
         QLabel* label = bars->lblSelector(i);
         label->setText(value_caption(value, value_unit(i)));
@@ -272,8 +271,8 @@ void frm_img_toolbar::build_bars()
         l->setObjectName(QString::fromLatin1(name));
         return place(l, x, width, k_bar_height);
     };
-    auto look_button = [](QWidget* bar, const char* name, int index, const QPixmap& picture, const QString& tip,
-                          int& x, int width, int height) {
+    auto look_button = [](QWidget* bar, const char* name, int index, const QPixmap& picture, const QString& tip, int& x,
+                          int width, int height) {
         auto* b = new LookButton(bar);
         b->setObjectName(QString::fromLatin1(name));
         if (index >= 0)

@@ -93,9 +93,9 @@ void frm_imgX_border::cmd_create_Click(int index)
     if (index == 1 && m_window) {
         m_component->import_picture(m_window->doc.picture, QStringLiteral("No Undo"));
         if (!m_component->is_empty()) {
-            const rotate_rules::BorderCanvas frame = rotate_rules::border_canvas(
-                QSize(m_component->width(), m_component->height()),
-                rotate_rules::thickness_from_text(txt_thickness->text()));
+            const rotate_rules::BorderCanvas frame =
+                rotate_rules::border_canvas(QSize(m_component->width(), m_component->height()),
+                                            rotate_rules::thickness_from_text(txt_thickness->text()));
             // Black, whatever the colour pane holds.
             if (m_component->canvas(frame.width, frame.height, imaging::ColorValue{0, 255}, frame.x, frame.y)) {
                 image_adjust::put_back(*m_window, m_component->export_picture());

@@ -109,8 +109,8 @@ void frm_imgx_brightness::set_caption(QLabel* label, const QString& text)
 void frm_imgx_brightness::Setup(frm_img_tool* window)
 {
     m_window = window;
-    const int side = adjust_rules::brightness_preview_side(k_inner_width, k_slider_left + k_slider_width,
-                                                           k_real_time_top);
+    const int side =
+        adjust_rules::brightness_preview_side(k_inner_width, k_slider_left + k_slider_width, k_real_time_top);
     make_preview(side, k_slider_left + k_slider_width, k_inner_width, 0, k_real_time_top);
 }
 

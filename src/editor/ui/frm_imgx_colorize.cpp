@@ -144,8 +144,8 @@ void frm_imgx_colorize::slider_event(int index, bool dragging)
 {
     m_boxes[static_cast<size_t>(index)]->setText(adjust_rules::slider_caption(
         QString::fromLatin1(k_prefixes[index]), m_sliders[static_cast<size_t>(index)]->sliderPosition()));
-    set_color(color_of(imaging::hsl_to_rgb(
-        {scrHue->sliderPosition(), scrSat->sliderPosition(), scrLum->sliderPosition()})));
+    set_color(
+        color_of(imaging::hsl_to_rgb({scrHue->sliderPosition(), scrSat->sliderPosition(), scrLum->sliderPosition()})));
     if (adjust_rules::colorize_previews(dragging, chkRealTimePreview->isChecked()))
         update_preview();
 }

@@ -152,8 +152,8 @@ void frm_imgX_resize::Form_Load()
     // design left it room (a larger screen font).
     const int caption_end = opt_type[0]->x() + opt_type[0]->sizeHint().width() + 2;
     if (const int over = caption_end - txt_percent->x(); over > 0)
-        for (QWidget* w : {static_cast<QWidget*>(txt_percent), static_cast<QWidget*>(VScroll1),
-                           static_cast<QWidget*>(lbl_percent)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(txt_percent), static_cast<QWidget*>(VScroll1), static_cast<QWidget*>(lbl_percent)})
             w->move(w->x() + over, w->y());
     // The options' clickable area ends where the boxes begin.
     opt_type[0]->resize(std::min(opt_type[0]->width(), txt_percent->x() - opt_type[0]->x()), opt_type[0]->height());

@@ -124,9 +124,8 @@ QImage RotatePreview::rendered() const
                                    static_cast<double>(view.height()) / picture.height()});
     const QSize shown(std::max(1, static_cast<int>(std::lround(picture.width() * scale))),
                       std::max(1, static_cast<int>(std::lround(picture.height() * scale))));
-    const QImage scaled = shown == picture.size()
-                              ? picture
-                              : picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled =
+        shown == picture.size() ? picture : picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter p(&view);
     p.drawImage((view.width() - shown.width()) / 2, (view.height() - shown.height()) / 2, scaled);
     p.end();

@@ -48,8 +48,9 @@ bool write_or_tell(const QString& path, const QImage& picture, const QByteArray&
     QString reason;
     if (write_picture_as(path, picture, writer, editor_jpeg_quality(), &reason))
         return true;
-    prompter().message(get_text(QStringLiteral("21131")) + QStringLiteral(" ") + path + QStringLiteral(":\r\n") + reason,
-                       PromptButtons::ok, PromptIcon::critical);
+    prompter().message(
+        get_text(QStringLiteral("21131")) + QStringLiteral(" ") + path + QStringLiteral(":\r\n") + reason,
+        PromptButtons::ok, PromptIcon::critical);
     return false;
 }
 

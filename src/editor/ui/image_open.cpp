@@ -38,8 +38,7 @@ bool web_address(const QString& url)
 {
     const QUrl u(url, QUrl::StrictMode);
     const QString scheme = u.scheme().toLower();
-    return u.isValid() && !u.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return u.isValid() && !u.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 QString get_failure(const net::AsyncGet& get)
@@ -122,9 +121,9 @@ void open_from_url(qint64 max_bytes)
         picture = fetch_picture(url, max_bytes, &reason);
     }
     if (picture.isNull()) {
-        prompter().message(get_text(QStringLiteral("21140")) + QStringLiteral("\n") + url + QStringLiteral("\n") +
-                               reason,
-                           PromptButtons::ok, PromptIcon::warning);
+        prompter().message(
+            get_text(QStringLiteral("21140")) + QStringLiteral("\n") + url + QStringLiteral("\n") + reason,
+            PromptButtons::ok, PromptIcon::warning);
         return;
     }
     // The window comes only with a picture to show: a failed fetch leaves

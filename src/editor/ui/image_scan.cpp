@@ -62,8 +62,8 @@ public:
         list = new QListWidget(this);
         list->setObjectName(QStringLiteral("lst_sources"));
         for (const scan::ScanDevice& d : devices) {
-            auto* row = new QListWidgetItem(d.description.isEmpty() ? d.name : d.name + QStringLiteral(" - ") + d.description,
-                                            list);
+            auto* row = new QListWidgetItem(
+                d.description.isEmpty() ? d.name : d.name + QStringLiteral(" - ") + d.description, list);
             row->setData(Qt::UserRole, d.name);
             if (d.name == kept)
                 list->setCurrentItem(row);

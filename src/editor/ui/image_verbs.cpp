@@ -166,14 +166,13 @@ void register_image_verbs()
             return;
         }
         const QSize size = w->doc.picture.size();
-        test_mode::log(QStringLiteral("image"),
-                       QStringLiteral("%1 | %2x%3 | zoom %4 | dirty %5 | %6")
-                           .arg(w->caption())
-                           .arg(size.width())
-                           .arg(size.height())
-                           .arg(view::zoom_text(w->doc.zoom))
-                           .arg(w->doc.dirty ? 1 : 0)
-                           .arg(tool));
+        test_mode::log(QStringLiteral("image"), QStringLiteral("%1 | %2x%3 | zoom %4 | dirty %5 | %6")
+                                                    .arg(w->caption())
+                                                    .arg(size.width())
+                                                    .arg(size.height())
+                                                    .arg(view::zoom_text(w->doc.zoom))
+                                                    .arg(w->doc.dirty ? 1 : 0)
+                                                    .arg(tool));
     });
     script_verbs::add_verb(QStringLiteral("grab-picture"), [](const QStringList& words, const QString& command) {
         const frm_img_tool* w = active_image_window();

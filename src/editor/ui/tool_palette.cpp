@@ -186,8 +186,7 @@ void build_image_toolbars()
         LookButton* b = main_window->Cmd(i);
         b->set_picture(tool_picture(i));
         QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
-        QObject::connect(b, &QAbstractButton::clicked, b,
-                         [i] { tool_button_Click(static_cast<std::int16_t>(i)); });
+        QObject::connect(b, &QAbstractButton::clicked, b, [i] { tool_button_Click(static_cast<std::int16_t>(i)); });
     }
     QTimer* timer = main_window->CmdTimer();
     QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
@@ -334,8 +333,8 @@ void show_value_selector(int entry)
     frm_img_selector* selector = g_toolbar->selector();
     if (!drop_down || !selector)
         return;
-    const double left = value_selector_left(drop_down->x(), drop_down->width(), twips::to_twips(selector->width()),
-                                            left_bar_width());
+    const double left =
+        value_selector_left(drop_down->x(), drop_down->width(), twips::to_twips(selector->width()), left_bar_width());
     move_popup(selector, left, k_value_selector_top);
     const tool_setting& s = tool_settings[at(entry)];
     QWidget* block = selector->block();

@@ -23,8 +23,7 @@ public:
     void realign(double fx, double fy) override;
     void repaint() override;
     QString text_font_name() const override;
-    void show_text_box(QPointF view_at, const QFont& font, std::int32_t text_color,
-                       std::int32_t back_color) override;
+    void show_text_box(QPointF view_at, const QFont& font, std::int32_t text_color, std::int32_t back_color) override;
 
 private:
     frm_img_tool& m_window;

@@ -28,8 +28,7 @@ namespace freshen {
 
 namespace {
 
-QLabel* make_label(QWidget* parent, const char* name, const QString& text, int left, int top, int width,
-                   int height)
+QLabel* make_label(QWidget* parent, const char* name, const QString& text, int left, int top, int width, int height)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -118,8 +117,9 @@ frm_main::~frm_main()
 
 void frm_main::build()
 {
-    fra_find = make_page(this, "fra_find", pic_logo, "pic_logo", "lbl_welcome", "lbl_installed",
-                         QStringLiteral("The following Tessaly products or components are installed on your computer."));
+    fra_find =
+        make_page(this, "fra_find", pic_logo, "pic_logo", "lbl_welcome", "lbl_installed",
+                  QStringLiteral("The following Tessaly products or components are installed on your computer."));
     txt_available = new QTextEdit(fra_find);
     txt_available->setObjectName(QStringLiteral("txt_available"));
     txt_available->setReadOnly(true);
@@ -211,7 +211,8 @@ void frm_main::load_form(const scan_flags& found)
         products += QStringLiteral("Inkwell\r\n");
     if (found.freshen_installed)
         products += QStringLiteral("Freshen\r\n");
-    txt_available->setPlainText(txt_available->toPlainText() + QStringLiteral("\r\n\r\n") + installed_product_lines(found));
+    txt_available->setPlainText(txt_available->toPlainText() + QStringLiteral("\r\n\r\n") +
+                                installed_product_lines(found));
     // Centred on the screen.
     if (const QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -365,8 +366,7 @@ void frm_main::refresh_label()
     m_last_size = size;
     const qint64 single = std::min<qint64>(std::llround(double(size) / 1024.0), probbar_single->maximum());
     probbar_single->setValue(static_cast<int>(single));
-    progbar_total->setValue(
-        static_cast<int>(std::min<qint64>(m_engine->done_kb() + single, progbar_total->maximum())));
+    progbar_total->setValue(static_cast<int>(std::min<qint64>(m_engine->done_kb() + single, progbar_total->maximum())));
 }
 
 void frm_main::downloads_ended()

@@ -23,22 +23,18 @@ namespace {
 // "cancel", "close", "row TEXT on|off", "report progress", "grab FILE".
 void add_wizard_verbs(frm_main& wizard)
 {
-    script_verbs::add_verb(QStringLiteral("next"), [&wizard](const QStringList&, const QString&) {
-        wizard.cmd_next->click();
-    });
-    script_verbs::add_verb(QStringLiteral("back"), [&wizard](const QStringList&, const QString&) {
-        wizard.cmd_back->click();
-    });
-    script_verbs::add_verb(QStringLiteral("cancel"), [&wizard](const QStringList&, const QString&) {
-        wizard.cmd_cancel->click();
-    });
+    script_verbs::add_verb(QStringLiteral("next"),
+                           [&wizard](const QStringList&, const QString&) { wizard.cmd_next->click(); });
+    script_verbs::add_verb(QStringLiteral("back"),
+                           [&wizard](const QStringList&, const QString&) { wizard.cmd_back->click(); });
+    script_verbs::add_verb(QStringLiteral("cancel"),
+                           [&wizard](const QStringList&, const QString&) { wizard.cmd_cancel->click(); });
     script_verbs::add_verb(QStringLiteral("close"), [&wizard](const QStringList&, const QString&) { wizard.close(); });
     script_verbs::add_verb(QStringLiteral("row"), [&wizard](const QStringList& words, const QString& command) {
         // The row's text is everything between the verb and the last word.
         const QString state = words.value(words.size() - 1);
         const QString text = command.section(QLatin1Char(' '), 1, -2);
-        const QList<QTreeWidgetItem*> found =
-            wizard.lst_available->findItems(text, Qt::MatchExactly);
+        const QList<QTreeWidgetItem*> found = wizard.lst_available->findItems(text, Qt::MatchExactly);
         if (found.isEmpty() || (state != QLatin1String("on") && state != QLatin1String("off"))) {
             test_mode::log(QStringLiteral("do"), QStringLiteral("row: no row ") + text);
             return;

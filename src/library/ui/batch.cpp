@@ -410,8 +410,8 @@ void print_local_queue()
                 load_cover_image(queue.at(d, queue_source));
                 add_log(QStringLiteral("Loaded file \"") + current_title + QLatin1Char('"'), 1);
                 frm_cover* cover = active_cover;
-                const bool printed = cover && cover->has_picture(CoverImage::full) &&
-                                     print_cover() == PrintOutcome::printed;
+                const bool printed =
+                    cover && cover->has_picture(CoverImage::full) && print_cover() == PrintOutcome::printed;
                 if (printed) {
                     set_row_status(d, text("21031"));
                     add_log(QStringLiteral("Picture \"") + current_title + QStringLiteral("\" sent to the printer"), 1);

@@ -290,8 +290,8 @@ void download_selected()
         download_finished();
     };
     if (mode == cover_mode::dvd_full_cover || mode == cover_mode::disc_label) {
-        local_file = local_image(mode == cover_mode::dvd_full_cover ? QStringLiteral("_full.jpg")
-                                                                     : QStringLiteral("-cd.jpg"));
+        local_file =
+            local_image(mode == cover_mode::dvd_full_cover ? QStringLiteral("_full.jpg") : QStringLiteral("-cd.jpg"));
         if (local_file.isEmpty())
             refused();
         else if (image_on_disk(local_file))

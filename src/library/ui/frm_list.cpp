@@ -67,8 +67,8 @@ QString history_file(const QString& kind)
 }
 
 frm_list::frm_list(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("frm_list"));
     setWindowTitle(QStringLiteral("Print History"));
@@ -181,8 +181,8 @@ void show_new_covers()
     frm_list window(main_host().dialog_owner());
     window.setWindowTitle(QStringLiteral("New Covers"));
     const QString text = shown_text(folders::app_path() + QStringLiteral("/new_covers.txt"));
-    window.show_text(text.isEmpty() ? get_text(QStringLiteral("22305")) + QStringLiteral(", ") +
-                                          get_text(QStringLiteral("22306"))
-                                    : text);
+    window.show_text(text.isEmpty()
+                         ? get_text(QStringLiteral("22305")) + QStringLiteral(", ") + get_text(QStringLiteral("22306"))
+                         : text);
     window.show_modal();
 }

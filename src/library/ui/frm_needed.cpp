@@ -209,8 +209,8 @@ frm_needed::frm_needed()
     m_txt_needed->installEventFilter(this);
 
     // A fixed single border without minimise or maximise buttons.
-    m_sub = main_host().add_child_window(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                   Qt::WindowCloseButtonHint);
+    m_sub = main_host().add_child_window(
+        this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     if (m_sub) {
         m_sub->setObjectName(QStringLiteral("frm_needed_frame"));
         m_sub->hide();
@@ -416,8 +416,7 @@ void frm_needed::Form_Unload()
 {
     reg_create_key(HKEY_CURRENT_USER, reg_keys::cover_needed);
     reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_needed, QStringLiteral("frm_top"), QString::number(top_twips()));
-    reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_needed, QStringLiteral("frm_left"),
-                  QString::number(left_twips()));
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_needed, QStringLiteral("frm_left"), QString::number(left_twips()));
     batch_from_wanted = false;
     m_loaded = false;
     // Nothing is left to ask about once the window is gone.
@@ -450,9 +449,9 @@ bool frm_needed::ask_before_closing()
 {
     if (!m_modified || row_count() == 0)
         return true;
-    const PromptAnswer answer = prompter().message(
-        QStringLiteral("The Covers Needed list has changed. Save it before the window closes?"),
-        PromptButtons::yes_no_cancel, PromptIcon::question, windowTitle());
+    const PromptAnswer answer =
+        prompter().message(QStringLiteral("The Covers Needed list has changed. Save it before the window closes?"),
+                           PromptButtons::yes_no_cancel, PromptIcon::question, windowTitle());
     if (answer == PromptAnswer::cancel)
         return false;
     if (answer == PromptAnswer::no)
@@ -764,11 +763,10 @@ void frm_needed::queue_or_show_matches(bool exact, bool load)
     const QList<WantedRow> wanted = rows();
     m_progress->setMaximum(static_cast<int>(wanted.size()));
     m_progress->setValue(0);
-    const QStringList matches =
-        find_needed_matches(wanted, title_tables.cover_titles, exact, [this] {
-            m_progress->setValue(m_progress->value() + 1);
-            repaint();
-        });
+    const QStringList matches = find_needed_matches(wanted, title_tables.cover_titles, exact, [this] {
+        m_progress->setValue(m_progress->value() + 1);
+        repaint();
+    });
     int listed = 0;
     if (load) {
         for (const QString& title : matches) {
@@ -1006,8 +1004,8 @@ void register_needed_verbs()
             const QRect box = w->lst_needed()->geometry();
             test_mode::log(QStringLiteral("needed"),
                            rows.join(QStringLiteral(" | ")) + QStringLiteral(" ; status=") + w->status_text() +
-                               QStringLiteral(" ; compare=") + w->cmd_compare()->text() +
-                               QStringLiteral(" ; label=") + w->lbl_loaded()->text() +
+                               QStringLiteral(" ; compare=") + w->cmd_compare()->text() + QStringLiteral(" ; label=") +
+                               w->lbl_loaded()->text() +
                                QStringLiteral(" ; lst_needed=%1,%2 %3x%4")
                                    .arg(box.x())
                                    .arg(box.y())

@@ -22,9 +22,12 @@ class QPushButton;
 
 // The search modes, in the order they are tested.
 inline const QStringList k_search_modes = {
-    QStringLiteral("JK w/ request, then ZiZaruri"), QStringLiteral("JK, then ZiZaruri"),
-    QStringLiteral("JK, then DVDCoverArt"),         QStringLiteral("JK w/ request"),
-    QStringLiteral("JK"),                           QStringLiteral("ZiZaruri"),
+    QStringLiteral("JK w/ request, then ZiZaruri"),
+    QStringLiteral("JK, then ZiZaruri"),
+    QStringLiteral("JK, then DVDCoverArt"),
+    QStringLiteral("JK w/ request"),
+    QStringLiteral("JK"),
+    QStringLiteral("ZiZaruri"),
 };
 
 // The ZiZaruri group of a search type ("PSX Covers" gives "psx2"); any other

@@ -32,23 +32,18 @@ struct StatsLabel {
 
 // Design places, in twips; every label is 255 high.
 constexpr StatsLabel k_labels[] = {
-    {"lbl_coverupdate", "23302", 360, 240, 3975},
-    {"lbl_downs", "23303", 360, 840, 1815},
-    {"lbl_downf", "23304", 360, 1200, 1815},
-    {"lbl_printed", "23305", 360, 1560, 1815},
-    {"lbl_abuse", "23306", 360, 1920, 1815},
-    {"lbl_run", "23307", 360, 2400, 3975},
-    {"lbl_lists", "23308", 2520, 840, 1815},
-    {"lbl_listf", "23309", 2520, 1200, 1815},
-    {"lbl_uploads", "23311", 2520, 1560, 1815},
-    {"lbl_uploadf", "23310", 2520, 1920, 1815},
+    {"lbl_coverupdate", "23302", 360, 240, 3975}, {"lbl_downs", "23303", 360, 840, 1815},
+    {"lbl_downf", "23304", 360, 1200, 1815},      {"lbl_printed", "23305", 360, 1560, 1815},
+    {"lbl_abuse", "23306", 360, 1920, 1815},      {"lbl_run", "23307", 360, 2400, 3975},
+    {"lbl_lists", "23308", 2520, 840, 1815},      {"lbl_listf", "23309", 2520, 1200, 1815},
+    {"lbl_uploads", "23311", 2520, 1560, 1815},   {"lbl_uploadf", "23310", 2520, 1920, 1815},
 };
 
 }  // namespace
 
 frm_stats::frm_stats(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("frm_stats"));
     setWindowIcon(resource_icon(icon_resource::program));
@@ -134,7 +129,8 @@ void frm_stats::run_script()
     QStringList texts;
     for (const StatsLabel& p : k_labels)
         texts << label(p.name)->text();
-    test_mode::log(QStringLiteral("usage-stats"), windowTitle() + QStringLiteral(" | ") + texts.join(QStringLiteral(" | ")));
+    test_mode::log(QStringLiteral("usage-stats"),
+                   windowTitle() + QStringLiteral(" | ") + texts.join(QStringLiteral(" | ")));
     while (const std::optional<QString> answer = test_mode::next_answer(QStringLiteral("usage_stats"))) {
         const QString command = answer->trimmed();
         if (!command.startsWith(QLatin1String("grab ")))

@@ -12,4 +12,3 @@ bool DesktopUrlOpener::open(const QString& url)
     test_mode::log("open-url", url);
     return QDesktopServices::openUrl(QUrl(url, QUrl::StrictMode));
 }
-

@@ -14,10 +14,8 @@ class WidgetPrompter : public Prompter {
 public:
     explicit WidgetPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
     void set_parent(QWidget* parent) { m_parent = parent; }
-    PromptAnswer message(const QString& text, PromptButtons buttons, PromptIcon icon,
-                         const QString& title) override;
-    std::optional<QString> input(const QString& prompt, const QString& title,
-                                 const QString& default_text) override;
+    PromptAnswer message(const QString& text, PromptButtons buttons, PromptIcon icon, const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& default_text) override;
 
 private:
     QWidget* m_parent;

@@ -232,8 +232,8 @@ QImage decode_pcx(const QByteArray& bytes, qint64 max_bytes, QString* error)
                 return fail<QImage>(error, QStringLiteral("PCX file ends early"));
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x)
-            row[x] = palette_kind ? palette[raw[x]]
-                                  : qRgb(raw[x], raw[line_bytes + x], raw[2 * qsizetype(line_bytes) + x]);
+            row[x] =
+                palette_kind ? palette[raw[x]] : qRgb(raw[x], raw[line_bytes + x], raw[2 * qsizetype(line_bytes) + x]);
     }
     return image;
 }

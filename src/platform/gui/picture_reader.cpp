@@ -69,8 +69,7 @@ constexpr qint64 k_largest_file = qint64(k_picture_allocation_limit_mb) * 1024 *
 // Our own readers, chosen by the file's first bytes: PCX and Photoshop.
 // False when the file is neither; otherwise image holds the picture or is
 // null with the reason.
-bool read_own_format(const QString& path, QImage& image, QString& reason, const PictureSizeChoice& size_for,
-                     QSize& own)
+bool read_own_format(const QString& path, QImage& image, QString& reason, const PictureSizeChoice& size_for, QSize& own)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

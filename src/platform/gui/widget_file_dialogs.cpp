@@ -45,8 +45,8 @@ std::optional<QString> WidgetFileDialogs::save_file(const FileDialogRequest& req
     QString selected = request.selected_filter;
     const QFileDialog::Options options =
         request.confirm_replace ? QFileDialog::Options() : QFileDialog::Options(QFileDialog::DontConfirmOverwrite);
-    const QString path = QFileDialog::getSaveFileName(m_parent, request.title, start_path(request),
-                                                      request.filter, &selected, options);
+    const QString path =
+        QFileDialog::getSaveFileName(m_parent, request.title, start_path(request), request.filter, &selected, options);
     if (path.isEmpty())
         return std::nullopt;
     if (chosen_filter)

@@ -67,20 +67,18 @@ PromptAnswer answer_for(int button)
 
 }  // namespace
 
-PromptAnswer WidgetPrompter::message(const QString& text, PromptButtons buttons, PromptIcon icon,
-                                     const QString& title)
+PromptAnswer WidgetPrompter::message(const QString& text, PromptButtons buttons, PromptIcon icon, const QString& title)
 {
     test_mode::log("prompt", text);
-    QMessageBox box(icon_for(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title,
-                    text, buttons_for(buttons), m_parent);
+    QMessageBox box(icon_for(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
+                    buttons_for(buttons), m_parent);
     box.setTextFormat(Qt::PlainText);
     const PromptAnswer a = answer_for(box.exec());
     // The close box of a box with a Cancel button answers Cancel.
     return a;
 }
 
-std::optional<QString> WidgetPrompter::input(const QString& prompt, const QString& title,
-                                             const QString& default_text)
+std::optional<QString> WidgetPrompter::input(const QString& prompt, const QString& title, const QString& default_text)
 {
     test_mode::log("input", prompt);
     QInputDialog dlg(m_parent);

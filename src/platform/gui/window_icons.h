@@ -6,9 +6,9 @@
 #include <QIcon>
 
 namespace icon_resource {
-constexpr int program = 1000;     // the main window and the printer dialog
-constexpr int cover = 1022;       // a cover window
-constexpr int text_cover = 1108;  // the text cover window
+constexpr int program = 1000;       // the main window and the printer dialog
+constexpr int cover = 1022;         // a cover window
+constexpr int text_cover = 1108;    // the text cover window
 constexpr int image_window = 1008;  // an image window of the editor
 }  // namespace icon_resource
 

@@ -12,9 +12,9 @@ struct Entry {
 
 // Lowest number first, so code_of finds letter (1) before letter small (2).
 constexpr Entry k_papers[] = {
-    {1, QPageSize::Letter},  {2, QPageSize::Letter},    {3, QPageSize::Tabloid}, {4, QPageSize::Ledger},
-    {5, QPageSize::Legal},   {7, QPageSize::Executive}, {8, QPageSize::A3},      {9, QPageSize::A4},
-    {10, QPageSize::A4},     {11, QPageSize::A5},       {12, QPageSize::JisB4},  {13, QPageSize::JisB5},
+    {1, QPageSize::Letter},   {2, QPageSize::Letter},    {3, QPageSize::Tabloid}, {4, QPageSize::Ledger},
+    {5, QPageSize::Legal},    {7, QPageSize::Executive}, {8, QPageSize::A3},      {9, QPageSize::A4},
+    {10, QPageSize::A4},      {11, QPageSize::A5},       {12, QPageSize::JisB4},  {13, QPageSize::JisB5},
     {17, QPageSize::Tabloid},
 };
 

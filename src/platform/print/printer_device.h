@@ -78,8 +78,7 @@ public:
 
     // Draws the whole picture stretched into the rectangle. A null picture
     // is refused.
-    virtual bool paint_picture(const QImage& picture, double left, double top, double width,
-                               double height) = 0;
+    virtual bool paint_picture(const QImage& picture, double left, double top, double width, double height) = 0;
     // A line in the current draw width, from (x1, y1) to (x2, y2).
     virtual bool line(double x1, double y1, double x2, double y2);
     // Prints text at the current position in the current font size. Each

@@ -160,7 +160,7 @@ bool QtPrinterDevice::set_orientation(int orientation)
     if (orientation != paper_codes::portrait && orientation != paper_codes::landscape)
         return fail(QStringLiteral("Invalid orientation %1").arg(orientation));
     if (!m_printer->setPageOrientation(orientation == paper_codes::landscape ? QPageLayout::Landscape
-                                                                              : QPageLayout::Portrait))
+                                                                             : QPageLayout::Portrait))
         return fail(QStringLiteral("The printer refused the orientation"));
     update_queue_margins();
     clear_error();

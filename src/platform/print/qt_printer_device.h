@@ -85,8 +85,7 @@ public:
     double scale_width() const override;
     double scale_height() const override;
 
-    bool paint_picture(const QImage& picture, double left, double top, double width,
-                       double height) override;
+    bool paint_picture(const QImage& picture, double left, double top, double width, double height) override;
     bool document_open() const override { return m_open; }
     bool end_doc() override;
     bool kill_doc() override;
@@ -110,10 +109,10 @@ private:
         explicit Op(Kind k) : kind(k) {}
         Kind kind;
         QImage image;
-        QRectF rect;      // picture: target rectangle, twips
-        QLineF segment;   // line: twips
+        QRectF rect;     // picture: target rectangle, twips
+        QLineF segment;  // line: twips
         int pen_pixels = 1;
-        QPointF at;       // text: top-left of the line, twips
+        QPointF at;  // text: top-left of the line, twips
         QString text;
         double font_size = 10;
     };

@@ -185,7 +185,8 @@ bool RecordingPrinter::set_orientation(int orientation)
 
 bool RecordingPrinter::set_paper_size(int code)
 {
-    return record_setting(PrintCall::Kind::paper, code, m_refused_papers.contains(code) || !paper_codes::page_size(code),
+    return record_setting(PrintCall::Kind::paper, code,
+                          m_refused_papers.contains(code) || !paper_codes::page_size(code),
                           QStringLiteral("Paper size %1 is not supported").arg(code), &m_paper);
 }
 

@@ -53,16 +53,16 @@ struct PrintCall {
     explicit PrintCall(Kind k) : kind(k) {}
 
     Kind kind;
-    double value = 0;       // the number of a setter or a selection
-    QRectF rect;            // picture: left, top, width, height
-    QSize image_size;       // picture: size of the picture in pixels
-    qint64 image_key = 0;   // picture: QImage::cacheKey of the picture
-    QLineF segment;         // line
-    int width = 0;          // line: draw width in force
-    QPointF at;             // text: top-left of the line
-    QString text;           // text: the line
-    int document = 0;       // number of the document the call belongs to, from 1
-    int page = 0;           // page of that document, from 1; 0 outside a document
+    double value = 0;      // the number of a setter or a selection
+    QRectF rect;           // picture: left, top, width, height
+    QSize image_size;      // picture: size of the picture in pixels
+    qint64 image_key = 0;  // picture: QImage::cacheKey of the picture
+    QLineF segment;        // line
+    int width = 0;         // line: draw width in force
+    QPointF at;            // text: top-left of the line
+    QString text;          // text: the line
+    int document = 0;      // number of the document the call belongs to, from 1
+    int page = 0;          // page of that document, from 1; 0 outside a document
     bool refused = false;
 
     QString describe() const;
@@ -125,8 +125,7 @@ public:
     bool set_font_size(double points) override;
     double scale_width() const override;
     double scale_height() const override;
-    bool paint_picture(const QImage& picture, double left, double top, double width,
-                       double height) override;
+    bool paint_picture(const QImage& picture, double left, double top, double width, double height) override;
     bool document_open() const override { return m_open; }
     bool end_doc() override;
     bool kill_doc() override;

@@ -153,7 +153,7 @@ void set_option(SANE_Handle h, const ScanOption& option)
     case SANE_TYPE_BOOL: {
         const QString v = option.value.trimmed().toLower();
         SANE_Bool b = (v == QLatin1String("yes") || v == QLatin1String("true") || v == QLatin1String("1")) ? SANE_TRUE
-                                                                                                              : SANE_FALSE;
+                                                                                                           : SANE_FALSE;
         sane().control_option(h, n, SANE_ACTION_SET_VALUE, &b, &info);
         return;
     }
@@ -260,8 +260,8 @@ bool put_frame(const SANE_Parameters& p, const QByteArray& bytes, QImage& page, 
         for (int x = 0; x < w; ++x) {
             switch (p.format) {
             case SANE_FRAME_RGB:
-                out[x] = qRgb(sample(row, x, 0, 3, p.depth), sample(row, x, 1, 3, p.depth),
-                              sample(row, x, 2, 3, p.depth));
+                out[x] =
+                    qRgb(sample(row, x, 0, 3, p.depth), sample(row, x, 1, 3, p.depth), sample(row, x, 2, 3, p.depth));
                 break;
             case SANE_FRAME_RED:
                 out[x] = qRgb(sample(row, x, 0, 1, p.depth), qGreen(out[x]), qBlue(out[x]));

@@ -16,8 +16,8 @@ struct ScanDevice {
 };
 
 struct ScanOutcome {
-    QList<QImage> images;  // in the order scanned
-    QString error;         // empty when the scan went through
+    QList<QImage> images;    // in the order scanned
+    QString error;           // empty when the scan went through
     bool no_device = false;  // there was no scanner to ask
 };
 

@@ -32,8 +32,7 @@ QString frm_About::contact_block()
     const QString crlf = QStringLiteral("\r\n");
     return QString(39, QLatin1Char(' ')) + get_text_or("22012", "Contact") + QLatin1Char(':') + crlf +
            QStringLiteral("   Internet:  ") + site_config::web_site() + crlf + QStringLiteral("      Email:  ") +
-           site_config::support_email() + crlf + QStringLiteral("Postal Mail:  ") +
-           site_config::postal_address();
+           site_config::support_email() + crlf + QStringLiteral("Postal Mail:  ") + site_config::postal_address();
 }
 
 frm_About::frm_About(QWidget* owner) : QDialog(owner)

@@ -141,9 +141,9 @@ void frm_integration::build()
     {
         auto* v = new QVBoxLayout(frm_image);
         lbl_image = explanation("lbl_image", frm_image);
-        lv_images = check_list("lv_images", {QStringLiteral("Format"), QStringLiteral("Description"),
-                                             QStringLiteral("File extensions")},
-                               frm_image);
+        lv_images = check_list(
+            "lv_images", {QStringLiteral("Format"), QStringLiteral("Description"), QStringLiteral("File extensions")},
+            frm_image);
         lv_images->header()->resizeSection(0, twips::to_px(1000));
         lv_images->header()->resizeSection(1, twips::to_px(2900));
         v->addWidget(lbl_image);
@@ -220,8 +220,8 @@ void frm_integration::load_language()
     const QString tick_types = get_text_or("22410", "Tick the file types that Jacketeer should open:");
     lbl_image->setText(tick_types);
     lbl_other->setText(tick_types);
-    lbl_context->setText(get_text_or(
-        "22411", "Tick the Jacketeer commands to offer in the context menu of the ticked image types:"));
+    lbl_context->setText(
+        get_text_or("22411", "Tick the Jacketeer commands to offer in the context menu of the ticked image types:"));
     // The room of the box's text: the tab less the frame's edges and the box.
     const int room = twips::to_px(6615) - 80;
     chk_makedefault->setText(

@@ -24,8 +24,8 @@ public:
     explicit frm_integration(QWidget* owner = nullptr);
 
     // The handlers, as the buttons, boxes and lists call them.
-    void cmd_task_Click(int index);         // 1 OK, 0 Cancel
-    void cmd_img_select_Click(int index);   // 1 Select All, 0 Remove All
+    void cmd_task_Click(int index);        // 1 OK, 0 Cancel
+    void cmd_img_select_Click(int index);  // 1 Select All, 0 Remove All
     void cmd_other_select_Click(int index);
     void chk_makedefault_Click();
     void lv_context_ItemCheck(int row);

@@ -181,15 +181,15 @@ void frm_options::build()
     sstab1->setUsesScrollButtons(false);
     sstab1->tabBar()->setExpanding(false);
     // Narrower tabs than the style's own, drawn as the style's are.
-    sstab1->tabBar()->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { padding: 4px 7px; border: 1px solid palette(mid); border-bottom: none;"
-        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button);"
-        " margin-right: -1px; }"
-        "QTabBar::tab:selected { background: palette(window); }"
-        "QTabBar::tab:!selected { margin-top: 2px; }"));
+    sstab1->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { padding: 4px 7px; border: 1px solid palette(mid); border-bottom: none;"
+                       " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button);"
+                       " margin-right: -1px; }"
+                       "QTabBar::tab:selected { background: palette(window); }"
+                       "QTabBar::tab:!selected { margin-top: 2px; }"));
     outer->addWidget(sstab1);
-    const char* frame_names[8] = {"fra_mod",  "fra_other", "fra_update", "fra_paper",
-                                  "fra_ftp",  "fra_path",  "fra_filter", "fra_server"};
+    const char* frame_names[8] = {"fra_mod", "fra_other", "fra_update", "fra_paper",
+                                  "fra_ftp", "fra_path",  "fra_filter", "fra_server"};
     for (const char* name : frame_names) {
         auto* page = new QWidget;
         auto* page_layout = new QVBoxLayout(page);
@@ -394,9 +394,8 @@ void frm_options::build()
 void frm_options::load_language()
 {
     setWindowTitle(get_text_or("22800", "Options"));
-    const char* tabs[8][2] = {{"22801", "Modules"}, {"22802", "Other"},   {"22803", "Updates"},
-                              {"22804", "Paper"},   {"22805", "FTP"},     {"22806", "Folder"},
-                              {"22807", "Filter"},  {"22808", "Servers"}};
+    const char* tabs[8][2] = {{"22801", "Modules"}, {"22802", "Other"},  {"22803", "Updates"}, {"22804", "Paper"},
+                              {"22805", "FTP"},     {"22806", "Folder"}, {"22807", "Filter"},  {"22808", "Servers"}};
     const char* frame_texts[8][2] = {{"22810", "Start-up modules"}, {"22820", "Other settings"},
                                      {"22830", "Updates"},          {"22840", "Paper templates shown"},
                                      {"22850", "FTP account"},      {"22860", "Covers folder"},
@@ -433,7 +432,7 @@ void frm_options::load_language()
     opt_server[0]->setText(get_text_or("22882", "First host"));
     opt_server[1]->setText(get_text_or("22883", "Second host"));
     chk_site_local->setText(get_text_or("22884", "Other:"));
-    for (QPushButton* (*buttons)[2] : {&cmd_modules, &cmd_updates_select, &cmd_language_select}) {
+    for (QPushButton*(*buttons)[2] : {&cmd_modules, &cmd_updates_select, &cmd_language_select}) {
         (*buttons)[0]->setText(get_text_or("22891", "None"));
         (*buttons)[1]->setText(get_text_or("22892", "All"));
     }
@@ -589,8 +588,8 @@ void frm_options::chk_site_local_Click()
 
 void frm_options::cmd_modules_Click(int index)
 {
-    for (QCheckBox* box : {chk_imgtool, chk_multiprint, chk_download, chk_logging, chk_preview, chk_assets,
-                           chk_delete, chk_sd_batch})
+    for (QCheckBox* box :
+         {chk_imgtool, chk_multiprint, chk_download, chk_logging, chk_preview, chk_assets, chk_delete, chk_sd_batch})
         box->setChecked(index == 1);
 }
 

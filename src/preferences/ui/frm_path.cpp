@@ -87,7 +87,8 @@ frm_path::frm_path(QLineEdit* box, QWidget* owner) : QDialog(owner), m_box(box)
     set_dir_path(text.isEmpty() ? folders::app_path() + QStringLiteral("/Covers") : text);
 
     connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
-        if (m_path != folder && !m_path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')))
+        if (m_path != folder &&
+            !m_path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')))
             return;
         // After the view has taken the new rows in.
         QTimer::singleShot(0, this, [this, folder] {

@@ -91,8 +91,8 @@ TEST_F(CoverNames, SwitchThatEmptiesTheWindowTakesItsNameAwayAndOneThatKeepsItLi
         main->item(c.item)->trigger();
         multi_download = false;
         ASSERT_EQ(active_cover.data(), w);
-        const bool holds = w->has_picture(CoverImage::full) || w->has_picture(CoverImage::left) ||
-                           w->has_picture(CoverImage::right);
+        const bool holds =
+            w->has_picture(CoverImage::full) || w->has_picture(CoverImage::left) || w->has_picture(CoverImage::right);
         ASSERT_EQ(holds, c.kept);
         if (c.kept) {
             EXPECT_EQ(w->cover_title, "Alien");

@@ -281,8 +281,7 @@ TEST_F(CoverTypeSwitch, UnknownTypeIsRepairedAndLaidOutTwice)
     EXPECT_EQ(log.first(), text("21004"));
     EXPECT_EQ(log.filter(text("21005")).size(), 2);
     EXPECT_EQ(log.filter(text("21007")).size(), 2);
-    EXPECT_EQ(log.filter(text("21003")),
-              QStringList{text("21003") + ":  \"DVD Full Cover\" \"1 or 2 Disc Case\""});
+    EXPECT_EQ(log.filter(text("21003")), QStringList{text("21003") + ":  \"DVD Full Cover\" \"1 or 2 Disc Case\""});
     EXPECT_LT(log.indexOf(text("21003") + ":  \"DVD Full Cover\" \"1 or 2 Disc Case\""),
               log.lastIndexOf(text("21005")));
 }

@@ -410,9 +410,8 @@ TEST_F(CupsPrintEndToEnd, CoverPlacedFromThePageCentreIsCentredOnTheQueuesPrinta
 
     // The printable area the device laid the landscape page out on: the
     // upright sheet's strips turned with the page, the left one on top.
-    EXPECT_GE(index_of_prefix(inst->log_lines(),
-                              "print-queue: " + queue + " | printable 19440 x 11520 twips at 360, 720"),
-              0)
+    EXPECT_GE(
+        index_of_prefix(inst->log_lines(), "print-queue: " + queue + " | printable 19440 x 11520 twips at 360, 720"), 0)
         << log_text().toStdString();
 
     const int dpi = 144;

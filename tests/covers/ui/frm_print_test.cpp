@@ -139,8 +139,8 @@ TEST_F(PrinterDialog, CopiesBoxKeepsOneToAHundred)
         QString shown;
         int copies;
     } cases[] = {
-        {"0", "1", 1},   {"101", "1", 1}, {"abc", "1", 1}, {"", "1", 1},    {"100", "100", 100},
-        {"9.5", "9.5", 10}, {"2.5", "2.5", 2}, {"-3", "1", 1}, {"0.5", "1", 1}, {"7", "7", 7},
+        {"0", "1", 1},      {"101", "1", 1},   {"abc", "1", 1}, {"", "1", 1},    {"100", "100", 100},
+        {"9.5", "9.5", 10}, {"2.5", "2.5", 2}, {"-3", "1", 1},  {"0.5", "1", 1}, {"7", "7", 7},
     };
     frm_print& d = fresh_dialog();
     for (const Case& c : cases) {
@@ -168,8 +168,8 @@ TEST_F(PrinterDialog, QualityListStoresItsValuesAndOneThatIsNoEntryTakesThePrint
     struct Case {
         QString quality;
         bool save_printer;
-        QString selected;       // the entry selected at load; empty: none
-        QString quality_after;  // Quality after the load
+        QString selected;                    // the entry selected at load; empty: none
+        QString quality_after;               // Quality after the load
         int printer_default = quality_high;  // the printer's own resolution
     } cases[] = {
         {"", false, "High Resolution", "-4"},
@@ -191,8 +191,8 @@ TEST_F(PrinterDialog, QualityListStoresItsValuesAndOneThatIsNoEntryTakesThePrint
         settings.Quality = c.quality;
         settings.Save_Printer = c.save_printer;
         frm_print& d = fresh_dialog();
-        EXPECT_EQ(entries(d.cmb_quality), (QStringList{"Medium Resolution", "High Resolution", "300dpi", "600dpi",
-                                                       "1200dpi", "2400dpi"}));
+        EXPECT_EQ(entries(d.cmb_quality),
+                  (QStringList{"Medium Resolution", "High Resolution", "300dpi", "600dpi", "1200dpi", "2400dpi"}));
         EXPECT_EQ(d.cmb_quality->currentIndex() < 0 ? QString() : d.cmb_quality->currentText(), c.selected);
         EXPECT_EQ(settings.Quality, c.quality_after);
     }
@@ -226,9 +226,9 @@ TEST_F(PrinterDialog, TemplateListsAreSortedAndASettingThatNamesNoRowTakesTheSel
     EXPECT_EQ(d.cmb_template[zip]->count(), 0);
     EXPECT_EQ(settings.ZipDisc_Template, "Generic Zip Cover");
 
-    const QStringList captions = {"CD\\DVD Disc Label", "CD\\VCD Jewel Case", "DVD Case Cover",
-                                  "DVD (No Fold / Single) In-Lay", "Mini-Disc Case", "VHS Ful Case Cover",
-                                  "ZIP Disc Case"};
+    const QStringList captions = {
+        "CD\\DVD Disc Label", "CD\\VCD Jewel Case", "DVD Case Cover", "DVD (No Fold / Single) In-Lay",
+        "Mini-Disc Case",     "VHS Ful Case Cover", "ZIP Disc Case"};
     for (int k = 0; k < 7; ++k)
         EXPECT_EQ(d.lbl_template[std::size_t(k)]->text(), captions[k]);
 

@@ -53,10 +53,7 @@ protected:
         return types;
     }
 
-    int printed_log_lines() const
-    {
-        return int(log.filter(text("21068") + " \"").size());
-    }
+    int printed_log_lines() const { return int(log.filter(text("21068") + " \"").size()); }
 
     // The multi job window with rows in its job list.
     frm_multi* multi_with_rows(int rows)
@@ -205,8 +202,7 @@ TEST_F(PrintCommand, LetterPaperWarningComesBeforeTheDialogAndOkWithTheBoxEndsIt
     ASSERT_NE(nag, nullptr);
     EXPECT_TRUE(nag->isVisible());
     EXPECT_EQ(nag->windowTitle(), text("22601"));
-    EXPECT_EQ(nag->lbl_nag->text(),
-              text("22602") + "\r\n\r\n" + text("22603") + text("22604") + text("22605"));
+    EXPECT_EQ(nag->lbl_nag->text(), text("22602") + "\r\n\r\n" + text("22603") + text("22604") + text("22605"));
     EXPECT_FALSE(nag->chk_nag->isChecked());
     // For a person to look at.
     nag->grab().save(artifacts_dir("covers") + "/letter_warning.png");
@@ -436,7 +432,8 @@ TEST_F(PrintCommand, TextCoverChosenInTheMenuPrintsThroughFilePrintWithoutAnyPic
     EXPECT_EQ(recording.calls_of(PrintCall::Kind::picture).first().rect, QRectF(2340, 900, 15480, 10440));
     EXPECT_EQ(recording.documents_ended(), 1);
     EXPECT_EQ(active_cover.data(), w);
-    EXPECT_EQ(log.filter(text("21068") + " \"Heat\" "), QStringList{text("21068") + " \"Heat\" " + text("21031").toLower()});
+    EXPECT_EQ(log.filter(text("21068") + " \"Heat\" "),
+              QStringList{text("21068") + " \"Heat\" " + text("21031").toLower()});
     QFile history(printed_history_path());
     ASSERT_TRUE(history.open(QIODevice::ReadOnly));
     EXPECT_EQ(history.readAll(), "Heat");

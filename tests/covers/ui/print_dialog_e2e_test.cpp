@@ -81,10 +81,7 @@ protected:
         return write_grey_picture(inst->root() + "/" + name, grey);
     }
 
-    QStringList pdfs() const
-    {
-        return QDir(inst->root() + "/pdf").entryList({"*.pdf"}, QDir::Files, QDir::Name);
-    }
+    QStringList pdfs() const { return QDir(inst->root() + "/pdf").entryList({"*.pdf"}, QDir::Files, QDir::Name); }
 
     QString log_text() const { return inst->log_lines().join('\n'); }
 

@@ -177,7 +177,8 @@ void print_through_the_menu(Installation& inst, const QStringList& pictures, con
     QStringList script = {"do: menu mnu_file_new_cover"};
     if (!cover_type_item.isEmpty())
         script << "do: menu " + cover_type_item;
-    script << "do: drop " + pictures.join(' ') << "do: menu mnu_file_print" << "do: close";
+    script << "do: drop " + pictures.join(' ') << "do: menu mnu_file_print"
+           << "do: close";
     inst.set_script(script);
     ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
     const QString pdf = printed_pdf(inst);
@@ -280,15 +281,16 @@ TEST(CoverPrintEndToEnd, LargePictureShowsScaledInItsWindowAndPrintsAtItsFullDet
     QImage picture(3000, 2000, QImage::Format_RGB32);
     for (int y = 0; y < 2000; ++y)
         for (int x = 0; x < 3000; ++x)
-            picture.setPixel(x, y, y < 1000 ? (x < 1500 ? red : blue)
-                                            : (x < 1500 ? ((x / 2) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0))
-                                                        : qRgb(128, 128, 128)));
+            picture.setPixel(
+                x, y,
+                y < 1000 ? (x < 1500 ? red : blue)
+                         : (x < 1500 ? ((x / 2) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) : qRgb(128, 128, 128)));
     const QString path = inst.root() + "/large.png";
     ASSERT_TRUE(picture.save(path));
     const QString window = artifacts_dir("covers") + "/large_picture_window.png";
     QFile::remove(window);
-    inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + path, "do: grab " + window,
-                     "do: menu mnu_file_print", "do: close"});
+    inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + path, "do: grab " + window, "do: menu mnu_file_print",
+                     "do: close"});
     ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
 
     // On the screen: the two upper halves side by side at the same size;

@@ -94,8 +94,7 @@ TEST(TextCoverAndPreviewOnScreen, TypedTitleShowsOnTheTextCoverAndItsPreview)
     // The start-up takes the cover type from the media type; the text cover
     // is chosen afterwards.
     inst.set_script({"do: menu mnu_file_new_cover", "do: cover-type DVD Text Cover", "do: text-title The Matrix",
-                     "do: grab-text-cover " + window,
-                     "do: grab " + whole, "do: preview " + preview, "do: close"});
+                     "do: grab-text-cover " + window, "do: grab " + whole, "do: preview " + preview, "do: close"});
     ASSERT_EQ(run_on_a_screen(inst), 0) << inst.log_lines().join('\n').toStdString();
 
     const QImage shown(window);
@@ -154,8 +153,8 @@ TEST(TextCoverAndPreviewOnScreen, TextCoverShowsItsBackgroundAsBefore)
         for (int x = 0; x < shown.width(); ++x) {
             const QRgb a = shown.pixel(x, y);
             const QRgb b = before.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b))});
+            const int d =
+                std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
             if (d > worst) {
                 worst = d;
                 where = QPoint(x, y);
@@ -185,7 +184,9 @@ TEST(TextCoverAndPreviewOnScreen, DvdFullCoverPreviewShowsTheCoverCentredOnLegal
     // The window is 7480 x 5770 twips; the sheet at 240, 480; the cover at
     // 920, 385 on it, 5160 x 3480 preview units; 15 of them to the pixel.
     EXPECT_EQ(shown.size(), QSize(499, 385));
-    auto at = [&shown](int x_twips, int y_twips) { return shown.pixelColor(qRound(x_twips / 15.0), qRound(y_twips / 15.0)); };
+    auto at = [&shown](int x_twips, int y_twips) {
+        return shown.pixelColor(qRound(x_twips / 15.0), qRound(y_twips / 15.0));
+    };
     EXPECT_EQ(at(240 + 920 + 2580, 480 + 385 + 1740), QColor(30, 60, 150));
     EXPECT_EQ(at(240 + 300, 480 + 2125), QColor(Qt::white));
     EXPECT_EQ(at(240 + 3500, 480 + 150), QColor(Qt::white));

@@ -29,7 +29,8 @@ TEST_F(WindowIcons, EachCoverWindowShowsItsOwnIcon)
         std::function<QWidget*()> open;  // the window as the window system or the child area shows it
         int icon;
     } cases[] = {
-        {"cover window", [this] { return open_cover(QStringLiteral("DVD"), QStringLiteral("Icon Test"))->sub_window(); },
+        {"cover window",
+         [this] { return open_cover(QStringLiteral("DVD"), QStringLiteral("Icon Test"))->sub_window(); },
          icon_resource::cover},
         {"text cover window", [] { return text_cover_window()->sub_window(); }, icon_resource::text_cover},
         {"printer dialog", [] { return static_cast<QWidget*>(&frm_print::form()); }, icon_resource::program},

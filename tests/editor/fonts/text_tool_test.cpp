@@ -405,8 +405,7 @@ TEST_F(TextTool, ApplyTextDrawsWhereTheBoxStandsInPictureCoordinates)
         bars().CmdButton(0)->click();  // Apply Text
 
         const QRect ink = red_box(w->doc.picture);
-        const QRect want = reference_ink(w->doc.font, w->TextInput->logicalDpiY())
-                               .translated(c.picture.toPoint());
+        const QRect want = reference_ink(w->doc.font, w->TextInput->logicalDpiY()).translated(c.picture.toPoint());
         ASSERT_FALSE(ink.isEmpty());
         EXPECT_NEAR(ink.left(), want.left(), 1);
         EXPECT_NEAR(ink.top(), want.top(), 1);

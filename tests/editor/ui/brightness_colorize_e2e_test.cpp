@@ -73,8 +73,7 @@ void expect_preview(const QStringList& states, const QString& shot, const QImage
     const QImage dialog = QImage(shot).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(dialog.isNull()) << shot.toStdString();
     ASSERT_TRUE(dialog.rect().contains(p->box)) << states.last().toStdString();
-    EXPECT_EQ(dialog.pixel(p->box.x() + expected.width() / 2, p->box.y() + expected.height() / 2),
-              centre_of(expected));
+    EXPECT_EQ(dialog.pixel(p->box.x() + expected.width() / 2, p->box.y() + expected.height() / 2), centre_of(expected));
     EXPECT_EQ(dialog.copy(p->box), expected);
 }
 
@@ -164,8 +163,7 @@ TEST_F(BrightnessColorizeEndToEnd, ColorizeChosenColourAppliesAndUndoes)
     EXPECT_TRUE(states[0].startsWith(
         "colorize: Hue 255 on | Sat 255 on | Lum 255 off | sliders 127 127 127 | colour 63 190 187 | real-time 0"))
         << all;
-    EXPECT_EQ(preview_of(states[0])->centre,
-              centre_of(imaging::colorize(copy, {0x00BBBE3F, 255}, true, true, false)))
+    EXPECT_EQ(preview_of(states[0])->centre, centre_of(imaging::colorize(copy, {0x00BBBE3F, 255}, true, true, false)))
         << all;
     // The chooser starts from the button's colour; the chosen one goes
     // through the sliders' bytes.
@@ -173,13 +171,14 @@ TEST_F(BrightnessColorizeEndToEnd, ColorizeChosenColourAppliesAndUndoes)
     const imaging::Hsl hsl = imaging::rgb_to_hsl({200, 40, 90});
     const imaging::Rgb rebuilt = imaging::hsl_to_rgb(hsl);
     const std::int32_t colour = rebuilt.red | (rebuilt.green << 8) | (rebuilt.blue << 16);
-    EXPECT_TRUE(states[2].contains(QStringLiteral("Hue: %1 on | Sat: %2 off | Lum: %3 off | sliders %1 %2 %3 | colour %4 %5 %6")
-                                       .arg(hsl.hue)
-                                       .arg(hsl.saturation)
-                                       .arg(hsl.luminance)
-                                       .arg(rebuilt.red)
-                                       .arg(rebuilt.green)
-                                       .arg(rebuilt.blue)))
+    EXPECT_TRUE(
+        states[2].contains(QStringLiteral("Hue: %1 on | Sat: %2 off | Lum: %3 off | sliders %1 %2 %3 | colour %4 %5 %6")
+                               .arg(hsl.hue)
+                               .arg(hsl.saturation)
+                               .arg(hsl.luminance)
+                               .arg(rebuilt.red)
+                               .arg(rebuilt.green)
+                               .arg(rebuilt.blue)))
         << all;
     expect_preview(states, shot, imaging::colorize(copy, {colour, 255}, true, false, false));
 

@@ -136,10 +136,7 @@ protected:
         return image;
     }
     // The reduced copy the previews run on for a preview side.
-    static QImage reduced(const QImage& picture, int side)
-    {
-        return imaging::resize(picture, side, 0, 4);
-    }
+    static QImage reduced(const QImage& picture, int side) { return imaging::resize(picture, side, 0, 4); }
     // The calls of one component and operation.
     std::vector<Call> calls_of(int component, const char* op) const
     {
@@ -199,8 +196,7 @@ TEST_F(BrightnessColorize, BrightnessOpensWithTheUnadjustedReducedCopy)
         const QImage expected = reduced(picture, 130);
         ASSERT_EQ(expected.size(), QSize(130, 78));
         EXPECT_EQ(d.preview_picture(), expected);
-        EXPECT_EQ(d.picPreview->geometry(),
-                  QRect(twips::to_px_qround(4957), twips::to_px_qround(510), 130, 78));
+        EXPECT_EQ(d.picPreview->geometry(), QRect(twips::to_px_qround(4957), twips::to_px_qround(510), 130, 78));
         d.btnCancel->click();
     });
     choose("mnu_image_brightness");
@@ -305,11 +301,21 @@ TEST_F(BrightnessColorize, BrightnessSliderEventsAgainstThePreviewBoxes)
                 if (r.act == Act::drag_release)
                     bar->setSliderDown(false);
                 break;
-            case Act::set: bar->setValue(r.to); break;
-            case Act::step_up: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-            case Act::step_down: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-            case Act::page_up: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
-            case Act::page_down: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+            case Act::set:
+                bar->setValue(r.to);
+                break;
+            case Act::step_up:
+                bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                break;
+            case Act::step_down:
+                bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+                break;
+            case Act::page_up:
+                bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                break;
+            case Act::page_down:
+                bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+                break;
             }
             EXPECT_EQ(label->text(), QString::fromLatin1(r.label));
             EXPECT_EQ(bar->value(), r.value);
@@ -339,7 +345,7 @@ TEST_F(BrightnessColorize, BrightnessPreviewBoxesExcludeEachOther)
         bool real_time;
         bool shown;
     } rows[] = {
-        {"D", true, false, true},  {"R", false, false, false}, {"DR", false, true, true},
+        {"D", true, false, true},    {"R", false, false, false}, {"DR", false, true, true},
         {"DD", false, false, false}, {"RD", true, false, true},
     };
     const QImage picture = ramps();
@@ -462,10 +468,9 @@ TEST_F(BrightnessColorize, ColorizeOpensTintedWithTheOpeningColour)
         // although the sliders stand at 127.
         const QImage copy = reduced(picture, 120);
         EXPECT_EQ(d.preview_picture(), imaging::colorize(copy, {k_opening, 255}, true, true, false));
-        EXPECT_NE(d.preview_picture(), imaging::colorize(copy, {color_of(imaging::hsl_to_rgb({127, 127, 127})), 255},
-                                                        true, true, false));
-        EXPECT_EQ(d.picPreview->geometry(),
-                  QRect(twips::to_px_qround(4927), twips::to_px_qround(1215), 120, 72));
+        EXPECT_NE(d.preview_picture(),
+                  imaging::colorize(copy, {color_of(imaging::hsl_to_rgb({127, 127, 127})), 255}, true, true, false));
+        EXPECT_EQ(d.picPreview->geometry(), QRect(twips::to_px_qround(4927), twips::to_px_qround(1215), 120, 72));
         d.btnCancel->click();
     });
     choose("mnu_image_colorize");
@@ -515,8 +520,12 @@ TEST_F(BrightnessColorize, ColorizeSliderEventsSetTheColourAndPreview)
                 if (r.act == Act::drag_release)
                     bar->setSliderDown(false);
                 break;
-            case Act::set: bar->setValue(r.to); break;
-            case Act::page_up: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+            case Act::set:
+                bar->setValue(r.to);
+                break;
+            case Act::page_up:
+                bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                break;
             }
             EXPECT_EQ(box->text(), QString::fromLatin1(r.caption));
             const std::int32_t colour = color_of(imaging::hsl_to_rgb(r.hsl));
@@ -651,27 +660,44 @@ TEST_F(BrightnessColorize, ApplyAdjustsTheWholePictureAfterAnUndoCopy)
         std::function<void(AdjustDialog&)> set;
         std::function<QImage(const QImage&)> expect;
         QList<int> args;
-    } rows[] = {
-        {"brightness at 0, 0 still runs", false, How::click, [](AdjustDialog&) {},
-         [](const QImage& p) { return imaging::brightness_contrast(p, 0, 0); }, {0, 0}},
-        {"brightness 40, contrast -20 by Enter", false, How::enter,
-         [](AdjustDialog& d) {
-             static_cast<frm_imgx_brightness&>(d).scrBrightness->setValue(40);
-             static_cast<frm_imgx_brightness&>(d).scrContrast->setValue(-20);
-         },
-         [](const QImage& p) { return imaging::brightness_contrast(p, 40, -20); }, {40, -20}},
-        {"colorize as it opens, by Enter", true, How::enter, [](AdjustDialog&) {},
-         [](const QImage& p) { return imaging::colorize(p, {k_opening, 255}, true, true, false); },
-         {k_opening, 255, 1, 1, 0}},
-        {"colorize with no channel still runs", true, How::click,
-         [](AdjustDialog& d) {
-             auto& c = static_cast<frm_imgx_colorize&>(d);
-             c.chkHue->click();
-             c.chkSat->click();
-         },
-         [](const QImage& p) { return imaging::colorize(p, {k_opening, 255}, false, false, false); },
-         {k_opening, 255, 0, 0, 0}},
-    };
+    } rows[] =
+        {
+            {"brightness at 0, 0 still runs",
+             false,
+             How::click,
+             [](AdjustDialog&) {},
+             [](const QImage& p) { return imaging::brightness_contrast(p, 0, 0); },
+             {0, 0}},
+            {"brightness 40, contrast -20 by Enter",
+             false,
+             How::enter,
+             [](AdjustDialog& d) {
+        static_cast<frm_imgx_brightness&>(d).scrBrightness->setValue(40);
+        static_cast<frm_imgx_brightness&>(d).scrContrast->setValue(-20);
+             },
+             [](const QImage& p) { return imaging::brightness_contrast(p, 40, -20); },
+             {40, -20}},
+            {"colorize as it opens, by Enter",
+             true,
+             How::enter,
+             [](AdjustDialog&) {},
+             [](const QImage& p) {
+        return imaging::colorize(p, {k_opening, 255}, true, true, false);
+             },
+             {k_opening, 255, 1, 1, 0}},
+      {"colorize with no channel still runs",
+       true,
+       How::click,
+       [](AdjustDialog& d) {
+        auto& c = static_cast<frm_imgx_colorize&>(d);
+        c.chkHue->click();
+        c.chkSat->click();
+       },
+       [](const QImage& p) {
+        return imaging::colorize(p, {k_opening, 255}, false, false, false);
+      },
+      {k_opening, 255, 0, 0, 0}},
+      };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         const QImage picture = ramps();
@@ -724,7 +750,7 @@ TEST_F(BrightnessColorize, CancelLeavesPictureAndUndoCopy)
         bool colorize;
         How how;
     } rows[] = {
-        {"brightness by Escape", false, How::escape},   {"brightness by Cancel", false, How::click},
+        {"brightness by Escape", false, How::escape},    {"brightness by Cancel", false, How::click},
         {"brightness left open", false, How::left_open}, {"colorize by Escape", true, How::escape},
         {"colorize by Cancel", true, How::click},        {"colorize left open", true, How::left_open},
     };

@@ -32,7 +32,8 @@ TEST_F(ColorPaneEndToEnd, RedSwatchAndAPickedBackgroundReachTheColourBoxes)
     ASSERT_GE(red, 0) << all.toStdString();
     // The picker opened for the background, white at first; the pick far
     // right above the square takes the hue at the top: red.
-    const int opened = index_of_prefix(log, "color-picker: Select background color: | new 255 255 255 | old 255 255 255");
+    const int opened =
+        index_of_prefix(log, "color-picker: Select background color: | new 255 255 255 | old 255 255 255");
     const int picked = index_of_prefix(log, "color-picker: Select background color: | new 255 0 0");
     EXPECT_GT(opened, red) << all.toStdString();
     EXPECT_GT(picked, opened) << all.toStdString();

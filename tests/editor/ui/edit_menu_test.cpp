@@ -76,11 +76,12 @@ TEST_F(EditMenu, UndoAndRedoEnableEachOther)
         const char* step;
         bool undo;
         bool redo;
-    } rows[] = {{"start", true, false}, {"click", true, false}, {"mnu_edit_undo", false, true},
+    } rows[] = {{"start", true, false},         {"click", true, false},         {"mnu_edit_undo", false, true},
                 {"mnu_edit_redo", true, false}, {"mnu_edit_undo", false, true}, {"click", true, false}};
     for (const auto& r : rows) {
         if (QString::fromLatin1(r.step) == QStringLiteral("click"))
-            w->PaintArea_MouseDown(view_input::Button::left, {50, 50}), w->PaintArea_MouseUp(view_input::Button::left, {50, 50});
+            w->PaintArea_MouseDown(view_input::Button::left, {50, 50}),
+                w->PaintArea_MouseUp(view_input::Button::left, {50, 50});
         else if (QString::fromLatin1(r.step) != QStringLiteral("start"))
             choose(r.step);
         EXPECT_EQ(item("mnu_edit_undo")->isEnabled(), r.undo) << r.step;

@@ -96,10 +96,10 @@ TEST_F(NewImage, PresetSelectionLocksTheBoxesAndCustomUnlocksThem)
             .arg(h);
     };
     const QString custom = QStringLiteral("Custom | 400 x 300 | Untitled 1 | Foreground");
-    EXPECT_EQ(states, (QStringList{custom, locked("Default CD/VCD Back Size", 825, 650),
-                                   locked("Default CD/VCD Front Size", 650, 650), custom,
-                                   locked("Default DVD Size", 1207, 800),
-                                   locked("Default CD Disc Label Size", 650, 650)}));
+    EXPECT_EQ(states,
+              (QStringList{custom, locked("Default CD/VCD Back Size", 825, 650),
+                           locked("Default CD/VCD Front Size", 650, 650), custom, locked("Default DVD Size", 1207, 800),
+                           locked("Default CD Disc Label Size", 650, 650)}));
 }
 
 TEST_F(NewImage, PresetsGiveTheirStartPictureInABoxTwoPixelsLarger)

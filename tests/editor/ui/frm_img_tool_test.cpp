@@ -61,7 +61,8 @@ TEST_F(ImageWindow, LargePictureOpensFittedWithOneRow)
     EXPECT_EQ(asset_titles(), QStringList{QStringLiteral("/pictures/big.png")});
     EXPECT_EQ(main->ZoomFactor, 30) << "the set-up reports its zoom";
     EXPECT_EQ(label("lblZoom"), QStringLiteral("30 %"));
-    EXPECT_TRUE(status.contains(QStringLiteral("/pictures/big.png - 100% is Active form"))) << status.join('\n').toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("/pictures/big.png - 100% is Active form")))
+        << status.join('\n').toStdString();
     EXPECT_EQ(w->PaintArea->size(), QSize(722, 482));
     EXPECT_EQ(w->property(k_cover_title_property).toString(), QStringLiteral("/pictures/big.png"));
 
@@ -139,21 +140,56 @@ TEST_F(ImageWindow, ClosePromptsAndWrites)
         Path path;
         QList<PromptAnswer> answers;
         std::optional<QString> dialog;  // the Save As answer, when asked
-        qint64 fail_after;               // -1: writes succeed
+        qint64 fail_after;              // -1: writes succeed
         bool closed;
-        const char* written_format;     // the file's content afterwards, "" none or unchanged
+        const char* written_format;  // the file's content afterwards, "" none or unchanged
         bool asks_close_anyway;
         bool changed = true;  // a dot drawn before the close
     } rows[] = {
         {"unchanged opened file closes without a question", Path::jpg, {}, {}, -1, true, "", false, false},
         {"changed opened file asks, No closes unsaved", Path::jpg, {PromptAnswer::no}, {}, -1, true, "", false},
         {"Yes on an opened jpg writes a JPEG", Path::jpg, {PromptAnswer::yes}, {}, -1, true, "jpeg", false},
-        {"Yes with no path saves as", Path::none, {PromptAnswer::yes}, QStringLiteral("saved.png"), -1, true, "png", false},
-        {"Yes with an ending no writer knows saves as", Path::unwritable, {PromptAnswer::yes}, QStringLiteral("saved.bmp"), -1, true, "bmp", false},
-        {"cancelled dialog then No keeps the window", Path::none, {PromptAnswer::yes, PromptAnswer::no}, QString(), -1, false, "", true},
-        {"cancelled dialog then Yes closes", Path::none, {PromptAnswer::yes, PromptAnswer::yes}, QString(), -1, true, "", true},
+        {"Yes with no path saves as",
+         Path::none,
+         {PromptAnswer::yes},
+         QStringLiteral("saved.png"),
+         -1,
+         true,
+         "png",
+         false},
+        {"Yes with an ending no writer knows saves as",
+         Path::unwritable,
+         {PromptAnswer::yes},
+         QStringLiteral("saved.bmp"),
+         -1,
+         true,
+         "bmp",
+         false},
+        {"cancelled dialog then No keeps the window",
+         Path::none,
+         {PromptAnswer::yes, PromptAnswer::no},
+         QString(),
+         -1,
+         false,
+         "",
+         true},
+        {"cancelled dialog then Yes closes",
+         Path::none,
+         {PromptAnswer::yes, PromptAnswer::yes},
+         QString(),
+         -1,
+         true,
+         "",
+         true},
         // The failed write's account is answered OK before the question.
-        {"write failing part-way keeps the old file", Path::bmp_old, {PromptAnswer::yes, PromptAnswer::ok, PromptAnswer::no}, {}, 100, false, "", true},
+        {"write failing part-way keeps the old file",
+         Path::bmp_old,
+         {PromptAnswer::yes, PromptAnswer::ok, PromptAnswer::no},
+         {},
+         100,
+         false,
+         "",
+         true},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

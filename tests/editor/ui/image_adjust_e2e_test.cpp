@@ -69,8 +69,7 @@ TEST_F(ImageAdjustEndToEnd, ResizeBorderTurnUndoThenBlurAndUndo)
 
     const QStringList reports = lines_with_prefix(log, "image: ");
     ASSERT_EQ(reports.size(), 5) << all;
-    const char* const sizes[] = {" | 1207x825 | ", " | 604x412 | ", " | 624x432 | ", " | 432x624 | ",
-                                 " | 624x432 | "};
+    const char* const sizes[] = {" | 1207x825 | ", " | 604x412 | ", " | 624x432 | ", " | 432x624 | ", " | 624x432 | "};
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(reports[i].contains(QString::fromLatin1(sizes[i]))) << reports[i].toStdString();
 

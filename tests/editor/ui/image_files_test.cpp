@@ -150,10 +150,14 @@ TEST_F(ImageFiles, EveryWritableFormatRoundTripsAndIdentifyAgrees)
         const char* identify;  // ImageMagick's name of the format
         bool lossless;
     } rows[] = {
-        {1, "q70", "q70.jpg", "JPEG", false}, {2, "p.png", "p.png", "PNG", true},
-        {3, "s", "s.psd", "PSD", true},       {4, "t.tif", "t.tif", "TIFF", true},
-        {5, "x.pcx", "x.pcx", "PCX", true},   {6, "g", "g.tga", "TGA", true},
-        {7, "m.wbmp", "m.wbmp", "WBMP", false}, {8, "b", "b.bmp", "BMP", true},
+        {1, "q70", "q70.jpg", "JPEG", false},
+        {2, "p.png", "p.png", "PNG", true},
+        {3, "s", "s.psd", "PSD", true},
+        {4, "t.tif", "t.tif", "TIFF", true},
+        {5, "x.pcx", "x.pcx", "PCX", true},
+        {6, "g", "g.tga", "TGA", true},
+        {7, "m.wbmp", "m.wbmp", "WBMP", false},
+        {8, "b", "b.bmp", "BMP", true},
         // The chosen format under the chosen name.
         {2, "named.jpg", "named.jpg", "PNG", true},
     };

@@ -180,9 +180,8 @@ TEST_F(ImageImportEndToEnd, PictureFromTheWebAndAScanOpenTheirWindows)
     ASSERT_EQ(reports.size(), 2) << all.toStdString();
     EXPECT_TRUE(reports[0].startsWith("image: " + address + " - 100% | 64x48 | zoom 100")) << all.toStdString();
     EXPECT_GE(index_of_prefix(log, "scan-source: test:0, test:1 | selected: test:0"), 0) << all.toStdString();
-    EXPECT_TRUE(reports[1].startsWith(QStringLiteral("image: Untitled | %1x%2 | zoom 100")
-                                          .arg(reference.width())
-                                          .arg(reference.height())))
+    EXPECT_TRUE(reports[1].startsWith(
+        QStringLiteral("image: Untitled | %1x%2 | zoom 100").arg(reference.width()).arg(reference.height())))
         << all.toStdString();
     EXPECT_EQ(server->requests(), QStringList{"GET /art/green.png"});
     EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all.toStdString();

@@ -166,8 +166,8 @@ TEST_F(OpenFromUrl, RedirectToAnotherWebAddressIsFollowed)
 
 TEST_F(OpenFromUrl, EmptyAnswerDoesNothing)
 {
-    for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(QString()),
-                                                 std::optional<QString>(QStringLiteral("   "))}) {
+    for (const std::optional<QString>& answer :
+         {std::optional<QString>(), std::optional<QString>(QString()), std::optional<QString>(QStringLiteral("   "))}) {
         prompts.clear_texts();
         prompts.queue_input(answer);
         open_from_url();

@@ -127,7 +127,9 @@ TEST_F(ImageScan, NoDeviceOrAFailureGivesAMessageAndNoEmptyWindow)
     } rows[] = {
         {"no device", {{}, {}, true}, 0, "No scanner available"},
         {"jammed", {{}, QStringLiteral("Document feeder jammed"), false}, 0, "Document feeder jammed"},
-        {"jammed after a page", {{plain({20, 20})}, QStringLiteral("Document feeder jammed"), false}, 1,
+        {"jammed after a page",
+         {{plain({20, 20})}, QStringLiteral("Document feeder jammed"), false},
+         1,
          "Document feeder jammed"},
         {"nothing scanned", {}, 0, nullptr},
     };
@@ -205,10 +207,7 @@ protected:
         env.restore();
         ImageScan::TearDown();
     }
-    void write_config(const QStringList& backends)
-    {
-        write_file("dll.conf", (backends.join('\n') + '\n').toUtf8());
-    }
+    void write_config(const QStringList& backends) { write_file("dll.conf", (backends.join('\n') + '\n').toUtf8()); }
     // scanimage's run with the same configuration; its standard output.
     QByteArray scanimage(const QStringList& args, int* exit_code = nullptr) const
     {

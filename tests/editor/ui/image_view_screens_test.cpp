@@ -51,8 +51,8 @@ TEST_F(ImageViewScreens, LargePictureOpensFittedWithEachColourAtItsPlace)
     const struct {
         double fx, fy;
         QColor colour;
-    } rows[] = {{0.25, 0.25, Qt::red}, {0.75, 0.25, Qt::green}, {0.25, 0.75, Qt::blue}, {0.75, 0.75, Qt::yellow},
-                {0.02, 0.02, Qt::red}, {0.98, 0.98, Qt::yellow}};
+    } rows[] = {{0.25, 0.25, Qt::red},    {0.75, 0.25, Qt::green}, {0.25, 0.75, Qt::blue},
+                {0.75, 0.75, Qt::yellow}, {0.02, 0.02, Qt::red},   {0.98, 0.98, Qt::yellow}};
     for (const auto& r : rows) {
         const QPoint at = origin + QPoint(int(inner.width() * r.fx), int(inner.height() * r.fy));
         EXPECT_EQ(view.pixelColor(at), r.colour) << r.fx << "," << r.fy;

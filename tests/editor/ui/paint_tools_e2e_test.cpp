@@ -127,11 +127,11 @@ TEST_F(PaintToolsEndToEnd, EditMenuUndoesRedoesAndCutsThroughItsItems)
         int grab;
         QRgb middle;
     } rows[] = {
-        {0, qRgb(63, 0, 0)},         // two stamps
-        {1, qRgb(34, 0, 0)},         // Undo: the first stamp only
-        {2, qRgb(63, 0, 0)},         // Redo
-        {3, qRgb(255, 255, 255)},    // Select All, Cut: the background
-        {4, qRgb(63, 0, 0)},         // Undo of the cut
+        {0, qRgb(63, 0, 0)},       // two stamps
+        {1, qRgb(34, 0, 0)},       // Undo: the first stamp only
+        {2, qRgb(63, 0, 0)},       // Redo
+        {3, qRgb(255, 255, 255)},  // Select All, Cut: the background
+        {4, qRgb(63, 0, 0)},       // Undo of the cut
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(grabs[r.grab].toStdString());

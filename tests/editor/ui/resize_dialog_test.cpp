@@ -68,10 +68,7 @@ private:
 
 class ResizeDialog : public ImageUiFixture {
 protected:
-    void SetUp() override
-    {
-        ImageUiFixture::SetUp();
-    }
+    void SetUp() override { ImageUiFixture::SetUp(); }
     void TearDown() override
     {
         set_resize_driver(nullptr);
@@ -162,8 +159,8 @@ TEST_F(ResizeDialog, OpensInPercentModeWithItsCaptionsPlacesAndMethods)
                    d.cmd_resize[1]->autoDefault();
         // Design places in twips, 15 to the pixel.
         places = {
-            {d.frm_newsize->geometry(), {8, 8, 337, 209}},  {d.txt_width->geometry(), {96, 75, 57, 21}},
-            {d.txt_height->geometry(), {96, 104, 57, 21}},  {d.cmb_method->geometry(), {96, 164, 153, 21}},
+            {d.frm_newsize->geometry(), {8, 8, 337, 209}},     {d.txt_width->geometry(), {96, 75, 57, 21}},
+            {d.txt_height->geometry(), {96, 104, 57, 21}},     {d.cmb_method->geometry(), {96, 164, 153, 21}},
             {d.cmd_resize[1]->geometry(), {144, 224, 97, 25}}, {d.cmd_resize[0]->geometry(), {248, 224, 97, 25}},
         };
         // The percentage box and its spin keep their design sizes side by
@@ -174,9 +171,8 @@ TEST_F(ResizeDialog, OpensInPercentModeWithItsCaptionsPlacesAndMethods)
         d.cmd_resize_Click(0);
     }));
     EXPECT_EQ(state, QStringLiteral("percent | 100 % | 1207 x 825 | ratio on | 3 Decimate | lead none"));
-    EXPECT_EQ(captions, (QStringList{"Resize Image", "New Size", "Percent of Original:", "Pixels", "%",
-                                     "Pixels Wide", "Pixels High", "Maintain original aspect ratio", "Method:  ",
-                                     "Cancel", "OK"}));
+    EXPECT_EQ(captions, (QStringList{"Resize Image", "New Size", "Percent of Original:", "Pixels", "%", "Pixels Wide",
+                                     "Pixels High", "Maintain original aspect ratio", "Method:  ", "Cancel", "OK"}));
     ASSERT_EQ(methods.size(), 22);
     EXPECT_EQ(methods.first(), QStringLiteral("Bi-Linear"));
     EXPECT_EQ(methods.last(), QStringLiteral("Catrom Filter"));
@@ -201,32 +197,34 @@ TEST_F(ResizeDialog, OkPassesTheSizeAndTheEntrysMethodNumber)
         const char* what;
         std::function<void(frm_imgX_resize&)> set;
         ResizeCall wanted;
-    } rows[] = {
-        {"50 percent", [](frm_imgX_resize& d) { d.txt_percent->setText("50"); }, {604, 412, 3}},
-        {"150 percent", [](frm_imgX_resize& d) { d.txt_percent->setText("150"); }, {1810, 1238, 3}},
-        {"33.9 percent acts as 33", [](frm_imgX_resize& d) { d.txt_percent->setText("33.9"); }, {398, 272, 3}},
-        {"a percentage that is no number", [](frm_imgX_resize& d) { d.txt_percent->setText("half"); },
-         {1207, 825, 3}},
-        {"the second Triangle Filter", [](frm_imgX_resize& d) { d.cmb_method->setCurrentIndex(8); },
-         {1207, 825, 8}},
-        {"the first Triangle Filter", [](frm_imgX_resize& d) { d.cmb_method->setCurrentIndex(6); },
-         {1207, 825, 6}},
-        {"Catrom Filter", [](frm_imgX_resize& d) { d.cmb_method->setCurrentIndex(21); }, {1207, 825, 21}},
-        {"pixels with the width leading",
-         [](frm_imgX_resize& d) {
-             d.opt_type[1]->click();
-             click_into(d.txt_width);
-             type_over(d.txt_width, "604");
-         },
-         {604, 412, 3}},
-        {"pixels over the cap keep that side",
-         [](frm_imgX_resize& d) {
-             d.opt_type[1]->click();
-             d.txt_width->setText("20000");
-             d.txt_height->setText("0");
-         },
-         {1207, 1, 3}},
-    };
+    } rows[] =
+        {
+            {"50 percent", [](frm_imgX_resize& d) { d.txt_percent->setText("50"); }, {604, 412, 3}},
+            {"150 percent", [](frm_imgX_resize& d) { d.txt_percent->setText("150"); }, {1810, 1238, 3}},
+            {"33.9 percent acts as 33", [](frm_imgX_resize& d) { d.txt_percent->setText("33.9"); }, {398, 272, 3}},
+            {"a percentage that is no number",
+             [](frm_imgX_resize& d) { d.txt_percent->setText("half"); },
+             {1207, 825, 3}},
+            {"the second Triangle Filter",
+             [](frm_imgX_resize& d) { d.cmb_method->setCurrentIndex(8); },
+             {1207, 825, 8}},
+            {"the first Triangle Filter", [](frm_imgX_resize& d) { d.cmb_method->setCurrentIndex(6); }, {1207, 825, 6}},
+            {"Catrom Filter", [](frm_imgX_resize& d) { d.cmb_method->setCurrentIndex(21); }, {1207, 825, 21}},
+            {"pixels with the width leading",
+             [](frm_imgX_resize& d) {
+        d.opt_type[1]->click();
+        click_into(d.txt_width);
+        type_over(d.txt_width, "604");
+             },
+             {604, 412, 3}},
+            {"pixels over the cap keep that side",
+             [](frm_imgX_resize& d) {
+        d.opt_type[1]->click();
+        d.txt_width->setText("20000");
+        d.txt_height->setText("0");
+             },
+             {1207, 1, 3}},
+      };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         calls.clear();
@@ -300,7 +298,7 @@ TEST_F(ResizeDialog, FloatingSelectionIsSettledBeforeTheResize)
         QPoint at;
         QRgb colour;
     } resized[] = {
-        {{60, 40}, qRgb(255, 0, 0)},  {{99, 79}, qRgb(255, 0, 0)},        {{20, 20}, qRgb(255, 255, 255)},
+        {{60, 40}, qRgb(255, 0, 0)},     {{99, 79}, qRgb(255, 0, 0)},          {{20, 20}, qRgb(255, 255, 255)},
         {{59, 39}, qRgb(255, 255, 255)}, {{300, 150}, qRgb(0x80, 0x80, 0x80)},
     };
     for (const auto& r : resized)
@@ -446,21 +444,22 @@ TEST_F(ResizeDialog, ClosingWithoutOkLeavesThePicture)
     const struct {
         const char* what;
         std::function<void(frm_imgX_resize&)> close;
-    } rows[] = {
-        {"Cancel", [](frm_imgX_resize& d) { d.cmd_resize[0]->click(); }},
-        {"close box", [](frm_imgX_resize& d) { d.close(); }},
-        {"Enter and Escape, then Cancel",
-         [](frm_imgX_resize& d) {
-             d.txt_percent->setText("50");
-             for (QWidget* to : {static_cast<QWidget*>(&d), static_cast<QWidget*>(d.txt_percent),
-                                 static_cast<QWidget*>(d.cmd_resize[1])}) {
-                 key(to, Qt::Key_Return);
-                 key(to, Qt::Key_Enter);
-                 key(to, Qt::Key_Escape);
-             }
-             EXPECT_TRUE(d.isVisible());
-             d.cmd_resize[0]->click();
-         }},
+    } rows[] =
+        {
+            {"Cancel", [](frm_imgX_resize& d) { d.cmd_resize[0]->click(); }},
+            {"close box", [](frm_imgX_resize& d) { d.close(); }},
+            {"Enter and Escape, then Cancel",
+             [](frm_imgX_resize& d) {
+        d.txt_percent->setText("50");
+        for (QWidget* to : {static_cast<QWidget*>(&d), static_cast<QWidget*>(d.txt_percent),
+                            static_cast<QWidget*>(d.cmd_resize[1])}) {
+            key(to, Qt::Key_Return);
+            key(to, Qt::Key_Enter);
+            key(to, Qt::Key_Escape);
+        }
+        EXPECT_TRUE(d.isVisible());
+        d.cmd_resize[0]->click();
+             }},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);

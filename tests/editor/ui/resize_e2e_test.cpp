@@ -78,8 +78,7 @@ TEST_F(ResizeEndToEnd, HalfSizeUndoThenPixelWidthThroughTheImageMenu)
         << all;
     EXPECT_GE(index_of_prefix(log, "resize: percent | 50 % | 1207 x 825 | ratio on | 3 Decimate | lead none"), 0)
         << all;
-    EXPECT_GE(
-        index_of_prefix(log, "resize: pixels | 100 % | 320 x 218 | ratio on | 8 Triangle Filter | lead width"), 0)
+    EXPECT_GE(index_of_prefix(log, "resize: pixels | 100 % | 320 x 218 | ratio on | 8 Triangle Filter | lead width"), 0)
         << all;
 
     const QImage half(halved);

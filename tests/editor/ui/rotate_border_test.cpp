@@ -131,12 +131,12 @@ TEST_F(RotateBorder, RotateDialogAtItsPlacesWithItsTexts)
         size = d.size();
         texts << d.windowTitle() << d.frm_rotate->title() << d.frm_preview->title() << d.lbl_angle->text()
               << d.lbl_degrees->text() << d.cmd_rotate[0]->text() << d.cmd_rotate[1]->text() << d.txt_angle->text();
-        for (QWidget* w : {static_cast<QWidget*>(d.frm_rotate), static_cast<QWidget*>(d.cmd_direction[0]),
-                           static_cast<QWidget*>(d.cmd_direction[1]), static_cast<QWidget*>(d.cmd_direction[2]),
-                           static_cast<QWidget*>(d.lbl_angle), static_cast<QWidget*>(d.txt_angle),
-                           static_cast<QWidget*>(d.lbl_degrees), static_cast<QWidget*>(d.frm_preview),
-                           static_cast<QWidget*>(d.ImgX), static_cast<QWidget*>(d.cmd_rotate[1]),
-                           static_cast<QWidget*>(d.cmd_rotate[0])})
+        for (QWidget* w :
+             {static_cast<QWidget*>(d.frm_rotate), static_cast<QWidget*>(d.cmd_direction[0]),
+              static_cast<QWidget*>(d.cmd_direction[1]), static_cast<QWidget*>(d.cmd_direction[2]),
+              static_cast<QWidget*>(d.lbl_angle), static_cast<QWidget*>(d.txt_angle),
+              static_cast<QWidget*>(d.lbl_degrees), static_cast<QWidget*>(d.frm_preview), static_cast<QWidget*>(d.ImgX),
+              static_cast<QWidget*>(d.cmd_rotate[1]), static_cast<QWidget*>(d.cmd_rotate[0])})
             places.push_back(w->geometry());
         state = d.state_text();
         for (QPushButton* b : d.cmd_direction)
@@ -146,20 +146,18 @@ TEST_F(RotateBorder, RotateDialogAtItsPlacesWithItsTexts)
     ASSERT_TRUE(opened);
     // 5175 x 5835 twips; the places inside their frames, 15 twips a pixel.
     EXPECT_EQ(size, QSize(345, 389));
-    EXPECT_EQ(texts, (QStringList{"Rotate Cover", " Rotation Angle ", "Preview", "Angle", "Degrees", "Cancel", "OK",
-                                  "0"}));
+    EXPECT_EQ(texts,
+              (QStringList{"Rotate Cover", " Rotation Angle ", "Preview", "Angle", "Degrees", "Cancel", "OK", "0"}));
     const std::vector<QRect> expected = {
-        {8, 8, 321, 129},   // frm_rotate 120, 120, 4815 x 1935
-        {56, 24, 40, 40},   // the turn buttons, 600 x 600 at 840, 2040, 3240
-        {136, 24, 40, 40},
-        {216, 24, 40, 40},
-        {64, 104, 49, 17},  // lbl_angle 960, 1560, 735 x 255
-        {120, 96, 65, 25},  // txt_angle 1800, 1440, 975 x 375
-        {200, 104, 81, 17}, // lbl_degrees 3000, 1560, 1215 x 255
-        {8, 144, 329, 209}, // frm_preview 120, 2160, 4935 x 3135
-        {8, 16, 313, 185},  // the preview 120, 240, 4695 x 2775
-        {104, 360, 113, 25},  // OK 1560, 5400
-        {224, 360, 113, 25},  // Cancel 3360, 5400
+        {8, 8, 321, 129},                                           // frm_rotate 120, 120, 4815 x 1935
+        {56, 24, 40, 40},                                           // the turn buttons, 600 x 600 at 840, 2040, 3240
+        {136, 24, 40, 40},   {216, 24, 40, 40}, {64, 104, 49, 17},  // lbl_angle 960, 1560, 735 x 255
+        {120, 96, 65, 25},                                          // txt_angle 1800, 1440, 975 x 375
+        {200, 104, 81, 17},                                         // lbl_degrees 3000, 1560, 1215 x 255
+        {8, 144, 329, 209},                                         // frm_preview 120, 2160, 4935 x 3135
+        {8, 16, 313, 185},                                          // the preview 120, 240, 4695 x 2775
+        {104, 360, 113, 25},                                        // OK 1560, 5400
+        {224, 360, 113, 25},                                        // Cancel 3360, 5400
     };
     EXPECT_EQ(places, expected);
     EXPECT_EQ(state, QStringLiteral("angle 0 | total 0 | picture 40x30 | preview 16,160 313x185"));
@@ -392,10 +390,10 @@ TEST_F(RotateBorder, BorderDialogAtItsPlacesWithItsTexts)
     EXPECT_EQ(size, QSize(230, 85));
     EXPECT_EQ(texts, (QStringList{"Add Border", "Thickness:  ", "Cancel", "OK", "1"}));
     const std::vector<QRect> expected = {
-        {8, 16, 81, 25},   // lbl_weight 120, 240, 1215 x 375
-        {96, 8, 113, 25},  // txt_thickness 1440, 120, 1695 x 375
-        {32, 48, 89, 25},  // OK 480, 720, 1335 x 375
-        {128, 48, 89, 25}, // Cancel 1920, 720
+        {8, 16, 81, 25},    // lbl_weight 120, 240, 1215 x 375
+        {96, 8, 113, 25},   // txt_thickness 1440, 120, 1695 x 375
+        {32, 48, 89, 25},   // OK 480, 720, 1335 x 375
+        {128, 48, 89, 25},  // Cancel 1920, 720
     };
     EXPECT_EQ(places, expected);
 }
@@ -411,12 +409,9 @@ TEST_F(RotateBorder, BorderThicknessFromTheBoxFramesThePictureInBlack)
         int x;
         int y;
     } rows[] = {
-        {"1", 102, 52, 1, 1},
-        {"10", 120, 70, 10, 10},
-        {"2.5", 105, 55, 2, 2},
-        {"3abc", 106, 56, 3, 3},
-        {"abc", 100, 50, 0, 0},   // no number: same size, undo copy all the same
-        {"-3", 100, 50, 0, 0},    // negative counts as 0
+        {"1", 102, 52, 1, 1},    {"10", 120, 70, 10, 10}, {"2.5", 105, 55, 2, 2},
+        {"3abc", 106, 56, 3, 3}, {"abc", 100, 50, 0, 0},  // no number: same size, undo copy all the same
+        {"-3", 100, 50, 0, 0},                            // negative counts as 0
         {"", 100, 50, 0, 0},
     };
     // Colours the frame must not take.
@@ -457,10 +452,19 @@ TEST_F(RotateBorder, BorderCancelAndCloseBoxChangeNothingAndTakeNoUndoCopy)
     const struct {
         const char* what;
         std::function<void(frm_imgX_border&)> act;
-    } rows[] = {
-        {"Cancel", [](frm_imgX_border& d) { d.txt_thickness->setText(QStringLiteral("10")); d.cmd_create[0]->click(); }},
-        {"close box", [](frm_imgX_border& d) { d.txt_thickness->setText(QStringLiteral("10")); d.close(); }},
-    };
+    } rows[] =
+        {
+            {"Cancel",
+             [](frm_imgX_border& d) {
+        d.txt_thickness->setText(QStringLiteral("10"));
+        d.cmd_create[0]->click();
+             }},
+            {"close box",
+             [](frm_imgX_border& d) {
+        d.txt_thickness->setText(QStringLiteral("10"));
+        d.close();
+             }},
+      };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         calls = {};
@@ -518,26 +522,29 @@ TEST_F(RotateBorder, FloatingSelectionIsLaidDownBeforeTheWholePictureChanges)
         std::function<void()> run;
         QSize size;
         QPoint square;
-    } rows[] = {
-        {"border 10",
-         [this] {
-             border_with([](frm_imgX_border& d) {
-                 d.txt_thickness->setText(QStringLiteral("10"));
-                 d.cmd_create[1]->click();
-             });
-         },
-         {220, 120}, {60, 20}},
-        // Clockwise: (x, y) goes to (H - 1 - y, x); the square's top left
-        // is its old bottom left, (50, 29), going to (70, 50).
-        {"quarter turn right",
-         [this] {
-             rotate_with([](frm_imgX_rotate& d) {
-                 d.cmd_direction[2]->click();
-                 d.cmd_rotate[1]->click();
-             });
-         },
-         {100, 200}, {70, 50}},
-    };
+    } rows[] =
+        {
+            {"border 10",
+             [this] {
+        border_with([](frm_imgX_border& d) {
+            d.txt_thickness->setText(QStringLiteral("10"));
+            d.cmd_create[1]->click();
+        });
+             },
+             {220, 120},
+             {60, 20}},
+            // Clockwise: (x, y) goes to (H - 1 - y, x); the square's top left
+            // is its old bottom left, (50, 29), going to (70, 50).
+            {"quarter turn right",
+             [this] {
+        rotate_with([](frm_imgX_rotate& d) {
+            d.cmd_direction[2]->click();
+            d.cmd_rotate[1]->click();
+        });
+             },
+             {100, 200},
+             {70, 50}},
+      };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
         frm_img_tool* w = open(start);
@@ -583,8 +590,14 @@ TEST_F(RotateBorder, NonImageActiveChildOrNoWindowChangesNothing)
     ASSERT_EQ(main->mdi()->currentSubWindow(), sub);
     for (const char* item : {"mnu_image_rotate", "mnu_image_border"}) {
         SCOPED_TRACE(item);
-        set_rotate_driver([](frm_imgX_rotate& d) { d.cmd_direction[2]->click(); d.cmd_rotate[1]->click(); });
-        set_border_driver([](frm_imgX_border& d) { d.txt_thickness->setText("5"); d.cmd_create[1]->click(); });
+        set_rotate_driver([](frm_imgX_rotate& d) {
+            d.cmd_direction[2]->click();
+            d.cmd_rotate[1]->click();
+        });
+        set_border_driver([](frm_imgX_border& d) {
+            d.txt_thickness->setText("5");
+            d.cmd_create[1]->click();
+        });
         main_host().menu_item(QString::fromLatin1(item))->trigger();
         settle();
         EXPECT_TRUE(calls.turns.empty());

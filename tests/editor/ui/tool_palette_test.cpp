@@ -42,12 +42,10 @@ TEST_F(ToolPaletteFixture, SelectToolTable)
         std::int16_t from, to;
         QStringList ops;  // what reaches the active image window
     } cases[] = {
-        {0, 1, {"pointer own", "drop"}},
-        {1, 0, {"pointer arrow", "drop"}},
-        {3, 3, {"pointer own", "drop"}},  // the same tool runs every step again
-        {0, 12, {"pointer own"}},          // the text tool keeps its text
-        {12, 12, {"pointer own"}},
-        {12, 5, {"pointer own", "drop"}},  // an editing command drops the text
+        {0, 1, {"pointer own", "drop"}},  {1, 0, {"pointer arrow", "drop"}},
+        {3, 3, {"pointer own", "drop"}},                                     // the same tool runs every step again
+        {0, 12, {"pointer own"}},                                            // the text tool keeps its text
+        {12, 12, {"pointer own"}},        {12, 5, {"pointer own", "drop"}},  // an editing command drops the text
         {0, 11, {"pointer own", "drop"}},
     };
     for (const Case& c : cases) {
@@ -159,9 +157,9 @@ TEST_F(ToolPaletteFixture, OptionBarsShowTheirSettingsAndReadOuts)
         QList<int> entries;  // value labels and drop-downs on the bar
         bool icon;
     } cases[] = {
-        {0, {}, true},  {1, {4}, true},  {2, {}, true},    {3, {}, true},  {4, {}, true},
-        {5, {}, true},  {6, {2, 0}, true}, {7, {}, true},  {8, {}, true},  {9, {5}, true},
-        {10, {6}, true}, {11, {}, false}, {12, {7}, true}, {13, {8}, true},
+        {0, {}, true},   {1, {4}, true},    {2, {}, true},   {3, {}, true},   {4, {}, true},
+        {5, {}, true},   {6, {2, 0}, true}, {7, {}, true},   {8, {}, true},   {9, {5}, true},
+        {10, {6}, true}, {11, {}, false},   {12, {7}, true}, {13, {8}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
@@ -192,9 +190,15 @@ TEST_F(ToolPaletteFixture, OptionBarsShowTheirSettingsAndReadOuts)
         std::int16_t tool;
         QStringList texts;
     } label_rows[] = {
-        {1, {"Brush Size:", "Tool Type:"}}, {2, {"Zoom:"}},          {4, {"Angle:"}},
-        {6, {"Size:", "Pressure:"}},        {8, {"Color:", "RGB:"}}, {9, {"Bordersize:", "Style:"}},
-        {10, {"Bordersize:", "Style:"}},    {12, {"Size:", "Font:", "Font:", "Action:"}}, {13, {"Size:"}},
+        {1, {"Brush Size:", "Tool Type:"}},
+        {2, {"Zoom:"}},
+        {4, {"Angle:"}},
+        {6, {"Size:", "Pressure:"}},
+        {8, {"Color:", "RGB:"}},
+        {9, {"Bordersize:", "Style:"}},
+        {10, {"Bordersize:", "Style:"}},
+        {12, {"Size:", "Font:", "Font:", "Action:"}},
+        {13, {"Size:"}},
     };
     for (const Labels& r : label_rows) {
         SCOPED_TRACE(r.tool);
@@ -206,7 +210,8 @@ TEST_F(ToolPaletteFixture, OptionBarsShowTheirSettingsAndReadOuts)
     EXPECT_EQ(bars().windowTitle(), QStringLiteral("ToolBar"));
     EXPECT_EQ(bars().lblAngle()->text(), QStringLiteral("N/A"));
     // The font read-outs start as the first font in order and the plain style.
-    EXPECT_EQ(bars().LblFont()->text(), QStringLiteral(" ") + font_list::sorted_names(QFontDatabase::families()).value(0));
+    EXPECT_EQ(bars().LblFont()->text(),
+              QStringLiteral(" ") + font_list::sorted_names(QFontDatabase::families()).value(0));
     EXPECT_EQ(bars().lblFontStyle()->text(), QStringLiteral(" Normal"));
     EXPECT_EQ(bars().Cmd3(1)->toolTip(), QStringLiteral("Straight Line"));
     EXPECT_EQ(bars().Cmd2(1)->toolTip(), QStringLiteral("Border and Fill"));
@@ -448,15 +453,15 @@ TEST_F(ToolPaletteFixture, ApplyAndCancelTextActOnTheRelease)
         LookButton* b = bars().CmdButton(c.button);
         ops.clear();
         const QPoint inside(5, 5);
-        QMouseEvent press(QEvent::MouseButtonPress, inside, b->mapToGlobal(inside), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, inside, b->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(b, &press);
         EXPECT_EQ(b->look(), Look::sunken);
         EXPECT_TRUE(ops.isEmpty());
         // Released away from the button: it still acts.
         const QPoint outside(-40, -40);
-        QMouseEvent release(QEvent::MouseButtonRelease, outside, b->mapToGlobal(outside), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, outside, b->mapToGlobal(outside), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(b, &release);
         EXPECT_EQ(b->look(), Look::raised);
         EXPECT_EQ(ops, QStringList{c.op});
@@ -590,8 +595,7 @@ TEST_F(ToolPaletteFixture, ClosingTheToolWindowsHidesThePopups)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.opener->click();
-        ASSERT_TRUE(bars().selector()->isVisible() || bars().fonts()->isVisible() ||
-                    bars().font_styles()->isVisible());
+        ASSERT_TRUE(bars().selector()->isVisible() || bars().fonts()->isVisible() || bars().font_styles()->isVisible());
         editor_provider().close_tool_windows();
         EXPECT_FALSE(bars().selector()->isVisible());
         EXPECT_FALSE(bars().fonts()->isVisible());

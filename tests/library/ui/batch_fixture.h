@@ -132,10 +132,10 @@ protected:
     {
         return run_until(
             [&] {
-                for (const QString& t : prompts.texts())
-                    if (t.startsWith(first_words))
-                        return true;
-                return false;
+            for (const QString& t : prompts.texts())
+                if (t.startsWith(first_words))
+                    return true;
+            return false;
             },
             timeout_ms);
     }

@@ -37,14 +37,14 @@ class BatchJobs : public BatchFixture {};
 
 struct QueueCase {
     const char* name;
-    const char* item;        // the View item that turns the mode on
-    bool file_face;          // the side pane shows files, not titles
-    int before;              // rows queued already ("Old 1", "Old 2", ...)
-    QStringList selected;    // titles, or file names in the files folder
-    QStringList last_rows;   // the queue's last rows, "title|source" ("F/" the files folder)
+    const char* item;       // the View item that turns the mode on
+    bool file_face;         // the side pane shows files, not titles
+    int before;             // rows queued already ("Old 1", "Old 2", ...)
+    QStringList selected;   // titles, or file names in the files folder
+    QStringList last_rows;  // the queue's last rows, "title|source" ("F/" the files folder)
     int count;
-    const char* status;      // the last status text's key; "" none of ours
-    QStringList refused;     // titles logged as refused
+    const char* status;   // the last status text's key; "" none of ours
+    QStringList refused;  // titles logged as refused
 };
 
 // Test names and failure reports show a case by its name.
@@ -101,22 +101,69 @@ const QStringList k_three = {"Abbey Road", "Blue Train", "Cold Spring"};
 
 INSTANTIATE_TEST_SUITE_P(
     Batch, QueueTables,
-    ::testing::Values(
-        QueueCase{"TwoTitlesInMultiPrint", "mnu_view_multiprint", false, 0, {"Abbey Road", "Blue Train"},
-                  {"Abbey Road|Abbey Road", "Blue Train|Blue Train"}, 2, "", {}},
-        QueueCase{"FilesShownWithoutTheirEndings", "mnu_view_multiprint", true, 0,
-                  {"Big_Movie_full.jpg", "small_cover.jpg"},
-                  {"Big Movie|F/Big_Movie_full.jpg", "small cover|F/small_cover.jpg"}, 2, "", {}},
-        QueueCase{"MultiDownloadHoldsTwentyFive", "mnu_view_multidownload", false, 24, k_three,
-                  {"Old 24|Old 24", "Abbey Road|Abbey Road"}, 25, "21126", {}},
-        QueueCase{"MultiPrintIsNotCapped", "mnu_view_multiprint", false, 24, k_three,
-                  {"Abbey Road|Abbey Road", "Blue Train|Blue Train", "Cold Spring|Cold Spring"}, 27, "", {}},
-        QueueCase{"FullQueueStopsQueueing", "mnu_view_multiprint", false, 1999, k_three,
-                  {"Old 1999|Old 1999", "Abbey Road|Abbey Road"}, 2000, "21129", {}},
-        QueueCase{"TitleThatMayNotNameAFileIsLeftOut", "mnu_view_multiprint", false, 0,
-                  {"../escape", "Abbey Road", ".hidden"}, {"Abbey Road|Abbey Road"}, 1, "", {"../escape", ".hidden"}},
-        QueueCase{"MultiUploadQueuesFiles", "mnu_view_multiupload", true, 0, {"My_Film_full.jpg"},
-                  {"My Film|F/My_Film_full.jpg"}, 1, "", {}}),
+    ::testing::Values(QueueCase{"TwoTitlesInMultiPrint",
+                                "mnu_view_multiprint",
+                                false,
+                                0,
+                                {"Abbey Road", "Blue Train"},
+                                {"Abbey Road|Abbey Road", "Blue Train|Blue Train"},
+                                2,
+                                "",
+                                {}},
+                      QueueCase{"FilesShownWithoutTheirEndings",
+                                "mnu_view_multiprint",
+                                true,
+                                0,
+                                {"Big_Movie_full.jpg", "small_cover.jpg"},
+                                {"Big Movie|F/Big_Movie_full.jpg", "small cover|F/small_cover.jpg"},
+                                2,
+                                "",
+                                {}},
+                      QueueCase{"MultiDownloadHoldsTwentyFive",
+                                "mnu_view_multidownload",
+                                false,
+                                24,
+                                k_three,
+                                {"Old 24|Old 24", "Abbey Road|Abbey Road"},
+                                25,
+                                "21126",
+                                {}},
+                      QueueCase{"MultiPrintIsNotCapped",
+                                "mnu_view_multiprint",
+                                false,
+                                24,
+                                k_three,
+                                {"Abbey Road|Abbey Road", "Blue Train|Blue Train", "Cold Spring|Cold Spring"},
+                                27,
+                                "",
+                                {}},
+                      QueueCase{"FullQueueStopsQueueing",
+                                "mnu_view_multiprint",
+                                false,
+                                1999,
+                                k_three,
+                                {"Old 1999|Old 1999", "Abbey Road|Abbey Road"},
+                                2000,
+                                "21129",
+                                {}},
+                      QueueCase{"TitleThatMayNotNameAFileIsLeftOut",
+                                "mnu_view_multiprint",
+                                false,
+                                0,
+                                {"../escape", "Abbey Road", ".hidden"},
+                                {"Abbey Road|Abbey Road"},
+                                1,
+                                "",
+                                {"../escape", ".hidden"}},
+                      QueueCase{"MultiUploadQueuesFiles",
+                                "mnu_view_multiupload",
+                                true,
+                                0,
+                                {"My_Film_full.jpg"},
+                                {"My Film|F/My_Film_full.jpg"},
+                                1,
+                                "",
+                                {}}),
     [](const ::testing::TestParamInfo<QueueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BatchJobs, MultiUploadQueuesOnlyWhileItsViewItemIsChecked)
@@ -243,8 +290,8 @@ TEST_F(BatchJobs, CoverTheServerLacksIsMarkedAndTheNextRowIsFetched)
         EXPECT_TRUE(log_rows().contains(titled(text("21079"), "Blue Train")));
         EXPECT_EQ(prompts.texts().last(), c.summary + tally(2, 3));
         if (main->multi()) {
-            EXPECT_EQ(lines(), QStringList({"Abbey Road|" + c.done, "Blue Train|" + text("21064"),
-                                            "Cold Spring|" + c.done}));
+            EXPECT_EQ(lines(),
+                      QStringList({"Abbey Road|" + c.done, "Blue Train|" + text("21064"), "Cold Spring|" + c.done}));
             main->force_unload_multi();
         }
         for (const char* name : {"Abbey_Road_full.jpg", "Cold_Spring_full.jpg"})
@@ -283,8 +330,7 @@ TEST_F(BatchJobs, TwoThousandRowsOnDiskReachTheSummary)
     main_host().show_multi_queue();
     settings.Logging_Level = 0;
     library_provider().start_batch();
-    EXPECT_EQ(prompts.texts(),
-              QStringList{text("21058") + ": " + tally(queue_last_row, queue_last_row)});
+    EXPECT_EQ(prompts.texts(), QStringList{text("21058") + ": " + tally(queue_last_row, queue_last_row)});
     EXPECT_EQ(printer.documents_ended(), queue_last_row);
     EXPECT_EQ(launcher.starts.size(), 0);
 }
@@ -311,9 +357,9 @@ TEST_F(BatchJobs, MultiDownloadOfThreeDiscLabelsAsksOncePerRowAndSummarisesOnce)
     ASSERT_TRUE(run_until([] { return !download_poll_active() && !download_pause_active(); }, 5000));
     QApplication::processEvents();
 
-    EXPECT_EQ(server->requests(), QStringList({"GET " + served_path("CD", "One-cd.jpg"),
-                                               "GET " + served_path("CD", "Two-cd.jpg"),
-                                               "GET " + served_path("CD", "Three-cd.jpg")}));
+    EXPECT_EQ(server->requests(),
+              QStringList({"GET " + served_path("CD", "One-cd.jpg"), "GET " + served_path("CD", "Two-cd.jpg"),
+                           "GET " + served_path("CD", "Three-cd.jpg")}));
     EXPECT_EQ(loaded, std::vector<int>({1, 2, 2}));
     EXPECT_EQ(prompts.texts(), QStringList{text("21124") + " " + tally(3, 3)});
     EXPECT_EQ(keeping.started.size(), 3);
@@ -354,12 +400,21 @@ TEST_F(BatchJobs, SummaryOfEachKindAndWhatFollowsIt)
         QString box;
         bool window_stays;
     } cases[] = {
-        {"multi-print", print, {text("21031"), text("21064"), text("21031")},
-         text("21058") + ": 2 " + text("21059") + " 3 " + text("21060"), true},
-        {"multi-download", download, {text("21028"), text("21064"), text("21031")},
-         text("21124") + " 1 " + text("21059") + " 3 " + text("21060"), false},
-        {"multi-upload", upload, {text("21055"), text("21081") + " Tessaly", text("21055")},
-         text("21056") + " 2 " + text("21059") + " 3 " + text("21060"), true},
+        {"multi-print",
+         print,
+         {text("21031"), text("21064"), text("21031")},
+         text("21058") + ": 2 " + text("21059") + " 3 " + text("21060"),
+         true},
+        {"multi-download",
+         download,
+         {text("21028"), text("21064"), text("21031")},
+         text("21124") + " 1 " + text("21059") + " 3 " + text("21060"),
+         false},
+        {"multi-upload",
+         upload,
+         {text("21055"), text("21081") + " Tessaly", text("21055")},
+         text("21056") + " 2 " + text("21059") + " 3 " + text("21060"),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -448,7 +503,8 @@ TEST_F(BatchJobs, SummaryOfAJobSendsTheUsageReportToTheWebSite)
     ASSERT_TRUE(run_until([] { return pending_stats.Uploads == 0; }, 5000));
     int reports = 0;
     for (const QString& line : server.requests())
-        reports += line.startsWith(QLatin1String("GET /modules.php?name=Jacketeer_Stats&op=update&db_user=jk&")) ? 1 : 0;
+        reports +=
+            line.startsWith(QLatin1String("GET /modules.php?name=Jacketeer_Stats&op=update&db_user=jk&")) ? 1 : 0;
     EXPECT_EQ(reports, 1);
 }
 
@@ -465,12 +521,21 @@ TEST_F(BatchJobs, DeleteCoversTakesEveryFileOfThePrintedCoverAndNoOther)
         QString other;      // another cover's file in the folder
         int sheets;
     } cases[] = {
-        {"jewel case", cover_mode::jewel_case, "VCD", {"Two Sides"}, {"Two_Sides-back.jpg", "Two_Sides-front.jpg"},
-         "Two_Sides_full.jpg", 1},
-        {"two disc labels", cover_mode::disc_label, "CD", {"Side A", "Side B"}, {"Side_A-cd.jpg", "Side_B-cd.jpg"},
-         "Side_C-cd.jpg", 1},
-        {"full cover", cover_mode::dvd_full_cover, "DVD", {"Wide Film"}, {"Wide_Film_full.jpg"}, "Wide_Film-cd.jpg",
+        {"jewel case",
+         cover_mode::jewel_case,
+         "VCD",
+         {"Two Sides"},
+         {"Two_Sides-back.jpg", "Two_Sides-front.jpg"},
+         "Two_Sides_full.jpg",
          1},
+        {"two disc labels",
+         cover_mode::disc_label,
+         "CD",
+         {"Side A", "Side B"},
+         {"Side_A-cd.jpg", "Side_B-cd.jpg"},
+         "Side_C-cd.jpg",
+         1},
+        {"full cover", cover_mode::dvd_full_cover, "DVD", {"Wide Film"}, {"Wide_Film_full.jpg"}, "Wide_Film-cd.jpg", 1},
     };
     settings.Delete_Covers = true;
     for (const Case& c : cases) {

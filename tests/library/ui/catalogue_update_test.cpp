@@ -23,7 +23,8 @@
 namespace {
 
 const QByteArray k_old_list = "[DVD]\r\nOld_Road_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\nOld_News_full.jpg\r\n[/NEWDVD]\r\n";
-const QByteArray k_new_list = "[DVD]\r\nFresh_Road_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\nFresh_News_full.jpg\r\n[/NEWDVD]\r\n";
+const QByteArray k_new_list =
+    "[DVD]\r\nFresh_Road_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\nFresh_News_full.jpg\r\n[/NEWDVD]\r\n";
 
 // The default locale for one test.
 class LocaleGuard {
@@ -229,8 +230,8 @@ TEST_F(CatalogueUpdate, StartUpCheckCountsMidnightsAndAsksAfterTheInterval)
          "Error in the check_up2date Routine"},
         {"a day that does not exist", us, "2026-02-30 10:00:00", 1, true, PromptAnswer::yes, "", false, true,
          "Error in the check_up2date Routine"},
-        {"the locale's short form", us, us.toString(before_midnight, QLocale::ShortFormat), 1, true,
-         PromptAnswer::no, question(1), false, true, ""},
+        {"the locale's short form", us, us.toString(before_midnight, QLocale::ShortFormat), 1, true, PromptAnswer::no,
+         question(1), false, true, ""},
         {"a German short form", german, german.toString(before_midnight, QLocale::ShortFormat), 1, true,
          PromptAnswer::no, question(1), false, true, ""},
         {"a short form of another locale", german, us.toString(before_midnight, QLocale::ShortFormat), 1, true,

@@ -40,8 +40,13 @@ protected:
 
     static Seen seen(const frm_list& w)
     {
-        return {w.windowTitle(), w.txt_readme()->toPlainText(), w.cmd_clear()->text(), w.cmd_close()->text(),
-                w.txt_readme()->geometry(), w.size(), w.isModal()};
+        return {w.windowTitle(),
+                w.txt_readme()->toPlainText(),
+                w.cmd_clear()->text(),
+                w.cmd_close()->text(),
+                w.txt_readme()->geometry(),
+                w.size(),
+                w.isModal()};
     }
 
     // Opens the menu item; act works the open window; answers what the

@@ -38,10 +38,7 @@ protected:
         queue_files(folder, names);
     }
 
-    QString closing(int rows) const
-    {
-        return text("21058") + " " + QString::number(rows) + " " + text("21060");
-    }
+    QString closing(int rows) const { return text("21058") + " " + QString::number(rows) + " " + text("21060"); }
 
     QString folder;
 };
@@ -53,22 +50,43 @@ TEST_F(LocalPrint, EachFileIsPrintedMarkedAndRecorded)
         QString mode;
         QString media;
         QStringList files;
-        QStringList gone;         // deleted after queueing
-        QStringList statuses;     // keys, one per row
-        QStringList history;      // printed.hst's new lines
-        QStringList logged;       // log lines that must be there
+        QStringList gone;      // deleted after queueing
+        QStringList statuses;  // keys, one per row
+        QStringList history;   // printed.hst's new lines
+        QStringList logged;    // log lines that must be there
     } cases[] = {
-        {"three full covers", cover_mode::dvd_full_cover, "DVD", {"Alpha.jpg", "Bravo.jpg", "Charlie.jpg"}, {},
-         {"21031", "21031", "21031"}, {"Alpha", "Bravo", "Charlie"},
-         {"Loaded file \"Alpha\"", "Picture \"Alpha\" sent to the printer",
-          "Picture \"Charlie\" sent to the printer"}},
-        {"a file deleted after queueing", cover_mode::dvd_full_cover, "DVD", {"Alpha.jpg", "Bravo.jpg", "Charlie.jpg"},
-         {"Bravo.jpg"}, {"21031", "21064", "21031"}, {"Alpha", "Charlie"},
+        {"three full covers",
+         cover_mode::dvd_full_cover,
+         "DVD",
+         {"Alpha.jpg", "Bravo.jpg", "Charlie.jpg"},
+         {},
+         {"21031", "21031", "21031"},
+         {"Alpha", "Bravo", "Charlie"},
+         {"Loaded file \"Alpha\"", "Picture \"Alpha\" sent to the printer", "Picture \"Charlie\" sent to the printer"}},
+        {"a file deleted after queueing",
+         cover_mode::dvd_full_cover,
+         "DVD",
+         {"Alpha.jpg", "Bravo.jpg", "Charlie.jpg"},
+         {"Bravo.jpg"},
+         {"21031", "21064", "21031"},
+         {"Alpha", "Charlie"},
          {"Loaded file \"Bravo\"", text("21064") + " \"Bravo\"", "Picture \"Charlie\" sent to the printer"}},
-        {"a title from the file's name", cover_mode::dvd_full_cover, "DVD", {"Big_Movie_full.jpg"}, {}, {"21031"},
-         {"Big Movie"}, {"Loaded file \"Big Movie\"", "Picture \"Big Movie\" sent to the printer"}},
-        {"a jewel case takes no full picture", cover_mode::jewel_case, "VCD", {"Left.jpg", "Right.jpg"}, {},
-         {"21064", "21064"}, {}, {text("21064") + " \"Left\"", text("21064") + " \"Right\""}},
+        {"a title from the file's name",
+         cover_mode::dvd_full_cover,
+         "DVD",
+         {"Big_Movie_full.jpg"},
+         {},
+         {"21031"},
+         {"Big Movie"},
+         {"Loaded file \"Big Movie\"", "Picture \"Big Movie\" sent to the printer"}},
+        {"a jewel case takes no full picture",
+         cover_mode::jewel_case,
+         "VCD",
+         {"Left.jpg", "Right.jpg"},
+         {},
+         {"21064", "21064"},
+         {},
+         {text("21064") + " \"Left\"", text("21064") + " \"Right\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +109,8 @@ TEST_F(LocalPrint, EachFileIsPrintedMarkedAndRecorded)
         EXPECT_EQ(history(), c.history) << history().join(";").toStdString();
         for (const QString& line : c.logged)
             EXPECT_TRUE(log_rows().contains(line)) << line.toStdString();
-        EXPECT_EQ(prompts.texts(), QStringList{closing(static_cast<int>(c.files.size()))}) << prompts.texts().join(";").toStdString();
+        EXPECT_EQ(prompts.texts(), QStringList{closing(static_cast<int>(c.files.size()))})
+            << prompts.texts().join(";").toStdString();
         EXPECT_EQ(main_host().multi_progress(), 0);
         EXPECT_EQ(host->status_texts.value(0), text("21063"));
         EXPECT_EQ(host->status_texts.last(), text("21057"));
@@ -110,8 +129,8 @@ TEST_F(LocalPrint, ProgressGrowsRowByRow)
     settings.Mode = cover_mode::dvd_full_cover;
     printer.set_output_file(QString());
     const auto watch = [&] {
-        seen << QString::number(main_host().multi_progress()) + ":" +
-                    main_host().multi_row_status(1).value_or("?") + "," + main_host().multi_row_status(2).value_or("?");
+        seen << QString::number(main_host().multi_progress()) + ":" + main_host().multi_row_status(1).value_or("?") +
+                    "," + main_host().multi_row_status(2).value_or("?");
     };
     // The printer ends each document while its row is being printed.
     (*cover_library)->on_count_stat_event = [&](const QString&) { watch(); };

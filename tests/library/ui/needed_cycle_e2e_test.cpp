@@ -57,7 +57,8 @@ TEST_F(NeededCycleEndToEnd, CompareMultiPrintMarkRemoveAndPrintTheList)
     const QList<QPair<QString, QString>> covers = {
         {"The_Long_Road", "The Long Road"}, {"Night_Train", "Night Train"}, {"Alien", "Alien"}};
     for (const auto& [name, title] : covers)
-        server.put(folder + name + "_full.jpg", titled_jpeg(QSize(1075, 725), title, QColor(40, 60, 110), QColor(40, 60, 110)));
+        server.put(folder + name + "_full.jpg",
+                   titled_jpeg(QSize(1075, 725), title, QColor(40, 60, 110), QColor(40, 60, 110)));
     // Two more English titles in the DVD catalogue.
     add_dvd_titles(inst, {"Night_Train", "Alien"});
     write_site(inst, {{"main_web_host", server.host()}, {"second_web_host", dead_host()}, {"low_speed_time", "60"}});

@@ -38,8 +38,8 @@ protected:
         LibraryUiFixture::SetUp();
         env.set("JACKETEER_TEST_LOG", root.root() + "/test.log");
         test_mode::reset();
-        server = std::make_unique<LocalFtpServer>(root.root() + "/ftp",
-                                                  QList<FtpAccount>{{k_roamer, k_password, "roamer"}});
+        server =
+            std::make_unique<LocalFtpServer>(root.root() + "/ftp", QList<FtpAccount>{{k_roamer, k_password, "roamer"}});
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         write_site(root, {{"main_web_host", dead_host()}, {"second_web_host", dead_host()}});
         use_account(k_password);

@@ -545,8 +545,7 @@ TEST_F(NeededWindow, SaveWritesTheRowsAndOpenReadsThemBack)
     dialogs.queue(file);
     w.item("mnu_open")->trigger();
     ASSERT_EQ(dialogs.requests().size(), 2);
-    EXPECT_EQ(dialogs.requests()[1].filter,
-              "Jacketeer " + text("21029") + "(*.zcn);;All Files (*)");
+    EXPECT_EQ(dialogs.requests()[1].filter, "Jacketeer " + text("21029") + "(*.zcn);;All Files (*)");
     EXPECT_EQ(dialogs.requests()[1].initial_dir, folders::app_path());
     EXPECT_EQ(column(w, 0), (QStringList{"12", "13"}));
     EXPECT_EQ(column(w, 1), (QStringList{"Alien", "Brazil, the Director's Cut"}));
@@ -689,7 +688,8 @@ TEST_F(NeededCompare, SearchesFillTheCataloguePane)
         {{{"1", "alien", "False"}}, false, {"Alien", "Aliens", "Alien 3", "The Alien Files"}},
         {{{"1", "alien", "False"}}, true, {"Alien"}},
         {{{"1", "Alien", "True"}, {"2", "brazil", "False"}}, false, {"Brazil"}},  // printed rows never match
-        {{{"1", "Alien", "False"}, {"2", "Alien 3", "False"}}, false,
+        {{{"1", "Alien", "False"}, {"2", "Alien 3", "False"}},
+         false,
          {"Alien", "Aliens", "Alien 3", "The Alien Files", "Alien 3"}},
         {{{"1", "Zardoz", "False"}}, false, {}},
     };
@@ -706,8 +706,8 @@ TEST_F(NeededCompare, SearchesFillTheCataloguePane)
         EXPECT_EQ(w.progress()->value(), 0);
         const QStringList lines = log_rows().mid(logged);
         EXPECT_TRUE(lines.contains(text("21023") + " \"" + file + "\""));
-        const QString found = text("21024") + " \"" + QString::number(c.titles.size()) + "\" " +
-                              text(c.exact ? "21026" : "21025");
+        const QString found =
+            text("21024") + " \"" + QString::number(c.titles.size()) + "\" " + text(c.exact ? "21026" : "21025");
         EXPECT_EQ(lines.contains(found), !c.titles.isEmpty());
         // Compare saved the list with its flags first.
         EXPECT_TRUE(read_bytes(file).startsWith(QByteArray("1,") + c.rows[0].title + "," + c.rows[0].printed))
@@ -817,7 +817,8 @@ TEST_F(NeededWindow, RemovePrintedTakesEveryPrintedRowIntoTheFile)
     };
     const QList<Case> cases = {
         {{{"1", "Alien", "True"}, {"2", "Brazil", "False"}}, {"Brazil"}, "Alien"},
-        {{{"1", "Alien", "True"}, {"2", "Brazil", "True"}, {"3", "Casablanca", "False"}}, {"Casablanca"},
+        {{{"1", "Alien", "True"}, {"2", "Brazil", "True"}, {"3", "Casablanca", "False"}},
+         {"Casablanca"},
          "Alien\r\nBrazil"},
         {{{"1", "Alien", "False"}, {"2", "Brazil", "True"}}, {"Alien"}, "Brazil"},
         {{{"1", "Alien", "False"}}, {"Alien"}, {}},

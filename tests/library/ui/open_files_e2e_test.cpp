@@ -159,7 +159,7 @@ TEST_F(OpenFilesEndToEnd, UnreadablePictureSaysSoAndOpensNothing)
     });
     ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
     EXPECT_EQ(lines("prompt: ", true), QStringList{"prompt: The picture could not be read. It may be damaged, or in a "
-                                             "format Jacketeer cannot read."})
+                                                   "format Jacketeer cannot read."})
         << log_text().toStdString();
     EXPECT_EQ(lines("windows: "), QStringList{"windows: "});
     EXPECT_FALSE(QFile::exists(inst->program_dir() + "/temp.jpg"));

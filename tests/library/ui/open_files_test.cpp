@@ -50,14 +50,16 @@ namespace {
 // A one-pixel GIF of a red pixel: Qt reads GIF but writes none.
 QByteArray red_gif_bytes()
 {
-    return QByteArray::fromHex("474946383961010001008000" "00ff0000000000" "21f90400000000" "00"
+    return QByteArray::fromHex("474946383961010001008000"
+                               "00ff0000000000"
+                               "21f90400000000"
+                               "00"
                                "2c00000000010001000002024401003b");
 }
 
 bool near_colour(QRgb a, QColor b)
 {
-    return std::abs(qRed(a) - b.red()) < 8 && std::abs(qGreen(a) - b.green()) < 8 &&
-           std::abs(qBlue(a) - b.blue()) < 8;
+    return std::abs(qRed(a) - b.red()) < 8 && std::abs(qGreen(a) - b.green()) < 8 && std::abs(qBlue(a) - b.blue()) < 8;
 }
 
 class OpenFiles : public ::testing::Test {
@@ -358,8 +360,8 @@ TEST_F(OpenFiles, FailedConversionOpensNothingNotEvenAnOldTempJpeg)
         {"x.emf", QByteArray::fromHex("01000000840000000000000000000000") + QByteArray(24, '\0') + " EMF" +
                       QByteArray(64, '\x02')},
         {"x.pcx", QByteArray::fromHex("0a05010800000000270027004800480000") + QByteArray(120, '\0')},
-        {"x.psd", QByteArray("8BPS") + QByteArray::fromHex("000100000000000000030000001e000000280008") +
-                      QByteArray(64, '\0')},
+        {"x.psd",
+         QByteArray("8BPS") + QByteArray::fromHex("000100000000000000030000001e000000280008") + QByteArray(64, '\0')},
         {"x.sgi", QByteArray::fromHex("01da0101000300280028000300000000000000ff") + QByteArray(500, '\0')},
         {"x.rle", QByteArray::fromHex("52cc0000000028002800030008000100") + QByteArray(64, '\0')},
         {"x.psp", QByteArray("Paint Shop Pro Image File\n\x1a") + QByteArray(64, '\0')},
@@ -469,8 +471,8 @@ TEST_F(OpenFiles, JewelCaseOfACdTakesTwoLocalPicturesThenOpensANewWindow)
     EXPECT_EQ(second->picture(CoverImage::left).size(), QSize(10, 30));
     EXPECT_FALSE(second->has_picture(CoverImage::right));
     EXPECT_EQ(second->caption(), "Cover 2 - C.jpg");
-    EXPECT_EQ(asset_rows(), QStringList({"A.jpg & B.jpg/" + cover_mode::jewel_case,
-                                         "C.jpg/" + cover_mode::jewel_case}));
+    EXPECT_EQ(asset_rows(),
+              QStringList({"A.jpg & B.jpg/" + cover_mode::jewel_case, "C.jpg/" + cover_mode::jewel_case}));
     EXPECT_EQ(history_lines(), QStringList({"A.jpg\"", "B.jpg\"", "C.jpg\""}));
 }
 
@@ -555,7 +557,8 @@ TEST_F(OpenFiles, DownloadedJewelCaseLoadsFrontLeftAndBackRight)
     EXPECT_EQ(images_loaded, 2);
     EXPECT_TRUE(image_loaded_ok);
     EXPECT_EQ(w->caption(), "Cover 1 - Final__Fantasy");
-    EXPECT_EQ(read_bytes(history()), QByteArray("Earlier.jpg\"\r\nFinal__Fantasy-front.jpg\"\r\nFinal__Fantasy-back.jpg\""));
+    EXPECT_EQ(read_bytes(history()),
+              QByteArray("Earlier.jpg\"\r\nFinal__Fantasy-front.jpg\"\r\nFinal__Fantasy-back.jpg\""));
     EXPECT_EQ(log.mid(log.size() - 2),
               QStringList({"Cover loaded: \"" + front + "\"", "Cover loaded: \"" + back + "\""}));
 }

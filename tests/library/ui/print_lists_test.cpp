@@ -221,7 +221,11 @@ TEST_F(PrintLists, SavedListsReadBackAsTheSameRows)
         QList<QPair<QString, QString>> rows;
         int lines;
     } cases[] = {
-        {true, {{"The Matrix", "The Matrix"}, {"Heat", "Heat"}, {"Crouching Tiger, Hidden Dragon", "Crouching Tiger, Hidden Dragon"}}, 4},
+        {true,
+         {{"The Matrix", "The Matrix"},
+          {"Heat", "Heat"},
+          {"Crouching Tiger, Hidden Dragon", "Crouching Tiger, Hidden Dragon"}},
+         4},
         {false, {{"Big Movie", a}, {"Heat.jpg", b}}, 2},
     };
     int n = 0;
@@ -256,9 +260,13 @@ TEST_F(PrintLists, UnsafeAndMissingEntriesAreLoggedAndLeftOut)
         QStringList queued;
         QStringList logged;
     } cases[] = {
-        {"download list", "Download on the Fly\r\nHeat\r\n../../x\r\na:b.jpg\r\nAlien\r\n", {"Heat", "Alien"},
+        {"download list",
+         "Download on the Fly\r\nHeat\r\n../../x\r\na:b.jpg\r\nAlien\r\n",
+         {"Heat", "Alien"},
          {"Refused the cover name \"../../x\"", "Refused the cover name \"a:b.jpg\""}},
-        {"local list", (a + "\r\n" + root.root() + "/pictures/gone.jpg\r\n" + root.root() + "/pictures\r\nrel.jpg\r\n" + a + "\r\n").toUtf8(),
+        {"local list",
+         (a + "\r\n" + root.root() + "/pictures/gone.jpg\r\n" + root.root() + "/pictures\r\nrel.jpg\r\n" + a + "\r\n")
+             .toUtf8(),
          {a, a},
          {"Left out of the print list, no such file: \"" + root.root() + "/pictures/gone.jpg\"",
           "Left out of the print list, no such file: \"" + root.root() + "/pictures\"",

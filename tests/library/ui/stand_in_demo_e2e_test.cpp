@@ -24,8 +24,7 @@ namespace {
 
 QString text_of(const char* key)
 {
-    return ini::read_profile_string(QString(JK_SOURCE_DIR) + "/data/language.dat", "English",
-                                    QString::fromLatin1(key));
+    return ini::read_profile_string(QString(JK_SOURCE_DIR) + "/data/language.dat", "English", QString::fromLatin1(key));
 }
 
 struct TypeTitles {
@@ -138,7 +137,6 @@ protected:
 
 TEST_F(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
 {
-
     const QString art = artifacts_dir("library");
     const QString status_updated = "status: " + text_of("21040");
     const QString status_loaded = "status: " + text_of("21076");
@@ -236,11 +234,11 @@ TEST_F(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
     QStringList requests = read_lines(tmp.path() + "/stand-in/logs/http-main.log") +
                            read_lines(tmp.path() + "/stand-in/logs/http-second.log");
     requests.sort();
-    EXPECT_EQ(requests, (QStringList{"GET /content/freshen2/UpdateList/versions.txt",
-                                     "GET /content/jacketeersoft/clist.txt",
-                                     "GET /content/jacketeersoft/dvd/Blue_Summit_full.jpg",
-                                     "GET /content/jacketeersoft/psx/Crystal_Caves-back.jpg",
-                                     "GET /content/jacketeersoft/psx/Crystal_Caves-front.jpg"}));
+    EXPECT_EQ(requests,
+              (QStringList{"GET /content/freshen2/UpdateList/versions.txt", "GET /content/jacketeersoft/clist.txt",
+                           "GET /content/jacketeersoft/dvd/Blue_Summit_full.jpg",
+                           "GET /content/jacketeersoft/psx/Crystal_Caves-back.jpg",
+                           "GET /content/jacketeersoft/psx/Crystal_Caves-front.jpg"}));
 }
 
 // Help > Freshen in the demo: jacketeer starts Freshen and closes; the

@@ -30,7 +30,8 @@ protected:
     {
         reset_program_state();
         inst = std::make_unique<Installation>();
-        server = std::make_unique<LocalFtpServer>(inst->root() + "/ftp", QList<FtpAccount>{{k_user, k_password, "maker"}});
+        server =
+            std::make_unique<LocalFtpServer>(inst->root() + "/ftp", QList<FtpAccount>{{k_user, k_password, "maker"}});
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         QDir().mkpath(server->home("maker") + "/uploads");
         user_language = QStringLiteral("English");

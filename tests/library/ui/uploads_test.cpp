@@ -406,7 +406,7 @@ TEST_F(Uploads, MultiUploadSendsOnlyExistingImagesWithSafeNames)
     QFile::link(picture("Target.png"), root.root() + "/pictures/Link.jpg");
     const QString pictures = root.root() + "/pictures/";
     const QStringList rows = {
-        picture("notes.txt"),           // not an image
+        picture("notes.txt"),            // not an image
         picture("a:b.jpg"),              // a name the server may not take
         picture("Good One.PNG", "one"),  // sent: the ending in any case
         pictures + "Gone.jpg",           // missing
@@ -422,8 +422,7 @@ TEST_F(Uploads, MultiUploadSendsOnlyExistingImagesWithSafeNames)
     ASSERT_TRUE(job_done());
     const QString refused = text("21081") + " Tessaly";
     const QString sent = text("21055");
-    EXPECT_EQ(row_statuses(),
-              (QStringList{refused, refused, sent, refused, refused, refused, refused, sent, refused}));
+    EXPECT_EQ(row_statuses(), (QStringList{refused, refused, sent, refused, refused, refused, refused, sent, refused}));
     EXPECT_EQ(QDir(uploads_folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"Good One.PNG", "Two.gif"}));
     EXPECT_EQ(tracking.started.size(), 2);
@@ -517,8 +516,8 @@ TEST_F(Uploads, LogLinesEndWithTheHostOfTheWebSite)
         press_multi_print();
         set_value("upload_success", "False");
         upload_poll_tick();
-        EXPECT_EQ(log_rows().last(), text("21081") + " \"" + root.root() + "/pictures/One.jpg\" " + text("21082") +
-                                         " " + c.name);
+        EXPECT_EQ(log_rows().last(),
+                  text("21081") + " \"" + root.root() + "/pictures/One.jpg\" " + text("21082") + " " + c.name);
         main_host().close_multi_window();
     }
 }

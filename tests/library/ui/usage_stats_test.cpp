@@ -243,7 +243,8 @@ TEST(UsageStatsAddress, IsBuiltOnTheWebSiteWithEveryValueEncoded)
     const Case cases[] = {
         {"http://example.com/", "jk", "http://example.com/modules.php?name=Jacketeer_Stats&op=update&db_user=jk"},
         {"example.com", "jk", "http://example.com/modules.php?name=Jacketeer_Stats&op=update&db_user=jk"},
-        {"https://example.com/site//", "x=y+z", "https://example.com/site/modules.php?name=Jacketeer_Stats&op=update&db_user=x%3Dy%2Bz"},
+        {"https://example.com/site//", "x=y+z",
+         "https://example.com/site/modules.php?name=Jacketeer_Stats&op=update&db_user=x%3Dy%2Bz"},
         {"http://127.0.0.1:8765", "", "http://127.0.0.1:8765/modules.php?name=Jacketeer_Stats&op=update&db_user="},
         {"http://h/", "\xc3\xa9#?", "http://h/modules.php?name=Jacketeer_Stats&op=update&db_user=%C3%A9%23%3F"},
         {"", "jk", ""},

@@ -49,11 +49,10 @@ TEST_F(AboutContentsTest, CaptionVersionAndContactBlockExactly)
     EXPECT_EQ(about.windowTitle(), "About Jacketeer");
     EXPECT_EQ(about.lblTitle->text(), "Jacketeer");
     EXPECT_EQ(about.lblVersion->text(), "Version 4.0.0");
-    EXPECT_EQ(about.lbl_contact->text(), QString(39, ' ') +
-                                             "Contact us:\r\n"
-                                             "   Internet:  https://www.example.org/jacketeer\r\n"
-                                             "      Email:  help@example.org\r\n"
-                                             "Postal Mail:  1 Main Street, Springfield");
+    EXPECT_EQ(about.lbl_contact->text(), QString(39, ' ') + "Contact us:\r\n"
+                                                            "   Internet:  https://www.example.org/jacketeer\r\n"
+                                                            "      Email:  help@example.org\r\n"
+                                                            "Postal Mail:  1 Main Street, Springfield");
     EXPECT_EQ(about.size(), QSize(463, 205));
 }
 

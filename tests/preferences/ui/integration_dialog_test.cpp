@@ -34,8 +34,8 @@ namespace {
 
 using Tree = QMap<QString, QMap<QString, QString>>;  // key path -> value name -> text
 
-const QStringList k_image_extensions = {".bmp", ".dib", ".rle", ".emf", ".gif", ".ico", ".jpg", ".jpeg",
-                                        ".pbm", ".pcd", ".pcx", ".pgm", ".png", ".ppm", ".psd", ".psp",
+const QStringList k_image_extensions = {".bmp", ".dib", ".rle", ".emf",  ".gif",  ".ico", ".jpg", ".jpeg",
+                                        ".pbm", ".pcd", ".pcx", ".pgm",  ".png",  ".ppm", ".psd", ".psp",
                                         ".sgi", ".tga", ".tif", ".tiff", ".wbmp", ".wmf"};
 
 Tree classes_root_tree()
@@ -121,105 +121,103 @@ TEST_F(IntegrationDialogTest, OkAndCancelLeaveTheRegistryTheSettingsAndTheNextOp
 {
     struct Case {
         const char* name;
-        std::function<void()> before;                // registry and settings before the opening
+        std::function<void()> before;               // registry and settings before the opening
         std::function<void(frm_integration&)> act;  // on the open window, ending with OK or Cancel
         std::function<void(const Tree& before)> check;
     };
-    const Case cases[] = {
-        {"Select All on the image tab, OK: all 22 image extensions registered",
-         [] {},
-         [](frm_integration& w) {
-             w.cmd_img_select[1]->click();
-             EXPECT_EQ(checked_rows(w.lv_images), 18);
-             w.cmd_task[1]->click();
-         },
-         [](const Tree&) {
-             for (const QString& ext : k_image_extensions)
-                 EXPECT_EQ(default_value(ext), "Jacketeer" + ext) << ext.toStdString();
-         }},
-        {"Remove All on the own-types tab, OK: .zcn and .zpl no longer registered, their content type kept",
-         [] {
-             register_own_types_and_jpg();
-             set(".zcn", "Content Type", "application/x-zcn");
-         },
-         [](frm_integration& w) {
-             EXPECT_EQ(checked_rows(w.lv_other), 2);
-             w.cmd_other_select[0]->click();
-             EXPECT_EQ(checked_rows(w.lv_other), 0);
-             w.cmd_task[1]->click();
-         },
-         [](const Tree&) {
-             for (const char* ext : {".zcn", ".zpl"}) {
-                 EXPECT_EQ(default_value(ext), "") << ext;
-                 EXPECT_FALSE(key_exists(QString("Jacketeer") + ext)) << ext;
-             }
-             EXPECT_EQ(reg_get_text(HKEY_CLASSES_ROOT, ".zcn", "Content Type"), "application/x-zcn");
-             EXPECT_EQ(default_value(".jpg"), "Jacketeer.jpg");
-         }},
+    const Case cases[] =
+        {
+            {"Select All on the image tab, OK: all 22 image extensions registered", [] {},
+             [](frm_integration& w) {
+        w.cmd_img_select[1]->click();
+        EXPECT_EQ(checked_rows(w.lv_images), 18);
+        w.cmd_task[1]->click();
+             },
+             [](const Tree&) {
+        for (const QString& ext : k_image_extensions)
+            EXPECT_EQ(default_value(ext), "Jacketeer" + ext) << ext.toStdString();
+            }},
+               {"Remove All on the own-types tab, OK: .zcn and .zpl no longer registered, their content type kept",
+                [] {
+        register_own_types_and_jpg();
+        set(".zcn", "Content Type", "application/x-zcn");
+                },
+                [](frm_integration& w) {
+        EXPECT_EQ(checked_rows(w.lv_other), 2);
+        w.cmd_other_select[0]->click();
+        EXPECT_EQ(checked_rows(w.lv_other), 0);
+        w.cmd_task[1]->click();
+               },
+               [](const Tree&) {
+        for (const char* ext : {".zcn", ".zpl"}) {
+            EXPECT_EQ(default_value(ext), "") << ext;
+            EXPECT_FALSE(key_exists(QString("Jacketeer") + ext)) << ext;
+        }
+        EXPECT_EQ(reg_get_text(HKEY_CLASSES_ROOT, ".zcn", "Content Type"), "application/x-zcn");
+        EXPECT_EQ(default_value(".jpg"), "Jacketeer.jpg");
+    }},
         {"View unticked, Cancel: registry unchanged, EXT_Open off at once and shown off next time",
          [] {
-             register_own_types_and_jpg();
-             settings.EXT_Open = true;
-             settings.EXT_Print = true;
+        register_own_types_and_jpg();
+        settings.EXT_Open = true;
+        settings.EXT_Print = true;
          },
          [](frm_integration& w) {
-             ASSERT_TRUE(ticked(w.lv_context, "View with Jacketeer"));
-             click_row(w.lv_context, "View with Jacketeer", false);
-             EXPECT_FALSE(settings.EXT_Open);
-             w.cmd_task[0]->click();
-         },
-         [](const Tree& before) {
-             EXPECT_EQ(classes_root_tree(), before);
-             EXPECT_FALSE(settings.EXT_Open);
-             EXPECT_TRUE(settings.EXT_Print);
-             frm_integration again;
-             EXPECT_FALSE(ticked(again.lv_context, "View with Jacketeer"));
-             EXPECT_TRUE(ticked(again.lv_context, "Print with Jacketeer"));
-             again.cmd_task[0]->click();
-         }},
-        {"Default box ticked, Cancel: Default_APP kept, registry unchanged",
-         [] {},
+        ASSERT_TRUE(ticked(w.lv_context, "View with Jacketeer"));
+        click_row(w.lv_context, "View with Jacketeer", false);
+        EXPECT_FALSE(settings.EXT_Open);
+        w.cmd_task[0]->click();
+        },
+        [](const Tree& before) {
+        EXPECT_EQ(classes_root_tree(), before);
+        EXPECT_FALSE(settings.EXT_Open);
+        EXPECT_TRUE(settings.EXT_Print);
+        frm_integration again;
+        EXPECT_FALSE(ticked(again.lv_context, "View with Jacketeer"));
+        EXPECT_TRUE(ticked(again.lv_context, "Print with Jacketeer"));
+        again.cmd_task[0]->click();
+        }},
+        {"Default box ticked, Cancel: Default_APP kept, registry unchanged", [] {},
          [](frm_integration& w) {
-             w.chk_makedefault->click();
-             w.cmd_task[0]->click();
+        w.chk_makedefault->click();
+        w.cmd_task[0]->click();
          },
          [](const Tree& before) {
-             EXPECT_TRUE(settings.Default_APP);
-             EXPECT_EQ(classes_root_tree(), before);
-         }},
+        EXPECT_TRUE(settings.Default_APP);
+        EXPECT_EQ(classes_root_tree(), before);
+        }},
         {"opened before the start is complete: empty lists, OK writes and removes nothing",
          [] {
-             register_own_types_and_jpg();
-             set(".png", "", "OtherApp.png");
-             startup_done = false;
+        register_own_types_and_jpg();
+        set(".png", "", "OtherApp.png");
+        startup_done = false;
          },
          [](frm_integration& w) {
-             EXPECT_EQ(w.lv_images->topLevelItemCount(), 0);
-             EXPECT_EQ(w.lv_other->topLevelItemCount(), 0);
-             EXPECT_EQ(w.lv_context->topLevelItemCount(), 0);
-             w.cmd_task[1]->click();
-         },
-         [](const Tree& before) { EXPECT_EQ(classes_root_tree(), before); }},
-        {"the tab of the last OK is shown again, also after a Cancel on another tab",
-         [] {},
+        EXPECT_EQ(w.lv_images->topLevelItemCount(), 0);
+        EXPECT_EQ(w.lv_other->topLevelItemCount(), 0);
+        EXPECT_EQ(w.lv_context->topLevelItemCount(), 0);
+        w.cmd_task[1]->click();
+        },
+        [](const Tree& before) { EXPECT_EQ(classes_root_tree(), before); }},
+        {"the tab of the last OK is shown again, also after a Cancel on another tab", [] {},
          [](frm_integration& w) {
-             w.SSTab1->setCurrentIndex(2);
-             w.cmd_task[1]->click();
+        w.SSTab1->setCurrentIndex(2);
+        w.cmd_task[1]->click();
          },
          [](const Tree&) {
-             EXPECT_EQ(settings.Shell_Tab, 2);
-             {
-                 frm_integration second;
-                 EXPECT_EQ(second.SSTab1->currentIndex(), 2);
-                 second.SSTab1->setCurrentIndex(1);
-                 second.cmd_task[0]->click();
-             }
-             EXPECT_EQ(settings.Shell_Tab, 2);
-             frm_integration third;
-             EXPECT_EQ(third.SSTab1->currentIndex(), 2);
-             third.cmd_task[0]->click();
-         }},
-    };
+        EXPECT_EQ(settings.Shell_Tab, 2);
+        {
+            frm_integration second;
+            EXPECT_EQ(second.SSTab1->currentIndex(), 2);
+            second.SSTab1->setCurrentIndex(1);
+            second.cmd_task[0]->click();
+        }
+        EXPECT_EQ(settings.Shell_Tab, 2);
+        frm_integration third;
+        EXPECT_EQ(third.SSTab1->currentIndex(), 2);
+        third.cmd_task[0]->click();
+        }},
+        };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reset_program_state();
@@ -342,7 +340,8 @@ TEST_F(IntegrationDialogTest, RowActionTicksAsAClickDoesAndRefusesARowTheListHas
         bool done;
         const char* logged;
     } cases[] = {
-        {{"row", "lv_context", "Print", "with", "Jacketeer", "on"}, true,
+        {{"row", "lv_context", "Print", "with", "Jacketeer", "on"},
+         true,
          "modal: Jacketeer File Association row lv_context Print with Jacketeer on"},
         {{"row", "lv_images", "JPEG", "on"}, true, "modal: Jacketeer File Association row lv_images JPEG on"},
         {{"row", "lv_images", "JPG", "on"}, false, "modal: Jacketeer File Association no row lv_images JPG"},

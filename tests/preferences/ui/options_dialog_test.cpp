@@ -42,10 +42,7 @@ protected:
         cover_filters = {{"English", "True"}, {"French", "False"}, {"German", "True"}};
     }
 
-    QString server_value() const
-    {
-        return reg_get_value(HKEY_CURRENT_USER, reg_keys::varevu, "server").toString();
-    }
+    QString server_value() const { return reg_get_value(HKEY_CURRENT_USER, reg_keys::varevu, "server").toString(); }
     static void set_server_value(const QString& value)
     {
         reg_create_key(HKEY_CURRENT_USER, reg_keys::varevu);
@@ -59,8 +56,8 @@ TEST_F(OptionsDialogTest, LoadCorrectsAnUnknownListIntervalAndShowsTheKnownOnes)
         int stored;
         const char* shown;
         int after_load;
-    } cases[] = {{30, "Monthly", 30}, {7, "Weekly", 7}, {1, "Daily", 1}, {0, "Never", 0}, {14, "Monthly", 30},
-                 {-3, "Monthly", 30}};
+    } cases[] = {{30, "Monthly", 30}, {7, "Weekly", 7},    {1, "Daily", 1},
+                 {0, "Never", 0},     {14, "Monthly", 30}, {-3, "Monthly", 30}};
     for (const auto& c : cases) {
         settings.List_Frequency = static_cast<std::int16_t>(c.stored);
         frm_options dialog;
@@ -90,7 +87,7 @@ TEST_F(OptionsDialogTest, LoggingLevelsMapBothWays)
         int level;
         const char* shown;
         int saved;
-    } cases[] = {{-1, "Nothing", -1}, {0, "Minimal", 0}, {1, "Extended", 1},
+    } cases[] = {{-1, "Nothing", -1}, {0, "Minimal", 0},    {1, "Extended", 1},
                  {2, "Extensive", 2}, {3, "Everything", 3}, {9, "Minimal", 0}};
     for (const auto& c : cases) {
         settings.Logging_Level = static_cast<std::int16_t>(c.level);
@@ -243,8 +240,11 @@ TEST_F(OptionsDialogTest, WebHostValueForVarevu)
         int selected;        // -1: neither
         bool site_local;
         const char* after_save;
-    } cases[] = {{nullptr, 0, false, "0"}, {"1", 1, false, "1"}, {"0", 0, false, "0"},
-                 {"1", 1, true, "1"},      {"7", -1, false, "7"}};
+    } cases[] = {{nullptr, 0, false, "0"},
+                 {"1", 1, false, "1"},
+                 {"0", 0, false, "0"},
+                 {"1", 1, true, "1"},
+                 {"7", -1, false, "7"}};
     for (const auto& c : cases) {
         reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, "server");
         if (c.stored)

@@ -50,22 +50,18 @@ TEST_F(PreferencesOnScreen, OptionsSavesTheUntickedLoggingBoxAboutAndContentsOpe
         QFile::remove(p);
     script << "do: on-modal tab 5"
            << "do: on-modal check chk_cover_path on"
-           << "do: on-modal text txt_coverpath " + covers
-           << "do: on-modal press cmd_broswe"
+           << "do: on-modal text txt_coverpath " + covers << "do: on-modal press cmd_broswe"
            << "do: wait-log 10 folder-chooser: shown"
-           << "do: on-modal grab " + pictures[8]
-           << "do: on-modal press cmd_cancel"
+           << "do: on-modal grab " + pictures[8] << "do: on-modal press cmd_cancel"
            << "do: on-modal tab 4"
            << "do: on-modal text txt_password secret-word"
            << "do: on-modal tab 0"
            << "do: on-modal check chk_logging off"
            << "do: on-modal press cmd_save 1"
            << "do: menu mnu_help_about"
-           << "do: on-modal grab " + pictures[9]
-           << "do: on-modal press cmd_ok"
+           << "do: on-modal grab " + pictures[9] << "do: on-modal press cmd_ok"
            << "do: menu mnu_help_contents"
-           << "do: on-modal grab " + pictures[10]
-           << "do: on-modal close"
+           << "do: on-modal grab " + pictures[10] << "do: on-modal close"
            << "do: close";
     const QStringList log = run(script);
 
@@ -93,15 +89,10 @@ TEST_F(PreferencesOnScreen, FileAssociationTicksJpegAndOkRegistersItAndTellsTheD
                                   dir + "/file_association_context.png"};
     for (const QString& p : pictures)
         QFile::remove(p);
-    const QStringList log = run({"do: menu mnu_tool_assoc",
-                                 "do: on-modal row lv_images JPEG on",
-                                 "do: on-modal grab " + pictures[0],
-                                 "do: on-modal tab 1",
-                                 "do: on-modal grab " + pictures[1],
-                                 "do: on-modal tab 2",
-                                 "do: on-modal grab " + pictures[2],
-                                 "do: on-modal press cmd_task 1",
-                                 "do: close"});
+    const QStringList log =
+        run({"do: menu mnu_tool_assoc", "do: on-modal row lv_images JPEG on", "do: on-modal grab " + pictures[0],
+             "do: on-modal tab 1", "do: on-modal grab " + pictures[1], "do: on-modal tab 2",
+             "do: on-modal grab " + pictures[2], "do: on-modal press cmd_task 1", "do: close"});
     for (const QString& p : pictures)
         EXPECT_FALSE(QImage(p).isNull()) << p.toStdString() << "\n" << log_text();
     EXPECT_TRUE(log.contains("modal: Jacketeer File Association row lv_images JPEG on")) << log_text();

@@ -24,7 +24,8 @@ void PreferencesUiTest::use_language(const QStringList& languages, const QString
     QByteArray text = "[Language_Count]\r\nCount=" + QByteArray::number(languages.size()) + "\r\n";
     for (int i = 0; i < languages.size(); ++i)
         text += "[" + QByteArray::number(i + 1) + "]\r\nCover=" + languages[i].toLatin1() + "\r\n";
-    text += "[" + languages.value(0).toLatin1() + "]\r\n"
+    text += "[" + languages.value(0).toLatin1() +
+            "]\r\n"
             "00000=Jacketeer\r\n22010=Version\r\n22011=About\r\n22012=Contact us\r\n"
             "22015=System Information is unavailable at this time\r\n22101=Contents\r\n22800=Options\r\n";
     QFile f(root.program_dir() + "/language.dat");
