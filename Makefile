@@ -64,11 +64,13 @@ test-fuzz: deps
 	cmake --build $(CLANG_BUILD) -j $(JOBS) --target fuzzers
 	bash scripts/run-fuzzers.sh $(CLANG_BUILD) $(FUZZ_SECONDS)
 
-# The link-graph check, then clang-tidy over every .cpp file of ours (tests
-# and benchmarks too) with the clang build's compile commands, which only
-# needs its moc output. The link-graph check reads the libraries of $(BUILD),
-# which `make test` has already built.
+# The layout check (any file .clang-format would change fails it), the
+# link-graph check, then clang-tidy over every .cpp file of ours (tests and
+# benchmarks too) with the clang build's compile commands, which only needs
+# its moc output. The link-graph check reads the libraries of $(BUILD), which
+# `make test` has already built.
 lint: deps
+	bash scripts/format.sh --check
 	[ -f $(CLANG_BUILD)/build.ninja ] || $(MAKE) clang-configure
 	cmake --build $(CLANG_BUILD) -j $(JOBS) --target autogen
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
