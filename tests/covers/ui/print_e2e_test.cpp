@@ -368,12 +368,12 @@ TEST(CoverPrintEndToEnd, TextCoverChosenInTheMenuPrintsItsTitleThroughFilePrint)
     ASSERT_EQ(info->pages, 1);
     EXPECT_NEAR(info->page_sizes[0].width(), 1008, 0.5);
     EXPECT_NEAR(info->page_sizes[0].height(), 612, 0.5);
-    const int dpi = 100;
+    constexpr int dpi = 100;
     const QImage page = pdf_page_image(pdf, 1, dpi, artifacts_dir("covers") + "/text_cover_printed.png");
     ASSERT_FALSE(page.isNull());
     // The cover at 2340, 900, 15480 x 10440 twips, drawn from the text
     // cover's box of 8560 x 5773 twips.
-    auto on_page = [dpi](double left, double top, double right, double bottom) {
+    auto on_page = [](double left, double top, double right, double bottom) {
         const double s = 15480.0 / 8560;
         auto x = [&](double t) { return int(px(2340 + t * s, dpi)); };
         auto y = [&](double t) { return int(px(900 + t * s, dpi)); };
