@@ -6,10 +6,14 @@ the standard library's headers, the same for every file of a target. So the
 files of a target (same compile command) go through clang-tidy in batches: a
 generated file includes several of them, and one run checks them all at once
 (.clang-tidy's header filter lets the included .cpp files' findings through).
-A batch with a finding is run again file by file; one whose files do not go
-together (the same name in two files' anonymous namespaces) is split in
-halves and run again, down to single files. What is reported comes from
-single-file runs only, exactly as clang-tidy reports each file on its own.
+Files that do not go together (the same name in two files' anonymous
+namespaces) are found before clang-tidy runs, by compiling the batch for its
+syntax alone (cheap with the precompiled header, where clang-tidy walks every
+declaration of the headers): the files the compiler's errors point at move
+to a batch of their own. A batch with a finding is run again file by file;
+one that still does not compile is split in halves, down to single files.
+What is reported comes from single-file runs only, exactly as clang-tidy
+reports each file on its own.
 
 Usage: scripts/tidy.py BUILD-FOLDER [FILE...]   (default: every .cpp of ours)
 JOBS runs at once (default: the number of CPUs); TIDY_BATCH files per batch
@@ -71,17 +75,18 @@ class Runner:
         self.done = threading.Event()
         self.failed = {}      # file -> clang-tidy's output
         self.runs = 0
+        self.compiles = 0
         self.splits = 0
         self.serial = 0
 
-    def submit(self, files, entry):
+    def submit(self, files, entry, compiles=False):
         with self.lock:
             self.pending += 1
-        self.pool.submit(self.run, files, entry)
+        self.pool.submit(self.run, files, entry, compiles)
 
-    def run(self, files, entry):
+    def run(self, files, entry, compiles):
         try:
-            self.check(files, entry)
+            self.check(files, entry, compiles)
         except Exception as error:  # a broken run must not hang the pool
             with self.lock:
                 for f in files:
@@ -92,20 +97,57 @@ class Runner:
                 if self.pending == 0:
                     self.done.set()
 
-    def check(self, files, entry):
+    def batch(self, files, entry):
+        """A source file including the files, and its compile command."""
+        with self.lock:
+            self.serial += 1
+            number = self.serial
+        source = os.path.join(self.batch_dir, f"batch{number:03}.cpp")
+        with open(source, "w") as out:
+            for f in files:
+                out.write(f'#include "{f}"  // NOLINT(bugprone-suspicious-include)\n')
+        return source, without_missing_pch(entry["command"]).replace(entry["file"], source)
+
+    def clashing(self, files, entry):
+        """The files of a batch that do not compile after the ones before
+        them: those the errors of a syntax-only compile lie in. None when the
+        errors point at none of them (then the batch is halved)."""
+        source, command = self.batch(files, entry)
+        command = re.sub(r"\s-o\s+\S+", "", command).replace(" -c ", " -fsyntax-only -c ")
+        result = subprocess.run(command, shell=True, cwd=entry["directory"], stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True)
+        with self.lock:
+            self.compiles += 1
+        if result.returncode == 0:
+            return set()
+        ours = set(files)
+        bad = {m.group(1) for m in re.finditer(r"^(\S+?):\d+:\d+: (?:fatal )?error:", result.stdout, re.MULTILINE)
+               if m.group(1) in ours}
+        return bad if bad and bad != ours else None
+
+    def check(self, files, entry, compiles):
+        if len(files) > 1 and not compiles:
+            bad = self.clashing(files, entry)
+            if bad is None:
+                self.halve(files, entry, "does not compile", compiles=False)
+                return
+            if bad:
+                with self.lock:
+                    self.splits += 1
+                    if os.environ.get("TIDY_VERBOSE"):
+                        sys.stderr.write(f"moved {len(bad)} of {len(files)} files: "
+                                         f"{', '.join(os.path.basename(f) for f in sorted(bad))}\n")
+                # The rest compiled without them; the moved ones are checked
+                # again among themselves.
+                self.submit([f for f in files if f not in bad], entry, compiles=True)
+                self.submit([f for f in files if f in bad], entry)
+                return
         if len(files) == 1:
             source, database = files[0], self.database
         else:
-            with self.lock:
-                self.serial += 1
-                number = self.serial
-            source = os.path.join(self.batch_dir, f"batch{number:03}.cpp")
-            with open(source, "w") as out:
-                for f in files:
-                    out.write(f'#include "{f}"  // NOLINT(bugprone-suspicious-include)\n')
-            database = os.path.join(self.batch_dir, f"batch{number:03}")
+            source, command = self.batch(files, entry)
+            database = os.path.splitext(source)[0]
             os.makedirs(database)
-            command = without_missing_pch(entry["command"]).replace(entry["file"], source)
             with open(os.path.join(database, "compile_commands.json"), "w") as out:
                 json.dump([{"directory": entry["directory"], "command": command,
                             "file": source}], out)
@@ -124,23 +166,26 @@ class Runner:
             with self.lock:
                 self.failed[files[0]] = result.stdout
             return
-        with self.lock:
-            self.splits += 1
-            if os.environ.get("TIDY_VERBOSE"):
-                first = next((l for l in result.stdout.splitlines() if ": error:" in l
-                              or ": warning:" in l), "")
-                sys.stderr.write(f"split {len(files)} files ({os.path.basename(files[0])}...): "
-                                 f"{first}\n")
         # A finding: any of the files may have it (in a header they share),
         # so each goes alone. Files that do not go together: halves.
         if re.search(r"^\S+:\d+:\d+: (warning|error): .* \[(?!clang-diagnostic-)[\w.,-]+\]$", result.stdout,
                      re.MULTILINE):
+            with self.lock:
+                self.splits += 1
             for f in files:
-                self.submit([f], entry)
+                self.submit([f], entry, compiles=True)
             return
+        first = next((l for l in result.stdout.splitlines() if ": error:" in l or ": warning:" in l), "")
+        self.halve(files, entry, first, compiles=True)
+
+    def halve(self, files, entry, why, compiles):
+        with self.lock:
+            self.splits += 1
+            if os.environ.get("TIDY_VERBOSE"):
+                sys.stderr.write(f"split {len(files)} files ({os.path.basename(files[0])}...): {why}\n")
         half = len(files) // 2
-        self.submit(files[:half], entry)
-        self.submit(files[half:], entry)
+        self.submit(files[:half], entry, compiles)
+        self.submit(files[half:], entry, compiles)
 
 
 def report(outputs):
@@ -212,7 +257,7 @@ def main():
 
     took = time.monotonic() - start
     print(f"clang-tidy: {runner.runs} runs over {len(files)} files in {took:.0f}s "
-          f"({runner.splits} batches split)")
+          f"({runner.compiles} syntax checks, {runner.splits} batches split)")
     if runner.failed:
         report(runner.failed[f] for f in sorted(runner.failed))
         print(f"clang-tidy: findings in {len(runner.failed)} of {len(files)} files")
