@@ -1,37 +1,53 @@
-// The real freshen with its clock set just before midnight (libfaketime
-// preloaded, the clock running on from there): the one-second steps of the
-// scan and the speed of a download must not be thrown by the date turning.
+// The real freshen with its wall clock set just before midnight (the test's
+// clock library preloaded): the one-second steps of the scan and the speed of
+// a download must not be thrown by the date turning.
 
 #include "app/mod_reg.h"
 #include "support/file_contents.h"
 #include "support/installation.h"
 #include "support/local_servers.h"
+#include "support/log_wait.h"
 #include "support/program_state.h"
+#include "support/wall_clock.h"
 #include "update_records.h"
 
 #include <gtest/gtest.h>
 
-#include <QDate>
-#include <QFileInfo>
+#include <QDateTime>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
 namespace {
 
-const QString k_faketime_library = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1");
+// tests/support/wall_clock_preload.cpp, built beside the tests.
+const QString k_clock_library = QStringLiteral(JK_WALL_CLOCK_LIBRARY);
 
 struct MidnightCase {
     const char* name;
-    const char* start;  // the fake time of day freshen starts at
-    // The package is served without end: the download still runs when the
-    // script has seen that many speed labels, then cancels.
+    // The time of day freshen's wall clock stands at from its start until
+    // the part under test has begun; from then on it runs, and the date
+    // turns a second or two later, whatever the start-up of this build took.
+    const char* stands_at;
+    // The scan: the clock runs once freshen asks for the update list, at
+    // the start of the scan. The download (the package is served without
+    // end): once the first speed label is shown; it still runs when the
+    // script has seen that many more speed labels, then cancels.
     bool endless;
     int speed_lines;
 };
 
 void PrintTo(const MidnightCase& c, std::ostream* os)
 {
-    *os << c.name << " from " << c.start;
+    *os << c.name << " from " << c.stands_at;
+}
+
+// A line for the log the programs write, which their scripts wait for.
+void append_log_line(const QString& log_path, const QByteArray& line)
+{
+    QFile f(log_path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+    ASSERT_EQ(f.write(line + '\n'), line.size() + 1);
 }
 
 class FreshenAtMidnight : public ::testing::TestWithParam<MidnightCase> {
@@ -39,8 +55,6 @@ protected:
     void SetUp() override
     {
         reset_program_state();
-        if (!QFileInfo::exists(k_faketime_library))
-            GTEST_SKIP() << "libfaketime is not installed";
         inst = std::make_unique<Installation>();
         server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
         ASSERT_TRUE(server->running()) << server->error().toStdString();
@@ -63,14 +77,6 @@ protected:
 
 TEST_P(FreshenAtMidnight, ScanEndsAndNoSpeedIsNegative)
 {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    // clang links its sanitizer runtime into the program, and its clock
-    // interceptors and the preloaded clock library call each other until
-    // freshen stands still; the plain build runs this test.
-    GTEST_SKIP() << "the clock library cannot be preloaded into a clang sanitizer build";
-#endif
-#endif
     const MidnightCase& c = GetParam();
     const ServedPackage package{"SHARED", "Filters", "SHARED", "1.0.1", "Filtercovers.dat", QByteArray(40000, 'F')};
     server->put("/content/freshen/SHARED/Filtercovers.dat", package.bytes);
@@ -82,6 +88,8 @@ TEST_P(FreshenAtMidnight, ScanEndsAndNoSpeedIsNegative)
     QStringList script = {"do: wait-log 15 freshen-page: 1", "do: wait-log 10 freshen-list: ", "do: next",
                           "do: wait-log 10 freshen-page: 2", "do: next"};
     if (c.endless) {
+        script << "do: wait-log 10 freshen-speed: "
+               << "do: wait-log 30 clock: runs";
         for (int i = 0; i < c.speed_lines; ++i)
             script << "do: wait-log 10 freshen-speed: ";
         script << "do: cancel";
@@ -90,25 +98,42 @@ TEST_P(FreshenAtMidnight, ScanEndsAndNoSpeedIsNegative)
                << "do: next";
     }
     inst->set_script(script);
-    // "@" keeps the clock running from the time given (without it the
-    // clock, the monotonic one too, would stand still); the library for
-    // programs with threads, as freshen's transfers run in one.
-    inst->set_environment("LD_PRELOAD", k_faketime_library);
+    // Every program started from here reads the time of day from the clock
+    // file; its monotonic clock is left as it is.
+    const QString clock_file = inst->root() + "/wall_clock";
+    const QDateTime shown(QDate::currentDate(), QTime::fromString(QString::fromLatin1(c.stands_at), Qt::ISODateWithMs));
+    ASSERT_TRUE(shown.isValid()) << c.stands_at;
+    ASSERT_TRUE(stand_wall_clock(clock_file, shown));
+    inst->set_environment("LD_PRELOAD", k_clock_library);
+    inst->set_environment("JK_WALL_CLOCK_FILE", clock_file);
     // A sanitizer build insists on its own library coming first; the clock
     // library before it does the sanitizer no harm.
     const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
     inst->set_environment("ASAN_OPTIONS",
                           (sanitizer.isEmpty() ? QString() : sanitizer + ":") + "verify_asan_link_order=0");
-    inst->set_environment("FAKETIME", "@" + QDate::currentDate().toString(Qt::ISODate) + " " + c.start);
 
-    // The preload takes: a program started the same way sees the fake time.
+    // The preload takes: a program started the same way sees the clock
+    // standing at the time set.
     QProcess date;
     date.setProcessEnvironment(inst->environment());
-    date.start("date", {"+%H:%M"});
+    date.start("date", {"+%H:%M:%S"});
     ASSERT_TRUE(date.waitForFinished(10000));
-    ASSERT_EQ(date.readAllStandardOutput().trimmed(), QByteArray(c.start).left(5));
+    ASSERT_EQ(date.readAllStandardOutput().trimmed(), QByteArray(c.stands_at).left(8));
 
     auto freshen = inst->start("freshen");
+    if (c.endless) {
+        ASSERT_TRUE(inst->wait_for_log("freshen-speed: ", 30000)) << inst->log_lines().join('\n').toStdString();
+    } else {
+        // The scan asks for the update list as it begins; the request log is
+        // the server's folder's requests.log.
+        const QString request = QStringLiteral("GET /content/freshen/UpdateList/updates.txt");
+        ASSERT_TRUE(wait_for_lines(
+            inst->root() + "/server/requests.log", [&](const QStringList& lines) { return lines.contains(request); },
+            15000))
+            << server->requests().join('\n').toStdString();
+    }
+    ASSERT_TRUE(run_wall_clock(clock_file, shown));
+    ASSERT_NO_FATAL_FAILURE(append_log_line(inst->log_path(), "clock: runs from " + QByteArray(c.stands_at)));
     EXPECT_TRUE(inst->wait_for_log("freshen-page: 1", 15000)) << inst->log_lines().join('\n').toStdString();
     ASSERT_TRUE(freshen->waitForFinished(60000)) << inst->log_lines().join('\n').toStdString();
     EXPECT_EQ(freshen->exitCode(), 0);
@@ -116,8 +141,8 @@ TEST_P(FreshenAtMidnight, ScanEndsAndNoSpeedIsNegative)
     const QStringList log = inst->log_lines();
     const QString text = log.join('\n');
     const QStringList speeds = lines_with_prefix(log, "freshen-speed: ");
-    if (c.endless)
-        EXPECT_GE(speeds.size(), c.speed_lines) << text.toStdString();
+    if (c.endless)  // the first and those after the clock began to run
+        EXPECT_GE(speeds.size(), c.speed_lines + 1) << text.toStdString();
     else
         EXPECT_EQ(read_bytes(inst->shared_dir() + "/Filtercovers.dat"), package.bytes);
     const QRegularExpression label(QStringLiteral("^freshen-speed: \\d+\\.\\d\\d KB @ \\d+\\.\\d\\d KB/s$"));
@@ -130,11 +155,11 @@ TEST_P(FreshenAtMidnight, ScanEndsAndNoSpeedIsNegative)
     }
 }
 
-// The scan of three one-second steps runs through midnight; a download that
-// starts a few seconds before midnight runs through it.
+// The date turns during the scan's three one-second steps, and while a
+// download runs.
 INSTANTIATE_TEST_SUITE_P(Clock, FreshenAtMidnight,
-                         ::testing::Values(MidnightCase{"ScanThroughMidnight", "23:59:59", false, 0},
-                                           MidnightCase{"DownloadThroughMidnight", "23:59:55", true, 8}),
+                         ::testing::Values(MidnightCase{"ScanThroughMidnight", "23:59:58.500", false, 0},
+                                           MidnightCase{"DownloadThroughMidnight", "23:59:59.000", true, 7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
