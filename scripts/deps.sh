@@ -28,9 +28,8 @@ packages=(
   # update-desktop-database, the shared MIME database with
   # update-mime-database, and gio, which tests read the result with.
   desktop-file-utils shared-mime-info libglib2.0-bin
-  # Ed25519 signatures of Freshen's update list; faketime runs a program at
-  # a chosen time of day (the updater's pause across midnight).
-  libsodium-dev faketime
+  # Ed25519 signatures of Freshen's update list.
+  libsodium-dev
   # A private print system for the printing tests: cupsd, lpstat and a
   # queue that writes PDF files.
   cups cups-bsd printer-driver-cups-pdf
