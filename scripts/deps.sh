@@ -11,6 +11,8 @@ packages=(
   libcurl4-openssl-dev libsqlite3-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-tidy clang-format
+  # lld: clang's linker, a quarter of GNU ld's time for our programs.
+  lld
   python3 python3-pyftpdlib poppler-utils openssl
   xvfb xauth fonts-dejavu-core
   # rsvg-convert renders the icons' PNG sizes from their SVG at build time.
