@@ -17,7 +17,8 @@ reports each file on its own.
 
 Usage: scripts/tidy.py BUILD-FOLDER [FILE...]   (default: every .cpp of ours)
 JOBS runs at once (default: the number of CPUs); TIDY_BATCH files per batch
-(default 8; 1 runs every file on its own); TIDY_VERBOSE=1 names the
+(default 32, as a run costs about ten seconds for the headers and under one
+for each file; 1 runs every file on its own); TIDY_VERBOSE=1 names the
 batches that were split and why.
 """
 import concurrent.futures
@@ -219,7 +220,7 @@ def main():
         entries.setdefault(os.path.normpath(os.path.join(e["directory"], e["file"])), e)
     files = [os.path.abspath(f) for f in sys.argv[2:]] or default_files(build, entries)
     jobs = int(os.environ.get("JOBS") or os.cpu_count())
-    size = max(1, int(os.environ.get("TIDY_BATCH") or 8))
+    size = max(1, int(os.environ.get("TIDY_BATCH") or 32))
 
     # Files with the same compile command but for the source and the output
     # belong to one target; files without an entry go alone.
