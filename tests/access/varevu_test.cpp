@@ -8,16 +8,14 @@
 #include "support/env_guard.h"
 #include "support/file_contents.h"
 #include "support/local_servers.h"
+#include "support/program_e2e.h"
 #include "support/program_run.h"
 #include "support/temp_root.h"
-#include "support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 
 #include <optional>
 
@@ -165,26 +163,30 @@ void old_main_program_requests_a_download()
     reg_set_value(HKEY_CURRENT_USER, reg_keys::varevu, "file_type", "dvd");
 }
 
-TEST(VarevuWindow, UpgradeNeededIsAWindowOnADisplay)
+// Varevu on a virtual X display, which it finds through DISPLAY alone.
+class VarevuOnXvfb : public ProgramEndToEnd {
+protected:
+    VarevuOnXvfb() : ProgramEndToEnd(Screen::xvfb) {}
+
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        if (!inst)
+            return;
+        inst->unset_environment("JACKETEER_TEST_SCRIPT");  // the log only: no scripted answers
+        inst->unset_environment("QT_QPA_PLATFORM");
+        inst->unset_environment("WAYLAND_DISPLAY");
+    }
+};
+
+TEST_F(VarevuOnXvfb, UpgradeNeededIsAWindowOnADisplay)
 {
-    const auto display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::skip);
-    if (!display)
-        return;
-    TempRoot root;
-    EnvGuard env;
-    const QString log = root.root() + "/test.log";
-    env.set("JACKETEER_TEST_LOG", log);  // the log only: no scripted answers
-    env.unset("QT_QPA_PLATFORM");
-    env.unset("WAYLAND_DISPLAY");
-    env.set("DISPLAY", display->display());
+    const QString log = inst->log_path();
     old_main_program_requests_a_download();
 
-    QProcess varevu;
-    varevu.start(built_program("varevu"), {"jacketeer"});
+    QProcess& varevu = start({}, {"jacketeer"}, "varevu", QProcess::SeparateChannels);
     ASSERT_TRUE(varevu.waitForStarted());
-    QDeadlineTimer deadline(20000);
-    while (!read_text(log).contains("prompt: Upgrade Needed\n") && !deadline.hasExpired())
-        QThread::msleep(20);
+    inst->wait_for_log("prompt: Upgrade Needed", 20000);
     EXPECT_TRUE(read_text(log).contains("prompt: Upgrade Needed\n")) << read_text(log).toStdString();
     // The box waits for its OK; the main program has its answer already.
     EXPECT_FALSE(varevu.waitForFinished(500));

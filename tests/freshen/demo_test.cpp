@@ -7,9 +7,8 @@
 #include "app/registry_keys.h"
 #include "freshen/list_signature.h"
 #include "support/file_contents.h"
-#include "support/installation.h"
 #include "support/local_servers.h"
-#include "support/program_state.h"
+#include "support/program_e2e.h"
 #include "update_records.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +34,13 @@ void copy_tree(const QString& from, const QString& to)
     }
 }
 
-class DemoUpdateList : public ::testing::Test {
+class DemoUpdateList : public ProgramEndToEnd {
 protected:
+    DemoUpdateList() : ProgramEndToEnd(Screen::offscreen) {}
+
     void SetUp() override
     {
-        reset_program_state();
-        inst = std::make_unique<Installation>();
+        ProgramEndToEnd::SetUp();
         server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         content = server->root() + "/content/freshen";
@@ -51,8 +51,7 @@ protected:
     void TearDown() override
     {
         server.reset();
-        inst.reset();
-        reset_program_state();
+        ProgramEndToEnd::TearDown();
     }
 
     // Runs the list-making script; its exit code, the printed key in out.
@@ -74,7 +73,6 @@ protected:
         reg_set_value(HKEY_LOCAL_MACHINE, key, name, value);
     }
 
-    std::unique_ptr<Installation> inst;
     std::unique_ptr<LocalHttpServer> server;
     QString content;
     QString keys;
@@ -123,9 +121,10 @@ TEST_F(DemoUpdateList, FreshenTakesTheSignedListAndInstallsTheNewerFiles)
     set(reg_keys::filtercovers_record, "installed", "1");
     set(reg_keys::filtercovers_record, "version", "1.0.0");
 
-    inst->set_script({"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-page: 2", "do: next",
-                      "do: wait-log 20 status: Successfully", "do: next"});
-    EXPECT_EQ(inst->run("freshen", {}, 60000), 0);
+    EXPECT_EQ(run_code({"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-page: 2", "do: next",
+                        "do: wait-log 20 status: Successfully", "do: next"},
+                       {}, {.program = "freshen"}),
+              0);
     const QStringList log = inst->log_lines();
     const QString text = log.join('\n');
     EXPECT_TRUE(log.contains("freshen-list: loaded")) << text.toStdString();
@@ -143,9 +142,10 @@ TEST_F(DemoUpdateList, ListSignedWithAnotherKeyIsRefused)
     const std::optional<freshen::key_pair> other = freshen::make_key_pair();
     ASSERT_TRUE(other.has_value());
     write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(server->host(), other->public_base64));
-    inst->set_script(
-        {"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-list: failed", "do: close"});
-    EXPECT_EQ(inst->run("freshen", {}, 30000), 0);
+    EXPECT_EQ(
+        run_code({"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-list: failed", "do: close"},
+                 {}, {.program = "freshen", .timeout_ms = 30000}),
+        0);
     const QStringList log = inst->log_lines();
     const QString text = log.join('\n');
     EXPECT_TRUE(log.contains("freshen-list: failed")) << text.toStdString();

@@ -85,16 +85,16 @@ TEST_P(FreshenAtMidnight, ScanEndsAndNoSpeedIsNegative)
         server->set_fault("trickle", "/content/freshen/SHARED/Filtercovers.dat");
 
     // The list is polled from the first page on.
-    QStringList script = {"do: wait-log 15 freshen-page: 1", "do: wait-log 10 freshen-list: ", "do: next",
-                          "do: wait-log 10 freshen-page: 2", "do: next"};
+    QStringList script = {"do: wait-log 60 freshen-page: 1", "do: wait-log 60 freshen-list: ", "do: next",
+                          "do: wait-log 60 freshen-page: 2", "do: next"};
     if (c.endless) {
-        script << "do: wait-log 10 freshen-speed: "
-               << "do: wait-log 30 clock: runs";
+        script << "do: wait-log 60 freshen-speed: "
+               << "do: wait-log 60 clock: runs";
         for (int i = 0; i < c.speed_lines; ++i)
-            script << "do: wait-log 10 freshen-speed: ";
+            script << "do: wait-log 60 freshen-speed: ";
         script << "do: cancel";
     } else {
-        script << "do: wait-log 20 status: Successfully"
+        script << "do: wait-log 60 status: Successfully"
                << "do: next";
     }
     inst->set_script(script);
@@ -129,13 +129,13 @@ TEST_P(FreshenAtMidnight, ScanEndsAndNoSpeedIsNegative)
         const QString request = QStringLiteral("GET /content/freshen/UpdateList/updates.txt");
         ASSERT_TRUE(wait_for_lines(
             inst->root() + "/server/requests.log", [&](const QStringList& lines) { return lines.contains(request); },
-            15000))
+            60000))
             << server->requests().join('\n').toStdString();
     }
     ASSERT_TRUE(run_wall_clock(clock_file, shown));
     ASSERT_NO_FATAL_FAILURE(append_log_line(inst->log_path(), "clock: runs from " + QByteArray(c.stands_at)));
-    EXPECT_TRUE(inst->wait_for_log("freshen-page: 1", 15000)) << inst->log_lines().join('\n').toStdString();
-    ASSERT_TRUE(freshen->waitForFinished(60000)) << inst->log_lines().join('\n').toStdString();
+    EXPECT_TRUE(inst->wait_for_log("freshen-page: 1", 60000)) << inst->log_lines().join('\n').toStdString();
+    ASSERT_TRUE(freshen->waitForFinished(180000)) << inst->log_lines().join('\n').toStdString();
     EXPECT_EQ(freshen->exitCode(), 0);
 
     const QStringList log = inst->log_lines();

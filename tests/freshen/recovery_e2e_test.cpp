@@ -6,27 +6,25 @@
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "support/file_contents.h"
-#include "support/installation.h"
 #include "support/local_servers.h"
 #include "support/pdf_tools.h"
-#include "support/program_state.h"
+#include "support/program_e2e.h"
 #include "update_records.h"
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
-#include <QThread>
 
 namespace {
 
-class FreshenRecovery : public ::testing::Test {
+class FreshenRecovery : public ProgramEndToEnd {
 protected:
+    FreshenRecovery() : ProgramEndToEnd(Screen::offscreen) {}
+
     void SetUp() override
     {
-        reset_program_state();
-        inst = std::make_unique<Installation>();
+        ProgramEndToEnd::SetUp();
         server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(server->host()));
@@ -35,36 +33,13 @@ protected:
     void TearDown() override
     {
         server.reset();
-        inst.reset();
-        reset_program_state();
+        ProgramEndToEnd::TearDown();
     }
 
     // Runs jacketeer with the script; its test log (and that of any program
     // it started, which shares it).
-    QStringList run_jacketeer(const QStringList& script)
-    {
-        inst->set_script(script);
-        QFile::remove(inst->log_path());
-        EXPECT_EQ(inst->run("jacketeer"), 0);
-        return inst->log_lines();
-    }
+    QStringList run_jacketeer(const QStringList& script) { return run(script, {}, {.timeout_ms = 120000}); }
 
-    // Waits until every program the run started has ended.
-    static bool started_programs_end(const QStringList& log, int timeout_ms)
-    {
-        const QDeadlineTimer deadline(timeout_ms);
-        for (const QString& line : lines_with_prefix(log, "started: ")) {
-            const qint64 pid = line.section(' ', 1, 1).toLongLong();
-            while (process_still_running(pid)) {
-                if (deadline.hasExpired())
-                    return false;
-                QThread::msleep(20);
-            }
-        }
-        return true;
-    }
-
-    std::unique_ptr<Installation> inst;
     std::unique_ptr<LocalHttpServer> server;
 };
 

@@ -10,9 +10,8 @@
 #include "platform/launcher.h"
 #include "support/env_guard.h"
 #include "support/file_contents.h"
-#include "support/installation.h"
 #include "support/log_wait.h"
-#include "support/program_state.h"
+#include "support/program_e2e.h"
 #include "support/recording_launcher.h"
 
 #include <gtest/gtest.h>
@@ -38,15 +37,16 @@ QByteArray sha256_hex(const QByteArray& bytes)
 // when it runs.
 const QByteArray k_new_freshen = "#!/bin/sh\nprintf ran > \"$(dirname \"$0\")/new-freshen-ran\"\n";
 
-class UpdaterTest : public ::testing::Test {
+class UpdaterTest : public ProgramEndToEnd {
 protected:
+    UpdaterTest() : ProgramEndToEnd(Screen::offscreen) {}
+
     void SetUp() override
     {
-        reset_program_state();
-        m_inst = std::make_unique<Installation>();
+        ProgramEndToEnd::SetUp();
         // The programs of the installation keep their locks in its root; so
         // does this test when it plays a running Freshen.
-        m_env.set("XDG_RUNTIME_DIR", m_inst->root());
+        m_env.set("XDG_RUNTIME_DIR", inst->root());
         ASSERT_EQ(freshen::updates_folder(), updates());
         m_built_freshen = read_bytes(freshen_path());
         ASSERT_FALSE(m_built_freshen.isEmpty());
@@ -54,13 +54,12 @@ protected:
 
     void TearDown() override
     {
-        m_inst.reset();
         m_env.restore();
-        reset_program_state();
+        ProgramEndToEnd::TearDown();
     }
 
-    QString updates() const { return m_inst->shared_dir() + "/updates"; }
-    QString freshen_path() const { return m_inst->shared_dir() + "/freshen"; }
+    QString updates() const { return inst->shared_dir() + "/updates"; }
+    QString freshen_path() const { return inst->shared_dir() + "/freshen"; }
 
     // Puts bytes in the updates folder as pkg, with a manifest naming it and
     // the digest of listed.
@@ -75,12 +74,12 @@ protected:
     QMap<QString, QByteArray> files() const
     {
         QMap<QString, QByteArray> all;
-        QDirIterator it(m_inst->root(), QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
+        QDirIterator it(inst->root(), QDir::Files | QDir::Hidden | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QFileInfo info(path);
-            if (path.startsWith(m_inst->root() + "/config/") || path == m_inst->log_path())
+            if (path.startsWith(inst->root() + "/config/") || path == inst->log_path())
                 continue;
             QByteArray entry = info.isSymLink() ? "link " + info.symLinkTarget().toUtf8()
                                : info.isDir()   ? QByteArray("folder")
@@ -93,13 +92,12 @@ protected:
 
     bool new_freshen_ran() const
     {
-        const QString mark = m_inst->shared_dir() + "/new-freshen-ran";
+        const QString mark = inst->shared_dir() + "/new-freshen-ran";
         return wait_for_lines(
             mark, [&](const QStringList&) { return read_bytes(mark) == "ran"; }, 10000);
     }
 
     EnvGuard m_env;
-    std::unique_ptr<Installation> m_inst;
     QByteArray m_built_freshen;
 };
 
@@ -122,11 +120,11 @@ TEST_F(UpdaterTest, RecordsItselfAndWithNothingToDoChangesNoFile)
         if (c.staged)
             stage("freshen.new", k_new_freshen, k_new_freshen);
         const QMap<QString, QByteArray> before = files();
-        EXPECT_EQ(m_inst->run("updater", c.args), 0);
+        EXPECT_EQ(inst->run("updater", c.args), 0);
         EXPECT_EQ(files(), before);
         EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::updater_record, "installed"), "1");
         EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::updater_record, "version"), "1.0.0");
-        EXPECT_EQ(index_of_prefix(m_inst->log_lines(), "start: "), -1);
+        EXPECT_EQ(index_of_prefix(inst->log_lines(), "start: "), -1);
     }
 }
 
@@ -136,7 +134,7 @@ TEST_F(UpdaterTest, AStagedFreshenReplacesTheLinkAndStarts)
     const QString built = QFileInfo(freshen_path()).canonicalFilePath();
     stage("freshen.new", k_new_freshen, k_new_freshen);
 
-    EXPECT_EQ(m_inst->run("updater"), 0);
+    EXPECT_EQ(inst->run("updater"), 0);
 
     const QFileInfo program(freshen_path());
     EXPECT_FALSE(program.isSymLink());
@@ -148,9 +146,8 @@ TEST_F(UpdaterTest, AStagedFreshenReplacesTheLinkAndStarts)
     EXPECT_EQ(read_bytes(built), m_built_freshen);
     // Nothing stays in the updates folder, no temporary file in Freshen's.
     EXPECT_TRUE(QDir(updates()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-    EXPECT_TRUE(QDir(m_inst->shared_dir()).entryList({".freshen*"}, QDir::Files | QDir::Hidden).isEmpty());
-    EXPECT_GE(index_of_prefix(m_inst->log_lines(), "start: freshen"), 0)
-        << m_inst->log_lines().join('\n').toStdString();
+    EXPECT_TRUE(QDir(inst->shared_dir()).entryList({".freshen*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_GE(index_of_prefix(inst->log_lines(), "start: freshen"), 0) << inst->log_lines().join('\n').toStdString();
     EXPECT_TRUE(new_freshen_ran());
 }
 
@@ -160,9 +157,9 @@ TEST_F(UpdaterTest, AStagedFreshenReplacesTheLinkAndStarts)
 TEST_F(UpdaterTest, JacketeersStartFinishesAStagedUpdate)
 {
     stage("freshen.new", k_new_freshen, k_new_freshen);
-    m_inst->set_script({"do: menu mnu_file_exit"});
-    EXPECT_EQ(m_inst->run("jacketeer"), 0) << m_inst->log_lines().join('\n').toStdString();
-    ASSERT_TRUE(m_inst->wait_for_log("start: freshen")) << m_inst->log_lines().join('\n').toStdString();
+    inst->set_script({"do: menu mnu_file_exit"});
+    EXPECT_EQ(inst->run("jacketeer"), 0) << inst->log_lines().join('\n').toStdString();
+    ASSERT_TRUE(inst->wait_for_log("start: freshen")) << inst->log_lines().join('\n').toStdString();
     EXPECT_TRUE(new_freshen_ran());
     EXPECT_EQ(read_bytes(freshen_path()), k_new_freshen);
     EXPECT_TRUE(QDir(updates()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
@@ -183,10 +180,10 @@ TEST_F(UpdaterTest, AStagedFreshenThatFailsItsCheckIsDroppedAndFreshenStaysAsItW
         {"the package is gone", "freshen.new", {}, k_new_freshen},
         {"the manifest names the site configuration", "site.ini", {}, k_new_freshen},
     };
-    const QByteArray site = read_bytes(m_inst->shared_dir() + "/site.ini");
+    const QByteArray site = read_bytes(inst->shared_dir() + "/site.ini");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(m_inst->log_path());
+        QFile::remove(inst->log_path());
         QDir(updates()).removeRecursively();
         if (c.staged.isEmpty()) {
             QDir().mkpath(updates());
@@ -194,13 +191,13 @@ TEST_F(UpdaterTest, AStagedFreshenThatFailsItsCheckIsDroppedAndFreshenStaysAsItW
         } else {
             stage(c.pkg, c.staged, c.listed);
         }
-        EXPECT_EQ(m_inst->run("updater"), 1);
+        EXPECT_EQ(inst->run("updater"), 1);
         EXPECT_EQ(read_bytes(freshen_path()), m_built_freshen);
         EXPECT_TRUE(QDir(updates()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-        EXPECT_EQ(read_bytes(m_inst->shared_dir() + "/site.ini"), site);
-        EXPECT_EQ(index_of_prefix(m_inst->log_lines(), "start: "), -1);
+        EXPECT_EQ(read_bytes(inst->shared_dir() + "/site.ini"), site);
+        EXPECT_EQ(index_of_prefix(inst->log_lines(), "start: "), -1);
     }
-    EXPECT_TRUE(QDir(m_inst->shared_dir()).entryList({".freshen*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(inst->shared_dir()).entryList({".freshen*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(UpdaterTest, AFreshenThatCannotBeReplacedKeepsThePackageStaged)
@@ -209,12 +206,12 @@ TEST_F(UpdaterTest, AFreshenThatCannotBeReplacedKeepsThePackageStaged)
     ASSERT_TRUE(QFile::remove(freshen_path()));
     write_bytes(freshen_path() + "/inside", "x");
     stage("freshen.new", k_new_freshen, k_new_freshen);
-    EXPECT_EQ(m_inst->run("updater"), 1);
+    EXPECT_EQ(inst->run("updater"), 1);
     EXPECT_EQ(read_bytes(freshen_path() + "/inside"), QByteArray("x"));
     EXPECT_EQ(read_bytes(updates() + "/freshen.new"), k_new_freshen);
     EXPECT_TRUE(freshen::read_manifest(updates()).has_value());
-    EXPECT_TRUE(QDir(m_inst->shared_dir()).entryList({".freshen*"}, QDir::Files | QDir::Hidden).isEmpty());
-    EXPECT_EQ(index_of_prefix(m_inst->log_lines(), "start: "), -1);
+    EXPECT_TRUE(QDir(inst->shared_dir()).entryList({".freshen*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(index_of_prefix(inst->log_lines(), "start: "), -1);
 }
 
 TEST_F(UpdaterTest, WaitsForARunningFreshenToEnd)
@@ -222,15 +219,15 @@ TEST_F(UpdaterTest, WaitsForARunningFreshenToEnd)
     stage("freshen.new", k_new_freshen, k_new_freshen);
     auto running = freshen::take_freshen_lock();
     ASSERT_TRUE(running->acquired());
-    auto updater = m_inst->start("updater");
+    auto updater = inst->start("updater");
     // The updater has found Freshen's lock taken: it says so before it
     // waits, and would have replaced the program before that line.
-    ASSERT_TRUE(m_inst->wait_for_log("updater: waiting for Freshen to end", 20000))
-        << m_inst->log_lines().join('\n').toStdString();
+    ASSERT_TRUE(inst->wait_for_log("updater: waiting for Freshen to end", 20000))
+        << inst->log_lines().join('\n').toStdString();
     // Still waiting: Freshen's program is as it was.
     EXPECT_EQ(updater->state(), QProcess::Running);
     EXPECT_EQ(read_bytes(freshen_path()), m_built_freshen);
-    EXPECT_EQ(index_of_prefix(m_inst->log_lines(), "updater: Freshen replaced"), -1);
+    EXPECT_EQ(index_of_prefix(inst->log_lines(), "updater: Freshen replaced"), -1);
     running.reset();
     ASSERT_TRUE(updater->waitForFinished(15000));
     EXPECT_EQ(updater->exitCode(), 0);

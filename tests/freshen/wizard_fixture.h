@@ -7,10 +7,8 @@
 
 #include "app/mod_reg.h"
 #include "support/file_contents.h"
-#include "support/installation.h"
 #include "support/local_servers.h"
-#include "support/program_state.h"
-#include "support/xvfb_display.h"
+#include "support/program_e2e.h"
 #include "update_records.h"
 
 #include <gtest/gtest.h>
@@ -37,26 +35,14 @@ inline QString package_path(const Package& p)
     return "/content/freshen/" + p.app + "/" + p.pkg;
 }
 
-// The lines of log that start with prefix.
-inline int count_prefixed(const QStringList& log, const QString& prefix)
-{
-    int n = 0;
-    for (const QString& line : log)
-        n += line.startsWith(prefix) ? 1 : 0;
-    return n;
-}
-
-class FreshenWizard : public ::testing::Test {
+// The wizard shows on a virtual X display, as on a desktop.
+class FreshenWizard : public ProgramEndToEnd {
 protected:
     void SetUp() override
     {
-        reset_program_state();
-        // The wizard shows on a virtual X display, as on a desktop.
-        display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::offscreen);
-        if (!display)
+        ProgramEndToEnd::SetUp();
+        if (!inst)
             return;
-        inst = std::make_unique<Installation>();
-        inst->use_display(display->display());
         server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         write_site("http://" + server->host());
@@ -70,9 +56,7 @@ protected:
     void TearDown() override
     {
         server.reset();
-        inst.reset();
-        display.reset();
-        reset_program_state();
+        ProgramEndToEnd::TearDown();
     }
 
     // The shared site.ini: the update server, checksums required, the
@@ -118,18 +102,14 @@ protected:
         if (wait_for_list)
             script << "do: wait-log 10 freshen-list: ";
         script << commands;
-        inst->set_script(script);
-        // Each run's waits look at its own lines only.
-        QFile::remove(inst->log_path());
-        last_exit = inst->run("freshen", {}, 60000);
+        // Each run's waits look at its own lines only: a fresh log.
+        last_exit = run_code(script, {}, {.program = "freshen"});
         return inst->log_lines();
     }
 
     // The package's GET requests in the server's log.
     int requests_for(const QString& path) const { return static_cast<int>(server->requests().count("GET " + path)); }
 
-    std::unique_ptr<XvfbDisplay> display;
-    std::unique_ptr<Installation> inst;
     std::unique_ptr<LocalHttpServer> server;
     int last_exit = -1;
 };

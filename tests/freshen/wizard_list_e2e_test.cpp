@@ -120,9 +120,9 @@ TEST_P(FreshenListFailure, StopsOnTheFirstPageWithItsReasonAndAsksForNoPackage)
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_TRUE(log.contains("status: " + c.status)) << text;
     EXPECT_TRUE(log.contains("prompt: Failed to retrieve list")) << text;
-    EXPECT_EQ(count_prefixed(log, "prompt: "), 1) << text;
+    EXPECT_EQ(count_with_prefix(log, "prompt: "), 1) << text;
     EXPECT_FALSE(log.contains("freshen-page: 2")) << text;
-    EXPECT_EQ(count_prefixed(log, "freshen-offer: "), 0) << text;
+    EXPECT_EQ(count_with_prefix(log, "freshen-offer: "), 0) << text;
     EXPECT_EQ(requests_for(package_path(k_language)), 0);
 }
 
@@ -155,8 +155,8 @@ TEST_F(FreshenWizard, AnEmptyListLeavesNothingToDoAndNextEndsTheProgram)
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_TRUE(log.contains("status: Your Computer System is up to date")) << text;
-    EXPECT_EQ(count_prefixed(log, "freshen-offer: "), 0) << text;
-    EXPECT_EQ(count_prefixed(log, "progress: "), 1) << text;
+    EXPECT_EQ(count_with_prefix(log, "freshen-offer: "), 0) << text;
+    EXPECT_EQ(count_with_prefix(log, "progress: "), 1) << text;
     EXPECT_FALSE(log.contains("freshen-page: 3")) << text;
 }
 
@@ -171,7 +171,7 @@ TEST_F(FreshenWizard, TwoRowsThatReadAlikeAreEachDownloadedOnce)
         run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 20 status: ", "do: next"});
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
-    EXPECT_EQ(count_prefixed(log, "freshen-offer: [SHARED Component] - Filters"), 2) << text;
+    EXPECT_EQ(count_with_prefix(log, "freshen-offer: [SHARED Component] - Filters"), 2) << text;
     EXPECT_EQ(requests_for(package_path(first)), 1) << server->requests().join('\n').toStdString();
     EXPECT_EQ(requests_for(package_path(second)), 1) << server->requests().join('\n').toStdString();
     EXPECT_TRUE(log.contains("status: Successfully Update Products")) << text;
@@ -196,7 +196,7 @@ TEST_F(FreshenWizard, AListOfMoreThanAThousandRecordsOffersTheFirstThousand)
     const QStringList log = run({"do: next", "do: wait-log 10 freshen-page: 2", "do: cancel"});
     const std::string tail = log.mid(log.size() - 5).join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << tail;
-    EXPECT_EQ(count_prefixed(log, "freshen-offer: "), 1000) << tail;
+    EXPECT_EQ(count_with_prefix(log, "freshen-offer: "), 1000) << tail;
     EXPECT_TRUE(log.contains("freshen-offer: [Jacketeer Component] - Item0999")) << tail;
     EXPECT_FALSE(log.contains("freshen-offer: [Jacketeer Component] - Item1000")) << tail;
 }

@@ -34,14 +34,6 @@ bool wait_for_content(const QString& path, const QByteArray& content)
         path, [&](const QStringList&) { return read_bytes(path) == content; }, 10000);
 }
 
-int first_line_with(const QStringList& log, const QString& prefix)
-{
-    for (int i = 0; i < log.size(); ++i)
-        if (log[i].startsWith(prefix))
-            return i;
-    return -1;
-}
-
 TEST_F(FreshenWizard, ANewFreshenIsHandedToTheUpdaterWhichPutsItInPlaceAndStartsIt)
 {
     install_shared_product();
@@ -80,11 +72,11 @@ protected:
         // kilobyte received and a speed above nought, the test lets the
         // script go on: it reports the progress and stops the run. Back and
         // Next are off meanwhile.
-        inst->set_script({"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-page: 2", "do: next",
-                          "do: wait-log 10 freshen-page: 3", "do: back", "do: next",
-                          "do: wait-log 120 marker: bytes seen", "do: report progress", "do: grab " + shot, stop});
-        QFile::remove(inst->log_path());
-        auto freshen = inst->start("freshen");
+        QProcess& freshen =
+            start({"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-page: 2", "do: next",
+                   "do: wait-log 10 freshen-page: 3", "do: back", "do: next", "do: wait-log 120 marker: bytes seen",
+                   "do: report progress", "do: grab " + shot, stop},
+                  {}, "freshen");
         static const QRegularExpression tick(R"(^freshen-speed: (\d+\.\d\d) KB @ (\d+\.\d\d) KB/s$)");
         const bool seen = wait_for_lines(
             inst->log_path(),
@@ -101,16 +93,16 @@ protected:
         if (marker.open(QIODevice::WriteOnly | QIODevice::Append))
             marker.write("marker: bytes seen\n");
         marker.close();
-        if (!freshen->waitForFinished(60000))
-            freshen->kill();
-        freshen->waitForFinished(5000);
-        last_exit = freshen->exitStatus() == QProcess::NormalExit ? freshen->exitCode() : -1;
+        if (!freshen.waitForFinished(60000))
+            freshen.kill();
+        freshen.waitForFinished(5000);
+        last_exit = freshen.exitStatus() == QProcess::NormalExit ? freshen.exitCode() : -1;
         const QStringList log = inst->log_lines();
         const std::string text = log.join('\n').toStdString();
         ASSERT_TRUE(seen) << text;
         EXPECT_EQ(last_exit, 0) << text;
-        EXPECT_EQ(count_prefixed(log, "freshen-page: "), 3) << text;
-        const int at = first_line_with(log, "progress: ");
+        EXPECT_EQ(count_with_prefix(log, "freshen-page: "), 3) << text;
+        const int at = index_of_prefix(log, "progress: ");
         ASSERT_GE(at, 0) << text;
         // "single S/200 total T/200 label N KB @ R KB/s", something received.
         static const QRegularExpression sane(
@@ -157,13 +149,13 @@ TEST_F(FreshenWizard, NextWaitsForTheListAndBackReturnsToTheFirstPage)
         if (line.startsWith("freshen-page: "))
             pages << line.mid(14);
     EXPECT_EQ(pages, (QStringList{"1", "2", "1", "2"})) << text;
-    const int first_next = first_line_with(log, "progress: ");
-    const int loaded = first_line_with(log, "freshen-list: loaded");
-    const int page2 = first_line_with(log, "freshen-page: 2");
+    const int first_next = index_of_prefix(log, "progress: ");
+    const int loaded = index_of_prefix(log, "freshen-list: loaded");
+    const int page2 = index_of_prefix(log, "freshen-page: 2");
     ASSERT_GE(first_next, 0) << text;
     EXPECT_LT(first_next, loaded) << text;
     EXPECT_LT(loaded, page2) << text;
-    EXPECT_EQ(count_prefixed(log, "freshen-offer: "), 2) << text;
+    EXPECT_EQ(count_with_prefix(log, "freshen-offer: "), 2) << text;
     EXPECT_EQ(requests_for(package_path(p)), 0);
 }
 

@@ -4,9 +4,8 @@
 // The X side is read with xprop and xwininfo (x11-utils). Pictures are kept
 // in the build folder's artifacts/look for a person to look at.
 
-#include "support/installation.h"
 #include "support/pdf_tools.h"
-#include "support/xvfb_display.h"
+#include "support/program_e2e.h"
 
 #include <gtest/gtest.h>
 
@@ -28,29 +27,18 @@ constexpr unsigned k_hints_functions = 0x1, k_hints_decorations = 0x2;
 constexpr unsigned k_func_all = 0x1, k_func_minimize = 0x8, k_func_maximize = 0x10;
 constexpr unsigned k_decor_all = 0x1, k_decor_minimize = 0x20, k_decor_maximize = 0x40;
 
-class DesktopLook : public ::testing::Test {
+class DesktopLook : public ProgramEndToEnd {
 protected:
+    DesktopLook() : ProgramEndToEnd(Screen::xvfb) {}
+
     void SetUp() override
     {
         if (QStandardPaths::findExecutable("xprop").isEmpty() || QStandardPaths::findExecutable("xwininfo").isEmpty())
             GTEST_SKIP() << "xprop and xwininfo (x11-utils) are not installed";
-        display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::skip);
-        if (!display)
+        ProgramEndToEnd::SetUp();
+        if (!inst)
             return;
-        inst = std::make_unique<Installation>();
-        inst->use_display(display->display());
         inst->set_environment("HOME", inst->root());
-    }
-
-    void TearDown() override
-    {
-        if (program) {
-            program->kill();
-            program->waitForFinished(5000);
-        }
-        program.reset();
-        inst.reset();
-        display.reset();
     }
 
     // Output of an X tool run against the display.
@@ -85,12 +73,6 @@ protected:
         }
         return {};
     }
-
-    QString log_text() const { return inst->log_lines().join('\n'); }
-
-    std::unique_ptr<XvfbDisplay> display;
-    std::unique_ptr<Installation> inst;
-    std::unique_ptr<QProcess> program;
 };
 
 TEST_F(DesktopLook, CaptionIconAndSplashAsTheWindowSystemShowsThem)
@@ -103,7 +85,7 @@ TEST_F(DesktopLook, CaptionIconAndSplashAsTheWindowSystemShowsThem)
     const QString screen_shot = dir + "/screen.png";
     for (const QString& f : {splash_shot, window_shot, titled_shot, icon_shot, screen_shot})
         QFile::remove(f);
-    inst->set_script({
+    start({
         "splash_grab: " + splash_shot,
         "do: grab " + window_shot,
         "do: grab titled " + titled_shot,
@@ -112,8 +94,7 @@ TEST_F(DesktopLook, CaptionIconAndSplashAsTheWindowSystemShowsThem)
         // Last: once it is in the log, the pictures are written.
         "do: report window",
     });
-    program = inst->start("jacketeer");
-    ASSERT_TRUE(inst->wait_for_log("window: ", 30000)) << log_text().toStdString();
+    ASSERT_TRUE(inst->wait_for_log("window: ", 30000)) << log_text();
     const QStringList log = inst->log_lines();
 
     // The caption as the window manager reads it: the program's own, with
@@ -129,7 +110,7 @@ TEST_F(DesktopLook, CaptionIconAndSplashAsTheWindowSystemShowsThem)
     // The splash stood in the middle of the screen's work area, and the
     // screen showed it there.
     const int splash_line = index_of_prefix(log, "splash: ");
-    ASSERT_GE(splash_line, 0) << log_text().toStdString();
+    ASSERT_GE(splash_line, 0) << log_text();
     static const QRegularExpression place(
         QStringLiteral("^splash: (-?\\d+),(-?\\d+) (\\d+)x(\\d+) on (-?\\d+),(-?\\d+) (\\d+)x(\\d+)$"));
     const QRegularExpressionMatch m = place.match(log[splash_line]);
@@ -159,7 +140,7 @@ TEST_F(DesktopLook, LanguageChooserOffersNoMinimiseOrMaximise)
     // Outside the scripted mode the first start asks for the language and
     // waits: the chooser stays up until the test ends the program.
     inst->set_environment("JACKETEER_TEST_SCRIPT", "");
-    program = inst->start("jacketeer");
+    start({});
     const QString id = window_named("Select Language Translation", 30000);
     ASSERT_FALSE(id.isEmpty());
 

@@ -1,5 +1,6 @@
 #include "support/cups_fixture.h"
 
+#include "support/env_guard.h"
 #include "support/installation.h"
 
 #include <QDeadlineTimer>
@@ -204,6 +205,14 @@ void CupsServer::apply_to(Installation& inst) const
     // A user's own default would win over the server's.
     inst.unset_environment(QStringLiteral("PRINTER"));
     inst.unset_environment(QStringLiteral("LPDEST"));
+}
+
+void CupsServer::apply_to(EnvGuard& env) const
+{
+    env.set("CUPS_SERVER", socket_path());
+    env.unset("JACKETEER_PRINTERS");
+    env.unset("PRINTER");
+    env.unset("LPDEST");
 }
 
 int CupsServer::client(const QString& program, const QStringList& args, QString* out) const

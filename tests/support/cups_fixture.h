@@ -21,12 +21,18 @@
 // Needs root (the backend runs as root, cupsd refuses another user's
 // configuration folders) and the cups and printer-driver-cups-pdf packages;
 // unavailable() says why a test cannot run, for GTEST_SKIP.
+//
+// OnCupsServer<Base> is the fixture that gives every test of a suite the
+// one server the suite started.
+
+#include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
+class EnvGuard;
 class Installation;
 
 class CupsServer {
@@ -50,6 +56,8 @@ public:
     // The installation's programs print through this server and see the
     // system's printer list (not the test's "Test PDF" list).
     void apply_to(Installation& inst) const;
+    // The same for the test's own process, until env is restored.
+    void apply_to(EnvGuard& env) const;
 
     // Runs a CUPS client program against this server; its exit code, and
     // what it wrote on standard output into out when given.
@@ -92,4 +100,57 @@ private:
     QString m_backend_conf;
     qint64 m_pid = 0;
     QStringList m_extra_queues;
+};
+
+// A fixture whose tests print through one private print system, started
+// for the whole suite (a start takes seconds): Base is the fixture below it
+// (::testing::Test, ProgramEndToEnd). Each test finds the server as it
+// started (reset()), and leaves it so; a test is skipped where no private
+// print system can run, and fails where the daemon did not start. After
+// this SetUp a fixture goes on only when Base's SetUp ran (not skipped,
+// no fatal failure).
+template <class Base>
+class OnCupsServer : public Base {
+protected:
+    using Base::Base;
+
+    static void SetUpTestSuite()
+    {
+        s_skip_reason = CupsServer::unavailable();
+        if (!s_skip_reason.isEmpty())
+            return;
+        QString error;
+        server = CupsServer::start(error);
+        s_start_error = error;
+    }
+
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override
+    {
+        if (!s_skip_reason.isEmpty())
+            GTEST_SKIP() << "no private CUPS print system: " << s_skip_reason.toStdString();
+        ASSERT_TRUE(server) << s_start_error.toStdString();
+        QString error;
+        ASSERT_TRUE(server->reset(error)) << error.toStdString();
+        Base::SetUp();
+    }
+
+    void TearDown() override
+    {
+        Base::TearDown();
+        if (server) {
+            QString error;
+            EXPECT_TRUE(server->reset(error)) << error.toStdString();
+        }
+    }
+
+    // True when the test goes on past this SetUp.
+    bool ready() const { return !::testing::Test::IsSkipped() && !::testing::Test::HasFatalFailure(); }
+
+    static inline std::unique_ptr<CupsServer> server;
+
+private:
+    static inline QString s_skip_reason;
+    static inline QString s_start_error;
 };

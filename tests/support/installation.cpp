@@ -82,19 +82,39 @@ bool process_still_running(qint64 pid)
     return close < 0 || line.size() <= close + 2 || line.at(close + 2) != 'Z';
 }
 
-Installation::~Installation()
+namespace {
+
+// The programs a log names as started.
+QList<pid_t> started_pids(const QStringList& log)
 {
     QList<pid_t> pids;
-    for (const QString& line : log_lines())
-        if (line.startsWith("started: "))
-            pids << static_cast<pid_t>(line.section(' ', 1, 1).toLongLong());
-    QDeadlineTimer deadline(3000);
-    for (pid_t pid : pids) {
-        while (process_still_running(pid) && !deadline.hasExpired())
+    for (const QString& line : lines_with_prefix(log, QStringLiteral("started: ")))
+        pids << static_cast<pid_t>(line.section(' ', 1, 1).toLongLong());
+    return pids;
+}
+
+}  // namespace
+
+bool started_programs_end(const QStringList& log, int timeout_ms)
+{
+    const QDeadlineTimer deadline(timeout_ms);
+    for (pid_t pid : started_pids(log))
+        while (process_still_running(pid)) {
+            if (deadline.hasExpired())
+                return false;
             QThread::msleep(10);
+        }
+    return true;
+}
+
+Installation::~Installation()
+{
+    const QStringList log = log_lines();
+    if (started_programs_end(log, 3000))
+        return;
+    for (pid_t pid : started_pids(log))
         if (process_still_running(pid))
             ::kill(pid, SIGKILL);
-    }
 }
 
 void Installation::set_script(const QStringList& lines)
@@ -137,11 +157,11 @@ QStringList Installation::log_lines() const
 
 bool Installation::wait_for_log(const QString& prefix, int timeout_ms) const
 {
-    return wait_for_lines(
-        log_path(), [&](const QStringList& lines) { return index_of_prefix(lines, prefix) >= 0; }, timeout_ms);
+    return wait_for_line(log_path(), prefix, timeout_ms);
 }
 
-std::unique_ptr<QProcess> Installation::start(const QString& program, const QStringList& args) const
+std::unique_ptr<QProcess> Installation::start(const QString& program, const QStringList& args,
+                                              QProcess::ProcessChannelMode channels) const
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(environment());
@@ -149,7 +169,7 @@ std::unique_ptr<QProcess> Installation::start(const QString& program, const QStr
     if (program == "freshen" || program == "updater")
         p->setProgram(shared_dir() + "/" + program);
     p->setArguments(args);
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->setProcessChannelMode(channels);
     p->start();
     p->waitForStarted(5000);
     return p;
@@ -166,27 +186,10 @@ int Installation::run(const QString& program, const QStringList& args, int timeo
     return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
 }
 
-int index_of_prefix(const QStringList& lines, const QString& prefix, int from)
-{
-    for (int i = std::max(0, from); i < lines.size(); ++i)
-        if (lines[i].startsWith(prefix))
-            return i;
-    return -1;
-}
-
 void Installation::use_display(const QString& display)
 {
     if (display.isEmpty())
         return;
     set_environment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     set_environment(QStringLiteral("DISPLAY"), display);
-}
-
-QStringList lines_with_prefix(const QStringList& lines, const QString& prefix)
-{
-    QStringList out;
-    for (const QString& line : lines)
-        if (line.startsWith(prefix))
-            out << line;
-    return out;
 }

@@ -9,6 +9,7 @@
 // catalogue is in place, so the start-up's catalogue check asks nothing and
 // fetches nothing. A test of a new user's first start asks for one.
 
+#include "support/log_wait.h"
 #include "support/temp_root.h"
 
 #include <QProcess>
@@ -70,8 +71,10 @@ public:
     // Waits until a log line starts with prefix; false after timeout_ms.
     bool wait_for_log(const QString& prefix, int timeout_ms = 60000) const;
 
-    // Starts a program of the installation ("jacketeer") with arguments.
-    std::unique_ptr<QProcess> start(const QString& program, const QStringList& args = {}) const;
+    // Starts a program of the installation ("jacketeer") with arguments;
+    // its standard error goes to the test's unless channels say otherwise.
+    std::unique_ptr<QProcess> start(const QString& program, const QStringList& args = {},
+                                    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel) const;
 
     // Runs it to its end; the exit code, or -1 when it did not end in time.
     int run(const QString& program, const QStringList& args = {}, int timeout_ms = 120000) const;
@@ -81,12 +84,10 @@ private:
     QStringList m_removed;
 };
 
-// Index of the first line starting with prefix, -1 when there is none.
-int index_of_prefix(const QStringList& lines, const QString& prefix, int from = 0);
-
 // True while the process runs; one that has ended but is not yet reaped (a
 // zombie: its parent, the program under test, ended first) has ended.
 bool process_still_running(qint64 pid);
 
-// The lines that start with prefix, in order.
-QStringList lines_with_prefix(const QStringList& lines, const QString& prefix);
+// Waits until every program that a log names as started ("started: PID
+// ...") has ended; false when one still runs after timeout_ms.
+bool started_programs_end(const QStringList& log, int timeout_ms);

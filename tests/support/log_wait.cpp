@@ -99,3 +99,31 @@ bool wait_for_lines(const QString& path, const std::function<bool(const QStringL
         watch.wait(name, std::min(deadline.remainingTime(), k_look_anyway_ms));
     }
 }
+
+bool wait_for_line(const QString& path, const QString& prefix, int timeout_ms)
+{
+    return wait_for_lines(
+        path, [&](const QStringList& lines) { return index_of_prefix(lines, prefix) >= 0; }, timeout_ms);
+}
+
+int index_of_prefix(const QStringList& lines, const QString& prefix, int from)
+{
+    for (int i = std::max(0, from); i < lines.size(); ++i)
+        if (lines[i].startsWith(prefix))
+            return i;
+    return -1;
+}
+
+QStringList lines_with_prefix(const QStringList& lines, const QString& prefix)
+{
+    QStringList out;
+    for (const QString& line : lines)
+        if (line.startsWith(prefix))
+            out << line;
+    return out;
+}
+
+int count_with_prefix(const QStringList& lines, const QString& prefix)
+{
+    return static_cast<int>(lines_with_prefix(lines, prefix).size());
+}

@@ -7,35 +7,59 @@
 void ProgramEndToEnd::SetUp()
 {
     reset_program_state();
-    display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::offscreen);
-    if (!display)
-        return;
+    if (m_screen != Screen::offscreen) {
+        display = XvfbDisplay::for_test(m_screen == Screen::xvfb ? XvfbDisplay::WhenMissing::skip
+                                                                 : XvfbDisplay::WhenMissing::offscreen);
+        if (!display)
+            return;
+    }
     inst = std::make_unique<Installation>();
-    inst->use_display(display->display());
+    if (display)
+        inst->use_display(display->display());
 }
 
 void ProgramEndToEnd::TearDown()
 {
+    if (program) {
+        program->kill();
+        program->waitForFinished(5000);
+        program.reset();
+    }
     inst.reset();
     display.reset();
     reset_program_state();
 }
 
-QStringList ProgramEndToEnd::run(const QStringList& script, const QStringList& arguments)
+int ProgramEndToEnd::run_code(const QStringList& script, const QStringList& arguments, const Run& how)
 {
     QFile::remove(inst->log_path());
     inst->set_script(script);
-    const int code = inst->run(QStringLiteral("jacketeer"), arguments, 60000);
+    return inst->run(how.program, arguments, how.timeout_ms);
+}
+
+int ProgramEndToEnd::run_code(const QStringList& script, const QStringList& arguments)
+{
+    return run_code(script, arguments, Run{});
+}
+
+QStringList ProgramEndToEnd::run(const QStringList& script, const QStringList& arguments)
+{
+    return run(script, arguments, Run{});
+}
+
+QStringList ProgramEndToEnd::run(const QStringList& script, const QStringList& arguments, const Run& how)
+{
+    const int code = run_code(script, arguments, how);
     const QStringList log = inst->log_lines();
     EXPECT_EQ(code, 0) << log.join('\n').toStdString();
     return log;
 }
 
-QStringList ProgramEndToEnd::lines(const QStringList& log, const QString& prefix)
+QProcess& ProgramEndToEnd::start(const QStringList& script, const QStringList& arguments, const QString& name,
+                                 QProcess::ProcessChannelMode channels)
 {
-    QStringList out;
-    for (const QString& line : log)
-        if (line.startsWith(prefix))
-            out << line;
-    return out;
+    QFile::remove(inst->log_path());
+    inst->set_script(script);
+    program = inst->start(name, arguments, channels);
+    return *program;
 }

@@ -1,35 +1,75 @@
 #pragma once
-// The fixture of the end-to-end tests that run the real jacketeer on a
-// virtual X display (Xvfb; the offscreen platform when Xvfb is missing)
-// over a fresh test installation. A fixture that adds servers sets them up
-// after this SetUp and lets them go before this TearDown.
+// The fixture of the end-to-end tests that run the real programs of a fresh
+// test installation, on a virtual X display (Xvfb) or on Qt's offscreen
+// platform. A fixture that adds servers or environment sets them up after
+// this SetUp (inst->set_environment reaches every program started after it)
+// and lets them go before this TearDown.
 
 #include "support/installation.h"
+#include "support/log_wait.h"
 #include "support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 class ProgramEndToEnd : public ::testing::Test {
 protected:
+    // Where the programs show their windows.
+    enum class Screen {
+        // A virtual X display; the offscreen platform when Xvfb is missing.
+        xvfb_or_offscreen,
+        // A virtual X display; the test is skipped when Xvfb is missing
+        // (what it checks needs a window system).
+        xvfb,
+        // No display: the offscreen platform.
+        offscreen,
+    };
+
+    explicit ProgramEndToEnd(Screen screen = Screen::xvfb_or_offscreen) : m_screen(screen) {}
+
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the program with the script to its end over a fresh test log and
-    // expects it to end with 0; its test log.
+    // How run() runs: the program of the installation, and the time after
+    // which a run that has not ended is a failure.
+    struct Run {
+        QString program = QStringLiteral("jacketeer");
+        int timeout_ms = 60000;
+    };
+
+    // Runs the program with the script to its end over a fresh test log;
+    // its exit code, -1 when it crashed or did not end in time.
+    int run_code(const QStringList& script, const QStringList& arguments, const Run& how);
+    int run_code(const QStringList& script, const QStringList& arguments = {});
+    // The same, expecting it to end with 0; its test log.
+    QStringList run(const QStringList& script, const QStringList& arguments, const Run& how);
     QStringList run(const QStringList& script, const QStringList& arguments = {});
+
+    // Starts the program with the script over a fresh test log and keeps
+    // it in `program`, which TearDown ends should it still run; its
+    // standard error goes to the test's unless channels say otherwise.
+    QProcess& start(const QStringList& script, const QStringList& arguments = {},
+                    const QString& name = QStringLiteral("jacketeer"),
+                    QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
 
     // The lines of a log (of the test log as it is now) that start with
     // prefix, in order.
-    static QStringList lines(const QStringList& log, const QString& prefix);
+    static QStringList lines(const QStringList& log, const QString& prefix) { return lines_with_prefix(log, prefix); }
     QStringList lines(const QString& prefix) const { return lines(inst->log_lines(), prefix); }
     // The test log as one text, for failure messages.
     std::string log_text() const { return inst->log_lines().join('\n').toStdString(); }
 
     std::unique_ptr<XvfbDisplay> display;
     std::unique_ptr<Installation> inst;
+    // The program start() started.
+    std::unique_ptr<QProcess> program;
+
+private:
+    Screen m_screen;
 };

@@ -9,9 +9,8 @@
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "covers/cover_types.h"
-#include "support/installation.h"
 #include "support/pdf_tools.h"
-#include "support/xvfb_display.h"
+#include "support/program_e2e.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +21,13 @@
 
 namespace {
 
-class CoverMenusEndToEnd : public ::testing::Test {
+class CoverMenusEndToEnd : public ProgramEndToEnd {
 protected:
     void SetUp() override
     {
-        display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::offscreen);
-        if (!display)
+        ProgramEndToEnd::SetUp();
+        if (!inst)
             return;
-        inst = std::make_unique<Installation>();
-        inst->use_display(display->display());
         // A DVD full cover of a 1 or 2 disc case, Download Module off.
         const SettingsRecord saved = settings;
         load_settings();
@@ -42,34 +39,13 @@ protected:
         save_settings();
         settings = saved;
     }
-
-    void TearDown() override
-    {
-        inst.reset();
-        display.reset();
-    }
-
-    // The lines of the test log that start with prefix, in order.
-    QStringList lines(const QString& prefix) const
-    {
-        QStringList out;
-        for (const QString& l : inst->log_lines())
-            if (l.startsWith(prefix))
-                out << l;
-        return out;
-    }
-
-    QString log_text() const { return inst->log_lines().join('\n'); }
-
-    std::unique_ptr<XvfbDisplay> display;
-    std::unique_ptr<Installation> inst;
 };
 
 TEST_F(CoverMenusEndToEnd, CoverTemplatesMenuStaysUntilTheLastCoverWindowCloses)
 {
     const QString shot = artifacts_dir("covers") + "/cover_templates_after_one_closed.png";
     QFile::remove(shot);
-    inst->set_script({
+    const QStringList script = {
         "do: menu mnu_file_new_cover",
         "do: menu mnu_file_new_cover",
         "do: menu mnu_file_new_cover",
@@ -86,11 +62,11 @@ TEST_F(CoverMenusEndToEnd, CoverTemplatesMenuStaysUntilTheLastCoverWindowCloses)
         "do: report windows",
         "do: report menus",
         "do: close",
-    });
-    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
+    };
+    ASSERT_EQ(run_code(script), 0) << log_text();
 
     const QStringList menus = lines("menus: ");
-    ASSERT_EQ(menus.size(), 4) << log_text().toStdString();
+    ASSERT_EQ(menus.size(), 4) << log_text();
     EXPECT_TRUE(menus[0].contains(" mnu_cover_templates ")) << menus[0].toStdString();
     EXPECT_TRUE(menus[1].contains(" mnu_cover_templates ")) << menus[1].toStdString();
     EXPECT_TRUE(menus[2].contains(" mnu_cover_templates ")) << menus[2].toStdString();
@@ -101,7 +77,7 @@ TEST_F(CoverMenusEndToEnd, CoverTemplatesMenuStaysUntilTheLastCoverWindowCloses)
 
     // The picture: the open drop-down lists the cover types.
     const QImage screen(shot);
-    ASSERT_FALSE(screen.isNull()) << log_text().toStdString();
+    ASSERT_FALSE(screen.isNull()) << log_text();
     EXPECT_GT(screen.width(), 600);
 }
 
@@ -115,7 +91,7 @@ TEST_F(CoverMenusEndToEnd, TypeChangeThatEmptiesTheWindowTakesTheCoversName)
     const QString shot = artifacts_dir("covers") + "/cover_name_after_type_change.png";
     QFile::remove(before);
     QFile::remove(shot);
-    inst->set_script({
+    const QStringList script = {
         "do: menu mnu_file_new_cover",
         "do: drop " + alien,
         "do: report windows",
@@ -133,15 +109,15 @@ TEST_F(CoverMenusEndToEnd, TypeChangeThatEmptiesTheWindowTakesTheCoversName)
         "do: report assets",
         "do: grab " + shot,
         "do: close",
-    });
-    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
+    };
+    ASSERT_EQ(run_code(script), 0) << log_text();
 
     EXPECT_EQ(lines("windows: "),
               (QStringList{"windows: Cover 1 - Alien.jpg", "windows: Cover 1 - Alien.jpg", "windows: Cover 1"}))
-        << log_text().toStdString();
+        << log_text();
     EXPECT_EQ(lines("assets: "), (QStringList{"assets: Alien.jpg/" + cover_mode::dvd_full_cover,
                                               "assets: Alien.jpg/" + cover_mode::dvd_single_fold_inlay, "assets: "}))
-        << log_text().toStdString();
+        << log_text();
     EXPECT_FALSE(QImage(before).isNull());
     EXPECT_FALSE(QImage(shot).isNull());
 }

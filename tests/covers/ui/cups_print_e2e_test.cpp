@@ -11,9 +11,8 @@
 #include "covers/paper_sizes.h"
 #include "support/cups_fixture.h"
 #include "support/file_contents.h"
-#include "support/installation.h"
 #include "support/pdf_tools.h"
-#include "support/program_state.h"
+#include "support/program_e2e.h"
 
 #include <gtest/gtest.h>
 
@@ -39,40 +38,16 @@ struct CoverSettings {
     QString saved_printer;  // empty: no saved printer, the dialog shows
 };
 
-class CupsPrintEndToEnd : public ::testing::Test {
+class CupsPrintEndToEnd : public OnCupsServer<ProgramEndToEnd> {
 protected:
-    static void SetUpTestSuite()
-    {
-        skip_reason = CupsServer::unavailable();
-        if (!skip_reason.isEmpty())
-            return;
-        QString error;
-        server = CupsServer::start(error);
-        start_error = error;
-    }
-
-    static void TearDownTestSuite() { server.reset(); }
+    CupsPrintEndToEnd() : OnCupsServer(Screen::offscreen) {}
 
     void SetUp() override
     {
-        reset_program_state();
-        if (!skip_reason.isEmpty())
-            GTEST_SKIP() << "no private CUPS print system: " << skip_reason.toStdString();
-        ASSERT_TRUE(server) << start_error.toStdString();
-        QString error;
-        ASSERT_TRUE(server->reset(error)) << error.toStdString();
-        inst = std::make_unique<Installation>();
+        OnCupsServer::SetUp();
+        if (!inst)
+            return;
         server->apply_to(*inst);
-    }
-
-    void TearDown() override
-    {
-        inst.reset();
-        if (server) {
-            QString error;
-            EXPECT_TRUE(server->reset(error)) << error.toStdString();
-        }
-        reset_program_state();
     }
 
     void write_settings(const CoverSettings& c) const
@@ -101,8 +76,6 @@ protected:
         return write_grey_picture(inst->root() + "/" + name, grey);
     }
 
-    QString log_text() const { return inst->log_lines().join('\n'); }
-
     QString server_log() const
     {
         QFile f(server->error_log());
@@ -116,21 +89,11 @@ protected:
     // every job; the PDF files the queue produced.
     QStringList print_and_collect(const QStringList& script)
     {
-        inst->set_script(script);
-        EXPECT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
+        EXPECT_EQ(run_code(script), 0) << log_text();
         EXPECT_TRUE(server->wait_for_jobs()) << server_log().toStdString();
         return server->output_files();
     }
-
-    static QString skip_reason;
-    static QString start_error;
-    static std::unique_ptr<CupsServer> server;
-    std::unique_ptr<Installation> inst;
 };
-
-QString CupsPrintEndToEnd::skip_reason;
-QString CupsPrintEndToEnd::start_error;
-std::unique_ptr<CupsServer> CupsPrintEndToEnd::server;
 
 // Twips to pixels of a page rendered at dpi, and pixels to inches.
 double px(double twips, int dpi)
@@ -187,15 +150,15 @@ TEST_F(CupsPrintEndToEnd, DialogListsTheQueueBesidePrintToPdfAndSelectsTheDefaul
     EXPECT_GE(index_of_prefix(log, "print-dialog: Select Printer and then Print | printers: AnotherQueue, " + queue +
                                        ", Print to PDF | printer: " + queue + " | "),
               0)
-        << log_text().toStdString();
-    EXPECT_GE(index_of_prefix(log, "printer-settings: Selected_Printer=" + queue + " "), 0) << log_text().toStdString();
+        << log_text();
+    EXPECT_GE(index_of_prefix(log, "printer-settings: Selected_Printer=" + queue + " "), 0) << log_text();
     // Printed there, not to a PDF file of our own; the status says it went
     // to the printer, the log and the device's line name the queue.
-    EXPECT_EQ(index_of_prefix(log, "pdf: "), -1) << log_text().toStdString();
-    EXPECT_GE(index_of_prefix(log, "status: Cover sent to the printer"), 0) << log_text().toStdString();
+    EXPECT_EQ(index_of_prefix(log, "pdf: "), -1) << log_text();
+    EXPECT_GE(index_of_prefix(log, "status: Cover sent to the printer"), 0) << log_text();
     EXPECT_FALSE(log.filter(QRegularExpression("^log: \\d+ Cover sent to the printer: " + queue + "$")).isEmpty())
-        << log_text().toStdString();
-    EXPECT_GE(index_of_prefix(log, "print-queue: " + queue + " | "), 0) << log_text().toStdString();
+        << log_text();
+    EXPECT_GE(index_of_prefix(log, "print-queue: " + queue + " | "), 0) << log_text();
     EXPECT_EQ(files.size(), 1) << server_log().toStdString();
     EXPECT_EQ(server->completed_jobs().size(), 1);
     EXPECT_FALSE(QImage(shot).isNull()) << shot.toStdString();
@@ -314,7 +277,7 @@ TEST_F(CupsPrintEndToEnd, CoversArriveAsOnePageAtTheirTrueSizeAndPlace)
             "do: menu mnu_file_print",
             "do: close",
         });
-        ASSERT_EQ(files.size(), 1) << log_text().toStdString() << server_log().toStdString();
+        ASSERT_EQ(files.size(), 1) << log_text() << server_log().toStdString();
         QImage page;
         ASSERT_NO_FATAL_FAILURE(check_one_page(files.first(), c.page_points, dpi, c.name, page));
         check_cover(c, page, dpi);
@@ -362,7 +325,7 @@ TEST_F(CupsPrintEndToEnd, StoppedQueueGivesAMessageNamingThePrinterAndRecordsNot
     ASSERT_EQ(server->client("cupsdisable", {queue}), 0);
     write_settings({cover_mode::disc_label, "CD", paper::legal, paper::letter, 1, queue});
     const QString label = write_picture("label.png", 40);
-    inst->set_script({
+    const QStringList script = {
         "message: OK",
         "message: OK",
         "do: menu mnu_file_new_cover",
@@ -370,17 +333,17 @@ TEST_F(CupsPrintEndToEnd, StoppedQueueGivesAMessageNamingThePrinterAndRecordsNot
         "do: menu mnu_file_print",
         "do: report printer",
         "do: close",
-    });
-    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
+    };
+    ASSERT_EQ(run_code(script), 0) << log_text();
     const QStringList log = inst->log_lines();
     int prompt = -1;
     for (int i = 0; i < log.size() && prompt < 0; ++i) {
         if (log[i].startsWith("prompt: ") && log[i].contains('"' + queue + '"'))
             prompt = i;
     }
-    ASSERT_GE(prompt, 0) << log_text().toStdString();
+    ASSERT_GE(prompt, 0) << log_text();
     // The program goes on after the box.
-    EXPECT_GT(index_of_prefix(log, "printer-settings: "), prompt) << log_text().toStdString();
+    EXPECT_GT(index_of_prefix(log, "printer-settings: "), prompt) << log_text();
     EXPECT_FALSE(QFileInfo::exists(inst->program_dir() + "/printed.hst"));
     // Nothing waits in the stopped queue either.
     QString waiting;
@@ -406,13 +369,13 @@ TEST_F(CupsPrintEndToEnd, CoverPlacedFromThePageCentreIsCentredOnTheQueuesPrinta
         "do: menu mnu_file_print",
         "do: close",
     });
-    ASSERT_EQ(files.size(), 1) << log_text().toStdString() << server_log().toStdString();
+    ASSERT_EQ(files.size(), 1) << log_text() << server_log().toStdString();
 
     // The printable area the device laid the landscape page out on: the
     // upright sheet's strips turned with the page, the left one on top.
     EXPECT_GE(
         index_of_prefix(inst->log_lines(), "print-queue: " + queue + " | printable 19440 x 11520 twips at 360, 720"), 0)
-        << log_text().toStdString();
+        << log_text();
 
     const int dpi = 144;
     QImage page;

@@ -8,10 +8,8 @@
 #include "app/settings_file.h"
 #include "covers/cover_types.h"
 #include "covers/paper_sizes.h"
-#include "support/installation.h"
 #include "support/pdf_tools.h"
-#include "support/program_state.h"
-#include "support/xvfb_display.h"
+#include "support/program_e2e.h"
 
 #include <gtest/gtest.h>
 
@@ -26,24 +24,14 @@ namespace {
 // Two virtual PDF printers; the second is the one the user picks.
 const QString k_printers = QStringLiteral("Other PDF;Test PDF");
 
-class PrintDialogEndToEnd : public ::testing::Test {
+class PrintDialogEndToEnd : public ProgramEndToEnd {
 protected:
     void SetUp() override
     {
-        reset_program_state();
-        display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::offscreen);
-        if (!display)
+        ProgramEndToEnd::SetUp();
+        if (!inst)
             return;
-        inst = std::make_unique<Installation>();
         inst->set_environment("JACKETEER_PRINTERS", k_printers);
-        inst->use_display(display->display());
-    }
-
-    void TearDown() override
-    {
-        inst.reset();
-        display.reset();
-        reset_program_state();
     }
 
     // settings.dat of the installation: a DVD full cover of a 1 or 2 disc
@@ -82,11 +70,6 @@ protected:
     }
 
     QStringList pdfs() const { return QDir(inst->root() + "/pdf").entryList({"*.pdf"}, QDir::Files, QDir::Name); }
-
-    QString log_text() const { return inst->log_lines().join('\n'); }
-
-    std::unique_ptr<XvfbDisplay> display;
-    std::unique_ptr<Installation> inst;
 };
 
 TEST_F(PrintDialogEndToEnd, ThreeDiscCaseCoverPrintsOnThePrinterPickedInTheDialog)
@@ -95,17 +78,13 @@ TEST_F(PrintDialogEndToEnd, ThreeDiscCaseCoverPrintsOnThePrinterPickedInTheDialo
     const QString picture = write_picture("cover.png", 200);
     const QString shot = artifacts_dir("covers") + "/print_dialog.png";
     QFile::remove(shot);
-    inst->set_script({
-        "print_dialog_grab: " + shot,
-        "print_dialog: Test PDF",
-        "do: menu mnu_file_new_cover",
-        "do: menu mnu_mode_case_3",
-        "do: drop " + picture,
-        "do: menu mnu_file_print",
-        "do: report printer",
-        "do: close",
-    });
-    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
+    const QStringList script = {
+        "print_dialog_grab: " + shot,  "print_dialog: Test PDF",
+        "do: menu mnu_file_new_cover", "do: menu mnu_mode_case_3",
+        "do: drop " + picture,         "do: menu mnu_file_print",
+        "do: report printer",          "do: close",
+    };
+    ASSERT_EQ(run_code(script), 0) << log_text();
 
     const QStringList log = inst->log_lines();
     // The dialog came up once, with both printers, the first one (the
@@ -114,15 +93,15 @@ TEST_F(PrintDialogEndToEnd, ThreeDiscCaseCoverPrintsOnThePrinterPickedInTheDialo
     const int shown = index_of_prefix(log, "print-dialog: Select Printer and then Print | printers: Other PDF, Test PDF"
                                            " | printer: Other PDF | quality: High Resolution | copies: 1"
                                            " | button: &Print");
-    ASSERT_GE(shown, 0) << log_text().toStdString();
+    ASSERT_GE(shown, 0) << log_text();
     EXPECT_EQ(index_of_prefix(log, "print-dialog: ", shown + 1), -1);
     EXPECT_GE(index_of_prefix(log, "printer-settings: Selected_Printer=Test PDF Quality=-4 Print_Copies=1"), 0)
-        << log_text().toStdString();
+        << log_text();
     // No letter paper, no warning.
     EXPECT_EQ(index_of_prefix(log, "nag: "), -1);
 
     const QStringList files = pdfs();
-    ASSERT_EQ(files.size(), 1) << log_text().toStdString();
+    ASSERT_EQ(files.size(), 1) << log_text();
     const QString pdf = inst->root() + "/pdf/" + files.first();
     const std::optional<PdfInfo> info = pdf_info(pdf);
     ASSERT_TRUE(info);
@@ -160,7 +139,7 @@ TEST_F(PrintDialogEndToEnd, DialogOpensWithTheDefaultPrinterAndItsResolutionSele
     const QString picture = write_picture("cover.png", 200);
     const QString shot = artifacts_dir("covers") + "/print_dialog_defaults.png";
     QFile::remove(shot);
-    inst->set_script({
+    const QStringList script = {
         "print_dialog_grab: " + shot,
         "print_dialog: print",
         "do: menu mnu_file_new_cover",
@@ -168,16 +147,15 @@ TEST_F(PrintDialogEndToEnd, DialogOpensWithTheDefaultPrinterAndItsResolutionSele
         "do: menu mnu_file_print",
         "do: report printer",
         "do: close",
-    });
-    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
+    };
+    ASSERT_EQ(run_code(script), 0) << log_text();
     const QStringList log = inst->log_lines();
     EXPECT_GE(index_of_prefix(log, "print-dialog: Select Printer and then Print | printers: Other PDF, Test PDF"
                                    " | printer: Other PDF | quality: High Resolution"),
               0)
-        << log_text().toStdString();
+        << log_text();
     // The selection is the setting, as if clicked, and Print prints there.
-    EXPECT_GE(index_of_prefix(log, "printer-settings: Selected_Printer=Other PDF Quality=-4 "), 0)
-        << log_text().toStdString();
+    EXPECT_GE(index_of_prefix(log, "printer-settings: Selected_Printer=Other PDF Quality=-4 "), 0) << log_text();
     EXPECT_EQ(pdfs().size(), 1);
     const QImage dialog(shot);
     ASSERT_FALSE(dialog.isNull()) << shot.toStdString();
@@ -188,7 +166,7 @@ TEST_F(PrintDialogEndToEnd, LetterPaperWarningComesFirstAndCanBeSwitchedOff)
 {
     write_settings(paper::letter);
     const QString picture = write_picture("cover.png", 180);
-    inst->set_script({
+    const QStringList script = {
         "nag: ok+never",
         "print_dialog: print",
         "do: menu mnu_file_new_cover",
@@ -197,16 +175,16 @@ TEST_F(PrintDialogEndToEnd, LetterPaperWarningComesFirstAndCanBeSwitchedOff)
         // Switched off: the second print shows no warning.
         "do: menu mnu_file_print",
         "do: close",
-    });
-    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
+    };
+    ASSERT_EQ(run_code(script), 0) << log_text();
 
     const QStringList log = inst->log_lines();
     const int nag = index_of_prefix(log, "nag: ");
-    ASSERT_GE(nag, 0) << log_text().toStdString();
+    ASSERT_GE(nag, 0) << log_text();
     EXPECT_EQ(index_of_prefix(log, "nag: ", nag + 1), -1);
     EXPECT_GT(index_of_prefix(log, "print-dialog: "), nag);
     // Two prints, each through the dialog (no printer is saved).
-    EXPECT_EQ(pdfs().size(), 2) << log_text().toStdString();
+    EXPECT_EQ(pdfs().size(), 2) << log_text();
     EXPECT_TRUE(saved_settings().No_8x11_Nag);
 }
 

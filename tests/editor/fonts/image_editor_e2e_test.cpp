@@ -5,19 +5,17 @@
 // Cover, and File > Exit asking about the changed picture. The main window
 // is kept in the build folder's artifacts/editor.
 
+#include "support/editor_e2e.h"
+#include "support/file_contents.h"
 #include "support/pdf_tools.h"
-#include "support/program_e2e.h"
-#include "support/site_files.h"
 
-#include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 
 namespace {
 
-class ImageEditorEndToEnd : public ProgramEndToEnd {};
+class ImageEditorEndToEnd : public EditorEndToEnd {};
 
 bool is_red(QRgb p)
 {
@@ -35,15 +33,8 @@ QRect red_box(const QImage& picture)
     return box;
 }
 
-QByteArray read_all(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 TEST_F(ImageEditorEndToEnd, OpenColourTextSaveExportAndExitAsAUserGoes)
 {
-    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     inst->set_environment(QStringLiteral("FONTCONFIG_FILE"), qEnvironmentVariable("FONTCONFIG_FILE"));
     // A light picture with a grey frame: nothing red until the text.
     QImage photo(2400, 1600, QImage::Format_RGB32);
@@ -55,20 +46,14 @@ TEST_F(ImageEditorEndToEnd, OpenColourTextSaveExportAndExitAsAUserGoes)
     }
     const QString jpeg = inst->root() + "/holiday cover.jpg";
     ASSERT_TRUE(photo.save(jpeg, "JPEG", 92));
-    const QByteArray original = read_all(jpeg);
+    const QByteArray original = read_bytes(jpeg);
     const QString saved = inst->root() + "/with text";
     const QString back = inst->root() + "/back.png";
     const QString shot = fresh_artifact("editor", "image_editor_session_e2e.png");
 
-    const QStringList log = run({
+    const QStringList steps = {
         "message: No",  // the catalogue's age
         "message: No",  // the changed picture at the exit
-        "open: " + jpeg,
-        "save_filter: 2",
-        "save: " + saved,
-        "do: resize 1270 990",
-        "do: menu mnu_view_imgtool",
-        "do: menu mnu_file_open_in_editor",
         "do: report image",
         "do: press RightBar/Swatch 13",
         "do: report colors",
@@ -78,13 +63,9 @@ TEST_F(ImageEditorEndToEnd, OpenColourTextSaveExportAndExitAsAUserGoes)
         "do: type Hello",
         "do: press DrawToolbar/CmdButton 0",
         "do: grab-picture " + back,
-        "do: menu mnu_file_save",
-        "do: menu mnu_file_save_as",
-        "do: menu mnu_file_export",
-        "do: report windows",
-        "do: grab " + shot,
-        "do: menu mnu_file_exit",
-    });
+    };
+    const QStringList log = run_editor(steps + save_save_as_export_steps(saved, shot),
+                                       {.large_window = true, .picture = jpeg, .open = Open::dialog});
     const std::string all = log.join('\n').toStdString();
     for (const char* failure : {"guard:", "do: press:", "do: type:", "do: mouse:"})
         EXPECT_EQ(index_of_prefix(log, failure), -1) << failure << "\n" << all;
@@ -110,25 +91,12 @@ TEST_F(ImageEditorEndToEnd, OpenColourTextSaveExportAndExitAsAUserGoes)
     EXPECT_LE(ink.bottom(), at.y() + 40);
     EXPECT_GT(ink.width(), 20);
 
-    // Save: one dialog, the PNG filter, a PNG with the red text.
-    EXPECT_EQ(lines_with_prefix(log, "save-dialog:").size(), 1) << all;
-    EXPECT_EQ(QImageReader::imageFormat(saved + ".png"), QByteArray("png"));
-    const QImage png(saved + ".png");
-    ASSERT_EQ(png.size(), QSize(2400, 1600));
-    EXPECT_EQ(red_box(png), ink);
-    // Save As: back into the JPEG without a dialog.
-    EXPECT_NE(read_all(jpeg), original);
-    EXPECT_EQ(QImageReader::imageFormat(jpeg), QByteArray("jpeg"));
-    const QImage written(jpeg);
-    ASSERT_EQ(written.size(), QSize(2400, 1600));
-    EXPECT_FALSE(red_box(written).isEmpty());
-
-    // Export: temp.jpg in the program folder, opened as a cover window.
-    const QString temp = inst->program_dir() + "/temp.jpg";
-    EXPECT_GE(index_of_prefix(log, "open-file: " + temp), 0) << all;
-    const QStringList windows = lines_with_prefix(log, "windows: ");
-    ASSERT_EQ(windows.size(), 1) << all;
-    EXPECT_TRUE(windows.first().contains("temp.jpg")) << all;
+    // Save: one dialog, the PNG filter, a PNG with the red text; Save As:
+    // back into the JPEG without a dialog; Export: temp.jpg in the program
+    // folder, opened as a cover window.
+    expect_saved_save_as_and_exported(log, saved, jpeg, original, QSize(2400, 1600));
+    EXPECT_EQ(red_box(QImage(saved + ".png")), ink);
+    EXPECT_FALSE(red_box(QImage(jpeg)).isEmpty());
 
     // The exit asks about the changed picture (saving left it changed).
     EXPECT_GE(index_of_prefix(log, "prompt: The image has been changed."), 0) << all;

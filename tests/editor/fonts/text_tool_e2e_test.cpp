@@ -4,9 +4,8 @@
 // has the text's dark pixels where the box stood, and nowhere else. The
 // main window is kept in the build folder's artifacts/editor.
 
+#include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
-#include "support/program_e2e.h"
-#include "support/site_files.h"
 
 #include <cmath>
 #include <QImage>
@@ -14,7 +13,7 @@
 
 namespace {
 
-class TextToolEndToEnd : public ProgramEndToEnd {};
+class TextToolEndToEnd : public EditorEndToEnd {};
 
 // The box of the dark pixels of a picture; empty when none.
 QRect dark_box(const QImage& picture)
@@ -29,7 +28,6 @@ QRect dark_box(const QImage& picture)
 
 TEST_F(TextToolEndToEnd, TypedTextAppliedFromTheTextBarLandsInThePicture)
 {
-    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     // The program measures and draws with the same fonts as this process.
     inst->set_environment(QStringLiteral("FONTCONFIG_FILE"), qEnvironmentVariable("FONTCONFIG_FILE"));
     QImage white(400, 300, QImage::Format_RGB32);
@@ -38,11 +36,9 @@ TEST_F(TextToolEndToEnd, TypedTextAppliedFromTheTextBarLandsInThePicture)
     ASSERT_TRUE(white.save(path));
     const QString shot = fresh_artifact("editor", "text_tool_e2e.png");
     const QString back = inst->root() + "/back.png";
-    const QStringList log = run({
+    const QStringList steps = {
         "message: No",  // the catalogue's age
         "message: No",  // the change at the exit
-        "do: menu mnu_view_imgtool",
-        "do: open-image " + path,
         "do: report image",
         "do: press LeftBar/Cmd 12",
         "do: report tool",
@@ -54,7 +50,8 @@ TEST_F(TextToolEndToEnd, TypedTextAppliedFromTheTextBarLandsInThePicture)
         "do: report image",
         "do: grab-picture " + back,
         "do: menu mnu_file_exit",
-    });
+    };
+    const QStringList log = run_editor(steps, {.picture = path});
     const std::string all = log.join('\n').toStdString();
     EXPECT_GE(index_of_prefix(log, "tool: current 12"), 0) << all;
     EXPECT_EQ(index_of_prefix(log, "do: type:"), -1) << all;

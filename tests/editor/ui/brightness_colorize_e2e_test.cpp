@@ -7,9 +7,8 @@
 
 #include "editor/imaging/filters.h"
 #include "editor/imaging/resample.h"
+#include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
-#include "support/program_e2e.h"
-#include "support/site_files.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -18,14 +17,8 @@
 
 namespace {
 
-class BrightnessColorizeEndToEnd : public ProgramEndToEnd {
+class BrightnessColorizeEndToEnd : public EditorEndToEnd {
 protected:
-    void SetUp() override
-    {
-        ProgramEndToEnd::SetUp();
-        write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
-    }
-
     // A 300 x 200 picture of ramps, saved as a PNG in the installation.
     QImage make_picture(const QString& path)
     {
@@ -84,10 +77,8 @@ TEST_F(BrightnessColorizeEndToEnd, BrightnessPreviewsAppliesAndUndoes)
     const QString shot = fresh_artifact("editor", "brightness_dialog_e2e.png");
     const QString after = fresh_artifact("editor", "brightness_applied.png");
     const QString undone = fresh_artifact("editor", "brightness_undone.png");
-    const QStringList log = run({
+    const QStringList steps = {
         "message: No",
-        "do: menu mnu_view_imgtool",
-        "do: open-image " + path,
         "do: report image",
         "brightness: drag scrBrightness 40",
         "brightness: release scrBrightness",
@@ -101,7 +92,8 @@ TEST_F(BrightnessColorizeEndToEnd, BrightnessPreviewsAppliesAndUndoes)
         "do: menu mnu_edit_undo",
         "do: grab-picture " + undone,
         "do: menu mnu_file_exit",
-    });
+    };
+    const QStringList log = run_editor(steps, {.picture = path});
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(index_of_prefix(log, "do: menu:"), -1) << all;
     EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;
@@ -136,10 +128,8 @@ TEST_F(BrightnessColorizeEndToEnd, ColorizeChosenColourAppliesAndUndoes)
     const QString shot = fresh_artifact("editor", "colorize_dialog_e2e.png");
     const QString after = fresh_artifact("editor", "colorize_applied.png");
     const QString undone = fresh_artifact("editor", "colorize_undone.png");
-    const QStringList log = run({
+    const QStringList steps = {
         "message: No",
-        "do: menu mnu_view_imgtool",
-        "do: open-image " + path,
         "colorize_grab: " + fresh_artifact("editor", "colorize_dialog_opening.png"),
         "colorize: click chkSat",
         "colorize: click btnColor",
@@ -151,7 +141,8 @@ TEST_F(BrightnessColorizeEndToEnd, ColorizeChosenColourAppliesAndUndoes)
         "do: menu mnu_edit_undo",
         "do: grab-picture " + undone,
         "do: menu mnu_file_exit",
-    });
+    };
+    const QStringList log = run_editor(steps, {.picture = path});
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(index_of_prefix(log, "do: menu:"), -1) << all;
     EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;

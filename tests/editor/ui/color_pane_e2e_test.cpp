@@ -3,30 +3,27 @@
 // answered in the scripted mode, sets the background. The panel and the
 // picker are kept in the build folder's artifacts/editor.
 
-#include "support/installation.h"
+#include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
-#include "support/program_e2e.h"
-#include "support/site_files.h"
 
 #include <QImage>
 
 namespace {
 
-class ColorPaneEndToEnd : public ProgramEndToEnd {};
+class ColorPaneEndToEnd : public EditorEndToEnd {};
 
 TEST_F(ColorPaneEndToEnd, RedSwatchAndAPickedBackgroundReachTheColourBoxes)
 {
-    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     const QString panel = fresh_artifact("editor", "color_pane_red_swatch.png");
     const QString picker = fresh_artifact("editor", "color_picker_scripted.png");
     const QString window = fresh_artifact("editor", "color_pane_window.png");
     const QString restored = fresh_artifact("editor", "color_pane_restored_e2e.png");
     // Swatch 13 of the shipped palette is "Red".
-    const QStringList log = run({"do: menu mnu_view_imgtool", "do: press RightBar/Swatch 13", "do: report colors",
-                                 "do: grab-colors " + panel, "do: press ColorsBg/SelColor 1",
-                                 "color_picker: pick 300 -20", "color_picker_grab: " + picker, "color_picker: ok",
-                                 "do: report colors", "do: grab " + window, "do: press ColorsBg/RestoreColors",
-                                 "do: report colors", "do: grab-colors " + restored, "do: menu mnu_file_exit"});
+    const QStringList log =
+        run_editor({"do: press RightBar/Swatch 13", "do: report colors", "do: grab-colors " + panel,
+                    "do: press ColorsBg/SelColor 1", "color_picker: pick 300 -20", "color_picker_grab: " + picker,
+                    "color_picker: ok", "do: report colors", "do: grab " + window, "do: press ColorsBg/RestoreColors",
+                    "do: report colors", "do: grab-colors " + restored, "do: menu mnu_file_exit"});
     const QString all = log.join('\n');
     const int red = index_of_prefix(log, "colors: fg 255 0 0 | bg 255 255 255 | box 0 | bars 255 0 0");
     ASSERT_GE(red, 0) << all.toStdString();

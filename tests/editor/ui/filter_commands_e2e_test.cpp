@@ -6,16 +6,15 @@
 // AutoBrightness closed, their dialogs kept likewise.
 
 #include "editor/imaging/filters.h"
+#include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
-#include "support/program_e2e.h"
-#include "support/site_files.h"
 
 #include <QImage>
 #include <QPainter>
 
 namespace {
 
-class FilterCommandsEndToEnd : public ProgramEndToEnd {};
+class FilterCommandsEndToEnd : public EditorEndToEnd {};
 
 // Bands of colour with a diagonal and a block, so blur and emboss show.
 QImage banded()
@@ -33,7 +32,6 @@ QImage banded()
 
 TEST_F(FilterCommandsEndToEnd, BlurUndoneThenEmbossThroughItsDialog)
 {
-    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     const QString path = inst->root() + "/bands.png";
     ASSERT_TRUE(banded().save(path, "PNG"));
     const QString before = fresh_artifact("editor", "filter_before.png");
@@ -42,11 +40,8 @@ TEST_F(FilterCommandsEndToEnd, BlurUndoneThenEmbossThroughItsDialog)
     const QString embossed = fresh_artifact("editor", "filter_embossed.png");
     const QString dialog_shot = fresh_artifact("editor", "emboss_dialog.png");
     const QString shot = fresh_artifact("editor", "filter_emboss_e2e.png");
-    const QStringList log = run({
+    const QStringList steps = {
         "message: No",
-        "do: resize 1270 990",
-        "do: menu mnu_view_imgtool",
-        "do: open-image " + path,
         "do: report image",
         "do: grab-picture " + before,
         "do: menu mnu_filters_blur_action 1",
@@ -60,7 +55,8 @@ TEST_F(FilterCommandsEndToEnd, BlurUndoneThenEmbossThroughItsDialog)
         "do: grab-picture " + embossed,
         "do: grab " + shot,
         "do: menu mnu_file_exit",
-    });
+    };
+    const QStringList log = run_editor(steps, {.large_window = true, .picture = path});
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(index_of_prefix(log, "do: menu:"), -1) << all;
     EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;
@@ -98,7 +94,6 @@ TEST_F(FilterCommandsEndToEnd, BlurUndoneThenEmbossThroughItsDialog)
 
 TEST_F(FilterCommandsEndToEnd, CanvasWithAChosenColourAndTwoDialogsLeftUnapplied)
 {
-    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     const QString path = inst->root() + "/bands.png";
     ASSERT_TRUE(banded().save(path, "PNG"));
     const QString canvas_shot = fresh_artifact("editor", "canvas_dialog.png");
@@ -106,11 +101,8 @@ TEST_F(FilterCommandsEndToEnd, CanvasWithAChosenColourAndTwoDialogsLeftUnapplied
     const QString auto_shot = fresh_artifact("editor", "auto_brightness_dialog.png");
     const QString result = fresh_artifact("editor", "canvas_result.png");
     const QString shot = fresh_artifact("editor", "canvas_e2e.png");
-    const QStringList log = run({
+    const QStringList steps = {
         "message: No",
-        "do: resize 1270 990",
-        "do: menu mnu_view_imgtool",
-        "do: open-image " + path,
         "imgx_dialog_grab: " + canvas_shot,
         "imgx_dialog: set 0 300",
         "imgx_dialog: set 1 200.5",
@@ -132,7 +124,8 @@ TEST_F(FilterCommandsEndToEnd, CanvasWithAChosenColourAndTwoDialogsLeftUnapplied
         "do: menu mnu_filter_autobrightness",
         "do: report image",
         "do: menu mnu_file_exit",
-    });
+    };
+    const QStringList log = run_editor(steps, {.large_window = true, .picture = path});
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(index_of_prefix(log, "do: menu:"), -1) << all;
     EXPECT_EQ(index_of_prefix(log, "imgx-dialog: no such answer"), -1) << all;

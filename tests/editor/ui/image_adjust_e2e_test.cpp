@@ -4,16 +4,15 @@
 // the program's own report, and the undone blur gives back the picture as
 // it was before it, pixel for pixel.
 
+#include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
-#include "support/program_e2e.h"
-#include "support/site_files.h"
 
 #include <QImage>
 #include <QPainter>
 
 namespace {
 
-class ImageAdjustEndToEnd : public ProgramEndToEnd {};
+class ImageAdjustEndToEnd : public EditorEndToEnd {};
 
 // Hard edges and a ramp, so a blur that was not undone shows.
 QImage picture_1207x825()
@@ -29,18 +28,15 @@ QImage picture_1207x825()
 
 TEST_F(ImageAdjustEndToEnd, ResizeBorderTurnUndoThenBlurAndUndo)
 {
-    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     const QString path = inst->root() + "/picture.png";
     ASSERT_TRUE(picture_1207x825().save(path, "PNG"));
     const QString before_blur = fresh_artifact("editor", "adjust_chain_before_blur.png");
     const QString blurred = fresh_artifact("editor", "adjust_chain_blurred.png");
     const QString after_undo = fresh_artifact("editor", "adjust_chain_blur_undone.png");
     const QString window = fresh_artifact("editor", "adjust_chain_window.png");
-    const QStringList log = run({
+    const QStringList steps = {
         "message: No",
         "message: No",
-        "do: menu mnu_view_imgtool",
-        "do: open-image " + path,
         "do: report image",
         "resize: percent 50",
         "resize: ok",
@@ -62,7 +58,8 @@ TEST_F(ImageAdjustEndToEnd, ResizeBorderTurnUndoThenBlurAndUndo)
         "do: grab-picture " + after_undo,
         "do: grab " + window,
         "do: menu mnu_file_exit",
-    });
+    };
+    const QStringList log = run_editor(steps, {.picture = path});
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(index_of_prefix(log, "do: menu:"), -1) << all;
     EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;

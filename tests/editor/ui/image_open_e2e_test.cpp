@@ -5,53 +5,42 @@
 // artifacts/editor.
 
 #include "sane_test_config.h"
+#include "support/editor_e2e.h"
 #include "support/env_guard.h"
 #include "support/local_servers.h"
 #include "support/pdf_tools.h"
-#include "support/program_e2e.h"
-#include "support/site_files.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QPainter>
 
 #include <memory>
 
 namespace {
 
-class ImageOpenEndToEnd : public ProgramEndToEnd {};
+class ImageOpenEndToEnd : public EditorEndToEnd {};
 
 TEST_F(ImageOpenEndToEnd, OpenInEditorAndNewImageOpenTheirWindows)
 {
-    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
-    QImage picture(2400, 1600, QImage::Format_RGB32);
-    {
-        QPainter p(&picture);
-        p.fillRect(0, 0, 1200, 1600, QColor(200, 40, 40));
-        p.fillRect(1200, 0, 1200, 1600, QColor(40, 40, 200));
-    }
+    const QImage picture =
+        quarters(QSize(2400, 1600), QColor(200, 40, 40), QColor(40, 40, 200), QColor(200, 40, 40), QColor(40, 40, 200));
     const QString path = inst->root() + "/big cover.jpg";
     ASSERT_TRUE(picture.save(path, "JPEG", 90));
     const QString opened_shot = fresh_artifact("editor", "open_in_editor_e2e.png");
     const QString dialog_shot = fresh_artifact("editor", "new_image_dialog_e2e.png");
     const QString new_shot = fresh_artifact("editor", "new_image_e2e.png");
     const QString made = inst->root() + "/made.png";
-    const QStringList log = run({
+    const QStringList steps = {
         "message: No",
         "message: No",
         "message: No",
-        "open: " + path,
         "new_image_grab: " + dialog_shot,
         "new_image: Custom 300 200 White",
         "new_image: Default CD/VCD Back Size",
         // A main window filling most of the 1280 x 1024 screen: a new image
         // window takes three quarters of its window area.
-        "do: resize 1270 990",
-        "do: menu mnu_view_imgtool",
-        "do: menu mnu_file_open_in_editor",
         "do: report image",
         "do: grab " + opened_shot,
         "do: menu mnu_file_new_imgtool",
@@ -61,7 +50,8 @@ TEST_F(ImageOpenEndToEnd, OpenInEditorAndNewImageOpenTheirWindows)
         "do: menu mnu_file_new_imgtool",
         "do: report image",
         "do: menu mnu_file_exit",
-    });
+    };
+    const QStringList log = run_editor(steps, {.large_window = true, .picture = path, .open = Open::dialog});
     const QString all = log.join('\n');
     EXPECT_GE(index_of_prefix(log, "open-dialog: Open..."), 0) << all.toStdString();
     const QStringList reports = lines_with_prefix(log, "image: ");
@@ -107,11 +97,13 @@ namespace {
 // File > Open from URL against a local web server, then File > Import:
 // the scanner chosen among SANE's "test" devices (named alone in a
 // configuration folder of the test) and a scan with it.
-class ImageImportEndToEnd : public ProgramEndToEnd {
+class ImageImportEndToEnd : public EditorEndToEnd {
 protected:
     void SetUp() override
     {
-        ProgramEndToEnd::SetUp();
+        EditorEndToEnd::SetUp();
+        if (!inst)
+            return;
         server = std::make_unique<LocalHttpServer>(inst->root() + "/web");
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         const QString config = inst->root() + "/sane.d";
@@ -124,7 +116,7 @@ protected:
     {
         env.restore();
         server.reset();
-        ProgramEndToEnd::TearDown();
+        EditorEndToEnd::TearDown();
     }
     static void write_file(const QString& path, const QByteArray& bytes)
     {
@@ -139,7 +131,6 @@ protected:
 
 TEST_F(ImageImportEndToEnd, PictureFromTheWebAndAScanOpenTheirWindows)
 {
-    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(QColor(20, 160, 60));
     QByteArray png;
@@ -161,12 +152,11 @@ TEST_F(ImageImportEndToEnd, PictureFromTheWebAndAScanOpenTheirWindows)
     ASSERT_GT(reference.width(), 100);
 
     const QString shot = fresh_artifact("editor", "import_e2e.png");
-    const QStringList log = run({
+    const QStringList log = run_editor({
         "message: No",
         "message: No",
         "input: " + address,
         "scan_source: test:1",
-        "do: menu mnu_view_imgtool",
         "do: menu mnu_file_open_url",
         "do: report image",
         "do: menu mnu_file_select_twain",

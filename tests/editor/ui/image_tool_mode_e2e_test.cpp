@@ -2,32 +2,31 @@
 // services answer the start (no default of a program without the editor).
 // The window is kept in the build folder's artifacts/editor.
 
+#include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
-#include "support/program_e2e.h"
-#include "support/site_files.h"
 
 #include <QImage>
 
 
 namespace {
 
-class ImageToolModeEndToEnd : public ProgramEndToEnd {};
+class ImageToolModeEndToEnd : public EditorEndToEnd {};
 
 TEST_F(ImageToolModeEndToEnd, StartInImageToolModeRunsTheEditorsOwnStart)
 {
-    write_settings("[SETTINGS]\r\nImgTool=True\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     const QString shot = fresh_artifact("editor", "image_tool_mode.png");
-    const QStringList log = run({"do: grab " + shot, "do: menu mnu_file_exit"});
+    const QStringList log =
+        run_editor({"do: grab " + shot, "do: menu mnu_file_exit"}, {.image_tool = ImageTool::at_start});
     EXPECT_EQ(index_of_prefix(log, "service: start_image_tool"), -1) << log.join('\n').toStdString();
     EXPECT_FALSE(QImage(shot).isNull());
 }
 
 TEST_F(ImageToolModeEndToEnd, ToolButtonPressedByNameChoosesTheTool)
 {
-    write_settings("[SETTINGS]\r\nImgTool=True\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     const QString shot = fresh_artifact("editor", "image_tool_mode_pen.png");
-    const QStringList log = run({"do: report tool", "do: press LeftBar/Cmd 1", "do: report tool",
-                                 "do: press LeftBar/Cmd 14", "do: grab " + shot, "do: menu mnu_file_exit"});
+    const QStringList log = run_editor({"do: report tool", "do: press LeftBar/Cmd 1", "do: report tool",
+                                        "do: press LeftBar/Cmd 14", "do: grab " + shot, "do: menu mnu_file_exit"},
+                                       {.image_tool = ImageTool::at_start});
     const QString all = log.join('\n');
     // The start in image-tool mode selects the move tool; the press the pen.
     const int before = index_of_prefix(log, "tool: current 0 | last 0");
@@ -42,13 +41,14 @@ TEST_F(ImageToolModeEndToEnd, ToolButtonPressedByNameChoosesTheTool)
 
 TEST_F(ImageToolModeEndToEnd, ViewImageToolSwitchesThePaletteOnAndOff)
 {
-    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     const QString shot = fresh_artifact("editor", "image_tool_mode_rectangle.png");
-    const QStringList log = run({"do: press LeftBar/Cmd 9",  // hidden before the mode is on
-                                 "do: menu mnu_view_imgtool", "do: press LeftBar/Cmd 9", "do: press DrawToolbar/Cmd 2",
-                                 "do: press DrawToolbar/CmdDropDown 5", "do: report tool", "do: grab " + shot,
-                                 "do: menu mnu_view_imgtool", "do: press LeftBar/Cmd 3", "do: report tool",
-                                 "do: menu mnu_view_imgtool", "do: report tool", "do: menu mnu_file_exit"});
+    const QStringList log =
+        run_editor({"do: press LeftBar/Cmd 9",  // hidden before the mode is on
+                    "do: menu mnu_view_imgtool", "do: press LeftBar/Cmd 9", "do: press DrawToolbar/Cmd 2",
+                    "do: press DrawToolbar/CmdDropDown 5", "do: report tool", "do: grab " + shot,
+                    "do: menu mnu_view_imgtool", "do: press LeftBar/Cmd 3", "do: report tool",
+                    "do: menu mnu_view_imgtool", "do: report tool", "do: menu mnu_file_exit"},
+                   {.image_tool = ImageTool::off});
     const QString all = log.join('\n');
     const int hidden = index_of_prefix(log, "do: press: LeftBar/Cmd 9 is hidden or disabled");
     const int chosen = index_of_prefix(log, "tool: current 9 | last 9");

@@ -5,50 +5,32 @@
 // changed and the close then asks about the change. The main window is kept
 // in the build folder's artifacts/editor.
 
-#include "platform/program_clock.h"
+#include "support/editor_e2e.h"
 #include "support/file_contents.h"
 #include "support/pdf_tools.h"
-#include "support/program_e2e.h"
-#include "support/site_files.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QRegularExpression>
 
 
 namespace {
 
-class ImageWindowEndToEnd : public ProgramEndToEnd {};
+class ImageWindowEndToEnd : public EditorEndToEnd {};
 
 TEST_F(ImageWindowEndToEnd, OpenedPictureReportsItselfAndAStrokeMakesTheExitAsk)
 {
-    write_settings("[SETTINGS]\r\nImgTool=True\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
-    QImage picture(2400, 1600, QImage::Format_RGB32);
-    {
-        QPainter p(&picture);
-        p.fillRect(0, 0, 1200, 800, Qt::red);
-        p.fillRect(1200, 0, 1200, 800, Qt::green);
-        p.fillRect(0, 800, 1200, 800, Qt::blue);
-        p.fillRect(1200, 800, 1200, 800, Qt::yellow);
-    }
+    const QImage picture = quarters(QSize(2400, 1600), Qt::red, Qt::green, Qt::blue, Qt::yellow);
     const QString path = inst->root() + "/quadrants.png";
     ASSERT_TRUE(picture.save(path));
     const QString shot = fresh_artifact("editor", "image_window_e2e.png");
     const QString back = inst->root() + "/back.png";
-    const QStringList log = run({
-        "message: No",
-        "do: report image",
-        "do: open-image " + path,
-        "do: report image",
-        "do: grab-picture " + back,
-        "do: press LeftBar/Cmd 1",
-        "do: mouse press 20 20",
-        "do: mouse move 40 30",
-        "do: mouse release 40 30",
-        "do: report image",
-        "do: grab " + shot,
-        "do: menu mnu_file_exit",
-    });
+    const QStringList steps = {
+        "message: No",           "do: report image",         "do: open-image " + path,
+        "do: report image",      "do: grab-picture " + back, "do: press LeftBar/Cmd 1",
+        "do: mouse press 20 20", "do: mouse move 40 30",     "do: mouse release 40 30",
+        "do: report image",      "do: grab " + shot,         "do: menu mnu_file_exit",
+    };
+    const QStringList log = run_editor(steps, {.image_tool = ImageTool::at_start});
     const QStringList reports = lines_with_prefix(log, "image: ");
     ASSERT_EQ(reports.size(), 3) << log.join('\n').toStdString();
     EXPECT_EQ(reports[0], QStringLiteral("image: none | tool 0"));
@@ -71,14 +53,13 @@ TEST_F(ImageWindowEndToEnd, OpenedPictureReportsItselfAndAStrokeMakesTheExitAsk)
 
 TEST_F(ImageWindowEndToEnd, MagnifierChosenOnThePaletteZoomsTheViewInAndOut)
 {
-    write_settings("[SETTINGS]\r\nImgTool=True\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     // Fitted well above 10 %, so that three steps down stay above it.
     QImage picture(1200, 800, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     const QString path = inst->root() + "/cyan.png";
     ASSERT_TRUE(picture.save(path));
     const QString shot = fresh_artifact("editor", "magnifier_e2e.png");
-    const QStringList log = run({
+    const QStringList steps = {
         "message: No",
         "do: press LeftBar/Cmd 1",
         "do: report image",
@@ -98,7 +79,8 @@ TEST_F(ImageWindowEndToEnd, MagnifierChosenOnThePaletteZoomsTheViewInAndOut)
         "do: report image",
         "do: grab " + shot,
         "do: menu mnu_file_exit",
-    });
+    };
+    const QStringList log = run_editor(steps, {.image_tool = ImageTool::at_start});
     const QStringList reports = lines_with_prefix(log, "image: ");
     ASSERT_EQ(reports.size(), 5) << log.join('\n').toStdString();
     EXPECT_EQ(reports[0], QStringLiteral("image: none | tool 1"));
@@ -134,27 +116,14 @@ TEST_F(ImageWindowEndToEnd, OnlyARealEditMakesTheCloseAsk)
 {
     // A catalogue fetched just now: the start asks nothing and fetches
     // nothing, so the one answer of the script is the close's.
-    write_settings(
-        "[REGISTRATION]\r\nLast_Update=" + program_clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-        "\r\n\r\n[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\nList_Frequency=0\r\n\r\n"
-        "[Languages]\r\nEnglish=True\r\n");
-    QImage picture(2400, 1600, QImage::Format_RGB32);
-    {
-        QPainter p(&picture);
-        p.fillRect(0, 0, 1200, 800, QColor(200, 40, 40));
-        p.fillRect(1200, 0, 1200, 800, QColor(40, 160, 40));
-        p.fillRect(0, 800, 1200, 800, QColor(40, 40, 200));
-        p.fillRect(1200, 800, 1200, 800, QColor(220, 200, 40));
-    }
+    write_editor_settings({.catalogue_current = true});
+    const QImage picture = quarters(QSize(2400, 1600), QColor(200, 40, 40), QColor(40, 160, 40), QColor(40, 40, 200),
+                                    QColor(220, 200, 40));
     const QString path = inst->root() + "/cover.jpg";
     ASSERT_TRUE(picture.save(path, "JPEG", 90));
     const QByteArray bytes = read_bytes(path);
-    const QStringList opening = {
-        "open: " + path,
-        "do: menu mnu_view_imgtool",
-        "do: menu mnu_file_open_in_editor",
-        "do: report image",
-    };
+    const QStringList opening =
+        opening_steps({.picture = path, .open = Open::dialog}) + QStringList{"do: report image"};
     const QRegularExpression report("^image: " + QRegularExpression::escape(path) +
                                     " - \\d+% \\| 2400x1600 \\| zoom (\\d+) \\| dirty (\\d) \\| tool (\\d+)$");
     struct Run {
@@ -214,16 +183,12 @@ TEST_F(ImageWindowEndToEnd, OnlyARealEditMakesTheCloseAsk)
 
 TEST_F(ImageWindowEndToEnd, VerbsWithoutAWindowSayWhy)
 {
-    write_settings("[SETTINGS]\r\nImgTool=True\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     const QString missing = inst->root() + "/no-such.png";
-    const QStringList log = run({
-        "do: mouse press 1 1",
-        "do: mouse jump 1 1",
-        "do: grab-picture " + inst->root() + "/none.png",
-        "do: open-image " + missing,
-        "do: report image",
-        "do: menu mnu_file_exit",
-    });
+    const QStringList steps = {
+        "do: mouse press 1 1",       "do: mouse jump 1 1", "do: grab-picture " + inst->root() + "/none.png",
+        "do: open-image " + missing, "do: report image",   "do: menu mnu_file_exit",
+    };
+    const QStringList log = run_editor(steps, {.image_tool = ImageTool::at_start});
     EXPECT_GE(index_of_prefix(log, "do: mouse: no image window"), 0) << log.join('\n').toStdString();
     EXPECT_GE(index_of_prefix(log, "do: mouse: press, move or release"), 0);
     EXPECT_GE(index_of_prefix(log, "do: grab-picture: no file named or no image window"), 0);

@@ -3,15 +3,14 @@
 // the middle, the picture saved back. The screen is kept in the build
 // folder's artifacts/editor.
 
+#include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
-#include "support/program_e2e.h"
-#include "support/site_files.h"
 
 #include <QImage>
 
 namespace {
 
-class PaintToolsEndToEnd : public ProgramEndToEnd {};
+class PaintToolsEndToEnd : public EditorEndToEnd {};
 
 // A black 200 x 100 picture with a red 20 x 20 square at its top left, for
 // the eyedropper to take the red from.
@@ -27,18 +26,13 @@ QImage black_with_red_corner()
 
 TEST_F(PaintToolsEndToEnd, EyedropperThenAirbrushTwiceSavedBack)
 {
-    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     const QString path = inst->root() + "/black.png";
     ASSERT_TRUE(black_with_red_corner().save(path, "PNG"));
     const QString shot = fresh_artifact("editor", "paint_tools_e2e.png");
-    const QStringList log = run({
+    const QStringList steps = {
         "message: No",
         "message: No",
-        "open: " + path,
         "save: " + path,
-        "do: resize 1270 990",
-        "do: menu mnu_view_imgtool",
-        "do: menu mnu_file_open_in_editor",
         "do: report image",
         "do: press LeftBar/Cmd 8",
         "do: mouse press 5 5",
@@ -52,7 +46,8 @@ TEST_F(PaintToolsEndToEnd, EyedropperThenAirbrushTwiceSavedBack)
         "do: grab " + shot,
         "do: menu mnu_file_save_as",
         "do: menu mnu_file_exit",
-    });
+    };
+    const QStringList log = run_editor(steps, {.large_window = true, .picture = path, .open = Open::dialog});
     const std::string all = log.join('\n').toStdString();
     const QStringList reports = lines_with_prefix(log, "image: ");
     ASSERT_EQ(reports.size(), 2) << all;
@@ -85,20 +80,15 @@ TEST_F(PaintToolsEndToEnd, EyedropperThenAirbrushTwiceSavedBack)
 // then Select All and Cut blanking the picture, and Undo bringing it back.
 TEST_F(PaintToolsEndToEnd, EditMenuUndoesRedoesAndCutsThroughItsItems)
 {
-    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     const QString path = inst->root() + "/black.png";
     ASSERT_TRUE(black_with_red_corner().save(path, "PNG"));
     const QString shot = fresh_artifact("editor", "edit_menu_e2e.png");
     QStringList grabs;
     for (const char* name : {"stamped", "undone", "redone", "cut", "uncut"})
         grabs << fresh_artifact("editor", QStringLiteral("edit_menu_%1.png").arg(QLatin1String(name)));
-    const QStringList log = run({
+    const QStringList steps = {
         "message: No",
         "message: No",
-        "open: " + path,
-        "do: resize 1270 990",
-        "do: menu mnu_view_imgtool",
-        "do: menu mnu_file_open_in_editor",
         "do: press LeftBar/Cmd 8",
         "do: mouse press 5 5",
         "do: mouse release 5 5",
@@ -119,7 +109,8 @@ TEST_F(PaintToolsEndToEnd, EditMenuUndoesRedoesAndCutsThroughItsItems)
         "do: menu mnu_edit_undo",
         "do: grab-picture " + grabs[4],
         "do: menu mnu_file_exit",
-    });
+    };
+    const QStringList log = run_editor(steps, {.large_window = true, .picture = path, .open = Open::dialog});
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(index_of_prefix(log, "do: menu:"), -1) << all;
     EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;

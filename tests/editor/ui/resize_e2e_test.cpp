@@ -4,20 +4,18 @@
 // aspect ratio and the second "Triangle Filter". The dialog is kept in the
 // build folder's artifacts/editor as it opens and in pixel mode.
 
+#include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
-#include "support/program_e2e.h"
-#include "support/site_files.h"
 
 #include <QImage>
 #include <QPainter>
 
 namespace {
 
-class ResizeEndToEnd : public ProgramEndToEnd {};
+class ResizeEndToEnd : public EditorEndToEnd {};
 
 TEST_F(ResizeEndToEnd, HalfSizeUndoThenPixelWidthThroughTheImageMenu)
 {
-    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     QImage picture(1207, 825, QImage::Format_RGB32);
     picture.fill(qRgb(40, 120, 200));
     {
@@ -30,11 +28,10 @@ TEST_F(ResizeEndToEnd, HalfSizeUndoThenPixelWidthThroughTheImageMenu)
     const QString pixels_shot = fresh_artifact("editor", "resize_dialog_pixels_e2e.png");
     const QString halved = fresh_artifact("editor", "resize_half_e2e.png");
     const QString screen_shot = fresh_artifact("editor", "resize_e2e.png");
-    const QStringList log = run({
+    const QStringList steps = {
         "message: No",
         "message: No",
         "message: No",
-        "open: " + path,
         "resize_grab: " + dialog_shot,
         "resize: percent 50",
         "resize: ok",
@@ -43,9 +40,6 @@ TEST_F(ResizeEndToEnd, HalfSizeUndoThenPixelWidthThroughTheImageMenu)
         "resize: method 8",
         "resize: grab " + pixels_shot,
         "resize: ok",
-        "do: resize 1270 990",
-        "do: menu mnu_view_imgtool",
-        "do: menu mnu_file_open_in_editor",
         "do: report image",
         "do: menu mnu_image_resize",
         "do: report image",
@@ -56,7 +50,8 @@ TEST_F(ResizeEndToEnd, HalfSizeUndoThenPixelWidthThroughTheImageMenu)
         "do: menu mnu_image_resize",
         "do: report image",
         "do: menu mnu_file_exit",
-    });
+    };
+    const QStringList log = run_editor(steps, {.large_window = true, .picture = path, .open = Open::dialog});
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(index_of_prefix(log, "do: menu:"), -1) << all;
     EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;

@@ -4,17 +4,15 @@
 // build folder's artifacts/editor, the rotate dialog after its turn with
 // the preview showing.
 
+#include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
-#include "support/program_e2e.h"
-#include "support/site_files.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QRegularExpression>
 
 namespace {
 
-class RotateBorderEndToEnd : public ProgramEndToEnd {};
+class RotateBorderEndToEnd : public EditorEndToEnd {};
 
 const QRgb k_middle = qRgb(30, 160, 90);
 
@@ -22,19 +20,12 @@ const QRgb k_middle = qRgb(30, 160, 90);
 // stay one colour in the dialog's shrunken preview.
 QImage picture_604x412()
 {
-    QImage picture(604, 412, QImage::Format_RGB32);
-    QPainter p(&picture);
-    p.fillRect(0, 0, 302, 206, QColor(200, 40, 40));
-    p.fillRect(302, 0, 302, 206, QColor(240, 200, 60));
-    p.fillRect(0, 206, 302, 206, QColor(40, 90, 200));
-    p.fillRect(302, 206, 302, 206, QColor(230, 230, 230));
-    p.fillRect(252, 156, 100, 100, QColor(k_middle));
-    return picture;
+    return quarters(QSize(604, 412), QColor(200, 40, 40), QColor(240, 200, 60), QColor(40, 90, 200),
+                    QColor(230, 230, 230), QRect(252, 156, 100, 100), QColor(k_middle));
 }
 
 TEST_F(RotateBorderEndToEnd, BorderThenQuarterTurnThenUndoThroughTheImageMenu)
 {
-    write_settings("[SETTINGS]\r\nImgTool=False\r\nCheck_Update=False\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     const QString path = inst->root() + "/picture.png";
     ASSERT_TRUE(picture_604x412().save(path, "PNG"));
     const QString border_shot = fresh_artifact("editor", "border_dialog_e2e.png");
@@ -42,11 +33,9 @@ TEST_F(RotateBorderEndToEnd, BorderThenQuarterTurnThenUndoThroughTheImageMenu)
     const QString bordered = fresh_artifact("editor", "rotate_border_bordered.png");
     const QString turned = fresh_artifact("editor", "rotate_border_turned.png");
     const QString undone = fresh_artifact("editor", "rotate_border_undone.png");
-    const QStringList log = run({
+    const QStringList steps = {
         "message: No",
         "message: No",
-        "do: menu mnu_view_imgtool",
-        "do: open-image " + path,
         "do: report image",
         "border_grab: " + border_shot,
         "border: 10",
@@ -63,7 +52,8 @@ TEST_F(RotateBorderEndToEnd, BorderThenQuarterTurnThenUndoThroughTheImageMenu)
         "do: report image",
         "do: grab-picture " + undone,
         "do: menu mnu_file_exit",
-    });
+    };
+    const QStringList log = run_editor(steps, {.picture = path});
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(index_of_prefix(log, "do: menu:"), -1) << all;
     EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;

@@ -11,11 +11,9 @@
 #include "covers/cover_types.h"
 #include "library/ui/dvd_print_run.h"
 #include "support/file_contents.h"
-#include "support/installation.h"
 #include "support/local_servers.h"
-#include "support/program_state.h"
+#include "support/program_e2e.h"
 #include "support/site_files.h"
-#include "support/xvfb_display.h"
 #include "support/test_bytes.h"
 
 #include <gtest/gtest.h>
@@ -37,24 +35,19 @@ QString text(const char* key)
     return get_text(QString::fromLatin1(key));
 }
 
-class MultiPrintEndToEnd : public ::testing::Test {
+class MultiPrintEndToEnd : public ProgramEndToEnd {
 protected:
+    MultiPrintEndToEnd() : ProgramEndToEnd(Screen::xvfb) {}
     void SetUp() override
     {
-        reset_program_state();
+        ProgramEndToEnd::SetUp();
         user_language = QStringLiteral("English");
     }
-    void TearDown() override { reset_program_state(); }
 };
 
 TEST_F(MultiPrintEndToEnd, ThreeCataloguedCoversPrintRowByRow)
 {
-    const auto display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::skip);
-    if (!display)
-        return;
-    Installation inst;
-    inst.use_display(display->display());
-    LocalHttpServer server(inst.root() + "/server");
+    LocalHttpServer server(inst->root() + "/server");
     ASSERT_TRUE(server.running()) << server.error().toStdString();
     const QString folder = "/content/jacketeersoft/dvd/";
     server.put(folder + "The_Long_Road_full.jpg",
@@ -66,8 +59,8 @@ TEST_F(MultiPrintEndToEnd, ThreeCataloguedCoversPrintRowByRow)
     // The second cover takes a while: the window is seen after the first.
     server.set_fault("slow 4", folder + "Night_Train_full.jpg");
     // A third English title of the DVD catalogue.
-    add_dvd_titles(inst, {"Night_Train"});
-    write_site(inst, {{"main_web_host", server.host()}, {"second_web_host", dead_host()}, {"low_speed_time", "60"}});
+    add_dvd_titles(*inst, {"Night_Train"});
+    write_site(*inst, {{"main_web_host", server.host()}, {"second_web_host", dead_host()}, {"low_speed_time", "60"}});
 
     save_dvd_pdf_settings();
 
@@ -75,7 +68,7 @@ TEST_F(MultiPrintEndToEnd, ThreeCataloguedCoversPrintRowByRow)
     QDir().mkpath(artifacts);
     const QString png = artifacts + "/multi_window_row1.png";
     QFile::remove(png);
-    inst.set_script({
+    const QStringList script = {
         // The start-up's note on the cover languages.
         "message: OK",
         "do: menu mnu_view_download",
@@ -96,9 +89,9 @@ TEST_F(MultiPrintEndToEnd, ThreeCataloguedCoversPrintRowByRow)
         "do: wait-log 60 prompt: " + text("21058") + ": ",
         "message: OK",
         "do: menu mnu_file_exit",
-    });
-    ASSERT_EQ(inst.run("jacketeer", {}, 120000), 0) << inst.log_lines().join('\n').toStdString();
-    const QStringList log = inst.log_lines();
+    };
+    ASSERT_EQ(run_code(script, {}, {.timeout_ms = 120000}), 0) << log_text();
+    const QStringList log = inst->log_lines();
     const QString all = log.join('\n');
 
     EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all.toStdString();

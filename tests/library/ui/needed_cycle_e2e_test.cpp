@@ -13,13 +13,11 @@
 #include "covers/cover_types.h"
 #include "library/ui/dvd_print_run.h"
 #include "support/file_contents.h"
-#include "support/installation.h"
 #include "support/local_servers.h"
 #include "support/pdf_tools.h"
-#include "support/program_state.h"
+#include "support/program_e2e.h"
 #include "support/site_files.h"
 #include "support/test_bytes.h"
-#include "support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
@@ -34,24 +32,19 @@ QString text(const char* key)
     return get_text(QString::fromLatin1(key));
 }
 
-class NeededCycleEndToEnd : public ::testing::Test {
+class NeededCycleEndToEnd : public ProgramEndToEnd {
 protected:
+    NeededCycleEndToEnd() : ProgramEndToEnd(Screen::xvfb) {}
     void SetUp() override
     {
-        reset_program_state();
+        ProgramEndToEnd::SetUp();
         user_language = QStringLiteral("English");
     }
-    void TearDown() override { reset_program_state(); }
 };
 
 TEST_F(NeededCycleEndToEnd, CompareMultiPrintMarkRemoveAndPrintTheList)
 {
-    const auto display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::skip);
-    if (!display)
-        return;
-    Installation inst;
-    inst.use_display(display->display());
-    LocalHttpServer server(inst.root() + "/server");
+    LocalHttpServer server(inst->root() + "/server");
     ASSERT_TRUE(server.running()) << server.error().toStdString();
     const QString folder = "/content/jacketeersoft/dvd/";
     const QList<QPair<QString, QString>> covers = {
@@ -60,20 +53,20 @@ TEST_F(NeededCycleEndToEnd, CompareMultiPrintMarkRemoveAndPrintTheList)
         server.put(folder + name + "_full.jpg",
                    titled_jpeg(QSize(1075, 725), title, QColor(40, 60, 110), QColor(40, 60, 110)));
     // Two more English titles in the DVD catalogue.
-    add_dvd_titles(inst, {"Night_Train", "Alien"});
-    write_site(inst, {{"main_web_host", server.host()}, {"second_web_host", dead_host()}, {"low_speed_time", "60"}});
+    add_dvd_titles(*inst, {"Night_Train", "Alien"});
+    write_site(*inst, {{"main_web_host", server.host()}, {"second_web_host", dead_host()}, {"low_speed_time", "60"}});
 
     save_dvd_pdf_settings();
 
     // Four wanted rows: two in the catalogue, one not, one printed before.
-    const QString zcn = inst.root() + "/wanted.zcn";
+    const QString zcn = inst->root() + "/wanted.zcn";
     write_bytes(zcn, "1,The Long Road,False\r\n2,Night Train,False\r\n3,Zardoz,False\r\n4,Casablanca,True\r\n");
 
     const QString artifacts = QString(JK_BINARY_DIR) + "/artifacts/library";
     QDir().mkpath(artifacts);
     const QString png = artifacts + "/wanted_window_after_print.png";
     QFile::remove(png);
-    inst.set_script({
+    const QStringList script = {
         // The start-up's note on the cover languages.
         "message: OK",
         "do: menu mnu_view_download",
@@ -103,9 +96,9 @@ TEST_F(NeededCycleEndToEnd, CompareMultiPrintMarkRemoveAndPrintTheList)
         "do: needed report",
         "do: needed menu mnu_exit",
         "do: menu mnu_file_exit",
-    });
-    ASSERT_EQ(inst.run("jacketeer", {}, 180000), 0) << inst.log_lines().join('\n').toStdString();
-    const QStringList log = inst.log_lines();
+    };
+    ASSERT_EQ(run_code(script, {}, {.timeout_ms = 180000}), 0) << log_text();
+    const QStringList log = inst->log_lines();
     const QString all = log.join('\n');
     EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all.toStdString();
 
@@ -129,7 +122,7 @@ TEST_F(NeededCycleEndToEnd, CompareMultiPrintMarkRemoveAndPrintTheList)
     // The file holds the flags (saved by the step after the job).
     EXPECT_EQ(read_bytes(zcn), QByteArray("1,The Long Road,True\r\n2,Night Train,True\r\n3,Zardoz,False\r\n"
                                           "4,Casablanca,True\r\n5,Alien,True\r\n"));
-    EXPECT_EQ(read_bytes(inst.program_dir() + "/cn_printed.txt"),
+    EXPECT_EQ(read_bytes(inst->program_dir() + "/cn_printed.txt"),
               QByteArray("The Long Road\r\nNight Train\r\nCasablanca\r\nAlien"));
 
     // The printed list: the heading and every unprinted row.

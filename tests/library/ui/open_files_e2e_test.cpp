@@ -8,10 +8,8 @@
 #include "app/settings_file.h"
 #include "covers/cover_types.h"
 #include "support/file_contents.h"
-#include "support/installation.h"
 #include "support/pdf_tools.h"
-#include "support/program_state.h"
-#include "support/xvfb_display.h"
+#include "support/program_e2e.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +20,13 @@
 
 namespace {
 
-class OpenFilesEndToEnd : public ::testing::Test {
+class OpenFilesEndToEnd : public ProgramEndToEnd {
 protected:
     void SetUp() override
     {
-        reset_program_state();
-        display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::offscreen);
-        if (!display)
+        ProgramEndToEnd::SetUp();
+        if (!inst)
             return;
-        inst = std::make_unique<Installation>();
-        inst->use_display(display->display());
         // A DVD full cover of a 1 or 2 disc case, the Download Module on:
         // opening a picture switches it off.
         load_settings();
@@ -43,26 +38,13 @@ protected:
         save_settings();
     }
 
-    void TearDown() override
-    {
-        inst.reset();
-        display.reset();
-        reset_program_state();
-    }
-
-    // The lines of the test log that start with prefix, in order; from the
-    // end of the start-up on when after_start is set.
-    QStringList lines(const QString& prefix, bool after_start = false) const
+    // The lines of the test log from the end of the start-up on that start
+    // with prefix, in order.
+    QStringList lines_after_start(const QString& prefix) const
     {
         const QStringList log = inst->log_lines();
-        QStringList out;
-        for (int i = after_start ? std::max(index_of_prefix(log, "ready: "), 0) : 0; i < log.size(); ++i)
-            if (log[i].startsWith(prefix))
-                out << log[i];
-        return out;
+        return lines(log.mid(std::max(index_of_prefix(log, "ready: "), 0)), prefix);
     }
-
-    QString log_text() const { return inst->log_lines().join('\n'); }
 
     // Pixels of the picture within a few levels of colour.
     static int pixels_of(const QImage& image, QColor colour)
@@ -76,9 +58,6 @@ protected:
             }
         return n;
     }
-
-    std::unique_ptr<XvfbDisplay> display;
-    std::unique_ptr<Installation> inst;
 };
 
 TEST_F(OpenFilesEndToEnd, OpenCoverConvertsAPngAndShowsItAsTempJpeg)
@@ -90,23 +69,19 @@ TEST_F(OpenFilesEndToEnd, OpenCoverConvertsAPngAndShowsItAsTempJpeg)
     ASSERT_TRUE(picture.save(png));
     const QString shot = artifacts_dir("library") + "/open_cover_png.png";
     QFile::remove(shot);
-    inst->set_script({
-        "open: " + png,
-        "do: menu mnu_file_open_cover",
-        "do: report windows",
-        "do: report assets",
-        "do: grab " + shot,
-        "do: menu mnu_file_exit",
-    });
-    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
+    const QStringList script = {
+        "open: " + png,     "do: menu mnu_file_open_cover", "do: report windows", "do: report assets",
+        "do: grab " + shot, "do: menu mnu_file_exit",
+    };
+    ASSERT_EQ(run_code(script), 0) << log_text();
 
     const QString temp = inst->program_dir() + "/temp.jpg";
     EXPECT_EQ(lines("open-file: "), (QStringList{"open-file: " + png, "open-file: " + temp}));
-    EXPECT_EQ(lines("windows: "), QStringList{"windows: Cover 1 - temp.jpg"}) << log_text().toStdString();
+    EXPECT_EQ(lines("windows: "), QStringList{"windows: Cover 1 - temp.jpg"}) << log_text();
     EXPECT_EQ(lines("assets: "), QStringList{"assets: temp.jpg/" + cover_mode::dvd_full_cover});
     EXPECT_EQ(QImage(temp, "JPEG").size(), QSize(600, 400));
     EXPECT_EQ(read_bytes(inst->program_dir() + "/download.hst"), QByteArray("temp.jpg\""));
-    EXPECT_TRUE(lines("prompt: ", true).isEmpty()) << log_text().toStdString();
+    EXPECT_TRUE(lines_after_start("prompt: ").isEmpty()) << log_text();
     // Download mode went off with the opening, and the settings kept it.
     load_settings();
     EXPECT_FALSE(settings.Downloads);
@@ -126,15 +101,15 @@ TEST_F(OpenFilesEndToEnd, FileNamedOnTheCommandLineOpensInACoverWindow)
     ASSERT_TRUE(picture.save(jpg, "JPEG"));
     const QString shot = artifacts_dir("library") + "/command_line_jpg.png";
     QFile::remove(shot);
-    inst->set_script({
+    const QStringList script = {
         "do: report windows",
         "do: report assets",
         "do: grab " + shot,
         "do: menu mnu_file_exit",
-    });
-    ASSERT_EQ(inst->run("jacketeer", {jpg}, 60000), 0) << log_text().toStdString();
+    };
+    ASSERT_EQ(run_code(script, {jpg}), 0) << log_text();
 
-    EXPECT_EQ(lines("windows: "), QStringList{"windows: Cover 1 - Heat.jpg"}) << log_text().toStdString();
+    EXPECT_EQ(lines("windows: "), QStringList{"windows: Cover 1 - Heat.jpg"}) << log_text();
     EXPECT_EQ(lines("assets: "), QStringList{"assets: Heat.jpg/" + cover_mode::dvd_full_cover});
     EXPECT_FALSE(QFile::exists(inst->program_dir() + "/temp.jpg"));
     EXPECT_EQ(read_bytes(inst->program_dir() + "/download.hst"), QByteArray("Heat.jpg\""));
@@ -151,16 +126,17 @@ TEST_F(OpenFilesEndToEnd, UnreadablePictureSaysSoAndOpensNothing)
     QImage old(50, 50, QImage::Format_RGB32);
     old.fill(Qt::yellow);
     ASSERT_TRUE(old.save(inst->program_dir() + "/temp.jpg", "JPEG"));
-    inst->set_script({
+    const QStringList script = {
         "open: " + wmf,
         "do: menu mnu_file_open_cover",
         "do: report windows",
         "do: menu mnu_file_exit",
-    });
-    ASSERT_EQ(inst->run("jacketeer", {}, 60000), 0) << log_text().toStdString();
-    EXPECT_EQ(lines("prompt: ", true), QStringList{"prompt: The picture could not be read. It may be damaged, or in a "
-                                                   "format Jacketeer cannot read."})
-        << log_text().toStdString();
+    };
+    ASSERT_EQ(run_code(script), 0) << log_text();
+    EXPECT_EQ(lines_after_start("prompt: "),
+              QStringList{"prompt: The picture could not be read. It may be damaged, or in a "
+                          "format Jacketeer cannot read."})
+        << log_text();
     EXPECT_EQ(lines("windows: "), QStringList{"windows: "});
     EXPECT_FALSE(QFile::exists(inst->program_dir() + "/temp.jpg"));
 }

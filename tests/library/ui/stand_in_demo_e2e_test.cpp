@@ -8,9 +8,8 @@
 
 #include "platform/ini_reader.h"
 #include "support/file_contents.h"
-#include "support/installation.h"
 #include "support/pdf_tools.h"
-#include "support/xvfb_display.h"
+#include "support/program_e2e.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -87,16 +85,23 @@ QString install_build(const QString& root, QProcessEnvironment& env)
 }
 
 // A new user's installation of this build on a virtual display, and the
-// stand-in script run on it with a test script.
-class StandInDemo : public ::testing::Test {
+// stand-in script run on it with a test script. The user's folders, the
+// script and the test log are those of the fixture's test installation,
+// whose programs stay unused: its end also ends any program the demo
+// left running.
+class StandInDemo : public ProgramEndToEnd {
 protected:
+    StandInDemo() : ProgramEndToEnd(Screen::xvfb) {}
+
     void SetUp() override
     {
-        display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::skip);
-        if (!display)
+        ProgramEndToEnd::SetUp();
+        if (!inst)
             return;
-        ASSERT_TRUE(tmp.isValid());
-        const QString installed = install_build(tmp.path(), env);
+        root = inst->root();
+        data = root + "/data";
+        program_dir = data + "/Tessaly/Jacketeer";
+        const QString installed = install_build(root, env);
         ASSERT_TRUE(installed.isEmpty()) << installed.toStdString();
     }
 
@@ -105,10 +110,10 @@ protected:
     // end or ended with a failure.
     bool run_demo(const QStringList& script)
     {
-        write_bytes(script_path(), (script.join("\n") + "\n").toUtf8());
-        env.insert("JACKETEER_STAND_IN", tmp.path() + "/stand-in");
-        env.insert("JACKETEER_TEST_SCRIPT", script_path());
-        env.insert("JACKETEER_TEST_LOG", log_path());
+        inst->set_script(script);
+        env.insert("JACKETEER_STAND_IN", root + "/stand-in");
+        env.insert("JACKETEER_TEST_SCRIPT", inst->script_path());
+        env.insert("JACKETEER_TEST_LOG", inst->log_path());
         env.insert("JACKETEER_FATAL_GUARDS", "1");
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("DISPLAY", display->display());
@@ -118,18 +123,15 @@ protected:
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.start("bash", {QString(JK_SOURCE_DIR) + "/scripts/run-with-stand-in.sh", program_dir});
         const bool ended = run.waitForFinished(240000);
-        log = read_lines(log_path());
+        log = inst->log_lines();
         shown = log.join('\n').toStdString() + "\n" + run.readAll().toStdString();
         return ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
     }
 
-    QString script_path() const { return tmp.path() + "/script.txt"; }
-    QString log_path() const { return tmp.path() + "/test.log"; }
-
-    std::unique_ptr<XvfbDisplay> display;
-    QTemporaryDir tmp;
-    const QString data = tmp.path() + "/data";
-    const QString program_dir = data + "/Tessaly/Jacketeer";
+    // The user's home, data, config and runtime folders are below it.
+    QString root;
+    QString data;
+    QString program_dir;
     QProcessEnvironment env;
     QStringList log;
     std::string shown;
@@ -160,7 +162,7 @@ TEST_F(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
            << "do: wait-log 60 pdf: "
            << "do: menu mnu_file_exit";
     env.insert("JACKETEER_PRINTERS", "Test PDF");
-    env.insert("JACKETEER_PDF_DIR", tmp.path() + "/pdf");
+    env.insert("JACKETEER_PDF_DIR", root + "/pdf");
     ASSERT_TRUE(run_demo(script)) << shown;
 
     // The search window's two outside sites point at the main stand-in too.
@@ -180,7 +182,7 @@ TEST_F(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
     EXPECT_EQ(QFileInfo(data + "/Tessaly/demo-keys/demo.key").permissions() &
                   (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
               0);
-    EXPECT_TRUE(QFileInfo::exists(tmp.path() + "/stand-in/content/freshen/UpdateList/updates.txt.sig"));
+    EXPECT_TRUE(QFileInfo::exists(root + "/stand-in/content/freshen/UpdateList/updates.txt.sig"));
 
     // The first start asks for the cover list, which the stand-in gives.
     EXPECT_GE(index_of_prefix(log, "prompt: No record of when cover list was last updated.  Update Necessary"), 0)
@@ -190,9 +192,8 @@ TEST_F(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
 
     // Each media type lists exactly its sample titles.
     QStringList reported;
-    for (const QString& line : log)
-        if (line.startsWith("titles: "))
-            reported << line.mid(8);
+    for (const QString& line : lines_with_prefix(log, "titles: "))
+        reported << line.mid(8);
     ASSERT_EQ(reported.size(), sample_titles().size()) << shown;
     for (int i = 0; i < reported.size(); ++i)
         EXPECT_EQ(reported[i], sample_titles()[i].titles.join(" | ")) << sample_titles()[i].type;
@@ -207,9 +208,8 @@ TEST_F(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
     // Print sends every listed cover: the PSX jewel case on a letter page,
     // then the DVD cover on one landscape legal page.
     QStringList pdfs;
-    for (const QString& line : log)
-        if (line.startsWith("pdf: "))
-            pdfs << line.mid(5);
+    for (const QString& line : lines_with_prefix(log, "pdf: "))
+        pdfs << line.mid(5);
     ASSERT_EQ(pdfs.size(), 2) << shown;
     const std::optional<PdfInfo> jewel = pdf_info(pdfs[0]);
     ASSERT_TRUE(jewel);
@@ -231,8 +231,8 @@ TEST_F(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
     // The stand-ins were asked for the version list, the catalogue and the
     // three pictures, nothing else; the list offered nothing.
     EXPECT_GE(index_of_prefix(log, "status: " + text_of("21001")), 0) << shown;
-    QStringList requests = read_lines(tmp.path() + "/stand-in/logs/http-main.log") +
-                           read_lines(tmp.path() + "/stand-in/logs/http-second.log");
+    QStringList requests =
+        read_lines(root + "/stand-in/logs/http-main.log") + read_lines(root + "/stand-in/logs/http-second.log");
     requests.sort();
     EXPECT_EQ(requests,
               (QStringList{"GET /content/freshen2/UpdateList/versions.txt", "GET /content/jacketeersoft/clist.txt",

@@ -5,11 +5,10 @@
 
 #include "app/language.h"
 #include "support/file_contents.h"
-#include "support/installation.h"
 #include "support/local_servers.h"
-#include "support/program_state.h"
-#include "support/site_files.h"
 #include "support/pdf_tools.h"
+#include "support/program_e2e.h"
+#include "support/site_files.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +23,13 @@ namespace {
 const QString k_user = "uploader";
 const QString k_password = "up-pw-123";
 
-class JacketeerUploads : public ::testing::Test {
+class JacketeerUploads : public ProgramEndToEnd {
 protected:
+    JacketeerUploads() : ProgramEndToEnd(Screen::offscreen) {}
+
     void SetUp() override
     {
-        reset_program_state();
-        inst = std::make_unique<Installation>();
+        ProgramEndToEnd::SetUp();
         server =
             std::make_unique<LocalFtpServer>(inst->root() + "/ftp", QList<FtpAccount>{{k_user, k_password, "maker"}});
         ASSERT_TRUE(server->running()) << server->error().toStdString();
@@ -40,8 +40,7 @@ protected:
     void TearDown() override
     {
         server.reset();
-        inst.reset();
-        reset_program_state();
+        ProgramEndToEnd::TearDown();
     }
 
     void use_account(const QString& password)
@@ -52,17 +51,6 @@ protected:
                            {"web_site", "https://www.tessaly-covers.example/"}});
     }
 
-    QStringList run(const QStringList& script)
-    {
-        QFile::remove(inst->log_path());
-        inst->set_script(script);
-        const int code = inst->run("jacketeer", {}, 60000);
-        const QStringList log = inst->log_lines();
-        EXPECT_EQ(code, 0) << log.join('\n').toStdString();
-        return log;
-    }
-
-    std::unique_ptr<Installation> inst;
     std::unique_ptr<LocalFtpServer> server;
 };
 

@@ -1,6 +1,7 @@
 // The printer device over a real CUPS queue: a private cupsd with cups-pdf
 // queues (tests/support/cups_fixture.h), reached through CUPS_SERVER, which
-// is set once for this whole program. Skipped where no private cupsd can run.
+// every test sets to the one server of this program. Skipped where no
+// private cupsd can run.
 
 #include "platform/print/paper_codes.h"
 #include "platform/print/qt_printer_device.h"
@@ -21,50 +22,23 @@ namespace {
 constexpr int k_letter = 1;
 constexpr int k_legal = 5;
 
-class QueueDevice : public ::testing::Test {
+class QueueDevice : public OnCupsServer<::testing::Test> {
 protected:
-    static void SetUpTestSuite()
-    {
-        skip_reason = CupsServer::unavailable();
-        if (!skip_reason.isEmpty())
-            return;
-        QString error;
-        server = CupsServer::start(error);
-        start_error = error;
-        if (server) {
-            server_env = std::make_unique<EnvGuard>();
-            server_env->set("CUPS_SERVER", server->socket_path());
-        }
-    }
-
-    static void TearDownTestSuite()
-    {
-        server_env.reset();
-        server.reset();
-    }
-
     void SetUp() override
     {
-        if (!skip_reason.isEmpty())
-            GTEST_SKIP() << "no private CUPS print system: " << skip_reason.toStdString();
-        ASSERT_TRUE(server) << start_error.toStdString();
-        QString error;
-        ASSERT_TRUE(server->reset(error)) << error.toStdString();
+        OnCupsServer::SetUp();
+        if (!ready())
+            return;
         root = std::make_unique<TempRoot>();
         // The system's printers, not the test list.
-        env.unset("JACKETEER_PRINTERS");
-        env.unset("PRINTER");
-        env.unset("LPDEST");
+        server->apply_to(env);
     }
 
     void TearDown() override
     {
         env.restore();
         root.reset();
-        if (server) {
-            QString error;
-            EXPECT_TRUE(server->reset(error)) << error.toStdString();
-        }
+        OnCupsServer::TearDown();
     }
 
     // A device with the named printer current.
@@ -82,18 +56,9 @@ protected:
         return picture;
     }
 
-    static QString skip_reason;
-    static QString start_error;
-    static std::unique_ptr<CupsServer> server;
-    static std::unique_ptr<EnvGuard> server_env;
     std::unique_ptr<TempRoot> root;
     EnvGuard env;
 };
-
-QString QueueDevice::skip_reason;
-QString QueueDevice::start_error;
-std::unique_ptr<CupsServer> QueueDevice::server;
-std::unique_ptr<EnvGuard> QueueDevice::server_env;
 
 TEST_F(QueueDevice, QueuesComeBeforeThePdfPrinterAndTheServersDefaultIsTheDefault)
 {
