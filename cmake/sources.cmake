@@ -86,7 +86,9 @@ function(jk_test_folder name)
     set_tests_properties(${test} PROPERTIES
       LABELS ${ARG_LABEL}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      # Each shard's results as XML, where scripts/run-tests.sh finds the
+      # tests that skipped.
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard};GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/test-results/${test}.xml"
       # A whole shard, under the sanitizers, on two busy cores.
       TIMEOUT 2400)
   endforeach()
