@@ -144,10 +144,21 @@ TEST_F(ImageImportEndToEnd, PictureFromTheWebAndAScanOpenTheirWindows)
 
     // What scanimage gives the same device with the options the program
     // scans with.
-    QProcess scanimage;
-    scanimage.start("scanimage", {"-d", "test:1", "--mode", "Color", "--format=pnm"});
-    ASSERT_TRUE(scanimage.waitForFinished(60000));
-    const QImage reference = QImage::fromData(scanimage.readAllStandardOutput());
+    // scanimage itself now and then stands still with SANE's test device
+    // on a busy machine (no program of ours involved): a stuck one is
+    // ended and asked again.
+    QImage reference;
+    for (int attempt = 0; attempt < 3 && reference.isNull(); ++attempt) {
+        QProcess scanimage;
+        scanimage.setStandardInputFile(QProcess::nullDevice());
+        scanimage.start("scanimage", {"-d", "test:1", "--mode", "Color", "--format=pnm"});
+        if (!scanimage.waitForFinished(30000)) {
+            scanimage.kill();
+            scanimage.waitForFinished(5000);
+            continue;
+        }
+        reference = QImage::fromData(scanimage.readAllStandardOutput());
+    }
     ASSERT_FALSE(reference.isNull());
     ASSERT_GT(reference.width(), 100);
 
