@@ -3,9 +3,12 @@
 
 Most of a run's time goes into parsing and matching Qt's, GoogleTest's and
 the standard library's headers, the same for every file of a target. So the
-files of a target (same compile command) go through clang-tidy in batches: a
-generated file includes several of them, and one run checks them all at once
-(.clang-tidy's header filter lets the included .cpp files' findings through).
+files go through clang-tidy in batches: a generated file includes several of
+them, and one run checks them all at once (.clang-tidy's header filter lets
+the included .cpp files' findings through). A batch may hold files of several
+targets whose compile commands differ only in their macros and include
+folders: it is compiled with all of their macros and folders, which only add
+names (two targets giving one macro two values never share a batch).
 Files that do not go together (the same name in two files' anonymous
 namespaces) are found before clang-tidy runs, by compiling the batch for its
 syntax alone (cheap with the precompiled header, where clang-tidy walks every
@@ -59,6 +62,38 @@ def without_missing_pch(command):
     if match and not os.path.exists(match.group(1)):
         return command[:match.start()] + command[match.end():]
     return command
+
+
+FLAG = re.compile(r"\s(-D\S+|-I\s*\S+|-isystem\s+\S+)")
+
+
+def merged_groups(groups):
+    """Targets whose commands differ only in -D, -I and -isystem flags, as
+    (entry, files) pairs: the entry's command carries the union of their
+    flags, each in the order first seen. A target whose macro has another
+    value in a group already made starts a group of its own."""
+    merged = []   # [key, defines {name: flag}, flags [..], entry, files]
+    for (directory, _), files in groups.items():
+        entry = files[0][1]
+        flags = FLAG.findall(" " + entry["command"])
+        defines = {f.split("=", 1)[0]: f for f in flags if f.startswith("-D")}
+        key = (directory, FLAG.sub("", re.sub(r"\s-o\s+\S+", "", entry["command"].replace(entry["file"], ""))))
+        target = next((m for m in merged if m[0] == key and all(
+            m[1].get(name, flag) == flag for name, flag in defines.items())), None)
+        if target is None:
+            target = [key, {}, [], entry, []]
+            merged.append(target)
+        target[1].update(defines)
+        target[2] += [f for f in flags if f not in target[2]]
+        target[4] += [f for f, _ in files]
+    result = []
+    for _, _, flags, entry, files in merged:
+        command = FLAG.sub("", entry["command"])
+        compiler, rest = command.split(" ", 1)
+        ordered = [f for f in flags if f.startswith("-D")] + [f for f in flags if f.startswith("-I")] + \
+            [f for f in flags if f.startswith("-isystem")]
+        result.append((dict(entry, command=" ".join([compiler, *ordered, rest])), files))
+    return result
 
 
 def split(files, size):
@@ -231,7 +266,7 @@ def main():
             alone.append(f)
             continue
         key = re.sub(r"\s-o\s+\S+", "", e["command"].replace(e["file"], ""))
-        groups.setdefault((e["directory"], key), []).append(f)
+        groups.setdefault((e["directory"], key), []).append((f, e))
 
     start = time.monotonic()
     with tempfile.TemporaryDirectory(prefix="tidy-batches-", dir=build) as batch_dir:
@@ -240,7 +275,7 @@ def main():
         with open(os.path.join(database, "compile_commands.json"), "w") as out:
             json.dump([dict(e, command=without_missing_pch(e["command"])) for e in entries.values()], out)
         runner = Runner(build, database, batch_dir, jobs)
-        work = [(chunk, entries[chunk[0]]) for g in groups.values() for chunk in split(g, size)]
+        work = [(chunk, entry) for entry, g in merged_groups(groups) for chunk in split(g, size)]
         work += [([f], None) for f in alone]
         # The biggest batches first, so that none of them starts last.
         work.sort(key=lambda w: -len(w[0]))
