@@ -188,8 +188,10 @@ TEST_F(VarevuOnXvfb, UpgradeNeededIsAWindowOnADisplay)
     ASSERT_TRUE(varevu.waitForStarted());
     inst->wait_for_log("prompt: Upgrade Needed", 20000);
     EXPECT_TRUE(read_text(log).contains("prompt: Upgrade Needed\n")) << read_text(log).toStdString();
-    // The box waits for its OK; the main program has its answer already.
-    EXPECT_FALSE(varevu.waitForFinished(500));
+    // The box stands on the display, titled with the program's name, and
+    // waits for its OK; the main program has its answer already.
+    EXPECT_FALSE(window_named("Varevu", 30000).isEmpty());
+    EXPECT_EQ(varevu.state(), QProcess::Running);
     EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::varevu, "http_success"), "False");
     varevu.kill();
     varevu.waitForFinished(5000);

@@ -41,37 +41,10 @@ protected:
         inst->set_environment("HOME", inst->root());
     }
 
-    // Output of an X tool run against the display.
-    QString x_tool(const QString& tool, const QStringList& args) const
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display->display());
-        p.setProcessEnvironment(env);
-        p.start(tool, args);
-        p.waitForFinished(10000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-
     // "NAME(TYPE) = VALUE", as xprop prints a window's property.
     std::string property(const QString& window, const QString& name) const
     {
         return x_tool("xprop", {"-id", window, name}).trimmed().toStdString();
-    }
-
-    // The id of the window named title ("0x..."), empty when none shows
-    // within timeout_ms.
-    QString window_named(const QString& title, int timeout_ms) const
-    {
-        static const QRegularExpression id(QStringLiteral("Window id: (0x[0-9a-f]+)"));
-        QDeadlineTimer deadline(timeout_ms);
-        while (!deadline.hasExpired()) {
-            const QRegularExpressionMatch m = id.match(x_tool("xwininfo", {"-name", title}));
-            if (m.hasMatch())
-                return m.captured(1);
-            QThread::msleep(100);
-        }
-        return {};
     }
 };
 

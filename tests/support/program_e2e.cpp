@@ -2,7 +2,11 @@
 
 #include "support/program_state.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
 
 void ProgramEndToEnd::SetUp()
 {
@@ -62,4 +66,32 @@ QProcess& ProgramEndToEnd::start(const QStringList& script, const QStringList& a
     inst->set_script(script);
     program = inst->start(name, arguments, channels);
     return *program;
+}
+
+QString ProgramEndToEnd::x_tool(const QString& tool, const QStringList& args) const
+{
+    if (!display || display->display().isEmpty())
+        return {};
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display->display());
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(tool, args);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString ProgramEndToEnd::window_named(const QString& title, int timeout_ms) const
+{
+    static const QRegularExpression id(QStringLiteral("Window id: (0x[0-9a-f]+)"));
+    QDeadlineTimer deadline(timeout_ms);
+    while (true) {
+        const QRegularExpressionMatch m = id.match(x_tool("xwininfo", {"-name", title}));
+        if (m.hasMatch())
+            return m.captured(1);
+        if (deadline.hasExpired())
+            return {};
+        QThread::msleep(100);
+    }
 }

@@ -65,6 +65,13 @@ protected:
     // The test log as one text, for failure messages.
     std::string log_text() const { return inst->log_lines().join('\n').toStdString(); }
 
+    // What an X tool (xprop, xwininfo: x11-utils) run against the display
+    // prints; empty when it is not installed or there is no display.
+    QString x_tool(const QString& tool, const QStringList& args) const;
+    // The id ("0x...") of the window on the display titled title, once the
+    // X server holds it; empty when none shows within timeout_ms.
+    QString window_named(const QString& title, int timeout_ms) const;
+
     std::unique_ptr<XvfbDisplay> display;
     std::unique_ptr<Installation> inst;
     // The program start() started.
