@@ -7,10 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <csignal>
 
@@ -109,21 +107,12 @@ TEST(CompanionStart, TheStartGoesOnWhileItsCompanionsRun)
         auto p = inst.start("jacketeer");
         ASSERT_TRUE(inst.wait_for_log("ready: ", 20000)) << inst.log_lines().join('\n').toStdString();
         const QStringList log = inst.log_lines();
-        QStringList names;
-        QList<pid_t> pids;
-        for (const QString& line : lines_with_prefix(log, "started: ")) {
-            pids << static_cast<pid_t>(line.section(' ', 1, 1).toLongLong());
-            names << line.section(' ', 2);
-        }
-        EXPECT_EQ(names, c.started) << log.join('\n').toStdString();
-        for (pid_t pid : pids)
+        EXPECT_EQ(started_names(log), c.started) << log.join('\n').toStdString();
+        for (pid_t pid : started_pids(log))
             EXPECT_TRUE(process_still_running(pid)) << pid;
 
         QFile(release).open(QIODevice::WriteOnly);
-        QDeadlineTimer deadline(5000);
-        for (pid_t pid : pids)
-            while (process_still_running(pid) && !deadline.hasExpired())
-                QThread::msleep(10);
+        EXPECT_TRUE(started_programs_end(log, 30000));
         p->kill();
         p->waitForFinished(5000);
     }

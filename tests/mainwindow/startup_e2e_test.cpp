@@ -132,12 +132,7 @@ TEST(JacketeerStartup, SecondInstanceEndsAtOnceAndLeavesTheFirstRunning)
         inst.log_path(),
         [](const QStringList& log) {
         const int check = index_of_prefix(log, "version-check: ");
-        if (check < 0 || index_of_prefix(log, "status: Ready", check + 1) < 0)
-            return false;
-        for (const QString& line : lines_with_prefix(log, "started: "))
-            if (process_still_running(line.section(' ', 1, 1).toLongLong()))
-                return false;
-        return true;
+        return check >= 0 && index_of_prefix(log, "status: Ready", check + 1) >= 0 && started_programs_end(log, 0);
         },
         60000))
         << inst.log_lines().join('\n').toStdString();

@@ -82,9 +82,6 @@ bool process_still_running(qint64 pid)
     return close < 0 || line.size() <= close + 2 || line.at(close + 2) != 'Z';
 }
 
-namespace {
-
-// The programs a log names as started.
 QList<pid_t> started_pids(const QStringList& log)
 {
     QList<pid_t> pids;
@@ -93,7 +90,13 @@ QList<pid_t> started_pids(const QStringList& log)
     return pids;
 }
 
-}  // namespace
+QStringList started_names(const QStringList& log)
+{
+    QStringList names;
+    for (const QString& line : lines_with_prefix(log, QStringLiteral("started: ")))
+        names << line.section(' ', 2);
+    return names;
+}
 
 bool started_programs_end(const QStringList& log, int timeout_ms)
 {

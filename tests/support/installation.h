@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <sys/types.h>
+
 class Installation : public TempRoot {
 public:
     // updated: settings.dat with a recent Last_Update and List_Frequency 0,
@@ -88,6 +90,11 @@ private:
 // zombie: its parent, the program under test, ended first) has ended.
 bool process_still_running(qint64 pid);
 
-// Waits until every program that a log names as started ("started: PID
-// ...") has ended; false when one still runs after timeout_ms.
+// The programs a log names as started ("started: PID NAME..."), in order:
+// their process ids, and the rest of each line.
+QList<pid_t> started_pids(const QStringList& log);
+QStringList started_names(const QStringList& log);
+
+// Waits until every program that a log names as started has ended; false
+// when one still runs after timeout_ms (0: whether all have ended now).
 bool started_programs_end(const QStringList& log, int timeout_ms);
