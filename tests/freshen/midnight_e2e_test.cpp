@@ -7,7 +7,7 @@
 #include "support/installation.h"
 #include "support/local_servers.h"
 #include "support/log_wait.h"
-#include "support/program_state.h"
+#include "support/program_e2e.h"
 #include "support/wall_clock.h"
 #include "update_records.h"
 
@@ -50,12 +50,13 @@ void append_log_line(const QString& log_path, const QByteArray& line)
     ASSERT_EQ(f.write(line + '\n'), line.size() + 1);
 }
 
-class FreshenAtMidnight : public ::testing::TestWithParam<MidnightCase> {
+class FreshenAtMidnight : public ProgramEndToEnd, public ::testing::WithParamInterface<MidnightCase> {
 protected:
+    FreshenAtMidnight() : ProgramEndToEnd(Screen::offscreen) {}
+
     void SetUp() override
     {
-        reset_program_state();
-        inst = std::make_unique<Installation>();
+        ProgramEndToEnd::SetUp();
         server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(server->host()));
@@ -67,11 +68,9 @@ protected:
     void TearDown() override
     {
         server.reset();
-        inst.reset();
-        reset_program_state();
+        ProgramEndToEnd::TearDown();
     }
 
-    std::unique_ptr<Installation> inst;
     std::unique_ptr<LocalHttpServer> server;
 };
 
@@ -97,7 +96,6 @@ TEST_P(FreshenAtMidnight, ScanEndsAndNoSpeedIsNegative)
         script << "do: wait-log 60 status: Successfully"
                << "do: next";
     }
-    inst->set_script(script);
     // Every program started from here reads the time of day from the clock
     // file; its monotonic clock is left as it is.
     const QString clock_file = inst->root() + "/wall_clock";
@@ -120,9 +118,9 @@ TEST_P(FreshenAtMidnight, ScanEndsAndNoSpeedIsNegative)
     ASSERT_TRUE(date.waitForFinished(10000));
     ASSERT_EQ(date.readAllStandardOutput().trimmed(), QByteArray(c.stands_at).left(8));
 
-    auto freshen = inst->start("freshen");
+    QProcess& freshen = start(script, {}, "freshen");
     if (c.endless) {
-        ASSERT_TRUE(inst->wait_for_log("freshen-speed: ", 30000)) << inst->log_lines().join('\n').toStdString();
+        ASSERT_TRUE(inst->wait_for_log("freshen-speed: ", 30000)) << log_text();
     } else {
         // The scan asks for the update list as it begins; the request log is
         // the server's folder's requests.log.
@@ -134,9 +132,9 @@ TEST_P(FreshenAtMidnight, ScanEndsAndNoSpeedIsNegative)
     }
     ASSERT_TRUE(run_wall_clock(clock_file, shown));
     ASSERT_NO_FATAL_FAILURE(append_log_line(inst->log_path(), "clock: runs from " + QByteArray(c.stands_at)));
-    EXPECT_TRUE(inst->wait_for_log("freshen-page: 1", 60000)) << inst->log_lines().join('\n').toStdString();
-    ASSERT_TRUE(freshen->waitForFinished(180000)) << inst->log_lines().join('\n').toStdString();
-    EXPECT_EQ(freshen->exitCode(), 0);
+    EXPECT_TRUE(inst->wait_for_log("freshen-page: 1", 60000)) << log_text();
+    ASSERT_TRUE(freshen.waitForFinished(180000)) << log_text();
+    EXPECT_EQ(freshen.exitCode(), 0);
 
     const QStringList log = inst->log_lines();
     const QString text = log.join('\n');
