@@ -41,8 +41,14 @@ XvfbDisplay::XvfbDisplay(const QStringList& extra_arguments)
     const QDeadlineTimer deadline(k_start_wait_ms);
     // The server picks a free display and writes its number to stdout.
     m_server.setProgram(program);
-    m_server.setArguments(QStringList{"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"} +
-                          extra_arguments);
+    // -noreset: the server keeps running as it is when its last client
+    // goes, as a desktop's server does. Without it the server starts over
+    // then, and a program that connects in that moment (Freshen, started by
+    // a jacketeer that ends at once) is refused: "could not connect to
+    // display".
+    m_server.setArguments(
+        QStringList{"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"} +
+        extra_arguments);
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
     m_server.start();
     if (!m_server.waitForStarted(static_cast<int>(deadline.remainingTime()))) {

@@ -27,10 +27,10 @@ public:
 
     // Starts the server and waits (on its output, up to a minute: a loaded
     // two-core machine can take that long) until it reports its display.
-    // extra_arguments go to the server after the display's own ("-noreset":
-    // the server keeps its state when its last client goes, as a desktop's
-    // server does, instead of starting over, which takes the next client's
-    // start some tens of milliseconds).
+    // The server keeps running as it is when its last client goes (as a
+    // desktop's server does) instead of starting over, which refuses a
+    // client that connects in that moment. extra_arguments go to the server
+    // after its own.
     explicit XvfbDisplay(const QStringList& extra_arguments = {});
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay&) = delete;
