@@ -97,9 +97,11 @@ def merged_groups(groups):
 
 
 def split(files, size):
-    """Near-equal chunks of at most `size` files."""
+    """Near-equal runs of at most `size` files, in their order: the files of
+    a target stay together, and a target's files go together (the unity
+    build compiles them as one)."""
     count = -(-len(files) // size)
-    return [files[i::count] for i in range(count)] if count else []
+    return [files[i * len(files) // count:(i + 1) * len(files) // count] for i in range(count)]
 
 
 class Runner:
