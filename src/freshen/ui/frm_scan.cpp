@@ -5,11 +5,12 @@
 #include "platform/test_mode.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 
 
 namespace freshen {
@@ -36,10 +37,12 @@ frm_scan::frm_scan(QWidget* parent) : QWidget(parent)
 
 void frm_scan::pause()
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 1000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The window goes on drawing and answering meanwhile; the wait itself
+    // sleeps (processing events until a deadline would spin the processor
+    // for the whole second).
+    QEventLoop wait;
+    QTimer::singleShot(1000, Qt::PreciseTimer, &wait, &QEventLoop::quit);
+    wait.exec();
 }
 
 void frm_scan::test_mode_grab()
