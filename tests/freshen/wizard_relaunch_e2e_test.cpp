@@ -135,15 +135,25 @@ TEST_F(FreshenWizard, NextWaitsForTheListAndBackReturnsToTheFirstPage)
     const Package p{"Jacketeer", "Language", "Child", "1.0.1", "language.dat", QByteArray(100, 'L')};
     serve({p});
 
-    // Next at once on the first page: the poll has not seen the list yet.
-    // Back on the first page is off; the second visit offers the row once.
-    const QStringList log = run(
-        {"do: wait-log 10 freshen-page: 1", "do: next", "do: report progress", "do: wait-log 10 freshen-list: loaded",
-         "do: next", "do: wait-log 10 freshen-page: 2", "do: back", "do: wait-log 10 freshen-page: 1", "do: back",
-         "do: next", "do: wait-log 10 freshen-page: 2", "do: cancel"},
-        false);
+    // Next on the first page before the list has come: the server holds
+    // the list until the program has answered the click. Back on the first
+    // page is off; the second visit offers the row once.
+    server->set_fault("hold", k_list_path);
+    // The held list is no stalled transfer: it may wait as long as it takes.
+    write_bytes(inst->shared_dir() + "/site.ini",
+                shared_site_ini(server->host()).replace("low_speed_time=2", "low_speed_time=120"));
+    QProcess& freshen = start(
+        {"do: wait-log 30 freshen-page: 1", "do: next", "do: report progress", "do: wait-log 60 freshen-list: loaded",
+         "do: next", "do: wait-log 30 freshen-page: 2", "do: back", "do: wait-log 30 freshen-page: 1", "do: back",
+         "do: next", "do: wait-log 30 freshen-page: 2", "do: cancel"},
+        {}, "freshen");
+    ASSERT_TRUE(inst->wait_for_log("progress: ", 60000)) << log_text();
+    server->clear_faults();
+    ASSERT_TRUE(freshen.waitForFinished(120000)) << log_text();
+    const QStringList log = inst->log_lines();
     const std::string text = log.join('\n').toStdString();
-    EXPECT_EQ(last_exit, 0) << text;
+    EXPECT_EQ(freshen.exitStatus(), QProcess::NormalExit) << text;
+    EXPECT_EQ(freshen.exitCode(), 0) << text;
     QStringList pages;
     for (const QString& line : log)
         if (line.startsWith("freshen-page: "))
@@ -155,6 +165,9 @@ TEST_F(FreshenWizard, NextWaitsForTheListAndBackReturnsToTheFirstPage)
     ASSERT_GE(first_next, 0) << text;
     EXPECT_LT(first_next, loaded) << text;
     EXPECT_LT(loaded, page2) << text;
+    // The early click waited: no failed list, no message.
+    EXPECT_EQ(index_of_prefix(log, "freshen-list: failed"), -1) << text;
+    EXPECT_EQ(index_of_prefix(log, "prompt: "), -1) << text;
     EXPECT_EQ(count_with_prefix(log, "freshen-offer: "), 2) << text;
     EXPECT_EQ(requests_for(package_path(p)), 0);
 }

@@ -18,6 +18,8 @@ decides:
     missing         404, even when the file is there
     error           500
     slow SECONDS    waits that long before answering anything
+    hold            waits until the test takes the line away (at most a
+                    minute), then answers as the faults file says then
     cut             the headers with the full Content-Length, then half of
                     the body, then the connection is closed
     stall           the headers with the full Content-Length, then half of
@@ -195,6 +197,12 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
         self._log(line)
 
         fault = self._fault(path)
+        deadline = time.monotonic() + 60
+        while fault and fault[0] == "hold" and time.monotonic() < deadline:
+            time.sleep(0.02)
+            fault = self._fault(path)
+        if fault and fault[0] == "hold":
+            fault = None
         if fault and fault[0] == "slow":
             time.sleep(fault[1])
             fault = None
