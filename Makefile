@@ -2,6 +2,10 @@
 # Both main targets install the Debian packages they need first.
 
 JOBS ?= $(shell nproc)
+# Test processes at once: twice the CPUs, as the end-to-end tests spend much
+# of their time waiting on the programs they drive, their windows and
+# their servers.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 BUILD ?= build
 PREFIX_DATA := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)
 PROGRAM_DIR := $(PREFIX_DATA)/Tessaly/Jacketeer
@@ -38,7 +42,7 @@ run: install
 # Every test program runs whole (a few in shards), its tests in random
 # order; the seed is printed, SEED=n repeats an order.
 test: build
-	JOBS=$(JOBS) bash scripts/run-tests.sh $(BUILD) $(SEED)
+	JOBS=$(TEST_JOBS) bash scripts/run-tests.sh $(BUILD) $(SEED)
 
 # One clang build serves the sanitizer tests, the fuzz programs and
 # clang-tidy: the tests under AddressSanitizer and UndefinedBehaviorSanitizer,
@@ -53,7 +57,7 @@ clang-configure: deps
 test-asan: clang-configure
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-		JOBS=$(JOBS) bash scripts/run-tests.sh $(CLANG_BUILD) $(SEED)
+		JOBS=$(TEST_JOBS) bash scripts/run-tests.sh $(CLANG_BUILD) $(SEED)
 
 # Short libFuzzer runs of the parsers. This and lint configure the clang
 # build only when it has not been yet, so both can run beside each other
