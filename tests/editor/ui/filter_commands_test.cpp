@@ -17,6 +17,7 @@
 #include "editor/ui/image_commands.h"
 #include "editor/ui/tool_palette.h"
 #include "platform/color_dialogs.h"
+#include "queued_colors.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -129,21 +130,6 @@ public:
 private:
     void note(const QString& call) { m_calls << call; }
     QStringList& m_calls;
-};
-
-// A colour chooser that answers from a queue (nothing left: cancelled) and
-// keeps the colours it started from.
-class QueuedColors : public ColorDialogs {
-public:
-    std::optional<std::int32_t> choose_color(std::int32_t initial, const QString&) override
-    {
-        started.append(initial);
-        if (answers.isEmpty())
-            return std::nullopt;
-        return answers.takeFirst();
-    }
-    QList<std::optional<std::int32_t>> answers;
-    QList<std::int32_t> started;
 };
 
 class FilterCommands : public ImageUiFixture {
@@ -549,7 +535,7 @@ TEST_F(FilterCommands, CanvasColourComesFromTheColourButton)
         EXPECT_EQ(d.color_of(4), 0x00ff8000);
         d.cmdOK_Click();
     });
-    EXPECT_EQ(colors.started, (QList<std::int32_t>{0, 0}));
+    EXPECT_EQ(colors.initials, (std::vector<std::int32_t>{0, 0}));
     EXPECT_EQ(changed, (QList<int>{0, 2, 4}));
     ASSERT_EQ(w->doc.picture.size(), QSize(14, 8));
     EXPECT_EQ(w->doc.picture.pixel(0, 0), qRgb(0x00, 0x80, 0xff));
