@@ -38,10 +38,10 @@ namespace {
 // The real component, with each operation written down as "name args"
 // before it runs, and a line when it goes saying whether it still held a
 // picture.
-class RecordingComponent : public imaging::Component {
+class FilterRecordingComponent : public imaging::Component {
 public:
-    explicit RecordingComponent(QStringList& calls) : m_calls(calls) {}
-    ~RecordingComponent() override
+    explicit FilterRecordingComponent(QStringList& calls) : m_calls(calls) {}
+    ~FilterRecordingComponent() override
     {
         m_calls << (is_empty() ? QStringLiteral("gone empty") : QStringLiteral("gone holding"));
     }
@@ -148,8 +148,9 @@ protected:
 
     void record()
     {
-        image_adjust::set_component_factory(
-            [this]() -> std::unique_ptr<imaging::Component> { return std::make_unique<RecordingComponent>(calls); });
+        image_adjust::set_component_factory([this]() -> std::unique_ptr<imaging::Component> {
+            return std::make_unique<FilterRecordingComponent>(calls);
+        });
     }
     // The operations recorded, without the components' ends.
     QStringList operations() const
