@@ -5,6 +5,7 @@
 #include "editor/tool_state.h"
 #include "editor/tools/airbrush.h"
 #include "support/program_state.h"
+#include "test_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,6 @@ protected:
     void TearDown() override { reset_program_state(); }
 };
 
-constexpr std::int32_t red = 255;
 
 QImage black(int w, int h)
 {
@@ -96,7 +96,7 @@ TEST_F(Airbrush, BlendOnBlackOfTheWorkedTable)
         for (int i = 0; i < 5; ++i) {
             const int v = r.value[i];
             const std::int32_t got = r.soft ? airbrush::soft_brush_blend(color_value::black, r.w1, r.w2[i])
-                                            : airbrush::airbrush_blend(color_value::black, r.w1, r.w2[i], red);
+                                            : airbrush::airbrush_blend(color_value::black, r.w1, r.w2[i], k_red_value);
             EXPECT_EQ(got, r.soft ? color_value::build(v, v, v) : color_value::build(v, 0, 0))
                 << (r.soft ? "soft" : "air") << " w1 " << r.w1 << " ring " << i + 1;
         }
@@ -107,15 +107,16 @@ TEST_F(Airbrush, BlendEdges)
 {
     const std::int32_t grey = color_value::build(100, 100, 100);
     // No weight: unchanged.
-    EXPECT_EQ(airbrush::airbrush_blend(grey, 0, 0, red), grey);
-    EXPECT_EQ(airbrush::airbrush_blend(grey, -3, 1, red), grey);
+    EXPECT_EQ(airbrush::airbrush_blend(grey, 0, 0, k_red_value), grey);
+    EXPECT_EQ(airbrush::airbrush_blend(grey, -3, 1, k_red_value), grey);
     // The pixel already in the foreground colour, and the soft brush on white.
-    EXPECT_EQ(airbrush::airbrush_blend(red, 30, 26, red), red);
+    EXPECT_EQ(airbrush::airbrush_blend(k_red_value, 30, 26, k_red_value), k_red_value);
     EXPECT_EQ(airbrush::soft_brush_blend(color_value::white, 255, 251), color_value::white);
     // A second stamp blends from the first: 255 - 26 x 221 / 30 = 63.47.
-    EXPECT_EQ(airbrush::airbrush_blend(color_value::build(34, 0, 0), 30, 26, red), color_value::build(63, 0, 0));
+    EXPECT_EQ(airbrush::airbrush_blend(color_value::build(34, 0, 0), 30, 26, k_red_value),
+              color_value::build(63, 0, 0));
     // A weight past w1 pushes away from the target and is held at 0.
-    EXPECT_EQ(airbrush::airbrush_blend(color_value::build(10, 0, 0), 5, 20, red), color_value::black);
+    EXPECT_EQ(airbrush::airbrush_blend(color_value::build(10, 0, 0), 5, 20, k_red_value), color_value::black);
     // Each channel on its own: toward (0, 255, 128) from (200, 0, 128).
     EXPECT_EQ(airbrush::airbrush_blend(color_value::build(200, 0, 128), 30, 26, color_value::build(0, 255, 128)),
               color_value::build(173, 34, 128));
@@ -135,7 +136,7 @@ std::vector<int> row_reds(const QImage& image)
 TEST_F(Airbrush, StampOnBlackIsBitExact)
 {
     QImage image = black(41, 41);
-    airbrush::airbrush_stamp(image, 20, 20, airbrush::stamp_for(10), 50, red);
+    airbrush::airbrush_stamp(image, 20, 20, airbrush::stamp_for(10), 50, k_red_value);
     EXPECT_EQ(row_reds(image), (std::vector<int>{34, 34, 34, 26, 26, 17, 17, 8, 8, 0, 0, 0}));
     // Every changed pixel is within 10 of the centre and only red moved.
     for (int y = 0; y < 41; ++y) {
@@ -159,9 +160,9 @@ TEST_F(Airbrush, SecondStampDeepensTheCentre)
 {
     QImage image = black(41, 41);
     const airbrush::Stamp stamp = airbrush::stamp_for(10);
-    airbrush::airbrush_stamp(image, 20, 20, stamp, 50, red);
+    airbrush::airbrush_stamp(image, 20, 20, stamp, 50, k_red_value);
     EXPECT_EQ(image.pixel(20, 20), qRgb(34, 0, 0));
-    airbrush::airbrush_stamp(image, 20, 20, stamp, 50, red);
+    airbrush::airbrush_stamp(image, 20, 20, stamp, 50, k_red_value);
     EXPECT_EQ(image.pixel(20, 20), qRgb(63, 0, 0));
 }
 
@@ -171,7 +172,7 @@ TEST_F(Airbrush, SmallSizesChangeNothing)
         QImage image(9, 9, QImage::Format_RGB32);
         image.fill(qRgb(40, 80, 120));
         const QImage before = image;
-        airbrush::airbrush_stamp(image, 4, 4, airbrush::stamp_for(size), 100, red);
+        airbrush::airbrush_stamp(image, 4, 4, airbrush::stamp_for(size), 100, k_red_value);
         airbrush::soft_brush_stamp(image, 4, 4, airbrush::stamp_for(size), 0);
         EXPECT_EQ(image, before) << "size " << size;
     }
@@ -194,7 +195,7 @@ TEST_F(Airbrush, StartSettingsGiveTheWorkedValues)
     const auto setting = [](int entry) { return default_tool_setting(entry).value; };
     QImage air = black(21, 21);
     airbrush::airbrush_stamp(air, 10, 10, airbrush::stamp_for(setting(setting_id::airbrush_size)),
-                             setting(setting_id::airbrush_pressure), red);
+                             setting(setting_id::airbrush_pressure), k_red_value);
     QImage soft = black(21, 21);
     airbrush::soft_brush_stamp(soft, 10, 10, airbrush::stamp_for(setting(setting_id::brush_size)),
                                setting(setting_id::brush_strength));
@@ -212,13 +213,13 @@ TEST_F(Airbrush, StampNearTheEdgeIsClipped)
     // Centred on the corner pixel: only the quarter inside changes, the
     // same as that quarter of a stamp in the open.
     QImage corner = black(12, 12);
-    airbrush::airbrush_stamp(corner, 0, 0, airbrush::stamp_for(10), 50, red);
+    airbrush::airbrush_stamp(corner, 0, 0, airbrush::stamp_for(10), 50, k_red_value);
     QImage open = black(41, 41);
-    airbrush::airbrush_stamp(open, 20, 20, airbrush::stamp_for(10), 50, red);
+    airbrush::airbrush_stamp(open, 20, 20, airbrush::stamp_for(10), 50, k_red_value);
     EXPECT_EQ(corner, open.copy(20, 20, 12, 12));
     // A stamp wholly outside changes nothing and does not crash.
     QImage outside = black(12, 12);
-    airbrush::airbrush_stamp(outside, -40, 100, airbrush::stamp_for(10), 50, red);
+    airbrush::airbrush_stamp(outside, -40, 100, airbrush::stamp_for(10), 50, k_red_value);
     EXPECT_EQ(outside, black(12, 12));
 }
 
@@ -227,9 +228,9 @@ TEST_F(Airbrush, StampOnASelectionUsesItsOwnCoordinates)
     // A selection at (40, 30) of 20 x 10, a press at picture (50, 35): the
     // stamp lands at (10, 5) in the selection, as on the picture there.
     QImage picture = black(100, 60);
-    airbrush::airbrush_stamp(picture, 50, 35, airbrush::stamp_for(10), 50, red);
+    airbrush::airbrush_stamp(picture, 50, 35, airbrush::stamp_for(10), 50, k_red_value);
     QImage selection = black(20, 10);
-    airbrush::airbrush_stamp(selection, 50 - 40, 35 - 30, airbrush::stamp_for(10), 50, red);
+    airbrush::airbrush_stamp(selection, 50 - 40, 35 - 30, airbrush::stamp_for(10), 50, k_red_value);
     EXPECT_EQ(selection, picture.copy(40, 30, 20, 10));
     EXPECT_EQ(selection.pixel(10, 5), qRgb(34, 0, 0));
 }
@@ -238,7 +239,7 @@ TEST_F(Airbrush, OtherPictureFormatsAreConverted)
 {
     QImage image(21, 21, QImage::Format_RGB888);
     image.fill(qRgb(0, 0, 0));
-    airbrush::airbrush_stamp(image, 10, 10, airbrush::stamp_for(10), 50, red);
+    airbrush::airbrush_stamp(image, 10, 10, airbrush::stamp_for(10), 50, k_red_value);
     EXPECT_EQ(image.pixel(10, 10), qRgb(34, 0, 0));
 }
 

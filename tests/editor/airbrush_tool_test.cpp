@@ -4,13 +4,12 @@
 
 #include "editor/tool_state.h"
 #include "support/program_state.h"
+#include "test_colors.h"
 #include "tool_context.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr QRgb k_black = qRgb(0, 0, 0);
 
 class AirbrushTool : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "editor/image_doc.h"
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
+#include "test_colors.h"
 #include "tool_context.h"
 #include "support/program_state.h"
 
@@ -14,18 +15,6 @@
 #include <QGuiApplication>
 
 namespace {
-
-constexpr QRgb k_white = 0xFFFFFFFF;
-constexpr QRgb k_red = 0xFFFF0000;
-constexpr QRgb k_blue = 0xFF0000FF;
-constexpr QRgb k_green = 0xFF00FF00;
-
-QImage plain(QSize size, QRgb c)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(c);
-    return image;
-}
 
 class EditCommands : public ::testing::Test {
 protected:

@@ -2,16 +2,14 @@
 
 #include "editor/tool_state.h"
 #include "support/program_state.h"
+#include "test_colors.h"
 #include "tool_context.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr QRgb k_white = qRgb(255, 255, 255);
-constexpr QRgb k_black = qRgb(0, 0, 0);
-constexpr QRgb k_red = qRgb(255, 0, 0);
-constexpr QRgb k_green = qRgb(0, 160, 0);
+constexpr QRgb k_dark_green = qRgb(0, 160, 0);
 
 class FillTools : public ::testing::Test {
 protected:
@@ -122,7 +120,7 @@ protected:
         FillTools::SetUp();
         current_tool = tool_id::eyedropper;
         doc.picture = plain(10, 8, k_black);
-        doc.picture.setPixel(3, 2, k_green);
+        doc.picture.setPixel(3, 2, k_dark_green);
         doc.draw_color = Qt::red;
     }
 };

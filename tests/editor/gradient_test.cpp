@@ -6,6 +6,7 @@
 #include "editor/tools/gradient.h"
 #include "support/program_state.h"
 #include "support/temp_root.h"
+#include "test_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -205,11 +206,6 @@ TEST_F(Gradient, BandsWhollyBesideThePictureAreSkipped)
                                               color_value::black, color_value::white);
     ASSERT_FALSE(left.isEmpty());
     EXPECT_EQ(left.front().a.x(), -4);
-}
-
-int channel_distance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 
 TEST_F(Gradient, RampMatchesItsReviewedPicture)

@@ -5,6 +5,7 @@
 #include "editor/tool_state.h"
 #include "support/program_state.h"
 #include "support/temp_root.h"
+#include "test_colors.h"
 #include "tool_context.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr QRgb k_blue = qRgb(0, 0, 255);
 
 class GradientTool : public ::testing::Test {
 protected:
@@ -33,11 +32,6 @@ protected:
     ToolContext ctx;
     Stroke stroke{doc, ctx};
 };
-
-int channel_distance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
 
 TEST_F(GradientTool, ReadoutFollowsTheDragAndRestsAtTheRelease)
 {

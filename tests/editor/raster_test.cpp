@@ -5,6 +5,7 @@
 
 #include "editor/raster.h"
 #include "support/program_state.h"
+#include "test_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr QRgb k_black = 0xFF000000;
-constexpr QRgb k_white = 0xFFFFFFFF;
-constexpr QRgb k_red = 0xFFFF0000;
-constexpr QRgb k_blue = 0xFF0000FF;
 
 class Raster : public ::testing::Test {
 protected:
@@ -480,7 +476,7 @@ TEST_F(Raster, FloodFillFollowsAOnePixelSerpentineOverTheWholePicture)
 }
 
 // Distinct pixels: 0xFF000000 + 16 * y + x + 1.
-QImage numbered(int w, int h)
+QImage serially_numbered(int w, int h)
 {
     QImage picture(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
@@ -491,7 +487,7 @@ QImage numbered(int w, int h)
 
 TEST_F(Raster, BlockCopiesAreClippedAtEveryEdge)
 {
-    const QImage from = numbered(5, 4);
+    const QImage from = serially_numbered(5, 4);
     const struct {
         const char* name;
         QPoint at;
@@ -522,7 +518,7 @@ TEST_F(Raster, BlockCopiesAreClippedAtEveryEdge)
 
 TEST_F(Raster, BlockCopyWithinOnePictureReadsTheAreaAsItWas)
 {
-    const QImage original = numbered(6, 6);
+    const QImage original = serially_numbered(6, 6);
     const struct {
         const char* name;
         QPoint at;
@@ -547,7 +543,7 @@ TEST_F(Raster, BlockCopyWithinOnePictureReadsTheAreaAsItWas)
 
 TEST_F(Raster, StretchRepeatsOrDropsPixels)
 {
-    const QImage from = numbered(2, 2);
+    const QImage from = serially_numbered(2, 2);
     QImage to = blank(4, 4);
     raster::stretch(to, QRect(0, 0, 4, 4), from, QRect(0, 0, 2, 2));
     const QRgb a = from.pixel(0, 0), b = from.pixel(1, 0), c = from.pixel(0, 1), d = from.pixel(1, 1);
@@ -557,15 +553,15 @@ TEST_F(Raster, StretchRepeatsOrDropsPixels)
             EXPECT_EQ(to.pixel(x, y), expected[y][x]) << x << "," << y;
 
     QImage half = blank(2, 2);
-    raster::stretch(half, QRect(0, 0, 2, 2), numbered(4, 4), QRect(0, 0, 4, 4));
-    const QImage big = numbered(4, 4);
+    raster::stretch(half, QRect(0, 0, 2, 2), serially_numbered(4, 4), QRect(0, 0, 4, 4));
+    const QImage big = serially_numbered(4, 4);
     EXPECT_EQ(half.pixel(1, 1), big.pixel(2, 2));
     EXPECT_EQ(half.pixel(1, 0), big.pixel(2, 0));
 }
 
 TEST_F(Raster, StretchMatchesAPixelByPixelReference)
 {
-    const QImage from = numbered(9, 7);
+    const QImage from = serially_numbered(9, 7);
     const struct {
         QRect target;
         QRect source;
@@ -651,8 +647,8 @@ TEST_F(Raster, OtherFormatsAreConvertedBeforeDrawing)
     EXPECT_FALSE(raster::flood_fill(narrow, 2, 2, k_red));
     raster::draw_line(narrow, 0, 0, 4, 4, 3, k_red);
     raster::draw_ellipse(narrow, QRect(0, 0, 5, 5), raster::ShapeStyle::border_and_fill, 2, k_red, k_blue);
-    raster::copy_block(narrow, {0, 0}, numbered(5, 5), QRect(0, 0, 5, 5));
-    raster::stretch(narrow, QRect(0, 0, 5, 5), numbered(2, 2), QRect(0, 0, 2, 2));
+    raster::copy_block(narrow, {0, 0}, serially_numbered(5, 5), QRect(0, 0, 5, 5));
+    raster::stretch(narrow, QRect(0, 0, 5, 5), serially_numbered(2, 2), QRect(0, 0, 2, 2));
     EXPECT_EQ(narrow, before);
 }
 

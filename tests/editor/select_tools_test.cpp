@@ -7,6 +7,7 @@
 #include "editor/image_doc.h"
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
+#include "test_colors.h"
 #include "tool_context.h"
 #include "support/program_state.h"
 
@@ -15,11 +16,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr QRgb k_white = 0xFFFFFFFF;
-constexpr QRgb k_red = 0xFFFF0000;
-constexpr QRgb k_blue = 0xFF0000FF;
-constexpr QRgb k_green = 0xFF00FF00;
 
 class Engine : public ::testing::Test {
 protected:

@@ -4,15 +4,12 @@
 
 #include "editor/tool_state.h"
 #include "support/program_state.h"
+#include "test_colors.h"
 #include "tool_context.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr QRgb k_white = qRgb(255, 255, 255);
-constexpr QRgb k_red = qRgb(255, 0, 0);
-constexpr QRgb k_blue = qRgb(0, 0, 255);
 
 class ShapeTools : public ::testing::Test {
 protected:

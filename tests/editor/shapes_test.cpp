@@ -4,6 +4,7 @@
 #include "editor/color_maths.h"
 #include "editor/tools/shapes.h"
 #include "support/program_state.h"
+#include "test_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -98,9 +99,6 @@ TEST_F(Shapes, EllipseBoxFromTheLastBand)
 
 namespace {
 
-constexpr std::int32_t red = 255;
-constexpr std::int32_t green = 255 * 256;
-constexpr std::int32_t blue = 255 * 65536;
 
 class ShapeDrawing : public ::testing::Test {
 protected:
@@ -110,7 +108,7 @@ protected:
     static QImage canvas(int w, int h)
     {
         QImage image(w, h, QImage::Format_RGB32);
-        image.fill(color_value::to_rgb(green));
+        image.fill(color_value::to_rgb(k_green_value));
         return image;
     }
 };
@@ -125,19 +123,19 @@ TEST_F(ShapeDrawing, StylesPaintBorderAndInside)
         std::int32_t inside;
         std::int32_t outside_edge;  // (8, 20): in the wide border's outer half, or not
     } rows[] = {
-        {shapes::border_only, green, red},
-        {shapes::border_and_fill, blue, red},
-        {shapes::fill_only, red, green},  // a 1-pixel border whatever the width
+        {shapes::border_only, k_green_value, k_red_value},
+        {shapes::border_and_fill, k_blue_value, k_red_value},
+        {shapes::fill_only, k_red_value, k_green_value},  // a 1-pixel border whatever the width
     };
     for (const bool ellipse : {false, true}) {
         for (const auto& r : rows) {
             QImage image = canvas(41, 41);
-            shapes::draw_shape(image, ellipse, box, shapes::pen_for(r.style, 5, red, blue));
+            shapes::draw_shape(image, ellipse, box, shapes::pen_for(r.style, 5, k_red_value, k_blue_value));
             const char* what = ellipse ? "ellipse" : "rectangle";
             EXPECT_EQ(image.pixel(20, 20), color_value::to_rgb(r.inside)) << what << " style " << r.style;
-            EXPECT_EQ(image.pixel(10, 20), color_value::to_rgb(red)) << what << " style " << r.style;
+            EXPECT_EQ(image.pixel(10, 20), color_value::to_rgb(k_red_value)) << what << " style " << r.style;
             EXPECT_EQ(image.pixel(8, 20), color_value::to_rgb(r.outside_edge)) << what << " style " << r.style;
-            EXPECT_EQ(image.pixel(2, 20), color_value::to_rgb(green)) << what << " style " << r.style;
+            EXPECT_EQ(image.pixel(2, 20), color_value::to_rgb(k_green_value)) << what << " style " << r.style;
         }
     }
 }
@@ -152,7 +150,7 @@ TEST_F(ShapeDrawing, AnyDragDirectionDrawsTheSameShape)
     for (const auto& d : drags) {
         QImage image = canvas(30, 24);
         shapes::draw_shape(image, false, shapes::rectangle_box(d.press, d.release, QPoint()),
-                           shapes::pen_for(shapes::border_and_fill, 3, red, blue));
+                           shapes::pen_for(shapes::border_and_fill, 3, k_red_value, k_blue_value));
         if (first.isNull())
             first = image;
         EXPECT_EQ(image, first) << d.press.x() << ", " << d.press.y();
@@ -162,14 +160,15 @@ TEST_F(ShapeDrawing, AnyDragDirectionDrawsTheSameShape)
 TEST_F(ShapeDrawing, SquareBoxDrawsACircle)
 {
     QImage image = canvas(31, 31);
-    shapes::draw_shape(image, true, shapes::Box{5, 5, 25, 25}, shapes::pen_for(shapes::fill_only, 1, red, blue));
+    shapes::draw_shape(image, true, shapes::Box{5, 5, 25, 25},
+                       shapes::pen_for(shapes::fill_only, 1, k_red_value, k_blue_value));
     // Round: the box's corners stay green while the middles of its sides
     // are painted, the same on all four sides and mirrored across the
     // diagonal.
-    EXPECT_EQ(image.pixel(5, 5), color_value::to_rgb(green));
-    EXPECT_EQ(image.pixel(25, 25), color_value::to_rgb(green));
+    EXPECT_EQ(image.pixel(5, 5), color_value::to_rgb(k_green_value));
+    EXPECT_EQ(image.pixel(25, 25), color_value::to_rgb(k_green_value));
     for (const QPoint p : {QPoint(15, 5), QPoint(5, 15), QPoint(25, 15), QPoint(15, 25)})
-        EXPECT_EQ(image.pixel(p), color_value::to_rgb(red)) << p.x() << ", " << p.y();
+        EXPECT_EQ(image.pixel(p), color_value::to_rgb(k_red_value)) << p.x() << ", " << p.y();
     for (int y = 0; y < 31; ++y)
         for (int x = 0; x < 31; ++x)
             ASSERT_EQ(image.pixel(x, y), image.pixel(y, x)) << x << ", " << y;
@@ -180,7 +179,7 @@ TEST_F(ShapeDrawing, ShapeBeyondTheTopLeftIsClippedNotShrunk)
     // The ellipse of the whole box, of which only the part on the picture
     // shows: the same pixels as the matching part of a picture large enough
     // to hold it all.
-    const shapes::Pen pen = shapes::pen_for(shapes::border_and_fill, 3, red, blue);
+    const shapes::Pen pen = shapes::pen_for(shapes::border_and_fill, 3, k_red_value, k_blue_value);
     QImage clipped = canvas(20, 20);
     shapes::draw_shape(clipped, true, shapes::Box{-10, -6, 14, 12}, pen);
     QImage whole = canvas(40, 40);
@@ -190,7 +189,7 @@ TEST_F(ShapeDrawing, ShapeBeyondTheTopLeftIsClippedNotShrunk)
 
 TEST_F(ShapeDrawing, ShapeOnASelectionLandsWhereItWouldOnThePicture)
 {
-    const shapes::Pen pen = shapes::pen_for(shapes::border_and_fill, 4, red, blue);
+    const shapes::Pen pen = shapes::pen_for(shapes::border_and_fill, 4, k_red_value, k_blue_value);
     for (const bool ellipse : {false, true}) {
         QImage picture = canvas(40, 30);
         shapes::draw_shape(picture, ellipse, shapes::ellipse_box(QRectF(10, 8, 40, 30), 200, QPoint()), pen);

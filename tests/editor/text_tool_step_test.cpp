@@ -4,13 +4,12 @@
 
 #include "editor/tool_state.h"
 #include "support/program_state.h"
+#include "test_colors.h"
 #include "tool_context.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr QRgb k_white = qRgb(255, 255, 255);
 
 class TextToolStep : public ::testing::Test {
 protected:

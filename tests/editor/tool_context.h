@@ -118,6 +118,10 @@ inline QImage plain(int w, int h, QRgb colour)
     image.fill(colour);
     return image;
 }
+inline QImage plain(QSize size, QRgb colour)
+{
+    return plain(size.width(), size.height(), colour);
+}
 
 // A floating selection of one colour at a place on the picture.
 inline void float_selection(ImageDoc& doc, QRect rect, QRgb colour)

@@ -34,7 +34,7 @@ namespace {
 using Look = LookButton::Look;
 
 // The box of the strongly red pixels of a picture; empty when none.
-QRect red_box(const QImage& picture)
+QRect strong_red_box(const QImage& picture)
 {
     QRect box;
     for (int y = 0; y < picture.height(); ++y)
@@ -52,11 +52,11 @@ QList<QRect> red_bands(const QImage& picture)
     QList<QRect> bands;
     std::optional<int> start;
     for (int y = 0; y <= picture.height(); ++y) {
-        const bool red = y < picture.height() && !red_box(picture.copy(0, y, picture.width(), 1)).isEmpty();
+        const bool red = y < picture.height() && !strong_red_box(picture.copy(0, y, picture.width(), 1)).isEmpty();
         if (red && !start)
             start = y;
         if (!red && start) {
-            const QRect box = red_box(picture.copy(0, *start, picture.width(), y - *start));
+            const QRect box = strong_red_box(picture.copy(0, *start, picture.width(), y - *start));
             bands << box.translated(0, *start);
             start.reset();
         }
@@ -122,7 +122,7 @@ protected:
         p.setPen(Qt::red);
         p.drawText(QRectF(0, 0, 600, 300), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
         p.end();
-        return red_box(ref);
+        return strong_red_box(ref);
     }
 };
 
@@ -404,7 +404,7 @@ TEST_F(TextTool, ApplyTextDrawsWhereTheBoxStandsInPictureCoordinates)
         w->TextInput->insertPlainText(QStringLiteral("M"));
         bars().CmdButton(0)->click();  // Apply Text
 
-        const QRect ink = red_box(w->doc.picture);
+        const QRect ink = strong_red_box(w->doc.picture);
         const QRect want = reference_ink(w->doc.font, w->TextInput->logicalDpiY()).translated(c.picture.toPoint());
         ASSERT_FALSE(ink.isEmpty());
         EXPECT_NEAR(ink.left(), want.left(), 1);
@@ -417,7 +417,7 @@ TEST_F(TextTool, ApplyTextDrawsWhereTheBoxStandsInPictureCoordinates)
         EXPECT_TRUE(w->TextInput->toPlainText().isEmpty());
         EXPECT_EQ(w->lblTextSize->text(), QStringLiteral("M"));
         EXPECT_TRUE(w->doc.dirty);
-        EXPECT_FALSE(red_box(w->grab_view()).isEmpty());
+        EXPECT_FALSE(strong_red_box(w->grab_view()).isEmpty());
         w->set_dirty(false);
         ASSERT_TRUE(close(w));
     }
@@ -491,7 +491,7 @@ TEST_F(TextTool, ChoosingAnotherToolOnThePaletteCommitsTheText)
     w->TextInput->insertPlainText(QStringLiteral("M"));
     main->Cmd(tool_id::pen)->click();
     const QRect want = reference_ink(w->doc.font, w->TextInput->logicalDpiY()).translated(60, 40);
-    const QRect ink = red_box(w->doc.picture);
+    const QRect ink = strong_red_box(w->doc.picture);
     EXPECT_NEAR(ink.left(), want.left(), 1);
     EXPECT_NEAR(ink.top(), want.top(), 1);
     EXPECT_TRUE(w->TextInput->isHidden());
@@ -508,7 +508,7 @@ TEST_F(TextTool, PrintedLinesSurviveAPictureThatCannotBePaintedOn)
     f.setPointSizeF(20);
     text_commit::print_lines(indexed, f, Qt::red, {5, 5}, {QStringLiteral("M")}, 96);
     EXPECT_NE(indexed.format(), QImage::Format_Indexed8);
-    EXPECT_FALSE(red_box(indexed).isEmpty());
+    EXPECT_FALSE(strong_red_box(indexed).isEmpty());
 }
 
 TEST_F(TextTool, TypeVerbTypesIntoTheFocusedField)

@@ -20,6 +20,7 @@
 #include "editor/ui/image_commands.h"
 #include "editor/ui/tool_palette.h"
 #include "platform/color_dialogs.h"
+#include "queued_colors.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -83,22 +84,6 @@ private:
     }
     std::vector<Call>& m_calls;
     int m_id;
-};
-
-// Colours the chooser hands out, in order; an empty entry cancels.
-class QueuedColors final : public ColorDialogs {
-public:
-    std::optional<std::int32_t> choose_color(std::int32_t initial, const QString& /*title*/) override
-    {
-        initials.push_back(initial);
-        if (answers.empty())
-            return std::nullopt;
-        const std::optional<std::int32_t> a = answers.front();
-        answers.erase(answers.begin());
-        return a;
-    }
-    std::vector<std::optional<std::int32_t>> answers;
-    std::vector<std::int32_t> initials;
 };
 
 constexpr std::int32_t k_opening = 0x00BBBE3F;

@@ -17,6 +17,7 @@
 #include "editor/ui/image_commands.h"
 #include "editor/ui/tool_palette.h"
 #include "platform/color_dialogs.h"
+#include "queued_colors.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -37,10 +38,10 @@ namespace {
 // The real component, with each operation written down as "name args"
 // before it runs, and a line when it goes saying whether it still held a
 // picture.
-class RecordingComponent : public imaging::Component {
+class FilterRecordingComponent : public imaging::Component {
 public:
-    explicit RecordingComponent(QStringList& calls) : m_calls(calls) {}
-    ~RecordingComponent() override
+    explicit FilterRecordingComponent(QStringList& calls) : m_calls(calls) {}
+    ~FilterRecordingComponent() override
     {
         m_calls << (is_empty() ? QStringLiteral("gone empty") : QStringLiteral("gone holding"));
     }
@@ -131,21 +132,6 @@ private:
     QStringList& m_calls;
 };
 
-// A colour chooser that answers from a queue (nothing left: cancelled) and
-// keeps the colours it started from.
-class QueuedColors : public ColorDialogs {
-public:
-    std::optional<std::int32_t> choose_color(std::int32_t initial, const QString&) override
-    {
-        started.append(initial);
-        if (answers.isEmpty())
-            return std::nullopt;
-        return answers.takeFirst();
-    }
-    QList<std::optional<std::int32_t>> answers;
-    QList<std::int32_t> started;
-};
-
 class FilterCommands : public ImageUiFixture {
 protected:
     void SetUp() override
@@ -162,8 +148,9 @@ protected:
 
     void record()
     {
-        image_adjust::set_component_factory(
-            [this]() -> std::unique_ptr<imaging::Component> { return std::make_unique<RecordingComponent>(calls); });
+        image_adjust::set_component_factory([this]() -> std::unique_ptr<imaging::Component> {
+            return std::make_unique<FilterRecordingComponent>(calls);
+        });
     }
     // The operations recorded, without the components' ends.
     QStringList operations() const
@@ -549,7 +536,7 @@ TEST_F(FilterCommands, CanvasColourComesFromTheColourButton)
         EXPECT_EQ(d.color_of(4), 0x00ff8000);
         d.cmdOK_Click();
     });
-    EXPECT_EQ(colors.started, (QList<std::int32_t>{0, 0}));
+    EXPECT_EQ(colors.initials, (std::vector<std::int32_t>{0, 0}));
     EXPECT_EQ(changed, (QList<int>{0, 2, 4}));
     ASSERT_EQ(w->doc.picture.size(), QSize(14, 8));
     EXPECT_EQ(w->doc.picture.pixel(0, 0), qRgb(0x00, 0x80, 0xff));

@@ -53,9 +53,9 @@ std::ostream& operator<<(std::ostream& out, const ResizeCall& c)
 }
 
 // The real component with every resize it is asked for written down.
-class RecordingComponent final : public imaging::Component {
+class ResizeRecordingComponent final : public imaging::Component {
 public:
-    explicit RecordingComponent(std::vector<ResizeCall>* calls) : m_calls(calls) {}
+    explicit ResizeRecordingComponent(std::vector<ResizeCall>* calls) : m_calls(calls) {}
     bool resize(int width, int height, int method) override
     {
         m_calls->push_back({width, height, method});
@@ -90,7 +90,7 @@ protected:
     }
     void record_resizes()
     {
-        image_adjust::set_component_factory([this] { return std::make_unique<RecordingComponent>(&calls); });
+        image_adjust::set_component_factory([this] { return std::make_unique<ResizeRecordingComponent>(&calls); });
     }
     static bool undo_enabled() { return main_host().menu_item(QStringLiteral("mnu_edit_undo"))->isEnabled(); }
     static void choose(const char* name)

@@ -42,9 +42,9 @@ struct Calls {
     std::vector<QList<int>> canvases;  // width, height, colour, opacity, x, y
 };
 
-class RecordingComponent final : public imaging::Component {
+class RotateBorderRecordingComponent final : public imaging::Component {
 public:
-    explicit RecordingComponent(Calls& calls) : m_calls(calls) {}
+    explicit RotateBorderRecordingComponent(Calls& calls) : m_calls(calls) {}
     bool rotate(double degrees, imaging::ColorValue fill, int flags) override
     {
         m_calls.turns.push_back(degrees);
@@ -78,7 +78,7 @@ protected:
     void SetUp() override
     {
         ImageUiFixture::SetUp();
-        image_adjust::set_component_factory([this] { return std::make_unique<RecordingComponent>(calls); });
+        image_adjust::set_component_factory([this] { return std::make_unique<RotateBorderRecordingComponent>(calls); });
     }
     void TearDown() override
     {
