@@ -19,18 +19,18 @@ namespace {
 
 const QString k_upload_user = "uploader";
 const QString k_upload_password = "up-pw-123";
-const QString k_user = "roamer";
-const QString k_password = "roam-pw-456";
+const QString k_roaming_user = "roamer";
+const QString k_roaming_password = "roam-pw-456";
 
 class VarevuFtp : public VarevuTest {
 protected:
     void SetUp() override
     {
         VarevuTest::SetUp();
-        server = std::make_unique<LocalFtpServer>(
-            m_root.root() + "/ftp",
-            QList<FtpAccount>{
-                {k_upload_user, k_upload_password, "maker"}, {k_user, k_password, "roamer"}, {"open", "", "open"}});
+        server = std::make_unique<LocalFtpServer>(m_root.root() + "/ftp",
+                                                  QList<FtpAccount>{{k_upload_user, k_upload_password, "maker"},
+                                                                    {k_roaming_user, k_roaming_password, "roamer"},
+                                                                    {"open", "", "open"}});
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         QDir().mkpath(server->home("maker") + "/uploads");
         QDir().mkpath(server->home("roamer") + "/lists/jd");
@@ -121,7 +121,7 @@ TEST_F(VarevuFtp, TransfersPastTheirCapFailAndLeaveNoFile)
                 {"upload_ftp_password", k_upload_password},
                 {"cover_max_bytes", "8192"},
                 {"roaming_max_bytes", "4096"}});
-    use_roaming_account(server->host(), k_user, k_password, "", "");
+    use_roaming_account(server->host(), k_roaming_user, k_roaming_password, "", "");
     const QString uploads = server->home("maker") + "/uploads";
     struct Case {
         qsizetype cover_size;
@@ -180,7 +180,7 @@ TEST_F(VarevuFtp, RoamingListSentAndFetchedBackByteForByte)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString() + " " + c.prefix.toStdString());
         QFile::remove(server->home("roamer") + "/" + c.server_file);
-        use_roaming_account(server->host(), k_user, k_password, c.path, c.prefix);
+        use_roaming_account(server->host(), k_roaming_user, k_roaming_password, c.path, c.prefix);
         reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, "upload_success");
         m_root.write("Jacketeer/roaming.zcn", list);
         set_value("file_type", "Covers_Needed");
@@ -205,7 +205,7 @@ TEST_F(VarevuFtp, RoamingListSentAndFetchedBackByteForByte)
 
 TEST_F(VarevuFtp, RetrieveInAnotherCaseIsASend)
 {
-    use_roaming_account(server->host(), k_user, k_password, "", "");
+    use_roaming_account(server->host(), k_roaming_user, k_roaming_password, "", "");
     m_root.write("Jacketeer/roaming.zcn", "list");
     set_value("covers_needed", "retrieve");
     ASSERT_EQ(run_varevu().exit_code, 0);
@@ -223,10 +223,10 @@ TEST_F(VarevuFtp, IncompleteRoamingAccountFailsWithoutAConnection)
         bool decipherable;
     } cases[] = {
         {"empty password, though the server takes it", "@", "open", "", true, true},
-        {"empty user", "@", "", k_password, true, true},
-        {"empty host", "", k_user, k_password, true, true},
-        {"no settings file", "@", k_user, k_password, false, true},
-        {"settings that do not decipher", "@", k_user, k_password, true, false},
+        {"empty user", "@", "", k_roaming_password, true, true},
+        {"empty host", "", k_roaming_user, k_roaming_password, true, true},
+        {"no settings file", "@", k_roaming_user, k_roaming_password, false, true},
+        {"settings that do not decipher", "@", k_roaming_user, k_roaming_password, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,14 +259,14 @@ TEST_F(VarevuFtp, RoamingTransferFailuresGiveFalse)
         bool local_list;
         QString result_value;
     } cases[] = {
-        {"send without roaming.zcn", "Upload", k_password, false, "upload_success"},
-        {"fetch of a list the server lacks", "Retrieve", k_password, true, "get_success"},
+        {"send without roaming.zcn", "Upload", k_roaming_password, false, "upload_success"},
+        {"fetch of a list the server lacks", "Retrieve", k_roaming_password, true, "get_success"},
         {"send with a wrong password", "Upload", "wrong", true, "upload_success"},
         {"fetch with a wrong password", "Retrieve", "wrong", true, "get_success"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        use_roaming_account(server->host(), k_user, c.password, "", "");
+        use_roaming_account(server->host(), k_roaming_user, c.password, "", "");
         QFile::remove(m_root.program_dir() + "/roaming.zcn");
         if (c.local_list)
             m_root.write("Jacketeer/roaming.zcn", "keep");
@@ -286,7 +286,7 @@ TEST_F(VarevuFtp, PasswordsNeverReachTheTrace)
                 {"upload_ftp_user", k_upload_user},
                 {"upload_ftp_password", k_upload_password},
                 {"transfer_debug", "True"}});
-    use_roaming_account(server->host(), k_user, k_password, "", "");
+    use_roaming_account(server->host(), k_roaming_user, k_roaming_password, "", "");
     m_root.write("Jacketeer/roaming.zcn", "list");
     m_root.write("pictures/cover.jpg", "jpeg");
 
@@ -298,7 +298,7 @@ TEST_F(VarevuFtp, PasswordsNeverReachTheTrace)
 
     for (const ProgramRun& r : {send, upload}) {
         EXPECT_TRUE(r.stderr_text.contains("PASS ****")) << r.stderr_text.toStdString();
-        EXPECT_FALSE(r.stderr_text.contains(k_password));
+        EXPECT_FALSE(r.stderr_text.contains(k_roaming_password));
         EXPECT_FALSE(r.stderr_text.contains(k_upload_password));
     }
     EXPECT_EQ(value("upload_success"), "True");
@@ -308,7 +308,7 @@ TEST_F(VarevuFtp, PasswordsNeverReachTheTrace)
 // run its result value "False".
 TEST_F(VarevuFtp, FailingClientStillWritesTheResult)
 {
-    use_roaming_account(server->host(), k_user, k_password, "", "");
+    use_roaming_account(server->host(), k_roaming_user, k_roaming_password, "", "");
     m_root.write("Jacketeer/roaming.zcn", "list");
     m_root.write("pictures/cover.jpg", "jpeg");
     set_value("upload_path", m_root.root() + "/pictures/");

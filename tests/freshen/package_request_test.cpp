@@ -20,7 +20,7 @@ namespace {
 
 const QString k_digest = QString(64, 'a');
 
-freshen::update_row row(const QString& app, const QString& pkg, const QString& kb, const QString& sha256)
+freshen::update_row package_row(const QString& app, const QString& pkg, const QString& kb, const QString& sha256)
 {
     freshen::update_row r;
     r.app = app;
@@ -41,20 +41,20 @@ TEST(PackageRequest, OnlyARowThatMayGoOutGetsARequest)
         bool require_checksum;
         bool requested;
     } cases[] = {
-        {"a whole row", row("Jacketeer", "language.dat", "12", k_digest), true, true},
-        {"blanks around the size", row("Jacketeer", "language.dat", " 12 ", k_digest), true, true},
-        {"size 0", row("Jacketeer", "language.dat", "0", k_digest), true, true},
-        {"no checksum, required", row("Jacketeer", "language.dat", "12", ""), true, false},
-        {"no checksum, not required", row("Jacketeer", "language.dat", "12", ""), false, true},
-        {"a malformed checksum", row("Jacketeer", "language.dat", "12", "xyz"), false, false},
-        {"a negative size", row("Jacketeer", "language.dat", "-1", k_digest), true, false},
-        {"a size that is no number", row("Jacketeer", "language.dat", "12kb", k_digest), true, false},
-        {"an empty size", row("Jacketeer", "language.dat", "", k_digest), true, false},
-        {"a fractional size", row("Jacketeer", "language.dat", "1.5", k_digest), true, false},
-        {"the site configuration", row("Jacketeer", "site.ini", "1", k_digest), true, false},
-        {"a path for a package", row("Jacketeer", "../language.dat", "1", k_digest), true, false},
-        {"a path for a product", row("..", "language.dat", "1", k_digest), true, false},
-        {"a backslash in the product", row("Jack\\eteer", "language.dat", "1", k_digest), true, false},
+        {"a whole row", package_row("Jacketeer", "language.dat", "12", k_digest), true, true},
+        {"blanks around the size", package_row("Jacketeer", "language.dat", " 12 ", k_digest), true, true},
+        {"size 0", package_row("Jacketeer", "language.dat", "0", k_digest), true, true},
+        {"no checksum, required", package_row("Jacketeer", "language.dat", "12", ""), true, false},
+        {"no checksum, not required", package_row("Jacketeer", "language.dat", "12", ""), false, true},
+        {"a malformed checksum", package_row("Jacketeer", "language.dat", "12", "xyz"), false, false},
+        {"a negative size", package_row("Jacketeer", "language.dat", "-1", k_digest), true, false},
+        {"a size that is no number", package_row("Jacketeer", "language.dat", "12kb", k_digest), true, false},
+        {"an empty size", package_row("Jacketeer", "language.dat", "", k_digest), true, false},
+        {"a fractional size", package_row("Jacketeer", "language.dat", "1.5", k_digest), true, false},
+        {"the site configuration", package_row("Jacketeer", "site.ini", "1", k_digest), true, false},
+        {"a path for a package", package_row("Jacketeer", "../language.dat", "1", k_digest), true, false},
+        {"a path for a product", package_row("..", "language.dat", "1", k_digest), true, false},
+        {"a backslash in the product", package_row("Jack\\eteer", "language.dat", "1", k_digest), true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,7 +70,7 @@ TEST(PackageRequest, OnlyARowThatMayGoOutGetsARequest)
         EXPECT_EQ(r->sha256, c.row.sha256);
         EXPECT_EQ(r->require_checksum, c.require_checksum);
     }
-    EXPECT_FALSE(freshen::package_request(row("Jacketeer", "a.dat", "1", k_digest), "", true, "/updates"));
+    EXPECT_FALSE(freshen::package_request(package_row("Jacketeer", "a.dat", "1", k_digest), "", true, "/updates"));
 }
 
 class PackageRequestServer : public ::testing::Test {
@@ -90,10 +90,11 @@ TEST_F(PackageRequestServer, ARowsPackageArrivesAndARowWithoutChecksumIsNeverAsk
     ASSERT_TRUE(QDir().mkpath(updates));
     const QString digest = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 
-    EXPECT_FALSE(freshen::package_request(row("Jacketeer", "language.dat", "0", ""), server.host(), true, updates));
+    EXPECT_FALSE(
+        freshen::package_request(package_row("Jacketeer", "language.dat", "0", ""), server.host(), true, updates));
 
     const std::optional<net::PackageRequest> request =
-        freshen::package_request(row("Jacketeer", "language.dat", "0", digest), server.host(), true, updates);
+        freshen::package_request(package_row("Jacketeer", "language.dat", "0", digest), server.host(), true, updates);
     ASSERT_TRUE(request);
     net::PackageDownload download;
     bool done = false;

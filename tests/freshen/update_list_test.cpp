@@ -21,7 +21,8 @@ protected:
     void TearDown() override { reset_program_state(); }
 };
 
-QByteArray record(const QByteArray& app, const QByteArray& title, const QByteArray& pkg, const QByteArray& kb = "12")
+QByteArray list_record(const QByteArray& app, const QByteArray& title, const QByteArray& pkg,
+                       const QByteArray& kb = "12")
 {
     return "[APP]" + app + "[/APP][TITLE]" + title + "[/TITLE][OBJECT]Child[/OBJECT][VER]1.0.1[/VER][PKG]" + pkg +
            "[/PKG][KB]" + kb + "[/KB]";
@@ -44,13 +45,14 @@ TEST_F(UpdateListTest, ReadsRecordsPassByPass)
         QStringList rows;  // fields() of rows 0 to product_last
     } cases[] = {
         {"two records on two lines: rows 0 and 1, row 2 empty",
-         record("Jacketeer", "Language", "language.dat") + "\r\n" +
-             record("SHARED", "Templates", "templates.dat", "3") + "\r\n",
+         list_record("Jacketeer", "Language", "language.dat") + "\r\n" +
+             list_record("SHARED", "Templates", "templates.dat", "3") + "\r\n",
          2,
          {"Jacketeer|Language|Child|1.0.1|language.dat|12|", "SHARED|Templates|Child|1.0.1|templates.dat|3|",
           "||||||"}},
         {"records back to back lose the second APP",
-         record("Jacketeer", "Language", "language.dat") + record("SHARED", "Templates", "templates.dat", "3"),
+         list_record("Jacketeer", "Language", "language.dat") +
+             list_record("SHARED", "Templates", "templates.dat", "3"),
          2,
          {"Jacketeer|Language|Child|1.0.1|language.dat|12|", "|Templates|Child|1.0.1|templates.dat|3|", "||||||"}},
         {"an empty field, and the next field read normally",
@@ -58,11 +60,11 @@ TEST_F(UpdateListTest, ReadsRecordsPassByPass)
          1,
          {"|Language|Child|1.0|l.dat|1|", "||||||"}},
         {"fields after the last record fill the row after it",
-         record("A", "B", "c.dat") + "\n[APP]Next[/APP][TITLE]Half[/TITLE]\n",
+         list_record("A", "B", "c.dat") + "\n[APP]Next[/APP][TITLE]Half[/TITLE]\n",
          1,
          {"A|B|Child|1.0.1|c.dat|12|", "Next|Half|||||"}},
         {"lower-case tags are not recognised",
-         "[app]A[/app][title]B[/title][kb]1[/kb]\n" + record("A", "B", "c"),
+         "[app]A[/app][title]B[/title][kb]1[/kb]\n" + list_record("A", "B", "c"),
          1,
          {"A|B|Child|1.0.1|c|12|", "||||||"}},
         {"a field without its closing tag takes the rest and ends the reading",
@@ -129,8 +131,8 @@ TEST_F(UpdateListTest, CapsTheSizeAndTheRecords)
     } cases[] = {
         {"exactly 1 MiB", QByteArray(freshen::max_update_list_bytes, ' '), true, 0},
         {"one byte over 1 MiB", QByteArray(freshen::max_update_list_bytes + 1, ' '), false, 0},
-        {"1000 records", (record("A", "B", "c") + "\n").repeated(1000), true, 1000},
-        {"1001 records: the last is ignored", (record("A", "B", "c") + "\n").repeated(1001), true, 1000},
+        {"1000 records", (list_record("A", "B", "c") + "\n").repeated(1000), true, 1000},
+        {"1001 records: the last is ignored", (list_record("A", "B", "c") + "\n").repeated(1001), true, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,7 @@
 #pragma once
 // Rows of an update list as the maker's server lists them, with the
 // package's SHA-256 and size, for tests that serve packages to the real
-// freshen from a local server.
+// freshen from a local server or stage them for the updater.
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -20,6 +20,10 @@ inline QByteArray sha256_hex(const QByteArray& bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
+
+// A stand-in for a new Freshen: a script that leaves a mark beside itself
+// when it runs.
+inline const QByteArray k_new_freshen = "#!/bin/sh\nprintf ran > \"$(dirname \"$0\")/new-freshen-ran\"\n";
 
 // One record of the update list; with_digest false leaves out [SHA256].
 inline QByteArray update_record(const ServedPackage& p, bool with_digest = true)

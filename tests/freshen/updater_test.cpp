@@ -13,10 +13,10 @@
 #include "support/log_wait.h"
 #include "support/program_e2e.h"
 #include "support/recording_launcher.h"
+#include "update_records.h"
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -27,15 +27,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray sha256_hex(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-// A stand-in for a new Freshen: a script that leaves a mark beside itself
-// when it runs.
-const QByteArray k_new_freshen = "#!/bin/sh\nprintf ran > \"$(dirname \"$0\")/new-freshen-ran\"\n";
 
 class UpdaterTest : public ProgramEndToEnd {
 protected:

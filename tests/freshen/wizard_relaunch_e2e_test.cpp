@@ -16,10 +16,6 @@ namespace {
 
 using namespace freshen_e2e;
 
-// A stand-in for a new Freshen: a script that leaves a mark beside itself
-// when it runs.
-const QByteArray k_new_freshen = "#!/bin/sh\nprintf ran > \"$(dirname \"$0\")/new-freshen-ran\"\n";
-
 // The files (not folders) of dir, hidden ones included.
 QStringList files_in(const QString& dir)
 {

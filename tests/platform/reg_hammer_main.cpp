@@ -9,6 +9,7 @@
 // Any failed or wrong answer is printed on stderr and ends it with status 1.
 
 #include "platform/registry_store.h"
+#include "store_roots.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,8 +21,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr auto HKCU = registry::current_user;
 
 [[noreturn]] void fail(const QString& what, int i, int status)
 {

@@ -7,6 +7,7 @@
 // and the one-statement enumerations answer as the plain operations do.
 
 #include "platform/registry_store.h"
+#include "store_roots.h"
 #include "support/temp_root.h"
 #include "support/variant_compare.h"
 
@@ -27,8 +28,6 @@ namespace {
 using registry::Store;
 using registry::TreeKey;
 using registry::TreeStart;
-constexpr auto HKCU = registry::current_user;
-constexpr auto HKLM = registry::local_machine;
 
 // A plain SQLite connection on the store's file: another program's view.
 class RawDb {

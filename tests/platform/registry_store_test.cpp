@@ -1,5 +1,6 @@
 #include "platform/folders.h"
 #include "platform/registry_store.h"
+#include "store_roots.h"
 #include "support/temp_root.h"
 #include "support/variant_compare.h"
 
@@ -16,8 +17,6 @@
 namespace {
 
 using registry::Store;
-constexpr auto HKCU = registry::current_user;
-constexpr auto HKLM = registry::local_machine;
 
 enum class Op { create, exists, set, query, delete_value, delete_key, delete_tree, subkeys, value_names };
 

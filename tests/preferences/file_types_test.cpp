@@ -4,6 +4,7 @@
 #include "app/mod_reg.h"
 #include "app/settings.h"
 #include "platform/registry_store.h"
+#include "preferences/classes_root.h"
 #include "preferences/mod_shell.h"
 #include "support/program_state.h"
 #include "support/temp_root.h"
@@ -22,11 +23,6 @@ std::optional<QString> default_value(const QString& key)
 {
     const QVariant v = reg_get_value(HKEY_CLASSES_ROOT, key, QString());
     return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
-}
-
-bool key_exists(const QString& key)
-{
-    return registry::Store::global().key_exists(registry::classes_root, key);
 }
 
 void set(const QString& key, const QString& name, const QString& value)

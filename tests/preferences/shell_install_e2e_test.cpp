@@ -6,6 +6,7 @@
 #include "app/registry_keys.h"
 #include "platform/desktop_mirror.h"
 #include "platform/registry_store.h"
+#include "preferences/classes_root.h"
 #include "support/installation.h"
 #include "support/file_contents.h"
 #include "support/site_files.h"
@@ -21,16 +22,6 @@ namespace {
 const QStringList k_image_extensions = {".bmp", ".dib", ".rle", ".emf",  ".gif",  ".ico", ".jpg", ".jpeg",
                                         ".pbm", ".pcd", ".pcx", ".pgm",  ".png",  ".ppm", ".psd", ".psp",
                                         ".sgi", ".tga", ".tif", ".tiff", ".wbmp", ".wmf"};
-
-QString default_value(const QString& key)
-{
-    return reg_get_text(HKEY_CLASSES_ROOT, key, QString());
-}
-
-bool key_exists(const QString& key)
-{
-    return registry::Store::global().key_exists(registry::classes_root, key);
-}
 
 void set(std::uint32_t root, const QString& key, const QString& name, const QString& value)
 {
@@ -83,8 +74,8 @@ TEST(ShellRegistrationAtStart, FreshInstallationRegistersTheOwnTypesAndNoImageTy
     run_until_ready(inst);
     const QString open = "\"" + inst.program_dir() + "/jacketeer\" \"%1\"";
     for (const QString ext : {".zcn", ".zpl"}) {
-        EXPECT_EQ(default_value(ext), "Jacketeer" + ext);
-        EXPECT_EQ(default_value("Jacketeer" + ext + "\\shell\\Open\\command"), open);
+        EXPECT_EQ(default_text(ext), "Jacketeer" + ext);
+        EXPECT_EQ(default_text("Jacketeer" + ext + "\\shell\\Open\\command"), open);
     }
     for (const QString& ext : k_image_extensions) {
         EXPECT_FALSE(key_exists(ext)) << ext.toStdString();
@@ -128,7 +119,7 @@ TEST(ShellRegistrationAtStart, UpgradeAppliesTheImageTypesWithTheUsersChoices)
 
         // The row's other extension follows at an upgrade only; the verbs
         // follow the user's choices there, and stay as they were otherwise.
-        EXPECT_EQ(default_value(".jpeg"), c.applied ? QString("Jacketeer.jpeg") : QString());
+        EXPECT_EQ(default_text(".jpeg"), c.applied ? QString("Jacketeer.jpeg") : QString());
         const bool verbs = c.applied ? c.choices : true;
         for (const QString ext : {".jpg", ".jpeg"}) {
             if (ext == ".jpeg" && !c.applied)
@@ -138,7 +129,7 @@ TEST(ShellRegistrationAtStart, UpgradeAppliesTheImageTypesWithTheUsersChoices)
             EXPECT_EQ(key_exists(shell + "ZebNOpen\\command"), verbs) << ext.toStdString();
             EXPECT_EQ(key_exists(shell + "Jacketeer\\command"), verbs) << ext.toStdString();
         }
-        EXPECT_EQ(default_value(".png"), "OtherApp.png");
+        EXPECT_EQ(default_text(".png"), "OtherApp.png");
         EXPECT_FALSE(key_exists("Jacketeer.png"));
     }
 }

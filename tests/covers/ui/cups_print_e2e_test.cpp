@@ -9,6 +9,7 @@
 #include "app/settings_file.h"
 #include "covers/cover_types.h"
 #include "covers/paper_sizes.h"
+#include "covers/ui/page_pixels.h"
 #include "support/cups_fixture.h"
 #include "support/file_contents.h"
 #include "support/pdf_tools.h"
@@ -95,12 +96,7 @@ protected:
     }
 };
 
-// Twips to pixels of a page rendered at dpi, and pixels to inches.
-double px(double twips, int dpi)
-{
-    return twips * dpi / 1440.0;
-}
-
+// Pixels of a page rendered at dpi to inches.
 double inches(double pixels, int dpi)
 {
     return pixels / dpi;

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "covers/cover_types.h"
+#include "covers/ui/page_pixels.h"
 #include "support/installation.h"
 #include "support/pdf_tools.h"
 
@@ -57,12 +58,6 @@ QString printed_pdf(const Installation& inst)
     const QStringList log = inst.log_lines();
     const int i = index_of_prefix(log, "pdf: ");
     return i < 0 ? QString() : log[i].mid(5);
-}
-
-// Twips to pixels of a page rendered at dpi.
-double px(double twips, int dpi)
-{
-    return twips * dpi / 1440.0;
 }
 
 void expect_near_rect(const QRect& got, double left, double top, double right, double bottom, double tolerance)

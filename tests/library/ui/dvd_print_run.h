@@ -1,8 +1,10 @@
 #pragma once
 // What the end-to-end runs that fetch and print DVD covers share: more
-// English titles in the installation's DVD catalogue, and saved settings
-// that print DVD full covers on the "Test PDF" printer without asking.
+// English titles in the installation's DVD catalogue, saved settings that
+// print DVD full covers on the "Test PDF" printer without asking, and the
+// language texts their log lines show.
 
+#include "app/language.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "covers/cover_types.h"
@@ -10,6 +12,7 @@
 #include "support/installation.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 // Lists the server names ("Night_Train") as English DVD titles right after
@@ -45,4 +48,10 @@ inline void save_dvd_pdf_settings()
     settings.DVD_Paper = QStringLiteral("8 1/2 x 14");
     save_settings();
     settings = saved;
+}
+
+// The text of a language key in the language file the tests' process reads.
+inline QString text(const char* key)
+{
+    return get_text(QString::fromLatin1(key));
 }

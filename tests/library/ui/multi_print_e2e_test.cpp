@@ -30,11 +30,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return get_text(QString::fromLatin1(key));
-}
-
 class MultiPrintEndToEnd : public ProgramEndToEnd {
 protected:
     MultiPrintEndToEnd() : ProgramEndToEnd(Screen::xvfb) {}

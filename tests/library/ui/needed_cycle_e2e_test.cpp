@@ -27,11 +27,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return get_text(QString::fromLatin1(key));
-}
-
 class NeededCycleEndToEnd : public ProgramEndToEnd {
 protected:
     NeededCycleEndToEnd() : ProgramEndToEnd(Screen::xvfb) {}

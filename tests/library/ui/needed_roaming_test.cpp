@@ -27,8 +27,8 @@
 
 namespace {
 
-const QString k_roamer = "roamer";
-const QString k_password = "roam-secret-789";
+const QString k_roaming_user = "roamer";
+const QString k_roaming_password = "roam-secret-789";
 const QString k_prefix = "jd_";
 
 class NeededRoaming : public LibraryUiFixture {
@@ -38,11 +38,11 @@ protected:
         LibraryUiFixture::SetUp();
         env.set("JACKETEER_TEST_LOG", root.root() + "/test.log");
         test_mode::reset();
-        server =
-            std::make_unique<LocalFtpServer>(root.root() + "/ftp", QList<FtpAccount>{{k_roamer, k_password, "roamer"}});
+        server = std::make_unique<LocalFtpServer>(root.root() + "/ftp",
+                                                  QList<FtpAccount>{{k_roaming_user, k_roaming_password, "roamer"}});
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         write_site(root, {{"main_web_host", dead_host()}, {"second_web_host", dead_host()}});
-        use_account(k_password);
+        use_account(k_roaming_password);
         settings.Roaming_User = true;
         set_launcher(&tracking);
     }
@@ -60,12 +60,12 @@ protected:
     void use_account(const QString& password)
     {
         settings.FTP_Host = server->host();
-        settings.FTP_Username = k_roamer;
+        settings.FTP_Username = k_roaming_user;
         settings.FTP_Password = password;
         settings.FTP_Path = QString();
         settings.FTP_Prefix = k_prefix;
         write_settings("[SETTINGS]\r\nMode=DVD Full Cover\r\n\r\n[FTP_INFORMATION]\r\nFTP_Host=" + server->host() +
-                       "\r\nFTP_Username=" + k_roamer + "\r\nFTP_Password=" + password +
+                       "\r\nFTP_Username=" + k_roaming_user + "\r\nFTP_Password=" + password +
                        "\r\nFTP_Path=\r\nFTP_Prefix=" + k_prefix + "\r\nRoaming_User=True\r\n");
     }
 
@@ -144,7 +144,7 @@ TEST_F(NeededRoaming, SaveSendsTheListAndOpenFetchesItBack)
     // The roaming commands leave the current file as it was.
     EXPECT_TRUE(w.file_name().isEmpty());
     EXPECT_EQ(tracking.started.size(), 2);
-    EXPECT_FALSE(all_logs().contains(k_password));
+    EXPECT_FALSE(all_logs().contains(k_roaming_password));
 }
 
 TEST_F(NeededRoaming, AWrongPasswordFailsBothWays)

@@ -4,6 +4,7 @@
 // saying so.
 
 #include "app/language.h"
+#include "library/ui/upload_account.h"
 #include "support/file_contents.h"
 #include "support/local_servers.h"
 #include "support/pdf_tools.h"
@@ -20,9 +21,6 @@
 
 namespace {
 
-const QString k_user = "uploader";
-const QString k_password = "up-pw-123";
-
 class JacketeerUploads : public ProgramEndToEnd {
 protected:
     JacketeerUploads() : ProgramEndToEnd(Screen::offscreen) {}
@@ -30,8 +28,8 @@ protected:
     void SetUp() override
     {
         ProgramEndToEnd::SetUp();
-        server =
-            std::make_unique<LocalFtpServer>(inst->root() + "/ftp", QList<FtpAccount>{{k_user, k_password, "maker"}});
+        server = std::make_unique<LocalFtpServer>(inst->root() + "/ftp",
+                                                  QList<FtpAccount>{{k_upload_user, k_upload_password, "maker"}});
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         QDir().mkpath(server->home("maker") + "/uploads");
         user_language = QStringLiteral("English");
@@ -46,7 +44,7 @@ protected:
     void use_account(const QString& password)
     {
         write_site(*inst, {{"upload_ftp_host", server->host()},
-                           {"upload_ftp_user", k_user},
+                           {"upload_ftp_user", k_upload_user},
                            {"upload_ftp_password", password},
                            {"web_site", "https://www.tessaly-covers.example/"}});
     }
@@ -73,7 +71,7 @@ TEST_F(JacketeerUploads, UploadACoverSendsTheChosenFileAndSaysSo)
     } cases[] = {
         {"refused", "wrong", "Upload Failed to FTP Server", "Failed to Uploaded \"My_Film_full.jpg\" to FTP Server",
          false},
-        {"sent", k_password, "Uploaded Successfully to FTP Server",
+        {"sent", k_upload_password, "Uploaded Successfully to FTP Server",
          "Successfully Uploaded \"My_Film_full.jpg\" to FTP Server", true},
     };
     for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 #include "library/job_queue.h"
 #include "library/transfer_state.h"
 #include "library/ui/downloads.h"
+#include "library/ui/upload_account.h"
 #include "library/ui/uploads.h"
 #include "mainwindow/frm_multi.h"
 #include "platform/file_dialogs.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-const QString k_upload_user = "uploader";
-const QString k_upload_password = "up-pw-123";
 const QString k_roamer = "roamer";
 const QString k_roamer_password = "roam-pw-456";
 const QString k_site = "https://www.tessaly-covers.example/jacketeer/";

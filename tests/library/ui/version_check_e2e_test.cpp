@@ -6,6 +6,7 @@
 // folder's artifacts/library.
 
 #include "app/language.h"
+#include "library/ui/version_list.h"
 #include "platform/program_clock.h"
 #include "support/file_contents.h"
 #include "support/local_servers.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QString k_list_path = QStringLiteral("/content/freshen2/UpdateList/versions.txt");
 const QString k_offer =
     QStringLiteral("prompt: There is a new version of \"Jacketeer\" available!\\n\\n   Your Version:  4.0.0\\n"
                    "Latest Version:  4.0.1\\n\\nWould you like to run Freshen now?");
@@ -33,7 +33,7 @@ protected:
         server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         user_language = QStringLiteral("English");
-        write_bytes(server->root() + k_list_path,
+        write_bytes(server->root() + k_version_list_path,
                     "[APP]jacketeer[/APP][TITLE]Jacketeer[/TITLE][VER]4.0.1[/VER][EXT]program[/EXT]\r\n"
                     "[APP]varevu[/APP][TITLE]Varevu[/TITLE][VER]2.3.1[/VER][EXT]program[/EXT]\r\n");
         use_update_server(server->host());
@@ -58,7 +58,7 @@ protected:
             "\r\n\r\n[Languages]\r\nEnglish=True\r\n");
     }
 
-    qsizetype list_requests() const { return server->requests().filter("GET " + k_list_path).size(); }
+    qsizetype list_requests() const { return server->requests().filter("GET " + k_version_list_path).size(); }
 
     std::unique_ptr<LocalHttpServer> server;
 };
@@ -115,7 +115,7 @@ TEST_F(VersionCheckEndToEnd, NoListOrNoServerShowsItsTextThenReady)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.list_missing)
-            QFile::remove(server->root() + k_list_path);
+            QFile::remove(server->root() + k_version_list_path);
         use_update_server(c.server_dead ? dead_host() : server->host());
         const QStringList log = run({
             "do: wait-log 20 status: " + get_text("21001"),

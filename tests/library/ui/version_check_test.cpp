@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "library/library_provider.h"
 #include "library/ui/library_ui_fixture.h"
+#include "library/ui/version_list.h"
 #include "library/version_check.h"
 #include "platform/test_mode.h"
 #include "support/env_guard.h"
@@ -19,8 +20,6 @@
 #include <memory>
 
 namespace {
-
-const QString k_list_path = QStringLiteral("/content/freshen2/UpdateList/versions.txt");
 
 QString record(const QString& title, const QString& version)
 {
@@ -63,9 +62,9 @@ protected:
         reg_set_value(HKEY_LOCAL_MACHINE, key, QStringLiteral("installed"), installed);
     }
 
-    void serve_list(const QString& text) const { write_bytes(server->root() + k_list_path, text.toUtf8()); }
+    void serve_list(const QString& text) const { write_bytes(server->root() + k_version_list_path, text.toUtf8()); }
 
-    qsizetype list_requests() const { return server->requests().filter("GET " + k_list_path).size(); }
+    qsizetype list_requests() const { return server->requests().filter("GET " + k_version_list_path).size(); }
 
     // Runs the event loop until the check has read its answer.
     QStringList statuses_after_check()
@@ -117,7 +116,7 @@ TEST_F(VersionCheckTest, AnswersWithoutAListShowTheirOwnTextThenReady)
         if (QByteArray(c.fault) == "dead")
             write_site(root, {{"update_server", "http://" + dead_host()}});
         else
-            server->set_fault(QString::fromLatin1(c.fault), k_list_path);
+            server->set_fault(QString::fromLatin1(c.fault), k_version_list_path);
 
         const QStringList statuses = statuses_after_check();
 

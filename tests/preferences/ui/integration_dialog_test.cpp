@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "platform/registry_store.h"
 #include "platform/test_mode.h"
+#include "preferences/classes_root.h"
 #include "preferences/file_types.h"
 #include "preferences/mod_shell.h"
 #include "preferences/preferences_provider.h"
@@ -49,16 +50,6 @@ Tree classes_root_tree()
             values[v.name] = v.data.toString();
     }
     return out;
-}
-
-QString default_value(const QString& key)
-{
-    return reg_get_text(HKEY_CLASSES_ROOT, key, QString());
-}
-
-bool key_exists(const QString& key)
-{
-    return registry::Store::global().key_exists(registry::classes_root, key);
 }
 
 void set(const QString& key, const QString& name, const QString& value)
@@ -135,7 +126,7 @@ TEST_F(IntegrationDialogTest, OkAndCancelLeaveTheRegistryTheSettingsAndTheNextOp
              },
              [](const Tree&) {
         for (const QString& ext : k_image_extensions)
-            EXPECT_EQ(default_value(ext), "Jacketeer" + ext) << ext.toStdString();
+            EXPECT_EQ(default_text(ext), "Jacketeer" + ext) << ext.toStdString();
             }},
                {"Remove All on the own-types tab, OK: .zcn and .zpl no longer registered, their content type kept",
                 [] {
@@ -150,11 +141,11 @@ TEST_F(IntegrationDialogTest, OkAndCancelLeaveTheRegistryTheSettingsAndTheNextOp
                },
                [](const Tree&) {
         for (const char* ext : {".zcn", ".zpl"}) {
-            EXPECT_EQ(default_value(ext), "") << ext;
+            EXPECT_EQ(default_text(ext), "") << ext;
             EXPECT_FALSE(key_exists(QString("Jacketeer") + ext)) << ext;
         }
         EXPECT_EQ(reg_get_text(HKEY_CLASSES_ROOT, ".zcn", "Content Type"), "application/x-zcn");
-        EXPECT_EQ(default_value(".jpg"), "Jacketeer.jpg");
+        EXPECT_EQ(default_text(".jpg"), "Jacketeer.jpg");
     }},
         {"View unticked, Cancel: registry unchanged, EXT_Open off at once and shown off next time",
          [] {
