@@ -24,7 +24,7 @@ namespace {
 
 const QString k_true = QStringLiteral("True");
 
-void report_list_failure()
+void report_cover_filter_list_failure()
 {
     QString text = get_text(QStringLiteral("21115"));
     if (text.isEmpty())
@@ -61,7 +61,7 @@ void load_cover_filters()
     if (!convert::to_int16(file.value(QStringLiteral("Filter_Count"), QStringLiteral("Count"), QStringLiteral("0")),
                            count, QLocale::c())) {
         finish();
-        report_list_failure();
+        report_cover_filter_list_failure();
         return;
     }
 
@@ -72,7 +72,7 @@ void load_cover_filters()
     for (int i = 1; i <= count; ++i) {
         if (i > max_cover_filters) {
             finish();
-            report_list_failure();
+            report_cover_filter_list_failure();
             return;
         }
         set_row_name(rows, file.value(QString::number(i), QStringLiteral("Cover"), {}));

@@ -31,7 +31,7 @@ ini::IniFile& language_file(const QString& path)
 
 // The list is read before any language is chosen, so its failure message may
 // find no text under its key; it then falls back to a fixed English wording.
-void report_list_failure()
+void report_language_list_failure()
 {
     QString text = get_text(QStringLiteral("21115"));
     if (text.isEmpty())
@@ -110,7 +110,7 @@ void load_language_list()
     std::int16_t count = 0;
     if (!convert::to_int16(file.value(QStringLiteral("Language_Count"), QStringLiteral("Count"), QStringLiteral("0")),
                            count, QLocale::c())) {
-        report_list_failure();
+        report_language_list_failure();
         return;
     }
 
@@ -120,7 +120,7 @@ void load_language_list()
 
     for (int i = 1; i <= count; ++i) {
         if (i > max_languages) {
-            report_list_failure();
+            report_language_list_failure();
             return;
         }
         language_names.append(file.value(QString::number(i), QStringLiteral("Cover"), {}));

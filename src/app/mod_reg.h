@@ -23,6 +23,9 @@ inline constexpr std::uint32_t HKEY_LOCAL_MACHINE = registry::local_machine;
 inline constexpr int REG_SZ = registry::type_text;
 inline constexpr int REG_DWORD = registry::type_number;
 
+// The name of a key's default (unnamed) value.
+inline const QString reg_default_value;
+
 // Creates the key and any missing levels above it.
 void reg_create_key(std::uint32_t root, const QString& key);
 

@@ -10,15 +10,6 @@
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
 
-namespace {
-
-void note(const char* what)
-{
-    test_mode::log(QStringLiteral("service"), QString::fromLatin1(what));
-}
-
-}  // namespace
-
 void CoverProvider::load_templates()
 {
     ::load_templates();
@@ -26,18 +17,18 @@ void CoverProvider::load_templates()
 
 void CoverProvider::open_cover_window()
 {
-    note("open_cover_window");
+    test_mode::log_service("open_cover_window");
 }
 
 bool CoverProvider::start_print()
 {
-    note("start_print");
+    test_mode::log_service("start_print");
     return false;
 }
 
 void CoverProvider::show_print_preview(QWidget*)
 {
-    note("show_print_preview");
+    test_mode::log_service("show_print_preview");
 }
 
 void CoverProvider::clear_mode_menus()
@@ -79,6 +70,6 @@ void CoverProvider::set_active_cover_type(const QString&, const QString&) {}
 
 QWidget* CoverProvider::prepare_multiprint_cover(QWidget* existing)
 {
-    note("prepare_multiprint_cover");
+    test_mode::log_service("prepare_multiprint_cover");
     return existing;
 }

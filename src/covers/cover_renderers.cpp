@@ -8,6 +8,7 @@
 #include "covers/cover_types.h"
 #include "covers/mod_templates.h"
 #include "covers/preview_paper.h"
+#include "covers/render_failure.h"
 #include "covers/render_surface.h"
 #include "platform/prompter.h"
 
@@ -17,12 +18,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Ends a renderer at the failing step (the log line is written once, by
-// run_renderer).
-struct RenderFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 PrinterSurface& printer_surface()
 {
@@ -37,15 +32,6 @@ RenderSurface* surface_for(const QString& target)
     if (target == render_target::large_preview)
         return &preview_paper();
     return nullptr;
-}
-
-std::int32_t units(double value)
-{
-    try {
-        return to_units(value);
-    } catch (const std::out_of_range&) {
-        throw RenderFailure("length out of range");
-    }
 }
 
 // A template is certified when its Certified text reads as true ("True" in
@@ -160,10 +146,10 @@ Page set_up_first_piece(RenderSurface& surface, const TemplateRow& t, Footprint 
     surface.turn_page_to_fit(
         [&t, footprint, u](double width, double height) { return footprint(t, width, height, u); });
     const Page page{surface.width(), surface.height(), surface.units_per_inch()};
-    c.piece1_left = units(page.width / 2 - t.number(col_top_x1) * page.units_per_inch);
-    c.piece1_top = units(page.height / 2 - t.number(col_top_y1) * page.units_per_inch);
-    c.piece1_height = units(t.number(col_height1) * page.units_per_inch);
-    c.piece1_width = units(t.number(col_width1) * page.units_per_inch);
+    c.piece1_left = render_units(page.width / 2 - t.number(col_top_x1) * page.units_per_inch);
+    c.piece1_top = render_units(page.height / 2 - t.number(col_top_y1) * page.units_per_inch);
+    c.piece1_height = render_units(t.number(col_height1) * page.units_per_inch);
+    c.piece1_width = render_units(t.number(col_width1) * page.units_per_inch);
     return page;
 }
 
@@ -241,10 +227,10 @@ bool render_split_cover(const QString& mode, double left_share, double right_sha
             const double b = right_share;
             const double w = c.piece1_width;
             const double h = c.piece1_height;
-            c.draw_top = units(p.height / 2 - h / 2);
+            c.draw_top = render_units(p.height / 2 - h / 2);
             if (!s.is_preview()) {
                 if (p.width >= w) {
-                    c.draw_left = units(p.width / 2 - w / 2);
+                    c.draw_left = render_units(p.width / 2 - w / 2);
                     draw(s, CoverImage::left, c.draw_left, c.draw_top, w * a, h);
                     draw(s, CoverImage::right, c.draw_left + w * a + 1, c.draw_top, w * b, h);
                 } else {
@@ -255,7 +241,7 @@ bool render_split_cover(const QString& mode, double left_share, double right_sha
                 return;
             }
             if (p.width >= w) {
-                c.draw_left = units(p.width / 2 - w / 2);
+                c.draw_left = render_units(p.width / 2 - w / 2);
                 draw(s, CoverImage::left, c.draw_left, c.draw_top, w * a, h);
             } else {
                 draw(s, CoverImage::left, 0, c.draw_top, w * a, h);
@@ -271,13 +257,13 @@ bool render_centred_cover(const QString& mode, TemplateCategory category, const 
 {
     return render_on_target(mode, category, target, centred_footprint,
                             [&](RenderSurface& s, const Page& p, const TemplateRow&, CoverPlacement& c) {
-        c.draw_top = units(p.height / 2 - c.piece1_height / 2.0);
+        c.draw_top = render_units(p.height / 2 - c.piece1_height / 2.0);
         double left = 0;
         if (p.width >= c.piece1_width) {
-            c.draw_left = units(p.width / 2 - c.piece1_width / 2.0);
+            c.draw_left = render_units(p.width / 2 - c.piece1_width / 2.0);
             left = c.draw_left;
         } else {
-            c.piece1_width = units(p.width);
+            c.piece1_width = render_units(p.width);
         }
         draw(s, CoverImage::full, left, c.draw_top, c.piece1_width, c.piece1_height);
     });
@@ -288,8 +274,8 @@ bool render_small_case(const QString& mode, TemplateCategory category, const QSt
 {
     return render_on_target(mode, category, target, centred_footprint,
                             [&](RenderSurface& s, const Page& p, const TemplateRow&, CoverPlacement& c) {
-        c.draw_top = units(p.height / 2 - c.piece1_height / 2.0);
-        c.draw_left = units(p.width / 2 - c.piece1_width / 2.0);
+        c.draw_top = render_units(p.height / 2 - c.piece1_height / 2.0);
+        c.draw_left = render_units(p.width / 2 - c.piece1_width / 2.0);
         draw(s, CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
     });
 }
@@ -303,9 +289,9 @@ bool render_dvd_full_cover(const QString& target)
         if (s.is_preview()) {
             // Centred whatever TopX1 and TopY1 say; a cover that does not
             // fit the paper is shown in a frame inset by 100 units.
-            c.draw_top = units(p.height / 2 - c.piece1_height / 2.0);
+            c.draw_top = render_units(p.height / 2 - c.piece1_height / 2.0);
             if (p.width >= c.piece1_width && p.height >= c.piece1_height) {
-                c.draw_left = units(p.width / 2 - c.piece1_width / 2.0);
+                c.draw_left = render_units(p.width / 2 - c.piece1_width / 2.0);
                 draw(s, CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
             } else if (p.height < c.piece1_height) {
                 draw(s, CoverImage::full, 100, 50, p.width - 200, p.height - 100);
@@ -317,7 +303,7 @@ bool render_dvd_full_cover(const QString& target)
         if (c.piece1_left < 0)
             c.piece1_left = 0;
         if (p.width < c.piece1_width)
-            c.piece1_width = units(p.width);
+            c.piece1_width = render_units(p.width);
         if (p.height < c.piece1_height || c.piece1_top <= 0) {
             // Nothing is drawn; the print of this page is a failure, so no
             // page of lone cut lines goes out.
@@ -330,7 +316,7 @@ bool render_dvd_full_cover(const QString& target)
             draw(s, CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
         } else {
             // The rounded width still passes the page by a fraction.
-            c.piece1_width = units(p.width);
+            c.piece1_width = render_units(p.width);
             draw(s, CoverImage::full, 0, c.draw_top, c.piece1_width, c.piece1_height);
         }
     });
@@ -369,12 +355,12 @@ bool render_disc_label(const QString& target)
         // Every number is read before anything is drawn.
         const bool second = has_second_label(t);
         if (second) {
-            c.piece2_left = units(p.width / 2 - t.number(col_top_x2) * u);
-            c.piece2_top = units(p.height / 2 + t.number(col_top_y2) * u);
+            c.piece2_left = render_units(p.width / 2 - t.number(col_top_x2) * u);
+            c.piece2_top = render_units(p.height / 2 + t.number(col_top_y2) * u);
         }
-        c.piece2_height = units(t.number(col_height2) * u);
-        c.piece2_width = units(t.number(col_width2) * u);
-        c.label_diameter = units(t.number(col_circle1) * u);
+        c.piece2_height = render_units(t.number(col_height2) * u);
+        c.piece2_width = render_units(t.number(col_width2) * u);
+        c.label_diameter = render_units(t.number(col_circle1) * u);
         (void)t.number(col_circle2);
         const double d = c.label_diameter;
         draw(s, CoverImage::left, c.piece1_left, c.piece1_top, d, d);
@@ -388,10 +374,10 @@ bool render_jewel_case(const QString& target)
     return render_on_target(cover_mode::jewel_case, TemplateCategory::jewel, target, jewel_case_footprint,
                             [&](RenderSurface& s, const Page& p, const TemplateRow& t, CoverPlacement& c) {
         const int u = p.units_per_inch;
-        c.piece2_left = units(p.width / 2 - t.number(col_top_x2) * u);
-        c.piece2_top = units(p.height / 2 + t.number(col_top_y2) * u);
-        c.piece2_height = units(t.number(col_height2) * u);
-        c.piece2_width = units(t.number(col_width2) * u);
+        c.piece2_left = render_units(p.width / 2 - t.number(col_top_x2) * u);
+        c.piece2_top = render_units(p.height / 2 + t.number(col_top_y2) * u);
+        c.piece2_height = render_units(t.number(col_height2) * u);
+        c.piece2_width = render_units(t.number(col_width2) * u);
 
         // The relatively wider piece gets the back, the other the front.
         const double r1 = c.piece1_width != 0 && c.piece1_height != 0 ? double(c.piece1_width) / c.piece1_height : 0;

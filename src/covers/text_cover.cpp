@@ -8,6 +8,7 @@
 #include "covers/cover_types.h"
 #include "covers/mod_templates.h"
 #include "covers/preview_paper.h"
+#include "covers/render_failure.h"
 #include "covers/render_surface.h"
 #include "platform/twips.h"
 
@@ -228,23 +229,6 @@ QString text_cover_paper()
     return choice.matched ? dvd_templates.cell(choice.row, col_paper_size) : QString();
 }
 
-namespace {
-
-struct RenderFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-std::int32_t units(double value)
-{
-    try {
-        return to_units(value);
-    } catch (const std::out_of_range&) {
-        throw RenderFailure("length out of range");
-    }
-}
-
-}  // namespace
-
 bool render_text_cover_picture()
 {
     try {
@@ -253,8 +237,8 @@ bool render_text_cover_picture()
         CoverPlacement& c = cover_placement;
         const int u = previewing ? preview_units_per_inch : printer_units_per_inch;
         c.units_per_inch = static_cast<std::int16_t>(u);
-        c.piece1_width = units(k_cover_width_inches * u);
-        c.piece1_height = units(k_cover_height_inches * u);
+        c.piece1_width = render_units(k_cover_width_inches * u);
+        c.piece1_height = render_units(k_cover_height_inches * u);
         // The printer's paper before the page is measured; the preview's
         // paper is the box the preview sized.
         if (!surface.set_paper(text_cover_paper()))
@@ -266,14 +250,14 @@ bool render_text_cover_picture()
         });
         const double page_width = surface.width();
         const double page_height = surface.height();
-        c.draw_top = units(page_height / 2 - c.piece1_height / 2.0);
+        c.draw_top = render_units(page_height / 2 - c.piece1_height / 2.0);
         double left = 0;
         if (page_width >= c.piece1_width) {
-            c.draw_left = units(page_width / 2 - c.piece1_width / 2.0);
+            c.draw_left = render_units(page_width / 2 - c.piece1_width / 2.0);
             left = c.draw_left;
         } else {
             // Squeezed to the page's width, not cropped; the height stays.
-            c.piece1_width = units(page_width);
+            c.piece1_width = render_units(page_width);
         }
         const QImage picture = text_cover_picture().compose(text_cover_print_scale);
         if (!surface.place(CoverImage::full, picture, QRectF(left, c.draw_top, c.piece1_width, c.piece1_height)))

@@ -7,7 +7,7 @@ void EditorProvider::setup_image_toolbars() {}
 
 void EditorProvider::start_image_tool()
 {
-    test_mode::log(QStringLiteral("service"), QStringLiteral("start_image_tool"));
+    test_mode::log_service("start_image_tool");
 }
 
 void EditorProvider::stop_editor_timers() {}
@@ -19,48 +19,39 @@ QRect EditorProvider::current_option_bar()
     return {};
 }
 
-namespace {
-
-void note(const char* what)
-{
-    test_mode::log(QStringLiteral("service"), QString::fromLatin1(what));
-}
-
-}  // namespace
-
 void EditorProvider::open_in_editor()
 {
-    note("open_in_editor");
+    test_mode::log_service("open_in_editor");
 }
 
 void EditorProvider::open_from_url()
 {
-    note("open_from_url");
+    test_mode::log_service("open_from_url");
 }
 
 void EditorProvider::new_image()
 {
-    note("new_image");
+    test_mode::log_service("new_image");
 }
 
 void EditorProvider::select_scan_source()
 {
-    note("select_scan_source");
+    test_mode::log_service("select_scan_source");
 }
 
 void EditorProvider::acquire_scan()
 {
-    note("acquire_scan");
+    test_mode::log_service("acquire_scan");
 }
 
 void EditorProvider::export_cover()
 {
-    note("export_cover");
+    test_mode::log_service("export_cover");
 }
 
 void EditorProvider::save_image(bool save_as)
 {
-    note(save_as ? "save_image as" : "save_image");
+    test_mode::log_service(save_as ? "save_image as" : "save_image");
 }
 
 void EditorProvider::set_color_bars()

@@ -7,38 +7,29 @@
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
 
-namespace {
-
-void note(const char* what)
-{
-    test_mode::log(QStringLiteral("service"), QString::fromLatin1(what));
-}
-
-}  // namespace
-
 void LibraryProvider::check_up2date(bool&)
 {
-    note("check_up2date");
+    test_mode::log_service("check_up2date");
 }
 
 void LibraryProvider::check_for_updates()
 {
-    note("check_for_updates");
+    test_mode::log_service("check_for_updates");
 }
 
 void LibraryProvider::update_cover_list()
 {
-    note("update_cover_list");
+    test_mode::log_service("update_cover_list");
 }
 
 void LibraryProvider::show_needed_window()
 {
-    note("show_needed_window");
+    test_mode::log_service("show_needed_window");
 }
 
 void LibraryProvider::show_search(QWidget*)
 {
-    note("show_search");
+    test_mode::log_service("show_search");
 }
 
 bool LibraryProvider::load_cover_list(const QString& media_type)
@@ -65,37 +56,37 @@ void LibraryProvider::open_file()
 
 void LibraryProvider::do_download()
 {
-    note("do_download");
+    test_mode::log_service("do_download");
 }
 
 void LibraryProvider::start_batch()
 {
-    note("start_batch");
+    test_mode::log_service("start_batch");
 }
 
 void LibraryProvider::print_local_queue()
 {
-    note("print_local_queue");
+    test_mode::log_service("print_local_queue");
 }
 
 void LibraryProvider::upload_next()
 {
-    note("upload_next");
+    test_mode::log_service("upload_next");
 }
 
 void LibraryProvider::end_access()
 {
-    note("end_access");
+    test_mode::log_service("end_access");
 }
 
 void LibraryProvider::stop_transfer_timers()
 {
-    note("stop_transfer_timers");
+    test_mode::log_service("stop_transfer_timers");
 }
 
 void LibraryProvider::upload_cover()
 {
-    note("upload_cover");
+    test_mode::log_service("upload_cover");
 }
 
 void LibraryProvider::show_history(const QString& kind)
@@ -105,15 +96,15 @@ void LibraryProvider::show_history(const QString& kind)
 
 void LibraryProvider::show_new_covers()
 {
-    note("show_new_covers");
+    test_mode::log_service("show_new_covers");
 }
 
 void LibraryProvider::show_usage_stats()
 {
-    note("show_usage_stats");
+    test_mode::log_service("show_usage_stats");
 }
 
 void LibraryProvider::save_print_list(bool save_as)
 {
-    note(save_as ? "save_print_list as" : "save_print_list");
+    test_mode::log_service(save_as ? "save_print_list as" : "save_print_list");
 }

@@ -2,56 +2,47 @@
 
 #include "platform/test_mode.h"
 
-namespace {
-
-void note(const char* what)
-{
-    test_mode::log(QStringLiteral("service"), QString::fromLatin1(what));
-}
-
-}  // namespace
-
 void LibraryServices::batch_next_cover()
 {
-    note("batch_next_cover");
+    test_mode::log_service("batch_next_cover");
 }
 
 void LibraryServices::print_step()
 {
-    note("print_step");
+    test_mode::log_service("print_step");
 }
 
 void LibraryServices::batch_advance()
 {
-    note("batch_advance");
+    test_mode::log_service("batch_advance");
 }
 
 void LibraryServices::read_print_list()
 {
-    note("read_print_list");
+    test_mode::log_service("read_print_list");
 }
 
 void LibraryServices::open_needed_list()
 {
-    note("open_needed_list");
+    test_mode::log_service("open_needed_list");
 }
 
 void LibraryServices::roaming_fetched(bool)
 {
-    note("roaming_fetched");
+    test_mode::log_service("roaming_fetched");
 }
 
 void LibraryServices::roaming_sent()
 {
-    note("roaming_sent");
+    test_mode::log_service("roaming_sent");
 }
 
 void LibraryServices::compare_needed_list(bool)
 {
-    note("compare_needed_list");
+    test_mode::log_service("compare_needed_list");
 }
 
 void LibraryServices::send_stats()
 {
-    note("send_stats");
+    test_mode::log_service("send_stats");
 }

@@ -39,11 +39,6 @@
 
 namespace {
 
-QRect px_rect(double left, double top, double width, double height)
-{
-    return QRect(twips::to_px(left), twips::to_px(top), twips::to_px(width), twips::to_px(height));
-}
-
 // How long a grown preview box keeps still before its file is read again.
 constexpr int k_preview_reread_delay_ms = 150;
 
@@ -159,17 +154,17 @@ void frm_main::apply_side_geometry()
 {
     const SidePane& s = m_side;
     const double w = s.control_width;
-    m_lbl_covertype->setGeometry(px_rect(120, 80, w, 255));
-    m_cmb_type->setGeometry(px_rect(120, 360, w, 315));
-    m_Line1->setGeometry(px_rect(0, 840 - 30 / 2.0, s.line_x2, 30));  // 30 twips thick, centred on y 840
-    m_lbl_count->setGeometry(px_rect(150, 1080, w, 255));
-    m_cmb_letter->setGeometry(px_rect(120, 1440, w, 315));
-    m_txt_search->setGeometry(px_rect(150, 1440, w, 315));
-    m_Drive1->setGeometry(px_rect(150, 1440, w, 315));
-    m_lst_covers->setGeometry(px_rect(s.covers.left, s.covers.top, w, s.covers.height));
-    m_Dir1->setGeometry(px_rect(s.folders.left, s.folders.top, w, s.folders.height));
-    m_File1->setGeometry(px_rect(s.files.left, s.files.top, w, s.files.height));
-    m_cmd_download->setGeometry(px_rect(s.download.left, s.download.top, w, s.download.height));
+    m_lbl_covertype->setGeometry(twips::to_px_rect(120, 80, w, 255));
+    m_cmb_type->setGeometry(twips::to_px_rect(120, 360, w, 315));
+    m_Line1->setGeometry(twips::to_px_rect(0, 840 - 30 / 2.0, s.line_x2, 30));  // 30 twips thick, centred on y 840
+    m_lbl_count->setGeometry(twips::to_px_rect(150, 1080, w, 255));
+    m_cmb_letter->setGeometry(twips::to_px_rect(120, 1440, w, 315));
+    m_txt_search->setGeometry(twips::to_px_rect(150, 1440, w, 315));
+    m_Drive1->setGeometry(twips::to_px_rect(150, 1440, w, 315));
+    m_lst_covers->setGeometry(twips::to_px_rect(s.covers.left, s.covers.top, w, s.covers.height));
+    m_Dir1->setGeometry(twips::to_px_rect(s.folders.left, s.folders.top, w, s.folders.height));
+    m_File1->setGeometry(twips::to_px_rect(s.files.left, s.files.top, w, s.files.height));
+    m_cmd_download->setGeometry(twips::to_px_rect(s.download.left, s.download.top, w, s.download.height));
 }
 
 void frm_main::cmb_type_Click()

@@ -21,10 +21,6 @@ struct AsyncGet::Request {
 
 namespace {
 
-struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-
 struct Sink {
     QByteArray* body = nullptr;
     qint64 cap = 0;

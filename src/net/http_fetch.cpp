@@ -13,10 +13,6 @@
 namespace net {
 namespace {
 
-struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-
 // The body of one download as it streams in: only a 200 answer's body goes
 // to the file (a redirect's or an error page's is dropped), counted against
 // the cap and looked at for the kind's check.

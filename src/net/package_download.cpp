@@ -35,10 +35,6 @@ namespace {
 
 constexpr qsizetype k_max_name = 64;
 
-struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-
 // The temporary file while the body streams in; removed when the object
 // goes unless it was renamed to the package's name.
 class TempFile {
@@ -95,7 +91,7 @@ private:
 
 // The body as it streams in: only a 200 answer's body goes to the file;
 // every body counts against the cap.
-struct Body {
+struct PackageBody {
     CURL* curl = nullptr;
     TempFile* file = nullptr;
     qint64 cap = 0;
@@ -107,9 +103,9 @@ struct Body {
     std::function<void(qint64)> report;
 };
 
-size_t write_body(char* data, size_t size, size_t count, void* user)
+size_t write_package_body(char* data, size_t size, size_t count, void* user)
 {
-    auto* body = static_cast<Body*>(user);
+    auto* body = static_cast<PackageBody*>(user);
     const size_t bytes = size * count;
     const auto n = static_cast<qint64>(bytes);
     // Returning short makes libcurl stop with a write error: a body past its
@@ -133,7 +129,7 @@ size_t write_body(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
-int stop_check(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int stop_or_cancel_check(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<std::atomic<bool>*>(user)->load() || stop_requested() ? 1 : 0;
 }
@@ -269,7 +265,7 @@ bool PackageDownload::start(const PackageRequest& request, const TransferSetting
                 std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
                 if (curl) {
                     CURL* c = curl.get();
-                    Body body;
+                    PackageBody body;
                     body.curl = c;
                     body.file = &file;
                     body.cap = package_max_bytes(kb);
@@ -280,12 +276,12 @@ bool PackageDownload::start(const PackageRequest& request, const TransferSetting
                     };
                     apply_common_options(c, settings);
                     // Our own stop check: cancel() as well as the program's end.
-                    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, stop_check);
+                    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, stop_or_cancel_check);
                     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &job->cancel);
                     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
                     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
                     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.cap));
-                    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_body);
+                    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_package_body);
                     curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
                     curl_easy_setopt(c, CURLOPT_URL, address.constData());
                     const QByteArray ca_file = settings.ca_file.toLocal8Bit();

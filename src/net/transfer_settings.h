@@ -64,4 +64,9 @@ bool init_curl();
 // when the switch is on.
 void apply_common_options(CURL* curl, const TransferSettings& s);
 
+// Frees an easy handle: std::unique_ptr<CURL, CurlDeleter>.
+struct CurlDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
 }  // namespace net

@@ -8,7 +8,7 @@
 
 namespace {
 
-ColorDialogs* g_dialogs = nullptr;
+ColorDialogs* g_color_dialogs = nullptr;
 
 QString rgb_text(std::int32_t value)
 {
@@ -42,10 +42,10 @@ std::optional<std::int32_t> ScriptedColorDialogs::choose_color(std::int32_t init
 ColorDialogs& color_dialogs()
 {
     static ScriptedColorDialogs fallback;
-    return g_dialogs ? *g_dialogs : fallback;
+    return g_color_dialogs ? *g_color_dialogs : fallback;
 }
 
 void set_color_dialogs(ColorDialogs* dialogs)
 {
-    g_dialogs = dialogs;
+    g_color_dialogs = dialogs;
 }

@@ -3,7 +3,7 @@
 #include "platform/test_mode.h"
 
 namespace {
-FileDialogs* g_dialogs = nullptr;
+FileDialogs* g_file_dialogs = nullptr;
 }
 
 QString qt_filter(const DialogFilter& f)
@@ -100,10 +100,10 @@ std::optional<QString> ScriptedFileDialogs::choose_folder(const FileDialogReques
 FileDialogs& file_dialogs()
 {
     static ScriptedFileDialogs fallback;
-    return g_dialogs ? *g_dialogs : fallback;
+    return g_file_dialogs ? *g_file_dialogs : fallback;
 }
 
 void set_file_dialogs(FileDialogs* d)
 {
-    g_dialogs = d;
+    g_file_dialogs = d;
 }

@@ -4,6 +4,7 @@
 // The one home of the conversions between twips and screen pixels: no other
 // file carries the 15.
 
+#include <QRect>
 #include <QtGlobal>
 
 #include <cmath>
@@ -30,6 +31,13 @@ constexpr double to_twips(double px)
 inline int to_px(double t)
 {
     return static_cast<int>(std::lround(to_pixels(t)));
+}
+
+// A control's place and size designed in twips (left, top, width, height),
+// in whole screen pixels by to_px.
+inline QRect to_px_rect(double left, double top, double width, double height)
+{
+    return {to_px(left), to_px(top), to_px(width), to_px(height)};
 }
 
 // Whole screen pixels for twips, by qRound: the cover windows, the print,

@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString k_default_value;  // the key's default (unnamed) value
-
 std::function<void()>& registration_listener()
 {
     static std::function<void()> listener;
@@ -131,7 +129,7 @@ QString print_command()
 
 bool is_registered_to_program(const QString& extension)
 {
-    const QVariant v = reg_get_value(HKEY_CLASSES_ROOT, extension, k_default_value);
+    const QVariant v = reg_get_value(HKEY_CLASSES_ROOT, extension, reg_default_value);
     return v.typeId() == QMetaType::QString && v.toString() == class_name_of(extension);
 }
 
@@ -141,7 +139,7 @@ void remove_file_type(const QString& extension)
     reg_delete_key_tree(HKEY_CLASSES_ROOT, class_name);
     if (!is_registered_to_program(extension))
         return;
-    reg_delete_value(HKEY_CLASSES_ROOT, extension, k_default_value);
+    reg_delete_value(HKEY_CLASSES_ROOT, extension, reg_default_value);
     // Only a key this removal emptied goes; delete_key refuses one with
     // subkeys, and a key still holding a value is left alone.
     registry::Store& store = registry::Store::global();
@@ -164,11 +162,11 @@ void register_file_types()
         const QString open = shell + QStringLiteral("\\Open");
         const QString command_key = open + QStringLiteral("\\command");
         reg_create_key(HKEY_CLASSES_ROOT, extension);
-        reg_set_value(HKEY_CLASSES_ROOT, extension, k_default_value, class_name);
+        reg_set_value(HKEY_CLASSES_ROOT, extension, reg_default_value, class_name);
         reg_create_key(HKEY_CLASSES_ROOT, class_name);
         reg_create_key(HKEY_CLASSES_ROOT, shell);
         reg_create_key(HKEY_CLASSES_ROOT, open);
         reg_create_key(HKEY_CLASSES_ROOT, command_key);
-        reg_set_value(HKEY_CLASSES_ROOT, command_key, k_default_value, command);
+        reg_set_value(HKEY_CLASSES_ROOT, command_key, reg_default_value, command);
     }
 }

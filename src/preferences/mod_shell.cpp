@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString k_default_value;  // the key's default (unnamed) value
-
 bool context_ticked(int row)
 {
     const QList<ContextCommand>& context = integration_model().context;
@@ -25,9 +23,9 @@ void write_verb(const QString& class_name, const char* verb, const char* text, c
     reg_create_key(HKEY_CLASSES_ROOT, shell);
     reg_create_key(HKEY_CLASSES_ROOT, verb_key);
     if (text)
-        reg_set_value(HKEY_CLASSES_ROOT, verb_key, k_default_value, QString::fromLatin1(text));
+        reg_set_value(HKEY_CLASSES_ROOT, verb_key, reg_default_value, QString::fromLatin1(text));
     reg_create_key(HKEY_CLASSES_ROOT, command_key);
-    reg_set_value(HKEY_CLASSES_ROOT, command_key, k_default_value, command);
+    reg_set_value(HKEY_CLASSES_ROOT, command_key, reg_default_value, command);
 }
 
 void delete_verb(const QString& class_name, const char* verb)
@@ -88,7 +86,7 @@ void register_image_extension(const QString& extension, bool add)
     }
     const QString class_name = class_name_of(extension);
     reg_create_key(HKEY_CLASSES_ROOT, extension);
-    reg_set_value(HKEY_CLASSES_ROOT, extension, k_default_value, class_name);
+    reg_set_value(HKEY_CLASSES_ROOT, extension, reg_default_value, class_name);
     reg_create_key(HKEY_CLASSES_ROOT, class_name);
 
     if (integration_model().make_default)

@@ -2,31 +2,22 @@
 
 #include "platform/test_mode.h"
 
-namespace {
-
-void note(const char* what)
-{
-    test_mode::log(QStringLiteral("service"), QString::fromLatin1(what));
-}
-
-}  // namespace
-
 void PreferencesProvider::show_options(QWidget*)
 {
-    note("show_options");
+    test_mode::log_service("show_options");
 }
 
 void PreferencesProvider::show_integration(QWidget*)
 {
-    note("show_integration");
+    test_mode::log_service("show_integration");
 }
 
 void PreferencesProvider::show_contents(QWidget*)
 {
-    note("show_contents");
+    test_mode::log_service("show_contents");
 }
 
 void PreferencesProvider::show_about(QWidget*)
 {
-    note("show_about");
+    test_mode::log_service("show_about");
 }

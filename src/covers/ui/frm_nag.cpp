@@ -17,7 +17,7 @@
 
 namespace {
 
-QPointer<frm_nag> g_form;
+QPointer<frm_nag> g_nag_form;
 
 }  // namespace
 
@@ -52,17 +52,17 @@ frm_nag::frm_nag(QWidget* parent) : QDialog(parent)
 
 frm_nag& frm_nag::form()
 {
-    if (!g_form) {
+    if (!g_nag_form) {
         auto* warning = new frm_nag(main_host().dialog_owner());
-        g_form = warning;
+        g_nag_form = warning;
         warning->Load();
     }
-    return *g_form;
+    return *g_nag_form;
 }
 
 frm_nag* frm_nag::loaded_form()
 {
-    return g_form.data();
+    return g_nag_form.data();
 }
 
 void frm_nag::Load()
@@ -103,8 +103,8 @@ void frm_nag::reject()
 
 void frm_nag::Unload()
 {
-    if (g_form == this)
-        g_form = nullptr;
+    if (g_nag_form == this)
+        g_nag_form = nullptr;
     hide();
     deleteLater();
     // The warning was read before the printer dialog; now the dialog

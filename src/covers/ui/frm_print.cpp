@@ -31,7 +31,7 @@
 
 namespace {
 
-QPointer<frm_print> g_form;
+QPointer<frm_print> g_print_form;
 frm_print::ModalDriver g_driver;
 
 // The printer whose copies box is locked at one copy (exact name).
@@ -147,22 +147,22 @@ frm_print::frm_print(QWidget* parent) : QDialog(parent)
 
 frm_print& frm_print::form()
 {
-    if (!g_form) {
+    if (!g_print_form) {
         auto* dialog = new frm_print(main_host().dialog_owner());
-        g_form = dialog;
+        g_print_form = dialog;
         dialog->Load();
     }
-    return *g_form;
+    return *g_print_form;
 }
 
 frm_print* frm_print::loaded_form()
 {
-    return g_form.data();
+    return g_print_form.data();
 }
 
 void frm_print::ensure_unloaded()
 {
-    if (frm_print* dialog = g_form)
+    if (frm_print* dialog = g_print_form)
         dialog->unload();
 }
 
@@ -355,8 +355,8 @@ void frm_print::cmd_cancel_Click()
 
 void frm_print::unload()
 {
-    if (g_form == this)
-        g_form = nullptr;
+    if (g_print_form == this)
+        g_print_form = nullptr;
     hide();
     deleteLater();
 }

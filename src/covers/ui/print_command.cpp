@@ -67,7 +67,7 @@ void start_upload_run()
 bool mnu_file_print_Click()
 {
     // End-to-end tests see where a print began.
-    test_mode::log(QStringLiteral("service"), QStringLiteral("start_print"));
+    test_mode::log_service("start_print");
     const int before = g_covers_printed;
     try {
         previewing = false;

@@ -74,6 +74,20 @@ void AdjustDialog::unload()
         done(m_applied ? QDialog::Accepted : QDialog::Rejected);
 }
 
+QScrollBar* AdjustDialog::make_slider(const char* name, int minimum, int maximum, int value)
+{
+    auto* bar = new QScrollBar(Qt::Horizontal, this);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setRange(minimum, maximum);
+    bar->setValue(value);
+    bar->setSingleStep(1);
+    bar->setPageStep(10);
+    // The value settles when the thumb is let go; while it is held only
+    // the thumb's position moves.
+    bar->setTracking(false);
+    return bar;
+}
+
 void AdjustDialog::make_preview(int side, int left, int right, int top, int bottom)
 {
     m_preview = image_adjust::make_component();

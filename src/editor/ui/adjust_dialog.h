@@ -38,6 +38,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollBar;
 class frm_img_tool;
 
 class AdjustDialog : public QDialog {
@@ -76,6 +77,10 @@ public:
 protected:
     // inner_width x inner_height twips; kind names the script's answers.
     AdjustDialog(QWidget* parent, const QString& kind, int inner_width, int inner_height);
+
+    // A horizontal slider of the dialog from minimum to maximum, at value;
+    // its value settles when the thumb is let go.
+    QScrollBar* make_slider(const char* name, int minimum, int maximum, int value);
 
     // The reduced copy made from the full-size copy for a preview side,
     // shown in the preview box, the box centred between left and right,

@@ -27,14 +27,8 @@ namespace {
 
 namespace geo = color_pane_geometry;
 
-// A control's place and size designed in twips, in pixels.
-QRect twips_rect(double left, double top, double width, double height)
-{
-    return {twips::to_px(left), twips::to_px(top), twips::to_px(width), twips::to_px(height)};
-}
-
 // The two-pixel sunken edge of a bordered box.
-constexpr int k_edge = 2;
+constexpr int k_sunken_edge = 2;
 
 void draw_sunken_edge(QPainter& p, const QWidget* w)
 {
@@ -133,8 +127,8 @@ public:
     std::int32_t pixel_at(QPoint inner) const
     {
         const QList<QRgb>& columns = m_columns();
-        if (inner.x() < 0 || inner.y() < 0 || inner.x() >= width() - 2 * k_edge || inner.y() >= height() - 2 * k_edge ||
-            inner.x() >= columns.size())
+        if (inner.x() < 0 || inner.y() < 0 || inner.x() >= width() - 2 * k_sunken_edge ||
+            inner.y() >= height() - 2 * k_sunken_edge || inner.x() >= columns.size())
             return -1;
         return color_value::from_rgb(columns[inner.x()]);
     }
@@ -146,7 +140,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Window));
-        const QRect inner = rect().adjusted(k_edge, k_edge, -k_edge, -k_edge);
+        const QRect inner = rect().adjusted(k_sunken_edge, k_sunken_edge, -k_sunken_edge, -k_sunken_edge);
         p.setClipRect(inner);
         const QList<QRgb>& columns = m_columns();
         for (int x = 0; x < columns.size(); ++x)
@@ -274,7 +268,7 @@ void build_left_panel(QWidget* bg)
 {
     bg->resize(std::max(bg->width(), twips::to_px(960)), std::max(bg->height(), twips::to_px(1215)));
     PaneControls& c = g_controls;
-    const std::array<QRect, 2> boxes = {twips_rect(150, 120, 375, 375), twips_rect(390, 360, 375, 375)};
+    const std::array<QRect, 2> boxes = {twips::to_px_rect(150, 120, 375, 375), twips::to_px_rect(390, 360, 375, 375)};
     const std::array<QString, 2> tips = {QStringLiteral("Set foreground color"),
                                          QStringLiteral("Set background color")};
     // The background box first, so that the foreground lies over it.
@@ -287,7 +281,7 @@ void build_left_panel(QWidget* bg)
     }
     c.sel_color[0]->raise();
     auto* restore = new RestoreButton(bg);
-    restore->setGeometry(twips_rect(180, 540, 150, 150));
+    restore->setGeometry(twips::to_px_rect(180, 540, 150, 150));
     QObject::connect(restore, &QAbstractButton::clicked, restore, [] {
         color_pane().restore();
         refresh_color_pane();
@@ -295,10 +289,10 @@ void build_left_panel(QWidget* bg)
     });
     c.gradient = new RampBox(bg, QStringLiteral("Gradient"), -1,
                              []() -> const QList<QRgb>& { return color_pane().gradient_columns; });
-    c.gradient->setGeometry(twips_rect(0, 840, 990, 255));
+    c.gradient->setGeometry(twips::to_px_rect(0, 840, 990, 255));
     c.gradient->setToolTip(QStringLiteral("Gradient Scale"));
     c.gradient->on_press = [](QMouseEvent* event) {
-        const QPoint inner = event->position().toPoint() - QPoint(k_edge, k_edge);
+        const QPoint inner = event->position().toPoint() - QPoint(k_sunken_edge, k_sunken_edge);
         color_pane().gradient_press(event->button() == Qt::LeftButton, g_controls.gradient->pixel_at(inner));
         refresh_color_pane();
     };
@@ -310,25 +304,25 @@ void build_right_bar(QWidget* right)
     // The swatch grid above the bars.
     c.picture3 = new QWidget(right);
     c.picture3->setObjectName(QStringLiteral("Picture3"));
-    c.picture3->setGeometry(twips_rect(60, 60, 2115, 1755));
-    caption(c.picture3, QStringLiteral("lblSwatches"), QStringLiteral("Swatches:"), twips_rect(0, 0, 1800, 240));
+    c.picture3->setGeometry(twips::to_px_rect(60, 60, 2115, 1755));
+    caption(c.picture3, QStringLiteral("lblSwatches"), QStringLiteral("Swatches:"), twips::to_px_rect(0, 0, 1800, 240));
     c.swatch_bg = new QFrame(c.picture3);
     c.swatch_bg->setObjectName(QStringLiteral("SwatchBg"));
     c.swatch_bg->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    c.swatch_bg->setLineWidth(k_edge);
-    c.swatch_bg->setGeometry(twips_rect(0, 240, 1875, 1455));
+    c.swatch_bg->setLineWidth(k_sunken_edge);
+    c.swatch_bg->setGeometry(twips::to_px_rect(0, 240, 1875, 1455));
     c.swatch_bg->setToolTip(QStringLiteral("Add New Swatch"));
     auto* view = new QWidget(c.swatch_bg);
     view->setObjectName(QStringLiteral("SwatchView"));
-    view->setGeometry(c.swatch_bg->rect().adjusted(k_edge, k_edge, -k_edge, -k_edge));
+    view->setGeometry(c.swatch_bg->rect().adjusted(k_sunken_edge, k_sunken_edge, -k_sunken_edge, -k_sunken_edge));
     c.swatch_scroll = new QWidget(view);
     c.swatch_scroll->setObjectName(QStringLiteral("SwatchScroll"));
-    c.swatch_scroll->setGeometry(twips_rect(0, 0, 1815, 315));
+    c.swatch_scroll->setGeometry(twips::to_px_rect(0, 0, 1815, 315));
     c.swatch_scroll->setToolTip(QStringLiteral("Add New Swatch"));
     c.swatch_scroll->setFocusPolicy(Qt::StrongFocus);
     c.scroll_swatch = new QScrollBar(Qt::Vertical, c.picture3);
     c.scroll_swatch->setObjectName(QStringLiteral("ScrollSwatch"));
-    c.scroll_swatch->setGeometry(twips_rect(1860, 240, 255, 1455));
+    c.scroll_swatch->setGeometry(twips::to_px_rect(1860, 240, 255, 1455));
     c.scroll_swatch->setEnabled(false);
     QObject::connect(c.scroll_swatch, &QScrollBar::valueChanged, c.scroll_swatch, [](int value) {
         g_controls.swatch_scroll->setFocus();
@@ -339,9 +333,10 @@ void build_right_bar(QWidget* right)
     // The bars.
     c.swatches_bg = new QWidget(right);
     c.swatches_bg->setObjectName(QStringLiteral("SwatchesBg"));
-    c.swatches_bg->setGeometry(twips_rect(60, 1920, 2175, 1995));
-    caption(c.swatches_bg, QStringLiteral("lblColorCaption"), QStringLiteral("Color:"), twips_rect(60, 0, 900, 240));
-    const std::array<QRect, 2> blends = {twips_rect(570, 240, 570, 300), twips_rect(990, 420, 570, 300)};
+    c.swatches_bg->setGeometry(twips::to_px_rect(60, 1920, 2175, 1995));
+    caption(c.swatches_bg, QStringLiteral("lblColorCaption"), QStringLiteral("Color:"),
+            twips::to_px_rect(60, 0, 900, 240));
+    const std::array<QRect, 2> blends = {twips::to_px_rect(570, 240, 570, 300), twips::to_px_rect(990, 420, 570, 300)};
     const std::array<QString, 2> tips = {QStringLiteral("Set foreground color"),
                                          QStringLiteral("set background color")};
     for (int i = 0; i < 2; ++i) {
@@ -360,13 +355,13 @@ void build_right_bar(QWidget* right)
         const double step = 360.0 * i;
         c.color_bar[n] = new RampBox(c.swatches_bg, QStringLiteral("ColorBar"), i,
                                      [n]() -> const QList<QRgb>& { return color_pane().bar_columns[n]; });
-        c.color_bar[n]->setGeometry(twips_rect(180, 960 + step, 1515, 135));
+        c.color_bar[n]->setGeometry(twips::to_px_rect(180, 960 + step, 1515, 135));
         c.color_scroll[n] = new Thumb(c.swatches_bg, i);
-        c.color_scroll[n]->setGeometry(twips_rect(180, 1140 + step, 135, 75));
+        c.color_scroll[n]->setGeometry(twips::to_px_rect(180, 1140 + step, 135, 75));
         c.lbl_color[n] =
-            number_label(c.swatches_bg, QStringLiteral("lblColor"), i, twips_rect(1800, 900 + step, 330, 255));
+            number_label(c.swatches_bg, QStringLiteral("lblColor"), i, twips::to_px_rect(1800, 900 + step, 330, 255));
         auto* letter = caption(c.swatches_bg, QStringLiteral("Label2"), QString::fromLatin1(letters[n]),
-                               twips_rect(0, 900 + step, 165, 255));
+                               twips::to_px_rect(0, 900 + step, 165, 255));
         letter->setProperty("index", i);
     }
 }
@@ -442,7 +437,7 @@ void lay_out_swatches()
     // The grid starts as designed: one row high, not scrolled, no bar.
     c.scroll_swatch->setValue(0);
     c.scroll_swatch->setEnabled(false);
-    c.swatch_scroll->setGeometry(twips_rect(0, 0, 1815, 315));
+    c.swatch_scroll->setGeometry(twips::to_px_rect(0, 0, 1815, 315));
     const QList<Swatch>& swatches = color_pane().swatches;
     const swatch_grid::Layout grid =
         swatch_grid::lay_out(static_cast<int>(swatches.size()), geo::swatch_size, geo::swatch_size, geo::grid_width);

@@ -10,6 +10,15 @@
 class QDialog;
 class QWidget;
 
+// The test driver set for one kind of dialog (empty: none). One slot per
+// dialog class, shared by every file that names it.
+template <class Dialog>
+std::function<void(Dialog&)>& dialog_driver()
+{
+    static std::function<void(Dialog&)> driver;
+    return driver;
+}
+
 template <class Dialog, class Script>
 void run_dialog(Dialog& dialog, const std::function<void(Dialog&)>& driver, Script&& script)
 {

@@ -7,6 +7,7 @@
 #include "editor/tool_state.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_windows.h"
+#include "editor/ui/menu_items.h"
 #include "editor/ui/tool_palette.h"
 #include "editor/ui/window_paint_context.h"
 
@@ -38,14 +39,6 @@ bool exchange(bool reapply_zoom)
     }
     select_tool(remembered);
     return swapped;
-}
-
-void connect_item(const char* name, void (*command)())
-{
-    QAction* item = main_host().menu_item(QString::fromLatin1(name));
-    if (!item)
-        return;
-    QObject::connect(item, &QAction::triggered, item, [command] { command(); });
 }
 
 }  // namespace
@@ -110,11 +103,11 @@ void edit_select_none()
 
 void connect_edit_menu()
 {
-    connect_item("mnu_edit_undo", edit_undo);
-    connect_item("mnu_edit_redo", edit_redo);
-    connect_item("mnu_edit_cut", edit_cut);
-    connect_item("mnu_edit_copy", edit_copy);
-    connect_item("mnu_edit_paste", edit_paste);
-    connect_item("mnu_edit_select_all", edit_select_all);
-    connect_item("mnu_edit_select_none", edit_select_none);
+    connect_menu_item("mnu_edit_undo", edit_undo);
+    connect_menu_item("mnu_edit_redo", edit_redo);
+    connect_menu_item("mnu_edit_cut", edit_cut);
+    connect_menu_item("mnu_edit_copy", edit_copy);
+    connect_menu_item("mnu_edit_paste", edit_paste);
+    connect_menu_item("mnu_edit_select_all", edit_select_all);
+    connect_menu_item("mnu_edit_select_none", edit_select_none);
 }

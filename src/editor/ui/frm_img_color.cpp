@@ -26,12 +26,8 @@ namespace {
 
 QPointer<frm_img_color> g_picker;
 
-QRect twips_rect(double left, double top, double width, double height)
-{
-    return {twips::to_px(left), twips::to_px(top), twips::to_px(width), twips::to_px(height)};
-}
-
-constexpr int k_edge = 2;
+// The two-pixel edge a PictureBox draws round its picture.
+constexpr int k_picture_box_edge = 2;
 
 // A bordered box that paints itself through a function and hands its
 // pointer events (inside its edge) on.
@@ -51,8 +47,8 @@ protected:
         p.drawRect(0, 0, width() - 1, height() - 1);
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(1, 1, width() - 3, height() - 3);
-        p.translate(k_edge, k_edge);
-        p.setClipRect(0, 0, width() - 2 * k_edge, height() - 2 * k_edge);
+        p.translate(k_picture_box_edge, k_picture_box_edge);
+        p.setClipRect(0, 0, width() - 2 * k_picture_box_edge, height() - 2 * k_picture_box_edge);
         if (paint)
             paint(p);
     }
@@ -64,7 +60,7 @@ private:
     void hand_on(QMouseEvent* e)
     {
         if (mouse)
-            mouse(e->type(), e->position() - QPointF(k_edge, k_edge));
+            mouse(e->type(), e->position() - QPointF(k_picture_box_edge, k_picture_box_edge));
     }
 };
 
@@ -100,7 +96,7 @@ frm_img_color::frm_img_color() : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixe
     m_lblTitle->move(twips::to_px(60), twips::to_px(60));
 
     auto* square = new PictureBox(this, QStringLiteral("ColorSel"));
-    square->setGeometry(twips_rect(60, 300, 3885, 3885));
+    square->setGeometry(twips::to_px_rect(60, 300, 3885, 3885));
     square->paint = [this](QPainter& p) {
         p.drawImage(0, 0, m_square);
         p.setBrush(Qt::NoBrush);
@@ -121,7 +117,7 @@ frm_img_color::frm_img_color() : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixe
     m_ColorSel = square;
 
     auto* bar = new PictureBox(this, QStringLiteral("ColorMap"));
-    bar->setGeometry(twips_rect(4080, 300, 255, 3885));
+    bar->setGeometry(twips::to_px_rect(4080, 300, 255, 3885));
     bar->paint = [this](QPainter& p) {
         p.drawImage(0, 0, m_hue_bar);
         p.setPen(Qt::black);
@@ -139,30 +135,30 @@ frm_img_color::frm_img_color() : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixe
 
     auto* samples = new QWidget(this);
     samples->setObjectName(QStringLiteral("Picture1"));
-    samples->setGeometry(twips_rect(4440, 300, 1035, 915));
+    samples->setGeometry(twips::to_px_rect(4440, 300, 1035, 915));
     m_NewColor = new Sample(samples, QStringLiteral("NewColor"));
-    m_NewColor->setGeometry(twips_rect(0, 0, 975, 435));
+    m_NewColor->setGeometry(twips::to_px_rect(0, 0, 975, 435));
     m_OldColor = new Sample(samples, QStringLiteral("OldColor"));
-    m_OldColor->setGeometry(twips_rect(0, 420, 975, 435));
+    m_OldColor->setGeometry(twips::to_px_rect(0, 420, 975, 435));
     for (int i = 0; i < 3; ++i) {
         const auto n = static_cast<std::size_t>(i);
         m_Label1[n] = new QLabel(this);
         m_Label1[n]->setObjectName(QStringLiteral("Label1"));
         m_Label1[n]->setProperty("index", i);
-        m_Label1[n]->setGeometry(twips_rect(4440, 1380 + 300.0 * i - 60, 600, 255));
+        m_Label1[n]->setGeometry(twips::to_px_rect(4440, 1380 + 300.0 * i - 60, 600, 255));
         m_lblRGB[n] = new QLabel(QStringLiteral("0"), this);
         m_lblRGB[n]->setObjectName(QStringLiteral("lblRGB"));
         m_lblRGB[n]->setProperty("index", i);
         m_lblRGB[n]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         m_lblRGB[n]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_lblRGB[n]->setGeometry(twips_rect(5040, 1320 + 300.0 * i, 435, 255));
+        m_lblRGB[n]->setGeometry(twips::to_px_rect(5040, 1320 + 300.0 * i, 435, 255));
     }
     const std::array<double, 2> tops = {3900, 3540};
     for (int i = 0; i < 2; ++i) {
         auto* b = new QPushButton(this);
         b->setObjectName(QStringLiteral("Command1"));
         b->setProperty("index", i);
-        b->setGeometry(twips_rect(4440, tops[static_cast<std::size_t>(i)], 1035, 315));
+        b->setGeometry(twips::to_px_rect(4440, tops[static_cast<std::size_t>(i)], 1035, 315));
         connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         m_Command1[static_cast<std::size_t>(i)] = b;
     }

@@ -27,15 +27,9 @@
 
 namespace {
 
-std::function<void(frm_img_new&)>& driver()
-{
-    static std::function<void(frm_img_new&)> d;
-    return d;
-}
-
-
-// Places a control by its design place in twips.
-void place(QWidget* w, int left, int top, int width = 0, int height = 0)
+// Places a control by its design place in twips; without a size it takes
+// its own.
+void place_or_fit(QWidget* w, int left, int top, int width = 0, int height = 0)
 {
     w->move(twips::to_px(left), twips::to_px(top));
     if (width > 0 && height > 0)
@@ -58,7 +52,7 @@ const char* const k_option_names[] = {"White", "Foreground", "Background"};
 
 // Scripted: logs the state, then takes "new_image:" lines until the dialog
 // is gone (none left: Cancel).
-void run_script(frm_img_new& dialog)
+void run_new_image_script(frm_img_new& dialog)
 {
     QPointer<frm_img_new> alive(&dialog);
     // No event loop runs meanwhile: the script's next command waits for
@@ -140,17 +134,17 @@ frm_img_new::frm_img_new(QWidget* parent) : QDialog(parent)
     }
     Command1[1]->setDefault(true);
 
-    place(txtName, 1320, 60, 2955, 315);
-    place(cmb_type, 1320, 480, 3015, 315);
-    place(Frame1, 720, 960, 3615, 1155);
-    place(txtWidth, 780, 300, 975, 285);
-    place(txtHeight, 780, 660, 975, 285);
-    place(Frame2, 720, 2280, 3615, 1335);
-    place(Option1[0], 180, 300);
-    place(Option1[1], 180, 600);
-    place(Option1[2], 180, 900);
-    place(Command1[1], 4560, 2880, 1155, 315);
-    place(Command1[0], 4560, 3240, 1155, 315);
+    place_or_fit(txtName, 1320, 60, 2955, 315);
+    place_or_fit(cmb_type, 1320, 480, 3015, 315);
+    place_or_fit(Frame1, 720, 960, 3615, 1155);
+    place_or_fit(txtWidth, 780, 300, 975, 285);
+    place_or_fit(txtHeight, 780, 660, 975, 285);
+    place_or_fit(Frame2, 720, 2280, 3615, 1335);
+    place_or_fit(Option1[0], 180, 300);
+    place_or_fit(Option1[1], 180, 600);
+    place_or_fit(Option1[2], 180, 900);
+    place_or_fit(Command1[1], 4560, 2880, 1155, 315);
+    place_or_fit(Command1[0], 4560, 3240, 1155, 315);
 
     connect(cmb_type, &QComboBox::currentIndexChanged, this, [this] { cmb_type_Click(); });
     connect(cmb_type, &QComboBox::currentTextChanged, this, [this] { cmb_type_Click(); });
@@ -267,7 +261,7 @@ QString frm_img_new::state_text() const
 
 void set_new_image_driver(std::function<void(frm_img_new&)> d)
 {
-    driver() = std::move(d);
+    dialog_driver<frm_img_new>() = std::move(d);
 }
 
 void new_image()
@@ -285,7 +279,7 @@ void new_image()
     dialog.txtName->setText(QStringLiteral("Untitled ") + QString::number(main_host().loaded_image_count()));
     dialog.Option1[0]->setChecked(true);
     centre_on_screen(dialog);
-    run_dialog(dialog, driver(), run_script);
+    run_dialog(dialog, dialog_driver<frm_img_new>(), run_new_image_script);
     // Closed some other way (the window system): as Cancel.
     if (owner && !owner->isEnabled())
         dialog.Command1_Click(0);

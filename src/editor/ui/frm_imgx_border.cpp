@@ -17,14 +17,7 @@
 
 namespace {
 
-std::function<void(frm_imgX_border&)>& driver()
-{
-    static std::function<void(frm_imgX_border&)> d;
-    return d;
-}
-
-
-void run_script(frm_imgX_border& dialog)
+void run_border_script(frm_imgX_border& dialog)
 {
     QPointer<frm_imgX_border> alive(&dialog);
     // No event loop runs meanwhile: the script's next command waits for
@@ -121,10 +114,10 @@ QString frm_imgX_border::state_text() const
 void show_border_dialog(frm_imgX_border& dialog)
 {
     centre_on_screen(dialog);
-    run_dialog(dialog, driver(), run_script);
+    run_dialog(dialog, dialog_driver<frm_imgX_border>(), run_border_script);
 }
 
 void set_border_driver(std::function<void(frm_imgX_border&)> d)
 {
-    driver() = std::move(d);
+    dialog_driver<frm_imgX_border>() = std::move(d);
 }

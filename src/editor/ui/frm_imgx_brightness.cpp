@@ -2,6 +2,7 @@
 
 #include "app/language.h"
 #include "editor/adjust_rules.h"
+#include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
 #include "platform/gui/place.h"
 #include "platform/twips.h"
@@ -14,45 +15,24 @@
 namespace {
 
 // The design, in twips.
-constexpr int k_inner_width = 7290;
-constexpr int k_inner_height = 2880;
+constexpr int k_brightness_inner_width = 7290;
+constexpr int k_brightness_inner_height = 2880;
 constexpr int k_slider_left = 150;
 constexpr int k_slider_width = 4425;
 constexpr int k_real_time_top = 2190;
 
-std::function<void(frm_imgx_brightness&)>& driver_slot()
-{
-    static std::function<void(frm_imgx_brightness&)> d;
-    return d;
-}
-
-
-QScrollBar* make_slider(QWidget* parent, const char* name)
-{
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setRange(-100, 100);
-    bar->setValue(0);
-    bar->setSingleStep(1);
-    bar->setPageStep(10);
-    // The value settles when the thumb is let go; while it is held only
-    // the thumb's position moves.
-    bar->setTracking(false);
-    return bar;
-}
-
 }  // namespace
 
 frm_imgx_brightness::frm_imgx_brightness(QWidget* parent)
-    : AdjustDialog(parent, QStringLiteral("brightness"), k_inner_width, k_inner_height)
+    : AdjustDialog(parent, QStringLiteral("brightness"), k_brightness_inner_width, k_brightness_inner_height)
 {
     setObjectName(QStringLiteral("frm_imgX_brightcontrast"));
     lblBrightness = new QLabel(this);
     lblBrightness->setObjectName(QStringLiteral("lblBrightness"));
-    scrBrightness = make_slider(this, "scrBrightness");
+    scrBrightness = make_slider("scrBrightness", -100, 100, 0);
     lblContrast = new QLabel(this);
     lblContrast->setObjectName(QStringLiteral("lblContrast"));
-    scrContrast = make_slider(this, "scrContrast");
+    scrContrast = make_slider("scrContrast", -100, 100, 0);
     chkDelayedPreview = new QCheckBox(this);
     chkDelayedPreview->setObjectName(QStringLiteral("chkDelayedPreview"));
     chkRealTimePreview = new QCheckBox(this);
@@ -109,9 +89,9 @@ void frm_imgx_brightness::set_caption(QLabel* label, const QString& text)
 void frm_imgx_brightness::Setup(frm_img_tool* window)
 {
     m_window = window;
-    const int side =
-        adjust_rules::brightness_preview_side(k_inner_width, k_slider_left + k_slider_width, k_real_time_top);
-    make_preview(side, k_slider_left + k_slider_width, k_inner_width, 0, k_real_time_top);
+    const int side = adjust_rules::brightness_preview_side(k_brightness_inner_width, k_slider_left + k_slider_width,
+                                                           k_real_time_top);
+    make_preview(side, k_slider_left + k_slider_width, k_brightness_inner_width, 0, k_real_time_top);
 }
 
 void frm_imgx_brightness::preview()
@@ -162,10 +142,10 @@ QString frm_imgx_brightness::state_text() const
 
 void set_brightness_driver(std::function<void(frm_imgx_brightness&)> driver)
 {
-    driver_slot() = std::move(driver);
+    dialog_driver<frm_imgx_brightness>() = std::move(driver);
 }
 
 const std::function<void(frm_imgx_brightness&)>& brightness_driver()
 {
-    return driver_slot();
+    return dialog_driver<frm_imgx_brightness>();
 }

@@ -2,6 +2,7 @@
 
 #include "app/language.h"
 #include "editor/adjust_rules.h"
+#include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/imaging/filters.h"
 #include "platform/color_dialogs.h"
@@ -15,32 +16,12 @@
 namespace {
 
 // The design, in twips.
-constexpr int k_inner_width = 7260;
-constexpr int k_inner_height = 2775;
+constexpr int k_colorize_inner_width = 7260;
+constexpr int k_colorize_inner_height = 2775;
 constexpr int k_lum_bottom = 570 + 165;
 constexpr int k_real_time_right = 2520 + 1875;
 
 const char* const k_prefixes[] = {"Hue: ", "Sat: ", "Lum: "};
-
-std::function<void(frm_imgx_colorize&)>& driver_slot()
-{
-    static std::function<void(frm_imgx_colorize&)> d;
-    return d;
-}
-
-
-QScrollBar* make_slider(QWidget* parent, const char* name)
-{
-    auto* bar = new QScrollBar(Qt::Horizontal, parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setRange(0, 255);
-    bar->setValue(127);
-    bar->setSingleStep(1);
-    bar->setPageStep(10);
-    // The value settles when the thumb is let go.
-    bar->setTracking(false);
-    return bar;
-}
 
 QCheckBox* make_box(QWidget* parent, const char* name, bool checked)
 {
@@ -63,15 +44,15 @@ std::int32_t color_of(imaging::Rgb rgb)
 }  // namespace
 
 frm_imgx_colorize::frm_imgx_colorize(QWidget* parent)
-    : AdjustDialog(parent, QStringLiteral("colorize"), k_inner_width, k_inner_height)
+    : AdjustDialog(parent, QStringLiteral("colorize"), k_colorize_inner_width, k_colorize_inner_height)
 {
     setObjectName(QStringLiteral("frm_imgX_colorize"));
     chkHue = make_box(this, "chkHue", true);
-    scrHue = make_slider(this, "scrHue");
+    scrHue = make_slider("scrHue", 0, 255, 127);
     chkSat = make_box(this, "chkSat", true);
-    scrSat = make_slider(this, "scrSat");
+    scrSat = make_slider("scrSat", 0, 255, 127);
     chkLum = make_box(this, "chkLum", false);
-    scrLum = make_slider(this, "scrLum");
+    scrLum = make_slider("scrLum", 0, 255, 127);
     btnColor = new QPushButton(this);
     btnColor->setObjectName(QStringLiteral("btnColor"));
     btnColor->setAutoDefault(false);
@@ -125,8 +106,8 @@ void frm_imgx_colorize::set_color(std::int32_t color)
 void frm_imgx_colorize::Setup(frm_img_tool* window)
 {
     m_window = window;
-    const int side = adjust_rules::colorize_preview_side(k_inner_height, k_lum_bottom);
-    make_preview(side, k_real_time_right, k_inner_width, k_lum_bottom, k_inner_height);
+    const int side = adjust_rules::colorize_preview_side(k_colorize_inner_height, k_lum_bottom);
+    make_preview(side, k_real_time_right, k_colorize_inner_width, k_lum_bottom, k_colorize_inner_height);
     update_preview();
 }
 
@@ -190,10 +171,10 @@ QString frm_imgx_colorize::state_text() const
 
 void set_colorize_driver(std::function<void(frm_imgx_colorize&)> driver)
 {
-    driver_slot() = std::move(driver);
+    dialog_driver<frm_imgx_colorize>() = std::move(driver);
 }
 
 const std::function<void(frm_imgx_colorize&)>& colorize_driver()
 {
-    return driver_slot();
+    return dialog_driver<frm_imgx_colorize>();
 }

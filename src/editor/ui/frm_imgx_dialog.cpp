@@ -23,12 +23,6 @@
 
 namespace {
 
-std::function<void(frm_imgX_dialog&)>& driver()
-{
-    static std::function<void(frm_imgX_dialog&)> d;
-    return d;
-}
-
 void place_twips(QWidget* w, const parameter_rows::TwipsRect& r)
 {
     place(w, r.left, r.top, r.width, r.height);
@@ -54,7 +48,7 @@ T* element(const std::vector<T*>& array, int index)
 
 // Scripted: logs the state, then takes "imgx_dialog:" answers until the
 // dialog has closed (none left: Cancel).
-void run_script(frm_imgX_dialog& dialog)
+void run_parameter_script(frm_imgX_dialog& dialog)
 {
     if (const std::optional<QString> file = test_mode::next_answer(QStringLiteral("imgx_dialog_grab")))
         dialog.grab().save(file->trimmed());
@@ -330,7 +324,7 @@ void frm_imgX_dialog::unload_form()
 
 void frm_imgX_dialog::show_modal()
 {
-    run_dialog(*this, driver(), run_script);
+    run_dialog(*this, dialog_driver<frm_imgX_dialog>(), run_parameter_script);
     // Closed some other way (the window system): as the close box.
     if (!m_unloaded) {
         Cancelled = true;
@@ -360,5 +354,5 @@ QString frm_imgX_dialog::state_text() const
 
 void set_parameter_dialog_driver(std::function<void(frm_imgX_dialog&)> d)
 {
-    driver() = std::move(d);
+    dialog_driver<frm_imgX_dialog>() = std::move(d);
 }

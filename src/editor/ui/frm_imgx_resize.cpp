@@ -31,13 +31,6 @@ namespace {
 // the program's stands in (resource_icon gives an empty icon for it).
 constexpr int k_resize_icon = 1106;
 
-std::function<void(frm_imgX_resize&)>& driver()
-{
-    static std::function<void(frm_imgX_resize&)> d;
-    return d;
-}
-
-
 // A caption control at its designed place, wider when its text needs more
 // room, up to the right edge of its frame.
 void place_caption(QWidget* w, int left, int top, int width, int height)
@@ -303,7 +296,7 @@ QString frm_imgX_resize::state_text() const
 
 void set_resize_driver(std::function<void(frm_imgX_resize&)> d)
 {
-    driver() = std::move(d);
+    dialog_driver<frm_imgX_resize>() = std::move(d);
 }
 
 namespace {
@@ -350,7 +343,7 @@ void script_action(frm_imgX_resize& dialog, const QString& answer)
     }
 }
 
-void run_script(frm_imgX_resize& dialog)
+void run_resize_script(frm_imgX_resize& dialog)
 {
     QPointer<frm_imgX_resize> alive(&dialog);
     if (const std::optional<QString> file = test_mode::next_answer(QStringLiteral("resize_grab")))
@@ -366,5 +359,5 @@ void run_script(frm_imgX_resize& dialog)
 
 void run_resize_dialog(frm_imgX_resize& dialog)
 {
-    run_dialog(dialog, driver(), run_script);
+    run_dialog(dialog, dialog_driver<frm_imgX_resize>(), run_resize_script);
 }

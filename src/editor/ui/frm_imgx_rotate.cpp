@@ -23,13 +23,6 @@
 
 namespace {
 
-std::function<void(frm_imgX_rotate&)>& driver()
-{
-    static std::function<void(frm_imgX_rotate&)> d;
-    return d;
-}
-
-
 // The turn buttons' change of the running angle and of the preview.
 constexpr std::array<int, 3> k_turns = {-90, -180, 90};
 
@@ -69,7 +62,7 @@ QIcon turn_icon(int degrees)
     return QIcon(pixmap);
 }
 
-void run_script(frm_imgX_rotate& dialog)
+void run_rotate_script(frm_imgX_rotate& dialog)
 {
     QPointer<frm_imgX_rotate> alive(&dialog);
     // No event loop runs meanwhile: the script's next command waits for
@@ -273,10 +266,10 @@ QString frm_imgX_rotate::state_text() const
 void show_rotate_dialog(frm_imgX_rotate& dialog)
 {
     centre_on_screen(dialog);
-    run_dialog(dialog, driver(), run_script);
+    run_dialog(dialog, dialog_driver<frm_imgX_rotate>(), run_rotate_script);
 }
 
 void set_rotate_driver(std::function<void(frm_imgX_rotate&)> d)
 {
-    driver() = std::move(d);
+    dialog_driver<frm_imgX_rotate>() = std::move(d);
 }

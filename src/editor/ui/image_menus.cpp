@@ -1,17 +1,10 @@
 #include "app/main_window_host.h"
 #include "editor/ui/image_commands.h"
+#include "editor/ui/menu_items.h"
 
 #include <QAction>
 
 namespace {
-
-void connect_item(const char* name, void (*command)())
-{
-    QAction* item = main_host().menu_item(QString::fromLatin1(name));
-    if (!item)
-        return;
-    QObject::connect(item, &QAction::triggered, item, [command] { command(); });
-}
 
 void connect_array(const char* name, int count, void (*command)(int))
 {
@@ -27,21 +20,21 @@ void connect_array(const char* name, int count, void (*command)(int))
 
 void connect_image_menus()
 {
-    connect_item("mnu_image_brightness", image_brightness);
-    connect_item("mnu_image_colorize", image_colorize);
-    connect_item("mnu_image_resize", image_resize);
-    connect_item("mnu_image_canvas", image_canvas);
-    connect_item("mnu_image_rotate", image_rotate);
-    connect_item("mnu_image_border", image_border);
+    connect_menu_item("mnu_image_brightness", image_brightness);
+    connect_menu_item("mnu_image_colorize", image_colorize);
+    connect_menu_item("mnu_image_resize", image_resize);
+    connect_menu_item("mnu_image_canvas", image_canvas);
+    connect_menu_item("mnu_image_rotate", image_rotate);
+    connect_menu_item("mnu_image_border", image_border);
 
-    connect_item("mnu_filter_autobrightness", filter_auto_brightness);
+    connect_menu_item("mnu_filter_autobrightness", filter_auto_brightness);
     connect_array("mnu_filters_blur_action", 10, filter_blur);
-    connect_item("mnu_filter_despeckle", filter_despeckle);
+    connect_menu_item("mnu_filter_despeckle", filter_despeckle);
     connect_array("mnu_filter_edge_detectio_action", 4, filter_edge_detection);
-    connect_item("mnu_filter_emboss", filter_emboss);
+    connect_menu_item("mnu_filter_emboss", filter_emboss);
     connect_array("mnu_filters_gamma_action", 4, filter_gamma);
     connect_array("mnu_filters_intensify_action", 6, filter_intensify);
-    connect_item("mnu_filter_redeye_reduction", filter_red_eye);
+    connect_menu_item("mnu_filter_redeye_reduction", filter_red_eye);
     connect_array("mnu_filters_sharpen_action", 4, filter_sharpen);
     connect_array("mnu_filters_soften_action", 4, filter_soften);
     connect_array("mnu_filters_unsharp_mask_action", 4, filter_unsharp_mask);

@@ -25,7 +25,7 @@
 
 namespace {
 
-std::function<void(QDialog&)>& driver()
+std::function<void(QDialog&)>& scan_source_driver()
 {
     static std::function<void(QDialog&)> d;
     return d;
@@ -129,7 +129,7 @@ QString chosen_scan_device()
 
 void set_scan_source_driver(std::function<void(QDialog&)> d)
 {
-    driver() = std::move(d);
+    scan_source_driver() = std::move(d);
 }
 
 void select_scan_source()
@@ -148,8 +148,8 @@ void select_scan_source()
         return;
     }
     ScanSourceDialog dialog(devices, chosen_scan_device(), owner);
-    if (driver()) {
-        driver()(dialog);
+    if (scan_source_driver()) {
+        scan_source_driver()(dialog);
     } else if (test_mode::active()) {
         dialog.show();
         dialog.run_script();

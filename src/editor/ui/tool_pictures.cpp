@@ -13,7 +13,7 @@ namespace {
 const QColor k_ink(0x20, 0x20, 0x20);
 const QColor k_accent(0x2a, 0x6f, 0xc9);
 
-QPixmap paint(int w, int h, const std::function<void(QPainter&)>& draw)
+QPixmap painted_pixmap(int w, int h, const std::function<void(QPainter&)>& draw)
 {
     QPixmap pm(w, h);
     pm.fill(Qt::transparent);
@@ -112,7 +112,7 @@ QPixmap tool_picture(int tool)
 {
     if (tool == tool_id::brush || tool < 0 || tool >= tool_id::count)
         return {};
-    return paint(20, 20, [tool](QPainter& p) { draw_tool(p, tool); });
+    return painted_pixmap(20, 20, [tool](QPainter& p) { draw_tool(p, tool); });
 }
 
 QCursor tool_cursor(int tool)
@@ -121,7 +121,7 @@ QCursor tool_cursor(int tool)
         return QCursor(Qt::ArrowCursor);
     // A cross hair with the tool's picture beside it; the hot spot at the
     // cross's centre.
-    const QPixmap pm = paint(32, 32, [tool](QPainter& p) {
+    const QPixmap pm = painted_pixmap(32, 32, [tool](QPainter& p) {
         p.setPen(QPen(Qt::white, 3));
         p.drawLine(7, 0, 7, 14);
         p.drawLine(0, 7, 14, 7);
@@ -139,7 +139,7 @@ QCursor tool_cursor(int tool)
 
 QPixmap shape_style_picture(int style)
 {
-    return paint(18, 18, [style](QPainter& p) {
+    return painted_pixmap(18, 18, [style](QPainter& p) {
         p.setPen(style == shape_style_id::fill_only ? QPen(Qt::NoPen) : QPen(k_ink, 1.5));
         p.setBrush(style == shape_style_id::border_only ? QBrush(Qt::NoBrush) : QBrush(k_accent));
         p.drawRect(QRectF(2.5, 4.5, 13, 9));
@@ -148,7 +148,7 @@ QPixmap shape_style_picture(int style)
 
 QPixmap pen_type_picture(int type)
 {
-    return paint(18, 18, [type](QPainter& p) {
+    return painted_pixmap(18, 18, [type](QPainter& p) {
         p.setPen(QPen(k_ink, 1.5));
         if (type == pen_type_id::straight_line) {
             p.drawLine(QPointF(3, 15), QPointF(15, 3));
@@ -162,7 +162,7 @@ QPixmap pen_type_picture(int type)
 
 QPixmap drop_down_arrow()
 {
-    return paint(9, 6, [](QPainter& p) {
+    return painted_pixmap(9, 6, [](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(k_ink);
         p.drawPolygon(QPolygonF({{0, 0}, {9, 0}, {4.5, 5}}));
@@ -171,7 +171,7 @@ QPixmap drop_down_arrow()
 
 QPixmap apply_text_picture()
 {
-    return paint(16, 16, [](QPainter& p) {
+    return painted_pixmap(16, 16, [](QPainter& p) {
         p.setPen(QPen(QColor(0x1f, 0x8a, 0x2e), 2.2, Qt::SolidLine, Qt::RoundCap));
         p.drawPolyline(QPolygonF({{3, 8}, {7, 12}, {13, 4}}));
     });
@@ -179,7 +179,7 @@ QPixmap apply_text_picture()
 
 QPixmap cancel_text_picture()
 {
-    return paint(16, 16, [](QPainter& p) {
+    return painted_pixmap(16, 16, [](QPainter& p) {
         p.setPen(QPen(QColor(0xc0, 0x25, 0x25), 2.2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(4, 4, 12, 12);
         p.drawLine(12, 4, 4, 12);

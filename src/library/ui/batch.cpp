@@ -18,6 +18,7 @@
 #include "library/media_types.h"
 #include "library/transfer_state.h"
 #include "library/ui/downloads.h"
+#include "library/ui/multiprint_menu.h"
 #include "library/ui/open_files.h"
 #include "platform/prompter.h"
 #include "platform/safe_names.h"
@@ -49,20 +50,9 @@ JobKind job_kind()
     return JobKind::print;
 }
 
-QString text(const char* key)
-{
-    return get_text(QString::fromLatin1(key));
-}
-
 void message(const QString& what)
 {
     prompter().message(what, PromptButtons::ok, PromptIcon::information);
-}
-
-bool multiprint_checked()
-{
-    const QAction* item = main_host().menu_item(QStringLiteral("mnu_view_multiprint"));
-    return item && item->isChecked();
 }
 
 // "TEXT "title"" at level 1.
@@ -114,7 +104,7 @@ void next_cover_once()
     const QString mode = settings.Mode;
     if (mode != cover_mode::dvd_full_cover && mode != cover_mode::jewel_case && mode != cover_mode::disc_label) {
         // The job stops at this row.
-        message(text("21062"));
+        message(get_text("21062"));
         return;
     }
     // A title that may not name a file never becomes a path.
@@ -155,19 +145,20 @@ void print_rows(std::initializer_list<int> rows)
 {
     const bool printed = print_cover() == PrintOutcome::printed;
     for (const int row : rows)
-        set_row_status(row, text(printed ? "21031" : "21064"));
+        set_row_status(row, get_text(printed ? "21031" : "21064"));
     if (printed)
-        add_log(text("21068") + QStringLiteral(" \"") + current_title + QStringLiteral("\" ") + text("21031").toLower(),
+        add_log(get_text("21068") + QStringLiteral(" \"") + current_title + QStringLiteral("\" ") +
+                    get_text("21031").toLower(),
                 1);
     else
-        log_title(text("21064"), current_title);
+        log_title(get_text("21064"), current_title);
 }
 
 // The numbers in a summary: "S 21059 R 21060".
 QString tally(int success, int rows)
 {
-    return QString::number(success) + QLatin1Char(' ') + text("21059") + QLatin1Char(' ') + QString::number(rows) +
-           QLatin1Char(' ') + text("21060");
+    return QString::number(success) + QLatin1Char(' ') + get_text("21059") + QLatin1Char(' ') + QString::number(rows) +
+           QLatin1Char(' ') + get_text("21060");
 }
 
 // The sum of the pending counters, wide enough for seven counters at their
@@ -193,7 +184,7 @@ bool queue_job(const QString& title, const QString& source)
 {
     const int row = add_job(title, source);
     if (row == 0) {
-        main_host().set_status_text(text("21129"));
+        main_host().set_status_text(get_text("21129"));
         return false;
     }
     main_host().add_multi_row(title, row);
@@ -228,7 +219,7 @@ void queue_selection()
         for (const QString& title : main_host().selected_cover_titles()) {
             if (multi_download && queue_count > 24) {
                 // Nothing more happens: the list stays as it was.
-                main_host().set_status_text(text("21126"));
+                main_host().set_status_text(get_text("21126"));
                 return;
             }
             if (!is_safe_cover_name(server_name_of(title))) {
@@ -255,11 +246,11 @@ void start_batch()
         if (!first)
             return;
         if (first->isEmpty()) {
-            message(text(kind == JobKind::download ? "21123" : kind == JobKind::upload ? "21070" : "21122"));
+            message(get_text(kind == JobKind::download ? "21123" : kind == JobKind::upload ? "21070" : "21122"));
             return;
         }
         main_host().set_multi_progress_maximum(main_host().multi_row_count());
-        main_host().set_status_text(text(kind == JobKind::upload ? "21069" : "21063"));
+        main_host().set_status_text(get_text(kind == JobKind::upload ? "21069" : "21063"));
         batch_index = 1;
         if (kind == JobKind::upload)
             library_provider().upload_next();
@@ -303,8 +294,8 @@ void print_step()
         if (settings.Mode == cover_mode::disc_label && row == queue_count)
             print_rows({row});
     } else {
-        set_row_status(row, text("21064"));
-        log_title(text("21064"), current_title);
+        set_row_status(row, get_text("21064"));
+        log_title(get_text("21064"), current_title);
     }
     if (frm_cover* window = active_cover)
         window->set_picture(CoverImage::full, QImage());
@@ -340,25 +331,27 @@ void batch_summary()
     batch_cover_files.clear();
     try {
         main_host().set_multi_progress(0);
-        main_host().set_status_text(text("21057"));
+        main_host().set_status_text(get_text("21057"));
         const int rows = main_host().multi_row_count();
-        const QString success = text(kind == JobKind::download ? "21028" : kind == JobKind::upload ? "21055" : "21031");
+        const QString success = get_text(kind == JobKind::download ? "21028"
+                                         : kind == JobKind::upload ? "21055"
+                                                                   : "21031");
         int done = 0;
         for (int row = 1; row <= rows; ++row)
             if (main_host().multi_row_status(row).value_or(QString()) == success)
                 ++done;
         switch (kind) {
         case JobKind::download:
-            message(text("21124") + QLatin1Char(' ') + tally(done, rows));
+            message(get_text("21124") + QLatin1Char(' ') + tally(done, rows));
             main_host().close_multi_window();
             main_host().cascade_child_windows();
             break;
         case JobKind::upload:
-            message(text("21056") + QLatin1Char(' ') + tally(done, rows));
+            message(get_text("21056") + QLatin1Char(' ') + tally(done, rows));
             main_host().focus_multi_list();
             break;
         case JobKind::print:
-            message(text("21058") + QStringLiteral(": ") + tally(done, rows));
+            message(get_text("21058") + QStringLiteral(": ") + tally(done, rows));
             if (batch_from_wanted)
                 library_services().compare_needed_list(true);
             else
@@ -382,7 +375,7 @@ void batch_row_failed()
     }
     if (!multi_download)
         return;
-    set_row_status(batch_index, text("21064"));
+    set_row_status(batch_index, get_text("21064"));
     guarded("batch advance", [] { library_services().batch_advance(); });
 }
 
@@ -393,13 +386,13 @@ void print_local_queue()
         if (!first)
             throw std::runtime_error("the job list is empty");
         if (first->isEmpty()) {
-            message(text("21065"));
+            message(get_text("21065"));
         } else {
             main_host().set_multi_progress_maximum(main_host().multi_row_count());
-            main_host().set_status_text(text("21063"));
+            main_host().set_status_text(get_text("21063"));
             const int rows = queue_rows_in_use();
             for (int d = 1; d <= rows; ++d) {
-                set_row_status(d, text("21054"));
+                set_row_status(d, get_text("21054"));
                 const std::optional<QString> title = main_host().multi_row_title(d);
                 if (!title)
                     throw std::runtime_error("a queued job has no line");
@@ -413,11 +406,11 @@ void print_local_queue()
                 const bool printed =
                     cover && cover->has_picture(CoverImage::full) && print_cover() == PrintOutcome::printed;
                 if (printed) {
-                    set_row_status(d, text("21031"));
+                    set_row_status(d, get_text("21031"));
                     add_log(QStringLiteral("Picture \"") + current_title + QStringLiteral("\" sent to the printer"), 1);
                 } else {
-                    set_row_status(d, text("21064"));
-                    log_title(text("21064"), current_title);
+                    set_row_status(d, get_text("21064"));
+                    log_title(get_text("21064"), current_title);
                 }
                 if (frm_cover* window = active_cover) {
                     window->set_picture(CoverImage::full, QImage());
@@ -428,11 +421,11 @@ void print_local_queue()
             }
         }
         main_host().set_multi_progress(0);
-        main_host().set_status_text(text("21057"));
-        message(text("21058") + QLatin1Char(' ') + QString::number(main_host().multi_row_count()) + QLatin1Char(' ') +
-                text("21060"));
+        main_host().set_status_text(get_text("21057"));
+        message(get_text("21058") + QLatin1Char(' ') + QString::number(main_host().multi_row_count()) +
+                QLatin1Char(' ') + get_text("21060"));
     } catch (const std::exception&) {
-        message(text("21066") + QStringLiteral("\r\n") + text("21067"));
+        message(get_text("21066") + QStringLiteral("\r\n") + get_text("21067"));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "library/transfer_state.h"
 #include "library/ui/batch.h"
 #include "library/ui/catalogue_update.h"
+#include "library/ui/multiprint_menu.h"
 #include "library/ui/open_files.h"
 #include "platform/folders.h"
 #include "platform/launcher.h"
@@ -89,20 +90,9 @@ TransferTimers& timers()
     return *g_timers;
 }
 
-QString text(const char* key)
-{
-    return get_text(QString::fromLatin1(key));
-}
-
-bool multiprint_checked()
-{
-    const QAction* item = main_host().menu_item(QStringLiteral("mnu_view_multiprint"));
-    return item && item->isChecked();
-}
-
 QString idle_caption()
 {
-    return text(settings.MultiPrint ? "21009" : "21013");
+    return get_text(settings.MultiPrint ? "21009" : "21013");
 }
 
 // Adds "TEXT "title"" to the log at level 1.
@@ -133,7 +123,7 @@ bool image_on_disk(const QString& path)
     }
 }
 
-void stop_poll()
+void stop_download_poll()
 {
     if (g_timers)
         g_timers->tmr_download.stop();
@@ -177,7 +167,7 @@ void cancel_download()
     transfer_busy = false;
     // The request is over: the poll does not wait for an answer that the
     // ended Varevu will never write.
-    stop_poll();
+    stop_download_poll();
 }
 
 void open_selected_files()
@@ -194,9 +184,9 @@ void cover_start_failed()
 {
     varevu::delete_request_values({"file_type", "server_file"});
     transfer_busy = false;
-    stop_poll();
-    main_host().set_status_text(text("21078"));
-    add_log(text("21078"), 1);
+    stop_download_poll();
+    main_host().set_status_text(get_text("21078"));
+    add_log(get_text("21078"), 1);
     main_host().set_download_caption(idle_caption());
 }
 
@@ -206,7 +196,7 @@ void cover_start_failed()
 void report_loaded_cover(bool refetching)
 {
     const bool multiprint = multiprint_checked();
-    const QString loaded = text("21076");
+    const QString loaded = get_text("21076");
     if (image_loaded_ok && images_loaded == 2) {
         main_host().set_status_text(loaded);
         if (multiprint) {
@@ -219,8 +209,8 @@ void report_loaded_cover(bool refetching)
         }
         images_loaded = 0;
     } else if (!image_loaded_ok || (images_loaded != 1 && images_loaded != 2)) {
-        main_host().set_status_text(text("21077"));
-        const QString not_loaded = loaded + QLatin1Char(' ') + text("21072");
+        main_host().set_status_text(get_text("21077"));
+        const QString not_loaded = loaded + QLatin1Char(' ') + get_text("21072");
         images_loaded = 0;
         if (multiprint || !multi_download)
             log_title(not_loaded);
@@ -268,10 +258,10 @@ void download_selected()
 {
     const QStringList selected = main_host().selected_cover_titles();
     if (selected.isEmpty() || selected.first().isEmpty()) {
-        prompter().message(text("21083"), PromptButtons::ok, PromptIcon::information);
+        prompter().message(get_text("21083"), PromptButtons::ok, PromptIcon::information);
         return;
     }
-    main_host().set_download_caption(text("21044"));
+    main_host().set_download_caption(get_text("21044"));
     current_title = selected.first();
     server_name = server_name_of(current_title);
     // A new choice of the user: the one second fetch after a failed load is
@@ -281,8 +271,8 @@ void download_selected()
     const QString mode = settings.Mode;
     // A title that may not name a file is never asked for.
     const auto refused = [] {
-        main_host().set_status_text(text("21078"));
-        log_title(text("21079"));
+        main_host().set_status_text(get_text("21078"));
+        log_title(get_text("21079"));
         main_host().set_download_caption(idle_caption());
     };
     const auto finish_at_once = [] {
@@ -315,7 +305,7 @@ void download_selected()
             start_download();
     } else {
         // A cover type without images of its own on the server.
-        prompter().message(text("21062"), PromptButtons::ok, PromptIcon::information);
+        prompter().message(get_text("21062"), PromptButtons::ok, PromptIcon::information);
         main_host().set_download_caption(idle_caption());
     }
 }
@@ -323,10 +313,10 @@ void download_selected()
 void start_download()
 {
     varevu::delete_request_values({"file_type", "server_file", "vcd_image", "http_success", "results"});
-    main_host().set_status_text(text("21054"));
+    main_host().set_status_text(get_text("21054"));
     if (!settings.Download_Mode.isEmpty())
         transfer_kind = settings.Download_Mode.toLower();
-    add_log(text("21119") + QLatin1Char(' ') + server_name, 1);
+    add_log(get_text("21119") + QLatin1Char(' ') + server_name, 1);
     transfer_busy = true;
     varevu::write_request_value(QStringLiteral("file_type"), transfer_kind);
     varevu::write_request_value(QStringLiteral("server_file"), server_name);
@@ -357,7 +347,7 @@ void download_poll_tick()
         }
         transfer_busy = false;
         transfer_kind = varevu::request_text("file_type");
-        stop_poll();
+        stop_download_poll();
         if (transfer_kind == QLatin1String("list"))
             cover_list_retrieved();
         else
@@ -369,7 +359,7 @@ void download_poll_tick()
         transfer_result = varevu::request_text("get_success");
         if (transfer_result.isEmpty())
             return;
-        stop_poll();
+        stop_download_poll();
         varevu::delete_request_values({"covers_needed", "get_success"});
         const bool ok = transfer_result == QLatin1String("True");
         if (ok) {
@@ -383,7 +373,7 @@ void download_poll_tick()
         return;
     }
 
-    stop_poll();
+    stop_download_poll();
     download_finished();
 }
 
@@ -395,22 +385,22 @@ void download_finished()
     varevu::delete_request_values({"server_file", "http_success", "file_type"});
 
     if (transfer_result != QLatin1String("True")) {
-        main_host().set_status_text(text("21078"));
-        log_title(text("21079"));
+        main_host().set_status_text(get_text("21078"));
+        log_title(get_text("21079"));
         main_host().set_download_caption(idle_caption());
         // A running job goes on with its next row.
         batch_row_failed();
         return;
     }
 
-    stop_poll();
-    main_host().set_status_text(text("21073"));
+    stop_download_poll();
+    main_host().set_status_text(get_text("21073"));
     start_pause();
     if (settings.MultiPrint) {
         // The batch has named the cover's image files already.
-        add_log(text("21074") + QStringLiteral(" \"") + local_file + QLatin1Char('"'), 1);
+        add_log(get_text("21074") + QStringLiteral(" \"") + local_file + QLatin1Char('"'), 1);
     } else {
-        main_host().set_download_caption(text("21013"));
+        main_host().set_download_caption(get_text("21013"));
     }
     guarded("load downloaded cover", [] {
         if (g_loader)
@@ -442,7 +432,7 @@ bool own_varevu_may_answer()
 
 void stop_transfer_timers()
 {
-    stop_poll();
+    stop_download_poll();
     stop_pause();
 }
 
@@ -469,13 +459,13 @@ void refetch_after_failed_load()
 {
     if (!g_refetched.isEmpty() && g_refetched == server_name) {
         g_refetched.clear();
-        main_host().set_status_text(text("21077"));
-        log_title(text("21077"));
+        main_host().set_status_text(get_text("21077"));
+        log_title(get_text("21077"));
         return;
     }
     g_refetched = server_name;
     if (!settings.MultiPrint)
-        main_host().set_download_caption(text("21044"));
+        main_host().set_download_caption(get_text("21044"));
     start_download();
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-frm_list::ModalDriver g_driver;
+frm_list::ModalDriver g_list_driver;
 
 struct HistoryKind {
     const char* type;
@@ -124,12 +124,12 @@ void frm_list::cmd_close_Click()
 
 void frm_list::set_modal_driver(ModalDriver driver)
 {
-    g_driver = std::move(driver);
+    g_list_driver = std::move(driver);
 }
 
 void frm_list::show_modal()
 {
-    show_scripted_modal(*this, g_driver);
+    show_scripted_modal(*this, g_list_driver);
 }
 
 void frm_list::log_state() const

@@ -22,6 +22,7 @@
 #include "library/job_queue.h"
 #include "library/transfer_state.h"
 #include "library/ui/downloads.h"
+#include "library/ui/in_quotes.h"
 #include "library/ui/uploads.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
@@ -56,16 +57,6 @@
 namespace {
 
 QPointer<frm_needed> g_form;
-
-QString text(const char* key)
-{
-    return get_text(QString::fromLatin1(key));
-}
-
-QString quoted(const QString& s)
-{
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
 
 // The window's design place (twips), kept where a saved value is no number.
 constexpr int k_design_left = 150;
@@ -292,10 +283,10 @@ QAction* frm_needed::item(const QString& name) const
 
 void frm_needed::setup_form()
 {
-    setWindowTitle(text("22701"));
+    setWindowTitle(get_text("22701"));
     const auto set = [this](const char* name, const char* key) {
         if (QAction* a = item(QString::fromLatin1(name)))
-            a->setText(text(key));
+            a->setText(get_text(key));
     };
     set("mnu_file", "22702");
     set("mnu_reset", "22703");
@@ -307,13 +298,13 @@ void frm_needed::setup_form()
     set("mnu_sort", "22709");
     set("mnu_sort_number", "22710");
     set("mnu_sort_title", "22711");
-    m_label1->setText(text("22712"));
-    m_label2->setText(text("22713"));
-    m_chk_exact->setText(text("22714"));
-    m_chk_method->setText(text("22715"));
-    m_lbl_loaded->setText(text("22716"));
-    m_cmd_add->setText(text("22717"));
-    m_cmd_compare->setText(text("21015"));
+    m_label1->setText(get_text("22712"));
+    m_label2->setText(get_text("22713"));
+    m_chk_exact->setText(get_text("22714"));
+    m_chk_method->setText(get_text("22715"));
+    m_lbl_loaded->setText(get_text("22716"));
+    m_cmd_add->setText(get_text("22717"));
+    m_cmd_compare->setText(get_text("21015"));
     // A check box whose text runs past its designed width takes the room
     // up to its right-hand neighbour (the next box, the list's right edge).
     const auto fit = [](QCheckBox* box, int right_px) {
@@ -374,7 +365,7 @@ void frm_needed::clear_rows()
 
 void frm_needed::show_count(const char* key)
 {
-    m_lbl_loaded->setText(text(key) + QStringLiteral(":  ") + QString::number(row_count()));
+    m_lbl_loaded->setText(get_text(key) + QStringLiteral(":  ") + QString::number(row_count()));
 }
 
 // ---- Placement, load and unload ----
@@ -402,7 +393,7 @@ void frm_needed::Form_Load()
     settings.Mode = cover_mode::dvd_full_cover;
     settings.Case_Type = case_size::one_or_two;
     guarded("layout cover", [] { cover_provider().layout_cover(); });
-    m_cmd_compare->setText(text("21015"));
+    m_cmd_compare->setText(get_text("21015"));
     if (m_sub)
         m_sub->adjustSize();
     move_to(placement_value("frm_left", k_design_left), placement_value("frm_top", k_design_top));
@@ -434,7 +425,7 @@ void frm_needed::show_emptied()
     clear_rows();
     m_txt_id->clear();
     m_txt_needed->clear();
-    m_cmd_compare->setText(text("21015"));
+    m_cmd_compare->setText(get_text("21015"));
     show();
     if (m_sub) {
         m_sub->show();
@@ -604,7 +595,7 @@ void frm_needed::mnu_reset_Click()
     m_txt_id->clear();
     m_txt_needed->clear();
     show_count("21030");
-    m_cmd_compare->setText(text("21015"));
+    m_cmd_compare->setText(get_text("21015"));
 }
 
 void frm_needed::mnu_open_Click()
@@ -633,8 +624,8 @@ void frm_needed::do_open()
             preferences_provider().show_options(main_host().dialog_owner());
         return;
     }
-    set_status_text(text("22718"));
-    add_log(text("22719"), 1);
+    set_status_text(get_text("22718"));
+    add_log(get_text("22719"), 1);
     // An old result would end the fetch at once.
     varevu::delete_request_values({"get_success"});
     varevu::write_request_value(QStringLiteral("covers_needed"), QStringLiteral("Retrieve"));
@@ -653,8 +644,8 @@ void frm_needed::do_save()
         save_needed_list_as();
         return;
     }
-    set_status_text(text("22720"));
-    add_log(text("22721"), 1);
+    set_status_text(get_text("22720"));
+    add_log(get_text("22721"), 1);
     send_roaming_copy();
 }
 
@@ -686,7 +677,7 @@ bool frm_needed::send_roaming_copy()
 
 void frm_needed::cmd_compare_Click()
 {
-    compare_needed_list(m_cmd_compare->text() == text("21061"));
+    compare_needed_list(m_cmd_compare->text() == get_text("21061"));
 }
 
 void frm_needed::compare_needed_list(bool update)
@@ -695,7 +686,7 @@ void frm_needed::compare_needed_list(bool update)
         if (m_modified)
             do_save();
         else
-            prompter().message(text("21022"), PromptButtons::ok);
+            prompter().message(get_text("21022"), PromptButtons::ok);
         return;
     }
     if (row_count() == 0) {
@@ -705,7 +696,7 @@ void frm_needed::compare_needed_list(bool update)
     const auto save = [this] {
         if (write_needed_list(m_file_name)) {
             set_modified(false);
-            add_log(text("21023") + QLatin1Char(' ') + quoted(m_file_name), 1);
+            add_log(get_text("21023") + QLatin1Char(' ') + in_quotes(m_file_name), 1);
         }
     };
     if (!update) {
@@ -715,7 +706,7 @@ void frm_needed::compare_needed_list(bool update)
     }
     run_needed_compare();
     save();
-    m_cmd_compare->setText(text("21015"));
+    m_cmd_compare->setText(get_text("21015"));
 }
 
 void frm_needed::run_needed_compare()
@@ -725,14 +716,14 @@ void frm_needed::run_needed_compare()
         return;
     }
     const QString caption = m_cmd_compare->text();
-    if (caption == text("21015")) {
+    if (caption == get_text("21015")) {
         batch_from_wanted = true;
         queue_or_show_matches(m_chk_exact->isChecked(), m_chk_method->isChecked());
         frame_of(this, m_sub)->hide();
         if (frm_cover* cover = active_cover)
             guarded("show cover", [cover] { cover->show_window(); });
         m_progress->setValue(0);
-    } else if (caption == text("21061")) {
+    } else if (caption == get_text("21061")) {
         mark_printed_rows();
         if (m_chk_exact->isChecked())
             m_lbl_loaded->setText(QStringLiteral("Covers Needed Count:  ") + QString::number(row_count()));
@@ -772,8 +763,8 @@ void frm_needed::queue_or_show_matches(bool exact, bool load)
         for (const QString& title : matches) {
             const int row = add_job(title, title);
             if (row == 0) {
-                main_host().set_status_text(text("21129"));
-                add_log(text("21129"), 2);
+                main_host().set_status_text(get_text("21129"));
+                add_log(get_text("21129"), 2);
                 break;
             }
             main_host().add_multi_row(title, row);
@@ -786,8 +777,8 @@ void frm_needed::queue_or_show_matches(bool exact, bool load)
         listed = static_cast<int>(matches.size());
     }
     if (listed > 0)
-        add_log(text("21024") + QLatin1Char(' ') + quoted(QString::number(listed)) + QLatin1Char(' ') +
-                    text(exact ? "21026" : "21025"),
+        add_log(get_text("21024") + QLatin1Char(' ') + in_quotes(QString::number(listed)) + QLatin1Char(' ') +
+                    get_text(exact ? "21026" : "21025"),
                 1);
 }
 
@@ -795,13 +786,15 @@ void frm_needed::mark_printed_rows()
 {
     QStringList printed;
     const int lines = main_host().multi_row_count();
-    const QString done = text("21031");
+    const QString done = get_text("21031");
     for (int line = 1; line <= lines; ++line)
         if (main_host().multi_row_status(line).value_or(QString()) == done)
             printed << main_host().multi_row_title(line).value_or(QString());
     QList<WantedRow> list = rows();
     for (const int index : ::mark_printed_rows(list, printed)) {
-        add_log(text("21032") + QLatin1Char(' ') + quoted(list.at(index).title) + QLatin1Char(' ') + text("21033"), 1);
+        add_log(get_text("21032") + QLatin1Char(' ') + in_quotes(list.at(index).title) + QLatin1Char(' ') +
+                    get_text("21033"),
+                1);
         if (QTreeWidgetItem* it = m_lst_needed->topLevelItem(index))
             it->setText(2, QStringLiteral("True"));
     }
@@ -815,7 +808,7 @@ void frm_needed::mnu_remove_Click()
         return;
     const QString path = folders::app_path() + QStringLiteral("/cn_printed.txt");
     for (const QString& title : removed) {
-        add_log(text("21032") + QLatin1Char(' ') + quoted(title) + QLatin1Char(' ') + text("21033"), 1);
+        add_log(get_text("21032") + QLatin1Char(' ') + in_quotes(title) + QLatin1Char(' ') + get_text("21033"), 1);
         append_text_line(title, path);
     }
     clear_rows();
@@ -832,7 +825,7 @@ void frm_needed::print_list(bool printed)
     printing_list = true;
     previewing = false;
     frm_print& dialog = frm_print::form();
-    dialog.set_caption(text("23001"));
+    dialog.set_caption(get_text("23001"));
     dialog.show_modal();
 }
 
@@ -861,7 +854,7 @@ bool write_needed_list(const QString& path)
     if (write_text_file(path, needed_list_text(w->rows())))
         return true;
     prompter().message(QStringLiteral("Failed to Save to Destination Path"), PromptButtons::ok, PromptIcon::warning);
-    add_log(QStringLiteral("Failed to Save the Covers Needed List to ") + quoted(path), 1);
+    add_log(QStringLiteral("Failed to Save the Covers Needed List to ") + in_quotes(path), 1);
     return false;
 }
 
@@ -876,17 +869,17 @@ void read_needed_list(const QString& path)
     const int room = k_wanted_rows_max - w.row_count();
     if (read.rows.size() > room) {
         read.rows.resize(std::max(room, 0));
-        add_log(QStringLiteral("The Covers Needed list is full: the rest of ") + quoted(path) +
+        add_log(QStringLiteral("The Covers Needed list is full: the rest of ") + in_quotes(path) +
                     QStringLiteral(" was not read"),
                 1);
     }
     w.append_rows(read.rows);
     if (read.rest_unread)
-        add_log(QStringLiteral("The rest of ") + quoted(path) + QStringLiteral(" could not be read"), 1);
+        add_log(QStringLiteral("The rest of ") + in_quotes(path) + QStringLiteral(" could not be read"), 1);
     if (!read.completed)
         return;
-    add_log(text("21027") + QLatin1Char(' ') + quoted(path) + QLatin1Char(' ') + text("21028") + QLatin1Char(' ') +
-                quoted(QString::number(w.row_count())) + QLatin1Char(' ') + text("21029"),
+    add_log(get_text("21027") + QLatin1Char(' ') + in_quotes(path) + QLatin1Char(' ') + get_text("21028") +
+                QLatin1Char(' ') + in_quotes(QString::number(w.row_count())) + QLatin1Char(' ') + get_text("21029"),
             1);
     w.show_count("21030");
 }
@@ -898,7 +891,7 @@ void open_needed_list()
         w.set_file_name(open_path);
     } else {
         FileDialogRequest request;
-        request.filter = qt_filter(QStringLiteral("Jacketeer ") + text("21029") +
+        request.filter = qt_filter(QStringLiteral("Jacketeer ") + get_text("21029") +
                                    QStringLiteral("(*.zcn)|*.zcn|All Files (*.*)|*.*"));
         request.initial_dir = folders::app_path();
         const std::optional<QString> chosen = file_dialogs().open_file(request);
@@ -956,7 +949,7 @@ void compare_needed_list(bool update)
     if (update) {
         // The end of a multi-print brings the window back in its Update
         // List state.
-        w.cmd_compare()->setText(text("21061"));
+        w.cmd_compare()->setText(get_text("21061"));
         if (frm_cover* cover = active_cover)
             (cover->sub_window() ? static_cast<QWidget*>(cover->sub_window()) : cover)->hide();
         w.show();

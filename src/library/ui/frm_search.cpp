@@ -11,6 +11,7 @@
 #include "covers/ui/frm_cover.h"
 #include "library/cover_list.h"
 #include "library/library_provider.h"
+#include "library/ui/in_quotes.h"
 #include "library/ui/scripted_modal.h"
 #include "net/async_get.h"
 #include "net/url_path.h"
@@ -35,17 +36,7 @@
 
 namespace {
 
-frm_search::ModalDriver g_driver;
-
-QString text(const char* key)
-{
-    return get_text(QString::fromLatin1(key));
-}
-
-QString quoted(const QString& s)
-{
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
+frm_search::ModalDriver g_search_driver;
 
 const QStringList k_search_types = {
     QStringLiteral("DVD Covers"),  QStringLiteral("VHS Covers"), QStringLiteral("PSX Covers"),
@@ -204,11 +195,11 @@ frm_search::frm_search(QWidget* parent)
 
 void frm_search::Form_Load()
 {
-    setWindowTitle(text("23201"));
-    m_lbl_type->setText(text("23203") + QStringLiteral(":  "));
-    m_lbl_string->setText(text("23204") + QStringLiteral(":  "));
-    m_cmd_close->setText(text("23205"));
-    m_cmd_search->setText(text("23201"));
+    setWindowTitle(get_text("23201"));
+    m_lbl_type->setText(get_text("23203") + QStringLiteral(":  "));
+    m_lbl_string->setText(get_text("23204") + QStringLiteral(":  "));
+    m_cmd_close->setText(get_text("23205"));
+    m_cmd_search->setText(get_text("23201"));
 
     const std::optional<int> top = placement_value(QStringLiteral("frm_top"));
     const std::optional<int> left = placement_value(QStringLiteral("frm_left"));
@@ -254,7 +245,7 @@ bool frm_search::search_Jacketeer()
     if (found.isEmpty())
         return false;
     add_log(QStringLiteral("Found ") + QString::number(found.size()) + QStringLiteral(" matches for search query ") +
-                quoted(wanted),
+                in_quotes(wanted),
             1);
     return true;
 }
@@ -265,7 +256,7 @@ void frm_search::search_zizaruri()
     const QString address = zizaruri_address(site_config::zizaruri_url(), zizaruri_group(settings.Search_Type), wanted);
     if (!address.isEmpty())
         url_opener().open(address);
-    add_log(QStringLiteral("Submited search to Cd Covers for ") + quoted(wanted), 1);
+    add_log(QStringLiteral("Submited search to Cd Covers for ") + in_quotes(wanted), 1);
 }
 
 void frm_search::search_dvdcoverart()
@@ -276,7 +267,7 @@ void frm_search::search_dvdcoverart()
     const QString address = dvdcoverart_address(site_config::dvdcoverart_url(), wanted);
     if (!address.isEmpty())
         url_opener().open(address);
-    add_log(QStringLiteral("Submited search to DVDCoverArt for ") + quoted(wanted), 1);
+    add_log(QStringLiteral("Submited search to DVDCoverArt for ") + in_quotes(wanted), 1);
 }
 
 void frm_search::submit_request()
@@ -285,7 +276,7 @@ void frm_search::submit_request()
     const QString address = cover_request_address(site_config::web_site(), wanted);
     if (!address.isEmpty())
         send_cover_request(address);
-    add_log(QStringLiteral("Submitted Request to Tessaly Covers needed for ") + quoted(wanted), 1);
+    add_log(QStringLiteral("Submitted Request to Tessaly Covers needed for ") + in_quotes(wanted), 1);
 }
 
 void frm_search::cmd_search_Click()
@@ -352,12 +343,12 @@ void frm_search::reject()
 
 void frm_search::set_modal_driver(ModalDriver driver)
 {
-    g_driver = std::move(driver);
+    g_search_driver = std::move(driver);
 }
 
 void frm_search::show_modal()
 {
-    show_scripted_modal(*this, g_driver);
+    show_scripted_modal(*this, g_search_driver);
 }
 
 void frm_search::run_script()

@@ -20,7 +20,7 @@
 
 namespace {
 
-frm_stats::ModalDriver g_driver;
+frm_stats::ModalDriver g_stats_driver;
 
 struct StatsLabel {
     const char* name;
@@ -116,12 +116,12 @@ void frm_stats::cmd_close_Click()
 
 void frm_stats::set_modal_driver(ModalDriver driver)
 {
-    g_driver = std::move(driver);
+    g_stats_driver = std::move(driver);
 }
 
 void frm_stats::show_modal()
 {
-    show_scripted_modal(*this, g_driver);
+    show_scripted_modal(*this, g_stats_driver);
 }
 
 void frm_stats::run_script()

@@ -9,6 +9,8 @@
 #include "app/settings.h"
 #include "library/job_queue.h"
 #include "library/print_list.h"
+#include "library/ui/in_quotes.h"
+#include "library/ui/multiprint_menu.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
 #include "platform/prompter.h"
@@ -19,23 +21,12 @@
 
 namespace {
 
-bool multiprint_checked()
-{
-    const QAction* item = main_host().menu_item(QStringLiteral("mnu_view_multiprint"));
-    return item && item->isChecked();
-}
-
 // A print list names pictures by their full paths: a relative one would
 // mean whatever folder the program happens to run in.
 bool is_listed_file(const QString& path)
 {
     const QFileInfo info(path);
     return info.isAbsolute() && info.isFile();
-}
-
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
 QList<PrintListRow> queued_rows()
@@ -70,11 +61,11 @@ void save_print_list(bool save_as)
     const PrintListKind kind =
         saved_print_list_kind(settings.Downloads, rows.isEmpty() ? QString() : rows.first().source, is_listed_file);
     if (write_text_file(last_save_name, print_list_text(rows, kind))) {
-        add_log(QStringLiteral("Saved ZPL to ") + quoted(last_save_name), 1);
+        add_log(QStringLiteral("Saved ZPL to ") + in_quotes(last_save_name), 1);
     } else {
         // The name stays: the next File > Save tries the same file again.
         prompter().message(QStringLiteral("Failed to Save to Destination Path"), PromptButtons::ok);
-        add_log(QStringLiteral("Failed to Save ZPL to ") + quoted(last_save_name), 1);
+        add_log(QStringLiteral("Failed to Save ZPL to ") + in_quotes(last_save_name), 1);
     }
 }
 
@@ -99,8 +90,8 @@ void read_print_list()
     for (const PrintListEntry& entry : reading.entries) {
         if (entry.refused) {
             add_log(reading.kind == PrintListKind::download
-                        ? QStringLiteral("Refused the cover name ") + quoted(entry.row.source)
-                        : QStringLiteral("Left out of the print list, no such file: ") + quoted(entry.row.source),
+                        ? QStringLiteral("Refused the cover name ") + in_quotes(entry.row.source)
+                        : QStringLiteral("Left out of the print list, no such file: ") + in_quotes(entry.row.source),
                     2);
             continue;
         }

@@ -70,11 +70,6 @@ void stop_poll()
         g_timer->tmr_upload.stop();
 }
 
-QString text(const char* key)
-{
-    return get_text(QString::fromLatin1(key));
-}
-
 // The folder of a path (up to and including its last "/") and its name
 // (the rest); no "/" gives an empty folder and the whole path as the name.
 struct SplitPath {
@@ -106,14 +101,14 @@ QString uploads_history_path()
 // The status a row keeps when its file did not reach the server.
 QString failed_row_status()
 {
-    return text("21081") + QStringLiteral(" Tessaly");
+    return get_text("21081") + QStringLiteral(" Tessaly");
 }
 
 // Logs "TEXT "path" at site" at level 1, TEXT "21080" or "21081".
 void log_row_result(bool sent)
 {
-    add_log(text(sent ? "21080" : "21081") + QStringLiteral(" \"") + current_title + QStringLiteral("\" ") +
-                text("21082") + QLatin1Char(' ') + web_site_name(),
+    add_log(get_text(sent ? "21080" : "21081") + QStringLiteral(" \"") + current_title + QStringLiteral("\" ") +
+                get_text("21082") + QLatin1Char(' ') + web_site_name(),
             1);
 }
 
@@ -263,8 +258,8 @@ void upload_next()
     }
     write_request();
     send_request();
-    main_host().set_status_text(text("21071") + QLatin1Char(' ') + QString::number(batch_index) + QLatin1Char(' ') +
-                                text("21059") + QLatin1Char(' ') + QString::number(queue_count));
+    main_host().set_status_text(get_text("21071") + QLatin1Char(' ') + QString::number(batch_index) + QLatin1Char(' ') +
+                                get_text("21059") + QLatin1Char(' ') + QString::number(queue_count));
 }
 
 void upload_finished()
@@ -275,7 +270,7 @@ void upload_finished()
         log_row_result(sent);
         if (sent) {
             append_text_line(current_title + QLatin1Char('"'), uploads_history_path());
-            main_host().set_multi_row_status(batch_index, text("21055"));
+            main_host().set_multi_row_status(batch_index, get_text("21055"));
         } else {
             main_host().set_multi_row_status(batch_index, failed_row_status());
         }
