@@ -16,10 +16,15 @@ SHARED_DIR := $(PREFIX_DATA)/Tessaly/Common Files/Jacketeer Shared
 deps:
 	@bash scripts/deps.sh
 
+# A unity build (each target's files compiled in batches) where CI builds;
+# file by file otherwise, so that a change rebuilds one file. UNITY=ON or
+# OFF chooses.
+UNITY ?= $(if $(filter true,$(CI)),ON,OFF)
+
 # clang: it compiles this code in about half the time GCC takes, most of the
 # difference in reading the precompiled Qt headers, which clang loads lazily.
 configure: deps
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DJK_UNITY=$(UNITY)
 
 # Everything: the programs, the tests and the benchmarks.
 build: configure
@@ -52,7 +57,7 @@ CLANG_BUILD ?= build-clang
 clang-configure: deps
 	CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 		-DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DJK_SANITIZE=ON -DJK_FUZZ=ON -DJK_BENCH=ON \
-		-DCMAKE_PROJECT_INCLUDE=$(CURDIR)/cmake/lint.cmake
+		-DCMAKE_PROJECT_INCLUDE=$(CURDIR)/cmake/lint.cmake -DJK_UNITY=$(UNITY)
 
 test-asan: clang-configure
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
@@ -77,7 +82,7 @@ lint: deps
 	bash scripts/format.sh --check
 	[ -f $(CLANG_BUILD)/build.ninja ] || $(MAKE) clang-configure
 	cmake --build $(CLANG_BUILD) -j $(JOBS) --target autogen
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DJK_UNITY=$(UNITY)
 	JOBS=$(JOBS) bash scripts/check-link-graph.sh $(BUILD)
 	JOBS=$(JOBS) bash scripts/tidy.sh $(CLANG_BUILD)
 

@@ -51,6 +51,7 @@ def default_files(build, entries):
     return sorted(files)
 
 
+UNITY_INCLUDE = re.compile(r'^#include "([^"]+\.cpp)"', re.MULTILINE)
 PCH = re.compile(r"\s-Xclang -include-pch -Xclang (\S+)")
 
 
@@ -255,6 +256,14 @@ def main():
     entries = {}
     for e in json.load(open(db)):
         entries.setdefault(os.path.normpath(os.path.join(e["directory"], e["file"])), e)
+    # A unity build's database names its batch files only: each file a
+    # batch includes is checked with the batch's command.
+    for path, e in list(entries.items()):
+        if re.search(r"/Unity/unity_\d+_cxx\.cxx$", path) and os.path.exists(path):
+            with open(path) as batch:
+                for included in UNITY_INCLUDE.findall(batch.read()):
+                    entries.setdefault(os.path.normpath(included),
+                                       dict(e, file=included, command=e["command"].replace(e["file"], included)))
     files = [os.path.abspath(f) for f in sys.argv[2:]] or default_files(build, entries)
     jobs = int(os.environ.get("JOBS") or os.cpu_count())
     size = max(1, int(os.environ.get("TIDY_BATCH") or 32))

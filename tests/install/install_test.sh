@@ -102,9 +102,12 @@ check_install "$tmp/my \$dir" "$tmp/my \\\\\$dir/Tessaly/Jacketeer"
 case "$generator" in
 Ninja*)
     "$make_program" -C "$build" -t commands programs >"$tmp/commands" 2>&1 || fail "no programs target"
-    grep -qF "$source/src/wiring/jacketeer_main.cpp" "$tmp/commands" || fail "programs does not build jacketeer"
-    grep -qF "$source/src/access/varevu_main.cpp" "$tmp/commands" || fail "programs does not build varevu"
-    built_tests=$(grep -oF -e "$source/tests/" -e "$source/bench/" "$tmp/commands" | sort -u)
+    # What the commands write, read from their -o: in a unity build the
+    # compile commands name batch files, not the sources.
+    grep -oE -- "-o [^ ]+" "$tmp/commands" | cut -c4- | sort -u >"$tmp/outputs"
+    grep -qx "src/wiring/jacketeer" "$tmp/outputs" || fail "programs does not build jacketeer"
+    grep -qx "src/access/varevu" "$tmp/outputs" || fail "programs does not build varevu"
+    built_tests=$(grep -E "^(tests|bench)/" "$tmp/outputs" | head -5)
     [ -z "$built_tests" ] || fail "programs builds tests or benchmarks: $built_tests"
     ;;
 *)
