@@ -32,11 +32,20 @@ add_dependencies(programs ${JK_PROGRAM_FOLDER_PROGRAMS} ${JK_SHARED_FOLDER_PROGR
 
 install(TARGETS ${JK_PROGRAM_FOLDER_PROGRAMS} DESTINATION "${JK_PROGRAM_FOLDER}")
 install(TARGETS ${JK_SHARED_FOLDER_PROGRAMS} DESTINATION "${JK_SHARED_FOLDER}")
-install(FILES data/language.dat DESTINATION "${JK_PROGRAM_FOLDER}")
 install(DIRECTORY data/swatches DESTINATION "${JK_PROGRAM_FOLDER}")
 install(FILES data/site.ini DESTINATION "${JK_PROGRAM_FOLDER}"
   PERMISSIONS OWNER_READ OWNER_WRITE)
-install(FILES data/Templates.dat data/Filtercovers.dat DESTINATION "${JK_SHARED_FOLDER}" OPTIONAL)
+# The data files the updater also installs: an installed copy that is as new
+# or newer (the updater put it there) is kept (cmake/install_data.cmake).
+install(CODE "
+  include(\"${CMAKE_SOURCE_DIR}/cmake/install_data.cmake\")
+  jk_install_data_file(\"${CMAKE_SOURCE_DIR}/data/language.dat\"
+                       \"\${CMAKE_INSTALL_PREFIX}/${JK_PROGRAM_FOLDER}\" LANGUAGE_INFO)
+  jk_install_data_file(\"${CMAKE_SOURCE_DIR}/data/Templates.dat\"
+                       \"\${CMAKE_INSTALL_PREFIX}/${JK_SHARED_FOLDER}\" TEMPLATE_INFO)
+  jk_install_data_file(\"${CMAKE_SOURCE_DIR}/data/Filtercovers.dat\"
+                       \"\${CMAKE_INSTALL_PREFIX}/${JK_SHARED_FOLDER}\" LANGUAGE_INFO)
+")
 # Freshen's own site configuration (update server, checksum switch, list key,
 # transfer keys), beside it in the shared folder.
 install(FILES data/shared/site.ini DESTINATION "${JK_SHARED_FOLDER}"

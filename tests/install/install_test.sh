@@ -97,6 +97,32 @@ HOME="$tmp/home_c" XDG_DATA_HOME="$tmp/my \$dir" "$cmake" --install "$build" >"$
     || fail "install into a folder with a dollar sign failed: $(cat "$tmp/install_c.log")"
 check_install "$tmp/my \$dir" "$tmp/my \\\\\$dir/Tessaly/Jacketeer"
 
+# The updater installs newer data files than the build ships: a second
+# install keeps them, and puts the shipped one back only over an older one.
+# set_version FILE SECTION VERSION: the info section's version, as the
+# updater's file would carry it, with a mark to tell the copies apart.
+set_version() {
+    sed -i "/^\[$2\]/,/^Version=/s/^Version=.*/Version=$3\r/" "$1"
+    printf '; installed by the updater\r\n' >>"$1"
+}
+data_a_program="$tmp/data_a/Tessaly/Jacketeer"
+data_a_shared="$tmp/data_a/Tessaly/Common Files/Jacketeer Shared"
+set_version "$data_a_shared/Filtercovers.dat" LANGUAGE_INFO 9.0.1
+set_version "$data_a_program/language.dat" LANGUAGE_INFO 9.0.0
+set_version "$data_a_shared/Templates.dat" TEMPLATE_INFO 0.0.1
+cp "$data_a_shared/Filtercovers.dat" "$tmp/filters_before"
+cp "$data_a_program/language.dat" "$tmp/language_before"
+HOME="$tmp/home_a" XDG_DATA_HOME="$tmp/data_a" "$cmake" --install "$build" >"$tmp/install_a2.log" 2>&1 \
+    || fail "second install into XDG_DATA_HOME failed: $(cat "$tmp/install_a2.log")"
+cmp -s "$tmp/filters_before" "$data_a_shared/Filtercovers.dat" \
+    || fail "a second install replaced the updater's newer Filtercovers.dat"
+cmp -s "$tmp/language_before" "$data_a_program/language.dat" \
+    || fail "a second install replaced the updater's newer language.dat"
+cmp -s "$source/data/Templates.dat" "$data_a_shared/Templates.dat" \
+    || fail "a second install kept an older Templates.dat than the shipped one"
+grep -q "Keeping: .*Filtercovers.dat (version 9.0.1" "$tmp/install_a2.log" \
+    || fail "the install does not say it kept Filtercovers.dat: $(cat "$tmp/install_a2.log")"
+
 # A first "make run" builds the "programs" target: the programs and what
 # they link, and no test or benchmark.
 case "$generator" in

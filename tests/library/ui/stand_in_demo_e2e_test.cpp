@@ -270,11 +270,23 @@ TEST_F(StandInDemo, HelpFreshenInstallsTheDemoFilterFileAfterJacketeerHasClosed)
     EXPECT_EQ(read_bytes(shared_dir + "/Filtercovers.dat"),
               read_bytes(QString(JK_SOURCE_DIR) + "/data/stand-in/content/freshen/SHARED/Filtercovers.dat"));
 
-    QProcess jreg;
-    jreg.setProcessEnvironment(env);
-    jreg.start(program_dir + "/jreg", {"get", "HKLM", "Software\\Tessaly\\SHARED\\Filtercovers", "version"});
-    ASSERT_TRUE(jreg.waitForFinished(10000));
-    EXPECT_EQ(jreg.readAllStandardOutput().trimmed(), "1.0.1");
+    const auto recorded_version = [&] {
+        QProcess jreg;
+        jreg.setProcessEnvironment(env);
+        jreg.start(program_dir + "/jreg", {"get", "HKLM", "Software\\Tessaly\\SHARED\\Filtercovers", "version"});
+        return jreg.waitForFinished(10000) ? jreg.readAllStandardOutput().trimmed() : QByteArray("(jreg did not end)");
+    };
+    EXPECT_EQ(recorded_version(), "1.0.1");
+
+    // A second `make run`: its install step keeps the newer filter file the
+    // updater installed, and the program started on it records its version.
+    const QByteArray updated = read_bytes(shared_dir + "/Filtercovers.dat");
+    const QString installed = install_build(root, env);
+    ASSERT_TRUE(installed.isEmpty()) << installed.toStdString();
+    EXPECT_EQ(read_bytes(shared_dir + "/Filtercovers.dat"), updated);
+    ASSERT_TRUE(run_demo({"do: wait-log 60 status: " + text_of("21040"), "do: menu mnu_file_exit"})) << shown;
+    EXPECT_EQ(read_bytes(shared_dir + "/Filtercovers.dat"), updated);
+    EXPECT_EQ(recorded_version(), "1.0.1");
 }
 
 }  // namespace
