@@ -24,6 +24,9 @@ packages=(
   # Scanning through SANE; scanimage is the tests' reference for its test
   # backend, ImageMagick's identify for the formats the editor writes.
   libsane-dev sane-utils imagemagick
+  # Independent readers of the metafiles the editor writes: ImageMagick's
+  # WMF coder (libwmf, in the -extra coders) and Inkscape for WMF and EMF.
+  libmagickcore-6.q16-6-extra inkscape
   # Magick++: the editor benchmark's peer for the imaging operations.
   libmagick++-dev
   # The desktop's file-type tools: desktop-file-validate and
