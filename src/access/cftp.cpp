@@ -2,9 +2,9 @@
 
 #include "net/transfer_stop.h"
 #include "net/url_path.h"
+#include "platform/atomic_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <curl/curl.h>
 
@@ -38,7 +38,7 @@ bool command_safe(const QString& name)
 // A download's file and what it may still take; a short return stops
 // libcurl with a write error.
 struct CappedFile {
-    QSaveFile* file = nullptr;
+    AtomicFileWriter* file = nullptr;
     qint64 left = 0;  // bytes still allowed; negative: no cap
 };
 
@@ -52,7 +52,7 @@ size_t write_to_save_file(char* data, size_t size, size_t count, void* user)
             return 0;
         out->left -= n;
     }
-    return out->file->write(data, n) == n ? bytes : 0;
+    return out->file->write(data, n) ? bytes : 0;
 }
 
 size_t write_to_bytes(char* data, size_t size, size_t count, void* user)
@@ -298,8 +298,10 @@ void cFTP::GetFile(const QString& server_file, const QString& local_file, int tr
     const net::TransferScope scope;
     if (net::stop_requested())
         return;
-    QSaveFile file(local_file);
-    if (!file.open(QIODevice::WriteOnly) || !prepare(*path))
+    // Never through a link in the target's place, nor over a FIFO or a
+    // folder: the download fails and leaves it.
+    AtomicFileWriter file;
+    if (!file.open(local_file) || !prepare(*path))
         return;
     CURL* c = handle(m_curl);
     CappedFile out{&file, m_size_cap > 0 ? m_size_cap : -1};
@@ -311,7 +313,7 @@ void cFTP::GetFile(const QString& server_file, const QString& local_file, int tr
     const CURLcode rc = curl_easy_perform(c);
     curl_easy_reset(c);
     if (rc != CURLE_OK) {
-        file.cancelWriting();
+        file.cancel();
         return;
     }
     Download_success = file.commit();

@@ -423,10 +423,12 @@ namespace {
 
 // Why the file at the settings path holds settings we cannot read and must
 // keep: a non-empty file that does not decipher under this installation's
-// key (a changed or damaged settings_key in site.ini, a damaged file), or a
-// regular file too large to be ours. Empty when there is nothing to keep: no
-// file, an empty one, one that deciphers, or something that is no regular
-// file (a FIFO, a link to a device), which holds no settings to lose.
+// key (a changed or damaged settings_key in site.ini, a damaged file), a
+// regular file too large to be ours, or a file that is there but cannot be
+// read at all (no read right, an I/O error: the system's reason). Empty when
+// there is nothing to keep: no file, an empty one, one that deciphers, or
+// something that is no regular file (a FIFO, a link to a device), which
+// holds no settings to lose and which the save's writer refuses to replace.
 QString unreadable_reason(const QString& path, const BoundedReadResult& read, bool deciphers)
 {
     switch (read.status) {
@@ -440,8 +442,15 @@ QString unreadable_reason(const QString& path, const BoundedReadResult& read, bo
             return QStringLiteral("it is %1").arg(read.reason);
         return {};
     }
+    case BoundedRead::failed: {
+        // Settings the user may well have, only not for us now: never
+        // taken for a missing file that defaults may replace.
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            return read.reason;
+        return {};
+    }
     case BoundedRead::missing:
-    case BoundedRead::failed:
         break;
     }
     return {};
@@ -468,8 +477,10 @@ QString keep_aside(const QString& path)
             return {};
         }
         // A link was moved itself; its target's mode is not ours to change.
+        // Rights are only taken away: a file its owner made unreadable
+        // stays so.
         if (S_ISREG(st.st_mode))
-            ::chmod(to.constData(), S_IRUSR | S_IWUSR);
+            ::chmod(to.constData(), st.st_mode & (S_IRUSR | S_IWUSR));
         return target;
     }
     return {};
@@ -502,29 +513,17 @@ bool keep_unreadable_settings(const QString& path, const QString& reason, bool t
     return true;
 }
 
-// True when path's name is the settings file's name followed by "." and six
-// letters or digits: the temporary name of a whole-file write that a crash
-// stopped before its rename.
-bool is_stray_temporary(const QString& name, const QString& final_name)
-{
-    if (name.size() != final_name.size() + 7 || !name.startsWith(final_name + '.'))
-        return false;
-    for (const QChar c : name.sliced(final_name.size() + 1))
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    return true;
-}
-
 // A crash between a write and its rename leaves the temporary file, which
 // holds settings too and would stay for ever: removed once a save has put a
-// whole file in place.
+// whole file in place. Only the writer's own names are looked at: a user's
+// "settings.dat.backup" or "settings.dat.before" is never touched.
 void remove_stray_temporaries(const QString& path)
 {
     const QFileInfo final_file(path);
     const QDir folder = final_file.absoluteDir();
     const uid_t me = ::geteuid();
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!is_stray_temporary(name, final_file.fileName()))
+        if (!is_atomic_write_temporary(name, final_file.fileName()))
             continue;
         const QByteArray n = QFile::encodeName(folder.filePath(name));
         struct stat st {};

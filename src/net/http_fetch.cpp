@@ -3,9 +3,9 @@
 #include "net/download_checks.h"
 #include "net/transfer_stop.h"
 #include "net/url_path.h"
+#include "platform/atomic_file.h"
 
 #include <QElapsedTimer>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <memory>
@@ -18,7 +18,7 @@ namespace {
 // the cap and looked at for the kind's check.
 struct Body {
     CURL* curl = nullptr;
-    QSaveFile* file = nullptr;
+    AtomicFileWriter* file = nullptr;
     DownloadKind kind = DownloadKind::cover;
     qint64 cap = 0;
     qint64 written = 0;
@@ -43,7 +43,7 @@ size_t write_body(char* data, size_t size, size_t count, void* user)
         body->head.append(data, std::min<qint64>(n, k_picture_head_bytes - body->head.size()));
     if (body->kind == DownloadKind::catalogue)
         body->catalogue.feed(data, n);
-    if (body->file->write(data, n) != n)
+    if (!body->file->write(data, n))
         return 0;
     body->written += n;
     return bytes;
@@ -92,8 +92,10 @@ bool download_to_file(const QString& url, const QString& local_path, const Trans
     const TransferScope scope;
     if (stop_requested())
         return false;
-    QSaveFile file(local_path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Never through a link in the target's place, nor over a FIFO or a
+    // folder: the download fails and leaves it.
+    AtomicFileWriter file;
+    if (!file.open(local_path))
         return false;
     if (!init_curl())
         return false;
@@ -153,7 +155,7 @@ bool download_to_file(const QString& url, const QString& local_path, const Trans
     const bool delivered = status == 200 && body.written > 0 &&
                            (kind == DownloadKind::catalogue ? body.catalogue.found() : looks_like_picture(body.head));
     if (!delivered) {
-        file.cancelWriting();
+        file.cancel();
         return false;
     }
     return file.commit();

@@ -19,7 +19,7 @@ void end_on_sigterm();
 // running aborts, and a new one fails before it asks anything of a host.
 bool stop_requested();
 
-// One download into a file. Declare it before the file object (QSaveFile),
+// One download into a file. Declare it before the file object (AtomicFileWriter),
 // so that the temporary file is gone when the scope ends the program.
 class TransferScope {
 public:

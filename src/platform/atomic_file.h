@@ -1,8 +1,15 @@
 #pragma once
-// Whole-file writes that never leave a half-written file: the bytes go to a
-// temporary file in the destination's folder, which is renamed over the old
-// file only when everything was written. The one home of this write for the
-// programs' text files, the settings file and the cipher's output.
+// Whole-file writes that never leave a half-written file and never write
+// through a link: the bytes go to a new temporary file in the destination's
+// folder, which is renamed over the old file only when everything was
+// written and flushed to the disk. The one home of every whole-file write of
+// the programs: text files, the settings file, the cipher's output, pictures
+// and downloads.
+//
+// The last part of the path is never followed: a target that is a link (to
+// a file, a device, nothing) or anything but a regular file (a FIFO, a
+// folder) is left where it is and the write fails with "is a link" or "not a
+// regular file". The folders above it are taken as they are.
 
 #include <QByteArray>
 #include <QFileDevice>
@@ -16,12 +23,13 @@
 // gets exactly mode (the settings file: owner read and write only).
 //
 // False, with an old file left whole and no temporary file left behind, when
-// path is empty or names a folder, the folder cannot take the temporary file,
-// an existing file may not be written by this user (QSaveFile's check:
-// root may write every file), or a write or the rename fails. Callers with a
-// stricter idea of a read-only file check it before calling. reason, when
-// given, receives the system's account of a failure ("No space left on
-// device") for a message that names it.
+// path is empty or ends in a folder's name, the target is a link or not a
+// regular file, the folder cannot take the temporary file, an existing file
+// may not be written by the real user (access(): root may write every file),
+// or a write, the flush or the rename fails. Callers with a stricter idea of
+// a read-only file check it before calling. reason, when given, receives the
+// account of a failure: the system's for a failed call ("No space left on
+// device", "File too large"), or "is a link", "not a regular file".
 bool write_file_atomically(const QString& path, const QByteArray& bytes,
                            std::optional<QFileDevice::Permissions> mode = std::nullopt, QString* reason = nullptr);
 
@@ -40,3 +48,48 @@ using PieceWriter = std::function<bool(const char* data, qsizetype size)>;
 bool write_file_atomically_in_pieces(const QString& path, const std::function<bool(const PieceWriter&)>& fill,
                                      std::optional<QFileDevice::Permissions> mode = std::nullopt,
                                      QString* reason = nullptr);
+
+// The same write held open for content that arrives over time (a download):
+// open() makes the temporary file, write() appends, commit() makes it the
+// file, with the checks above made again at the commit (a link put in place
+// meanwhile is left alone as well). An object that goes away without a
+// commit, or after a failure, removes its temporary file and leaves the old
+// file whole.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False, with the reason, when the target may not be written (see
+    // write_file_atomically) or the temporary file cannot be made.
+    bool open(const QString& path, std::optional<QFileDevice::Permissions> mode = std::nullopt);
+    // Appends size bytes whole; false after any failure, later calls too.
+    bool write(const char* data, qsizetype size);
+    // Makes the written bytes the file's content; false, with the old file
+    // whole and the temporary file gone, after a failed write or check.
+    bool commit();
+    // Drops what was written: the old file stays as it was.
+    void cancel();
+    // Why the last failure happened; empty while none did.
+    QString reason() const { return m_reason; }
+
+private:
+    bool fail(const QString& reason);
+
+    int m_folder = -1;  // the target's folder, opened once: every later step is relative to it
+    int m_file = -1;    // the temporary file
+    QByteArray m_name;  // the target's name in the folder
+    QByteArray m_temporary;
+    int m_mode = -1;  // the mode the file gets at the commit; -1: as created
+    bool m_failed = false;
+    QString m_reason;
+};
+
+// Whether file_name is a temporary file that this writer made for a target
+// named target_name in the same folder: one that a crash or a killed process
+// left behind. The names begin with a dot and carry an infix no user would
+// choose; a user's own "settings.dat.backup" or "settings.dat.ABCDEF" never
+// matches.
+bool is_atomic_write_temporary(const QString& file_name, const QString& target_name);

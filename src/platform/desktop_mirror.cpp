@@ -1,5 +1,6 @@
 #include "platform/desktop_mirror.h"
 
+#include "platform/atomic_file.h"
 #include "platform/desktop_exec.h"
 #include "platform/folders.h"
 #include "platform/mime_table.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -115,9 +115,11 @@ bool put_file(const QString& path, const QByteArray& bytes)
         return false;
     current.close();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        log_failure(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    // A link in the file's place (to a file of the user's, a device) is
+    // left as it is, never written through.
+    QString reason;
+    if (!write_file_atomically(path, bytes, std::nullopt, &reason)) {
+        log_failure(QStringLiteral("cannot write %1: %2").arg(path, reason));
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "platform/busy_cursor.h"
+#include "platform/atomic_file.h"
 #include "platform/codec1252.h"
 #include "platform/prompter.h"
 #include "support/file_contents.h"
@@ -21,8 +22,15 @@
 #include <QRandomGenerator>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <thread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -617,6 +625,202 @@ TEST_F(SettingsTest, JsettingsShowsAndWritesTheFile)
     // A file that does not decipher is an error, not an empty text.
     const QString junk = root.write("junk.dat", QByteArray(40, 'j'));
     EXPECT_EQ(QProcess::execute(tool, {"show", junk}), 1);
+}
+
+// The settings files in the program folder besides site.ini, sorted.
+QStringList settings_files_in(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    names.removeAll("site.ini");
+    names.sort();
+    return names;
+}
+
+mode_t settings_mode_of(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return mode_t(-1);
+    return st.st_mode & 07777;
+}
+
+// Files beside settings.dat whose names only look like a temporary file of
+// a save are the user's: a save keeps each byte for byte. What the writer
+// itself left when its process died before the rename goes.
+TEST_F(SettingsTest, SaveRemovesOnlyTheWritersOwnLeftovers)
+{
+    load_settings();
+    save_settings();
+    const QString dir = root.program_dir();
+    const QStringList users = {"settings.dat.backup", "settings.dat.before", "settings.dat.ABCDEF",
+                               "settings.dat.a1B2c3", ".settings.dat.tmp",   "settings.dat.jk-part-abcd1234"};
+    for (const QString& name : users)
+        write_bytes(dir + "/" + name, "the user's copy " + name.toUtf8());
+
+    // A save whose process ended at once between its write and its rename.
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFileWriter writer;
+        const bool wrote = writer.open(settings_path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                           writer.write("half a save", 11);
+        ::_exit(wrote ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QStringList leftovers = QDir(dir).entryList({".settings.dat.jk-part-*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(leftovers.size(), 1);
+
+    settings.Mode = "VHS Full Cover";
+    save_settings();
+    for (const QString& name : users)
+        EXPECT_EQ(read_bytes(dir + "/" + name), "the user's copy " + name.toUtf8()) << name.toStdString();
+    QStringList expected = users;
+    expected << "settings.dat";
+    expected.sort();
+    EXPECT_EQ(settings_files_in(dir), expected);
+    settings = SettingsRecord{};
+    load_settings();
+    EXPECT_EQ(settings.Mode, "VHS Full Cover");
+}
+
+// A settings file that is there but may not be read is no missing file:
+// it is kept aside as an undecipherable one is, or, where it cannot be
+// moved, left in place, and the user is told. The defaults of that run are
+// never written over it. Root meets the file's mode here as its owner does
+// (NoFileOverride on this thread, where load and save run).
+TEST_F(SettingsTest, SettingsThatCannotBeReadAreNeverReplacedByDefaults)
+{
+    ScriptedPrompter prompts;
+    set_prompter(&prompts);
+    const QString dir = root.program_dir();
+    const QString shown = QDir::toNativeSeparators(settings_path());
+    const QString denied = QString::fromLocal8Bit(std::strerror(EACCES));
+    struct Case {
+        const char* name;
+        bool folder_writable;
+    } cases[] = {
+        {"kept aside in a folder that may be written", true},
+        {"left in place in a folder that may not be written", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : settings_files_in(dir))
+            ASSERT_TRUE(QFile::remove(dir + "/" + name));
+        parse_settings(std::nullopt);
+        settings.FoldLines = true;
+        settings.FTP_Host = "ftp.example.org";
+        save_settings();
+        const QByteArray saved = read_bytes(settings_path());
+        ASSERT_FALSE(saved.isEmpty());
+        // Write-only: the save could replace it, the load cannot read it.
+        ASSERT_EQ(::chmod(QFile::encodeName(settings_path()).constData(), 0200), 0);
+        if (!c.folder_writable)
+            ASSERT_TRUE(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+        prompts.clear_texts();
+        settings = SettingsRecord{};
+        {
+            const NoFileOverride as_owner;
+            load_settings();
+            EXPECT_FALSE(settings.FoldLines) << "the run goes on with defaults";
+            settings.Mode = "VHS Full Cover";
+            save_settings();  // as at exit
+        }
+        ASSERT_TRUE(QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        ASSERT_FALSE(prompts.texts().isEmpty());
+        EXPECT_TRUE(
+            prompts.texts().first().startsWith("Your settings could not be read from \"" + shown + "\": " + denied))
+            << prompts.texts().first().toStdString();
+        const QStringList kept = QDir(dir).entryList({"settings.dat.unreadable-*"}, QDir::Files);
+        if (c.folder_writable) {
+            ASSERT_EQ(kept.size(), 1) << settings_files_in(dir).join(' ').toStdString();
+            EXPECT_EQ(read_bytes(dir + "/" + kept.first()), saved);
+            EXPECT_EQ(settings_mode_of(dir + "/" + kept.first()), mode_t(0200)) << "no right is given back";
+            EXPECT_TRUE(prompts.texts().first().contains(kept.first()));
+            EXPECT_EQ(prompts.texts().size(), 1);
+        } else {
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_EQ(read_bytes(settings_path()), saved);
+            // The save at exit says it did not write, and why.
+            ASSERT_EQ(prompts.texts().size(), 2) << prompts.texts().join('\n').toStdString();
+            EXPECT_TRUE(prompts.texts()[1].startsWith("Your settings could not be saved to \"" + shown + "\""));
+            EXPECT_TRUE(prompts.texts()[1].contains(denied)) << prompts.texts()[1].toStdString();
+            EXPECT_EQ(settings_files_in(dir), QStringList{"settings.dat"});
+        }
+        // What was kept still holds the user's settings.
+        const QString holder = c.folder_writable ? dir + "/" + kept.value(0) : settings_path();
+        const std::optional<QByteArray> plain = decipher_settings_bytes(read_bytes(holder));
+        ASSERT_TRUE(plain.has_value());
+        EXPECT_TRUE(plain->contains("FoldLines=True"));
+        EXPECT_TRUE(plain->contains("FTP_Host=ftp.example.org"));
+        ::chmod(QFile::encodeName(holder).constData(), 0600);
+    }
+    set_prompter(nullptr);
+}
+
+// settings.dat as a link to another file of the user's: the save never
+// writes through it. Settings the link leads to are read, and the save
+// then fails with its reason and leaves the link; a file that holds no
+// settings of ours is kept aside as the link it is, and a new settings.dat
+// is written beside it. The linked file keeps its bytes and mode.
+TEST_F(SettingsTest, ASettingsFileThatIsALinkIsNeverWrittenThrough)
+{
+    ScriptedPrompter prompts;
+    set_prompter(&prompts);
+    const QString dir = root.program_dir();
+    struct Case {
+        const char* name;
+        bool holds_settings;
+    } cases[] = {
+        {"a link to settings", true},
+        {"a link to a file of other content", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : settings_files_in(dir))
+            ASSERT_TRUE(QFile::remove(dir + "/" + name));
+        const QString linked = root.root() + "/elsewhere.dat";
+        QFile::remove(linked);
+        QByteArray bytes = "the user's notes, no settings";
+        if (c.holds_settings) {
+            parse_settings(std::nullopt);
+            settings.FoldLines = true;
+            save_settings();
+            bytes = read_bytes(settings_path());
+            ASSERT_TRUE(QFile::remove(settings_path()));
+        }
+        write_bytes(linked, bytes);
+        ASSERT_EQ(::chmod(QFile::encodeName(linked).constData(), 0640), 0);
+        ASSERT_TRUE(QFile::link(linked, settings_path()));
+        prompts.clear_texts();
+
+        settings = SettingsRecord{};
+        load_settings();
+        EXPECT_EQ(settings.FoldLines, c.holds_settings);
+        settings.Mode = "VHS Full Cover";
+        save_settings();
+
+        EXPECT_EQ(read_bytes(linked), bytes);
+        EXPECT_EQ(settings_mode_of(linked), mode_t(0640));
+        const QStringList kept = QDir(dir).entryList({"settings.dat.unreadable-*"}, QDir::System | QDir::Files);
+        if (c.holds_settings) {
+            EXPECT_EQ(QFileInfo(settings_path()).symLinkTarget(), linked);
+            ASSERT_EQ(prompts.texts().size(), 1);
+            EXPECT_TRUE(prompts.texts()[0].startsWith("Your settings could not be saved to \"" +
+                                                      QDir::toNativeSeparators(settings_path()) + "\": is a link"))
+                << prompts.texts()[0].toStdString();
+            EXPECT_TRUE(kept.isEmpty());
+        } else {
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(QFileInfo(dir + "/" + kept.first()).symLinkTarget(), linked);
+            EXPECT_FALSE(QFileInfo(settings_path()).isSymLink());
+            EXPECT_TRUE(decipher_settings_bytes(read_bytes(settings_path())).has_value());
+        }
+    }
+    set_prompter(nullptr);
 }
 
 }  // namespace

@@ -9,9 +9,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstdio>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -66,7 +71,8 @@ TEST(AtomicFile, WritesWholeFilesWithTheAskedModeAndLeavesOldFilesWholeOnFailure
         {"private file stays private", "old", 0600, std::nullopt, "new", Trouble::none, true, "new", 0600},
         {"longer old file is cut to the new bytes", "old old old", 0644, std::nullopt, "new", Trouble::none, true,
          "new", 0644},
-        // QSaveFile's own check only: the folder would take the new file.
+        // The real user's right (access()) only: the folder would take the
+        // new file.
         {"old file this user may not write", "old", 0444, std::nullopt, "new", Trouble::ordinary_user, false, "old",
          0444},
         {"write fails half-way", "old", 0640, std::nullopt, big, Trouble::write_fails, false, "old", 0640},
@@ -224,6 +230,281 @@ TEST(AtomicFile, PiecesBecomeTheFileOnlyWhenAllWereWrittenAndTheFillCompleted)
         const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         EXPECT_EQ(left, c.after ? QStringList{"file.dat"} : QStringList{});
     }
+}
+
+}  // namespace
+
+namespace {
+
+QStringList entries_beside(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    names.sort();
+    return names;
+}
+
+// What stands in the target's place: the writer leaves each of them where
+// it is and names why, whether the bytes come whole, piece by piece or over
+// time; a file a link points to keeps its bytes and its mode.
+TEST(AtomicFile, TargetsThatAreNoRegularFileAreLeftWhereTheyAre)
+{
+    enum class Way { whole, pieces, streaming };
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& dir, const QString& target)> make;
+        const char* reason;
+    } cases[] = {
+        {"a link to a file of the folder",
+         [](const QString& dir, const QString& target) { return QFile::link(dir + "/linked.dat", target); },
+         "is a link"},
+        {"a link to nothing",
+         [](const QString& dir, const QString& target) { return QFile::link(dir + "/nothing.dat", target); },
+         "is a link"},
+        {"a link to a folder",
+         [](const QString& dir,
+            const QString& target) { return QDir(dir).mkdir("sub") && QFile::link(dir + "/sub", target); },
+         "is a link"},
+        {"a FIFO",
+         [](const QString&,
+            const QString& target) { return ::mkfifo(QFile::encodeName(target).constData(), 0600) == 0; },
+         "not a regular file"},
+        {"a folder", [](const QString& dir, const QString&) { return QDir(dir).mkdir("file.dat"); },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        for (const Way way : {Way::whole, Way::pieces, Way::streaming}) {
+            for (const std::optional<QFileDevice::Permissions> mode :
+                 {std::optional<QFileDevice::Permissions>{}, std::optional{k_private}}) {
+                SCOPED_TRACE(std::string(c.name) + " way " + std::to_string(int(way)) + (mode ? " private" : ""));
+                QTemporaryDir dir;
+                ASSERT_TRUE(dir.isValid());
+                const QString linked = dir.filePath("linked.dat");
+                {
+                    QFile f(linked);
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    f.write("the user's own file");
+                }
+                ASSERT_EQ(::chmod(QFile::encodeName(linked).constData(), 0644), 0);
+                const QString target = dir.filePath("file.dat");
+                ASSERT_TRUE(c.make(dir.path(), target));
+                const QStringList before = entries_beside(dir.path());
+                const QString link_before = QFileInfo(target).symLinkTarget();
+
+                bool ok = true;
+                QString reason;
+                switch (way) {
+                case Way::whole:
+                    ok = write_file_atomically(target, "new bytes", mode, &reason);
+                    break;
+                case Way::pieces:
+                    ok = write_file_atomically_in_pieces(
+                        target, [](const PieceWriter& write) { return write("new bytes", 9); }, mode, &reason);
+                    break;
+                case Way::streaming: {
+                    AtomicFileWriter writer;
+                    ok = writer.open(target, mode) && writer.write("new bytes", 9) && writer.commit();
+                    reason = writer.reason();
+                    break;
+                }
+                }
+                EXPECT_FALSE(ok);
+                EXPECT_EQ(reason, QString::fromLatin1(c.reason));
+                EXPECT_EQ(content_of(linked), QByteArray("the user's own file"));
+                EXPECT_EQ(mode_of(linked), mode_t(0644)) << std::oct << mode_of(linked);
+                EXPECT_EQ(entries_beside(dir.path()), before) << "no temporary file, nothing moved";
+                EXPECT_EQ(QFileInfo(target).symLinkTarget(), link_before);
+                EXPECT_FALSE(QFileInfo::exists(dir.filePath("nothing.dat")));
+            }
+        }
+    }
+}
+
+// A link or a FIFO put in the target's place while a streaming write runs
+// (between the open and the commit) is left as well: the commit looks again.
+TEST(AtomicFile, SomethingPutInPlaceBeforeTheCommitIsLeftAsItIs)
+{
+    struct Case {
+        const char* name;
+        bool fifo;
+        const char* reason;
+    } cases[] = {
+        {"a link to another file", false, "is a link"},
+        {"a FIFO", true, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString target = dir.filePath("file.dat");
+        const QString other = dir.filePath("other.dat");
+        for (const QString& p : {target, other}) {
+            QFile f(p);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(other).constData(), 0640), 0);
+        AtomicFileWriter writer;
+        ASSERT_TRUE(writer.open(target));
+        ASSERT_TRUE(writer.write("new", 3));
+        ASSERT_TRUE(QFile::remove(target));
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(other, target));
+        EXPECT_FALSE(writer.commit());
+        EXPECT_EQ(writer.reason(), QString::fromLatin1(c.reason));
+        EXPECT_EQ(content_of(other), QByteArray("old"));
+        EXPECT_EQ(mode_of(other), mode_t(0640));
+        EXPECT_EQ(QFileInfo(target).isSymLink(), !c.fifo);
+        EXPECT_EQ(entries_beside(dir.path()), (QStringList{"file.dat", "other.dat"}));
+    }
+}
+
+// A write the disk cuts short names the system's reason for the message.
+// The limit on the file's size stands in for a full disk (it can be set by
+// any user, root included, on the test's own file): the reason then is
+// EFBIG's, "File too large", passed through as ENOSPC's would be. A write
+// that goes out in part before it fails is the case that lost the reason.
+TEST(AtomicFile, AWriteCutShortNamesTheSystemsReason)
+{
+    struct Case {
+        const char* name;
+        qsizetype bytes;
+        bool streaming;
+    } cases[] = {
+        {"part of the bytes go out first", 8000, false},
+        {"nothing of a piece goes out", 4096 + 100, false},
+        {"many times the limit", 256 * 1024, false},
+        {"streaming, part of the bytes go out first", 8000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("file.dat");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        const QByteArray bytes(c.bytes, 'b');
+        bool ok = true;
+        QString reason;
+        {
+            const FileSizeLimit limit(4096);
+            if (c.streaming) {
+                AtomicFileWriter writer;
+                ok = writer.open(path) && writer.write(bytes.constData(), bytes.size()) && writer.commit();
+                reason = writer.reason();
+            } else if (c.bytes == 4096 + 100) {
+                ok = write_file_atomically_in_pieces(
+                    path,
+                    [](const PieceWriter& write) {
+                    return write(QByteArray(4096, 'a').constData(), 4096) && write("tail", 4);
+                    },
+                    std::nullopt, &reason);
+            } else {
+                ok = write_file_atomically(path, bytes, std::nullopt, &reason);
+            }
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(reason, qt_error_string(EFBIG));
+        EXPECT_EQ(content_of(path), QByteArray("old"));
+        EXPECT_EQ(entries_beside(dir.path()), QStringList{"file.dat"});
+    }
+}
+
+// A streaming write leaves the old file in place until its commit; without
+// one (cancelled, or the writer gone) nothing of it stays.
+TEST(AtomicFile, StreamingWriteReplacesTheFileOnlyAtItsCommit)
+{
+    enum class End { commit, cancel, destroy };
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> old;
+        End end;
+        std::optional<QByteArray> after;
+    } cases[] = {
+        {"committed over an old file", "old", End::commit, "new piece"},
+        {"committed as a new file", std::nullopt, End::commit, "new piece"},
+        {"cancelled", "old", End::cancel, "old"},
+        {"writer gone without a commit", "old", End::destroy, "old"},
+        {"new file, writer gone", std::nullopt, End::destroy, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("file.dat");
+        if (c.old) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(*c.old);
+        }
+        {
+            AtomicFileWriter writer;
+            ASSERT_TRUE(writer.open(path));
+            ASSERT_TRUE(writer.write("new ", 4));
+            ASSERT_TRUE(writer.write("piece", 5));
+            // Meanwhile the old file is there whole, beside one temporary.
+            EXPECT_EQ(content_of(path), c.old);
+            EXPECT_EQ(entries_beside(dir.path()).size(), c.old ? 2 : 1);
+            if (c.end == End::commit)
+                EXPECT_TRUE(writer.commit()) << writer.reason().toStdString();
+            else if (c.end == End::cancel)
+                writer.cancel();
+            EXPECT_TRUE(writer.reason().isEmpty());
+        }
+        EXPECT_EQ(content_of(path), c.after);
+        EXPECT_EQ(entries_beside(dir.path()), c.after ? QStringList{"file.dat"} : QStringList{});
+    }
+}
+
+// What a writer that died between its open and its commit leaves behind
+// (the process ended at once, as by a crash or a kill) is recognised as the
+// writer's own by its name; names a user gives his copies never are.
+TEST(AtomicFile, OnlyTheWritersOwnLeftoversCountAsItsTemporaries)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("settings.dat");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFileWriter writer;
+        const bool wrote = writer.open(path) && writer.write("half", 4);
+        ::_exit(wrote ? 0 : 1);  // the writer never ends: its temporary stays
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QStringList left = entries_beside(dir.path());
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(is_atomic_write_temporary(left.first(), "settings.dat")) << left.first().toStdString();
+    EXPECT_FALSE(is_atomic_write_temporary(left.first(), "other.dat"));
+    EXPECT_FALSE(is_atomic_write_temporary(left.first(), "settings.da"));
+
+    const struct {
+        const char* name;
+        bool ours;
+    } names[] = {
+        {"settings.dat.backup", false},
+        {"settings.dat.before", false},
+        {"settings.dat.ABCDEF", false},
+        {"settings.dat.a1b2c3", false},
+        {"settings.dat", false},
+        {".settings.dat", false},
+        {".settings.dat.jk-part-", false},
+        {".settings.dat.jk-part-abcd123", false},
+        {".settings.dat.jk-part-abcd12345", false},
+        {".settings.dat.jk-part-ABCD1234", false},
+        {".settings.dat.jk-part-abcd/234", false},
+        {"settings.dat.jk-part-abcd1234", false},
+        {".settings.dat.jk-part-abcd1234", true},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(is_atomic_write_temporary(QString::fromLatin1(n.name), "settings.dat"), n.ours) << n.name;
 }
 
 }  // namespace

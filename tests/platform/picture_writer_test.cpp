@@ -4,6 +4,7 @@
 
 #include "platform/gui/picture_writer.h"
 
+#include "support/file_size_limit.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <cerrno>
 
 namespace {
 
@@ -127,6 +130,48 @@ TEST_F(PictureWriter, FailurePartWayLeavesTheOldFileByteForByte)
     fail_picture_writes_after(-1);
     EXPECT_TRUE(write_picture(p, picture));
     EXPECT_NE(read_all(p), before);
+}
+
+// A save the disk cuts short tells the editor why, in the system's words.
+// The file size limit stands in for a full disk on the test's own file (its
+// reason is EFBIG's, passed through as ENOSPC's would be); the simulated
+// failure says what a full disk says.
+TEST_F(PictureWriter, AWriteCutShortNamesTheReason)
+{
+    const QString p = path("kept.bmp");
+    QImage old(300, 300, QImage::Format_RGB32);
+    old.fill(Qt::blue);
+    ASSERT_TRUE(write_picture(p, old));
+    const QByteArray before = read_all(p);
+    QImage big(400, 400, QImage::Format_RGB32);
+    big.fill(Qt::yellow);
+    const struct {
+        const char* name;
+        rlim_t limit;      // 0: none
+        qint64 simulated;  // -1: none
+        int error;
+    } cases[] = {
+        {"the file may not grow past 100000 bytes", 100000, -1, EFBIG},
+        {"the file may not grow past 1000 bytes", 1000, -1, EFBIG},
+        {"simulated full disk", 0, 70000, ENOSPC},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fail_picture_writes_after(c.simulated);
+        QString error;
+        bool ok = true;
+        if (c.limit != 0) {
+            const FileSizeLimit limit(c.limit);
+            ok = write_picture(p, big, k_default_jpeg_quality, &error);
+        } else {
+            ok = write_picture(p, big, k_default_jpeg_quality, &error);
+        }
+        fail_picture_writes_after(-1);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error, qt_error_string(c.error));
+        EXPECT_EQ(read_all(p), before);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.bmp")});
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -112,15 +113,17 @@ bool write_picture_as(const QString& path, const QImage& image, const QByteArray
         return false;
 
     const qint64 limit = failure_after();
-    return write_file_atomically_in_pieces(
+    bool disk_full = false;
+    const bool written = write_file_atomically_in_pieces(
         path,
-        [&bytes, limit](const PieceWriter& put) {
+        [&bytes, limit, &disk_full](const PieceWriter& put) {
         qint64 sent = 0;
         for (qsizetype at = 0; at < bytes.size(); at += k_piece) {
             const qsizetype n = std::min(k_piece, bytes.size() - at);
             if (limit >= 0 && sent + n > limit) {
                 // Part of the piece goes out, then the disk "fails".
                 put(bytes.constData() + at, static_cast<qsizetype>(limit - sent));
+                disk_full = true;
                 return false;
             }
             if (!put(bytes.constData() + at, n))
@@ -130,6 +133,10 @@ bool write_picture_as(const QString& path, const QImage& image, const QByteArray
         return true;
         },
         std::nullopt, error);
+    // The simulated failure says what a real full disk says.
+    if (!written && disk_full && error)
+        *error = qt_error_string(ENOSPC);
+    return written;
 }
 
 void fail_picture_writes_after(qint64 bytes)

@@ -53,5 +53,6 @@ bool write_picture_as(const QString& path, const QImage& image, const QByteArray
                       int jpeg_quality = k_default_jpeg_quality, QString* error = nullptr);
 
 // For tests: the writes that follow fail after this many bytes of the
-// file have gone out (negative: writes succeed, as at start).
+// file have gone out, as on a full disk and with its reason ("No space left
+// on device"); negative: writes succeed, as at start.
 void fail_picture_writes_after(qint64 bytes);
