@@ -17,6 +17,15 @@ std::optional<qint64> listed_kb(const QString& text)
 
 }  // namespace
 
+net::PackageKind package_kind(const update_row& row)
+{
+    if (row.title == QStringLiteral("Freshen"))
+        return net::PackageKind::helper;
+    if (row.object == QStringLiteral("Main"))
+        return net::PackageKind::program;
+    return net::PackageKind::data_file;
+}
+
 std::optional<net::PackageRequest> package_request(const update_row& row, const QString& update_server,
                                                    bool require_checksum, const QString& updates)
 {
@@ -33,6 +42,7 @@ std::optional<net::PackageRequest> package_request(const update_row& row, const 
     request.kb = *kb;
     request.sha256 = row.sha256;
     request.require_checksum = require_checksum;
+    request.kind = package_kind(row);
     return request;
 }
 

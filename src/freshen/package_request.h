@@ -15,6 +15,12 @@
 
 namespace freshen {
 
+// What a row's package is, for its size ceiling (net::package_ceiling_bytes):
+// the row titled "Freshen" is the helper the updater puts in place, a "Main"
+// row a product's program, and every other row an item of a product or of
+// the shared folder (a data file).
+net::PackageKind package_kind(const update_row& row);
+
 // The request for row's package, or std::nullopt when it may not go out.
 // update_server: the shared site.ini's (site_config::freshen_update_server());
 // require_checksum: its switch (site_config::freshen_require_checksum());

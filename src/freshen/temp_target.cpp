@@ -10,6 +10,27 @@
 
 namespace freshen {
 
+namespace {
+
+const QString k_prefix = QStringLiteral(".freshen-");
+const QString k_suffix = QStringLiteral(".tmp");
+constexpr int k_digits = 16;
+
+}  // namespace
+
+bool is_temp_target_name(const QString& name)
+{
+    if (name.size() != k_prefix.size() + k_digits + k_suffix.size() || !name.startsWith(k_prefix) ||
+        !name.endsWith(k_suffix))
+        return false;
+    for (qsizetype i = k_prefix.size(); i < k_prefix.size() + k_digits; ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
 TempTarget::TempTarget(QString folder) : m_folder(std::move(folder)) {}
 
 TempTarget::~TempTarget()
@@ -24,7 +45,9 @@ bool TempTarget::open()
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString name =
-            QStringLiteral(".freshen-%1.tmp").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+            k_prefix +
+            QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), k_digits, 16, QLatin1Char('0')) +
+            k_suffix;
         const QString path = m_folder + u'/' + name;
         m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (m_fd >= 0) {

@@ -10,6 +10,11 @@
 
 namespace freshen {
 
+// True for the name TempTarget gives its temporary file:
+// ".freshen-" + 16 lower-case hex digits + ".tmp". Only such a name is ever
+// a leftover of a new file on its way into place.
+bool is_temp_target_name(const QString& name);
+
 // Closes the descriptor and removes the temporary file unless it was
 // renamed.
 class TempTarget {

@@ -14,6 +14,7 @@
 
 #include <QDir>
 
+#include <cstdio>
 
 namespace freshen {
 
@@ -151,9 +152,16 @@ void wizard_engine::download_finished()
     if (m_state->current_row < 0)
         return;
     const net::PackageResult result = m_state->download->result();
-    test_mode::log(
-        QStringLiteral("freshen-download"),
-        m_table.rows[static_cast<std::size_t>(m_state->current_row)].pkg + QLatin1Char(' ') + net::result_name(result));
+    const QString& pkg = m_table.rows[static_cast<std::size_t>(m_state->current_row)].pkg;
+    QString line = pkg + QLatin1Char(' ') + net::result_name(result);
+    // A size failure says what was too large: the list's claim or the body.
+    const QString reason = m_state->download->reason();
+    if (!reason.isEmpty()) {
+        line += QStringLiteral(": ") + reason;
+        std::fprintf(stderr, "freshen: download of %s failed: %s\n", pkg.toLocal8Bit().constData(),
+                     reason.toLocal8Bit().constData());
+    }
+    test_mode::log(QStringLiteral("freshen-download"), line);
     if (result == net::PackageResult::cancelled)
         return;
     if (result == net::PackageResult::ok) {

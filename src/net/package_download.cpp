@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <mutex>
@@ -29,11 +30,20 @@ struct PackageDownload::Job {
     PackageResult result = PackageResult::ok;
     long status = 0;
     QString saved;
+    QString reason;
 };
 
 namespace {
 
 constexpr qsizetype k_max_name = 64;
+
+constexpr qint64 k_mib = qint64{1024} * 1024;
+
+// A download's temporary file: k_temporary_prefix + PKG + "-" + the six
+// letters or digits mkostemp puts in place of "XXXXXX". The prefix is there
+// so that no file of a user's looks like one.
+const QString k_temporary_prefix = QStringLiteral(".freshen-download-");
+constexpr qsizetype k_temporary_suffix = 6;
 
 // The temporary file while the body streams in; removed when the object
 // goes unless it was renamed to the package's name.
@@ -41,8 +51,10 @@ class TempFile {
 public:
     explicit TempFile(const QString& folder, const QString& pkg)
     {
-        // A leading dot: no package name (is_package_name_ok) can be this one.
-        m_path = QFile::encodeName(folder + "/." + pkg + ".XXXXXX");
+        // A leading dot: no package name (is_package_name_ok) can be this
+        // one. is_package_temporary_name knows this pattern: keep the two
+        // together.
+        m_path = QFile::encodeName(folder + u'/' + k_temporary_prefix + pkg + "-XXXXXX");
         m_fd = ::mkostemp(m_path.data(), O_CLOEXEC);
     }
     ~TempFile()
@@ -202,6 +214,55 @@ qint64 package_max_bytes(qint64 kb)
     return (kb + 1) * 1024;
 }
 
+qint64 package_ceiling_bytes(PackageKind kind)
+{
+    switch (kind) {
+    case PackageKind::program:
+        return 64 * k_mib;
+    case PackageKind::data_file:
+        return 16 * k_mib;
+    case PackageKind::helper:
+        return 32 * k_mib;
+    }
+    return 16 * k_mib;
+}
+
+qint64 package_cap_bytes(qint64 kb, PackageKind kind)
+{
+    // Compared in kilobytes first: a listed size may be as large as a
+    // qint64 holds.
+    const qint64 ceiling = package_ceiling_bytes(kind);
+    return kb >= ceiling / 1024 ? ceiling : std::max<qint64>(0, package_max_bytes(kb));
+}
+
+QString kind_name(PackageKind kind)
+{
+    switch (kind) {
+    case PackageKind::program:
+        return QStringLiteral("program");
+    case PackageKind::data_file:
+        return QStringLiteral("data file");
+    case PackageKind::helper:
+        return QStringLiteral("helper");
+    }
+    return {};
+}
+
+bool is_package_temporary_name(const QString& name)
+{
+    if (name.size() < k_temporary_prefix.size() + 2 + k_temporary_suffix || !name.startsWith(k_temporary_prefix))
+        return false;
+    const qsizetype dash = name.size() - k_temporary_suffix - 1;
+    if (name[dash] != u'-')
+        return false;
+    for (qsizetype i = dash + 1; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return is_package_name_ok(name.mid(k_temporary_prefix.size(), dash - k_temporary_prefix.size()));
+}
+
 PackageDownload::PackageDownload(QObject* parent) : QObject(parent) {}
 
 PackageDownload::~PackageDownload()
@@ -217,9 +278,10 @@ void PackageDownload::join()
         m_worker.join();
 }
 
-void PackageDownload::end_at_once(PackageResult result)
+void PackageDownload::end_at_once(PackageResult result, const QString& reason)
 {
     m_job->result = result;
+    m_job->reason = reason;
     QMetaObject::invokeMethod(
         this, [this, result] { emit finished(result); }, Qt::QueuedConnection);
 }
@@ -234,8 +296,7 @@ bool PackageDownload::start(const PackageRequest& request, const TransferSetting
         end_at_once(PackageResult::checksum);
         return true;
     }
-    if (!is_package_name_ok(request.pkg) || request.kb < 0 || request.kb > (qint64(1) << 40) / 1024 ||
-        !QFileInfo(request.folder).isDir()) {
+    if (!is_package_name_ok(request.pkg) || request.kb < 0 || !QFileInfo(request.folder).isDir()) {
         end_at_once(PackageResult::file_error);
         return true;
     }
@@ -244,17 +305,29 @@ bool PackageDownload::start(const PackageRequest& request, const TransferSetting
         end_at_once(PackageResult::file_error);
         return true;
     }
+    // No body within the ceiling can pass the size check (more than
+    // (kb - 1) KB, the ceiling a whole number of KB): nothing to ask for.
+    const qint64 ceiling = package_ceiling_bytes(request.kind);
+    if (request.kb > ceiling / 1024) {
+        end_at_once(PackageResult::size, QStringLiteral("listed at %1 KB, more than the %2 bytes a %3 may have")
+                                             .arg(request.kb)
+                                             .arg(ceiling)
+                                             .arg(kind_name(request.kind)));
+        return true;
+    }
     m_job->busy = true;
     const std::shared_ptr<Job> job = m_job;
     const QByteArray address = request.url.toUtf8();
     const QByteArray expected = request.sha256.toLower().toLatin1();
     const qint64 kb = request.kb;
+    const qint64 cap = package_cap_bytes(request.kb, request.kind);
     const QString folder = request.folder;
     const QString pkg = request.pkg;
     // The destructor joins the worker, so this object outlives it.
     PackageDownload* self = this;
-    m_worker = std::thread([job, address, expected, kb, folder, pkg, target, settings, self] {
+    m_worker = std::thread([job, address, expected, kb, cap, folder, pkg, target, settings, self] {
         PackageResult result = PackageResult::file_error;
+        QString reason;
         long status = 0;
         {
             // The temporary file goes (or takes the package's name) before the
@@ -268,7 +341,7 @@ bool PackageDownload::start(const PackageRequest& request, const TransferSetting
                     PackageBody body;
                     body.curl = c;
                     body.file = &file;
-                    body.cap = package_max_bytes(kb);
+                    body.cap = cap;
                     body.received = &job->received;
                     body.report = [self](qint64 bytes) {
                         QMetaObject::invokeMethod(
@@ -294,17 +367,22 @@ bool PackageDownload::start(const PackageRequest& request, const TransferSetting
                         result = PackageResult::cancelled;
                     else if (body.write_failed)
                         result = PackageResult::file_error;
-                    else if (body.over_cap || code == CURLE_FILESIZE_EXCEEDED)
+                    else if (body.over_cap || code == CURLE_FILESIZE_EXCEEDED) {
                         result = status == 200 || status == 0 ? PackageResult::size : PackageResult::http_status;
-                    else if (code == CURLE_OPERATION_TIMEDOUT)
+                        if (result == PackageResult::size)
+                            reason = QStringLiteral("the server %1 more than %2 bytes")
+                                         .arg(body.over_cap ? QStringLiteral("sent") : QStringLiteral("announced"))
+                                         .arg(cap);
+                    } else if (code == CURLE_OPERATION_TIMEDOUT)
                         result = PackageResult::timed_out;
                     else if (code != CURLE_OK)
                         result = PackageResult::transport;
                     else if (status != 200)
                         result = PackageResult::http_status;
-                    else if (got <= package_min_exclusive(kb) || got > package_max_bytes(kb))
+                    else if (got <= package_min_exclusive(kb) || got > cap) {
                         result = PackageResult::size;
-                    else if (!expected.isEmpty() && body.hash.result().toHex() != expected)
+                        reason = QStringLiteral("%1 bytes, not within a kilobyte of the listed %2 KB").arg(got).arg(kb);
+                    } else if (!expected.isEmpty() && body.hash.result().toHex() != expected)
                         result = PackageResult::checksum;
                     else
                         result = file.commit(target) ? PackageResult::ok : PackageResult::file_error;
@@ -315,6 +393,7 @@ bool PackageDownload::start(const PackageRequest& request, const TransferSetting
             const std::lock_guard<std::mutex> guard(job->lock);
             job->result = result;
             job->status = status;
+            job->reason = reason;
             if (result == PackageResult::ok)
                 job->saved = target;
         }
@@ -371,6 +450,14 @@ QString PackageDownload::saved_path() const
         return {};
     const std::lock_guard<std::mutex> guard(m_job->lock);
     return m_job->saved;
+}
+
+QString PackageDownload::reason() const
+{
+    if (!m_job)
+        return {};
+    const std::lock_guard<std::mutex> guard(m_job->lock);
+    return m_job->reason;
 }
 
 }  // namespace net

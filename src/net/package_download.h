@@ -7,8 +7,10 @@
 // is the listed one; only then is the temporary file renamed to the
 // package's name, replacing whatever had that name. Any other end removes
 // the temporary file: nothing of a failed or cancelled download stays in the
-// folder. A body that grows past the listed size plus one kilobyte is cut
-// off at once. The connect timeout, the low-speed limit and the time limit
+// folder. A body that grows past its cap (package_cap_bytes: the listed
+// size plus one kilobyte, and never more than the ceiling of the package's
+// kind) is cut off at once, whatever the answer's Content-Length says. The
+// connect timeout, the low-speed limit and the time limit
 // of the transfer settings apply; redirects are not followed.
 
 #include "net/transfer_settings.h"
@@ -27,7 +29,7 @@ namespace net {
 enum class PackageResult {
     ok,           // the package is in place under its name
     http_status,  // the answer was not a 200 (see http_status())
-    size,         // too short, or cut off past the listed size plus one kilobyte
+    size,         // too short, cut off past its cap, or listed larger than its kind may be
     checksum,     // the bytes do not match the SHA-256, or none was given where one is required
     transport,    // no connection, or the connection failed or was cut
     timed_out,    // stalled below the low-speed limit or past the time limit
@@ -63,6 +65,37 @@ std::optional<QString> package_url(const QString& update_server, const QString& 
 qint64 package_min_exclusive(qint64 kb);
 qint64 package_max_bytes(qint64 kb);
 
+// What a package is, for the most bytes it may have.
+enum class PackageKind {
+    program,    // a product's main program
+    data_file,  // an item of a product or of the shared folder: language.dat, Filtercovers.dat, ...
+    helper,     // Freshen itself, which the updater reads whole into memory
+};
+
+// The most bytes a package of the kind may have, whatever the update list
+// says: a list that is not signed can claim any size, and without a ceiling
+// a server's endless body would fill the disk until the time limit ends the
+// transfer. Each ceiling leaves ample room over what the kind is in use,
+// for builds with debugging information too:
+//   program    64 MiB  (the main program is about 3 MiB; its libraries are not delivered)
+//   data_file  16 MiB  (the items Freshen delivers, language.dat, Templates.dat,
+//                       Filtercovers.dat, are read under caps of 4 MiB at most)
+//   helper     32 MiB  (Freshen is under 1 MiB; the updater holds it in memory)
+qint64 package_ceiling_bytes(PackageKind kind);
+
+// The most body bytes a download takes: package_max_bytes(kb), but never
+// more than the kind's ceiling.
+qint64 package_cap_bytes(qint64 kb, PackageKind kind);
+
+// The name of a kind ("program", "data file", "helper"), for reasons.
+QString kind_name(PackageKind kind);
+
+// True for the name of a download's temporary file as PackageDownload makes
+// it in the updates folder: ".freshen-download-" + a package name
+// (is_package_name_ok) + "-" + six letters or digits. Only such a name is
+// ever a download's leftover.
+bool is_package_temporary_name(const QString& name);
+
 struct PackageRequest {
     QString url;     // the package's address (package_url)
     QString folder;  // the updates folder; must exist
@@ -70,6 +103,7 @@ struct PackageRequest {
     qint64 kb = 0;   // the listed size in kilobytes (0 or more)
     QString sha256;  // the listed SHA-256, or empty for none
     bool require_checksum = true;
+    PackageKind kind = PackageKind::data_file;  // chooses the ceiling
 };
 
 class PackageDownload : public QObject {
@@ -83,8 +117,10 @@ public:
 
     // Starts the download. False, and nothing started, while one runs.
     // A request that may not go out (a bad name, no folder, a negative size,
-    // a checksum missing or malformed: checksum_allows_request) ends at once
-    // without asking the server: file_error, or checksum for the digest.
+    // a checksum missing or malformed: checksum_allows_request, a listed
+    // size that no body within the kind's ceiling could match) ends at once
+    // without asking the server: file_error, checksum for the digest, size
+    // for the size.
     // finished() follows in every case once start returned true.
     bool start(const PackageRequest& request, const TransferSettings& settings);
 
@@ -106,6 +142,10 @@ public:
     PackageResult result() const;
     long http_status() const;
     QString saved_path() const;
+    // Valid when not busy: why a download that failed for its size failed
+    // ("the server sent more than 17408 bytes"), for the log; empty for
+    // the other results.
+    QString reason() const;
 
 signals:
     // The body bytes so far, after each block written (queued to this
@@ -117,7 +157,7 @@ signals:
 private:
     struct Job;
     void join();
-    void end_at_once(PackageResult result);
+    void end_at_once(PackageResult result, const QString& reason = {});
 
     std::shared_ptr<Job> m_job;
     std::thread m_worker;

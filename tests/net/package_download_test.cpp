@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QThread>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -429,6 +430,122 @@ TEST(PackageNames, NamesAndAddressesOfPackages)
               QStringLiteral("https://example.com/content/freshen/A/b"));
     EXPECT_EQ(net::package_url(QStringLiteral("example.com/other"), QStringLiteral("A"), QStringLiteral("b")),
               std::nullopt);
+}
+
+// A list that is not signed can claim any size, and a server can send a
+// body without end: the download takes at most the listed size plus a
+// kilobyte, never more than the ceiling of the package's kind, and ends
+// with no file of it left.
+TEST_F(PackageDownloadTest, AnEndlessBodyStopsAtItsCapAndLeavesNoFile)
+{
+    using net::PackageKind;
+    constexpr qint64 k_mib = 1024 * 1024;
+    constexpr qint64 k_huge_kb = qint64(1) << 30;  // a terabyte
+    const struct {
+        const char* name;
+        PackageKind kind;
+        qint64 kb;
+        const char* fault;
+        qint64 cap;        // the most body bytes the download may take
+        bool asked;        // the server is asked at all
+        const char* says;  // the start of the reason
+    } cases[] = {
+        {"the listed size", PackageKind::data_file, 100, "flood", 101 * 1024, true, "the server sent more than"},
+        {"a data file listed at its ceiling", PackageKind::data_file, 16 * 1024, "flood", 16 * k_mib, true,
+         "the server sent more than 16777216 bytes"},
+        {"a helper listed at its ceiling", PackageKind::helper, 32 * 1024, "flood", 32 * k_mib, true,
+         "the server sent more than 33554432 bytes"},
+        {"a program listed at its ceiling", PackageKind::program, 64 * 1024, "flood", 64 * k_mib, true,
+         "the server sent more than 67108864 bytes"},
+        {"a Content-Length past the cap", PackageKind::data_file, 100, "flood-claiming 1099511627776", 0, true,
+         "the server announced more than"},
+        {"a Content-Length within the cap, a longer body", PackageKind::data_file, 100, "flood-claiming 100000",
+         101 * 1024, true, "100000 bytes, not within a kilobyte of the listed 100 KB"},
+        {"a data file listed past its ceiling", PackageKind::data_file, 16 * 1024 + 1, "flood", 0, false,
+         "listed at 16385 KB, more than the 16777216 bytes a data file may have"},
+        {"a terabyte listed for a program", PackageKind::program, k_huge_kb, "flood", 0, false,
+         "listed at 1073741824 KB, more than the 67108864 bytes a program may have"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server->clear_requests();
+        m_server->clear_faults();
+        m_server->set_fault(QString::fromLatin1(c.fault));
+        net::PackageRequest request = serve(QStringLiteral("big.dat"), "x", c.kb);
+        request.kind = c.kind;
+        net::PackageDownload download;
+        ASSERT_TRUE(run(download, request));
+        EXPECT_EQ(download.result(), net::PackageResult::size) << net::result_name(download.result()).toStdString();
+        EXPECT_LE(download.received(), c.cap);
+        EXPECT_TRUE(download.reason().startsWith(QLatin1String(c.says))) << download.reason().toStdString();
+        EXPECT_EQ(m_server->requests().size(), c.asked ? 1 : 0);
+        EXPECT_TRUE(folder_entries().isEmpty()) << folder_entries().join(' ').toStdString();
+    }
+}
+
+TEST(PackageNames, TheCapOfADownload)
+{
+    using net::PackageKind;
+    const struct {
+        PackageKind kind;
+        qint64 kb;
+        qint64 cap;
+    } cases[] = {
+        {PackageKind::data_file, 0, 1024},
+        {PackageKind::data_file, 4096, 4097 * 1024},
+        {PackageKind::data_file, 16 * 1024 - 1, 16 * 1024 * 1024},
+        {PackageKind::data_file, qint64(1) << 30, 16 * 1024 * 1024},
+        {PackageKind::helper, qint64(1) << 30, 32 * 1024 * 1024},
+        {PackageKind::program, 40 * 1024, (40 * 1024 + 1) * 1024},
+        {PackageKind::program, qint64(1) << 30, 64 * 1024 * 1024},
+        {PackageKind::program, std::numeric_limits<qint64>::max(), 64 * 1024 * 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(net::kind_name(c.kind).toStdString() + " " + std::to_string(c.kb));
+        EXPECT_EQ(net::package_cap_bytes(c.kb, c.kind), c.cap);
+    }
+}
+
+// The names a download's temporary file has, and only those: a leftover is
+// removed by its name, and a user's file must never look like one.
+TEST(PackageNames, ADownloadsTemporaryNameAndNoOther)
+{
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {".freshen-download-language.dat-a1B2c3", true},
+        {".freshen-download-Filtercovers.dat-ZZZZZZ", true},
+        {".freshen-download-a-b-000000", true},             // dashes in the package's name
+        {"freshen-download-language.dat-a1B2c3", false},    // no leading dot
+        {".freshen-download-language.dat-a1B2c", false},    // five letters
+        {".freshen-download-language.dat-a1B2c34", false},  // seven letters
+        {".freshen-download-language.dat-a1.2c3", false},   // not a letter or digit
+        {".freshen-download-language.dat.a1B2c3", false},   // a dot before them
+        {".freshen-download--a1B2c3", false},               // no package name
+        {".freshen-download-site.ini-a1B2c3", false},       // no package is named so
+        {".freshen-download-.hidden-a1B2c3", false},        // a hidden name is no package name
+        {".language.dat.backup", false},                    // a user's backup
+        {".language.dat-a1B2c3", false},
+        {".freshen-0123456789abcdef.tmp", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(net::is_package_temporary_name(QString::fromLatin1(c.name)), c.temporary);
+    }
+}
+
+TEST_F(PackageDownloadTest, TheTemporaryFileOfADownloadIsNamedAsATemporary)
+{
+    m_server->set_fault(QStringLiteral("trickle"));
+    net::PackageDownload download;
+    ASSERT_TRUE(download.start(serve(QStringLiteral("language.dat"), "x", 1000), m_settings));
+    run_events_until([&] { return download.received() > 0; }, 10000);
+    ASSERT_GT(download.received(), 0);
+    const QStringList entries = folder_entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_TRUE(net::is_package_temporary_name(entries[0])) << entries[0].toStdString();
+    download.cancel();
 }
 
 }  // namespace

@@ -29,6 +29,11 @@ decides:
                     end (faster than a low-speed limit, slower than any cap)
     unsized         200 with the file's body but no Content-Length: the end
                     of the body is the end of the connection
+    flood           200 without a length, then bytes as fast as the client
+                    takes them until it goes or FLOOD_BYTES (256 MiB, more
+                    than any package may have) went out
+    flood-claiming BYTES
+                    the same flood after a Content-Length of BYTES
     empty           200 with an empty body
     status CODE     answers CODE (204, 304, 203, ...) without a body
     html            200 with an HTML page, as a captive portal sends
@@ -49,6 +54,10 @@ import sys
 import threading
 import time
 import urllib.parse
+
+# The most a flood sends: more than any package may have, and a bound on
+# what a client that does not stop can write to its disk.
+FLOOD_BYTES = 256 * 1024 * 1024
 
 def _modules(handler):
     """The maker's site modules. The usage report
@@ -122,7 +131,7 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
                 if mode == "slow":
                     arg = float(rest[0]) if rest else 5.0
                     rest = rest[1:]
-                elif mode in ("status", "redirect"):
+                elif mode in ("status", "redirect", "flood-claiming"):
                     arg = rest[0]
                     rest = rest[1:]
                 target = " ".join(rest) if rest else None
@@ -184,6 +193,25 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
         except OSError:
             pass
 
+    def _send_flood(self, claimed=None):
+        """200 and a body without end, sent as fast as the client reads it."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        if claimed is not None:
+            self.send_header("Content-Length", claimed)
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        block = b"\xee" * 65536
+        sent = 0
+        try:
+            while sent < FLOOD_BYTES:
+                self.wfile.write(block)
+                sent += len(block)
+            self.wfile.flush()
+        except OSError:
+            pass
+
     def _trickle(self):
         while True:
             yield b"\xff" * 512
@@ -212,6 +240,10 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
             return self._send(500, b"Server Error", method == "HEAD")
         if fault and fault[0] == "trickle":
             return self._send_unsized(self._trickle())
+        if fault and fault[0] == "flood" and method != "HEAD":
+            return self._send_flood()
+        if fault and fault[0] == "flood-claiming" and method != "HEAD":
+            return self._send_flood(fault[1])
         if fault and fault[0] == "empty":
             return self._send(200, b"", method == "HEAD")
         if fault and fault[0] == "html":

@@ -3,6 +3,7 @@
 #include "app/single_instance.h"
 #include "freshen/freshen_paths.h"
 #include "freshen/freshen_registration.h"
+#include "freshen/stale_temporaries.h"
 #include "freshen/ui/frm_scan.h"
 #include "freshen/ui/frm_wizard.h"
 #include "platform/gui/gui_seams.h"
@@ -64,6 +65,8 @@ int start_updater(int argc, char** argv)
     const std::unique_ptr<SingleInstance> lock = take_freshen_lock();
     if (!lock->acquired())
         return 0;
+    // With the lock held no other run writes them: what a killed run left.
+    remove_stale_temporaries();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Freshen"));
