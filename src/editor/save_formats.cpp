@@ -23,8 +23,8 @@ const std::array<SaveFormat, k_format_count>& rows()
         {QStringLiteral("Truevision Targa  <TGA>"), QStringLiteral("*.tga"), QStringLiteral("tga"), 5, "tga"},
         {QStringLiteral("Wireless Bitmap  <WBMP>"), QStringLiteral("*.wbmp"), QStringLiteral("wbmp"), 10, "wbmp"},
         {QStringLiteral("Windows Bitmap  <BMP>"), QStringLiteral("*.bmp"), QStringLiteral("bmp"), 6, "bmp"},
-        {QStringLiteral("Windows Metafile  <WMF>"), QStringLiteral("*.wmf"), QStringLiteral("wmf"), 7, {}},
-        {QStringLiteral("Windows Enhanced Metafile  <EMF>"), QStringLiteral("*.emf"), QStringLiteral("emf"), 8, {}},
+        {QStringLiteral("Windows Metafile  <WMF>"), QStringLiteral("*.wmf"), QStringLiteral("wmf"), 7, "wmf"},
+        {QStringLiteral("Windows Enhanced Metafile  <EMF>"), QStringLiteral("*.emf"), QStringLiteral("emf"), 8, "emf"},
     }};
     return table;
 }

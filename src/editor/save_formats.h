@@ -4,8 +4,7 @@
 // save type code of each. The type codes are the editor's numbers for the
 // formats (1 JPEG, 2 PNG, 3 TIFF, 4 PCX, 5 Targa, 6 BMP, 7 WMF, 8 EMF,
 // 9 Photoshop, 10 WBMP); the dialog's order differs from theirs. WMF and EMF
-// are listed but not written: other programs read them, this one does not
-// write them.
+// are written as metafiles that hold the picture as a bitmap.
 
 #include <QByteArray>
 #include <QString>
@@ -52,7 +51,7 @@ std::optional<int> filter_index_for_type(int type);
 int type_for_format(const QString& format);
 
 // The picture writer's format of a save type code ("jpeg" for 1 ...);
-// empty for WMF, EMF and any code outside 1 to 10.
+// empty for any code outside 1 to 10.
 QByteArray writer_for_type(int type);
 
 }  // namespace save_formats

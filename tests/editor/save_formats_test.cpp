@@ -85,7 +85,7 @@ TEST_F(SaveFormats, KindOfAFileGivesItsTypeAndTheTypeItsWriter)
         const char* writer;  // of that type
     } rows[] = {
         {"jpeg", 1, "jpeg"}, {"JPG", 1, "jpeg"},   {"png", 2, "png"}, {"tiff", 3, "tiff"}, {"tif", 3, "tiff"},
-        {"pcx", 4, "pcx"},   {"tga", 5, "tga"},    {"bmp", 6, "bmp"}, {"wmf", 7, ""},      {"emf", 8, ""},
+        {"pcx", 4, "pcx"},   {"tga", 5, "tga"},    {"bmp", 6, "bmp"}, {"wmf", 7, "wmf"},   {"emf", 8, "emf"},
         {"psd", 9, "psd"},   {"wbmp", 10, "wbmp"}, {"gif", 0, ""},    {"", 0, ""},         {"webp", 0, ""},
     };
     for (const auto& r : rows) {

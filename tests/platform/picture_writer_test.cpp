@@ -79,7 +79,7 @@ TEST_F(PictureWriter, EndingChoosesTheFormat)
 
 TEST_F(PictureWriter, UnknownEndingIsRefusedAndWritesNothing)
 {
-    for (const char* name : {"x.qqq", "y.wmf"}) {
+    for (const char* name : {"x.qqq", "y.pcd"}) {
         const QString p = path(QString::fromLatin1(name));
         EXPECT_FALSE(can_write_picture(p)) << name;
         QString error;

@@ -23,7 +23,7 @@ void export_active_cover();
 // preselected from the kind of file the picture came from (otherwise the
 // window's last choice), then the picture written in the format of the
 // filter chosen. A name without an extension gets the format's default
-// one. WMF and EMF write nothing and say so.
+// one.
 void save_image_with_dialog(frm_img_tool& window);
 
 // The save type code of the file the window's picture came from (0: none,

@@ -1,6 +1,7 @@
 #include "platform/gui/picture_writer.h"
 
 #include "platform/atomic_file.h"
+#include "platform/gui/metafile_writer.h"
 #include "platform/gui/picture_codecs.h"
 
 #include <QBuffer>
@@ -43,7 +44,7 @@ QByteArray picture_format_for(const QString& path)
 
 bool is_own_picture_format(const QByteArray& format)
 {
-    return format == "tga" || format == "pcx" || format == "psd";
+    return format == "tga" || format == "pcx" || format == "psd" || format == "wmf" || format == "emf";
 }
 
 QByteArray encode_picture(const QImage& image, const QByteArray& format, int jpeg_quality, QString* error)
@@ -61,6 +62,10 @@ QByteArray encode_picture(const QImage& image, const QByteArray& format, int jpe
         return encode_pcx(image, error);
     if (format == "psd")
         return encode_psd(image, error);
+    if (format == "wmf")
+        return encode_wmf(image, error);
+    if (format == "emf")
+        return encode_emf(image, error);
     QImage out = image;
     // Formats without transparency show transparent parts on white, as on
     // paper.

@@ -4,7 +4,8 @@
 // (".bmp", ".png", ".jpg" or ".jpeg", ".tif" or ".tiff", ".wbmp", ".gif"
 // where a writer exists ...) and our own (".tga": Targa, 24 bits,
 // uncompressed; ".pcx": PaintBrush, 24 bits in three run-length encoded
-// planes; ".psd": a flat Photoshop file, RGB, 8 bits per channel); a name
+// planes; ".psd": a flat Photoshop file, RGB, 8 bits per channel; ".wmf"
+// and ".emf": Windows metafiles holding the picture as a bitmap); a name
 // without an ending is written as a Windows bitmap. The bytes go through a temporary file renamed over the old one
 // only when they were all written: a failed write leaves an old file byte
 // for byte.
@@ -22,7 +23,7 @@ inline constexpr int k_default_jpeg_quality = 90;
 // empty when no writer here writes that ending.
 QByteArray picture_format_for(const QString& path);
 
-// Whether the format ("tga", "pcx", "psd") is written by our own encoders
+// Whether the format ("tga", "pcx", "psd", "wmf", "emf") is written by our own encoders
 // rather than the platform's.
 bool is_own_picture_format(const QByteArray& format);
 

@@ -1,7 +1,8 @@
 // File > Save, Save As and Export Cover on an image window: the save
 // dialog's filters and the one preselected, a 257 x 131 picture written in
 // every format the editor writes and read back (by our reader and by
-// ImageMagick's identify), WMF and EMF refused with a message, Save As
+// ImageMagick's identify), WMF and EMF written with the picture in their
+// bitmap record, Save As
 // writing back silently only where it can, a write cut part-way leaving the
 // old file byte for byte, the print list saved in multi-print mode, and
 // temp.jpg opened as a cover by the export.
@@ -17,6 +18,7 @@
 #include "platform/folders.h"
 #include "platform/gui/picture_reader.h"
 #include "platform/gui/picture_writer.h"
+#include "support/metafile_probe.h"
 #include "support/provider_hooks.h"
 
 #include <QAction>
@@ -217,18 +219,29 @@ TEST_F(ImageFiles, JpegQualityComesFromTheSettings)
     EXPECT_GT(sizes[1], sizes[0]);
 }
 
-TEST_F(ImageFiles, MetafilesAreNotWrittenAndTheUserIsTold)
+TEST_F(ImageFiles, MetafilesAreWrittenWithThePictureInTheirBitmap)
 {
-    open(plain({30, 20}), QString());
-    for (int filter : {9, 10}) {
-        SCOPED_TRACE(filter);
+    const QImage picture = quadrants({30, 20});
+    open(picture, QString())->doc.opened_path.clear();
+    const struct {
+        int filter;
+        const char* name;     // as chosen in the dialog
+        const char* written;  // the file that comes out
+        MetafileProbe (*probe)(const QByteArray&);
+    } rows[] = {
+        {9, "meta", "meta.wmf", probe_wmf},
+        {10, "meta", "meta.emf", probe_emf},
+        {9, "named.WMF", "named.WMF", probe_wmf},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.written);
         prompts.clear_texts();
-        const QString path = file(QStringLiteral("meta%1").arg(filter));
-        dialogs.queue_save(path, filter);
+        dialogs.queue_save(file(QString::fromLatin1(r.name)), r.filter);
         trigger("mnu_file_save");
-        EXPECT_EQ(prompts.texts(), QStringList{get_text(QStringLiteral("21130"))});
-        EXPECT_FALSE(QFile::exists(path));
-        EXPECT_FALSE(QFile::exists(path + (filter == 9 ? ".wmf" : ".emf")));
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('\n').toStdString();
+        const MetafileProbe probe = r.probe(read_all(file(QString::fromLatin1(r.written))));
+        ASSERT_TRUE(probe.error.isEmpty()) << probe.error.toStdString();
+        EXPECT_EQ(probe.picture, picture);
     }
 }
 
