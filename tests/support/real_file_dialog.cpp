@@ -139,6 +139,17 @@ void RealFileDialogDriver::take_turn(QFileDialog* dialog)
                 give_up(dialog, QStringLiteral("\"%1\" has no file-name box").arg(seen.title));
                 return;
             }
+            // Into the box as a user clicks it and types: with the focus
+            // there, the dialog lets go of the file it had selected in its
+            // list (a start name, a file clicked), which would otherwise
+            // win over the typed name.
+            dialog->activateWindow();
+            QApplication::setActiveWindow(dialog);
+            edit->setFocus(Qt::MouseFocusReason);
+            if (!edit->hasFocus()) {
+                give_up(dialog, QStringLiteral("\"%1\": the file-name box takes no focus").arg(seen.title));
+                return;
+            }
             edit->setText(turn.name);
         }
         button = button_of(dialog, QDialogButtonBox::AcceptRole);
