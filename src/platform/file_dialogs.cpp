@@ -2,6 +2,8 @@
 
 #include "platform/test_mode.h"
 
+#include <QFileInfo>
+
 namespace {
 FileDialogs* g_file_dialogs = nullptr;
 }
@@ -49,6 +51,40 @@ QString qt_filter(const QString& classic)
     return dialog_filter_text(classic_filters(classic));
 }
 
+QStringList dialog_filter_list(const QString& filter)
+{
+    return filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+}
+
+QString filter_default_suffix(const QString& filter)
+{
+    // The patterns are the blank-separated list in the parentheses that
+    // end the filter; a filter without them is a pattern list itself.
+    QString patterns = filter.trimmed();
+    if (patterns.endsWith(QLatin1Char(')'))) {
+        const qsizetype open = patterns.lastIndexOf(QLatin1Char('('));
+        if (open >= 0)
+            patterns = patterns.mid(open + 1, patterns.size() - open - 2);
+    }
+    const QString first = patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+    if (!first.startsWith(QLatin1String("*.")))
+        return {};
+    const QString ending = first.mid(2);
+    for (const QChar c : {QLatin1Char('*'), QLatin1Char('?'), QLatin1Char('['), QLatin1Char(']')})
+        if (ending.contains(c))
+            return {};
+    return ending;
+}
+
+QString with_filter_ending(const QString& path, const QString& filter)
+{
+    const QString ending = filter_default_suffix(filter);
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (ending.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('.')) || QFileInfo(path).isDir())
+        return path;
+    return path + QLatin1Char('.') + ending;
+}
+
 std::optional<QString> ScriptedFileDialogs::answer(const char* kind, const FileDialogRequest& request,
                                                    int* filter_number)
 {
@@ -80,16 +116,16 @@ std::optional<QString> ScriptedFileDialogs::save_file(const FileDialogRequest& r
 {
     int number = 0;
     std::optional<QString> path = answer("save", request, &number);
-    const QStringList filters = request.filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    const QStringList filters = dialog_filter_list(request.filter);
     QString filter = request.selected_filter.isEmpty() ? filters.value(0) : request.selected_filter;
     if (number >= 1 && number <= filters.size())
         filter = filters.at(number - 1);
-    if (path) {
-        test_mode::log("save-filter", filter);
-        if (chosen_filter)
-            *chosen_filter = filter;
-    }
-    return path;
+    if (!path)
+        return path;
+    test_mode::log("save-filter", filter);
+    if (chosen_filter)
+        *chosen_filter = filter;
+    return with_filter_ending(*path, filter);
 }
 
 std::optional<QString> ScriptedFileDialogs::choose_folder(const FileDialogRequest& request)

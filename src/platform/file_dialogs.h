@@ -32,6 +32,21 @@ QList<DialogFilter> classic_filters(const QString& classic);
 // The classic form straight into Qt's: qt_filter of each pair, joined.
 QString qt_filter(const QString& classic);
 
+// The filters of a list in Qt's form, one entry per filter.
+QStringList dialog_filter_list(const QString& filter);
+
+// The ending a save dialog gives a typed name under one filter in Qt's form:
+// its first pattern's ending, "zcn" for "Covers Needed (*.zcn)"; none where
+// that pattern is no plain "*.ending" ("*", "*.*", "*.jp?g").
+QString filter_default_suffix(const QString& filter);
+
+// A save dialog's answer with the ending of the filter it was given under:
+// added when the file name holds no dot at all ("mylist" becomes
+// "mylist.zcn"), left alone when it has one ("list.old", "cover.png"),
+// when it names an existing folder, and when the filter gives no ending. The same rule Qt's own dialog applies
+// with its default suffix, so a name comes back the same from every dialog.
+QString with_filter_ending(const QString& path, const QString& filter);
+
 struct FileDialogRequest {
     QString title;
     QString filter;           // Qt form: "Images (*.jpg *.png);;All files (*)"
@@ -52,7 +67,9 @@ public:
     virtual ~FileDialogs() = default;
     virtual std::optional<QString> open_file(const FileDialogRequest& request) = 0;
     // chosen_filter, when given, receives the filter the user left selected
-    // (as the request's filter text names it) when a path comes back.
+    // (as the request's filter text names it) when a path comes back. A
+    // name without an ending comes back with that filter's
+    // (with_filter_ending).
     virtual std::optional<QString> save_file(const FileDialogRequest& request, QString* chosen_filter = nullptr) = 0;
     // An existing folder; only the title and initial_dir of the request count.
     virtual std::optional<QString> choose_folder(const FileDialogRequest& request) = 0;
@@ -65,7 +82,8 @@ public:
 // (the first one when none is set), or the filter a test queued with the
 // answer, or the one of the next script line "save_filter: N" (1-based);
 // when a path comes back it logs the filter it reports as
-// "save-filter: FILTER".
+// "save-filter: FILTER", and the path gets that filter's ending as the real
+// dialog gives it.
 class ScriptedFileDialogs : public FileDialogs {
 public:
     std::optional<QString> open_file(const FileDialogRequest& request) override;

@@ -3,11 +3,13 @@
 // themselves.
 
 #include "platform/gui/gui_seams.h"
+#include "support/real_file_dialog.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -159,6 +161,154 @@ TEST(WidgetFileDialogs, SaveReportsTheFilterLeftSelected)
         QString chosen;
         EXPECT_TRUE(dialogs.save_file(request, &chosen).has_value());
         EXPECT_EQ(chosen, QString::fromLatin1(r.reported));
+    }
+}
+
+// The editor's save formats as its dialog lists them: two blanks before the
+// angle bracket, which Qt shows as one.
+const QString k_picture_filters = QStringLiteral("Joint Photographic Experts Group  <JPG> (*.jpg);;"
+                                                 "Portable Network Graphics  <PNG> (*.png);;"
+                                                 "Tagged Image File  <TIF> (*.tif);;"
+                                                 "All files (*)");
+
+QString picture_filter(int number)
+{
+    return k_picture_filters.split(QStringLiteral(";;")).value(number - 1);
+}
+
+// The filter the user leaves selected comes back in the request's own text,
+// whatever Qt made of its blanks, and a typed name without an ending gets
+// that filter's ending; the request's selected filter is the one shown.
+TEST(WidgetFileDialogs, SaveGivesBackTheRequestsFilterAndItsEnding)
+{
+    TempRoot root;
+    const struct {
+        const char* what;
+        int selected;  // the request's, from 1; 0: none set
+        int picked;    // by the user; 0: none picked
+        const char* typed;
+        const char* written;
+        int reported;
+        const char* suffix_shown;  // the dialog's ending when it opened
+    } rows[] = {
+        {"png picked", 0, 2, "holiday", "holiday.png", 2, "jpg"},
+        {"tif preselected", 3, 0, "test3", "test3.tif", 3, "tif"},
+        {"typed with its ending", 3, 2, "holiday.png", "holiday.png", 2, "tif"},
+        {"the ending follows the switch", 2, 1, "newcover", "newcover.jpg", 1, "png"},
+        {"all files", 0, 4, "notes", "notes", 4, "jpg"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        WidgetFileDialogs dialogs;
+        RealFileDialogDriver driver;
+        driver.add({.filter = r.picked ? picture_filter(r.picked) : QString(), .name = QString::fromLatin1(r.typed)});
+        FileDialogRequest request;
+        request.title = "Save Image";
+        request.filter = k_picture_filters;
+        if (r.selected)
+            request.selected_filter = picture_filter(r.selected);
+        request.initial_dir = root.root();
+        QString chosen;
+        EXPECT_EQ(dialogs.save_file(request, &chosen), root.root() + "/" + QString::fromLatin1(r.written));
+        EXPECT_EQ(chosen, picture_filter(r.reported));
+        EXPECT_TRUE(driver.all_taken());
+        EXPECT_TRUE(driver.problems().isEmpty()) << driver.problems().join('\n').toStdString();
+        ASSERT_EQ(driver.seen().size(), 1);
+        const SeenFileDialog& seen = driver.seen().first();
+        EXPECT_EQ(seen.filter_shown, picture_filter(r.selected ? r.selected : 1).simplified());
+        EXPECT_EQ(seen.suffix_shown, QString::fromLatin1(r.suffix_shown));
+        EXPECT_EQ(seen.suffix_at_accept, filter_default_suffix(picture_filter(r.reported)));
+    }
+}
+
+// Qt's own replace question is asked about the file with its ending, the
+// one that would be written, and only when the request wants it.
+TEST(WidgetFileDialogs, ReplaceQuestionIsAboutTheNameWithItsEnding)
+{
+    TempRoot root;
+    const QString existing = root.write("old.png", "PNG");
+    const struct {
+        bool confirm_replace;
+        int boxes;
+        std::optional<QString> expected;
+    } rows[] = {
+        {false, 0, existing},
+        // Answered No: nothing is chosen.
+        {true, 1, std::nullopt},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.confirm_replace);
+        WidgetFileDialogs dialogs;
+        RealFileDialogDriver driver;
+        driver.box_answer = QMessageBox::No;
+        driver.add({.filter = picture_filter(2), .name = "old"});
+        FileDialogRequest request;
+        request.title = "Save Image";
+        request.filter = k_picture_filters;
+        request.initial_dir = root.root();
+        request.confirm_replace = r.confirm_replace;
+        EXPECT_EQ(dialogs.save_file(request), r.expected);
+        ASSERT_EQ(driver.boxes().size(), r.boxes);
+        if (r.boxes)
+            EXPECT_TRUE(driver.boxes().first().contains("old.png")) << driver.boxes().first().toStdString();
+        // The box left the dialog open: the driver cancelled it.
+        EXPECT_EQ(driver.problems().size(), r.boxes) << driver.problems().join('\n').toStdString();
+    }
+}
+
+// Open, save and folder dialogs are Qt's own widgets wherever the program
+// runs; each comes back with what was typed, and with nothing when
+// cancelled.
+TEST(WidgetFileDialogs, EveryKindIsQtsOwnDialogAndTakesTheTypedPath)
+{
+    TempRoot root;
+    const QString picture = root.write("in.bmp", "BM");
+    ASSERT_TRUE(QDir(root.root()).mkpath("out"));
+    const QString folder = root.root() + "/out";
+    enum class Kind { open, save, folder };
+    const struct {
+        const char* what;
+        Kind kind;
+        QString typed;
+        bool cancel;
+        std::optional<QString> expected;
+        QFileDialog::FileMode mode;
+    } rows[] = {
+        {"open", Kind::open, picture, false, picture, QFileDialog::ExistingFile},
+        {"open cancelled", Kind::open, picture, true, std::nullopt, QFileDialog::ExistingFile},
+        {"save", Kind::save, folder + "/new.bmp", false, folder + "/new.bmp", QFileDialog::AnyFile},
+        {"save cancelled", Kind::save, folder + "/new.bmp", true, std::nullopt, QFileDialog::AnyFile},
+        {"folder", Kind::folder, folder, false, folder, QFileDialog::Directory},
+        {"folder cancelled", Kind::folder, folder, true, std::nullopt, QFileDialog::Directory},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        WidgetFileDialogs dialogs;
+        RealFileDialogDriver driver;
+        driver.add({.name = r.typed, .cancel = r.cancel});
+        FileDialogRequest request;
+        request.title = QString::fromLatin1(r.what);
+        request.filter = "Bitmap files (*.bmp);;All files (*)";
+        request.initial_dir = root.root();
+        std::optional<QString> got;
+        switch (r.kind) {
+        case Kind::open:
+            got = dialogs.open_file(request);
+            break;
+        case Kind::save:
+            got = dialogs.save_file(request);
+            break;
+        case Kind::folder:
+            got = dialogs.choose_folder(request);
+            break;
+        }
+        EXPECT_EQ(got, r.expected);
+        EXPECT_TRUE(driver.problems().isEmpty()) << driver.problems().join('\n').toStdString();
+        ASSERT_EQ(driver.seen().size(), 1);
+        EXPECT_FALSE(driver.seen().first().asked_native);
+        EXPECT_EQ(driver.seen().first().title, request.title);
+        EXPECT_EQ(driver.seen().first().file_mode, r.mode);
+        EXPECT_EQ(QDir(driver.seen().first().directory), QDir(root.root()));
     }
 }
 

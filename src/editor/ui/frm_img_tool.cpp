@@ -1,6 +1,7 @@
 #include "editor/ui/frm_img_tool.h"
 
 #include "app/main_window_host.h"
+#include "app/mod_dialog.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "app/settings.h"
@@ -708,20 +709,19 @@ bool frm_img_tool::save_on_close()
     const int quality = editor_jpeg_quality();
     QString path = doc.opened_path;
     if (path.isEmpty() || !can_write_picture(path)) {
-        FileDialogRequest request;
-        request.title = QStringLiteral("Save As...");
-        request.filter = dialog_filter_text({
-            {QStringLiteral("All picture files"), QStringLiteral("*.bmp;*.gif;*.jpeg;*.jpg")},
-            {QStringLiteral("Bitmap files"), QStringLiteral("*.bmp")},
-            {QStringLiteral("Jpeg files"), QStringLiteral("*.jpg;*.jpeg")},
-            {QStringLiteral("Gif files"), QStringLiteral("*.gif")},
-            {QStringLiteral("All files"), QStringLiteral("*.*")},
-        });
-        request.file_name = path;
-        const std::optional<QString> chosen = file_dialogs().save_file(request);
-        if (!chosen || chosen->isEmpty())
+        // The common Save As dialog: it starts in the working folder, shows
+        // the dialog again for a folder that is not there and asks before
+        // an existing file is replaced.
+        path = show_save_dialog(QStringLiteral("Save As..."),
+                                {
+                                    {QStringLiteral("All picture files"), QStringLiteral("*.bmp;*.gif;*.jpeg;*.jpg")},
+                                    {QStringLiteral("Bitmap files"), QStringLiteral("*.bmp")},
+                                    {QStringLiteral("Jpeg files"), QStringLiteral("*.jpg;*.jpeg")},
+                                    {QStringLiteral("Gif files"), QStringLiteral("*.gif")},
+                                    {QStringLiteral("All files"), QStringLiteral("*.*")},
+                                });
+        if (path.isEmpty())
             return false;
-        path = *chosen;
     }
     QString reason;
     if (!write_picture(path, doc.picture, quality, &reason)) {

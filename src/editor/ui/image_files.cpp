@@ -92,18 +92,17 @@ void save_image_with_dialog(frm_img_tool& window)
     const std::optional<QString> chosen = file_dialogs().save_file(request, &chosen_filter);
     if (!chosen || chosen->isEmpty())
         return;
+    // The dialog reports the filter in the request's own text, and has
+    // given a typed name without an ending that filter's ending.
     if (const std::optional<int> index = save_formats::filter_index_of(chosen_filter))
         window.save_filter_index = *index;
-    const QString default_ending = window.pGetDefaultExtension(window.save_filter_index, type);
+    window.pGetDefaultExtension(window.save_filter_index, type);
     const QByteArray writer = save_formats::writer_for_type(type);
     if (writer.isEmpty()) {
         prompter().message(get_text(QStringLiteral("21130")), PromptButtons::ok, PromptIcon::information);
         return;
     }
-    QString path = *chosen;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + default_ending;
-    write_or_tell(path, window.doc.picture, writer);
+    write_or_tell(*chosen, window.doc.picture, writer);
 }
 
 void save_active_image(bool save_as)
