@@ -2,24 +2,41 @@
 
 #include "app/mod_reg.h"
 #include "freshen/choice_list.h"
-#include "freshen/temp_target.h"
+#include "freshen/package_request.h"
 #include "freshen/staging.h"
+#include "freshen/temp_target.h"
 #include "freshen/update_list.h"
+#include "net/package_download.h"
 #include "platform/folders.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
 #include "platform/safe_names.h"
+#include "platform/test_mode.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace freshen {
 
 namespace {
+
+std::function<void(const QString&)>& package_opened_hook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
 
 // The mode the new file gets: see install_updates.
 mode_t target_mode(const QString& target, const QByteArray& head)
@@ -34,42 +51,90 @@ mode_t target_mode(const QString& target, const QByteArray& head)
     return 0644;
 }
 
-// Copies source over target by way of a temporary file in target's folder.
-bool place_file(const QString& source, const QString& target_dir, const QString& target)
+QString system_reason(int error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    TempTarget temp(target_dir);
-    if (!temp.open())
-        return false;
-    QByteArray head;
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(qint64{64} * 1024);
-        if (block.isEmpty() || !temp.write_all(block.constData(), block.size()))
-            return false;
-        if (head.isEmpty())
-            head = block.left(4);
-    }
-    if (in.error() != QFileDevice::NoError)
-        return false;
-    return temp.commit(target_mode(target, head), target);
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The package file of a row in the updates folder: a regular file, not a
-// link, or the empty text.
-QString package_file(const install_context& context, const update_row& row)
-{
-    const QString path = file_in_folder(context.updates_dir, row.pkg);
-    if (path.isEmpty())
-        return {};
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile())
-        return {};
-    if (!row.sha256.isEmpty() && QString::fromLatin1(file_sha256(path)) != row.sha256)
-        return {};
-    return path;
-}
+// A row's package in the updates folder, opened once: what is checked and
+// what is put in place are the bytes of this one descriptor, so a file
+// swapped in under the package's name after the open changes nothing.
+class OpenedPackage {
+public:
+    OpenedPackage() = default;
+    ~OpenedPackage()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenedPackage(const OpenedPackage&) = delete;
+    OpenedPackage& operator=(const OpenedPackage&) = delete;
+
+    // Opens path when it is a regular file (not a link) of at most
+    // max_bytes; reason tells why not.
+    bool open(const QString& path, qint64 max_bytes, QString& reason)
+    {
+        // O_NONBLOCK: a FIFO in the package's place must not hold the open.
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (m_fd < 0) {
+            reason = errno == ELOOP ? QStringLiteral("the package is a link") : system_reason(errno);
+            return false;
+        }
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) {
+            reason = system_reason(errno);
+            return false;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            reason = QStringLiteral("the package is not a regular file");
+            return false;
+        }
+        if (st.st_size > max_bytes) {
+            reason = QStringLiteral("the package is larger than %1 bytes").arg(max_bytes);
+            return false;
+        }
+        m_max = max_bytes;
+        return true;
+    }
+
+    // Reads the package from its start to its end, once, handing each block
+    // to sink; the SHA-256 of what was read goes to digest (64 lower-case hex
+    // digits). False when a read fails, the file grows past its cap or sink
+    // refuses a block.
+    bool read(const std::function<bool(const char*, qsizetype)>& sink, QByteArray& digest, QString& reason)
+    {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        qint64 total = 0;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                reason = system_reason(errno);
+                return false;
+            }
+            if (n == 0)
+                break;
+            total += n;
+            if (total > m_max) {
+                reason = QStringLiteral("the package grew past %1 bytes").arg(m_max);
+                return false;
+            }
+            hash.addData(QByteArrayView(buffer, n));
+            if (!sink(buffer, n)) {
+                reason = QStringLiteral("the new file could not be written");
+                return false;
+            }
+        }
+        digest = hash.result().toHex();
+        return true;
+    }
+
+private:
+    int m_fd = -1;
+    qint64 m_max = 0;
+};
 
 // The product's install_dir when it is an absolute path of an existing
 // folder.
@@ -89,27 +154,73 @@ void record_version(const update_row& row)
     reg_set_value(HKEY_LOCAL_MACHINE, key, QStringLiteral("version"), row.ver);
 }
 
-// Installs one row; false when it failed (nothing moved, nothing recorded).
-// The package of an installed row is added to done.
-bool install_row(const update_row& row, const install_context& context, bool& relaunch, QStringList& done)
+// The bytes read match the row's SHA-256, when the list gave one.
+bool digest_matches(const update_row& row, const QByteArray& digest, QString& reason)
 {
-    if (!row_is_acceptable(row))
+    if (row.sha256.isEmpty() || QString::fromLatin1(digest) == row.sha256)
+        return true;
+    reason = QStringLiteral("the package does not match its SHA-256");
+    return false;
+}
+
+// Installs one row; false with the reason when it failed (nothing moved,
+// nothing recorded). The package of an installed row is added to done.
+bool install_row(const update_row& row, const install_context& context, bool& relaunch, QStringList& done,
+                 QString& reason)
+{
+    if (!row_is_acceptable(row)) {
+        reason = QStringLiteral("the row is not acceptable");
         return false;
-    const QString source = package_file(context, row);
-    if (source.isEmpty())
+    }
+    const QString source = file_in_folder(context.updates_dir, row.pkg);
+    if (source.isEmpty()) {
+        reason = QStringLiteral("no package of that name");
         return false;
+    }
+    OpenedPackage package;
+    if (!package.open(source, net::package_ceiling_bytes(package_kind(row)), reason))
+        return false;
+    if (package_opened_hook())
+        package_opened_hook()(source);
+
+    QByteArray digest;
     if (row.title == QStringLiteral("Freshen")) {
-        if (!write_manifest(context.updates_dir, {row.pkg, file_sha256(source)}))
+        // Staged: the manifest names the digest of the bytes checked here,
+        // and the updater checks the file against it again.
+        if (!package.read([](const char*, qsizetype) { return true; }, digest, reason) ||
+            !digest_matches(row, digest, reason))
             return false;
+        QString why;
+        if (!write_manifest(context.updates_dir, {row.pkg, digest}, &why)) {
+            reason = QStringLiteral("the manifest could not be written: ") + why;
+            return false;
+        }
         relaunch = true;
         return true;
     }
     const QString dir = target_folder(row);
-    if (dir.isEmpty())
+    const QString target = dir.isEmpty() ? QString() : file_in_folder(dir, row.pkg);
+    if (target.isEmpty()) {
+        reason = QStringLiteral("the product has no folder to install into");
         return false;
-    const QString target = file_in_folder(dir, row.pkg);
-    if (target.isEmpty() || !place_file(source, dir, target))
+    }
+    TempTarget temp(dir);
+    if (!temp.open()) {
+        reason = QStringLiteral("no temporary file could be made in ") + dir;
         return false;
+    }
+    QByteArray head;
+    const auto write = [&](const char* data, qsizetype size) {
+        if (head.isEmpty())
+            head = QByteArray(data, std::min<qsizetype>(size, 4));
+        return temp.write_all(data, size);
+    };
+    if (!package.read(write, digest, reason) || !digest_matches(row, digest, reason))
+        return false;
+    if (!temp.commit(target_mode(target, head), target)) {
+        reason = QStringLiteral("the file could not be put in place: ") + target;
+        return false;
+    }
     record_version(row);
     done.append(source);
     return true;
@@ -137,15 +248,26 @@ install_result install_updates(update_table& table, const install_context& conte
             result.failure = true;
             continue;
         }
-        if (!install_row(row, context, result.relaunch, done)) {
+        QString reason;
+        if (!install_row(row, context, result.relaunch, done, reason)) {
             result.failure = true;
             result.row_messages.append(download_failed_message(row.pkg));
+            // Where it failed, for the log: the message above is all the user sees.
+            const QString problem = row.pkg + QStringLiteral(": ") + reason;
+            result.problems.append(problem);
+            std::fprintf(stderr, "freshen: not installed: %s\n", problem.toLocal8Bit().constData());
+            test_mode::log(QStringLiteral("freshen-install"), problem);
         }
     }
     for (const QString& source : done)
         QFile::remove(source);
     result.status = result.failure ? install_failed_status : install_done_status;
     return result;
+}
+
+void set_package_opened_hook(std::function<void(const QString& path)> hook)
+{
+    package_opened_hook() = std::move(hook);
 }
 
 bool relaunch_freshen()

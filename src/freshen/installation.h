@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace freshen {
 
 struct install_context {
@@ -18,6 +20,9 @@ struct install_result {
     bool failure = false;   // a ticked row did not arrive or could not be put in place
     // "Download of <PKG> failed." for each row that failed here, in order.
     QStringList row_messages;
+    // "<PKG>: <why>" for the same rows, also written to stderr and the
+    // test log ("freshen-install: ...").
+    QStringList problems;
     // The final status: install_failed_status or install_done_status.
     QString status;
 };
@@ -30,11 +35,14 @@ inline const QString relaunch_message = QStringLiteral("Relaunching Freshen with
 QString download_failed_message(const QString& pkg);
 
 // Installs the rows of 0 to product_last that are ticked and downloaded, in
-// table order. A row's package must be a regular file in updates_dir and
-// match the row's SHA-256 when the list gave one. The target folder is
-// `install_dir` of the product key (Software\Tessaly\ + APP), which must be
-// an absolute path of an existing folder. The package is copied to a
-// temporary file in that folder, flushed to disk, given the mode of the
+// table order. A row's package must be a regular file in updates_dir (not a
+// link), no larger than the ceiling of its kind (net::package_ceiling_bytes),
+// and match the row's SHA-256 when the list gave one. The package is opened
+// once and read once: the bytes hashed are the bytes put in place, so a file
+// put under the package's name after the open is never installed. The
+// target folder is `install_dir` of the product key (Software\Tessaly\ +
+// APP), which must be an absolute path of an existing folder. The package is
+// copied to a temporary file in that folder, flushed to disk, given the mode of the
 // file it replaces (a link's target's mode; group and others never get
 // write) or, for a new file, 0755 for a program (an ELF or "#!" file) and
 // 0644 for anything else, and renamed over the target: a link in the
@@ -44,12 +52,17 @@ QString download_failed_message(const QString& pkg);
 // updates_dir at the end of the run.
 //
 // The row titled "Freshen" is checked the same way, then staged: it stays
-// in updates_dir, the manifest names it with its SHA-256, and relaunch is
+// in updates_dir, the manifest names it with the SHA-256 of the bytes
+// checked (a link in the manifest's place fails the row), and relaunch is
 // set. It gets no registry record (Freshen records itself when it starts).
 //
 // A ticked row whose download did not succeed counts as a failure too
 // (its message came from the download).
 install_result install_updates(update_table& table, const install_context& context);
+
+// Tests only: called with the package's path right after a row's package
+// was opened and before a byte of it is read (an empty hook: none).
+void set_package_opened_hook(std::function<void(const QString& path)> hook);
 
 // Tells the user (relaunch_message, OK) and starts the updater program of
 // the shared folder, with no argument. False when it could not be started;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace freshen {
@@ -20,12 +21,18 @@ struct staged_package {
 QString manifest_path(const QString& updates_dir);
 
 // Writes the manifest through a temporary file and a rename; false on any
-// failure (no manifest is then left).
-bool write_manifest(const QString& updates_dir, const staged_package& package);
+// failure, with reason (when given) saying why. The manifest is never
+// written through a link: a link in its place is refused and left as it is,
+// and so is the file it points to.
+bool write_manifest(const QString& updates_dir, const staged_package& package, QString* reason = nullptr);
+
+// Any manifest is two short lines; a larger file is no manifest of ours.
+inline constexpr std::int64_t max_manifest_bytes = 4096;
 
 // The manifest's package, or std::nullopt when there is none or it is
 // damaged (a name that is not a plain file name, a digest that is not 64
-// hex digits).
+// hex digits) or no regular file of at most max_manifest_bytes (a FIFO in
+// its place is refused without waiting for a writer).
 std::optional<staged_package> read_manifest(const QString& updates_dir);
 
 // The SHA-256 of a file's bytes as 64 lower-case hex digits; empty when the

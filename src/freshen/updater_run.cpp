@@ -4,9 +4,11 @@
 #include "app/installation_record.h"
 #include "app/registry_keys.h"
 #include "freshen/freshen_paths.h"
+#include "freshen/stale_temporaries.h"
 #include "freshen/staging.h"
 #include "freshen/temp_target.h"
 #include "net/package_download.h"
+#include "platform/bounded_read.h"
 #include "platform/folders.h"
 #include "platform/launcher.h"
 #include "platform/safe_names.h"
@@ -19,10 +21,6 @@
 
 namespace freshen {
 namespace {
-
-// No Freshen is anywhere near this large; a bigger staged file is no
-// package of ours.
-constexpr qint64 k_max_package_bytes = qint64(256) << 20;
 
 // bytes as the program file target: a temporary file in its folder, mode
 // 0755, flushed, renamed over target (which replaces a link, not the file
@@ -83,17 +81,17 @@ int run_updater(const QStringList& args, int lock_wait_ms)
         return 1;
     }
 
+    // What a killed run of Freshen or of the updater left behind.
+    remove_stale_temporaries();
+
     // The bytes are read once: those that pass the check are those written.
+    // A staged file larger than Freshen may be, or no regular file (a FIFO
+    // would hold the read), is no package of ours.
     const QString package = file_in_folder(updates, staged->pkg);
-    QFile file(package);
-    QByteArray bytes;
-    bool read = !package.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() <= k_max_package_bytes;
-    if (read) {
-        bytes = file.read(k_max_package_bytes + 1);
-        read = bytes.size() <= k_max_package_bytes && file.error() == QFileDevice::NoError;
-    }
-    file.close();
-    if (!read || QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() != staged->sha256) {
+    const BoundedReadResult read = read_bounded_file(package, net::package_ceiling_bytes(net::PackageKind::helper));
+    const QByteArray& bytes = read.bytes;
+    if (read.status != BoundedRead::ok ||
+        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() != staged->sha256) {
         test_mode::log(QStringLiteral("updater"), QStringLiteral("staged package failed its check"));
         remove_staged(updates, package);
         return 1;

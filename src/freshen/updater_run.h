@@ -26,11 +26,14 @@ inline constexpr int k_updater_lock_wait_ms = 10000;
 // 1. Records installed "1" and its version under
 //    "Software\Tessaly\SHARED\Updater".
 // 2. With any argument ("setupreg"), or when the updates folder holds no
-//    readable manifest, ends with 0 and changes no file.
+//    readable manifest (read_manifest: a FIFO there is refused at once),
+//    ends with 0 and changes no file.
 // 3. Waits up to lock_wait_ms for Freshen's lock (freshen/freshen_paths.h);
 //    when Freshen still holds it, ends with 1 and leaves everything staged
 //    for the next start.
-// 4. Reads the staged package once and checks those bytes against the
+// 4. Removes what a killed run left (remove_stale_temporaries), reads the
+//    staged package once (a regular file of at most the helper ceiling,
+//    net::package_ceiling_bytes) and checks those bytes against the
 //    manifest's SHA-256. A mismatch (the file changed after Freshen checked
 //    it) or a missing package: the staged files are removed, Freshen's
 //    program stays as it was, and the result is 1.

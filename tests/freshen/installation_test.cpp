@@ -384,4 +384,137 @@ TEST_F(InstallationTest, TheRelaunchTellsTheUserAndStartsTheUpdater)
     set_prompter(nullptr);
 }
 
+// Another process may put its own file under the package's name at any
+// moment. The hook swaps it in right after Freshen opened the package and
+// before it read a byte: what is checked and installed (or staged) must be
+// the bytes of the file opened, never the file swapped in.
+TEST_F(InstallationTest, TheBytesCheckedAreTheBytesInstalledWhateverIsSwappedIn)
+{
+    const QByteArray genuine = "genuine package";
+    const QByteArray planted = "planted by someone else";
+    const QString elsewhere = m_root.root() + "/planted";
+    struct Case {
+        const char* name;
+        bool with_sum;
+        std::function<void(const QString& path)> swap;
+    } cases[] =
+        {
+            {"another file renamed over it", true,
+             [&](const QString& path) {
+        write_bytes(elsewhere, planted);
+        ASSERT_EQ(::rename(QFile::encodeName(elsewhere).constData(), QFile::encodeName(path).constData()), 0);
+             }},
+            {"a link put in its place", true,
+             [&](const QString& path) {
+        write_bytes(elsewhere, planted);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::link(elsewhere, path));
+             }},
+      {"renamed over, no digest listed", false,
+       [&](const QString& path) {
+        write_bytes(elsewhere, planted);
+        ASSERT_EQ(::rename(QFile::encodeName(elsewhere).constData(), QFile::encodeName(path).constData()), 0);
+       }},
+        };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = m_root.program_dir() + "/language.dat";
+        write_bytes(target, "old language");
+        reg_delete_key_tree(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Language");
+        update_table t = table_of({staged("Jacketeer", "Language", "Child", "language.dat", genuine, c.with_sum)});
+        int opened = 0;
+        freshen::set_package_opened_hook([&](const QString& path) {
+            ++opened;
+            c.swap(path);
+        });
+        const freshen::install_result r = install(t);
+        freshen::set_package_opened_hook({});
+        ASSERT_EQ(opened, 1);
+        EXPECT_FALSE(r.failure) << r.problems.join('\n').toStdString();
+        EXPECT_EQ(read_bytes(target), genuine);
+        EXPECT_EQ(version_of("Software\\Tessaly\\Jacketeer\\Language"), "1.0.1");
+        QFile::remove(elsewhere);
+        EXPECT_TRUE(hidden_files(m_root.program_dir()).isEmpty());
+        QDir(m_updates).removeRecursively();
+        QDir().mkpath(m_updates);
+    }
+}
+
+TEST_F(InstallationTest, AStagedFreshenIsNamedByTheDigestOfTheBytesChecked)
+{
+    const QByteArray genuine = "new freshen";
+    update_table t = table_of({staged("SHARED", "Freshen", "SHARED", "freshen", genuine)});
+    freshen::set_package_opened_hook([&](const QString& path) {
+        const QString other = m_root.root() + "/planted";
+        write_bytes(other, "planted freshen");
+        ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    });
+    const freshen::install_result r = install(t);
+    freshen::set_package_opened_hook({});
+    EXPECT_TRUE(r.relaunch);
+    const auto manifest = freshen::read_manifest(m_updates);
+    ASSERT_TRUE(manifest);
+    // The listed digest: the updater refuses the planted file that now
+    // waits under the name.
+    EXPECT_EQ(manifest->sha256, QCryptographicHash::hash(genuine, QCryptographicHash::Sha256).toHex());
+}
+
+TEST_F(InstallationTest, AFailedRowSaysWhyInTheLog)
+{
+    const QString target = m_root.program_dir() + "/language.dat";
+    struct Case {
+        const char* name;
+        std::function<void(const QString& package)> prepare;
+        const char* why;
+    } cases[] =
+        {
+            {"a FIFO in the package's place",
+             [](const QString& p) {
+        QFile::remove(p);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0);
+             },
+             "language.dat: the package is not a regular file"},
+            {"a link in the package's place",
+             [this](const QString& p) {
+        QFile::remove(p);
+        ASSERT_TRUE(QFile::link(m_root.write("real.dat", "new language"), p));
+             },
+             "language.dat: the package is a link"},
+      {"larger than a data file may be",
+       [](const QString& p) { ASSERT_TRUE(QFile::resize(p, qint64(16) * 1024 * 1024 + 1)); },
+       "language.dat: the package is larger than 16777216 bytes"},
+      {"other bytes than listed", [](const QString& p) { write_bytes(p, "NEW LANGUAGE"); },
+       "language.dat: the package does not match its SHA-256"},
+      };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_bytes(target, "old language");
+        update_table t = table_of({staged("Jacketeer", "Language", "Child", "language.dat", "new language")});
+        c.prepare(m_updates + "/language.dat");
+        const freshen::install_result r = install(t);
+        EXPECT_TRUE(r.failure);
+        EXPECT_EQ(r.problems, QStringList{QString::fromLatin1(c.why)});
+        EXPECT_EQ(read_bytes(target), "old language");
+        EXPECT_TRUE(hidden_files(m_root.program_dir()).isEmpty());
+        QDir(m_updates).removeRecursively();
+        QDir().mkpath(m_updates);
+    }
+}
+
+TEST_F(InstallationTest, AManifestIsNeverWrittenThroughALink)
+{
+    const QString users_file = m_root.write("notes.txt", "the user's notes");
+    ASSERT_TRUE(QFile::link(users_file, freshen::manifest_path(m_updates)));
+    update_table t = table_of({staged("SHARED", "Freshen", "SHARED", "freshen", "new freshen")});
+    const freshen::install_result r = install(t);
+    EXPECT_FALSE(r.relaunch);
+    EXPECT_TRUE(r.failure);
+    EXPECT_EQ(r.row_messages, QStringList{"Download of freshen failed."});
+    EXPECT_EQ(
+        r.problems,
+        QStringList{"freshen: the manifest could not be written: " + freshen::manifest_path(m_updates) + " is a link"});
+    EXPECT_EQ(read_bytes(users_file), "the user's notes");
+    EXPECT_TRUE(QFileInfo(freshen::manifest_path(m_updates)).isSymLink());
+}
+
 }  // namespace

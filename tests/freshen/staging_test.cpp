@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -96,6 +97,29 @@ TEST_F(Staging, TheDigestOfAFile)
     EXPECT_EQ(freshen::file_sha256(updates() + "/abc"), k_abc_sha256);
     EXPECT_EQ(freshen::file_sha256(updates() + "/missing"), QByteArray());
     EXPECT_EQ(freshen::file_sha256(updates()), QByteArray());
+}
+
+TEST_F(Staging, AManifestIsNeverWrittenThroughALink)
+{
+    const QString users_file = m_root.write("notes.txt", "the user's notes");
+    const struct {
+        const char* name;
+        QString target;
+    } cases[] = {
+        {"a link to a file", users_file},
+        {"a link to nothing", m_root.root() + "/nothing-here"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(freshen::manifest_path(updates()));
+        ASSERT_TRUE(QFile::link(c.target, freshen::manifest_path(updates())));
+        QString reason;
+        EXPECT_FALSE(freshen::write_manifest(updates(), {"freshen.new", k_abc_sha256}, &reason));
+        EXPECT_EQ(reason, freshen::manifest_path(updates()) + " is a link");
+        EXPECT_EQ(read_bytes(users_file), "the user's notes");
+        EXPECT_FALSE(QFileInfo::exists(m_root.root() + "/nothing-here"));
+        EXPECT_TRUE(QFileInfo(freshen::manifest_path(updates())).isSymLink());
+    }
 }
 
 }  // namespace

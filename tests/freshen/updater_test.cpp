@@ -251,4 +251,35 @@ TEST_F(UpdaterTest, GivesUpWhenFreshenDoesNotEndAndKeepsThePackageStaged)
     set_launcher(nullptr);
 }
 
+// The main program starts the updater at every start: a FIFO in the
+// manifest's or the staged package's place must not hold it for ever.
+TEST_F(UpdaterTest, AFifoInPlaceOfTheManifestOrThePackageIsRefusedAtOnce)
+{
+    const struct {
+        const char* name;
+        bool fifo_manifest;  // else the staged package is the FIFO
+        int exit_code;
+        QString fifo;
+    } cases[] = {
+        {"the manifest", true, 0, freshen::manifest_path(updates())},
+        {"the staged package", false, 1, updates() + "/freshen.new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(inst->log_path());
+        QDir(updates()).removeRecursively();
+        QDir().mkpath(updates());
+        ASSERT_EQ(::mkfifo(QFile::encodeName(c.fifo).constData(), 0600), 0);
+        if (!c.fifo_manifest)
+            ASSERT_TRUE(freshen::write_manifest(updates(), {"freshen.new", sha256_hex(k_new_freshen)}));
+        // A run that hangs is killed after the bound and counts as -1: the
+        // bound only keeps a failing run from holding the suite.
+        EXPECT_EQ(inst->run("updater"), c.exit_code) << inst->log_lines().join('\n').toStdString();
+        EXPECT_GE(index_of_prefix(inst->log_lines(), "refused: " + c.fifo + ": not a regular file"), 0)
+            << inst->log_lines().join('\n').toStdString();
+        EXPECT_EQ(read_bytes(freshen_path()), m_built_freshen);
+        EXPECT_EQ(index_of_prefix(inst->log_lines(), "start: "), -1);
+    }
+}
+
 }  // namespace
