@@ -39,10 +39,10 @@ QString download_failed_message(const QString& pkg);
 // link), no larger than the ceiling of its kind (net::package_ceiling_bytes),
 // and match the row's SHA-256 when the list gave one. The package is opened
 // once and read once: the bytes hashed are the bytes put in place, so a file
-// put under the package's name after the open is never installed. The target folder is
-// `install_dir` of the product key (Software\Tessaly\ + APP), which must be
-// an absolute path of an existing folder. The package is copied to a
-// temporary file in that folder, flushed to disk, given the mode of the
+// put under the package's name after the open is never installed. The
+// target folder is `install_dir` of the product key (Software\Tessaly\ +
+// APP), which must be an absolute path of an existing folder. The package is
+// copied to a temporary file in that folder, flushed to disk, given the mode of the
 // file it replaces (a link's target's mode; group and others never get
 // write) or, for a new file, 0755 for a program (an ELF or "#!" file) and
 // 0644 for anything else, and renamed over the target: a link in the
