@@ -5,6 +5,7 @@
 #include "app/cls_blowfish.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "platform/atomic_file.h"
 #include "support/file_contents.h"
 #include "support/installation.h"
 
@@ -102,16 +103,22 @@ TEST(JacketeerSettingsFile, StrayTemporaryOfACrashedSaveIsRemovedAtTheNextSave)
 {
     // No settings file before: the exit writes it.
     Installation inst(Installation::Start::first);
-    const QString stray = inst.program_dir() + "/settings.dat.a1B2c3";
+    // What a save cut short by a crash leaves: the writer's own hidden
+    // temporary beside the file.
+    const QString stray = inst.program_dir() + "/.settings.dat.jk-part-a1b2c3d4";
     write_bytes(stray, "half a settings file");
-    // Names that only look alike stay: they are not ours to remove.
-    const QString other = inst.program_dir() + "/settings.dat.notours1";
-    write_bytes(other, "x");
+    ASSERT_TRUE(is_atomic_write_temporary(QFileInfo(stray).fileName(), "settings.dat"));
+    // Names that only look alike are the user's: they stay.
+    const QStringList users = {inst.program_dir() + "/settings.dat.a1B2c3",
+                               inst.program_dir() + "/settings.dat.notours1"};
+    for (const QString& path : users)
+        write_bytes(path, "x");
     inst.set_script({"do: menu mnu_file_exit"});
     ASSERT_EQ(inst.run("jacketeer"), 0);
     EXPECT_TRUE(QFileInfo::exists(inst.program_dir() + "/settings.dat"));
     EXPECT_FALSE(QFileInfo::exists(stray));
-    EXPECT_TRUE(QFileInfo::exists(other));
+    for (const QString& path : users)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }
 
 // Each file that the start-up reads, replaced by a FIFO (whose open would
