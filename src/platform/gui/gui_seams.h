@@ -21,6 +21,9 @@ private:
     QWidget* m_parent;
 };
 
+// Qt's own widget file dialog, never the desktop's native one (why: in
+// widget_file_dialogs.cpp). A save dialog reports the filter in the
+// request's own text and gives a typed name the ending of the filter shown.
 class WidgetFileDialogs : public FileDialogs {
 public:
     explicit WidgetFileDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
