@@ -3,6 +3,7 @@
 #include "platform/gui/picture_codecs.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace {
@@ -147,6 +148,19 @@ QByteArray picture_bytes_format(const QByteArray& bytes, const QString& name)
         return QByteArrayLiteral("pcx");
     if (looks_like_psd(head))
         return QByteArrayLiteral("psd");
+    // The reader the name's ending names has the first word, as when the
+    // platform is given a file: some readers claim files of other formats
+    // (the icon reader takes many Targa files for its own).
+    const QByteArray ending = QFileInfo(name).suffix().toLower().toLatin1();
+    if (!ending.isEmpty() && QImageReader::supportedImageFormats().contains(ending)) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader by_ending(&buffer, ending);
+        by_ending.setAutoDetectImageFormat(false);
+        if (by_ending.canRead())
+            return ending == "jpg" ? QByteArrayLiteral("jpeg") : ending == "tif" ? QByteArrayLiteral("tiff") : ending;
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
