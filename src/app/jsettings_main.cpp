@@ -7,9 +7,9 @@
 // installation's site configuration.
 
 #include "app/settings_file.h"
+#include "platform/bounded_read.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdio>
 
@@ -23,12 +23,14 @@ int usage()
     return 2;
 }
 
+// Settings files, plain or enciphered, are a few KB: the settings cap holds
+// for both.
 bool read_file(const QString& path, QByteArray* out)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    BoundedReadResult read = read_bounded_file(path, file_caps::settings);
+    if (read.status != BoundedRead::ok)
         return false;
-    *out = f.readAll();
+    *out = std::move(read.bytes);
     return true;
 }
 

@@ -21,6 +21,15 @@ constexpr std::int64_t templates = 4 * k_mib;   // Templates.dat
 constexpr std::int64_t swatches = 1 * k_mib;    // one swatch file
 constexpr std::int64_t catalogue = 64 * k_mib;  // cover_list.dat, all titles of all media types
 constexpr std::int64_t list = 16 * k_mib;       // history files and wanted lists
+// The desktop's files we rewrite (mimeapps.list, our .desktop entries and
+// MIME package): a few KB even on a desktop with hundreds of defaults.
+constexpr std::int64_t desktop = 1 * k_mib;
+// One picture file. The decoder takes no picture above 256 MB of pixels
+// (k_picture_allocation_limit_mb); the largest file that can hold such a
+// picture is that picture stored uncompressed at 32 bits (BMP, Targa,
+// Photoshop), plus its header and palette: anything larger gives no picture
+// anyway, so it is not taken into memory.
+constexpr std::int64_t picture = 256 * k_mib + 64 * 1024;
 }  // namespace file_caps
 
 enum class BoundedRead {

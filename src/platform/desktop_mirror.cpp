@@ -1,6 +1,7 @@
 #include "platform/desktop_mirror.h"
 
 #include "platform/atomic_file.h"
+#include "platform/bounded_read.h"
 #include "platform/desktop_exec.h"
 #include "platform/folders.h"
 #include "platform/mime_table.h"
@@ -102,8 +103,7 @@ std::optional<QList<TypeVerbs>> registered_types(const QList<mime_table::Row>& t
 // True when the file changed.
 bool put_file(const QString& path, const QByteArray& bytes)
 {
-    QFile current(path);
-    const bool exists = current.exists();
+    const bool exists = QFileInfo::exists(path);
     if (bytes.isEmpty()) {
         if (!exists)
             return false;
@@ -111,9 +111,13 @@ bool put_file(const QString& path, const QByteArray& bytes)
             log_failure(QStringLiteral("cannot remove %1").arg(path));
         return true;
     }
-    if (exists && current.open(QIODevice::ReadOnly) && current.readAll() == bytes)
-        return false;
-    current.close();
+    // Unchanged content is not written again; the look goes through the
+    // bounded reader like every read of these files.
+    if (exists) {
+        const BoundedReadResult now = read_bounded_file(path, file_caps::desktop);
+        if (now.status == BoundedRead::ok && now.bytes == bytes)
+            return false;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     // A link in the file's place (to a file of the user's, a device) is
     // left as it is, never written through.
@@ -123,6 +127,47 @@ bool put_file(const QString& path, const QByteArray& bytes)
         return false;
     }
     return true;
+}
+
+// The file's current bytes, read through the bounded reader: std::nullopt,
+// with a log line, when something other than a regular file of a sensible
+// size stands there (a FIFO would hold the open for ever, a device or an
+// endless file would fill memory); an empty text when there is no file.
+// failed tells a file that is there but cannot be read.
+std::optional<QByteArray> current_bytes(const QString& path, bool* failed = nullptr)
+{
+    BoundedReadResult read = read_bounded_file(path, file_caps::desktop);
+    switch (read.status) {
+    case BoundedRead::ok:
+        return std::move(read.bytes);
+    case BoundedRead::missing:
+        return QByteArray();
+    case BoundedRead::refused:
+    case BoundedRead::failed:
+        break;
+    }
+    if (failed)
+        *failed = read.status == BoundedRead::failed;
+    log_failure(QStringLiteral("cannot read %1: %2; left as it is").arg(path, read.reason));
+    return std::nullopt;
+}
+
+// One of our own derived files: written (or removed, for an empty content)
+// unless it holds the bytes already. Something that is not a regular file
+// stays where it is, and refused is set: the desktop's database tools would
+// read it too and wait as long. A file of ours that cannot be read is
+// replaced, since nothing of it is kept. True when the file changed.
+bool update_own_file(const QString& path, const QByteArray& bytes, bool& refused)
+{
+    bool failed = false;
+    const std::optional<QByteArray> current = current_bytes(path, &failed);
+    if (!current && !failed) {
+        refused = true;
+        return false;
+    }
+    if (current && *current == bytes && (!bytes.isEmpty() || !QFileInfo::exists(path)))
+        return false;
+    return put_file(path, bytes);
 }
 
 QByteArray mime_package(const QList<TypeVerbs>& own)
@@ -227,6 +272,9 @@ void run_tool(const QString& name, const QString& folder)
 QByteArray mimeapps_with_defaults(const QByteArray& current, QStringList ours)
 {
     const QByteArray section = "[Default Applications]";
+    // A type named twice would get two lines, and the second would lose our
+    // id at the next merge.
+    ours.removeDuplicates();
     QList<QByteArray> lines;
     if (!current.isEmpty())
         lines = current.split('\n');
@@ -349,31 +397,27 @@ void rewrite()
     }
 
     const QString program = folders::program_path(QStringLiteral("jacketeer"));
-    const bool mime_changed = put_file(mime_package_path(), mime_package(*own));
-    bool entries_changed = put_file(files_entry_path(), files_entry(program, files_types, view, print));
-    entries_changed = put_file(print_entry_path(), print_entry(program, print_types)) || entries_changed;
+    bool mime_refused = false;
+    bool entries_refused = false;
+    const bool mime_changed = update_own_file(mime_package_path(), mime_package(*own), mime_refused);
+    bool entries_changed =
+        update_own_file(files_entry_path(), files_entry(program, files_types, view, print), entries_refused);
+    entries_changed =
+        update_own_file(print_entry_path(), print_entry(program, print_types), entries_refused) || entries_changed;
 
-    QFile list(mimeapps_path());
-    QByteArray current;
-    if (list.exists()) {
-        if (!list.open(QIODevice::ReadOnly)) {
-            log_failure(QStringLiteral("cannot read %1").arg(mimeapps_path()));
-        } else {
-            current = list.readAll();
-            list.close();
-            const QByteArray wanted = mimeapps_with_defaults(current, open_types);
-            // An existing list is never removed, only rewritten.
-            if (wanted != current && !wanted.isEmpty())
-                put_file(mimeapps_path(), wanted);
-        }
-    } else if (!open_types.isEmpty()) {
-        put_file(mimeapps_path(), mimeapps_with_defaults({}, open_types));
+    // The user's own list: merged into, never written without its lines.
+    // An existing list is never removed, only rewritten.
+    if (const std::optional<QByteArray> current = current_bytes(mimeapps_path())) {
+        const bool exists = QFileInfo::exists(mimeapps_path());
+        const QByteArray wanted = mimeapps_with_defaults(*current, open_types);
+        if ((exists || !open_types.isEmpty()) && wanted != *current && !wanted.isEmpty())
+            put_file(mimeapps_path(), wanted);
     }
 
     const QString mime_dir = folders::xdg_data_home() + QStringLiteral("/mime");
-    if (mime_changed || (!own->isEmpty() && !QFile::exists(mime_dir + QStringLiteral("/globs2"))))
+    if (!mime_refused && (mime_changed || (!own->isEmpty() && !QFile::exists(mime_dir + QStringLiteral("/globs2")))))
         run_tool(QStringLiteral("update-mime-database"), mime_dir);
-    if (entries_changed)
+    if (entries_changed && !entries_refused)
         run_tool(QStringLiteral("update-desktop-database"), folders::xdg_data_home() + QStringLiteral("/applications"));
 }
 

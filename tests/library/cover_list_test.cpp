@@ -11,6 +11,7 @@
 #include "library/cover_list.h"
 #include "library/library_provider.h"
 #include "platform/codec1252.h"
+#include "support/hostile_files.h"
 #include "support/no_file_override.h"
 #include "support/program_state.h"
 #include "support/temp_root.h"
@@ -403,13 +404,17 @@ TEST_F(CoverListTest, AnUnreadableCatalogueFailsWithoutTheMissingText)
     } cases[] =
         {
             {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
-            {"a link to /dev/zero", [&] { return QFile::link("/dev/zero", path); }},
+            {"a link to an endless file",
+             [&] {
+        const QString endless = root.root() + "/endless";
+        return make_hostile_file(HostileFile::endless, endless) && QFile::link(endless, path);
+             }},
             {"a file without read rights",
              [&] {
         write_catalogue(fixture_text().toLatin1());
         return QFile::setPermissions(path, QFileDevice::Permissions());
              }},
-    };
+      };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path);

@@ -7,6 +7,7 @@
 #include "app/registry_keys.h"
 #include "platform/atomic_file.h"
 #include "support/file_contents.h"
+#include "support/hostile_files.h"
 #include "support/installation.h"
 
 #include <gtest/gtest.h>
@@ -122,8 +123,9 @@ TEST(JacketeerSettingsFile, StrayTemporaryOfACrashedSaveIsRemovedAtTheNextSave)
 }
 
 // Each file that the start-up reads, replaced by a FIFO (whose open would
-// wait for a writer for ever) or by a link to /dev/zero (endless bytes): the
-// program reaches a message or the end of its start-up within seconds.
+// wait for a writer for ever) or by a link to an endless file of the test's
+// folder: the program reaches a message or the end of its start-up within
+// seconds.
 TEST(JacketeerStartup, FifoOrEndlessFileInPlaceOfAStartupFileNeverHangs)
 {
     struct Target {
@@ -140,14 +142,17 @@ TEST(JacketeerStartup, FifoOrEndlessFileInPlaceOfAStartupFileNeverHangs)
     };
     for (const Target& t : targets) {
         for (const bool fifo : {true, false}) {
-            SCOPED_TRACE(std::string(t.name) + (fifo ? " as a FIFO" : " as a link to /dev/zero"));
+            SCOPED_TRACE(std::string(t.name) + (fifo ? " as a FIFO" : " as a link to an endless file"));
             Installation inst;
             const QString path = t.path(inst);
             QFile::remove(path);
-            if (fifo)
-                ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-            else
-                ASSERT_TRUE(QFile::link("/dev/zero", path));
+            if (fifo) {
+                ASSERT_TRUE(make_hostile_file(HostileFile::fifo, path));
+            } else {
+                const QString endless = inst.root() + "/endless";
+                ASSERT_TRUE(make_hostile_file(HostileFile::endless, endless));
+                ASSERT_TRUE(QFile::link(endless, path));
+            }
             inst.set_script({"do: menu mnu_file_exit"});
             // A program that hangs never ends on its own; the bound only
             // keeps a failing run from holding the suite (a fatal guard
@@ -163,6 +168,97 @@ TEST(JacketeerStartup, FifoOrEndlessFileInPlaceOfAStartupFileNeverHangs)
             const bool reached = index_of_prefix(log, "stage: Loading...Load Complete") >= 0 ||
                                  index_of_prefix(log, "prompt: ") >= 0 || index_of_prefix(log, "guard: ") >= 0;
             EXPECT_TRUE(reached) << log.join('\n').toStdString();
+        }
+    }
+}
+
+// A FIFO or an endless file named as a picture, taken the three ways a
+// picture reaches a cover window: on the command line, by File > Open Cover
+// and dropped on a cover window. The program says why it cannot read it,
+// and takes the next command: the report after the message is written and
+// the exit is an ordinary one.
+TEST(JacketeerCoverRoad, FifoOrEndlessPictureGivesAMessageAndTheProgramStaysUsable)
+{
+    enum class Road { command_line, open_cover, drop };
+    const struct {
+        Road road;
+        const char* name;
+    } roads[] = {
+        {Road::command_line, "command line"},
+        {Road::open_cover, "File > Open Cover"},
+        {Road::drop, "a drop on a cover window"},
+    };
+    const QString cannot_read = "prompt: The picture could not be read.";
+    for (const auto& road : roads) {
+        for (const char* name : {"cover.jpg", "cover.png", "cover.tga"}) {
+            for (const HostileFile kind : {HostileFile::fifo, HostileFile::endless}) {
+                SCOPED_TRACE(std::string(name) + " as " + hostile_name(kind) + " by " + road.name);
+                Installation inst;
+                const QString path = inst.root() + "/" + name;
+                ASSERT_TRUE(make_hostile_file(kind, path));
+                QStringList args;
+                QStringList script;
+                switch (road.road) {
+                case Road::command_line:
+                    args = {path};
+                    break;
+                case Road::open_cover:
+                    script = {"open: " + path, "do: menu mnu_file_open_cover"};
+                    break;
+                case Road::drop:
+                    script = {"do: menu mnu_file_new_cover", "do: drop " + path};
+                    break;
+                }
+                script << "do: report windows"
+                       << "do: menu mnu_file_exit";
+                inst.set_script(script);
+                // A program that hangs never ends on its own; the bound only
+                // keeps a failing run from holding the suite.
+                auto p = inst.start("jacketeer", args);
+                const bool ended = p->waitForFinished(120000);
+                if (!ended) {
+                    p->kill();
+                    p->waitForFinished(2000);
+                }
+                const QStringList log = inst.log_lines();
+                const std::string shown = log.join('\n').toStdString();
+                ASSERT_TRUE(ended) << "did not end\n" << shown;
+                EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << shown;
+                EXPECT_EQ(p->exitCode(), 0) << shown;
+
+                // The Open dialog itself takes only files: a FIFO is not
+                // found there, and the dialog comes again (unanswered: no
+                // file chosen). Everything else reaches the picture reader,
+                // which names why in the log pane. A ".jpg" is loaded as it
+                // is, and a failed load is told in the log pane only while
+                // the multi list is enabled, as it is here; the other
+                // endings are converted first, and a failed conversion
+                // always shows the message.
+                const bool dialog_refuses = road.road == Road::open_cover && kind == HostileFile::fifo;
+                const QString why = kind == HostileFile::fifo ? "not a regular file" : "larger than ";
+                // A line of the log pane, whatever its level.
+                const auto in_log_pane = [&log](const QString& text) {
+                    for (int i = 0; i < log.size(); ++i)
+                        if (log[i].startsWith("log: ") && log[i].contains(text))
+                            return i;
+                    return -1;
+                };
+                int message = -1;
+                if (dialog_refuses) {
+                    message = index_of_prefix(log, "prompt: " + path + "\\nFile not found.");
+                } else if (QString(name).endsWith(".jpg")) {
+                    message = in_log_pane("Could not load \"" + path + "\": " + why);
+                } else {
+                    message = index_of_prefix(log, cannot_read);
+                    EXPECT_GE(in_log_pane("Could not convert \"" + path + "\": " + why), 0) << shown;
+                }
+                ASSERT_GE(message, 0) << shown;
+                if (!dialog_refuses)
+                    EXPECT_GE(index_of_prefix(log, "refused: " + path + ": " + why), 0) << shown;
+                EXPECT_GT(index_of_prefix(log, "windows: ", message), message) << shown;
+                EXPECT_GE(index_of_prefix(log, "exit: 0"), 0) << shown;
+                EXPECT_TRUE(QFileInfo(path).exists());
+            }
         }
     }
 }

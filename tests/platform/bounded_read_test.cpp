@@ -1,5 +1,6 @@
 #include "platform/bounded_read.h"
 #include "platform/twips.h"
+#include "support/hostile_files.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,13 @@ TEST(BoundedRead, OnlyRegularFilesWithinTheCapAreRead)
     TempRoot root;
     const QString regular = root.write("a.txt", "12345");
     const QString fifo = root.root() + "/fifo";
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString zero = root.root() + "/zero";
-    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    ASSERT_TRUE(make_hostile_file(HostileFile::fifo, fifo));
+    const QString endless = root.root() + "/endless";
+    ASSERT_TRUE(make_hostile_file(HostileFile::endless, endless, "12345"));
+    const QString endless_link = root.root() + "/endless-link";
+    ASSERT_TRUE(QFile::link(endless, endless_link));
+    const QString fifo_link = root.root() + "/fifo-link";
+    ASSERT_TRUE(QFile::link(fifo, fifo_link));
     const QString link = root.root() + "/link";
     ASSERT_TRUE(QFile::link(regular, link));
     struct Case {
@@ -31,8 +36,11 @@ TEST(BoundedRead, OnlyRegularFilesWithinTheCapAreRead)
         {regular, 5, BoundedRead::ok, "12345"},
         {regular, 4, BoundedRead::refused, {}},
         {link, 5, BoundedRead::ok, "12345"},
-        {fifo, 5, BoundedRead::refused, {}},  // would block the open for ever
-        {zero, 5, BoundedRead::refused, {}},  // would never end
+        {fifo, 5, BoundedRead::refused, {}},       // would block the open for ever
+        {fifo_link, 5, BoundedRead::refused, {}},  // the same, through a link
+        {endless, 5, BoundedRead::refused, {}},    // would take 8 GiB
+        {endless, k_endless_file_size - 1, BoundedRead::refused, {}},
+        {endless_link, 5, BoundedRead::refused, {}},
         {root.root(), 5, BoundedRead::refused, {}},
         {root.root() + "/none", 5, BoundedRead::missing, {}},
     };

@@ -14,6 +14,7 @@
 #include "covers/ui/layout_cover.h"
 #include "covers/ui/picture_holder.h"
 #include "library/library_provider.h"
+#include "platform/gui/picture_reader.h"
 #include "platform/gui/screen_reach.h"
 #include "platform/gui/window_icons.h"
 #include "platform/twips.h"
@@ -51,7 +52,9 @@ std::optional<QImage> load_picture(const QString& path)
 {
     if (path.isEmpty())
         return QImage();
-    QImage image(path);
+    // Through the one bounded picture reader: the path may by now name a
+    // FIFO or an endless file.
+    QImage image = read_picture(path);
     if (image.isNull())
         return std::nullopt;
     return image;

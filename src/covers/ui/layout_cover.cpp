@@ -16,6 +16,7 @@
 #include "app/main_window_host.h"
 #include "covers/cover_provider.h"
 #include "library/library_provider.h"
+#include "platform/gui/picture_reader.h"
 
 #include <QAbstractItemView>
 #include <QListWidget>
@@ -123,8 +124,8 @@ void switch_cover_window()
         frm_cover* cover = active_cover;
         if (cover && cover->last_type == arrangement_two) {
             // The two pictures change sides; their paths stay.
-            on_window([](frm_cover& c) { c.set_picture(CoverImage::right, QImage(left_image_path)); });
-            on_window([](frm_cover& c) { c.set_picture(CoverImage::left, QImage(right_image_path)); });
+            on_window([](frm_cover& c) { c.set_picture(CoverImage::right, read_picture(left_image_path)); });
+            on_window([](frm_cover& c) { c.set_picture(CoverImage::left, read_picture(right_image_path)); });
             set_import_one();
         } else {
             clear_cover();

@@ -7,8 +7,8 @@
 #include "editor/ui/text_box.h"
 #include "editor/ui/tool_palette.h"
 #include "editor/ui/tool_pictures.h"
+#include "platform/gui/picture_reader.h"
 
-#include <QImageReader>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -61,8 +61,9 @@ frm_img_tool* open_picture_window(const QImage& picture, const QString& path)
     w->setWindowTitle(path + QStringLiteral(" - 100%"));
     w->show_window();
     w->put_picture(picture, path);
-    // The kind of file it was, as its content tells, for the file commands.
-    w->doc.opened_type = QString::fromLatin1(QImageReader::imageFormat(path));
+    // The kind of file it was, as its content tells, for the file commands;
+    // read through the picture reader's bounded read like the picture itself.
+    w->doc.opened_type = QString::fromLatin1(picture_file_format(path));
     if (frm_img_tool* active = active_image_window())
         active->set_zoom(static_cast<int>(active->doc.zoom_x.value_or(0)),
                          static_cast<int>(active->doc.zoom_y.value_or(0)));

@@ -24,12 +24,12 @@
 // written; 2 for wrong arguments. Runs without a display.
 
 #include "platform/atomic_file.h"
+#include "platform/bounded_read.h"
 #include "platform/codec1252.h"
 #include "platform/safe_names.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -194,12 +194,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString& output = args[1];
-    QFile file(args[2]);
-    if (!file.open(QIODevice::ReadOnly)) {
-        say("cannot read " + args[2] + ": " + file.errorString());
+    const BoundedReadResult catalogue = read_bounded_file(args[2], file_caps::catalogue);
+    if (catalogue.status != BoundedRead::ok) {
+        say("cannot read " + args[2] + ": " + catalogue.reason);
         return 1;
     }
-    const QList<ListedImage> images = listed_images(codec1252::decode(file.readAll()));
+    const QList<ListedImage> images = listed_images(codec1252::decode(catalogue.bytes));
 
     int failures = 0;
     int drawn = 0;

@@ -12,9 +12,12 @@
 // bytes. Formats without a reader here (WMF, EMF, Photo CD, Paint Shop Pro,
 // SGI, RLE, layered or 16-bit Photoshop) give no picture.
 //
-// Every read is bounded: a picture whose pixels would take more than
-// k_picture_allocation_limit_mb megabytes is refused before it is decoded,
-// so a small file that claims a huge size cannot exhaust memory.
+// Every read is bounded: the file is read whole through read_bounded_file
+// (a regular file only, of at most file_caps::picture bytes, opened without
+// waiting for a writer), so a FIFO, a device or an endless file named like a
+// picture gives a reason at once; and a picture whose pixels would take more
+// than k_picture_allocation_limit_mb megabytes is refused before it is
+// decoded, so a small file that claims a huge size cannot exhaust memory.
 
 #include <QByteArray>
 #include <QImage>

@@ -25,7 +25,9 @@ QString icon_name(int id)
     }
 }
 
-// One of our own PNGs. The format is named and not guessed: guessing asks
+// One of our own PNGs, compiled into the program as a resource: no file a
+// user could replace is read here, so this read needs no bound. The format
+// is named and not guessed: guessing asks
 // every image format plugin installed whether it reads the file, which
 // loads them all (and their libraries) at the program's start.
 QImage read_png(const QString& file)

@@ -1,0 +1,169 @@
+#include "platform/gui/picture_decode.h"
+
+#include "platform/gui/picture_codecs.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+// The size wanted for a picture of the given size; an invalid size for the
+// picture's own.
+QSize wanted_size(const PictureSizeChoice& size_for, QSize own)
+{
+    if (!size_for)
+        return {};
+    const QSize wanted = size_for(own);
+    return wanted.isValid() && !wanted.isEmpty() && wanted != own ? wanted : QSize();
+}
+
+// Our own readers, chosen by the first bytes: PCX and Photoshop. False when
+// the bytes are neither; otherwise image holds the picture or is null with
+// the reason.
+bool decode_own_format(const QByteArray& bytes, QImage& image, const PictureSizeChoice& size_for, QSize& own,
+                       QString& reason)
+{
+    const QByteArray head = bytes.left(4);
+    const bool pcx = looks_like_pcx(head);
+    if (!pcx && !looks_like_psd(head))
+        return false;
+    image = pcx ? decode_pcx(bytes, k_picture_limit_bytes, &reason) : decode_psd(bytes, k_picture_limit_bytes, &reason);
+    if (image.isNull())
+        return true;
+    own = image.size();
+    if (const QSize wanted = wanted_size(size_for, own); wanted.isValid())
+        image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return true;
+}
+
+// One cap for every reader of the process, set before the first read.
+void limit_allocations()
+{
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(k_picture_allocation_limit_mb);
+        return true;
+    }();
+    (void)limited;
+}
+
+}  // namespace
+
+QByteArray picture_format_by_ending(const QString& name)
+{
+    const QString lower = name.toLower();
+    for (const char* ending : {".tga", ".icb", ".vda", ".vst"})
+        if (lower.endsWith(QLatin1String(ending)))
+            return QByteArrayLiteral("tga");
+    if (lower.endsWith(QLatin1String(".dib")))
+        return QByteArrayLiteral("bmp");
+    return {};
+}
+
+// The size a file claims is checked before anything is decoded, whether or
+// not the format's plugin honours the allocation limit itself.
+QImage decode_with_reader(QImageReader& reader, const PictureSizeChoice& size_for, QSize& own, QString& reason,
+                          qint64 max_bytes)
+{
+    limit_allocations();
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        const qint64 bytes = qint64(size.width()) * size.height() * 4;
+        if (bytes > max_bytes) {
+            reason = QStringLiteral("picture too large (%1 x %2)").arg(size.width()).arg(size.height());
+            return {};
+        }
+        if (const QSize wanted = wanted_size(size_for, size); wanted.isValid())
+            reader.setScaledSize(wanted);
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        reason = reader.errorString();
+        return image;
+    }
+    own = size.isValid() ? size : image.size();
+    // A file that tells its size only by being decoded is scaled after.
+    if (!size.isValid())
+        if (const QSize wanted = wanted_size(size_for, own); wanted.isValid())
+            image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+// Qt's Targa reader takes only files with the TrueVision 2.0 footer, which
+// the older files of the family (".icb", ".vda", ".vst" and many ".tga")
+// never had. Bytes without one are read with an empty footer added: the
+// picture itself is the same in both versions.
+QImage decode_targa_bytes(const QByteArray& bytes, const PictureSizeChoice& size_for, QSize& own, QString& reason,
+                          qint64 max_bytes)
+{
+    static constexpr char k_signature[] = "TRUEVISION-XFILE.";  // with its NUL, 18 bytes
+    QByteArray footed = bytes;
+    if (!footed.endsWith(QByteArray(k_signature, sizeof k_signature))) {
+        // No extension area, no developer directory, then the signature.
+        footed.append(QByteArray(8, '\0'));
+        footed.append(k_signature, sizeof k_signature);
+    }
+    QBuffer buffer;
+    buffer.setData(footed);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QByteArrayLiteral("tga"));
+    return decode_with_reader(reader, size_for, own, reason, max_bytes);
+}
+
+QImage decode_picture_bytes(const QByteArray& bytes, const QString& name, const PictureSizeChoice& size_for, QSize& own,
+                            QString& reason)
+{
+    QImage image;
+    if (decode_own_format(bytes, image, size_for, own, reason))
+        return image;
+    {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader by_content(&buffer);
+        by_content.setDecideFormatFromContent(true);
+        image = decode_with_reader(by_content, size_for, own, reason);
+    }
+    if (image.isNull()) {
+        const QByteArray format = picture_format_by_ending(name);
+        if (format == "tga") {
+            image = decode_targa_bytes(bytes, size_for, own, reason);
+        } else if (!format.isEmpty()) {
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader by_name(&buffer, format);
+            image = decode_with_reader(by_name, size_for, own, reason);
+        }
+    }
+    if (image.isNull() && reason.isEmpty())
+        reason = QStringLiteral("no readable picture");
+    return image;
+}
+
+QByteArray picture_bytes_format(const QByteArray& bytes, const QString& name)
+{
+    const QByteArray head = bytes.left(4);
+    if (looks_like_pcx(head))
+        return QByteArrayLiteral("pcx");
+    if (looks_like_psd(head))
+        return QByteArrayLiteral("psd");
+    // The reader the name's ending names has the first word, as when the
+    // platform is given a file: some readers claim files of other formats
+    // (the icon reader takes many Targa files for its own).
+    const QByteArray ending = QFileInfo(name).suffix().toLower().toLatin1();
+    if (!ending.isEmpty() && QImageReader::supportedImageFormats().contains(ending)) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader by_ending(&buffer, ending);
+        by_ending.setAutoDetectImageFormat(false);
+        if (by_ending.canRead())
+            return ending == "jpg" ? QByteArrayLiteral("jpeg") : ending == "tif" ? QByteArrayLiteral("tiff") : ending;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QByteArray by_content = QImageReader::imageFormat(&buffer);
+    return by_content.isEmpty() ? picture_format_by_ending(name) : by_content;
+}

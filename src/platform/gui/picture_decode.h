@@ -1,0 +1,43 @@
+#pragma once
+// The picture reader's decoding, on bytes already in memory: no file is
+// opened here. picture_reader.cpp reads a file through the bounded reader
+// and hands its bytes here; the fuzz programs hand arbitrary bytes.
+
+#include "platform/gui/picture_reader.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QImageReader;
+
+// The picture of a file's bytes, its format told by the content; name is the
+// file's name, whose ending picks Targa or a Windows bitmap when the content
+// names no format. A null image and the reason on failure. own receives the
+// picture's own size on success.
+QImage decode_picture_bytes(const QByteArray& bytes, const QString& name, const PictureSizeChoice& size_for, QSize& own,
+                            QString& reason);
+
+// The decoded size (4 bytes a pixel) above which a picture is refused.
+inline constexpr qint64 k_picture_limit_bytes = qint64(k_picture_allocation_limit_mb) * 1024 * 1024;
+
+// The bytes read as a Targa file, whether or not they end with the
+// TrueVision 2.0 footer; a null image and the reason on failure. A picture
+// above max_bytes is refused before it is decoded.
+QImage decode_targa_bytes(const QByteArray& bytes, const PictureSizeChoice& size_for, QSize& own, QString& reason,
+                          qint64 max_bytes = k_picture_limit_bytes);
+
+// The kind of picture the bytes hold ("jpeg", "png", "pcx", "psd" ...), the
+// name's ending deciding when the content does not; empty when no reader
+// knows it.
+QByteArray picture_bytes_format(const QByteArray& bytes, const QString& name);
+
+// The reader named by a name's ending when the content names none ("tga"
+// for the Targa family, "bmp" for ".dib"); empty for any other name.
+QByteArray picture_format_by_ending(const QString& name);
+
+// Reads with the reader set up, at the size size_for chooses (none: whole),
+// after checking the size the file claims against max_bytes.
+QImage decode_with_reader(QImageReader& reader, const PictureSizeChoice& size_for, QSize& own, QString& reason,
+                          qint64 max_bytes = k_picture_limit_bytes);
