@@ -3,10 +3,13 @@
 #include "net/transfer_stop.h"
 #include "net/url_path.h"
 #include "platform/atomic_file.h"
+#include "platform/bounded_read.h"
 
 #include <QFile>
 
 #include <curl/curl.h>
+
+#include <unistd.h>
 
 namespace varevu {
 namespace {
@@ -325,8 +328,17 @@ void cFTP::PutFile(const QString& local_file, const QString& server_file, int tr
     const std::optional<QString> path = file_path(server_file);
     if (!path)
         return;
-    QFile file(local_file);
-    if (!file.open(QIODevice::ReadOnly) || (m_size_cap > 0 && file.size() > m_size_cap) || !prepare(*path))
+    // Only a regular file is sent: a FIFO in its place would hold the open
+    // for ever, a device would never end.
+    const int fd = open_regular_file(local_file);
+    if (fd < 0)
+        return;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return;
+    }
+    if ((m_size_cap > 0 && file.size() > m_size_cap) || !prepare(*path))
         return;
     CURL* c = handle(m_curl);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);

@@ -45,25 +45,69 @@ private:
 
 }  // namespace
 
-BoundedReadResult read_bounded_file(const QString& path, std::int64_t max_bytes)
+namespace {
+
+// Opens path for reading when it is a regular file (links followed): the
+// descriptor, or -1 with status and reason set. The type is judged on the
+// opened file itself.
+int open_regular(const QString& path, BoundedRead& status, QString& reason)
 {
-    if (path.isEmpty())
-        return {BoundedRead::missing, {}, QStringLiteral("no file named")};
+    if (path.isEmpty()) {
+        status = BoundedRead::missing;
+        reason = QStringLiteral("no file named");
+        return -1;
+    }
     const QByteArray native = QFile::encodeName(path);
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
     // writer that never comes. It has no effect on a regular file's reads.
-    const Fd fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) {
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
         const int error = errno;
-        if (error == ENOENT)
-            return {BoundedRead::missing, {}, system_reason(error)};
-        return {BoundedRead::failed, {}, system_reason(error)};
+        status = error == ENOENT ? BoundedRead::missing : BoundedRead::failed;
+        reason = system_reason(error);
+        return -1;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        status = BoundedRead::failed;
+        reason = system_reason(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        const BoundedReadResult refused = refuse(path, QStringLiteral("not a regular file"));
+        status = refused.status;
+        reason = refused.reason;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+int open_regular_file(const QString& path, QString* reason)
+{
+    BoundedRead status = BoundedRead::failed;
+    QString why;
+    const int fd = open_regular(path, status, why);
+    if (fd >= 0)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    else if (reason)
+        *reason = why;
+    return fd;
+}
+
+BoundedReadResult read_bounded_file(const QString& path, std::int64_t max_bytes)
+{
+    BoundedRead status = BoundedRead::failed;
+    QString why;
+    const Fd fd(open_regular(path, status, why));
+    if (fd.get() < 0)
+        return {status, {}, why};
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         return {BoundedRead::failed, {}, system_reason(errno)};
-    if (!S_ISREG(st.st_mode))
-        return refuse(path, QStringLiteral("not a regular file"));
     const QString too_large = QStringLiteral("larger than %1 bytes").arg(max_bytes);
     if (st.st_size > max_bytes)
         return refuse(path, too_large);

@@ -50,3 +50,10 @@ struct BoundedReadResult {
 // between a look and the open cannot slip through; the open never waits for
 // a writer.
 BoundedReadResult read_bounded_file(const QString& path, std::int64_t max_bytes);
+
+// Opens path for reading a stream from it (an upload) when it is a regular
+// file (links followed), judged on the opened file as above and never
+// waiting for a writer: the descriptor, in blocking mode, for the caller to
+// close; -1 with reason set when there is no such file or something else
+// stands there (a refusal is logged as above).
+int open_regular_file(const QString& path, QString* reason = nullptr);

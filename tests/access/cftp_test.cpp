@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <sys/stat.h>
 #include <memory>
 
 using varevu::cFTP;
@@ -217,6 +218,7 @@ TEST_P(FtpClient, FailedTransfersShowOnlyInTheFlags)
         EXPECT_FALSE(ftp.Download_success);
         EXPECT_FALSE(ftp.Upload_success);
     }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(m_root.root() + "/local/fifo.jpg").constData(), 0600), 0);
     auto ftp = connected();
     struct Case {
         const char* name;
@@ -224,6 +226,10 @@ TEST_P(FtpClient, FailedTransfersShowOnlyInTheFlags)
         bool cFTP::*flag;
     } cases[] = {
         {"missing local file", [&](cFTP& f) { f.PutFile(m_root.root() + "/local/none.bin", "none.bin"); },
+         &cFTP::Upload_success},
+        // A FIFO in place of the picture: its open would wait for a writer
+        // for ever.
+        {"local FIFO", [&](cFTP& f) { f.PutFile(m_root.root() + "/local/fifo.jpg", "fifo.jpg"); },
          &cFTP::Upload_success},
         {"missing server file", [&](cFTP& f) { f.GetFile("none.bin", m_root.root() + "/local/keep.bin"); },
          &cFTP::Download_success},
