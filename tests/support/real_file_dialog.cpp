@@ -165,6 +165,8 @@ void RealFileDialogDriver::take_turn(QFileDialog* dialog)
     }
     m_seen.last().filter_at_accept = dialog->selectedNameFilter();
     m_seen.last().suffix_at_accept = dialog->defaultSuffix();
+    if (!turn.grab_to.isEmpty() && !dialog->grab().save(turn.grab_to, "PNG"))
+        m_problems << QStringLiteral("\"%1\" could not be saved as a picture to %2").arg(seen.title, turn.grab_to);
     // Queued: a message box that the press puts up runs its own event loop,
     // which must not sit inside this timer's call (the timer would stop
     // until the box closed, and the box would never be answered).

@@ -51,6 +51,9 @@ struct FileDialogTurn {
     QString name;
     // Cancel instead of the accept button.
     bool cancel = false;
+    // When set, the dialog as the user sees it just before the button is
+    // pressed is saved there as a PNG picture (to be looked at).
+    QString grab_to;
 };
 
 // What a dialog showed when its turn came, before the driver touched it,

@@ -11,6 +11,7 @@
 #include "editor/save_formats.h"
 #include "platform/gui/gui_seams.h"
 #include "platform/gui/picture_reader.h"
+#include "support/pdf_tools.h"
 #include "support/real_file_dialog.h"
 
 #include <QAction>
@@ -117,7 +118,12 @@ TEST_F(ImageRealDialogs, SaveWritesThePickedFormatUnderItsEnding)
             prompts.clear_texts();
             real->saved.clear();
             // The name typed as a whole path: the dialog starts elsewhere.
-            driver.add({.filter = save_formats::dialog_filter_at(r.filter), .name = file(typed)});
+            // One dialog is kept as a picture, to be looked at.
+            driver.add({.filter = save_formats::dialog_filter_at(r.filter),
+                        .name = file(typed),
+                        .grab_to = r.filter == 9 && !typed_ending
+                                       ? artifacts_dir(QStringLiteral("dialogs")) + QStringLiteral("/editor_save.png")
+                                       : QString()});
             trigger("mnu_file_save");
             ASSERT_TRUE(driver.all_taken()) << problems().toStdString();
             EXPECT_TRUE(driver.problems().isEmpty()) << problems().toStdString();

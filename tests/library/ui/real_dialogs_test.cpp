@@ -14,6 +14,7 @@
 #include "library/ui/uploads.h"
 #include "platform/gui/gui_seams.h"
 #include "support/file_contents.h"
+#include "support/pdf_tools.h"
 #include "support/real_file_dialog.h"
 
 #include <QAction>
@@ -85,7 +86,9 @@ TEST_F(LibraryRealDialogs, WantedListIsSavedWithItsEndingAndOpensAgain)
     // The dialog starts in the program folder: the typed name lands there.
     const QString saved = root.program_dir() + "/mylist.zcn";
     RealFileDialogDriver driver;
-    driver.add({.filter = "Jacketeer Covers Needed(*.zcn)", .name = "mylist"});
+    driver.add({.filter = "Jacketeer Covers Needed(*.zcn)",
+                .name = "mylist",
+                .grab_to = artifacts_dir("dialogs") + "/wanted_list_save.png"});
     w.item("mnu_save")->trigger();
     ASSERT_TRUE(driver.all_taken()) << driver.problems().join('\n').toStdString();
     EXPECT_EQ(driver.problems(), QStringList());
