@@ -545,16 +545,18 @@ private:
 };
 
 // Creates the file with mode 0600 before SQLite opens it: SQLite gives the
-// -wal and -shm files the mode of the database file.
+// -wal and -shm files the mode of the database file. A link in the store's
+// place is not followed here: the mode of whatever it names is not ours to
+// change (SQLite then opens the link and refuses a file that is no store).
 void prepare_file(const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0)
         return;  // sqlite3_open_v2 reports the failure
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0)
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
         (void)::fchmod(fd, 0600);
     ::close(fd);
 }

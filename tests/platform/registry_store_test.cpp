@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -276,6 +277,26 @@ TEST(RegistryStore, OpeningTightensAStoreFileOthersCouldRead)
     Store store(root.registry());
     EXPECT_TRUE(store.key_exists(HKCU, "K"));
     EXPECT_EQ(file_mode(root.registry()), mode_t(0600));
+}
+
+// A link in the store's place: the file it names is the user's, its mode
+// and bytes stay as they were whatever the store makes of it.
+TEST(RegistryStore, OpeningNeverChangesTheFileALinkNames)
+{
+    TempRoot root;
+    const QString users = root.root() + "/users_file.txt";
+    root.write("users_file.txt", "not a store");
+    ASSERT_EQ(::chmod(QFile::encodeName(users).constData(), 0644), 0);
+    QDir().mkpath(QFileInfo(root.registry()).absolutePath());
+    ASSERT_TRUE(QFile::link(users, root.registry()));
+    {
+        Store store(root.registry());
+        EXPECT_FALSE(store.is_open());
+    }
+    EXPECT_EQ(file_mode(users), mode_t(0644));
+    QFile f(users);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "not a store");
 }
 
 TEST(RegistryStore, ValuesSurviveReopening)
