@@ -95,6 +95,12 @@ QStringList cover_files_of(const QString& mode, const QString& base)
 bool g_walking = false;
 bool g_next_due = false;
 
+// A multi-print of disc labels: the row whose label waits in the cover
+// window for the second label of its sheet (0: none), and the files of the
+// row being fetched.
+int g_label_row = 0;
+QStringList g_row_files;
+
 void next_cover_once()
 {
     if (batch_index < 1 || batch_index > queue_rows_in_use())
@@ -116,10 +122,16 @@ void next_cover_once()
     }
     const QStringList files = cover_files_of(mode, media_local_folder(settings.Download_Mode) + server_name);
     local_file = files.first();
+    g_row_files = files;
     // The first label of a sheet stays in the window with its file; every
     // other cover starts its own list.
-    if (images_loaded != 1 || !multiprint_checked())
+    if (images_loaded != 1 || !multiprint_checked()) {
         batch_cover_files.clear();
+        g_label_row = 0;
+    } else if (g_label_row == 0) {
+        // The label of the row before waits for this one.
+        g_label_row = batch_index - 1;
+    }
     if (multiprint_checked())
         batch_cover_files << files;
 
@@ -143,6 +155,8 @@ void next_cover_once()
 // them: "21031" when it printed, "21064" when it did not.
 void print_rows(std::initializer_list<int> rows)
 {
+    // Whatever the outcome, no label waits any more.
+    g_label_row = 0;
     const bool printed = print_cover() == PrintOutcome::printed;
     for (const int row : rows)
         set_row_status(row, get_text(printed ? "21031" : "21064"));
@@ -152,6 +166,32 @@ void print_rows(std::initializer_list<int> rows)
                 1);
     else
         log_title(get_text("21064"), current_title);
+}
+
+// A disc label that could not be had while the label of row waiting waits
+// in the window for the second half of its sheet: the row is marked and
+// logged, and the waiting label pairs with the next label that comes, or
+// prints alone when no row is left.
+void label_row_failed(int waiting)
+{
+    set_row_status(batch_index, get_text("21064"));
+    log_title(get_text("21064"), current_title);
+    // The failed row's files are no part of the sheet.
+    for (const QString& file : std::as_const(g_row_files))
+        batch_cover_files.removeAll(file);
+    if (batch_index < queue_count) {
+        // The window keeps its label: no reset for the next row.
+        main_host().set_multi_progress(main_host().multi_progress() + 1);
+        images_loaded = 1;
+        ++batch_index;
+        batch_next_cover();
+        return;
+    }
+    current_title = queue.at(waiting, queue_source);
+    print_rows({waiting});
+    if (frm_cover* window = active_cover)
+        window->set_picture(CoverImage::full, QImage());
+    batch_advance();
 }
 
 // The numbers in a summary: "S 21059 R 21060".
@@ -252,6 +292,7 @@ void start_batch()
         main_host().set_multi_progress_maximum(main_host().multi_row_count());
         main_host().set_status_text(get_text(kind == JobKind::upload ? "21069" : "21063"));
         batch_index = 1;
+        g_label_row = 0;
         if (kind == JobKind::upload)
             library_provider().upload_next();
         else
@@ -280,14 +321,22 @@ void print_step()
     frm_cover* cover = active_cover;
     const auto holds = [cover](CoverImage which) { return cover && cover->has_picture(which); };
     const int row = batch_index;
+    const bool labels = settings.Mode == cover_mode::disc_label;
+    // The row of a label that waits in the window for this one, when there
+    // is such a label.
+    const int waiting = labels && g_label_row >= 1 && g_label_row < row ? g_label_row : 0;
     if (holds(CoverImage::full)) {
         print_rows({row});
     } else if (holds(CoverImage::left) && holds(CoverImage::right)) {
         // Two disc labels share the sheet: the first one's row is marked too.
-        if (settings.Mode == cover_mode::disc_label)
-            print_rows({row - 1, row});
+        if (labels)
+            print_rows({waiting ? waiting : row - 1, row});
         else
             print_rows({row});
+    } else if (waiting && (holds(CoverImage::left) || holds(CoverImage::right))) {
+        // This row brought no label; the one that waits is kept.
+        label_row_failed(waiting);
+        return;
     } else if (holds(CoverImage::left) || holds(CoverImage::right)) {
         // The last label of an odd count prints alone; otherwise the row
         // keeps its status.
@@ -329,6 +378,7 @@ void batch_summary()
 {
     const JobKind kind = job_kind();
     batch_cover_files.clear();
+    g_label_row = 0;
     try {
         main_host().set_multi_progress(0);
         main_host().set_status_text(get_text("21057"));

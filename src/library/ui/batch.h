@@ -30,6 +30,10 @@ void start_batch();
 // else through Varevu.
 void batch_next_cover();
 // Prints the cover of row batch_index that was just loaded, then goes on.
+// Disc labels print two to a sheet: a label that waits in the window for
+// the second half of its sheet stays there when the next row brings none
+// (that row is marked 21064), pairs with the next label that comes, and
+// prints alone when no row is left.
 void print_step();
 // The next row, or the summary after the last.
 void batch_advance();
