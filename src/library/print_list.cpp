@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include <algorithm>
+
 namespace {
 
 const QString k_line_end = QStringLiteral("\r\n");
@@ -68,8 +70,11 @@ PrintListReading read_print_list_text(const QString& text, const PathCheck& is_f
     if (lines.isEmpty())
         return reading;
     reading.has_kind = true;
-    const QString& first = lines.first();
-    const bool local = first != marker() && is_file && is_file(first);
+    // A list without the marker that names an existing file anywhere is a
+    // local list: a first file deleted since the save does not turn the
+    // others into catalogue titles.
+    const bool local = lines.first() != marker() && is_file &&
+                       std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) { return is_file(line); });
     reading.kind = local ? PrintListKind::local : PrintListKind::download;
 
     // The first line is an entry only of a local list.

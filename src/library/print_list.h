@@ -60,9 +60,10 @@ struct PrintListReading {
 };
 
 // Reads a list's text. Lines end in CR LF, LF or CR; empty lines are
-// skipped. The first line decides the kind: the marker, a download list
-// (the marker is no entry); an existing regular file, a local list whose
-// first entry it is; any other text, a download list of which that line is
-// no entry. In a download list a further marker line is no entry either.
+// skipped. The kind: a first line that is the marker, a download list (the
+// marker is no entry); else any line that is an existing regular file, a
+// local list of which every line is an entry (the missing files refused);
+// else a download list of whose lines the first is no entry. In a download
+// list a further marker line is no entry either.
 // safe_name vets a download list's titles, is_file a local list's paths.
 PrintListReading read_print_list_text(const QString& text, const PathCheck& is_file, const PathCheck& safe_name);

@@ -106,7 +106,7 @@ TEST_F(PrintList, AnEmptyQueueWritesTheMarkerAloneOrNothing)
     EXPECT_EQ(print_list_text({}, PrintListKind::local), "");
 }
 
-TEST_F(PrintList, TheFirstLineDecidesTheKind)
+TEST_F(PrintList, TheListDecidesItsKind)
 {
     const QString file = "/covers/DVD/Heat_full.jpg";
     const QString other = "/covers/DVD/Alien_full.jpg";
@@ -127,14 +127,21 @@ TEST_F(PrintList, TheFirstLineDecidesTheKind)
         {"existing path", file + "\r\n" + other + "\r\n", true, PrintListKind::local, {file, other}, {false, false}},
         // Any other first line is no entry of the download list it starts.
         {"other text", "Heat\r\nAlien\r\n", true, PrintListKind::download, {"Alien"}, {false}},
-        // A first file that is gone: the list reads as a download list, and
-        // the other paths are no cover names.
+        // A first file that is gone: the files after it still make a local
+        // list, of which the gone one is a refused entry.
         {"missing first file",
          "/covers/DVD/Gone_full.jpg\r\n" + file + "\r\n",
          true,
-         PrintListKind::download,
-         {file},
-         {true}},
+         PrintListKind::local,
+         {"/covers/DVD/Gone_full.jpg", file},
+         {true, false}},
+        {"missing first files, an existing one later",
+         "/covers/DVD/Gone_full.jpg\r\n/covers/DVD/Lost_full.jpg\r\n" + other + "\r\n",
+         true,
+         PrintListKind::local,
+         {"/covers/DVD/Gone_full.jpg", "/covers/DVD/Lost_full.jpg", other},
+         {true, true, false}},
+
         {"a further marker is no entry",
          "Download on the Fly\r\nHeat\r\nDownload on the Fly\r\nAlien",
          true,

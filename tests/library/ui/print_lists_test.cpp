@@ -212,6 +212,23 @@ TEST_F(PrintLists, ALocalListOpensWithItsFirstFileAndTheDownloadModeOff)
     EXPECT_EQ(queued(queue_source), (QStringList{a, b}));
 }
 
+TEST_F(PrintLists, ALocalListWhoseFirstFileIsGoneQueuesTheOthersAndLogsIt)
+{
+    settings.Downloads = true;
+    const QString gone = root.root() + "/pictures/Gone_full.jpg";
+    const QString a = picture("Big_Movie_full.jpg");
+    const QString b = picture("Heat.jpg");
+    const QString file = root.root() + "/local.zpl";
+    write_bytes(file, (gone + "\r\n" + a + "\r\n" + b + "\r\n").toUtf8());
+    open(file);
+
+    EXPECT_FALSE(settings.Downloads);
+    EXPECT_EQ(listed_titles(), (QStringList{"Big Movie", "Heat.jpg"}));
+    EXPECT_EQ(queued(queue_source), (QStringList{a, b}));
+    EXPECT_TRUE(log_rows().contains("Left out of the print list, no such file: \"" + gone + "\""))
+        << log_rows().join('\n').toStdString();
+}
+
 TEST_F(PrintLists, SavedListsReadBackAsTheSameRows)
 {
     const QString a = picture("Big_Movie_full.jpg");
