@@ -182,6 +182,15 @@ NeededListRead read_needed_list_text(const QString& text)
     return read;
 }
 
+bool needed_id_readable(const QString& id)
+{
+    // The id as the file carries it, read back by the file's own reader.
+    const NeededListRead back = read_needed_list_text(needed_list_text({{id, QStringLiteral("x"), k_false}}));
+    if (!back.completed || back.rows.size() != 1 || back.rows[0].title != QStringLiteral("x"))
+        return false;
+    return back.rows[0].id.toInt() >= 1;
+}
+
 QString pad4(const QString& text)
 {
     QString s = text;
@@ -214,7 +223,7 @@ QList<int> mark_printed_rows(QList<WantedRow>& rows, const QStringList& printed_
     for (const QString& printed : printed_titles) {
         const QString wanted = printed.toLower();
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (rows[i].title.toLower() == wanted) {
+            if (rows[i].printed != k_true && rows[i].title.toLower() == wanted) {
                 rows[i].printed = k_true;
                 marked.append(int(i));
                 break;

@@ -71,9 +71,15 @@ QString pad4(const QString& text);
 // its title.
 QString needed_print_text(const QList<WantedRow>& rows, bool printed);
 
-// Marks, for each printed title in order, the first row whose title equals
-// it lower-cased (rows marked already count too): printed "True". Returns
-// the indexes of the rows marked, in order (one may come more than once).
+// True for an id that reads back from the file as a whole number from 1 to
+// k_wanted_rows_max ("12", "2.7"); false for one the reader stops at ("A1",
+// "40000") and for 0 or less.
+bool needed_id_readable(const QString& id);
+
+// Marks, for each printed title in order, the first row not marked yet
+// whose title equals it lower-cased: printed "True". So two printed titles
+// mark two rows of that title; a printed title with no such row left marks
+// nothing. Returns the indexes of the rows marked, in order.
 QList<int> mark_printed_rows(QList<WantedRow>& rows, const QStringList& printed_titles);
 
 // Removes every row marked printed; returns their titles in list order.

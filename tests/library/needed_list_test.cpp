@@ -243,27 +243,79 @@ TEST_F(NeededList, TheTenThousandthLineHasAnEmptyNumberField)
 
 // ---- marking and removing ----
 
-TEST_F(NeededList, TwoPrintedRowsOfOneTitleMarkTheFirstWantedRowOnly)
+struct MarkCase {
+    const char* name;
+    QList<WantedRow> rows;
+    QStringList printed;
+    QList<int> marked;
+    QList<WantedRow> after;
+};
+
+TEST_F(NeededList, EachPrintedTitleMarksOneWantedRowNotMarkedYet)
 {
-    QList<WantedRow> rows = rows_of({
-        {"1", "Heat", "False"},
-        {"2", "Alien", "False"},
-        {"3", "alien", "False"},
-    });
-    const QList<int> marked = mark_printed_rows(rows, {"ALIEN", "Alien"});
-    EXPECT_EQ(marked, (QList<int>{1, 1}));
-    EXPECT_EQ(rows, rows_of({{"1", "Heat", "False"}, {"2", "Alien", "True"}, {"3", "alien", "False"}}))
-        << describe(rows);
+    const MarkCase cases[] = {
+        {"two printed rows of one title mark two wanted rows of it",
+         {{"1", "Heat", "False"}, {"2", "Alien", "False"}, {"3", "alien", "False"}},
+         {"ALIEN", "Alien"},
+         {1, 2},
+         {{"1", "Heat", "False"}, {"2", "Alien", "True"}, {"3", "alien", "True"}}},
+        {"one printed row marks only the first wanted row of its title",
+         {{"1", "Alien", "False"}, {"2", "Alien", "False"}},
+         {"alien"},
+         {0},
+         {{"1", "Alien", "True"}, {"2", "Alien", "False"}}},
+        {"a row marked already is passed over for the next one",
+         {{"1", "Alien", "True"}, {"2", "Heat", "False"}, {"3", "Alien", "False"}},
+         {"Alien"},
+         {2},
+         {{"1", "Alien", "True"}, {"2", "Heat", "False"}, {"3", "Alien", "True"}}},
+        {"more printed rows than wanted rows mark each wanted row once",
+         {{"1", "Alien", "False"}},
+         {"Alien", "Alien", "Alien"},
+         {0},
+         {{"1", "Alien", "True"}}},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<WantedRow> rows = c.rows;
+        EXPECT_EQ(mark_printed_rows(rows, c.printed), c.marked);
+        EXPECT_EQ(rows, c.after) << describe(rows);
+    }
 }
 
 TEST_F(NeededList, MarkingFindsTitlesWhateverTheirCaseAndIgnoresTitlesNotInTheList)
 {
     QList<WantedRow> rows = rows_of({{"1", "Été", "False"}, {"2", "Brazil", "True"}, {"3", "Heat", "False"}});
     const QList<int> marked = mark_printed_rows(rows, {"Ronin", "ÉTÉ", "brazil", "Heat 2"});
-    EXPECT_EQ(marked, (QList<int>{0, 1}));
+    // "brazil" has no wanted row left to mark: its only one is marked already.
+    EXPECT_EQ(marked, (QList<int>{0}));
     EXPECT_EQ(rows[0].printed, "True");
     EXPECT_EQ(rows[1].printed, "True");
     EXPECT_EQ(rows[2].printed, "False");
+}
+
+TEST_F(NeededList, AnIdIsReadableWhenTheFileReadsItBackFromOneTo32767)
+{
+    struct IdCase {
+        const char* id;
+        bool readable;
+    };
+    const IdCase cases[] = {
+        {"1", true},  {"12", true},  {"32767", true}, {"007", true},    {" 5", true},     {"2.7", true},
+        {"0", false}, {"-3", false}, {"0.4", false},  {"32768", false}, {"40000", false}, {"A1", false},
+        {"x", false}, {"", false},   {"1,2", false},  {"\"3\"", true},  {"\"3", false},   {"3\r\n4", false},
+    };
+    for (const IdCase& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(needed_id_readable(QString::fromUtf8(c.id)), c.readable);
+        if (!c.readable)
+            continue;
+        // What ADD lets in, the file gives back: one row, nothing lost after it.
+        const QList<WantedRow> rows{{QString::fromUtf8(c.id), "Alien", "False"}, {"9", "Brazil", "True"}};
+        const NeededListRead back = read_needed_list_text(needed_list_text(rows));
+        EXPECT_TRUE(back.completed);
+        EXPECT_EQ(back.rows.size(), 2);
+    }
 }
 
 TEST_F(NeededList, RemovingPrintedRowsTakesEveryOneOutAndReturnsTheirTitlesInOrder)

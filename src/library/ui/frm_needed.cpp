@@ -497,6 +497,14 @@ void frm_needed::cmd_add_Click()
     if (m_txt_id->text().isEmpty())
         m_txt_id->setText(QStringLiteral("1"));
     const QString id = m_txt_id->text();
+    if (!needed_id_readable(id)) {
+        prompter().message(QStringLiteral("The number must be a whole number from 1 to %1: a Covers Needed file "
+                                          "cannot keep \"%2\".")
+                               .arg(k_wanted_rows_max)
+                               .arg(id),
+                           PromptButtons::ok, PromptIcon::warning);
+        return;
+    }
     QTreeWidgetItem* row = make_item({id, title, QStringLiteral("False")});
     m_lst_needed->addTopLevelItem(row);
 
@@ -589,6 +597,7 @@ void frm_needed::mnu_reset_Click()
 {
     open_path.clear();
     m_file_name.clear();
+    m_partly_read_file.clear();
     clear_rows();
     m_chk_exact->setChecked(settings.CN_Exact_Match);
     m_chk_method->setChecked(settings.CN_Load);
@@ -660,6 +669,8 @@ bool frm_needed::send_roaming_copy()
         set_status_text(QStringLiteral("Upload Failed"));
         return false;
     }
+    if (m_partly_read_file == roaming_list_path())
+        m_partly_read_file.clear();
     varevu::delete_request_values({"upload_success"});
     varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("Covers_Needed"));
     varevu::write_request_value(QStringLiteral("covers_needed"), QStringLiteral("Upload"));
@@ -694,6 +705,13 @@ void frm_needed::compare_needed_list(bool update)
         return;
     }
     const auto save = [this] {
+        if (!m_partly_read_file.isEmpty() && m_partly_read_file == m_file_name) {
+            set_status_text(QStringLiteral("List not saved: its file was read only in part"));
+            add_log(QStringLiteral("The Covers Needed list was not saved to ") + in_quotes(m_file_name) +
+                        QStringLiteral(": that file could be read only in part, and the rows not read would be lost"),
+                    1);
+            return;
+        }
         if (write_needed_list(m_file_name)) {
             set_modified(false);
             add_log(get_text("21023") + QLatin1Char(' ') + in_quotes(m_file_name), 1);
@@ -867,17 +885,29 @@ void read_needed_list(const QString& path)
     frm_needed& w = frm_needed::form();
     NeededListRead read = read_needed_list_text(read_text_file(path));
     const int room = k_wanted_rows_max - w.row_count();
-    if (read.rows.size() > room) {
+    const bool full = read.rows.size() > room;
+    if (full) {
         read.rows.resize(std::max(room, 0));
         add_log(QStringLiteral("The Covers Needed list is full: the rest of ") + in_quotes(path) +
                     QStringLiteral(" was not read"),
                 1);
     }
     w.append_rows(read.rows);
-    if (read.rest_unread)
-        add_log(QStringLiteral("The rest of ") + in_quotes(path) + QStringLiteral(" could not be read"), 1);
-    if (!read.completed)
+    if (full || !read.completed) {
+        // The list holds only part of the file: the user is told, and the
+        // file stays as it is until he saves the list himself.
+        if (!full)
+            add_log(QStringLiteral("The rest of ") + in_quotes(path) + QStringLiteral(" could not be read"), 1);
+        w.set_partly_read_file(path);
+        w.show_count("21030");
+        prompter().message(
+            QStringLiteral("Covers read from \"%2\": %1. The rest of the file could not be read; the file is "
+                           "left as it is until you save the list.")
+                .arg(read.rows.size())
+                .arg(path),
+            PromptButtons::ok, PromptIcon::warning);
         return;
+    }
     add_log(get_text("21027") + QLatin1Char(' ') + in_quotes(path) + QLatin1Char(' ') + get_text("21028") +
                 QLatin1Char(' ') + in_quotes(QString::number(w.row_count())) + QLatin1Char(' ') + get_text("21029"),
             1);
@@ -917,6 +947,7 @@ bool save_needed_list_as()
     if (!write_needed_list(*chosen))
         return false;
     w.set_modified(false);
+    w.set_partly_read_file(QString());
     return true;
 }
 
@@ -926,6 +957,7 @@ void show_needed_window()
     w.show_emptied();
     // A new list asks for its own file rather than saving over the last one.
     w.set_file_name(QString());
+    w.set_partly_read_file(QString());
 }
 
 void roaming_fetched(bool ok)

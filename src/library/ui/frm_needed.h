@@ -60,6 +60,11 @@ public:
     // The file the list was opened from or saved to; empty for none.
     QString file_name() const { return m_file_name; }
     void set_file_name(const QString& path) { m_file_name = path; }
+    // A file whose reading stopped part-way: Compare does not write the
+    // list over it (the rows not read would be lost); the user's own save
+    // does, and clears this. Empty for none.
+    QString partly_read_file() const { return m_partly_read_file; }
+    void set_partly_read_file(const QString& path) { m_partly_read_file = path; }
     // The count label's text: caption key, a colon, two blanks, the rows.
     void show_count(const char* key);
 
@@ -140,6 +145,7 @@ private:
     bool m_loaded = false;
     bool m_modified = false;
     QString m_file_name;
+    QString m_partly_read_file;
     QMdiSubWindow* m_sub = nullptr;
     QMenuBar* m_menu_bar = nullptr;
     QWidget* m_client = nullptr;

@@ -153,8 +153,8 @@ TEST_F(NeededWindow, AddTakesTheBoxesAndStepsTheId)
         {"", "Alien", 1, "1", "2"},   // an empty id box gives 1
         {"5", "Alien", 1, "5", "6"},  //
         {"2.7", "Alien", 1, "2.7", "3"},
-        {"x", "Alien", 1, "x", "x"},  // no number: the box keeps its text
-        {"-3", "Alien", 1, "-3", "-2"},
+        {"x", "Alien", 0, "", "x"},  // no number: refused, the box keeps its text
+        {"-3", "Alien", 0, "", "-3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.id) + "/" + c.title);
@@ -449,11 +449,15 @@ TEST_F(NeededWindow, TheListStopsAtItsRowLimit)
     EXPECT_EQ(w.row_count(), k_wanted_rows_max);
     EXPECT_EQ(column(w, 1).last(), "Alien");
     EXPECT_TRUE(log_rows().contains("The Covers Needed list is full: the rest of \"" + file + "\" was not read"));
+    // The user hears how much of the file came in.
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().first().startsWith("Covers read from \"" + file + "\": 1."));
+    EXPECT_EQ(w.partly_read_file(), file);
 
     add(w, "9", "Casablanca");
     EXPECT_EQ(w.row_count(), k_wanted_rows_max);
-    ASSERT_EQ(prompts.texts().size(), 1);
-    EXPECT_TRUE(prompts.texts().first().contains("full"));
+    ASSERT_EQ(prompts.texts().size(), 2);
+    EXPECT_TRUE(prompts.texts().last().contains("full"));
     EXPECT_EQ(w.txt_id()->text(), "9");
 }
 
@@ -777,9 +781,9 @@ TEST_F(NeededCompare, UpdateListMarksSavesAndTurnsBack)
     // The end of the multi-print calls back.
     library_services().compare_needed_list(true);
     EXPECT_FALSE(w.frame()->isHidden());
-    // Two printed lines of one title mark the first wanted row only.
-    EXPECT_EQ(column(w, 2), (QStringList{"True", "False", "False"}));
-    EXPECT_EQ(read_bytes(file), QByteArray("1,Alien,True\r\n2,Brazil,False\r\n3,Alien,False\r\n"));
+    // Two printed lines of one title mark the two wanted rows of it.
+    EXPECT_EQ(column(w, 2), (QStringList{"True", "False", "True"}));
+    EXPECT_EQ(read_bytes(file), QByteArray("1,Alien,True\r\n2,Brazil,False\r\n3,Alien,True\r\n"));
     EXPECT_EQ(w.cmd_compare()->text(), text("21015"));
     EXPECT_EQ(w.lbl_loaded()->text(), "Covers Needed Count:  3");
     EXPECT_EQ(log_rows().count(text("21032") + " \"Alien\" " + text("21033")), 2);
