@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(freshen::verify_list(list, "\r\n " + *signed_list + " \n", public_key));
     if (!list.isEmpty()) {
         QByteArray changed = list;
-        changed[qsizetype(size % std::size_t(list.size()))] ^= char(1 + (size & 0x7f));
+        const qsizetype at = qsizetype(size % std::size_t(list.size()));
+        changed[at] = static_cast<char>(changed[at] ^ static_cast<char>(1 + (size & 0x7f)));
         check(!freshen::verify_list(changed, *signed_list, public_key));
     }
     // A signature made with the installation's secret key is taken by no

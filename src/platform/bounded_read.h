@@ -29,7 +29,7 @@ constexpr std::int64_t desktop = 1 * k_mib;
 // picture is that picture stored uncompressed at 32 bits (BMP, Targa,
 // Photoshop), plus its header and palette: anything larger gives no picture
 // anyway, so it is not taken into memory.
-constexpr std::int64_t picture = 256 * k_mib + 64 * 1024;
+constexpr std::int64_t picture = 256 * k_mib + std::int64_t{64} * 1024;
 }  // namespace file_caps
 
 enum class BoundedRead {

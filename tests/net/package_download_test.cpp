@@ -439,7 +439,7 @@ TEST(PackageNames, NamesAndAddressesOfPackages)
 TEST_F(PackageDownloadTest, AnEndlessBodyStopsAtItsCapAndLeavesNoFile)
 {
     using net::PackageKind;
-    constexpr qint64 k_mib = 1024 * 1024;
+    constexpr qint64 k_mib = qint64{1024} * 1024;
     constexpr qint64 k_huge_kb = qint64(1) << 30;  // a terabyte
     const struct {
         const char* name;
@@ -450,18 +450,19 @@ TEST_F(PackageDownloadTest, AnEndlessBodyStopsAtItsCapAndLeavesNoFile)
         bool asked;        // the server is asked at all
         const char* says;  // the start of the reason
     } cases[] = {
-        {"the listed size", PackageKind::data_file, 100, "flood", 101 * 1024, true, "the server sent more than"},
-        {"a data file listed at its ceiling", PackageKind::data_file, 16 * 1024, "flood", 16 * k_mib, true,
+        {"the listed size", PackageKind::data_file, 100, "flood", qint64{101} * 1024, true,
+         "the server sent more than"},
+        {"a data file listed at its ceiling", PackageKind::data_file, qint64{16} * 1024, "flood", 16 * k_mib, true,
          "the server sent more than 16777216 bytes"},
-        {"a helper listed at its ceiling", PackageKind::helper, 32 * 1024, "flood", 32 * k_mib, true,
+        {"a helper listed at its ceiling", PackageKind::helper, qint64{32} * 1024, "flood", 32 * k_mib, true,
          "the server sent more than 33554432 bytes"},
-        {"a program listed at its ceiling", PackageKind::program, 64 * 1024, "flood", 64 * k_mib, true,
+        {"a program listed at its ceiling", PackageKind::program, qint64{64} * 1024, "flood", 64 * k_mib, true,
          "the server sent more than 67108864 bytes"},
         {"a Content-Length past the cap", PackageKind::data_file, 100, "flood-claiming 1099511627776", 0, true,
          "the server announced more than"},
         {"a Content-Length within the cap, a longer body", PackageKind::data_file, 100, "flood-claiming 100000",
-         101 * 1024, true, "100000 bytes, not within a kilobyte of the listed 100 KB"},
-        {"a data file listed past its ceiling", PackageKind::data_file, 16 * 1024 + 1, "flood", 0, false,
+         qint64{101} * 1024, true, "100000 bytes, not within a kilobyte of the listed 100 KB"},
+        {"a data file listed past its ceiling", PackageKind::data_file, qint64{16} * 1024 + 1, "flood", 0, false,
          "listed at 16385 KB, more than the 16777216 bytes a data file may have"},
         {"a terabyte listed for a program", PackageKind::program, k_huge_kb, "flood", 0, false,
          "listed at 1073741824 KB, more than the 67108864 bytes a program may have"},
@@ -492,13 +493,13 @@ TEST(PackageNames, TheCapOfADownload)
         qint64 cap;
     } cases[] = {
         {PackageKind::data_file, 0, 1024},
-        {PackageKind::data_file, 4096, 4097 * 1024},
-        {PackageKind::data_file, 16 * 1024 - 1, 16 * 1024 * 1024},
-        {PackageKind::data_file, qint64(1) << 30, 16 * 1024 * 1024},
-        {PackageKind::helper, qint64(1) << 30, 32 * 1024 * 1024},
-        {PackageKind::program, 40 * 1024, (40 * 1024 + 1) * 1024},
-        {PackageKind::program, qint64(1) << 30, 64 * 1024 * 1024},
-        {PackageKind::program, std::numeric_limits<qint64>::max(), 64 * 1024 * 1024},
+        {PackageKind::data_file, 4096, qint64{4097} * 1024},
+        {PackageKind::data_file, qint64{16} * 1024 - 1, qint64{16} * 1024 * 1024},
+        {PackageKind::data_file, qint64(1) << 30, qint64{16} * 1024 * 1024},
+        {PackageKind::helper, qint64(1) << 30, qint64{32} * 1024 * 1024},
+        {PackageKind::program, qint64{40} * 1024, (qint64{40} * 1024 + 1) * 1024},
+        {PackageKind::program, qint64(1) << 30, qint64{64} * 1024 * 1024},
+        {PackageKind::program, std::numeric_limits<qint64>::max(), qint64{64} * 1024 * 1024},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(net::kind_name(c.kind).toStdString() + " " + std::to_string(c.kb));

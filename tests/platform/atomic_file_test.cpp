@@ -374,7 +374,7 @@ TEST(AtomicFile, AWriteCutShortNamesTheSystemsReason)
     } cases[] = {
         {"part of the bytes go out first", 8000, false},
         {"nothing of a piece goes out", 4096 + 100, false},
-        {"many times the limit", 256 * 1024, false},
+        {"many times the limit", qsizetype{256} * 1024, false},
         {"streaming, part of the bytes go out first", 8000, true},
     };
     for (const Case& c : cases) {

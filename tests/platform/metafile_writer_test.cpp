@@ -163,7 +163,7 @@ TEST_F(MetafileWriter, WmfFieldsRecordsChecksumAndBitmapOfSmallPictures)
         EXPECT_EQ(le16_at(file, bitmap + 10), 0u);
         const int fields[8] = {h, w, 0, 0, h, w, 0, 0};
         for (int i = 0; i < 8; ++i)
-            EXPECT_EQ(le16s_at(file, bitmap + 12 + 2 * i), fields[i]) << "field " << i;
+            EXPECT_EQ(le16s_at(file, bitmap + 12 + 2 * qsizetype(i)), fields[i]) << "field " << i;
         EXPECT_EQ(probe.records[4].size, 6);
 
         // The bitmap's header, its padding bytes zero, and its pixels.
@@ -244,7 +244,7 @@ TEST_F(MetafileWriter, EmfFieldsRecordsAndBitmapOfSmallPictures)
         const qint32 fields[] = {
             0, 0, w - 1, h - 1, 0, 0, 0, 0, w, h, 80, 40, 120, qint32(r.row_bytes * h), 0, qint32(k_srccopy), w, h};
         for (int i = 0; i < 18; ++i)
-            EXPECT_EQ(le32s_at(file, bitmap + 8 + 4 * i), fields[i]) << "field " << i;
+            EXPECT_EQ(le32s_at(file, bitmap + 8 + 4 * qsizetype(i)), fields[i]) << "field " << i;
 
         // The end record: no palette, its size again as its last field.
         const qsizetype end = probe.records[2].at;
