@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(e.row.source != QLatin1String(k_print_list_marker));
             check(e.refused != is_safe_cover_name(e.row.source));
         } else {
-            check(e.refused != is_file(e.row.source));
+            check(e.refused != (is_file(e.row.source) && e.row.source != QLatin1String(k_print_list_marker)));
         }
         if (!e.refused)
             accepted.append(e.row);

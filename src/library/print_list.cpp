@@ -72,9 +72,10 @@ PrintListReading read_print_list_text(const QString& text, const PathCheck& is_f
     reading.has_kind = true;
     // A list without the marker that names an existing file anywhere is a
     // local list: a first file deleted since the save does not turn the
-    // others into catalogue titles.
-    const bool local = lines.first() != marker() && is_file &&
-                       std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) { return is_file(line); });
+    // others into catalogue titles. The marker line is never one of its
+    // files (written first, it would make the list a download list).
+    const auto local_file = [&](const QString& line) { return line != marker() && is_file(line); };
+    const bool local = lines.first() != marker() && is_file && std::any_of(lines.cbegin(), lines.cend(), local_file);
     reading.kind = local ? PrintListKind::local : PrintListKind::download;
 
     // The first line is an entry only of a local list.
@@ -84,7 +85,7 @@ PrintListReading read_print_list_text(const QString& text, const PathCheck& is_f
             continue;
         PrintListEntry entry;
         entry.row = {print_list_title(line), line};
-        entry.refused = local ? !is_file(line) : !(safe_name && safe_name(line));
+        entry.refused = local ? !local_file(line) : !(safe_name && safe_name(line));
         reading.entries.append(entry);
     }
     return reading;
