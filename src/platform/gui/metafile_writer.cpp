@@ -1,6 +1,7 @@
 #include "platform/gui/metafile_writer.h"
 
-#include <QPainter>
+#include "platform/gui/picture_codecs.h"
+
 
 #include <cstring>
 
@@ -53,18 +54,6 @@ qint64 dib_bits_bytes(QSize size)
 
 // Pixels to the metre at k_metafile_dpi, as the bitmap header gives them.
 constexpr qint32 k_pixels_per_metre = qint32((k_metafile_dpi * 10000 + 127) / 254);
-
-// The picture as 32-bit RGB, transparent parts on white as on paper.
-QImage on_white(const QImage& picture)
-{
-    if (!picture.hasAlphaChannel())
-        return picture.convertToFormat(QImage::Format_RGB32);
-    QImage out(picture.size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter painter(&out);
-    painter.drawImage(0, 0, picture);
-    return out;
-}
 
 // Appends the bitmap: its header, then the rows from the bottom one up.
 void append_dib(QByteArray& out, const QImage& image)

@@ -56,18 +56,6 @@ void put_be32(QByteArray& b, quint32 v)
     put_be16(b, v & 0xFFFF);
 }
 
-// The picture as 32-bit RGB, transparent parts on white as on paper.
-QImage opaque(const QImage& picture)
-{
-    if (!picture.hasAlphaChannel())
-        return picture.convertToFormat(QImage::Format_RGB32);
-    QImage out(picture.size(), QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter painter(&out);
-    painter.drawImage(0, 0, picture);
-    return out;
-}
-
 bool fits(qint64 width, qint64 height, qint64 max_bytes)
 {
     return width > 0 && height > 0 && width * height * 4 <= max_bytes;
@@ -336,7 +324,7 @@ QByteArray encode_tga(const QImage& picture, QString* error)
         return fail<QByteArray>(error, QStringLiteral("no picture"));
     if (picture.width() > 0xFFFF || picture.height() > 0xFFFF)
         return fail<QByteArray>(error, QStringLiteral("picture too large for a Targa file"));
-    const QImage image = opaque(picture);
+    const QImage image = on_white(picture);
     QByteArray out;
     out.reserve(18 + qsizetype(image.width()) * image.height() * 3 + 26);
     out.append(char(0));  // no image identification
@@ -371,7 +359,7 @@ QByteArray encode_pcx(const QImage& picture, QString* error)
     // Lines of an even number of bytes, counted in 16 bits.
     if (picture.width() > 0xFFFE || picture.height() > 0x10000)
         return fail<QByteArray>(error, QStringLiteral("picture too large for a PCX file"));
-    const QImage image = opaque(picture);
+    const QImage image = on_white(picture);
     const int line_bytes = (image.width() + 1) & ~1;
     QByteArray out;
     out.append(char(0x0A));  // ZSoft
@@ -411,7 +399,7 @@ QByteArray encode_psd(const QImage& picture, QString* error)
         return fail<QByteArray>(error, QStringLiteral("no picture"));
     if (quint32(picture.width()) > k_psd_max_side || quint32(picture.height()) > k_psd_max_side)
         return fail<QByteArray>(error, QStringLiteral("picture too large for a Photoshop file"));
-    const QImage image = opaque(picture);
+    const QImage image = on_white(picture);
     QByteArray out;
     out.reserve(k_psd_header + 14 + qsizetype(image.width()) * image.height() * 3);
     out.append("8BPS", 4);
@@ -432,5 +420,16 @@ QByteArray encode_psd(const QImage& picture, QString* error)
             for (int x = 0; x < image.width(); ++x)
                 out.append(char(channel == 0 ? qRed(row[x]) : channel == 1 ? qGreen(row[x]) : qBlue(row[x])));
         }
+    return out;
+}
+
+QImage on_white(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture.convertToFormat(QImage::Format_RGB32);
+    QImage out(picture.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    painter.drawImage(0, 0, picture);
     return out;
 }

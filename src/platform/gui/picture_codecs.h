@@ -29,6 +29,10 @@ QImage decode_psd(const QByteArray& bytes, qint64 max_bytes, QString* error = nu
 
 // The file bytes of the picture (transparent parts on white); empty, the
 // reason in error, for a null picture or one too large for the format.
+// The picture as 32-bit RGB, transparent parts on white as on paper: what
+// the writers of formats without transparency store.
+QImage on_white(const QImage& picture);
+
 QByteArray encode_tga(const QImage& picture, QString* error = nullptr);
 QByteArray encode_pcx(const QImage& picture, QString* error = nullptr);
 QByteArray encode_psd(const QImage& picture, QString* error = nullptr);
