@@ -2,6 +2,7 @@
 // wanted-covers window with Roaming List ticked, sent and fetched by the
 // real varevu to and from the user's own account on a local FTP server.
 
+#include "library/ui/needed_window_rows.h"
 #include "app/settings.h"
 #include "library/ui/downloads.h"
 #include "library/ui/frm_needed.h"
@@ -75,20 +76,9 @@ protected:
         return frm_needed::form();
     }
 
-    static void add(frm_needed& w, const QString& id, const QString& title)
-    {
-        w.txt_id()->setText(id);
-        w.txt_needed()->setText(title);
-        w.cmd_add()->click();
-    }
+    static void add(frm_needed& w, const QString& id, const QString& title) { add_needed_row(w, id, title); }
 
-    static QStringList titles(const frm_needed& w)
-    {
-        QStringList out;
-        for (int i = 0; i < w.lst_needed()->topLevelItemCount(); ++i)
-            out << w.lst_needed()->topLevelItem(i)->text(1);
-        return out;
-    }
+    static QStringList titles(const frm_needed& w) { return needed_column(w, 1); }
 
     QString remote_copy() const { return server->home("roamer") + "/" + k_prefix + "roaming.zcn"; }
 

@@ -3,6 +3,7 @@
 // tells the user how many rows came in and is not written over until the
 // user saves the list himself.
 
+#include "library/ui/needed_window_rows.h"
 #include "app/app_state.h"
 #include "library/library_services.h"
 #include "library/ui/frm_needed.h"
@@ -37,20 +38,9 @@ protected:
         return frm_needed::form();
     }
 
-    static void add(frm_needed& w, const QString& id, const QString& title)
-    {
-        w.txt_id()->setText(id);
-        w.txt_needed()->setText(title);
-        w.cmd_add()->click();
-    }
+    static void add(frm_needed& w, const QString& id, const QString& title) { add_needed_row(w, id, title); }
 
-    static QStringList titles(const frm_needed& w)
-    {
-        QStringList out;
-        for (int i = 0; i < w.lst_needed()->topLevelItemCount(); ++i)
-            out << w.lst_needed()->topLevelItem(i)->text(1);
-        return out;
-    }
+    static QStringList titles(const frm_needed& w) { return needed_column(w, 1); }
 
     ScriptedFileDialogs dialogs;
 };

@@ -4,6 +4,7 @@
 // pane and the multi window, and marking, removing and printing the printed
 // rows.
 
+#include "library/ui/needed_window_rows.h"
 #include "app/app_state.h"
 #include "app/language.h"
 #include "app/mod_reg.h"
@@ -70,12 +71,7 @@ protected:
         return frm_needed::form();
     }
 
-    static void add(frm_needed& w, const QString& id, const QString& title)
-    {
-        w.txt_id()->setText(id);
-        w.txt_needed()->setText(title);
-        w.cmd_add()->click();
-    }
+    static void add(frm_needed& w, const QString& id, const QString& title) { add_needed_row(w, id, title); }
 
     static void fill(frm_needed& w, const QList<Row>& rows)
     {
@@ -85,13 +81,7 @@ protected:
         w.append_rows(list);
     }
 
-    static QStringList column(const frm_needed& w, int c)
-    {
-        QStringList out;
-        for (int i = 0; i < w.lst_needed()->topLevelItemCount(); ++i)
-            out << w.lst_needed()->topLevelItem(i)->text(c);
-        return out;
-    }
+    static QStringList column(const frm_needed& w, int c) { return needed_column(w, c); }
 
     static void press_enter(QWidget* box)
     {
