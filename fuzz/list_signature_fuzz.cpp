@@ -77,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(table.product_last == 0 && outcome.status.size() > 0);
     const freshen::list_outcome own =
         freshen::accept_update_list(list_got, freshen::list_transfer{true, 200, *signed_list}, public_key, table);
-    check(own.loaded == (list.size() <= freshen::max_update_list_bytes &&
-                         freshen::accept_update_list(list_got, std::nullopt, QString(), table).loaded));
+    check(own.loaded == (list.size() <= freshen::max_update_list_bytes));
+    // Without a key nothing counts, not even a list with its own signature.
+    check(!freshen::accept_update_list(list_got, freshen::list_transfer{true, 200, *signed_list}, QString(), table)
+               .loaded);
     return 0;
 }

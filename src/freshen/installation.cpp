@@ -270,10 +270,27 @@ void set_package_opened_hook(std::function<void(const QString& path)> hook)
     package_opened_hook() = std::move(hook);
 }
 
+QString updater_program()
+{
+    return folders::shared_path() + QStringLiteral("/updater");
+}
+
 bool relaunch_freshen()
 {
     prompter().message(relaunch_message, PromptButtons::ok);
-    return launcher().start(folders::shared_path() + QStringLiteral("/updater"), {}, true) > 0;
+    return launcher().start(updater_program(), {}, true) > 0;
+}
+
+QString relaunch_failures_message(const QString& status, const QStringList& row_messages)
+{
+    return (QStringList{status} + row_messages).join(QLatin1Char('\n'));
+}
+
+QString updater_not_started_message(const QString& updater)
+{
+    return QStringLiteral("The updater could not be started (%1): Freshen was not replaced. The new Freshen "
+                          "waits in the updates folder until the updater runs.")
+        .arg(updater);
 }
 
 }  // namespace freshen

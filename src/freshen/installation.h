@@ -64,9 +64,22 @@ install_result install_updates(update_table& table, const install_context& conte
 // was opened and before a byte of it is read (an empty hook: none).
 void set_package_opened_hook(std::function<void(const QString& path)> hook);
 
-// Tells the user (relaunch_message, OK) and starts the updater program of
-// the shared folder, with no argument. False when it could not be started;
-// the caller ends Freshen either way.
+// "<shared folder>/updater": the program that puts a staged Freshen in place.
+QString updater_program();
+
+// Tells the user (relaunch_message, OK) and starts updater_program(), with
+// no argument. False when it could not be started; the caller says so
+// (updater_not_started_message) and ends Freshen either way.
 bool relaunch_freshen();
+
+// Said before a relaunch when other rows of the run failed (the window goes
+// with the relaunch, so its status bar would never show them): the final
+// status and each failed row's message (its download's or its
+// installation's), one to a line.
+QString relaunch_failures_message(const QString& status, const QStringList& row_messages);
+
+// Said when updater_program() could not be started: Freshen stays as it is,
+// and the new one stays staged for the updater's next start.
+QString updater_not_started_message(const QString& updater);
 
 }  // namespace freshen

@@ -69,21 +69,29 @@ std::optional<QByteArray> sign_list(const QByteArray& bytes, const QByteArray& s
     return signature.toBase64();
 }
 
+QString no_key_message(const QString& site_ini)
+{
+    return QStringLiteral("Updates cannot be verified: no public key for the update list is set, so nothing is "
+                          "downloaded or installed. Set update_public_key in the [Site] section of %1 to the "
+                          "maker's public key (base64), then start Freshen again.")
+        .arg(site_ini);
+}
+
 list_outcome accept_update_list(const list_transfer& list, const std::optional<list_transfer>& signature,
                                 const QString& public_key_base64, update_table& table)
 {
     table = update_table{};
     table.rows.resize(1);
     table.product_last = 0;
+    if (public_key_base64.trimmed().isEmpty())
+        return {false, list_no_key_status};
     if (list.completed && list.http_status == 404)
         return {false, list_missing_status};
     if (!list.completed || list.http_status != 200 || list.body.size() > max_update_list_bytes)
         return {false, list_server_failed_status};
-    if (!public_key_base64.trimmed().isEmpty()) {
-        if (!signature || !signature->completed || signature->http_status != 200 ||
-            !verify_list(list.body, signature->body, public_key_base64))
-            return {false, list_unverified_status};
-    }
+    if (!signature || !signature->completed || signature->http_status != 200 ||
+        !verify_list(list.body, signature->body, public_key_base64))
+        return {false, list_unverified_status};
     if (!read_update_list(list.body, table))
         return {false, list_server_failed_status};
     return {true, {}};

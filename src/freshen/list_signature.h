@@ -43,6 +43,12 @@ struct list_transfer {
 inline const QString list_server_failed_status = QStringLiteral("Update Server Not Available");
 inline const QString list_missing_status = QStringLiteral("No Beta Version is currently Available");
 inline const QString list_unverified_status = QStringLiteral("Update list could not be verified");
+// No public key in the shared site.ini: nothing can be verified, so
+// nothing is fetched or installed.
+inline const QString list_no_key_status = QStringLiteral("Updates cannot be verified");
+// What the wizard then says before it ends: why, and where the key goes
+// (site_ini: the shared site.ini's path).
+QString no_key_message(const QString& site_ini);
 inline const QString list_failed_message = QStringLiteral("Failed to retrieve list");
 
 struct list_outcome {
@@ -50,13 +56,14 @@ struct list_outcome {
     QString status;  // empty when loaded
 };
 
-// Takes the list into table when it counts: the transfer completed with
-// HTTP 200 (404: list_missing_status; any other status, a transport
-// failure, or a body over max_update_list_bytes: list_server_failed_status)
-// and, when public_key_base64 is not blank, signature completed with 200
-// and verifies the list's bytes (else list_unverified_status). signature
-// may be std::nullopt when no key is set (it is then not fetched). A list
-// that does not count leaves table empty.
+// Takes the list into table when it counts: a public key is set (else
+// list_no_key_status: an unsigned list names the packages' SHA-256 itself,
+// so whoever answers for the update host could name any bytes), the
+// transfer completed with HTTP 200 (404: list_missing_status; any other
+// status, a transport failure, or a body over max_update_list_bytes:
+// list_server_failed_status) and signature completed with 200 and
+// verifies the list's bytes (else list_unverified_status). A list that
+// does not count leaves table empty.
 list_outcome accept_update_list(const list_transfer& list, const std::optional<list_transfer>& signature,
                                 const QString& public_key_base64, update_table& table);
 

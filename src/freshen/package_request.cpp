@@ -1,21 +1,8 @@
 #include "freshen/package_request.h"
 
+#include "freshen/update_list.h"
+
 namespace freshen {
-
-namespace {
-
-// The listed size: a whole number of kilobytes, 0 or more, that a 64-bit
-// byte count holds.
-std::optional<qint64> listed_kb(const QString& text)
-{
-    bool ok = false;
-    const qint64 kb = text.trimmed().toLongLong(&ok);
-    if (!ok || kb < 0 || kb > (qint64(1) << 40))
-        return std::nullopt;
-    return kb;
-}
-
-}  // namespace
 
 net::PackageKind package_kind(const update_row& row)
 {

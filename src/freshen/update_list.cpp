@@ -35,19 +35,6 @@ bool has_name_shape(const QString& name)
     return !name.isEmpty() && name.size() <= 64 && is_safe_cover_name(name);
 }
 
-// Digits, optionally with a "." and more digits ("12", "1.5"): what the
-// sums and the size check read as a number.
-bool is_kb_number(const QString& text)
-{
-    if (text.isEmpty() || text.size() > 15)
-        return false;
-    const qsizetype dot = text.indexOf(u'.');
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (i != dot && (text[i] < u'0' || text[i] > u'9'))
-            return false;
-    return dot != 0 && dot != text.size() - 1;
-}
-
 }  // namespace
 
 bool read_update_list(const QByteArray& bytes, update_table& table)
@@ -89,6 +76,22 @@ bool read_update_list(const QByteArray& bytes, update_table& table)
     return true;
 }
 
+std::optional<qint64> listed_kb(const QString& text)
+{
+    constexpr qint64 most = qint64(1) << 40;
+    if (text.isEmpty() || text.size() > 13)
+        return std::nullopt;
+    qint64 kb = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        kb = kb * 10 + (c.unicode() - u'0');
+    }
+    if (kb > most)
+        return std::nullopt;
+    return kb;
+}
+
 bool is_sha256_hex(const QString& digest)
 {
     if (digest.size() != 64)
@@ -108,7 +111,7 @@ bool row_is_acceptable(const update_row& row)
     if (row.object != QStringLiteral("Main") && row.object != QStringLiteral("Child") &&
         row.object != QStringLiteral("SHARED"))
         return false;
-    if (!is_kb_number(row.kb))
+    if (!listed_kb(row.kb))
         return false;
     return row.sha256.isEmpty() || is_sha256_hex(row.sha256);
 }

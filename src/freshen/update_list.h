@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace freshen {
 
@@ -42,10 +43,16 @@ inline constexpr int max_update_records = 1000;
 // max_update_list_bytes.
 bool read_update_list(const QByteArray& bytes, update_table& table);
 
+// The listed size of a [KB] value: a whole number of kilobytes, digits
+// only, no more than 2^40 (a byte count of it fits 64 bits). Anything else
+// ("1.5", " 12", "-1", "12k") is no size: the row is not offered, and its
+// download is never asked for. The one rule for both, so a row that is
+// offered can always be requested.
+std::optional<qint64> listed_kb(const QString& text);
+
 // True when the row may be offered at all: APP, TITLE and PKG are 1 to 64
 // characters and safe file names, PKG is not "site.ini", OBJECT is "Main",
-// "Child" or "SHARED", KB is a number of
-// kilobytes (digits, at most one "." between digits), and SHA256 is
+// "Child" or "SHARED", KB is a listed size (listed_kb), and SHA256 is
 // either missing or 64 hex digits.
 bool row_is_acceptable(const update_row& row);
 

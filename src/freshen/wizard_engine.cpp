@@ -10,9 +10,11 @@
 #include "net/async_get.h"
 #include "net/http_fetch.h"
 #include "net/package_download.h"
+#include "platform/prompter.h"
 #include "platform/test_mode.h"
 
 #include <QDir>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -39,6 +41,7 @@ struct wizard_engine::state {
     qint64 done_kb = 0;
     qint64 total_kb = 0;
     qint64 current_kb = 0;
+    QStringList failed_downloads;  // this run's "Download of <PKG> failed." of the rows not fetched
 };
 
 wizard_engine::wizard_engine(QObject* parent) : QObject(parent), m_state(std::make_unique<state>())
@@ -47,14 +50,20 @@ wizard_engine::wizard_engine(QObject* parent) : QObject(parent), m_state(std::ma
     m_state->download = new net::PackageDownload(this);
     connect(m_state->download, &net::PackageDownload::finished, this,
             [this](net::PackageResult) { download_finished(); });
+    connect(m_state->download, &net::PackageDownload::progress, this, [this](qint64 bytes) {
+        if (m_state->current_row >= 0 && on_progress)
+            on_progress(bytes);
+    });
 }
 
 wizard_engine::~wizard_engine()
 {
     cancel();
-    m_state->list_get->wait();
-    if (m_state->signature_get)
-        m_state->signature_get->wait();
+}
+
+bool wizard_engine::updates_verifiable()
+{
+    return !site_config::freshen_update_public_key().trimmed().isEmpty();
 }
 
 void wizard_engine::fetch_list()
@@ -62,26 +71,26 @@ void wizard_engine::fetch_list()
     const std::optional<QString> url =
         net::web_url(site_config::freshen_update_server(), QStringLiteral("/content/freshen/UpdateList/updates.txt"));
     // Without an address nothing is asked: the list then fails as a server
-    // that cannot be reached.
-    if (!url)
+    // that cannot be reached. Without a key no list could be verified, so
+    // nothing is asked either (the wizard says so).
+    if (!url || !updates_verifiable() || !m_state->list_get)
         return;
     m_state->list_started = true;
     m_state->list_get->start(*url, net::shared_transfer_settings());
-    if (!site_config::freshen_update_public_key().trimmed().isEmpty()) {
-        m_state->signature_get = new net::AsyncGet(k_max_signature_bytes, this);
-        m_state->signature_get->start(*url + QStringLiteral(".sig"), net::shared_transfer_settings());
-    }
+    m_state->signature_get = new net::AsyncGet(k_max_signature_bytes, this);
+    m_state->signature_get->start(*url + QStringLiteral(".sig"), net::shared_transfer_settings());
 }
 
 bool wizard_engine::list_busy() const
 {
-    return m_state->list_get->busy() || (m_state->signature_get && m_state->signature_get->busy());
+    return (m_state->list_get && m_state->list_get->busy()) ||
+           (m_state->signature_get && m_state->signature_get->busy());
 }
 
 bool wizard_engine::read_list()
 {
     list_transfer list;
-    if (m_state->list_started)
+    if (m_state->list_started && m_state->list_get)
         list = transfer_of(*m_state->list_get);
     std::optional<list_transfer> signature;
     if (m_state->signature_get)
@@ -112,6 +121,7 @@ void wizard_engine::start_downloads()
 {
     m_state->total_kb = sum_checked_kb(m_table);
     m_state->done_kb = 0;
+    m_state->failed_downloads.clear();
     // A folder that cannot be made fails each package on its own.
     QDir().mkpath(updates_folder());
     start_next_download();
@@ -126,8 +136,12 @@ void wizard_engine::start_next_download()
             return;
         }
         const update_row& r = m_table.rows[static_cast<std::size_t>(row)];
-        const std::optional<net::PackageRequest> request = package_request(
-            r, site_config::freshen_update_server(), site_config::freshen_require_checksum(), updates_folder());
+        // A signed list vouches for a package only through its SHA-256: with
+        // a key set (and without one nothing gets here) a row without one is
+        // never asked for, whatever require_checksum says.
+        const bool require_checksum = updates_verifiable() || site_config::freshen_require_checksum();
+        const std::optional<net::PackageRequest> request =
+            package_request(r, site_config::freshen_update_server(), require_checksum, updates_folder());
         m_state->current_row = row;
         m_state->current_kb = request ? request->kb : 0;
         if (on_download_started)
@@ -142,8 +156,9 @@ void wizard_engine::start_next_download()
 void wizard_engine::fail_current()
 {
     const update_row& r = m_table.rows[static_cast<std::size_t>(m_state->current_row)];
+    m_state->failed_downloads.append(download_failed_message(r.pkg));
     if (on_status)
-        on_status(download_failed_message(r.pkg));
+        on_status(m_state->failed_downloads.last());
     book_download(m_table, m_state->current_row, false);
 }
 
@@ -178,7 +193,20 @@ void wizard_engine::finish()
     m_state->current_row = -1;
     const install_result result = install_updates(m_table, {updates_folder()});
     if (result.relaunch) {
-        relaunch_freshen();
+        // The window goes with the relaunch: what failed in this run is
+        // said before it, or the user would never see it.
+        if (result.failure) {
+            if (on_status)
+                on_status(result.status);
+            prompter().message(
+                relaunch_failures_message(result.status, m_state->failed_downloads + result.row_messages),
+                PromptButtons::ok);
+        }
+        if (!relaunch_freshen()) {
+            const QString updater = updater_program();
+            std::fprintf(stderr, "freshen: the updater could not be started: %s\n", updater.toLocal8Bit().constData());
+            prompter().message(updater_not_started_message(updater), PromptButtons::ok);
+        }
         if (on_finished)
             on_finished(true);
         return;
@@ -208,6 +236,14 @@ void wizard_engine::cancel()
 {
     m_state->current_row = -1;
     m_state->download->cancel();
+    // An AsyncGet stops its transfer when it goes (libcurl's progress call
+    // comes about once a second, also while a server sends nothing) and
+    // waits for its worker; waiting without the stop held the program
+    // until the server's answer or the time limit.
+    delete m_state->list_get;
+    m_state->list_get = nullptr;
+    delete m_state->signature_get;
+    m_state->signature_get = nullptr;
 }
 
 }  // namespace freshen

@@ -28,9 +28,16 @@ public:
     std::function<void(const QString&)> on_status;
     // A package's download started: its product, file and listed size.
     std::function<void(const QString& app, const QString& pkg, qint64 kb)> on_download_started;
+    // The bytes of the current package so far, after each received block.
+    std::function<void(qint64 bytes)> on_progress;
     // The downloads and the installation are over; relaunch when a new
     // Freshen waits for the updater (the program then ends).
     std::function<void(bool relaunch)> on_finished;
+
+    // False when the shared site.ini names no public key for the update
+    // list: then nothing is fetched, nothing is offered and nothing is
+    // installed, since no list could be verified.
+    static bool updates_verifiable();
 
     // Starts fetching the update list in the background.
     void fetch_list();
@@ -59,7 +66,9 @@ public:
     qint64 done_kb() const;
     qint64 total_kb() const;
 
-    // Stops a transfer in progress; its partial file is removed.
+    // Stops every transfer in progress (the list, its signature, a
+    // package) and waits for them; a package's partial file is removed.
+    // Returns within about a second, whatever the servers do.
     void cancel();
 
     const update_table& table() const { return m_table; }

@@ -26,6 +26,7 @@ TEST_F(FreshenWizard, ADownloadKilledHalfWayIsClearedAtTheNextStart)
     // 512 bytes every 0.1 s: the download runs until the kill.
     server->set_fault("trickle", package_path(p));
     const QString updates = inst->shared_dir() + "/updates";
+    sign_served();
     QProcess& freshen =
         start({"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-page: 2", "do: next"}, {},
               QStringLiteral("freshen"));

@@ -1,5 +1,5 @@
-// Whether a fetched list counts: the HTTP answer, the cap, the signature
-// when a key is set, and the status text of each failure.
+// Whether a fetched list counts: a key set, the HTTP answer, the cap, the
+// signature, and the status text of each failure.
 
 #include "freshen/list_signature.h"
 
@@ -32,6 +32,7 @@ TEST_F(ListAcceptanceTest, AListCountsOnlyWhenItsAnswerAndSignatureDo)
     const QString server = "Update Server Not Available";
     const QString missing = "No Beta Version is currently Available";
     const QString unverified = "Update list could not be verified";
+    const QString no_key = "Updates cannot be verified";
     struct Case {
         const char* name;
         list_transfer list;
@@ -39,15 +40,19 @@ TEST_F(ListAcceptanceTest, AListCountsOnlyWhenItsAnswerAndSignatureDo)
         QString key;
         QString status;  // empty: the list counts
     } cases[] = {
-        {"200 without a key", ok, std::nullopt, "", ""},
-        {"200, a blank key", ok, std::nullopt, " \n", ""},
+        // Without a key nothing counts, whatever came: the list's own digests
+        // would be all that vouched for the packages.
+        {"200 without a key", ok, std::nullopt, "", no_key},
+        {"200, a blank key", ok, std::nullopt, " \n", no_key},
+        {"200 and a signature, no key", ok, sig, "", no_key},
+        {"404 without a key", {true, 404, "Not Found"}, std::nullopt, "", no_key},
         {"200 with a good signature", ok, sig, key, ""},
-        {"404", {true, 404, "Not Found"}, std::nullopt, "", missing},
-        {"500", {true, 500, ""}, std::nullopt, "", server},
-        {"301", {true, 301, ""}, std::nullopt, "", server},
-        {"a transport failure (closed port)", {false, 0, ""}, std::nullopt, "", server},
-        {"a body cut short", {false, 200, body.left(10)}, std::nullopt, "", server},
-        {"over 1 MiB", {true, 200, QByteArray(freshen::max_update_list_bytes + 1, ' ')}, std::nullopt, "", server},
+        {"404", {true, 404, "Not Found"}, sig, key, missing},
+        {"500", {true, 500, ""}, sig, key, server},
+        {"301", {true, 301, ""}, sig, key, server},
+        {"a transport failure (closed port)", {false, 0, ""}, sig, key, server},
+        {"a body cut short", {false, 200, body.left(10)}, sig, key, server},
+        {"over 1 MiB", {true, 200, QByteArray(freshen::max_update_list_bytes + 1, ' ')}, sig, key, server},
         {"404 with a key", {true, 404, ""}, sig, key, missing},
         {"a key and no signature", ok, std::nullopt, key, unverified},
         {"a key and a missing signature file", ok, list_transfer{true, 404, ""}, key, unverified},
@@ -78,8 +83,13 @@ TEST_F(ListAcceptanceTest, AListCountsOnlyWhenItsAnswerAndSignatureDo)
 
 TEST_F(ListAcceptanceTest, A200WithoutARecordIsLoadedAndEmpty)
 {
+    const auto keys = freshen::make_key_pair();
+    ASSERT_TRUE(keys);
+    const QByteArray body = "\r\n";
     freshen::update_table table;
-    const freshen::list_outcome got = freshen::accept_update_list({true, 200, "\r\n"}, std::nullopt, "", table);
+    const freshen::list_outcome got = freshen::accept_update_list(
+        {true, 200, body}, list_transfer{true, 200, *freshen::sign_list(body, keys->secret_base64)},
+        QString::fromLatin1(keys->public_base64), table);
     EXPECT_TRUE(got.loaded);
     EXPECT_EQ(table.product_last, 0);
 }

@@ -59,7 +59,7 @@ protected:
         ProgramEndToEnd::SetUp();
         server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
         ASSERT_TRUE(server->running()) << server->error().toStdString();
-        write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(server->host()));
+        write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(server->host(), test_list_keys().public_base64));
         reg_create_key(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\SHARED");
         reg_set_value(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\SHARED", "installed", "1");
         reg_set_value(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\SHARED", "install_dir", inst->shared_dir());
@@ -79,7 +79,7 @@ TEST_P(FreshenAtMidnight, ScanEndsAndNoSpeedIsNegative)
     const MidnightCase& c = GetParam();
     const ServedPackage package{"SHARED", "Filters", "SHARED", "1.0.1", "Filtercovers.dat", QByteArray(40000, 'F')};
     server->put("/content/freshen/SHARED/Filtercovers.dat", package.bytes);
-    server->put("/content/freshen/UpdateList/updates.txt", update_record(package));
+    ASSERT_TRUE(sign_list_file(server->put("/content/freshen/UpdateList/updates.txt", update_record(package))));
     if (c.endless)
         server->set_fault("trickle", "/content/freshen/SHARED/Filtercovers.dat");
 

@@ -3,6 +3,7 @@
 // asks nothing of the server.
 
 #include "freshen/package_request.h"
+#include "freshen/update_list.h"
 #include "support/event_wait.h"
 #include "support/file_contents.h"
 #include "support/local_servers.h"
@@ -42,7 +43,7 @@ TEST(PackageRequest, OnlyARowThatMayGoOutGetsARequest)
         bool requested;
     } cases[] = {
         {"a whole row", package_row("Jacketeer", "language.dat", "12", k_digest), true, true},
-        {"blanks around the size", package_row("Jacketeer", "language.dat", " 12 ", k_digest), true, true},
+        {"blanks around the size", package_row("Jacketeer", "language.dat", " 12 ", k_digest), true, false},
         {"size 0", package_row("Jacketeer", "language.dat", "0", k_digest), true, true},
         {"no checksum, required", package_row("Jacketeer", "language.dat", "12", ""), true, false},
         {"no checksum, not required", package_row("Jacketeer", "language.dat", "12", ""), false, true},
@@ -66,11 +67,47 @@ TEST(PackageRequest, OnlyARowThatMayGoOutGetsARequest)
         EXPECT_EQ(r->url, "http://127.0.0.1:8765/content/freshen/" + c.row.app + "/" + c.row.pkg);
         EXPECT_EQ(r->folder, "/updates");
         EXPECT_EQ(r->pkg, c.row.pkg);
-        EXPECT_EQ(r->kb, c.row.kb.trimmed().toLongLong());
+        EXPECT_EQ(r->kb, c.row.kb.toLongLong());
         EXPECT_EQ(r->sha256, c.row.sha256);
         EXPECT_EQ(r->require_checksum, c.require_checksum);
     }
     EXPECT_FALSE(freshen::package_request(package_row("Jacketeer", "a.dat", "1", k_digest), "", true, "/updates"));
+}
+
+// The list reader offers a row only when its download may be asked for: a
+// size that one takes and the other refuses left a ticked row that always
+// failed without a request.
+TEST(PackageRequest, ARowIsOfferedExactlyWhenItsSizeCanBeRequested)
+{
+    const struct {
+        const char* kb;
+        std::optional<qint64> listed;
+    } sizes[] = {
+        {"0", 0},
+        {"12", 12},
+        {"0012", 12},
+        {"1099511627776", qint64(1) << 40},
+        {"1099511627777", std::nullopt},
+        {"99999999999999", std::nullopt},
+        {"1.5", std::nullopt},
+        {"2.0", std::nullopt},
+        {" 12", std::nullopt},
+        {"12 ", std::nullopt},
+        {"+12", std::nullopt},
+        {"-1", std::nullopt},
+        {"1e3", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(c.kb);
+        const freshen::update_row row = package_row("Jacketeer", "language.dat", c.kb, k_digest);
+        EXPECT_EQ(freshen::listed_kb(row.kb), c.listed);
+        EXPECT_EQ(freshen::row_is_acceptable(row), c.listed.has_value());
+        const std::optional<net::PackageRequest> r = freshen::package_request(row, "127.0.0.1:8765", true, "/updates");
+        ASSERT_EQ(r.has_value(), c.listed.has_value());
+        if (r)
+            EXPECT_EQ(r->kb, *c.listed);
+    }
 }
 
 class PackageRequestServer : public ::testing::Test {

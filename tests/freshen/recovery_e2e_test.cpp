@@ -27,7 +27,7 @@ protected:
         ProgramEndToEnd::SetUp();
         server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
         ASSERT_TRUE(server->running()) << server->error().toStdString();
-        write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(server->host()));
+        write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(server->host(), test_list_keys().public_base64));
     }
 
     void TearDown() override
@@ -56,7 +56,7 @@ TEST_F(FreshenRecovery, LostLanguageFileComesBackThroughFreshenAndTheProgramStar
     ASSERT_TRUE(QFile::remove(language_path));
     const ServedPackage package{"Jacketeer", "Language", "Child", "1.0.1", "language.dat", language};
     server->put("/content/freshen/Jacketeer/language.dat", package.bytes);
-    server->put("/content/freshen/UpdateList/updates.txt", update_record(package));
+    ASSERT_TRUE(sign_list_file(server->put("/content/freshen/UpdateList/updates.txt", update_record(package))));
 
     // jacketeer ends at the hand-over before its script runs: the "do:"
     // lines are those of the freshen it starts, which reads the same script.

@@ -186,7 +186,7 @@ TEST_F(UpdateListTest, RowChecks)
         {"PKG site.ini", [](update_row& r) { r.pkg = "site.ini"; }, false},
         {"PKG SITE.INI", [](update_row& r) { r.pkg = "SITE.INI"; }, false},
         {"PKG of 65 characters", [](update_row& r) { r.pkg = QString(65, u'p'); }, false},
-        {"KB with a fraction", [](update_row& r) { r.kb = "1.5"; }, true},
+        {"KB with a fraction", [](update_row& r) { r.kb = "1.5"; }, false},
         {"KB empty", [](update_row& r) { r.kb.clear(); }, false},
         {"KB negative", [](update_row& r) { r.kb = "-1"; }, false},
         {"KB not a number", [](update_row& r) { r.kb = "12k"; }, false},

@@ -3,8 +3,11 @@
 // package's SHA-256 and size, for tests that serve packages to the real
 // freshen from a local server or stage them for the updater.
 
+#include "freshen/list_signature.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QString>
 
 struct ServedPackage {
@@ -35,6 +38,28 @@ inline QByteArray update_record(const ServedPackage& p, bool with_digest = true)
     if (with_digest)
         line += "[SHA256]" + sha256_hex(p.bytes) + "[/SHA256]";
     return line + "[KB]" + QByteArray::number(kb) + "[/KB]\r\n";
+}
+
+// The key pair of the test runs' update lists: Freshen takes no list that
+// is not signed, so the shared site.ini of a run names this public key and
+// each served list is signed with its secret key. One pair per test program.
+inline const freshen::key_pair& test_list_keys()
+{
+    static const freshen::key_pair keys = *freshen::make_key_pair();
+    return keys;
+}
+
+// Writes list_file + ".sig", the list's signature by test_list_keys(); false
+// when the list cannot be read or the signature not written.
+inline bool sign_list_file(const QString& list_file)
+{
+    QFile list(list_file);
+    if (!list.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<QByteArray> signature = freshen::sign_list(list.readAll(), test_list_keys().secret_base64);
+    QFile out(list_file + QStringLiteral(".sig"));
+    return signature && out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           out.write(*signature) == signature->size();
 }
 
 // The shared site.ini of a test run: update_server (an address, or a host

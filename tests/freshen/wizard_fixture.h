@@ -2,8 +2,8 @@
 // The real freshen in a test installation against a local update server:
 // what the wizard's end-to-end tests share. The update list is written from
 // packages (each record with its SHA-256 and size), the shared site.ini
-// names the server, and run() starts freshen with a script and returns its
-// test log.
+// names the server and the test runs' public key, and run() signs the
+// served list, starts freshen with a script and returns its test log.
 
 #include "app/mod_reg.h"
 #include "support/file_contents.h"
@@ -15,9 +15,11 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace freshen_e2e {
 
@@ -60,11 +62,23 @@ protected:
     }
 
     // The shared site.ini: the update server, checksums required, the
-    // list's public key (blank: no signature asked for), and a transfer
-    // that gives up after two seconds below 100 bytes a second.
-    void write_site(const QString& update_server, const QByteArray& public_key = {})
+    // list's public key (the test runs' key unless given; blank: none, and
+    // Freshen then takes no list), and a transfer that gives up after two
+    // seconds below 100 bytes a second.
+    void write_site(const QString& update_server, const std::optional<QByteArray>& public_key = std::nullopt)
     {
-        write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(update_server, public_key));
+        write_bytes(inst->shared_dir() + "/site.ini",
+                    shared_site_ini(update_server, public_key.value_or(test_list_keys().public_base64)));
+    }
+
+    // Signs the list the server holds now with the test runs' key (run()
+    // does it unless sign_served_list is false; a test that starts freshen
+    // itself calls it first). No list served: nothing to sign.
+    void sign_served()
+    {
+        const QString list = server->root() + k_list_path;
+        if (QFileInfo::exists(list))
+            ASSERT_TRUE(sign_list_file(list)) << list.toStdString();
     }
 
     static QString reg_keys_jacketeer() { return QStringLiteral("Software\\Tessaly\\Jacketeer"); }
@@ -102,6 +116,8 @@ protected:
         if (wait_for_list)
             script << "do: wait-log 10 freshen-list: ";
         script << commands;
+        if (sign_served_list)
+            sign_served();
         // Each run's waits look at its own lines only: a fresh log.
         last_exit = run_code(script, {}, {.program = "freshen"});
         return inst->log_lines();
@@ -112,6 +128,8 @@ protected:
 
     std::unique_ptr<LocalHttpServer> server;
     int last_exit = -1;
+    // False for a test that serves its own signature (or none).
+    bool sign_served_list = true;
 };
 
 }  // namespace freshen_e2e

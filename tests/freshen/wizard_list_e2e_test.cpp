@@ -57,6 +57,7 @@ public:
     // The site's key set; the signature file holds signature (none when empty).
     void signed_with(const QByteArray& signature)
     {
+        sign_served_list = false;
         write_site("http://" + server->host(), keys().site.public_base64);
         if (!signature.isEmpty())
             server->put(k_list_path + ".sig", signature);
@@ -134,6 +135,7 @@ TEST_F(FreshenWizard, AListSignedWithTheSiteKeyIsTakenAndItsPackageInstalled)
     const QByteArray list = serve({k_language});
     server->put(k_list_path + ".sig", signature_of(list, keys().site.secret_base64));
     write_site("http://" + server->host(), keys().site.public_base64);
+    sign_served_list = false;
 
     const QStringList log =
         run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 20 status: ", "do: next"});

@@ -61,6 +61,7 @@ protected:
         server->set_fault("trickle", package_path(big));
         const QString target = inst->program_dir() + "/language.dat";
         write_bytes(target, "old language file\n");
+        sign_served();
         const QString shot = artifacts_dir("freshen") + "/wizard_page3_downloading_" + stop.mid(4) + ".png";
         QFile::remove(shot);
 
@@ -136,8 +137,9 @@ TEST_F(FreshenWizard, NextWaitsForTheListAndBackReturnsToTheFirstPage)
     // page is off; the second visit offers the row once.
     server->set_fault("hold", k_list_path);
     // The held list is no stalled transfer: it may wait as long as it takes.
-    write_bytes(inst->shared_dir() + "/site.ini",
-                shared_site_ini(server->host()).replace("low_speed_time=2", "low_speed_time=120"));
+    write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(server->host(), test_list_keys().public_base64)
+                                                      .replace("low_speed_time=2", "low_speed_time=120"));
+    sign_served();
     QProcess& freshen = start(
         {"do: wait-log 30 freshen-page: 1", "do: next", "do: report progress", "do: wait-log 60 freshen-list: loaded",
          "do: next", "do: wait-log 30 freshen-page: 2", "do: back", "do: wait-log 30 freshen-page: 1", "do: back",

@@ -1,6 +1,8 @@
 #include "freshen/ui/frm_wizard.h"
 
+#include "app/site_config.h"
 #include "freshen/freshen_registration.h"
+#include "freshen/list_signature.h"
 #include "freshen/ui/logo_pictures.h"
 #include "freshen/wizard_engine.h"
 #include "platform/gui/place.h"
@@ -22,7 +24,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <cmath>
 
 namespace freshen {
 
@@ -100,6 +101,7 @@ frm_main::frm_main(QWidget* parent) : QWidget(parent), m_engine(new wizard_engin
     m_engine->on_download_started = [this](const QString& app, const QString& pkg, qint64 kb) {
         download_started(app, pkg, kb);
     };
+    m_engine->on_progress = [this](qint64 bytes) { show_progress(bytes); };
     m_engine->on_finished = [this](bool relaunch) {
         if (relaunch) {
             // The updater puts the new Freshen in place once this one ends.
@@ -250,6 +252,14 @@ void frm_main::cmd_next_Click()
     if (m_page == 1) {
         if (!m_list_loaded)
             return;
+        if (!wizard_engine::updates_verifiable()) {
+            // Nothing was fetched: say why and where the key goes, and end.
+            set_status(list_no_key_status);
+            test_mode::log(QStringLiteral("freshen-list"), QStringLiteral("no key"));
+            prompter().message(no_key_message(site_config::shared_site_path()), PromptButtons::ok);
+            close();
+            return;
+        }
         if (!m_engine->read_list()) {
             test_mode::log(QStringLiteral("freshen-list"), QStringLiteral("failed"));
             prompter().message(QStringLiteral("Failed to retrieve list"), PromptButtons::ok);
@@ -364,9 +374,23 @@ void frm_main::refresh_label()
     m_first_tick = false;
     m_last_tick_ms = now;
     m_last_size = size;
-    const qint64 single = std::min<qint64>(std::llround(double(size) / 1024.0), probbar_single->maximum());
+    show_progress(size);
+}
+
+void frm_main::show_progress(qint64 bytes)
+{
+    // Whole kilobytes, halves to the even neighbour, within each bar.
+    const qint64 single = progress_kb(bytes, probbar_single->maximum());
+    const qint64 total = std::min<qint64>(m_engine->done_kb() + single, progbar_total->maximum());
+    if (single == probbar_single->value() && total == progbar_total->value())
+        return;
     probbar_single->setValue(static_cast<int>(single));
-    progbar_total->setValue(static_cast<int>(std::min<qint64>(m_engine->done_kb() + single, progbar_total->maximum())));
+    progbar_total->setValue(static_cast<int>(total));
+    test_mode::log(QStringLiteral("freshen-progress"), QStringLiteral("single %1/%2 total %3/%4")
+                                                           .arg(single)
+                                                           .arg(probbar_single->maximum())
+                                                           .arg(total)
+                                                           .arg(progbar_total->maximum()));
 }
 
 void frm_main::downloads_ended()

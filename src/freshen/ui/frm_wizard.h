@@ -92,6 +92,8 @@ private:
     void download_started(const QString& app, const QString& pkg, qint64 kb);
     void downloads_ended();
     void refresh_label();
+    // Both bars for the bytes of the current package so far.
+    void show_progress(qint64 bytes);
 
     wizard_engine* m_engine = nullptr;
     scan_flags m_found;
