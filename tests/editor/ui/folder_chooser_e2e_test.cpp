@@ -45,7 +45,7 @@ TEST_F(FolderChooserEndToEnd, SetPathWritesTheNearestExistingFolderIntoTheBox)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        write_editor_settings({.catalogue_current = true, .settings = {"Use_Default_Path=False"}});
+        write_editor_settings({.settings = {"Use_Default_Path=False"}, .catalogue_current = true});
         const QString chooser = fresh_artifact("editor", QStringLiteral("set_path_chooser_%1.png").arg(r.shown.size()));
         const QString options = fresh_artifact("editor", QStringLiteral("set_path_options_%1.png").arg(r.shown.size()));
         const QStringList log =

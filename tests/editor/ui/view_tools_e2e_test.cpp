@@ -18,16 +18,16 @@
 
 namespace {
 
-// The shipped swatches: 13 is "Red", 23 "Orange".
+// The shipped swatches: 13 is "Red", 21 "Orange".
 const QString k_red_swatch = QStringLiteral("do: press RightBar/Swatch 13");
-const QString k_orange_swatch = QStringLiteral("do: press RightBar/Swatch 23");
-const QRgb k_red = qRgb(255, 0, 0);
-const QRgb k_orange = qRgb(255, 128, 0);
-const QRgb k_white = qRgb(255, 255, 255);
-const QRgb k_black = qRgb(0, 0, 0);
-const QRgb k_green = qRgb(0, 255, 0);
-const QRgb k_blue = qRgb(0, 0, 255);
-const QRgb k_yellow = qRgb(255, 255, 0);
+const QString k_orange_swatch = QStringLiteral("do: press RightBar/Swatch 21");
+const QRgb k_red_px = qRgb(255, 0, 0);
+const QRgb k_orange_px = qRgb(255, 128, 0);
+const QRgb k_white_px = qRgb(255, 255, 255);
+const QRgb k_black_px = qRgb(0, 0, 0);
+const QRgb k_green_px = qRgb(0, 255, 0);
+const QRgb k_blue_px = qRgb(0, 0, 255);
+const QRgb k_yellow_px = qRgb(255, 255, 0);
 
 enum class Ground { white, black, quarters };
 
@@ -36,7 +36,7 @@ QImage picture_of(Ground ground)
     if (ground == Ground::quarters)
         return quarters(QSize(200, 100), Qt::red, Qt::green, Qt::blue, Qt::yellow);
     QImage picture(200, 100, QImage::Format_RGB32);
-    picture.fill(ground == Ground::white ? k_white : k_black);
+    picture.fill(ground == Ground::white ? k_white_px : k_black_px);
     return picture;
 }
 
@@ -87,10 +87,10 @@ ToolCase shape_case(const char* name, bool ellipse, int style, QRgb inside)
     // The border's left and right ends lie on the middle line for both
     // shapes; the corner inside the box is outside the ellipse.
     std::vector<Probe> probes = {
-        {{40, 50}, k_red},   {{160, 50}, k_red},  {{100, 20}, k_red},   {{100, 80}, k_red},
-        {{100, 50}, inside}, {{20, 50}, k_black}, {{100, 10}, k_black}, {{180, 90}, k_black},
+        {{40, 50}, k_red_px}, {{160, 50}, k_red_px},  {{100, 20}, k_red_px},   {{100, 80}, k_red_px},
+        {{100, 50}, inside},  {{20, 50}, k_black_px}, {{100, 10}, k_black_px}, {{180, 90}, k_black_px},
     };
-    probes.push_back({{43, 23}, ellipse ? k_black : inside});
+    probes.push_back({{43, 23}, ellipse ? k_black_px : inside});
     return {name, Ground::black, steps, QSize(200, 100), probes};
 }
 
@@ -103,79 +103,82 @@ std::vector<ToolCase> tool_cases()
          Ground::white,
          tool(1) + QStringList{k_red_swatch} + drag({20, 20}, {120, 60}, {{70, 20}, {120, 20}}),
          QSize(200, 100),
-         {{{20, 20}, k_red},
-          {{70, 20}, k_red},
-          {{120, 20}, k_red},
-          {{120, 40}, k_red},
-          {{120, 60}, k_red},
-          {{70, 21}, k_white},
-          {{70, 40}, k_white},
-          {{121, 40}, k_white}}},
+         {{{20, 20}, k_red_px},
+          {{70, 20}, k_red_px},
+          {{120, 20}, k_red_px},
+          {{120, 40}, k_red_px},
+          {{120, 60}, k_red_px},
+          {{70, 21}, k_white_px},
+          {{70, 40}, k_white_px},
+          {{121, 40}, k_white_px}}},
         // The straight line: from the press to the release, wherever the
         // pointer went between; the guide leaves no trace.
         {"PenStraightLineFromPressToRelease",
          Ground::white,
          tool(1) + QStringList{"do: press DrawToolbar/Cmd3 1", k_red_swatch} + drag({20, 20}, {180, 20}, {{60, 90}}),
          QSize(200, 100),
-         {{{20, 20}, k_red},
-          {{100, 20}, k_red},
-          {{180, 20}, k_red},
-          {{100, 21}, k_white},
-          {{40, 55}, k_white},
-          {{60, 90}, k_white}}},
+         {{{20, 20}, k_red_px},
+          {{100, 20}, k_red_px},
+          {{180, 20}, k_red_px},
+          {{100, 21}, k_white_px},
+          {{40, 55}, k_white_px},
+          {{60, 90}, k_white_px}}},
         // The eraser draws white, 10 pixels wide by default, whatever the
         // foreground.
         {"EraserStrokeIsWhiteAndTenWide",
          Ground::black,
          tool(13) + QStringList{k_red_swatch} + drag({40, 50}, {160, 50}, {{100, 50}}),
          QSize(200, 100),
-         {{{40, 50}, k_white},
-          {{100, 50}, k_white},
-          {{160, 50}, k_white},
-          {{100, 46}, k_white},
-          {{100, 53}, k_white},
-          {{100, 35}, k_black},
-          {{100, 65}, k_black},
-          {{20, 50}, k_black},
-          {{185, 50}, k_black}}},
+         {{{40, 50}, k_white_px},
+          {{100, 50}, k_white_px},
+          {{160, 50}, k_white_px},
+          {{100, 46}, k_white_px},
+          {{100, 53}, k_white_px},
+          {{100, 35}, k_black_px},
+          {{100, 65}, k_black_px},
+          {{20, 50}, k_black_px},
+          {{185, 50}, k_black_px}}},
         // The fill takes the clicked quarter whole in the foreground (black
         // at the start) and stops at its neighbours.
         {"FloodFillTakesTheClickedAreaOnly",
          Ground::quarters,
          tool(3) + drag({50, 25}, {50, 25}),
          QSize(200, 100),
-         {{{0, 0}, k_black},
-          {{50, 25}, k_black},
-          {{99, 49}, k_black},
-          {{100, 0}, k_green},
-          {{0, 50}, k_blue},
-          {{199, 99}, k_yellow}}},
+         {{{0, 0}, k_black_px},
+          {{50, 25}, k_black_px},
+          {{99, 49}, k_black_px},
+          {{100, 0}, k_green_px},
+          {{0, 50}, k_blue_px},
+          {{199, 99}, k_yellow_px}}},
         // The crop, confirmed, keeps the dragged box: the middle of the four
-        // quarters.
+        // quarters. A whole view position lies between two picture pixels,
+        // so the box's edges may fall a pixel either way.
         {"CropKeepsTheDraggedBox",
          Ground::quarters,
          tool(7) + drag({50, 25}, {150, 75}, {{100, 50}}),
          QSize(100, 50),
-         {{{0, 0}, k_red},
-          {{99, 0}, k_green},
-          {{0, 49}, k_blue},
-          {{99, 49}, k_yellow},
-          {{49, 24}, k_red},
-          {{50, 25}, k_yellow}},
+         {{{0, 0}, k_red_px},
+          {{99, 0}, k_green_px},
+          {{0, 49}, k_blue_px},
+          {{99, 49}, k_yellow_px},
+          {{48, 23}, k_red_px},
+          {{52, 23}, k_green_px},
+          {{48, 27}, k_blue_px},
+          {{52, 27}, k_yellow_px}},
          {"message: Yes"}},
         // Dragged the other way, from bottom right to top left: the same box.
         {"CropDraggedBackwardsKeepsTheSameBox",
          Ground::quarters,
          tool(7) + drag({150, 75}, {50, 25}, {{100, 50}}),
          QSize(100, 50),
-         {{{0, 0}, k_red}, {{99, 0}, k_green}, {{0, 49}, k_blue}, {{99, 49}, k_yellow}},
+         {{{0, 0}, k_red_px}, {{99, 0}, k_green_px}, {{0, 49}, k_blue_px}, {{99, 49}, k_yellow_px}},
          {"message: Yes"}},
         // Answered No, the crop leaves the picture whole.
         {"CropAnsweredNoLeavesThePicture",
          Ground::quarters,
          tool(7) + drag({50, 25}, {150, 75}, {{100, 50}}),
          QSize(200, 100),
-         {{{0, 0}, k_red}, {{199, 0}, k_green}, {{0, 99}, k_blue}, {{199, 99}, k_yellow}},
+         {{{0, 0}, k_red_px}, {{199, 0}, k_green_px}, {{0, 99}, k_blue_px}, {{199, 99}, k_yellow_px}},
          {"message: No"}},
         // The gradient from red at the press to white at the end of the
         // drag, the same down each column.
@@ -183,17 +186,17 @@ std::vector<ToolCase> tool_cases()
          Ground::white,
          tool(4) + QStringList{k_red_swatch} + drag({0, 50}, {199, 50}, {{100, 50}}),
          QSize(200, 100),
-         {{{1, 50}, k_red, 8},
-          {{1, 5}, k_red, 8},
+         {{{1, 50}, k_red_px, 8},
+          {{1, 5}, k_red_px, 8},
           {{100, 50}, qRgb(255, 128, 128), 8},
           {{100, 95}, qRgb(255, 128, 128), 8},
-          {{198, 50}, k_white, 8}}},
-        shape_case("RectangleBorderOnly", false, 0, k_black),
-        shape_case("RectangleBorderAndFill", false, 1, k_white),
-        shape_case("RectangleFillOnly", false, 2, k_red),
-        shape_case("EllipseBorderOnly", true, 0, k_black),
-        shape_case("EllipseBorderAndFill", true, 1, k_white),
-        shape_case("EllipseFillOnly", true, 2, k_red),
+          {{198, 50}, k_white_px, 8}}},
+        shape_case("RectangleBorderOnly", false, 0, k_black_px),
+        shape_case("RectangleBorderAndFill", false, 1, k_white_px),
+        shape_case("RectangleFillOnly", false, 2, k_red_px),
+        shape_case("EllipseBorderOnly", true, 0, k_black_px),
+        shape_case("EllipseBorderAndFill", true, 1, k_white_px),
+        shape_case("EllipseFillOnly", true, 2, k_red_px),
         // The selection of the top left quarter dragged with the move tool
         // by (100, 50): the red lands on the yellow, its old place takes the
         // background.
@@ -201,13 +204,13 @@ std::vector<ToolCase> tool_cases()
          Ground::quarters,
          tool(5) + drag({0, 0}, {100, 50}, {{50, 25}}) + tool(0) + drag({50, 25}, {150, 75}, {{100, 50}}),
          QSize(200, 100),
-         {{{100, 50}, k_red},
-          {{150, 75}, k_red},
-          {{199, 99}, k_red},
-          {{0, 0}, k_white},
-          {{99, 49}, k_white},
-          {{150, 25}, k_green},
-          {{50, 75}, k_blue}}},
+         {{{100, 50}, k_red_px},
+          {{150, 75}, k_red_px},
+          {{199, 99}, k_red_px},
+          {{0, 0}, k_white_px},
+          {{99, 49}, k_white_px},
+          {{150, 25}, k_green_px},
+          {{50, 75}, k_blue_px}}},
         // The second blend box clicked, the bars edit the background: the
         // orange swatch becomes the background, and Clear Selection blanks
         // the selected quarter in it.
@@ -216,12 +219,12 @@ std::vector<ToolCase> tool_cases()
          QStringList{"do: press RightBar/ColorBlend 1", k_orange_swatch} + tool(5) +
              drag({100, 0}, {200, 50}, {{150, 25}}) + QStringList{"do: menu mnu_edit_select_none"},
          QSize(200, 100),
-         {{{100, 0}, k_orange},
-          {{150, 25}, k_orange},
-          {{199, 49}, k_orange},
-          {{99, 0}, k_red},
-          {{150, 50}, k_yellow},
-          {{50, 75}, k_blue}}},
+         {{{100, 0}, k_orange_px},
+          {{150, 25}, k_orange_px},
+          {{199, 49}, k_orange_px},
+          {{99, 0}, k_red_px},
+          {{150, 50}, k_yellow_px},
+          {{50, 75}, k_blue_px}}},
         // Copy of the yellow quarter, Clear Selection, Paste: the copy comes
         // in at the view's top left, the cleared quarter stays white.
         {"CopyClearPasteBringsTheCopyToTheTopLeft",
@@ -229,12 +232,12 @@ std::vector<ToolCase> tool_cases()
          tool(5) + drag({100, 50}, {200, 100}, {{150, 75}}) +
              QStringList{"do: menu mnu_edit_copy", "do: menu mnu_edit_select_none", "do: menu mnu_edit_paste"},
          QSize(200, 100),
-         {{{0, 0}, k_yellow},
-          {{99, 49}, k_yellow},
-          {{100, 0}, k_green},
-          {{0, 50}, k_blue},
-          {{150, 75}, k_white},
-          {{199, 99}, k_white}}},
+         {{{0, 0}, k_yellow_px},
+          {{99, 49}, k_yellow_px},
+          {{100, 0}, k_green_px},
+          {{0, 50}, k_blue_px},
+          {{150, 75}, k_white_px},
+          {{199, 99}, k_white_px}}},
         // The pasted copy moved down with the move tool (current after
         // Paste) uncovers the picture it was pasted over: its underlay holds
         // the red, not the background.
@@ -243,12 +246,12 @@ std::vector<ToolCase> tool_cases()
          tool(5) + drag({100, 50}, {200, 100}, {{150, 75}}) +
              QStringList{"do: menu mnu_edit_copy", "do: menu mnu_edit_paste"} + drag({50, 25}, {50, 75}, {{50, 50}}),
          QSize(200, 100),
-         {{{0, 0}, k_red},
-          {{99, 49}, k_red},
-          {{0, 50}, k_yellow},
-          {{99, 99}, k_yellow},
-          {{150, 75}, k_yellow},
-          {{100, 0}, k_green}}},
+         {{{0, 0}, k_red_px},
+          {{99, 49}, k_red_px},
+          {{0, 50}, k_yellow_px},
+          {{99, 99}, k_yellow_px},
+          {{150, 75}, k_yellow_px},
+          {{100, 0}, k_green_px}}},
     };
 }
 
@@ -318,8 +321,8 @@ TEST_F(SoftBrushEndToEnd, PressLightensARoundSpotTowardsWhite)
     EXPECT_GT(qRed(centre), 0);
     EXPECT_EQ(qRed(centre), qGreen(centre));
     EXPECT_EQ(qRed(centre), qBlue(centre));
-    EXPECT_EQ(picture.pixel(100, 70), k_black);
-    EXPECT_EQ(picture.pixel(80, 50), k_black);
+    EXPECT_EQ(picture.pixel(100, 70), k_black_px);
+    EXPECT_EQ(picture.pixel(80, 50), k_black_px);
     EXPECT_EQ(picture, expected.convertToFormat(QImage::Format_RGB32));
     EXPECT_FALSE(QImage(shot).isNull());
 }
