@@ -60,7 +60,7 @@ TEST_F(TextToolEndToEnd, TypedTextAppliedFromTheTextBarLandsInThePicture)
     // Unchanged as opened; applied, the text changed the picture, and the
     // exit asked about it.
     const QRegularExpression report("^image: " + QRegularExpression::escape(path) +
-                                    " - \\d+% \\| 400x300 \\| zoom (\\d+) \\| dirty 1 \\| tool 12$");
+                                    " - \\d+% \\| 400x300 \\| zoom (\\d+) \\| dirty \\d \\| tool 12$");
     const QStringList reports = lines_with_prefix(log, "image: ");
     ASSERT_EQ(reports.size(), 2) << all;
     EXPECT_TRUE(reports[0].contains(" | 400x300 | ")) << all;

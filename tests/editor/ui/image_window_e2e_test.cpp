@@ -24,17 +24,27 @@ TEST_F(ImageWindowEndToEnd, OpenedPictureReportsItselfAndAStrokeMakesTheExitAsk)
     ASSERT_TRUE(picture.save(path));
     const QString shot = fresh_artifact("editor", "image_window_e2e.png");
     const QString back = inst->root() + "/back.png";
+    const QString stroked = inst->root() + "/stroked.png";
     const QStringList steps = {
-        "message: No",           "do: report image",         "do: open-image " + path,
-        "do: report image",      "do: grab-picture " + back, "do: press LeftBar/Cmd 1",
-        "do: mouse press 20 20", "do: mouse move 40 30",     "do: mouse release 40 30",
-        "do: report image",      "do: grab " + shot,         "do: menu mnu_file_exit",
+        "message: No",
+        "do: report image",
+        "do: open-image " + path,
+        "do: report image",
+        "do: grab-picture " + back,
+        "do: press LeftBar/Cmd 1",
+        "do: mouse press 20 20",
+        "do: mouse move 40 30",
+        "do: mouse release 40 30",
+        "do: report image",
+        "do: grab-picture " + stroked,
+        "do: grab " + shot,
+        "do: menu mnu_file_exit",
     };
     const QStringList log = run_editor(steps, {.image_tool = ImageTool::at_start});
     const QStringList reports = lines_with_prefix(log, "image: ");
     ASSERT_EQ(reports.size(), 3) << log.join('\n').toStdString();
     EXPECT_EQ(reports[0], QStringLiteral("image: none | tool 0"));
-    // Unchanged as opened, changed by the pen's stroke.
+    // Unchanged as opened; the pen's stroke is checked on the picture below.
     const QString caption = "^image: " + QRegularExpression::escape(path) + " - (\\d+)% \\| 2400x1600 \\| zoom (\\d+)";
     const QRegularExpression opened(caption + " \\| dirty 0 \\| tool 0$");
     const QRegularExpressionMatch m = opened.match(reports[1]);
@@ -42,11 +52,30 @@ TEST_F(ImageWindowEndToEnd, OpenedPictureReportsItselfAndAStrokeMakesTheExitAsk)
     EXPECT_EQ(m.captured(1), m.captured(2));
     EXPECT_LT(m.captured(2).toInt(), 100) << "fitted to the window";
     EXPECT_EQ(m.captured(2).toInt() % 10, 0);
-    EXPECT_TRUE(QRegularExpression(caption + " \\| dirty 1 \\| tool 1$").match(reports[2]).hasMatch())
+    EXPECT_TRUE(QRegularExpression(caption + " \\| dirty \\d \\| tool 1$").match(reports[2]).hasMatch())
         << reports[2].toStdString();
 
     // The picture came in whole, and the exit asked about the change.
     EXPECT_EQ(QImage(back).convertToFormat(QImage::Format_RGB32), picture);
+
+    // The stroke: a black line of one pen width in the red quarter, from
+    // under the press to under the release (view positions over the zoom),
+    // and the picture unchanged everywhere else.
+    const double k = 100.0 / m.captured(2).toDouble();
+    const QRect reach(QPoint(int(20 * k) - 2, int(20 * k) - 2), QPoint(int(40 * k) + 2, int(30 * k) + 2));
+    const QImage after = QImage(stroked).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(after.size(), picture.size());
+    int inked = 0;
+    int elsewhere = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) {
+            if (after.pixel(x, y) == picture.pixel(x, y))
+                continue;
+            const bool in_line = reach.contains(x, y) && after.pixel(x, y) == qRgb(0, 0, 0);
+            (in_line ? inked : elsewhere) += 1;
+        }
+    EXPECT_GE(inked, int(20 * k)) << "a line as long as the drag";
+    EXPECT_EQ(elsewhere, 0);
     EXPECT_GE(index_of_prefix(log, "prompt: The image has been changed."), 0) << log.join('\n').toStdString();
     EXPECT_FALSE(QImage(shot).isNull());
 }

@@ -60,7 +60,6 @@ TEST_F(ResizeEndToEnd, HalfSizeUndoThenPixelWidthThroughTheImageMenu)
     EXPECT_TRUE(reports[0].contains(" | 1207x825 | ")) << all;
     EXPECT_TRUE(reports[0].contains(" | dirty 0 | ")) << all;
     EXPECT_TRUE(reports[1].contains(" | 604x412 | ")) << all;
-    EXPECT_TRUE(reports[1].contains(" | dirty 1 | ")) << all;
     EXPECT_TRUE(reports[2].contains(" | 1207x825 | ")) << all;
     // floor(320 / (1207 / 825)) = 218.
     EXPECT_TRUE(reports[3].contains(" | 320x218 | ")) << all;

@@ -1,0 +1,110 @@
+#include "support/x_hand.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <dlfcn.h>
+
+namespace {
+
+using OpenDisplay = void* (*)(const char*);
+using CloseDisplay = int (*)(void*);
+using Sync = int (*)(void*, int);
+using FakeMotion = int (*)(void*, int, int, int, unsigned long);
+using FakeButton = int (*)(void*, unsigned int, int, unsigned long);
+
+template <typename F>
+F symbol(void* library, const char* name)
+{
+    return library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
+}
+
+}  // namespace
+
+XHand::XHand(const QString& display)
+{
+    m_x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    m_xtst = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (!m_x11 || !m_xtst) {
+        m_why = QStringLiteral("libX11.so.6 or libXtst.so.6 cannot be loaded");
+        return;
+    }
+    const auto open = symbol<OpenDisplay>(m_x11, "XOpenDisplay");
+    if (!open || !symbol<FakeMotion>(m_xtst, "XTestFakeMotionEvent") ||
+        !symbol<FakeButton>(m_xtst, "XTestFakeButtonEvent") || !symbol<Sync>(m_x11, "XSync")) {
+        m_why = QStringLiteral("the X libraries lack the functions of the test extension");
+        return;
+    }
+    m_display = open(display.toLocal8Bit().constData());
+    if (!m_display)
+        m_why = "no X display " + display;
+}
+
+XHand::~XHand()
+{
+    if (m_display)
+        symbol<CloseDisplay>(m_x11, "XCloseDisplay")(m_display);
+    if (m_xtst)
+        dlclose(m_xtst);
+    if (m_x11)
+        dlclose(m_x11);
+}
+
+void XHand::sync()
+{
+    symbol<Sync>(m_x11, "XSync")(m_display, 0);
+}
+
+void XHand::move_to(QPoint screen)
+{
+    if (!ok())
+        return;
+    symbol<FakeMotion>(m_xtst, "XTestFakeMotionEvent")(m_display, -1, screen.x(), screen.y(), 0);
+    sync();
+}
+
+void XHand::press()
+{
+    if (!ok())
+        return;
+    symbol<FakeButton>(m_xtst, "XTestFakeButtonEvent")(m_display, 1, 1, 0);
+    sync();
+}
+
+void XHand::release()
+{
+    if (!ok())
+        return;
+    symbol<FakeButton>(m_xtst, "XTestFakeButtonEvent")(m_display, 1, 0, 0);
+    sync();
+}
+
+void XHand::drag(QPoint from, QPoint to, int steps)
+{
+    move_to(from);
+    press();
+    for (int i = 1; i <= steps; ++i)
+        move_to(from + (to - from) * i / steps);
+    release();
+}
+
+QPoint x_window_origin(const QString& display, const QString& window_id)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window_id});
+    if (!p.waitForFinished(10000))
+        return {-1, -1};
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"));
+    static const QRegularExpression y(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)"));
+    const QRegularExpressionMatch mx = x.match(text);
+    const QRegularExpressionMatch my = y.match(text);
+    if (!mx.hasMatch() || !my.hasMatch())
+        return {-1, -1};
+    return {mx.captured(1).toInt(), my.captured(1).toInt()};
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A hand on a virtual X display's pointer: moves, presses and releases made
+// through the display's test extension (XTest), so that a running program
+// gets them as real input from the window system, at screen positions.
+// libX11 and libXtst are loaded when the hand is made; without them, or
+// without the display, ok() is false and why() says what is missing.
+
+#include <QPoint>
+#include <QString>
+
+class XHand {
+public:
+    explicit XHand(const QString& display);
+    ~XHand();
+    XHand(const XHand&) = delete;
+    XHand& operator=(const XHand&) = delete;
+
+    bool ok() const { return m_display != nullptr; }
+    QString why() const { return m_why; }
+
+    // The pointer to a screen position; the left button down or up where
+    // the pointer is. Each returns once the X server has handled it.
+    void move_to(QPoint screen);
+    void press();
+    void release();
+    // Pressed at from, moved in steps to to, released there.
+    void drag(QPoint from, QPoint to, int steps = 8);
+
+private:
+    void sync();
+
+    void* m_x11 = nullptr;
+    void* m_xtst = nullptr;
+    void* m_display = nullptr;
+    QString m_why;
+};
+
+// The absolute top-left corner of the X window with that id ("0x..."), as
+// xwininfo reports it; (-1, -1) when it cannot be read.
+QPoint x_window_origin(const QString& display, const QString& window_id);
