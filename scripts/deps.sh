@@ -19,6 +19,9 @@ packages=(
   librsvg2-bin
   # xprop and xwininfo: tests read what the X server holds of a window.
   x11-utils
+  # The X test extension's client library: end-to-end tests move the pointer
+  # on the virtual display with it, so the program gets real input events.
+  libxtst6
   # The sqlite3 shell: the registry benchmark's peer for `jreg dump`.
   sqlite3
   # Scanning through SANE; scanimage is the tests' reference for its test
