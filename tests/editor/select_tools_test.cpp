@@ -231,10 +231,11 @@ TEST_F(Engine, CropAlongOneAxisAsksNothingAndKeepsThePicture)
         stroke(r.press, r.release);
         EXPECT_FALSE(doc.crop_area_shown);
         EXPECT_EQ(ctx.crop_questions, r.cropped.isEmpty() ? 0 : 1);
-        if (r.cropped.isEmpty())
+        if (r.cropped.isEmpty()) {
             EXPECT_EQ(doc.picture, before);
-        else
+        } else {
             EXPECT_EQ(doc.picture.size(), r.cropped);
+        }
     }
 }
 
@@ -263,8 +264,9 @@ TEST_F(Engine, SelectAndCropToTheViewsEdgeStayOnThePicture)
         ctx.crop_answers = {true};
         stroke({50, 50}, {200, 200});
         const QImage& taken = r.tool == tool_id::crop ? doc.picture : doc.selected;
-        if (r.tool == tool_id::select_area)
+        if (r.tool == tool_id::select_area) {
             EXPECT_EQ(doc.selection, r.expected);
+        }
         ASSERT_EQ(taken.size(), r.expected.size());
         for (int y = 0; y < taken.height(); ++y)
             for (int x = 0; x < taken.width(); ++x)

@@ -134,8 +134,9 @@ TEST_F(SelectionMath, OnPictureKeepsTheRectangleInsideThePicture)
     for (const auto& r : rows) {
         const QRect kept = selection_math::on_picture(r.r, picture);
         EXPECT_EQ(kept.isEmpty(), r.kept.isEmpty()) << r.what;
-        if (!r.kept.isEmpty())
+        if (!r.kept.isEmpty()) {
             EXPECT_EQ(kept, r.kept) << r.what;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // kept in the build folder's artifacts/editor.
 
 #include "support/editor_e2e.h"
+#include "support/pdf_tools.h"
 
 #include <QImage>
 
