@@ -52,9 +52,15 @@ struct ImageDoc {
     // rectangle once the selection leaves it.
     QImage selected_back;
     // The undo copy was taken of the floating selection (at undo_rect on the
-    // picture) rather than of the picture.
+    // picture) rather than of the picture. Then the rest of that moment is
+    // kept beside it, so that Undo brings back the selection and the
+    // picture exactly as they were: the picture the selection lay on, its
+    // underlay and its outline on the view.
     bool undo_of_selection = false;
     QRect undo_rect;
+    QImage undo_picture;
+    QImage undo_back;
+    QRectF undo_area;
     // The rubber bands on the view (view pixels), hidden at rest: the
     // rectangle's and the ellipse's outline, and the pen's straight line or
     // the gradient's guide.

@@ -12,17 +12,7 @@ namespace paint {
 
 namespace {
 
-// What the engine was handed, kept for whoever watches the window's calls.
-struct Recorded {
-    std::vector<ToolCall> calls;
-    int zoom_releases = 0;
-};
-
-Recorded& recorded()
-{
-    static Recorded r;
-    return r;
-}
+CallWatcher* call_watcher = nullptr;
 
 constexpr std::array<ToolEntry, 14> k_tools = {
     move_tool, pen_tool,        nullptr,        flood_fill_tool, gradient_tool,   select_area_tool, airbrush_tool,
@@ -86,7 +76,8 @@ void ToolFrame::finish()
 
 void apply_tool(ImageDoc& doc, PaintContext& ctx, int x, int y, double zoom, bool held)
 {
-    recorded().calls.push_back({x, y, zoom, held});
+    if (call_watcher)
+        call_watcher->tool_called({x, y, zoom, held});
     doc.draw_color = QColor(color_value::to_rgb(ctx.foreground()));
     ToolFrame frame{doc, ctx, zoom, &doc.picture, {}, false};
     if (doc.select_area_shown) {
@@ -106,7 +97,8 @@ void apply_tool(ImageDoc& doc, int x, int y, double zoom, bool held)
 
 void zoom_release(ImageDoc& doc, PaintContext& ctx)
 {
-    ++recorded().zoom_releases;
+    if (call_watcher)
+        call_watcher->zoom_released();
     if (current_tool == tool_id::move && doc.select_area_shown) {
         // The selection laid again where it lies; its outline at the new
         // zoom.
@@ -134,19 +126,9 @@ void zoom_release(ImageDoc& doc)
     zoom_release(doc, context_of(doc));
 }
 
-const std::vector<ToolCall>& recorded_tool_calls()
+void set_call_watcher(CallWatcher* watcher)
 {
-    return recorded().calls;
-}
-
-int recorded_zoom_releases()
-{
-    return recorded().zoom_releases;
-}
-
-void clear_recorded_calls()
-{
-    recorded() = {};
+    call_watcher = watcher;
 }
 
 const QImage& refresh_view(ImageDoc& doc)
@@ -160,36 +142,62 @@ void make_undo(ImageDoc& doc)
 {
     doc.undo_of_selection = doc.select_area_shown;
     doc.undo_rect = doc.selection;
-    doc.undo = doc.select_area_shown ? doc.selected.copy() : doc.picture.copy();
+    if (doc.select_area_shown) {
+        doc.undo = doc.selected.copy();
+        doc.undo_picture = doc.picture.copy();
+        doc.undo_back = doc.selected_back.copy();
+        doc.undo_area = doc.select_area;
+    } else {
+        doc.undo = doc.picture.copy();
+        doc.undo_picture = {};
+        doc.undo_back = {};
+        doc.undo_area = {};
+    }
 }
 
 bool swap_undo(ImageDoc& doc)
 {
     if (doc.undo.isNull())
         return false;
-    if (!doc.undo_of_selection) {
-        // The picture's copy: a floating selection settles where it lies.
-        refresh_view(doc);
-        doc.select_area_shown = false;
-        std::swap(doc.picture, doc.undo);
-        return true;
-    }
-    if (!doc.select_area_shown) {
-        // The selection floats again at the rectangle it was taken at, over
-        // what the picture shows there now.
-        doc.selection = doc.undo_rect;
-        doc.selected = doc.picture.copy(doc.undo_rect);
-        doc.selected_back = doc.selected.copy();
-        doc.select_area_shown = true;
-        doc.select_area =
-            QRectF(QPointF(doc.undo_rect.topLeft()) * doc.zoom / 100, QSizeF(doc.undo_rect.size()) * doc.zoom / 100);
-    }
-    std::swap(doc.selected, doc.undo);
-    doc.selection.setSize(doc.selected.size());
-    // The place under the selection shows its underlay before it is laid
-    // again.
-    raster::copy_block(doc.picture, doc.selection.topLeft(), doc.selected_back, doc.selected_back.rect());
+    // The present, laid as the view shows it, becomes the next copy.
     refresh_view(doc);
+    const bool was_floating = doc.select_area_shown;
+    QImage picture = std::move(doc.picture);
+    QImage selected = was_floating ? std::move(doc.selected) : QImage();
+    QImage back = was_floating ? std::move(doc.selected_back) : QImage();
+    const QRect rect = doc.selection;
+    const QRectF area = doc.select_area;
+
+    if (doc.undo_of_selection) {
+        // (A copy of a selection always holds its picture; should it not,
+        // the present picture stays under the selection.)
+        doc.picture = doc.undo_picture.isNull() ? picture.copy() : std::move(doc.undo_picture);
+        doc.selected = std::move(doc.undo);
+        doc.selected_back = std::move(doc.undo_back);
+        doc.selection = doc.undo_rect;
+        doc.select_area = doc.undo_area;
+        doc.select_area_shown = true;
+        select_left = static_cast<std::int16_t>(convert::round_half_even(doc.select_area.left()));
+        select_top = static_cast<std::int16_t>(convert::round_half_even(doc.select_area.top()));
+        refresh_view(doc);
+    } else {
+        doc.picture = std::move(doc.undo);
+        doc.select_area_shown = false;
+    }
+
+    doc.undo_of_selection = was_floating;
+    doc.undo_rect = rect;
+    if (was_floating) {
+        doc.undo = std::move(selected);
+        doc.undo_picture = std::move(picture);
+        doc.undo_back = std::move(back);
+        doc.undo_area = area;
+    } else {
+        doc.undo = std::move(picture);
+        doc.undo_picture = {};
+        doc.undo_back = {};
+        doc.undo_area = {};
+    }
     return true;
 }
 

@@ -20,7 +20,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <vector>
 
 namespace paint {
 
@@ -111,9 +110,7 @@ void zoom_release(ImageDoc& doc, PaintContext& ctx);
 // picture first (so the picture holds it), then returns the picture.
 const QImage& refresh_view(ImageDoc& doc);
 
-// The calls as the window made them, recorded for whoever watches (tests
-// of the window's hand-over), and the engine calls through the document's
-// own context (ImageDoc::context; none: silent).
+// One call the window handed the engine.
 struct ToolCall {
     int x = 0;
     int y = 0;
@@ -122,20 +119,32 @@ struct ToolCall {
 
     bool operator==(const ToolCall&) const = default;
 };
+
+// Whoever watches the calls the window hands the engine (tests of that
+// hand-over install one); the program has none and keeps no record of its
+// calls, however long the user paints.
+struct CallWatcher {
+    virtual ~CallWatcher() = default;
+    virtual void tool_called(const ToolCall& call) = 0;
+    virtual void zoom_released() = 0;
+};
+// The watcher from now on; none stops watching.
+void set_call_watcher(CallWatcher* watcher);
+
+// The engine calls through the document's own context (ImageDoc::context;
+// none: silent).
 void apply_tool(ImageDoc& doc, int x, int y, double zoom, bool held);
 void zoom_release(ImageDoc& doc);
-const std::vector<ToolCall>& recorded_tool_calls();
-int recorded_zoom_releases();
-void clear_recorded_calls();
 
 // The undo copy: of the floating selection while its outline shows (with
 // its rectangle), else of the picture.
 void make_undo(ImageDoc& doc);
 
-// The undo copy exchanged with what it was taken of (Undo and Redo alike):
-// a picture copy goes to the picture, settling a floating selection first;
-// a selection copy to the selection while one floats, else it floats again
-// at its rectangle. The image takes the copy's size. False with no copy.
+// The undo copy exchanged with the present (Undo and Redo alike): the
+// picture and the floating selection, if one floated, come back exactly as
+// they were when the copy was taken, and the present becomes the copy, so
+// Redo brings it back. The picture takes the copy's size. False with no
+// copy.
 bool swap_undo(ImageDoc& doc);
 
 }  // namespace paint

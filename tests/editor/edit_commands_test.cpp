@@ -117,6 +117,58 @@ TEST_F(EditCommands, SelectAllAt50CoversTheWholePicture)
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(400, 300));
 }
 
+// Select All takes the picture exactly at every zoom: Cut then leaves every
+// pixel the background colour (no column or row left over), Undo brings
+// back every pixel, and a move of the whole picture paints nothing from
+// past its edges.
+TEST_F(EditCommands, SelectAllThenCutBlanksEveryPixelAndUndoBringsThemBack)
+{
+    const QSize sizes[] = {{401, 301}, {105, 100}};
+    const double zooms[] = {10, 30, 50, 66, 100, 150, 300};
+    for (const QSize size : sizes) {
+        // Distinct pixels, none of them the background colour (blue).
+        QImage original(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                original.setPixel(x, y, qRgb(x % 256, y % 256, 100 + (x + y) % 100));
+        for (const double zoom : zooms) {
+            SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << " at " << zoom << " %");
+            doc.picture = original.copy();
+            doc.zoom = zoom;
+            doc.undo = {};
+            edit_commands::select_all(doc, ctx);
+            ASSERT_TRUE(doc.select_area_shown);
+            EXPECT_EQ(doc.selection, QRect(QPoint(0, 0), size));
+            EXPECT_TRUE(doc.selected == original) << "the selection is the picture itself";
+            edit_commands::cut(doc, ctx);
+            EXPECT_FALSE(doc.select_area_shown);
+            ASSERT_EQ(doc.picture.size(), size);
+            int left = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    left += doc.picture.pixel(x, y) == k_blue ? 0 : 1;
+            EXPECT_EQ(left, 0) << "pixels the cut left";
+            ASSERT_TRUE(paint::swap_undo(doc));
+            EXPECT_TRUE(doc.picture == original) << "no pixel differs after Undo";
+
+            // The selection floats again; moved ten pixels left, it paints
+            // only the picture's own pixels, none from past its right edge.
+            ASSERT_TRUE(doc.select_area_shown);
+            current_tool = tool_id::move;
+            doc.draw_position = QPointF(30, 20);
+            paint::apply_tool(doc, ctx, 30, 20, zoom, true);
+            paint::apply_tool(doc, ctx, 20, 20, zoom, true);
+            paint::apply_tool(doc, ctx, 20, 20, zoom, false);
+            EXPECT_LT(doc.selection.left(), 0);
+            int foreign = 0;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    foreign += qBlue(doc.picture.pixel(x, y)) < 100 ? 1 : 0;
+            EXPECT_EQ(foreign, 0) << "pixels from past the picture's edge";
+        }
+    }
+}
+
 TEST_F(EditCommands, CutPutsTheSelectionOnTheClipboardAndBlanksItsPlace)
 {
     float_at({20, 10, 30, 20}, k_red);

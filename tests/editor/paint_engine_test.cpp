@@ -3,9 +3,15 @@
 
 #include "editor/image_doc.h"
 #include "editor/paint_engine.h"
+#include "editor/tool_state.h"
+#include "support/engine_calls.h"
 #include "support/program_state.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <vector>
 
 namespace {
 
@@ -57,18 +63,53 @@ TEST_F(PaintEngine, UndoCopyIsADeepCopy)
     EXPECT_EQ(doc.undo.pixelColor(0, 0), QColor(Qt::green));
 }
 
-TEST_F(PaintEngine, CallsAreRecordedForObservers)
+TEST_F(PaintEngine, CallsReachTheWatcherWhileOneIsInstalled)
 {
+    // The tests' reset installs the watcher.
     paint::apply_tool(doc, 3, 4, 200, true);
     paint::zoom_release(doc);
-    ASSERT_EQ(paint::recorded_tool_calls().size(), 1U);
-    EXPECT_EQ(paint::recorded_tool_calls()[0], (paint::ToolCall{3, 4, 200, true}));
-    EXPECT_EQ(paint::recorded_zoom_releases(), 1);
+    ASSERT_EQ(engine_calls::tool_calls().size(), 1U);
+    EXPECT_EQ(engine_calls::tool_calls()[0], (paint::ToolCall{3, 4, 200, true}));
+    EXPECT_EQ(engine_calls::zoom_releases(), 1);
     EXPECT_TRUE(doc.picture.pixelColor(3, 4) == QColor(Qt::white))
         << "the move tool without a selection paints nothing";
-    paint::clear_recorded_calls();
-    EXPECT_TRUE(paint::recorded_tool_calls().empty());
-    EXPECT_EQ(paint::recorded_zoom_releases(), 0);
+
+    // Unwatched, as in the program, the engine keeps nothing for later.
+    engine_calls::stop();
+    paint::apply_tool(doc, 5, 6, 100, false);
+    paint::zoom_release(doc);
+    engine_calls::watch();
+    EXPECT_TRUE(engine_calls::tool_calls().empty());
+    EXPECT_EQ(engine_calls::zoom_releases(), 0);
+    paint::apply_tool(doc, 7, 8, 100, false);
+    EXPECT_EQ(engine_calls::tool_calls(), (std::vector<paint::ToolCall>{{7, 8, 100, false}}));
+}
+
+// The resident memory of this process in kilobytes.
+long resident_kb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// A long painting session, two million pointer steps as the program makes
+// them (no watcher), leaves the memory where it was: a record of every
+// step would hold some 48 MB by then.
+TEST_F(PaintEngine, LongPaintingKeepsNoRecordOfItsSteps)
+{
+    engine_calls::stop();
+    current_tool = tool_id::magnifier;
+    const long before = resident_kb();
+    ASSERT_GT(before, 0);
+    for (int i = 0; i < 2'000'000; ++i)
+        paint::apply_tool(doc, i % 50, i % 40, 100, i % 100 != 99);
+    const long grown = resident_kb() - before;
+    EXPECT_LT(grown, 16 * 1024) << "kilobytes the process grew by";
 }
 
 }  // namespace

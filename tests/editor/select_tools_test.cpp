@@ -144,7 +144,7 @@ TEST_F(Engine, SelectReleaseWithinOnePixelIsAClickThatSettlesTheSelection)
         QPoint release;
         bool selects;
     } rows[] = {{{50, 30}, false}, {{51, 30}, false}, {{49, 31}, false}, {{51, 29}, false}, {{49, 29}, false},
-                {{50, 31}, false}, {{52, 30}, true},  {{50, 28}, true},  {{52, 32}, true}};
+                {{50, 31}, false}, {{52, 31}, true},  {{51, 28}, true},  {{52, 32}, true}};
     for (const auto& r : rows) {
         // A floating selection somewhere else first.
         doc.selected = QImage(5, 5, QImage::Format_RGB32);
@@ -156,6 +156,121 @@ TEST_F(Engine, SelectReleaseWithinOnePixelIsAClickThatSettlesTheSelection)
         stroke({50, 30}, r.release);
         EXPECT_EQ(doc.select_area_shown, r.selects) << r.release.x() << "," << r.release.y();
         EXPECT_EQ(at(2, 2), k_blue) << "the old selection stays in the picture";
+    }
+}
+
+// A drag along one axis encloses no pixel: like a click it makes no
+// selection, and a selection that floated settles where it lies.
+TEST_F(Engine, SelectDragAlongOneAxisMakesNoSelection)
+{
+    current_tool = tool_id::select_area;
+    const struct {
+        const char* what;
+        double zoom;
+        QPointF press;
+        QPoint release;
+        QRect selection;  // empty: none
+    } rows[] = {
+        {"along x", 100, {10, 10}, {40, 10}, {}},
+        {"along y", 100, {10, 10}, {10, 40}, {}},
+        {"right to left", 100, {40, 10}, {10, 10}, {}},
+        {"along x at 200 %", 200, {10, 10}, {40, 10}, {}},
+        {"along x at 30 %", 30, {10, 10}, {40, 10}, {}},
+        {"one pixel high", 100, {10, 10}, {40, 11}, {10, 10, 30, 1}},
+        {"an area", 100, {10, 10}, {40, 30}, {10, 10, 30, 20}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        picture({100, 60});
+        doc.zoom = r.zoom;
+        // A floating selection somewhere else first.
+        doc.selected = QImage(5, 5, QImage::Format_RGB32);
+        doc.selected.fill(k_blue);
+        doc.selection = {60, 40, 5, 5};
+        doc.select_area = {60 * r.zoom / 100, 40 * r.zoom / 100, 5 * r.zoom / 100, 5 * r.zoom / 100};
+        doc.select_area_shown = true;
+        paint::refresh_view(doc);
+        const QImage before = doc.picture.copy();
+        stroke(r.press, r.release);
+        EXPECT_EQ(doc.picture, before) << "selecting changes no pixel";
+        EXPECT_EQ(doc.select_area_shown, !r.selection.isEmpty());
+        if (r.selection.isEmpty())
+            continue;
+        EXPECT_EQ(doc.selection, r.selection);
+        EXPECT_EQ(doc.selected.size(), r.selection.size());
+    }
+}
+
+// A crop needs an area on both axes: a line, a click or a drag within one
+// pixel asks nothing and leaves the picture whole, even when the user would
+// answer Yes.
+TEST_F(Engine, CropAlongOneAxisAsksNothingAndKeepsThePicture)
+{
+    current_tool = tool_id::crop;
+    const struct {
+        const char* what;
+        double zoom;
+        QPointF press;
+        QPoint release;
+        QSize cropped;  // empty: not asked, not cropped
+    } rows[] = {
+        {"along x", 100, {10, 10}, {40, 10}, {}},          {"along y", 100, {10, 10}, {10, 40}, {}},
+        {"right to left", 100, {40, 10}, {10, 10}, {}},    {"one pixel off the line", 100, {10, 10}, {40, 11}, {}},
+        {"along x at 200 %", 200, {10, 10}, {40, 10}, {}}, {"along y at 50 %", 50, {10, 10}, {10, 40}, {}},
+        {"a click", 100, {10, 10}, {10, 10}, {}},          {"two pixels high", 100, {10, 10}, {40, 12}, {30, 2}},
+        {"an area", 100, {10, 10}, {40, 30}, {30, 20}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        picture({100, 60});
+        paint_block({0, 0, 50, 30}, k_red);
+        doc.zoom = r.zoom;
+        const QImage before = doc.picture.copy();
+        ctx.crop_questions = 0;
+        ctx.crop_answers = {true};
+        stroke(r.press, r.release);
+        EXPECT_FALSE(doc.crop_area_shown);
+        EXPECT_EQ(ctx.crop_questions, r.cropped.isEmpty() ? 0 : 1);
+        if (r.cropped.isEmpty()) {
+            EXPECT_EQ(doc.picture, before);
+        } else {
+            EXPECT_EQ(doc.picture.size(), r.cropped);
+        }
+    }
+}
+
+// At 30 % a 105 pixel wide picture shows 32 view pixels, which stand for
+// 107 picture columns: a marquee or a crop drawn to the view's edge takes
+// the picture's pixels only, never black ones from past its edge.
+TEST_F(Engine, SelectAndCropToTheViewsEdgeStayOnThePicture)
+{
+    const struct {
+        const char* what;
+        std::int16_t tool;
+        double zoom;
+        QRect expected;  // the selection, or the cropped picture's place
+    } rows[] = {
+        {"select at 30 %", tool_id::select_area, 30, {50, 50, 55, 50}},
+        {"crop at 30 %", tool_id::crop, 30, {50, 50, 55, 50}},
+        {"select at 66 %", tool_id::select_area, 66, {50, 50, 55, 50}},
+        {"crop at 66 %", tool_id::crop, 66, {50, 50, 55, 50}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        picture({105, 100}, k_green);
+        doc.select_area_shown = false;
+        doc.zoom = r.zoom;
+        current_tool = r.tool;
+        ctx.crop_answers = {true};
+        stroke({50, 50}, {200, 200});
+        const QImage& taken = r.tool == tool_id::crop ? doc.picture : doc.selected;
+        if (r.tool == tool_id::select_area) {
+            EXPECT_EQ(doc.selection, r.expected);
+        }
+        ASSERT_EQ(taken.size(), r.expected.size());
+        for (int y = 0; y < taken.height(); ++y)
+            for (int x = 0; x < taken.width(); ++x)
+                ASSERT_EQ(taken.pixel(x, y), k_green) << x << "," << y;
     }
 }
 
@@ -315,6 +430,106 @@ TEST_F(Engine, UndoOfASelectionCopyGoesToTheSelectionOrFloatsItAgain)
     EXPECT_TRUE(doc.select_area_shown);
     EXPECT_EQ(doc.selection, QRect(10, 10, 10, 10));
     EXPECT_EQ(at(15, 15), k_green);
+}
+
+// Everything Undo is to bring back: the picture and the floating selection.
+struct Moment {
+    QImage picture;
+    bool floating = false;
+    QRect selection;
+    QImage selected;
+    QImage underlay;
+    QRectF outline;
+
+    static Moment of(const ImageDoc& d)
+    {
+        Moment m{d.picture.copy(), d.select_area_shown, {}, {}, {}, {}};
+        if (m.floating) {
+            m.selection = d.selection;
+            m.selected = d.selected.copy();
+            m.underlay = d.selected_back.copy();
+            m.outline = d.select_area;
+        }
+        return m;
+    }
+    void expect_in(const ImageDoc& d, const char* when) const
+    {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(d.picture == picture) << "the picture's pixels";
+        ASSERT_EQ(d.select_area_shown, floating);
+        if (!floating)
+            return;
+        EXPECT_EQ(d.selection, selection);
+        EXPECT_TRUE(d.selected == selected) << "the selection's pixels";
+        EXPECT_TRUE(d.selected_back == underlay) << "what lies under the selection";
+        EXPECT_EQ(d.select_area, outline);
+    }
+};
+
+// Selection A (20 x 20) lifted from a picture of distinct pixels and moved
+// once, then one more change; Undo brings back exactly the picture and
+// selection A as they were, Redo the change, at more than one zoom.
+TEST_F(Engine, UndoAfterAChangeToAFloatingSelectionBringsItBackExactly)
+{
+    const struct {
+        const char* what;
+        std::int16_t tool;
+        QPointF press;
+        QPoint release;
+    } changes[] = {
+        {"a second selection of 60 x 40", tool_id::select_area, {70, 60}, {130, 100}},
+        {"a second selection over the first", tool_id::select_area, {40, 10}, {100, 50}},
+        {"the selection moved", tool_id::move, {55, 35}, {120, 90}},
+        {"a pen stroke on the selection", tool_id::pen, {42, 22}, {58, 38}},
+        {"a click that settles the selection", tool_id::select_area, {150, 100}, {150, 100}},
+    };
+    for (double zoom : {100.0, 200.0}) {
+        for (const auto& c : changes) {
+            SCOPED_TRACE(testing::Message() << c.what << " at " << zoom << " %");
+            reset_program_state();
+            doc = ImageDoc{};
+            doc.context = &ctx;
+            doc.zoom = zoom;
+            picture({200, 120});
+            for (int y = 0; y < 120; ++y)
+                for (int x = 0; x < 200; ++x)
+                    doc.picture.setPixel(x, y, qRgb(x, y, (x * 7 + y * 3) % 256));
+            ctx.back = 0x00FF0000;  // blue
+            // Selection A, moved 20 right and 20 down.
+            current_tool = tool_id::select_area;
+            stroke({20, 10}, {40, 30});
+            ASSERT_EQ(doc.selection, QRect(20, 10, 20, 20));
+            current_tool = tool_id::move;
+            stroke({30, 20}, {50, 40});
+            ASSERT_TRUE(doc.select_area_shown);
+            ASSERT_EQ(doc.selection.topLeft(), QPoint(40, 30));
+            const Moment before = Moment::of(doc);
+
+            current_tool = c.tool;
+            stroke(c.press, c.release);
+            const Moment after = Moment::of(doc);
+            ASSERT_FALSE(after.picture == before.picture && after.floating == before.floating &&
+                         after.selection == before.selection)
+                << "the change changed something";
+
+            ASSERT_TRUE(paint::swap_undo(doc));
+            before.expect_in(doc, "after Undo");
+            ASSERT_TRUE(paint::swap_undo(doc));
+            after.expect_in(doc, "after Redo");
+            ASSERT_TRUE(paint::swap_undo(doc));
+            before.expect_in(doc, "after Undo again");
+
+            // Moved on after Undo, selection A leaves its underlay behind,
+            // the background colour where it was lifted.
+            {
+                current_tool = tool_id::move;
+                stroke({50, 40}, {150, 90});
+                EXPECT_EQ(doc.selection.topLeft(), QPoint(140, 80));
+                EXPECT_EQ(at(45, 35), before.underlay.pixel(5, 5));
+                EXPECT_EQ(at(140, 80), before.selected.pixel(0, 0));
+            }
+        }
+    }
 }
 
 TEST_F(Engine, ZoomReleaseNeitherPaintsNorAsksWithAnyTool)

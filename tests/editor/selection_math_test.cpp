@@ -54,16 +54,20 @@ TEST_F(SelectionMath, SelectReleaseWithinOnePixelIsAClick)
             << r.anchor.x() << ", " << r.anchor.y() << " to " << r.pointer.x() << ", " << r.pointer.y();
 }
 
-TEST_F(SelectionMath, CropReleaseCountsAsDraggedPastOnePixel)
+TEST_F(SelectionMath, CropReleaseCountsAsDraggedPastOnePixelOnBothAxes)
 {
     const struct {
         QPointF anchor;
         QPoint pointer;
         bool dragged;
     } rows[] = {
-        {{10, 10}, {11, 11}, false}, {{10, 10}, {9, 9}, false}, {{10, 10}, {10, 10}, false},
-        {{10, 10}, {12, 10}, true},  {{10, 10}, {10, 8}, true}, {{10.5, 10}, {12, 10}, true},
-        {{10, 10}, {8, 11}, true},
+        {{10, 10}, {11, 11}, false},   {{10, 10}, {9, 9}, false},   {{10, 10}, {10, 10}, false},
+        {{10, 10}, {12, 12}, true},    {{10, 10}, {8, 8}, true},    {{10.5, 10}, {12, 12}, true},
+        {{10, 10}, {8, 12}, true},     {{10, 10}, {40, 10}, false},  // a line along x
+        {{10, 10}, {10, 40}, false},                                 // a line along y
+        {{10, 10}, {40, 11}, false},                                 // one pixel high
+        {{10, 10}, {8, 11}, false},    {{10, 10}, {12, 10}, false}, {{10, 10}, {10, 8}, false},
+        {{10.5, 10}, {12, 10}, false},
     };
     for (const auto& r : rows)
         EXPECT_EQ(selection_math::crop_is_dragged(r.anchor, r.pointer), r.dragged)
@@ -90,13 +94,50 @@ TEST_F(SelectionMath, LiftRoundsToWholePixels)
     EXPECT_DOUBLE_EQ(lifted.press.x(), 5 - 3.5);
 }
 
-TEST_F(SelectionMath, SelectAllCoversThePicture)
+TEST_F(SelectionMath, SelectAllIsThePictureAtEveryZoom)
 {
-    const auto at50 = selection_math::select_all(QSize(200, 150), 50, QPointF(30, 40));
-    EXPECT_EQ(at50.picture, QRect(0, 0, 400, 300));
-    EXPECT_EQ(at50.rest, QPoint(0, 0));
-    EXPECT_EQ(at50.press, QPointF(30, 40));
-    EXPECT_EQ(selection_math::select_all(QSize(800, 600), 200, QPointF()).picture, QRect(0, 0, 400, 300));
+    // The view's size is the picture's x zoom / 100 rounded; divided back it
+    // misses a column or adds some past the picture.
+    const struct {
+        QSize picture;
+        double zoom;
+    } rows[] = {
+        {{400, 300}, 50}, {{401, 301}, 50}, {{401, 301}, 10},  {{401, 301}, 30},  {{401, 301}, 66},  {{105, 100}, 30},
+        {{105, 100}, 10}, {{105, 100}, 66}, {{105, 100}, 150}, {{400, 300}, 200}, {{105, 100}, 300}, {{1, 1}, 10},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.picture.width() << " x " << r.picture.height() << " at " << r.zoom);
+        const auto all = selection_math::select_all(r.picture, r.zoom, QPointF(30, 40));
+        EXPECT_EQ(all.lifted.picture, QRect(QPoint(0, 0), r.picture));
+        EXPECT_EQ(all.lifted.rest, QPoint(0, 0));
+        EXPECT_EQ(all.lifted.press, QPointF(30, 40));
+        const double z = r.zoom / 100;
+        EXPECT_EQ(all.marquee, QRectF(0, 0, r.picture.width() * z, r.picture.height() * z));
+    }
+}
+
+TEST_F(SelectionMath, OnPictureKeepsTheRectangleInsideThePicture)
+{
+    const QSize picture(105, 100);
+    const struct {
+        const char* what;
+        QRect r;
+        QRect kept;
+    } rows[] = {
+        {"inside", {10, 10, 20, 20}, {10, 10, 20, 20}},
+        {"two columns past the right", {50, 50, 57, 50}, {50, 50, 55, 50}},
+        {"past the bottom", {0, 90, 10, 20}, {0, 90, 10, 10}},
+        {"the whole picture and more", {0, 0, 107, 101}, {0, 0, 105, 100}},
+        {"wholly outside", {110, 0, 5, 5}, {}},
+        {"no height", {10, 10, 30, 0}, {}},
+    };
+    for (const auto& r : rows) {
+        const QRect kept = selection_math::on_picture(r.r, picture);
+        EXPECT_EQ(kept.isEmpty(), r.kept.isEmpty()) << r.what;
+        if (!r.kept.isEmpty()) {
+            EXPECT_EQ(kept, r.kept) << r.what;
+        }
+    }
 }
 
 TEST_F(SelectionMath, PasteLandsAtTheVisibleCorner)

@@ -7,6 +7,7 @@
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
 #include "editor/tools/view_input.h"
+#include "support/engine_calls.h"
 #include "support/program_state.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST_F(ViewInput, StrokeHandsPressDragsAndReleaseToTheEngine)
          {{0, 0, 200, true}, {1, 2, 200, true}, {4, 5, 200, true}, {20, 20, 200, false}}},
     };
     for (const auto& r : rows) {
-        paint::clear_recorded_calls();
+        engine_calls::watch();
         doc.zoom = r.zoom;
         EXPECT_TRUE(view_input::press(doc, Button::left, r.points[0], k_pen).stroke);
         EXPECT_TRUE(doc.button_held);
@@ -56,7 +57,7 @@ TEST_F(ViewInput, StrokeHandsPressDragsAndReleaseToTheEngine)
         view_input::move(doc, r.points[2], k_pen, k_pen);
         view_input::release(doc, Button::left, r.points[3], k_pen);
         EXPECT_FALSE(doc.button_held);
-        const std::vector<paint::ToolCall>& calls = paint::recorded_tool_calls();
+        const std::vector<paint::ToolCall>& calls = engine_calls::tool_calls();
         ASSERT_EQ(calls.size(), 4U) << r.zoom;
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(calls[i], r.calls[i]) << "call " << i << " at " << r.zoom << " %";
@@ -70,7 +71,7 @@ TEST_F(ViewInput, MovesWithoutAPressReachNoEngine)
 {
     view_input::move(doc, {5, 5}, k_pen, k_pen);
     const view_input::MoveResult m = view_input::move(doc, {6, 6}, k_pen, k_pen);
-    EXPECT_TRUE(paint::recorded_tool_calls().empty());
+    EXPECT_TRUE(engine_calls::tool_calls().empty());
     EXPECT_FALSE(m.area.has_value());
     EXPECT_FALSE(doc.zoom_x.has_value());
 }
@@ -87,7 +88,7 @@ TEST_F(ViewInput, OtherButtonsStartNoStrokeAndTheirReleaseChangesNothing)
         view_input::release(d, b, {10, 10}, k_pen);
         EXPECT_FALSE(d.dirty);
     }
-    EXPECT_TRUE(paint::recorded_tool_calls().empty());
+    EXPECT_TRUE(engine_calls::tool_calls().empty());
 }
 
 // The picture counts as changed when a stroke drew on it, and only then:
@@ -184,7 +185,7 @@ TEST_F(ViewInput, MoveToolPressedOutsideTheOutlineHidesItAndStartsNothing)
     } rows[] = {{{50, 60}, true},   {{20, 60}, false}, {{80, 60}, false}, {{50, 40}, false},
                 {{50, 120}, false}, {{21, 41}, true},  {{5, 5}, false}};
     for (const auto& r : rows) {
-        paint::clear_recorded_calls();
+        engine_calls::watch();
         // The move tool's step moves the outline: back to its place.
         doc.select_area = {20, 40, 60, 80};
         doc.select_area_shown = true;
@@ -193,7 +194,7 @@ TEST_F(ViewInput, MoveToolPressedOutsideTheOutlineHidesItAndStartsNothing)
         EXPECT_EQ(p.stroke, r.inside) << r.at.x() << "," << r.at.y();
         EXPECT_EQ(doc.select_area_shown, r.inside);
         EXPECT_EQ(p.pointer, r.inside ? Pointer::move_selection : Pointer::tool);
-        EXPECT_EQ(paint::recorded_tool_calls().size(), r.inside ? 1U : 0U);
+        EXPECT_EQ(engine_calls::tool_calls().size(), r.inside ? 1U : 0U);
         EXPECT_FALSE(doc.undo.isNull()) << "the undo copy comes first";
         doc.button_held = false;
     }

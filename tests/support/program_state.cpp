@@ -58,6 +58,7 @@
 #include "platform/test_mode.h"
 #include "platform/url_opener.h"
 #include "preferences/file_types.h"
+#include "support/engine_calls.h"
 #include "support/provider_hooks.h"
 
 void reset_program_state()
@@ -70,7 +71,9 @@ void reset_program_state()
     frm_list::set_modal_driver({});
     frm_stats::set_modal_driver({});
     delete text_cover_window(false);
-    paint::clear_recorded_calls();
+    // The engine's calls watched afresh for the tests of the window's
+    // hand-over (the program itself watches nothing).
+    engine_calls::watch();
     fail_picture_writes_after(-1);
     imaging::reset_allocation_limit();
 

@@ -18,6 +18,9 @@ void take_picture_undo(ImageDoc& doc)
     doc.undo_of_selection = false;
     doc.undo_rect = {};
     doc.undo = doc.picture.copy();
+    doc.undo_picture = {};
+    doc.undo_back = {};
+    doc.undo_area = {};
 }
 
 // The floating selection filled with the background colour, laid onto the
@@ -55,7 +58,8 @@ void cut(ImageDoc& doc, paint::PaintContext& ctx)
     if (!doc.select_area_shown)
         return;
     copy(doc);
-    take_picture_undo(doc);
+    // Undo brings the selection back floating as it was.
+    paint::make_undo(doc);
     blank_and_settle(doc, ctx);
 }
 
@@ -64,10 +68,11 @@ bool paste(ImageDoc& doc, paint::PaintContext& ctx)
     const QImage pasted = QGuiApplication::clipboard()->image();
     if (pasted.isNull())
         return false;
-    // An earlier selection stays in the picture where it lies.
+    // Undo brings back an earlier selection floating as it was; here it
+    // stays in the picture where it lies.
     paint::refresh_view(doc);
+    paint::make_undo(doc);
     doc.select_area_shown = false;
-    take_picture_undo(doc);
     const selection_math::Pasted place =
         selection_math::paste_at(QPointF(ctx.scroll()), pasted.size(), doc.zoom, doc.draw_position);
     float_lifted(doc, place.lifted, place.marquee);
@@ -83,11 +88,10 @@ bool paste(ImageDoc& doc, paint::PaintContext& ctx)
 
 void select_all(ImageDoc& doc, paint::PaintContext& ctx)
 {
-    const QSize inner = paint::view_inner(doc, doc.zoom);
-    const selection_math::Lifted lifted = selection_math::select_all(inner, doc.zoom, doc.draw_position);
-    float_lifted(doc, lifted, QRectF(0, 0, inner.width(), inner.height()));
-    doc.selected = doc.picture.copy(lifted.picture);
-    doc.selected_back = QImage(lifted.picture.size(), QImage::Format_RGB32);
+    const selection_math::Whole whole = selection_math::select_all(doc.picture.size(), doc.zoom, doc.draw_position);
+    float_lifted(doc, whole.lifted, whole.marquee);
+    doc.selected = doc.picture.copy(whole.lifted.picture);
+    doc.selected_back = QImage(whole.lifted.picture.size(), QImage::Format_RGB32);
     doc.selected_back.fill(color_value::to_rgb(ctx.background()));
     ctx.repaint();
 }

@@ -92,12 +92,15 @@ void select_area_tool(ToolFrame& frame, int x, int y, bool held)
         frame.ctx.repaint();
         return;
     }
-    if (selection_math::select_is_click(anchor, {x, y})) {
+    selection_math::Lifted lifted = selection_math::lift(doc.select_area, frame.zoom, anchor);
+    lifted.picture = selection_math::on_picture(lifted.picture, doc.picture.size());
+    // A click, or a drag along one axis that encloses no pixel, makes no
+    // selection: the marquee goes and a floating selection settles.
+    if (selection_math::select_is_click(anchor, {x, y}) || lifted.picture.isEmpty()) {
         doc.select_area_shown = false;
         frame.ctx.repaint();
         return;
     }
-    const selection_math::Lifted lifted = selection_math::lift(doc.select_area, frame.zoom, anchor);
     doc.selection = lifted.picture;
     doc.selected = doc.picture.copy(lifted.picture);
     doc.selected_draw_position = lifted.press;
@@ -119,12 +122,16 @@ void crop_tool(ToolFrame& frame, int x, int y, bool held)
         frame.ctx.repaint();
         return;
     }
-    if (!doc.crop_area_shown || !selection_math::crop_is_dragged(anchor, {x, y}) || !frame.ctx.confirm_crop()) {
+    // Only a rectangle with an area on both axes is asked about and cut;
+    // a click or a line leaves the picture as it is.
+    const QRect kept =
+        selection_math::on_picture(selection_math::crop_rect(doc.crop_area, frame.zoom), doc.picture.size());
+    if (!doc.crop_area_shown || !selection_math::crop_is_dragged(anchor, {x, y}) || kept.isEmpty() ||
+        !frame.ctx.confirm_crop()) {
         doc.crop_area_shown = false;
         frame.ctx.repaint();
         return;
     }
-    const QRect kept = selection_math::crop_rect(doc.crop_area, frame.zoom);
     doc.selection = kept;
     doc.selected = doc.picture.copy(kept);
     doc.picture = doc.selected.copy();

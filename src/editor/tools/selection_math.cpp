@@ -63,8 +63,14 @@ bool select_is_click(QPointF anchor, QPoint pointer)
 
 bool crop_is_dragged(QPointF anchor, QPoint pointer)
 {
-    return anchor.x() > pointer.x() + 1 || anchor.x() < pointer.x() - 1 || anchor.y() > pointer.y() + 1 ||
-           anchor.y() < pointer.y() - 1;
+    const bool across = anchor.x() > pointer.x() + 1 || anchor.x() < pointer.x() - 1;
+    const bool down = anchor.y() > pointer.y() + 1 || anchor.y() < pointer.y() - 1;
+    return across && down;
+}
+
+QRect on_picture(const QRect& r, QSize picture)
+{
+    return r.intersected(QRect(QPoint(0, 0), picture));
 }
 
 Lifted lift(const QRectF& marquee, double zoom, QPointF anchor)
@@ -74,9 +80,14 @@ Lifted lift(const QRectF& marquee, double zoom, QPointF anchor)
             anchor - QPointF(marquee.left() * k, marquee.top() * k)};
 }
 
-Lifted select_all(QSize view_inner, double zoom, QPointF current)
+Whole select_all(QSize picture, double zoom, QPointF current)
 {
-    return lift(QRectF(0, 0, view_inner.width(), view_inner.height()), zoom, current);
+    // From the picture's size, never back from the view's rounded size: at
+    // 50 % a 401 pixel wide picture shows 200 (or 201) view pixels, which
+    // divided back give 400 (or 402) columns.
+    const double z = zoom / 100;
+    return {QRectF(0, 0, picture.width() * z, picture.height() * z),
+            {QRect(QPoint(0, 0), picture), QPoint(0, 0), current}};
 }
 
 Pasted paste_at(QPointF scroll, QSize picture, double zoom, QPointF current)

@@ -27,8 +27,14 @@ QRectF rubber_band(QPointF anchor, QPoint pointer, double zoom, QSize view_inner
 bool select_is_click(QPointF anchor, QPoint pointer);
 
 // Crop tool: the release counts as dragged when it lies more than one
-// picture pixel from the anchor either way.
+// picture pixel from the anchor on both axes; a line along one axis or a
+// click has no area to crop.
 bool crop_is_dragged(QPointF anchor, QPoint pointer);
+
+// The part of a rectangle in picture pixels that lies on a picture of the
+// given size (empty when none does): a marquee drawn to the view's rounded
+// edge can reach a pixel past the picture's.
+QRect on_picture(const QRect& r, QSize picture);
 
 // A marquee taken as a floating selection: its rectangle on the picture
 // (the marquee x 100 / zoom, rounded), the marquee's resting place in view
@@ -43,9 +49,13 @@ struct Lifted {
 };
 Lifted lift(const QRectF& marquee, double zoom, QPointF anchor);
 
-// Select All: the marquee covers the whole view, the selection the
-// picture behind it, resting at (0, 0).
-Lifted select_all(QSize view_inner, double zoom, QPointF current);
+// Select All: the selection is the picture's own rectangle at every zoom,
+// its marquee that rectangle x zoom / 100 at (0, 0), resting at (0, 0).
+struct Whole {
+    QRectF marquee;
+    Lifted lifted;
+};
+Whole select_all(QSize picture, double zoom, QPointF current);
 
 // Paste of a w x h picture with the view scrolled by (scroll x, scroll y)
 // view pixels: the marquee at the visible top left, w x zoom / 100 by

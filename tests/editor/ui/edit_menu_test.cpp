@@ -206,12 +206,18 @@ TEST_F(EditMenu, SelectMoveCopyScrollPasteAndMoveAt200)
     EXPECT_EQ(at(w, 134, 69), k_red);
     EXPECT_EQ(at(w, 135, 69), k_grey);
 
-    // The press of that move copied the floating selection: Undo exchanges
-    // its pixels, where it floats now, not its place.
+    // Undo brings the pasted selection back to where it floated before the
+    // move, over the grey it lay on; Redo moves it again.
     choose("mnu_edit_undo");
     EXPECT_TRUE(w->doc.select_area_shown);
-    EXPECT_EQ(at(w, 115, 50), k_red);
+    EXPECT_EQ(w->doc.selection, QRect(100, 50, 20, 20));
+    EXPECT_EQ(at(w, 100, 50), k_red);
+    EXPECT_EQ(at(w, 119, 69), k_red);
+    EXPECT_EQ(at(w, 134, 69), k_grey);
+    choose("mnu_edit_redo");
+    EXPECT_EQ(w->doc.selection.topLeft(), QPoint(115, 50));
     EXPECT_EQ(at(w, 100, 50), k_grey);
+    EXPECT_EQ(at(w, 134, 69), k_red);
 }
 
 TEST_F(EditMenu, CutAndClearSelectionBlankTheSelectionAndAreUndone)

@@ -9,6 +9,7 @@
 #include "editor/ui/image_windows.h"
 #include "editor/view_mapping.h"
 #include "image_ui_fixture.h"
+#include "support/engine_calls.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -35,7 +36,7 @@ protected:
 TEST_F(ImageView, StrokeReachesTheEngineAtRoundedPicturePoints)
 {
     frm_img_tool* w = open(plain({200, 200}));
-    paint::clear_recorded_calls();
+    engine_calls::watch();
     current_tool = tool_id::pen;
     w->PaintArea_MouseDown(Button::left, {10, 11});
     w->PaintArea_MouseMove({12, 13});
@@ -43,18 +44,18 @@ TEST_F(ImageView, StrokeReachesTheEngineAtRoundedPicturePoints)
     w->PaintArea_MouseUp(Button::left, {30, 30});
     const std::vector<paint::ToolCall> expected = {
         {10, 10, 100, true}, {12, 12, 100, true}, {20, 20, 100, true}, {30, 30, 100, false}};
-    EXPECT_EQ(paint::recorded_tool_calls(), expected);
+    EXPECT_EQ(engine_calls::tool_calls(), expected);
     EXPECT_EQ(label("lblArea"), QStringLiteral("11 x 10"));
 }
 
 TEST_F(ImageView, ZoomingAndOpeningPaintNothing)
 {
-    paint::clear_recorded_calls();
+    engine_calls::watch();
     frm_img_tool* w = open(quadrants({2400, 1600}));
     main->ZoomFactor = 200;
     w->set_zoom(50, 50);
-    EXPECT_TRUE(paint::recorded_tool_calls().empty());
-    EXPECT_GE(paint::recorded_zoom_releases(), 2);
+    EXPECT_TRUE(engine_calls::tool_calls().empty());
+    EXPECT_GE(engine_calls::zoom_releases(), 2);
     EXPECT_EQ(w->GetZoomFactor(), 200);
     EXPECT_EQ(w->caption(), QStringLiteral("/pictures/test.png - 200%"));
     // Neither counts as a change: closing would ask nothing.
@@ -105,7 +106,7 @@ TEST_F(ImageView, MagnifierStepsUpToThreeHundredAndDownToTen)
     w->PaintArea_Key(false);
     click(w, {5, 5});
     EXPECT_EQ(w->GetZoomFactor(), 100);
-    EXPECT_TRUE(paint::recorded_tool_calls().size() > 0) << "the magnifier's clicks go to the engine too";
+    EXPECT_TRUE(engine_calls::tool_calls().size() > 0) << "the magnifier's clicks go to the engine too";
 }
 
 TEST_F(ImageView, MagnifierClickInTheMiddleLeavesBothBarsAtHalf)
@@ -209,11 +210,11 @@ TEST_F(ImageView, OnlyTheDotOfTheLeftButtonMarksThePictureChanged)
 {
     frm_img_tool* w = open(plain({40, 40}));
     current_tool = tool_id::pen;
-    paint::clear_recorded_calls();
+    engine_calls::watch();
     click(w, {5, 5}, Button::right);
     EXPECT_FALSE(w->doc.dirty);
     EXPECT_FALSE(w->property(k_asks_before_closing).toBool());
-    EXPECT_TRUE(paint::recorded_tool_calls().empty());
+    EXPECT_TRUE(engine_calls::tool_calls().empty());
     click(w, {5, 5});
     EXPECT_TRUE(w->doc.dirty);
     EXPECT_TRUE(w->property(k_asks_before_closing).toBool());
@@ -229,10 +230,10 @@ TEST_F(ImageView, MoveToolOutsideTheSelectionHidesItAfterTheUndoCopy)
     w->RealignZoom(-1, -1);
     EXPECT_EQ(w->doc.select_area, QRectF(10, 20, 30, 40));
     EXPECT_EQ(select_left, 10);
-    paint::clear_recorded_calls();
+    engine_calls::watch();
     w->PaintArea_MouseDown(Button::left, {80, 80});
     EXPECT_FALSE(w->doc.select_area_shown);
-    EXPECT_TRUE(paint::recorded_tool_calls().empty());
+    EXPECT_TRUE(engine_calls::tool_calls().empty());
     EXPECT_EQ(w->doc.undo.size(), QSize(30, 40)) << "the undo copy holds the floating selection";
     EXPECT_EQ(w->doc.undo.pixelColor(0, 0), QColor(Qt::green));
     w->PaintArea_MouseUp(Button::left, {80, 80});
