@@ -36,9 +36,7 @@ bool start_program(const QString& command_line)
         install_gui_seams();
         const bool running = instance->state() == SingleInstance::State::running;
         const QString text = running ? QStringLiteral("Jacketeer is already running.")
-                                     : QStringLiteral("Jacketeer cannot make sure that it runs only once: %1.
-
-                                                      "
+                                     : QStringLiteral("Jacketeer cannot make sure that it runs only once: %1.\n\n"
                                                       "Jacketeer closes now and has changed nothing.")
                                            .arg(instance->problem());
         add_log(running ? QStringLiteral("Another Jacketeer is running: this start ends")

@@ -19,7 +19,7 @@ namespace {
 
 const char* const k_wait_ms = "1500";  // the programs' bounded wait in these tests
 
-struct Run {
+struct StoreUser {
     const char* name;
     const char* program;
     QStringList args;
@@ -28,9 +28,9 @@ struct Run {
 // Runs that would read or write the store: a pending download (Varevu would
 // write server, results and http_success), the registration (installed and
 // version), and jreg reading a value that is there and writing one.
-const QList<Run>& runs()
+const QList<StoreUser>& runs()
 {
-    static const QList<Run> all = {
+    static const QList<StoreUser> all = {
         {"varevu request run", "varevu", {"jacketeer"}},
         {"varevu registration run", "varevu", {}},
         {"jreg get", "jreg", {"get", "HKCU", reg_keys::varevu, "server_file"}},
@@ -56,7 +56,7 @@ protected:
 TEST_F(StoreCheckTest, AStoreHeldByAnotherWriterIsNamedAndNothingIsWritten)
 {
     const QString store = m_root.registry();
-    for (const Run& run : runs()) {
+    for (const StoreUser& run : runs()) {
         SCOPED_TRACE(run.name);
         const QString before = jreg_dump(QProcessEnvironment::systemEnvironment());
         ASSERT_TRUE(before.contains("server_file")) << before.toStdString();
@@ -80,7 +80,7 @@ TEST_F(StoreCheckTest, AStoreHeldByAnotherWriterIsNamedAndNothingIsWritten)
 TEST_F(StoreCheckTest, ABrokenStoreIsNamedWithTheReasonAndLeftAsItWas)
 {
     for (const StoreDamageCase& damage : store_damage_cases()) {
-        for (const Run& run : runs()) {
+        for (const StoreUser& run : runs()) {
             SCOPED_TRACE(std::string(damage.name) + ", " + run.name);
             // A store path of its own, which nothing in this process has open.
             const QString store = m_root.root() + "/broken/" + damage.name + "/" + run.name + ".db";

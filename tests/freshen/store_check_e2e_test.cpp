@@ -25,7 +25,7 @@ struct Ended {
 
 Ended run_freshen(const Installation& inst, const QStringList& args)
 {
-    auto p = inst.start("freshen", args);
+    auto p = inst.start("freshen", args, QProcess::SeparateChannels);
     Ended out;
     if (!p->waitForFinished(60000)) {
         p->kill();
@@ -37,13 +37,13 @@ Ended run_freshen(const Installation& inst, const QStringList& args)
     return out;
 }
 
-struct Run {
+struct FreshenRun {
     const char* name;
     QStringList args;
     bool message;  // the wizard's run tells the user in a message
 };
 
-const Run k_runs[] = {
+const FreshenRun k_runs[] = {
     {"registration run", {"setupreg"}, false},
     {"wizard", {}, true},
 };
@@ -55,7 +55,7 @@ protected:
 
     // What Freshen said about the store at path for the reason, checked in
     // its standard error stream and, for the wizard, in its message.
-    static void expect_told(const Installation& inst, const Run& run, const Ended& ended, const QString& path,
+    static void expect_told(const Installation& inst, const FreshenRun& run, const Ended& ended, const QString& path,
                             const QString& reason)
     {
         const QString text = "Freshen cannot use its registry store\n" + path + "\nThe store " + reason;
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(FreshenStoreCheck, AStoreHeldByAnotherWriterIsNamedAndNothingIsWritten)
 {
-    for (const Run& run : k_runs) {
+    for (const FreshenRun& run : k_runs) {
         SCOPED_TRACE(run.name);
         Installation inst;
         inst.set_environment("JACKETEER_REGISTRY_WAIT_MS", k_wait_ms);
@@ -93,7 +93,7 @@ TEST_F(FreshenStoreCheck, AStoreHeldByAnotherWriterIsNamedAndNothingIsWritten)
 TEST_F(FreshenStoreCheck, ABrokenStoreIsNamedWithTheReasonAndLeftAsItWas)
 {
     for (const StoreDamageCase& damage : store_damage_cases()) {
-        for (const Run& run : k_runs) {
+        for (const FreshenRun& run : k_runs) {
             SCOPED_TRACE(std::string(damage.name) + ", " + run.name);
             reset_program_state();
             Installation inst;

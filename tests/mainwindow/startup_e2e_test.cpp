@@ -145,7 +145,7 @@ TEST(JacketeerStartup, SecondInstanceEndsAtOnceAndLeavesTheFirstRunning)
     const QStringList log = inst.log_lines();
     EXPECT_EQ(log.mid(0, lines_before.size()), lines_before);
     EXPECT_EQ(log.mid(lines_before.size()), (QStringList{"log: 1 Another Jacketeer is running: this start ends",
-                                                         "prompt: Jacketeer is already running."}))
+                                                         "prompt: Jacketeer is already running.", "answer: OK"}))
         << log.join('\n').toStdString();
     stop(*first);
 }

@@ -460,10 +460,11 @@ TEST_F(FileTypesTest, UpgradeWritesAgainOnlyTheExtensionsThatAreTheProgramsOwn)
             return out;
         };
         EXPECT_EQ(without_ours(classes_root_tree()), without_ours(before));
+        const QString program = "\"" + fresh.program_dir() + "/jacketeer\"";
         for (const QString& cls : ours) {
-            EXPECT_EQ(default_value(cls + "\\shell\\Open\\command"), open()) << cls.toStdString();
-            EXPECT_EQ(default_value(cls + "\\shell\\ZebNOpen\\command"), open()) << cls.toStdString();
-            EXPECT_EQ(default_value(cls + "\\shell\\Jacketeer\\command"), print()) << cls.toStdString();
+            EXPECT_EQ(default_value(cls + "\\shell\\Open\\command"), program + " \"%1\"") << cls.toStdString();
+            EXPECT_EQ(default_value(cls + "\\shell\\ZebNOpen\\command"), program + " \"%1\"") << cls.toStdString();
+            EXPECT_EQ(default_value(cls + "\\shell\\Jacketeer\\command"), program + " /p \"%1\"") << cls.toStdString();
         }
         EXPECT_EQ(reg_get_text(HKEY_CLASSES_ROOT, "Jacketeer.jpg", "FriendlyTypeName"), "JPEG picture");
         // The window's later opening shows the row ticked.
