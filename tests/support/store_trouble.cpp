@@ -76,9 +76,9 @@ void damage_store(const QString& path, StoreDamage damage)
     if (damage == StoreDamage::newer_layout) {
         QProcess p;
         p.start(k_store_python, {QStringLiteral("-c"),
-                           QStringLiteral("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
-                                          "c.execute('PRAGMA user_version=99')\nc.commit()\nc.close()"),
-                           path});
+                                 QStringLiteral("import sqlite3,sys\nc=sqlite3.connect(sys.argv[1])\n"
+                                                "c.execute('PRAGMA user_version=99')\nc.commit()\nc.close()"),
+                                 path});
         p.waitForFinished(10000);
         return;
     }
