@@ -2,7 +2,7 @@
 // test fixtures and scripts. Works on the same store as the programs.
 
 #include "app/jreg_args.h"
-#include "platform/folders.h"
+#include "app/registry_check.h"
 #include "platform/registry_store.h"
 
 #include <QCoreApplication>
@@ -19,8 +19,9 @@ using registry::Store;
 using namespace jreg;
 
 constexpr int exit_ok = 0;
-constexpr int exit_failed = 1;  // not found, or the store failed
+constexpr int exit_failed = 1;  // not found (or, for set, no such key)
 constexpr int exit_usage = 2;
+constexpr int exit_store = registry_store_exit_code;  // the store could not be used or answer
 
 const char* const k_usage = R"(Usage:
   jreg get ROOT KEY NAME             print a value; exit 1, printing nothing,
@@ -52,7 +53,12 @@ itself. Key and value names match without regard to case; the NAME ""
 --         ends the options (for a VALUE that starts with "--").
 
 The store is $JACKETEER_REGISTRY, or $XDG_CONFIG_HOME/Tessaly/registry.db.
-Exit status: 0 done, 1 not found or the store failed, 2 usage error.
+Before any command jreg checks the store as the programs do, waiting up to
+$JACKETEER_REGISTRY_WAIT_MS milliseconds (ten seconds) for another program's
+write; a store it cannot read and write is not touched.
+Exit status: 0 done, 1 not found, 2 usage error, 3 the store cannot be used
+(held by another program, damaged, not a store, read-only) or failed; the
+reason, with the store's path, goes to the standard error stream.
 )";
 
 void write_bytes(const QByteArray& bytes)
@@ -180,17 +186,20 @@ int run(const QStringList& arguments)
         return usage_error("unknown root " + rest[0] + " (HKCU, HKLM or HKCR)");
     const QString key = rest.size() > 1 ? rest[1] : QString();
 
-    Store store(folders::registry_path());
-    if (!store.is_open()) {
-        write_err("cannot open the registry store " + store.path());
-        return exit_failed;
+    // The programs' own check: a store held past the wait or broken is
+    // reported with its path and the reason, and left as it is; a value it
+    // could not read is never reported as missing.
+    if (const QString problem = registry_store_problem("jreg"); !problem.isEmpty()) {
+        write_err(problem);
+        return exit_store;
     }
+    Store& store = Store::global();
 
     auto failed = [&](int status) {
         if (status == registry::invalid_name)
             return usage_error("not a valid key or value name");
-        write_err(QString("the registry store failed (status %1)").arg(status));
-        return exit_failed;
+        write_err(QString("the registry store %1 failed (status %2)").arg(store.path()).arg(status));
+        return exit_store;
     };
 
     if (command == "get") {

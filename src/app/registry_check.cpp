@@ -23,19 +23,31 @@ int registry_wait_ms()
 
 QString registry_store_message(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Jacketeer cannot use its registry store\n%1\nThe store %2.\n\n"
-                          "Jacketeer closes now and has changed nothing. Close any other program that "
-                          "uses the store, or repair or move the file, then start Jacketeer again.")
-        .arg(path, reason);
+    return registry_store_message(QStringLiteral("Jacketeer"), path, reason);
 }
 
-bool registry_store_ready()
+QString registry_store_message(const QString& program, const QString& path, const QString& reason)
+{
+    return QStringLiteral("%1 cannot use its registry store\n%2\nThe store %3.\n\n"
+                          "%1 closes now and has changed nothing. Close any other program that "
+                          "uses the store, or repair or move the file, then start %1 again.")
+        .arg(program, path, reason);
+}
+
+QString registry_store_problem(const QString& program)
 {
     registry::Store& store = registry::Store::global();
     const registry::Health health = store.check(registry_wait_ms());
     if (health == registry::Health::usable)
+        return {};
+    return registry_store_message(program, store.path(), registry::health_text(health));
+}
+
+bool registry_store_ready()
+{
+    const QString problem = registry_store_problem(QStringLiteral("Jacketeer"));
+    if (problem.isEmpty())
         return true;
-    prompter().message(registry_store_message(store.path(), registry::health_text(health)), PromptButtons::ok,
-                       PromptIcon::critical);
+    prompter().message(problem, PromptButtons::ok, PromptIcon::critical);
     return false;
 }

@@ -4,18 +4,29 @@
 // wait, not a database, damaged, of a newer layout, read-only, not there to
 // open) would make every later step fail one by one, and a read that fails
 // must never pass for a missing value: the program tells the user which
-// store and why, and ends without writing anything.
+// store and why, and ends without writing anything. Every program that uses
+// the store (jacketeer, varevu, freshen, jreg) runs this one check first.
 
 #include <QString>
+
+// The exit code of varevu, freshen and jreg when they end because the store
+// cannot be used: apart from 1, which jreg gives for a missing value.
+inline constexpr int registry_store_exit_code = 3;
 
 // How long the start-up waits for another process's write to the store, in
 // milliseconds: JACKETEER_REGISTRY_WAIT_MS when it holds a number (tests use
 // a short wait), otherwise ten seconds.
 int registry_wait_ms();
 
-// The message shown for a store at path that is not usable, with the reason.
+// The message shown for a store at path that is not usable, with the reason,
+// naming the program that ends ("Jacketeer" when none is given).
 QString registry_store_message(const QString& path, const QString& reason);
+QString registry_store_message(const QString& program, const QString& path, const QString& reason);
 
-// True when the store can be read and written. Otherwise shows the message
-// and answers false; the caller ends the program.
+// The check itself, waiting at most registry_wait_ms(): the empty text when
+// the store can be read and written, otherwise the message for program.
+QString registry_store_problem(const QString& program);
+
+// The main program's check: true when the store can be read and written.
+// Otherwise shows the message and answers false; the caller ends the program.
 bool registry_store_ready();

@@ -1,16 +1,50 @@
 #include "app/request_values.h"
 
-#include "app/mod_reg.h"
 #include "app/registry_keys.h"
 
 namespace varevu {
 
+namespace {
+
+std::function<void(const QString&)>& failed_read_handler()
+{
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+
+}  // namespace
+
+RegRead read_request_value(const QString& name, QString* text)
+{
+    QVariant v;
+    const RegRead read = reg_read_value(HKEY_CURRENT_USER, reg_keys::varevu, name, v);
+    // A value of a type the helpers do not read (raw bytes) is no request.
+    if (read == RegRead::found && !v.isValid())
+        return RegRead::absent;
+    if (read == RegRead::found && text)
+        *text = v.toString();
+    return read;
+}
+
+void set_failed_read_handler(std::function<void(const QString& name)> handler)
+{
+    failed_read_handler() = std::move(handler);
+}
+
 std::optional<QString> request_value(const QString& name)
 {
-    const QVariant v = reg_get_value(HKEY_CURRENT_USER, reg_keys::varevu, name);
-    if (!v.isValid())
+    QString text;
+    switch (read_request_value(name, &text)) {
+    case RegRead::found:
+        return text;
+    case RegRead::failed:
+        if (failed_read_handler())
+            failed_read_handler()(name);
         return std::nullopt;
-    return v.toString();
+    case RegRead::absent:
+        break;
+    }
+    return std::nullopt;
 }
 
 void write_request_value(const QString& name, const QString& text)

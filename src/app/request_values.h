@@ -5,15 +5,31 @@
 // never creates the key: a write into a missing key is lost, as the main
 // program makes the key.
 
+#include "app/mod_reg.h"
+
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
 namespace varevu {
 
-// The value's text, or std::nullopt when it is absent. A number value
-// reads as its digits.
+// What a read found: found (text holds the value; a number reads as its
+// digits), absent (the key or the value is not there, or the value is of a
+// type the helpers do not read) or failed (the store could not answer, which
+// says nothing about the value).
+RegRead read_request_value(const QString& name, QString* text);
+
+// Called with the value's name when a read of request_value or request_text
+// fails. Varevu's ends the run there, so that a value the store could not
+// read is never acted on as missing; without one (the main program, which
+// polls again) the read gives what an absent value gives. An empty function
+// removes it.
+void set_failed_read_handler(std::function<void(const QString& name)> handler);
+
+// The value's text, or std::nullopt when it is absent (a failed read goes to
+// the failed-read handler first).
 std::optional<QString> request_value(const QString& name);
 
 void write_request_value(const QString& name, const QString& text);

@@ -129,7 +129,6 @@ void load_integration_lists()
 void set_make_default(bool ticked)
 {
     integration_model().make_default = ticked;
-    settings.Default_APP = ticked;
 }
 
 void set_context_tick(int row, bool ticked)
@@ -137,8 +136,6 @@ void set_context_tick(int row, bool ticked)
     QList<ContextCommand>& context = integration_model().context;
     if (row >= 0 && row < context.size())
         context[row].ticked = ticked;
-    settings.EXT_Open = context_ticked(context_view_row);
-    settings.EXT_Print = context_ticked(context_print_row);
 }
 
 void tick_all_image_types(bool ticked)
@@ -155,7 +152,15 @@ void tick_all_other_types(bool ticked)
 
 void confirm_integration()
 {
-    settings.Shell_Tab = static_cast<std::int16_t>(integration_model().tab);
+    const IntegrationModel& model = integration_model();
+    settings.Shell_Tab = static_cast<std::int16_t>(model.tab);
+    // Lists loaded before the start was complete were never filled: they
+    // hold no choice of the user's, and the settings stay as they are.
+    if (model.context.size() == context_command_texts().size()) {
+        settings.Default_APP = model.make_default;
+        settings.EXT_Open = context_ticked(context_view_row);
+        settings.EXT_Print = context_ticked(context_print_row);
+    }
     register_file_types();
     register_image_types(true);
     unload_integration_model();
@@ -174,7 +179,20 @@ void apply_default_file_types()
 void refill_and_apply_image_types()
 {
     fill_integration_lists();
-    register_image_types(true);
+    // Not register_image_types(true): a row is ticked when one of its
+    // extensions is ours, and its other extensions may belong to another
+    // program (.jpg ours, .jpeg another's), which an upgrade must not take
+    // over. Only the extensions still registered to the program are written
+    // again; the rows found unticked are removed as before, which touches
+    // nothing of another program's.
+    for (const ImageFileType& row : integration_model().images) {
+        for (const QString& extension : extensions_of(row)) {
+            if (!row.ticked)
+                register_image_extension(extension, false);
+            else if (is_registered_to_program(extension))
+                register_image_extension(extension, true);
+        }
+    }
     notify_registration_done();
 }
 

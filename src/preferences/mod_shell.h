@@ -33,21 +33,25 @@ void read_back_other_type(const QString& extension, int row);
 // as they are, without a second filling; otherwise the lists start empty and
 // are filled only when startup_done is set;
 void load_integration_lists();
-// the default box, which sets Default_APP at once;
+// the default box and a context row's tick, held in the lists until OK;
 void set_make_default(bool ticked);
-// a context row's tick, after which EXT_Open and EXT_Print follow the rows;
 void set_context_tick(int row, bool ticked);
 // the Select All (true) and Remove All (false) buttons of the two lists;
 void tick_all_image_types(bool ticked);
 void tick_all_other_types(bool ticked);
-// OK: Shell_Tab from the tab shown, register_file_types,
-// register_image_types(true), then the lists unloaded and the registration
-// listener told.
+// OK: Shell_Tab from the tab shown; Default_APP, EXT_Open and EXT_Print
+// from the default box and the context rows (when the lists were filled);
+// register_file_types, register_image_types(true), then the lists unloaded
+// and the registration listener told. Cancel (unload_integration_model)
+// changes no setting.
 void confirm_integration();
 
-// The lists filled again, now with the user's EXT_Open, EXT_Print and
-// Default_APP, and the image types read back applied. The lists stay loaded
-// for a later opening of the window.
+// The upgrade's pass: the lists filled again, now with the user's EXT_Open,
+// EXT_Print and Default_APP, then every image extension whose class is the
+// program's written again with them and the rows read back unticked
+// removed. An extension registered to another program, or to none, is left
+// as it is, even in a row that another of its extensions ticked. The lists
+// stay loaded for a later opening of the window.
 void refill_and_apply_image_types();
 
 // refill_and_apply_image_types at a first installation or an upgrade (as the

@@ -13,6 +13,7 @@
 #include "platform/desktop_mirror.h"
 #include "platform/folders.h"
 #include "platform/gui/gui_seams.h"
+#include "platform/prompter.h"
 #include "platform/test_mode.h"
 #include "preferences/file_types.h"
 #include "preferences/mod_shell.h"
@@ -29,8 +30,21 @@ bool start_program(const QString& command_line)
     // Held for the life of the process.
     static std::unique_ptr<SingleInstance> instance;
     instance = std::make_unique<SingleInstance>("jacketeer", folders::app_path());
-    if (!instance->acquired())
+    if (!instance->acquired()) {
+        // Said, never a silent end: the user started the program and sees
+        // nothing else of this start.
+        install_gui_seams();
+        const bool running = instance->state() == SingleInstance::State::running;
+        const QString text = running ? QStringLiteral("Jacketeer is already running.")
+                                     : QStringLiteral("Jacketeer cannot make sure that it runs only once: %1.\n\n"
+                                                      "Jacketeer closes now and has changed nothing.")
+                                           .arg(instance->problem());
+        add_log(running ? QStringLiteral("Another Jacketeer is running: this start ends")
+                        : QStringLiteral("No lock for a single instance: ") + instance->problem(),
+                0);
+        prompter().message(text, PromptButtons::ok, running ? PromptIcon::information : PromptIcon::critical);
         return false;
+    }
 
     common_files_path = get_special_folder(43);
     if (common_files_path.isEmpty())

@@ -7,9 +7,9 @@
 // Path of the Common Files folder as the start found it.
 extern QString common_files_path;
 
-// Runs the start-up; returns false when another instance runs (the process
-// then ends at once, showing nothing). command_line is the text after the
-// program's name.
+// Runs the start-up; returns false when another instance runs (after a
+// message saying so) or the start cannot go on; the process then ends.
+// command_line is the text after the program's name.
 bool start_program(const QString& command_line);
 
 // The command line the classic way: the arguments after the program's name

@@ -5,20 +5,25 @@
 #include "app/single_instance.h"
 #include "platform/launcher.h"
 #include "support/env_guard.h"
+#include "support/ordinary_user_child.h"
 #include "support/program_state.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,6 +145,176 @@ TEST_F(SingleInstanceTest, AProgramTheHolderStartedDoesNotHoldItsLock)
     EXPECT_TRUE(launcher.is_running(pid));
     EXPECT_TRUE(SingleInstance("jacketeer", folder).acquired());
     EXPECT_TRUE(launcher.end(pid));
+}
+// Folders that another user (a real other uid) made or may write to: the
+// lock never goes there, so no other user can take it first and make every
+// start end as "already running".
+class LockFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_program_state();
+        root = std::make_unique<TempRoot>();
+        folder = root->program_dir();
+        // A folder the ordinary user reaches, with a place where anybody may
+        // make things, as in /tmp.
+        ASSERT_TRUE(shared.isValid());
+        QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                 QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        anyone = shared.path() + "/anyone";
+        ASSERT_TRUE(QDir().mkpath(anyone));
+        ASSERT_EQ(::chmod(QFile::encodeName(anyone).constData(), 01777), 0);
+        cache = root->root() + "/cache";
+        env.set("XDG_CACHE_HOME", cache);
+        env.set("TMPDIR", anyone);
+        env.unset("XDG_RUNTIME_DIR");
+    }
+
+    void TearDown() override
+    {
+        env.restore();
+        root.reset();
+        reset_program_state();
+    }
+
+    // Makes path a folder of the ordinary user, with its parents.
+    static void make_theirs(const QString& path)
+    {
+        ASSERT_EQ(exit_code_as_ordinary_user([&path] { return QDir().mkpath(path) ? 0 : 1; }), 0) << path.toStdString();
+        ASSERT_NE(owner_of(path), ::geteuid());
+    }
+
+    // Makes path with mode 1777, as /tmp.
+    static void make_open(const QString& path)
+    {
+        ASSERT_TRUE(QDir().mkpath(path));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 01777), 0);
+    }
+
+    static uid_t owner_of(const QString& path)
+    {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_uid : ::geteuid();
+    }
+
+    static mode_t mode_of(const QString& path)
+    {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    }
+
+    std::unique_ptr<TempRoot> root;
+    QTemporaryDir shared{QDir::tempPath() + "/jk-lock-XXXXXX"};
+    EnvGuard env;
+    QString folder;
+    QString anyone;
+    QString cache;
+};
+
+TEST_F(LockFolderTest, AnotherUsersFilesWhereTheLockUsedToFallBackDoNotEndTheStart)
+{
+    // Without a runtime folder of the session the lock used to go to the
+    // temporary folder under a name anybody can work out. The other user
+    // makes the runtime folder that Qt would pick there and, at the lock's
+    // old name, a link of theirs.
+    const QByteArray id = QCryptographicHash::hash(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()).toUtf8(),
+                                                   QCryptographicHash::Sha1)
+                              .toHex()
+                              .left(16);
+    const QString user = QString::fromLocal8Bit(qgetenv("USER").isEmpty() ? "root" : qgetenv("USER"));
+    const QString planted = anyone + "/jacketeer-" + QString::number(::getuid()) + "-" + id + ".lock";
+    make_theirs(anyone + "/runtime-" + user);
+    make_theirs(anyone + "/runtime-root");
+    ASSERT_EQ(exit_code_as_ordinary_user([&planted] {
+                  return ::symlink("/nonexistent", QFile::encodeName(planted).constData()) == 0 ? 0 : 1;
+              }),
+              0);
+    ASSERT_NE(owner_of(planted), ::geteuid());
+
+    const SingleInstance lock("jacketeer", folder);
+    EXPECT_EQ(lock.state(), SingleInstance::State::acquired) << lock.problem().toStdString();
+    EXPECT_TRUE(lock.lock_path().startsWith(cache + "/Tessaly/locks/")) << lock.lock_path().toStdString();
+    EXPECT_EQ(mode_of(cache + "/Tessaly/locks"), mode_t(0700));
+    // A second start of the same user's program finds it running.
+    const SingleInstance second("jacketeer", folder);
+    EXPECT_EQ(second.state(), SingleInstance::State::running);
+}
+
+TEST_F(LockFolderTest, OnlyAFolderOfTheUsersOwnClosedToOthersHoldsTheLock)
+{
+    enum class Where { runtime, cache, none };
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> runtime;  // makes the runtime folder at path; empty: unset
+        std::function<void(const QString& path)> locks;    // makes the cache's lock folder; empty: left missing
+        Where where;
+        const char* problem;  // a part of problem() when no folder fits
+    };
+    const auto own = [](mode_t mode) {
+        return [mode](const QString& path) {
+            ASSERT_TRUE(QDir().mkpath(path));
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        };
+    };
+    const auto theirs = [](const QString& path) { make_theirs(path); };
+    const auto link_to_own = [&own](const QString& path) {
+        own(0700)(path + "-target");
+        ASSERT_EQ(::symlink(QFile::encodeName(path + "-target").constData(), QFile::encodeName(path).constData()), 0);
+    };
+    const Case cases[] = {
+        {"runtime folder of the user's own", own(0700), {}, Where::runtime, ""},
+        {"runtime folder others may read but not write", own(0755), {}, Where::runtime, ""},
+        {"runtime folder of another user", theirs, {}, Where::cache, ""},
+        {"runtime folder anybody may write", own(0777), {}, Where::cache, ""},
+        {"runtime folder that is a link to the user's own", link_to_own, {}, Where::cache, ""},
+        {"no runtime folder, no lock folder yet", {}, {}, Where::cache, ""},
+        {"lock folder of another user", {}, theirs, Where::none, "belongs to another user"},
+        {"lock folder anybody may write", {}, own(0777), Where::none, "may be written by other users"},
+        {"lock folder that is a link", {}, link_to_own, Where::none, "is a link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString base = anyone + "/" + QString(c.name).replace(' ', '-');
+        const QString runtime = base + "/run";
+        const QString locks = base + "/cache/Tessaly/locks";
+        EnvGuard case_env;
+        case_env.set("XDG_CACHE_HOME", base + "/cache");
+        // The folders above are open to anybody, so that the other user can
+        // make theirs there; only the folder itself counts.
+        if (c.runtime) {
+            make_open(base);
+            c.runtime(runtime);
+            case_env.set("XDG_RUNTIME_DIR", runtime);
+        }
+        if (c.locks) {
+            make_open(base + "/cache/Tessaly");
+            c.locks(locks);
+        }
+        const uid_t locks_owner = owner_of(locks);
+        const mode_t locks_mode = mode_of(locks);
+
+        const SingleInstance lock("jacketeer", folder);
+        switch (c.where) {
+        case Where::runtime:
+            EXPECT_EQ(lock.state(), SingleInstance::State::acquired) << lock.problem().toStdString();
+            EXPECT_TRUE(lock.lock_path().startsWith(runtime + "/")) << lock.lock_path().toStdString();
+            break;
+        case Where::cache:
+            EXPECT_EQ(lock.state(), SingleInstance::State::acquired) << lock.problem().toStdString();
+            EXPECT_TRUE(lock.lock_path().startsWith(locks + "/")) << lock.lock_path().toStdString();
+            EXPECT_EQ(mode_of(locks), mode_t(0700));
+            break;
+        case Where::none:
+            // Refused as it is: not taken over, not opened up, nothing put in.
+            EXPECT_EQ(lock.state(), SingleInstance::State::unusable);
+            EXPECT_TRUE(lock.problem().contains(locks + " " + c.problem)) << lock.problem().toStdString();
+            EXPECT_TRUE(lock.lock_path().isEmpty());
+            EXPECT_EQ(owner_of(locks), locks_owner);
+            EXPECT_EQ(mode_of(locks), locks_mode);
+            EXPECT_TRUE(QDir(locks).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+            break;
+        }
+    }
 }
 
 }  // namespace

@@ -140,8 +140,13 @@ TEST(JacketeerStartup, SecondInstanceEndsAtOnceAndLeavesTheFirstRunning)
 
     EXPECT_EQ(inst.run("jacketeer"), 0);
     EXPECT_EQ(first->state(), QProcess::Running);
-    // The second process wrote nothing: no stage, no window.
-    EXPECT_EQ(inst.log_lines(), lines_before);
+    // The second process said that the program runs, in a message and a log
+    // line, and went no further: no stage, no window.
+    const QStringList log = inst.log_lines();
+    EXPECT_EQ(log.mid(0, lines_before.size()), lines_before);
+    EXPECT_EQ(log.mid(lines_before.size()), (QStringList{"log: 1 Another Jacketeer is running: this start ends",
+                                                         "prompt: Jacketeer is already running.", "answer: OK"}))
+        << log.join('\n').toStdString();
     stop(*first);
 }
 

@@ -13,6 +13,8 @@
 
 #include <QMap>
 
+#include <functional>
+
 #include <optional>
 
 namespace {
@@ -398,6 +400,78 @@ TEST_F(FileTypesTest, InstallationRegistersOwnTypesAndLeavesImageTypesForTheSett
     EXPECT_TRUE(m.make_default && m.context[0].ticked && m.context[1].ticked);
 }
 
+// At an upgrade a row is ticked when one of its extensions is the
+// program's; its other extensions are written again only when they are the
+// program's too. Whatever else the classes root holds stays as it was.
+TEST_F(FileTypesTest, UpgradeWritesAgainOnlyTheExtensionsThatAreTheProgramsOwn)
+{
+    const auto other_program = [] {
+        set(".jpeg", QString(), "OtherApp.jpeg");
+        set(".jpeg", "Content Type", "image/jpeg");
+        set("OtherApp.jpeg\\shell\\open\\command", QString(), "other \"%1\"");
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> jpeg;  // what .jpeg is before the upgrade
+        bool jpeg_ours;              // written again with the user's choices
+    } cases[] =
+        {
+            {"another program's", other_program, false},
+            {"another program's, with our class left from before",
+             [&] {
+        other_program();
+        set("Jacketeer.jpeg\\shell\\Open\\command", QString(), "old");
+             },
+             false},
+            {"an extension key with no class", [] { set(".jpeg", "Content Type", "image/jpeg"); }, false},
+            {"not there at all", [] {}, false},
+            {"the class named in another case", [] { set(".jpeg", QString(), "jacketeer.jpeg"); }, false},
+            {"ours", [] { set(".jpeg", QString(), "Jacketeer.jpeg"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempRoot fresh;  // a store of its own for each case
+        reset_program_state();
+        // .jpg the program's, as an earlier run left it without any verb;
+        // PNG another program's.
+        set(".jpg", QString(), "Jacketeer.jpg");
+        set("Jacketeer.jpg", "FriendlyTypeName", "JPEG picture");
+        set(".png", QString(), "OtherApp.png");
+        c.jpeg();
+        const Tree before = classes_root_tree();
+        settings.EXT_Open = settings.EXT_Print = settings.Default_APP = true;
+
+        refill_and_apply_image_types();
+
+        // .jpg (and .jpeg where it is ours) got the verbs of the user's
+        // choices below its class; nothing else changed.
+        QStringList ours = {"Jacketeer.jpg"};
+        if (c.jpeg_ours)
+            ours << "Jacketeer.jpeg";
+        const auto without_ours = [&ours](const Tree& tree) {
+            Tree out;
+            for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+                bool below = false;
+                for (const QString& cls : ours)
+                    below = below || it.key() == cls || it.key().startsWith(cls + "\\");
+                if (!below)
+                    out.insert(it.key(), it.value());
+            }
+            return out;
+        };
+        EXPECT_EQ(without_ours(classes_root_tree()), without_ours(before));
+        const QString program = "\"" + fresh.program_dir() + "/jacketeer\"";
+        for (const QString& cls : ours) {
+            EXPECT_EQ(default_value(cls + "\\shell\\Open\\command"), program + " \"%1\"") << cls.toStdString();
+            EXPECT_EQ(default_value(cls + "\\shell\\ZebNOpen\\command"), program + " \"%1\"") << cls.toStdString();
+            EXPECT_EQ(default_value(cls + "\\shell\\Jacketeer\\command"), program + " /p \"%1\"") << cls.toStdString();
+        }
+        EXPECT_EQ(reg_get_text(HKEY_CLASSES_ROOT, "Jacketeer.jpg", "FriendlyTypeName"), "JPEG picture");
+        // The window's later opening shows the row ticked.
+        EXPECT_TRUE(integration_model().images[image_row("JPEG")].ticked);
+    }
+}
+
 TEST_F(FileTypesTest, FreshInstallationRegistersNoImageType)
 {
     apply_default_file_types();
@@ -492,11 +566,11 @@ TEST_F(FileTypesTest, NextOpeningShowsWhatOkAndCancelKept)
             confirm_integration();
         else
             unload_integration_model();
-        // The context ticks and the default box are settings at once; the
-        // tab and the rows only with OK.
-        EXPECT_FALSE(settings.EXT_Open);
+        // The context ticks, the default box, the tab and the rows all
+        // reach the settings and the registry with OK only.
+        EXPECT_EQ(settings.EXT_Open, !c.ok);
         EXPECT_TRUE(settings.EXT_Print);
-        EXPECT_TRUE(settings.Default_APP);
+        EXPECT_EQ(settings.Default_APP, c.ok);
         EXPECT_EQ(settings.Shell_Tab, c.ok ? 2 : 1);
         if (!c.ok) {
             EXPECT_EQ(classes_root_tree(), before);
@@ -505,9 +579,9 @@ TEST_F(FileTypesTest, NextOpeningShowsWhatOkAndCancelKept)
         fill_integration_lists();
         const IntegrationModel& m = integration_model();
         EXPECT_EQ(m.tab, c.ok ? 2 : 1);
-        EXPECT_FALSE(m.context[0].ticked);
+        EXPECT_EQ(m.context[0].ticked, !c.ok);
         EXPECT_TRUE(m.context[1].ticked);
-        EXPECT_TRUE(m.make_default);
+        EXPECT_EQ(m.make_default, c.ok);
         EXPECT_EQ(m.images[image_row("PNG")].ticked, c.ok);
     }
 }

@@ -117,21 +117,46 @@ TEST(ShellRegistrationAtStart, UpgradeAppliesTheImageTypesWithTheUsersChoices)
         set(HKEY_CLASSES_ROOT, ".png", QString(), "OtherApp.png");
         run_until_ready(inst);
 
-        // The row's other extension follows at an upgrade only; the verbs
-        // follow the user's choices there, and stay as they were otherwise.
-        EXPECT_EQ(default_text(".jpeg"), c.applied ? QString("Jacketeer.jpeg") : QString());
+        // The verbs follow the user's choices at an upgrade, and stay as
+        // they were otherwise. The row's other extension, registered to
+        // nobody, is not taken over.
+        EXPECT_FALSE(key_exists(".jpeg"));
+        EXPECT_FALSE(key_exists("Jacketeer.jpeg"));
         const bool verbs = c.applied ? c.choices : true;
-        for (const QString ext : {".jpg", ".jpeg"}) {
-            if (ext == ".jpeg" && !c.applied)
-                continue;
-            const QString shell = "Jacketeer" + ext + "\\shell\\";
-            EXPECT_EQ(key_exists(shell + "Open\\command"), verbs) << ext.toStdString();
-            EXPECT_EQ(key_exists(shell + "ZebNOpen\\command"), verbs) << ext.toStdString();
-            EXPECT_EQ(key_exists(shell + "Jacketeer\\command"), verbs) << ext.toStdString();
-        }
+        const QString shell = "Jacketeer.jpg\\shell\\";
+        EXPECT_EQ(key_exists(shell + "Open\\command"), verbs);
+        EXPECT_EQ(key_exists(shell + "ZebNOpen\\command"), verbs);
+        EXPECT_EQ(key_exists(shell + "Jacketeer\\command"), verbs);
         EXPECT_EQ(default_text(".png"), "OtherApp.png");
         EXPECT_FALSE(key_exists("Jacketeer.png"));
     }
+}
+
+// .jpg registered to the program and .jpeg to another one, with the user's
+// choices all on: an upgrade writes .jpg again as it was and leaves .jpeg,
+// its class and everything else of the classes root as they were.
+TEST(ShellRegistrationAtStart, UpgradeLeavesAnotherProgramsExtensionOfATickedRowAsItWas)
+{
+    Installation inst;
+    record_installation("1.0.0");
+    write_shell_settings(true);
+    const QString program = inst.program_dir() + "/jacketeer";
+    register_jpg(program);
+    set(HKEY_CLASSES_ROOT, ".jpeg", QString(), "OtherApp.jpeg");
+    set(HKEY_CLASSES_ROOT, ".jpeg", "Content Type", "image/jpeg");
+    set(HKEY_CLASSES_ROOT, "OtherApp.jpeg\\shell\\open\\command", QString(), "other \"%1\"");
+    // The own types as the installation registers them.
+    for (const QString ext : {".zcn", ".zpl"}) {
+        set(HKEY_CLASSES_ROOT, ext, QString(), "Jacketeer" + ext);
+        set(HKEY_CLASSES_ROOT, "Jacketeer" + ext + "\\shell\\Open\\command", QString(), "\"" + program + "\" \"%1\"");
+    }
+    const ClassesRootTree before = classes_root_snapshot();
+    ASSERT_TRUE(before.contains("OtherApp.jpeg\\shell\\open\\command"));
+
+    // "ready" comes after the upgrade's pass over the image types.
+    run_until_ready(inst);
+    EXPECT_EQ(classes_root_snapshot(), before);
+    EXPECT_EQ(default_text(".jpeg"), "OtherApp.jpeg");
 }
 
 // The desktop's entry for the list files, written by the real program

@@ -316,7 +316,7 @@ void frm_integration::chk_makedefault_Click()
 
 void frm_integration::lv_context_ItemCheck(int row)
 {
-    // Whichever row was clicked, both settings follow the two rows.
+    // Held in the lists: the settings follow the rows on OK only.
     QTreeWidgetItem* item = lv_context->topLevelItem(row);
     if (item)
         set_context_tick(row, item->checkState(0) == Qt::Checked);

@@ -5,8 +5,8 @@
 // box that makes Jacketeer the default application of the ticked image
 // types. The lists are the program's integration model (file_types.h): a
 // window shows what the model holds and every tick goes straight into it;
-// OK registers them, Cancel lets them go. The default box and the context
-// ticks reach the settings at once, kept even when the dialog is cancelled.
+// OK registers them and stores the default box and the context ticks in the
+// settings; Cancel lets them all go, the settings as they were.
 
 #include <QDialog>
 

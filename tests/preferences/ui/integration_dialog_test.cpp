@@ -147,7 +147,7 @@ TEST_F(IntegrationDialogTest, OkAndCancelLeaveTheRegistryTheSettingsAndTheNextOp
         EXPECT_EQ(reg_get_text(HKEY_CLASSES_ROOT, ".zcn", "Content Type"), "application/x-zcn");
         EXPECT_EQ(default_text(".jpg"), "Jacketeer.jpg");
     }},
-        {"View unticked, Cancel: registry unchanged, EXT_Open off at once and shown off next time",
+        {"View unticked, Cancel: registry and EXT_Open unchanged, shown ticked next time",
          [] {
         register_own_types_and_jpg();
         settings.EXT_Open = true;
@@ -156,25 +156,24 @@ TEST_F(IntegrationDialogTest, OkAndCancelLeaveTheRegistryTheSettingsAndTheNextOp
          [](frm_integration& w) {
         ASSERT_TRUE(ticked(w.lv_context, "View with Jacketeer"));
         click_row(w.lv_context, "View with Jacketeer", false);
-        EXPECT_FALSE(settings.EXT_Open);
         w.cmd_task[0]->click();
         },
         [](const Tree& before) {
         EXPECT_EQ(classes_root_tree(), before);
-        EXPECT_FALSE(settings.EXT_Open);
+        EXPECT_TRUE(settings.EXT_Open);
         EXPECT_TRUE(settings.EXT_Print);
         frm_integration again;
-        EXPECT_FALSE(ticked(again.lv_context, "View with Jacketeer"));
+        EXPECT_TRUE(ticked(again.lv_context, "View with Jacketeer"));
         EXPECT_TRUE(ticked(again.lv_context, "Print with Jacketeer"));
         again.cmd_task[0]->click();
         }},
-        {"Default box ticked, Cancel: Default_APP kept, registry unchanged", [] {},
+        {"Default box ticked, Cancel: Default_APP stays off, registry unchanged", [] {},
          [](frm_integration& w) {
         w.chk_makedefault->click();
         w.cmd_task[0]->click();
          },
          [](const Tree& before) {
-        EXPECT_TRUE(settings.Default_APP);
+        EXPECT_FALSE(settings.Default_APP);
         EXPECT_EQ(classes_root_tree(), before);
         }},
         {"opened before the start is complete: empty lists, OK writes and removes nothing",
@@ -226,6 +225,55 @@ TEST_F(IntegrationDialogTest, OkAndCancelLeaveTheRegistryTheSettingsAndTheNextOp
         // OK and Cancel both unload: the next opening fills afresh.
         EXPECT_FALSE(integration_model().loaded);
         c.check(before);
+    }
+}
+
+// The three choices that are settings (the two context rows and the default
+// box), each turned both ways with the window's own boxes: OK stores the
+// new choice, Cancel leaves the setting as it was.
+TEST_F(IntegrationDialogTest, ContextRowsAndTheDefaultBoxReachTheSettingsOnOkOnly)
+{
+    struct Control {
+        const char* name;
+        bool SettingsRecord::*setting;
+        std::function<void(frm_integration&, bool)> turn;  // the user's click to the given state
+    };
+    const Control controls[] =
+        {
+            {"View with Jacketeer", &SettingsRecord::EXT_Open,
+             [](frm_integration& w, bool on) { click_row(w.lv_context, "View with Jacketeer", on); }},
+            {"Print with Jacketeer", &SettingsRecord::EXT_Print,
+             [](frm_integration& w, bool on) { click_row(w.lv_context, "Print with Jacketeer", on); }},
+            {"default box", &SettingsRecord::Default_APP,
+             [](frm_integration& w, bool on) {
+        ASSERT_NE(w.chk_makedefault->isChecked(), on);
+        w.chk_makedefault->click();
+             }},
+    };
+    for (const Control& control : controls) {
+        for (const bool was : {false, true}) {
+            for (const bool ok : {false, true}) {
+                SCOPED_TRACE(std::string(control.name) + (was ? ", was on" : ", was off") + (ok ? ", OK" : ", Cancel"));
+                reset_program_state();
+                TempRoot fresh;
+                settings = SettingsRecord{};
+                startup_done = true;
+                settings.EXT_Open = settings.EXT_Print = settings.Default_APP = was;
+                {
+                    frm_integration window;
+                    window.show();
+                    control.turn(window, !was);
+                    // Still as it was while the window is open.
+                    EXPECT_EQ(settings.*control.setting, was);
+                    window.cmd_task[ok ? 1 : 0]->click();
+                }
+                EXPECT_EQ(settings.*control.setting, ok ? !was : was);
+                // The other two stay as they were either way.
+                for (const Control& other : controls)
+                    if (&other != &control)
+                        EXPECT_EQ(settings.*other.setting, was) << other.name;
+            }
+        }
     }
 }
 
@@ -342,9 +390,9 @@ TEST_F(IntegrationDialogTest, RowActionTicksAsAClickDoesAndRefusesARowTheListHas
         EXPECT_EQ(act_on_window(window, c.action), c.done) << c.action.join(' ').toStdString();
         EXPECT_EQ(test_mode::log_lines().value(test_mode::log_lines().size() - 1), c.logged);
     }
-    // The handlers ran: the setting follows the context row, the model the image row.
-    EXPECT_TRUE(settings.EXT_Print);
-    EXPECT_FALSE(settings.EXT_Open);
+    // The handlers ran: the model follows the context row and the image row.
+    EXPECT_TRUE(integration_model().context[context_print_row].ticked);
+    EXPECT_FALSE(integration_model().context[context_view_row].ticked);
     EXPECT_TRUE(integration_model().images[4].ticked);
     window.cmd_task[0]->click();
 }
