@@ -162,6 +162,38 @@ TEST_F(FreshenWizard, CancelWhileTheListLoadsEndsFreshenAndTheNextStartGetsTheLo
     EXPECT_FALSE(QImage(shot).isNull());
 }
 
+TEST_F(FreshenWizard, ASecondStartWhileOneRunsSaysSoAndLeavesTheFirstRunning)
+{
+    serve({k_trusted_language});
+    // The first run's list stays held, so it waits on its first page.
+    server->set_fault("hold", k_list_path);
+    write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(server->host(), test_list_keys().public_base64, 600)
+                                                      .replace("low_speed_time=2", "low_speed_time=600"));
+    sign_served();
+    QProcess& first = start({"do: wait-log 60 marker: second start ended", "do: close"}, {}, "freshen");
+    ASSERT_TRUE(inst->wait_for_log("freshen-page: 1", 30000)) << log_text();
+    const qsizetype before = inst->log_lines().size();
+
+    EXPECT_EQ(inst->run("freshen"), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    // The second start said so, in a message and a log line, and showed no
+    // page of its own (the first run writes nothing more while its list is
+    // held).
+    const QStringList second = inst->log_lines().mid(before);
+    const std::string text = second.join('\n').toStdString();
+    EXPECT_TRUE(second.contains("freshen-lock: another Freshen is running: this start ends")) << text;
+    EXPECT_TRUE(second.contains("prompt: Freshen is already running.")) << text;
+    EXPECT_EQ(index_of_prefix(second, "freshen-page: "), -1) << text;
+
+    {
+        QFile marker(inst->log_path());
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Append));
+        marker.write("marker: second start ended\n");
+    }
+    EXPECT_TRUE(first.waitForFinished(30000)) << log_text();
+    server->clear_faults();
+}
+
 TEST_F(FreshenWizard, ARelaunchThatCannotStartTheUpdaterSaysSoAfterTheRunsFailures)
 {
     install_shared_product();
