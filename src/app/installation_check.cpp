@@ -14,8 +14,12 @@
 #include "platform/launcher.h"
 #include "platform/process.h"
 #include "platform/prompter.h"
+#include "platform/test_mode.h"
 
+#include <QElapsedTimer>
 #include <QList>
+#include <QObject>
+#include <QTimer>
 
 #include <algorithm>
 #include <iterator>
@@ -27,6 +31,10 @@ namespace {
 InstallationFlags g_flags;
 // The companions started to record themselves at this start.
 QList<qint64> g_registrations;
+// Since the first of them was started.
+QElapsedTimer g_registrations_started;
+constexpr qint64 k_registration_wait_ms = 10000;
+constexpr int k_registration_look_ms = 100;
 std::function<void()> g_shell_integration;
 std::function<void()> g_after_settings;
 
@@ -68,8 +76,11 @@ QString shared_file(const QString& name)
 void start_hidden(const QString& program, const QStringList& args)
 {
     // A companion that does not start is passed over: the check goes on.
-    if (const qint64 pid = launcher().start(program, args, true); pid > 0)
+    if (const qint64 pid = launcher().start(program, args, true); pid > 0) {
+        if (g_registrations.isEmpty())
+            g_registrations_started.start();
         g_registrations.append(pid);
+    }
 }
 
 // Ends the program with Freshen's wizard started, or with the closing
@@ -170,6 +181,7 @@ void reset_installation_flags()
 {
     g_flags = InstallationFlags{};
     g_registrations.clear();
+    g_registrations_started.invalidate();
 }
 
 bool registrations_running()
@@ -178,6 +190,21 @@ bool registrations_running()
         if (launcher().is_running(pid))
             return true;
     return false;
+}
+
+void after_registrations(QObject* context, const QString& waiter, std::function<void()> then)
+{
+    const bool in_time =
+        g_registrations_started.isValid() && g_registrations_started.elapsed() < k_registration_wait_ms;
+    if (!registrations_running() || !in_time) {
+        then();
+        return;
+    }
+    test_mode::log(waiter, QStringLiteral("waiting for the companions to record themselves"));
+    // Dropped with context: nothing is sent for a window that has gone.
+    QTimer::singleShot(k_registration_look_ms, context, [context, waiter, then = std::move(then)]() mutable {
+        after_registrations(context, waiter, std::move(then));
+    });
 }
 
 void set_shell_integration_step(std::function<void()> step)

@@ -19,6 +19,8 @@
 
 #include <functional>
 
+class QObject;
+
 struct InstallationFlags {
     bool first_install = false;    // nothing recorded, or a version older than 1.0.0
     bool upgrade_install = false;  // a recorded version older than this program's
@@ -34,6 +36,15 @@ void reset_installation_flags();
 // True while a companion that setup_registry started to record itself
 // (its version, its keys) still runs: what it records is not there yet.
 bool registrations_running();
+
+// Runs then once no such companion runs any more, or once the first of them
+// has been running for 10 s (one that hangs holds nothing up for good): at
+// once when none runs, else from the event loop, looking again every 100 ms
+// while context lives. Each look that finds them still at it is noted in the
+// test log under waiter ("WAITER: waiting for the companions to record
+// themselves"). What waits here is what reads their records or sends them a
+// request: the version check, the catalogue request.
+void after_registrations(QObject* context, const QString& waiter, std::function<void()> then);
 
 // The whole check. May end the program (a missing component, a failed
 // set_user_defaults).

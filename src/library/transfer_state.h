@@ -22,8 +22,14 @@ extern QString local_file;
 extern QString transfer_kind;
 // The last result read back from Varevu: "True" or "False".
 extern QString transfer_result;
-// A cover download started by the Download button runs; the button cancels.
+// A cover download started by the Download button runs (or waits for the
+// catalogue request to end); the button cancels.
 extern bool transfer_busy;
+// A catalogue request is under way: from File > Get Updated List (or the
+// start-up check), while it waits for the companions to record themselves,
+// until its answer has been taken. Varevu has one request slot: no cover is
+// asked for meanwhile, and no second catalogue request is made.
+extern bool catalogue_busy;
 // The image files of the cover a batch has put into the cover window (the
 // two labels of a disc-label sheet both); while it is not empty a print in
 // a batch deletes these when Delete_Covers is set, instead of local_file.

@@ -13,8 +13,6 @@
 namespace {
 
 constexpr int k_tick_ms = 1000;
-constexpr int k_registration_poll_ms = 100;
-constexpr qint64 k_registration_wait_ms = 10000;
 // A version list is a few lines; a page far beyond that is not one.
 constexpr qint64 k_list_max_bytes = qint64(256) << 10;
 
@@ -28,7 +26,6 @@ QUrl version_list_url(const QString& update_server)
 VersionCheck::VersionCheck(VersionCheckSteps steps, std::function<void(const QString&)> show_message)
     : m_steps(std::move(steps)), m_show_message(std::move(show_message)), m_get(k_list_max_bytes)
 {
-    m_registration_wait.start();
     m_timer.setInterval(k_tick_ms);
     connect(&m_timer, &QTimer::timeout, this, &VersionCheck::tick);
 }
@@ -39,16 +36,15 @@ void VersionCheck::check_for_updates()
         return;
     // At the first start after an installation the companions are still
     // recording their versions: the gate waits for them, for a while.
-    if (registrations_running() && m_registration_wait.elapsed() < k_registration_wait_ms) {
-        test_mode::log(QStringLiteral("version-gate"),
-                       QStringLiteral("waiting for the companions to record themselves"));
-        m_deferred = true;
-        QTimer::singleShot(k_registration_poll_ms, this, [this] {
-            m_deferred = false;
-            check_for_updates();
-        });
-        return;
-    }
+    m_deferred = true;
+    after_registrations(this, QStringLiteral("version-gate"), [this] {
+        m_deferred = false;
+        check_now();
+    });
+}
+
+void VersionCheck::check_now()
+{
     if (!check_access_version(m_show_message))
         return;
     startup_done = true;

@@ -8,7 +8,6 @@
 #include "library/version_list.h"
 #include "net/async_get.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -30,22 +29,22 @@ public:
     // Once per start: the gate, then (Check_Update on) the request and the
     // timer, or (off) "21001" in the status bar. Sets startup_done unless
     // the gate stops the check. While the companions started at this start
-    // still record themselves (up to 10 s from the check's making), the
-    // gate waits for them on the event loop, each look that finds them still
-    // at it noted in the test log ("version-gate: ...").
+    // still record themselves, the gate waits for them on the event loop
+    // (after_registrations, app/installation_check.h; its looks noted in
+    // the test log as "version-gate: ...").
     void check_for_updates();
     // True from the request until tmr_update has read its answer.
     bool waiting() const { return m_timer.isActive(); }
 
 private:
+    // The gate and the request, once the companions have recorded
+    // themselves.
+    void check_now();
     void tick();
 
     VersionCheckSteps m_steps;
     std::function<void(const QString&)> m_show_message;
     net::AsyncGet m_get;
     QTimer m_timer;  // tmr_update
-    // Since the check was made: how long the gate has waited for the
-    // companions' registration.
-    QElapsedTimer m_registration_wait;
     bool m_deferred = false;
 };

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/find_file.h"
 #include "app/guarded.h"
+#include "app/installation_check.h"
 #include "app/language.h"
 #include "app/log.h"
 #include "app/main_window_host.h"
@@ -62,22 +63,19 @@ void ask_about_age(qint64 age)
     }
 }
 
-}  // namespace
-
-QString cover_list_path()
+// The request slot is free again; a cover that waited for it goes now.
+void catalogue_request_over()
 {
-    return folders::app_path() + QStringLiteral("/cover_list.dat");
+    catalogue_busy = false;
+    release_held_cover();
 }
 
-QString cover_list_backup_path()
-{
-    return folders::app_path() + QStringLiteral("/cover_list.dat.bak");
-}
-
-void update_cover_list()
+// The catalogue request, once nothing else holds Varevu's request slot.
+void send_catalogue_request()
 {
     if (!make_backup()) {
         add_log(QStringLiteral("Failed to make Backup"), 1);
+        catalogue_request_over();
         return;
     }
     delete_file(folders::app_path() + QStringLiteral("/new_covers.txt"));
@@ -97,9 +95,38 @@ void update_cover_list()
         main_host().set_status_text(get_text(QStringLiteral("21078")));
         add_log(get_text(QStringLiteral("21078")), 1);
         main_host().set_download_caption(get_text(QString::fromLatin1(settings.MultiPrint ? "21009" : "21013")));
+        catalogue_request_over();
         return;
     }
     start_download_poll();
+}
+
+}  // namespace
+
+QString cover_list_path()
+{
+    return folders::app_path() + QStringLiteral("/cover_list.dat");
+}
+
+QString cover_list_backup_path()
+{
+    return folders::app_path() + QStringLiteral("/cover_list.dat.bak");
+}
+
+void update_cover_list()
+{
+    if (transfer_running()) {
+        // One request at a time: this one would overwrite the running one's
+        // and move the catalogue aside under it.
+        const QString why = QStringLiteral("A download is running: the cover list can be updated when it has ended");
+        main_host().set_status_text(why);
+        add_log(why, 1);
+        return;
+    }
+    catalogue_busy = true;
+    // At a first start the companions still record themselves: a Varevu
+    // started for them would meet this request half made.
+    after_registrations(transfer_context(), QStringLiteral("catalogue-request"), [] { send_catalogue_request(); });
 }
 
 void restore_cover_list_backup()
@@ -111,6 +138,13 @@ void restore_cover_list_backup()
     if (QFileInfo::exists(current))
         QFile::remove(current);
     QFile::rename(backup, current);
+}
+
+void abandon_catalogue_request()
+{
+    restore_cover_list_backup();
+    catalogue_busy = false;
+    add_log(QStringLiteral("The cover list download was stopped; the cover list is the one from before"), 1);
 }
 
 void cover_list_retrieved()
@@ -131,6 +165,7 @@ void cover_list_retrieved()
     } else {
         show_status_and_log(get_text(QStringLiteral("21039")));
     }
+    catalogue_request_over();
 }
 
 std::optional<QDateTime> read_last_update(const QString& text)

@@ -21,6 +21,7 @@
 #include "library/ui/catalogue_update.h"
 #include "library/ui/multiprint_menu.h"
 #include "library/ui/open_files.h"
+#include "library/ui/uploads.h"
 #include "platform/folders.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
@@ -80,6 +81,20 @@ CoverLoader g_loader;
 // The server name of the cover fetched a second time after its image would
 // not load; empty when none was.
 QString g_refetched;
+
+// A cover request waits for the catalogue request to end (Varevu has one
+// request slot); start_download sends it then.
+bool g_cover_held = false;
+
+QString cancelled_text()
+{
+    return QStringLiteral("Download cancelled");
+}
+
+QString held_cover_text()
+{
+    return QStringLiteral("The cover list is being downloaded: covers are fetched once it has arrived");
+}
 
 TransferTimers& timers()
 {
@@ -159,6 +174,14 @@ void choose_cover_window()
 
 void cancel_download()
 {
+    if (std::exchange(g_cover_held, false)) {
+        // Nothing was sent for this cover: the catalogue's Varevu, the poll
+        // and the files stay as they are.
+        main_host().set_download_caption(idle_caption());
+        transfer_busy = false;
+        log_title(cancelled_text());
+        return;
+    }
     end_access();
     if (!local_file.isEmpty())
         delete_file(local_file);
@@ -168,6 +191,7 @@ void cancel_download()
     // The request is over: the poll does not wait for an answer that the
     // ended Varevu will never write.
     stop_download_poll();
+    log_title(cancelled_text());
 }
 
 void open_selected_files()
@@ -242,6 +266,13 @@ void do_download()
         return;
     }
     if (settings.Downloads) {
+        if (catalogue_busy) {
+            // Opening a cover window for it would clear the catalogue's
+            // request; the user asks again once the list has arrived.
+            main_host().set_status_text(held_cover_text());
+            add_log(held_cover_text(), 1);
+            return;
+        }
         choose_cover_window();
         if (frm_cover* cover = active_cover) {
             cover->last_mode = settings.Mode;
@@ -312,6 +343,15 @@ void download_selected()
 
 void start_download()
 {
+    if (catalogue_busy) {
+        // The catalogue's request holds the slot; this one would overwrite
+        // it, and the catalogue's answer would be taken for the cover's.
+        g_cover_held = true;
+        transfer_busy = true;
+        main_host().set_status_text(held_cover_text());
+        add_log(held_cover_text() + QStringLiteral(": ") + server_name, 1);
+        return;
+    }
     varevu::delete_request_values({"file_type", "server_file", "vcd_image", "http_success", "results"});
     main_host().set_status_text(get_text("21054"));
     if (!settings.Download_Mode.isEmpty())
@@ -432,8 +472,17 @@ bool own_varevu_may_answer()
 
 void stop_transfer_timers()
 {
+    // A catalogue request that was out is given up with the poll (a cover
+    // window cleared for a new layout deletes the request values next):
+    // the user's catalogue comes back and the slot is free again.
+    const bool catalogue_out = catalogue_busy && download_poll_active();
     stop_download_poll();
     stop_pause();
+    if (catalogue_out) {
+        g_cover_held = false;
+        transfer_busy = false;
+        abandon_catalogue_request();
+    }
 }
 
 bool start_varevu()
@@ -453,6 +502,25 @@ bool start_varevu()
 void start_download_poll()
 {
     timers().tmr_download.start();
+}
+
+bool transfer_running()
+{
+    return catalogue_busy || transfer_busy || download_poll_active() || upload_poll_active();
+}
+
+void release_held_cover()
+{
+    if (!std::exchange(g_cover_held, false))
+        return;
+    if (!settings.MultiPrint)
+        main_host().set_download_caption(get_text("21044"));
+    start_download();
+}
+
+QObject* transfer_context()
+{
+    return &timers();
 }
 
 void refetch_after_failed_load()
@@ -491,4 +559,5 @@ void reset_downloads()
     g_varevu_pids.clear();
     g_loader = {};
     g_refetched.clear();
+    g_cover_held = false;
 }

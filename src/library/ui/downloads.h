@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class QObject;
+
 // The Download button (also the double-clicks of the side pane's lists):
 // cancels a running download, downloads the selected title into a cover
 // window, or opens the selected files of the file face.
@@ -22,6 +24,10 @@ void do_download();
 // window.
 void download_selected();
 // Sends the request for server_name of Download_Mode and starts the poll.
+// While a catalogue request runs the cover (a batch row's) waits for it
+// (status line, the Download button cancels) and is sent when it ends; the
+// Download button itself refuses a single download then, with the same
+// status line.
 void start_download();
 // Ends a cover download: reads and clears the result, loads the images,
 // reports and hands over to a running job.
@@ -34,13 +40,24 @@ void end_access();
 // had ended by then has written whatever it was going to write. Shared by
 // the download and the upload polls.
 bool own_varevu_may_answer();
-// The download poll and the pause off.
+// The download poll and the pause off; a catalogue request that was out is
+// given up (abandon_catalogue_request) and a cover waiting for it dropped.
 void stop_transfer_timers();
 // Starts Varevu with its request argument; false when it could not be
 // started. Shared by the cover and the catalogue requests.
 bool start_varevu();
 // Turns the download poll on.
 void start_download_poll();
+// A transfer holds Varevu's one request slot: a catalogue request (also
+// while it waits to be sent), a cover download (also one that waits for
+// the catalogue), anything else the download poll waits for, or an upload.
+bool transfer_running();
+// The catalogue request has ended: a cover request that waited for it is
+// sent now (nothing when none waits or it was cancelled).
+void release_held_cover();
+// The object the transfers' waits live with: they end with the main
+// window.
+QObject* transfer_context();
 // A downloaded image that would not load has been deleted: fetches the
 // cover once more, or reports text 21077 when it was fetched again already.
 void refetch_after_failed_load();

@@ -33,7 +33,7 @@
 
 namespace {
 
-class VarevuDownloads : public LibraryUiFixture {
+class VarevuDownloadEngine : public LibraryUiFixture {
 protected:
     void SetUp() override
     {
@@ -70,7 +70,7 @@ protected:
     QStringList loaded;
 };
 
-TEST_F(VarevuDownloads, TwoImageCoversShowVarevusProgressThenBothFilesAreThere)
+TEST_F(VarevuDownloadEngine, TwoImageCoversShowVarevusProgressThenBothFilesAreThere)
 {
     for (const char* media : {"VCD", "PSX"}) {
         SCOPED_TRACE(media);
@@ -103,7 +103,7 @@ TEST_F(VarevuDownloads, TwoImageCoversShowVarevusProgressThenBothFilesAreThere)
     }
 }
 
-TEST_F(VarevuDownloads, CoverOnDiskIsShownWithoutAnyRequest)
+TEST_F(VarevuDownloadEngine, CoverOnDiskIsShownWithoutAnyRequest)
 {
     make_cover("DVD", "Here_Already_full.jpg");
     ASSERT_TRUE(download("Here Already"));
@@ -112,7 +112,7 @@ TEST_F(VarevuDownloads, CoverOnDiskIsShownWithoutAnyRequest)
     EXPECT_EQ(loaded, QStringList{"Here Already"});
 }
 
-TEST_F(VarevuDownloads, CoverTheServersLackIsReportedWithItsTitle)
+TEST_F(VarevuDownloadEngine, CoverTheServersLackIsReportedWithItsTitle)
 {
     ASSERT_TRUE(download("Not There"));
     EXPECT_EQ(tracking.started.size(), 1);
@@ -123,7 +123,7 @@ TEST_F(VarevuDownloads, CoverTheServersLackIsReportedWithItsTitle)
     EXPECT_FALSE(QFileInfo::exists(cover_path("DVD", "Not_There_full.jpg")));
 }
 
-TEST_F(VarevuDownloads, WithoutVarevuTheDownloadEndsAtOnce)
+TEST_F(VarevuDownloadEngine, WithoutVarevuTheDownloadEndsAtOnce)
 {
     ASSERT_TRUE(QFile::remove(root.program_dir() + "/varevu"));
     ASSERT_TRUE(download("Some Title", 2000));
@@ -135,7 +135,7 @@ TEST_F(VarevuDownloads, WithoutVarevuTheDownloadEndsAtOnce)
     EXPECT_TRUE(server->requests().isEmpty());
 }
 
-TEST_F(VarevuDownloads, CancelInASlowAnswerEndsOurVarevuAndSparesAnother)
+TEST_F(VarevuDownloadEngine, CancelInASlowAnswerEndsOurVarevuAndSparesAnother)
 {
     server->put("/content/jacketeersoft/dvd/Slow_Title_full.jpg", jpeg_bytes(QSize(1075, 725), Qt::darkGreen));
     server->set_fault("slow 20");
@@ -174,7 +174,7 @@ TEST_F(VarevuDownloads, CancelInASlowAnswerEndsOurVarevuAndSparesAnother)
 
 namespace {
 
-TEST_F(VarevuDownloads, TwoImageCoversLoadTheFrontLeftAndTheBackRight)
+TEST_F(VarevuDownloadEngine, TwoImageCoversLoadTheFrontLeftAndTheBackRight)
 {
     set_cover_loader({});
     for (const char* media : {"VCD", "PSX"}) {
@@ -194,7 +194,7 @@ TEST_F(VarevuDownloads, TwoImageCoversLoadTheFrontLeftAndTheBackRight)
     }
 }
 
-TEST_F(VarevuDownloads, DamagedPictureIsFetchedOnceMoreThenReported)
+TEST_F(VarevuDownloadEngine, DamagedPictureIsFetchedOnceMoreThenReported)
 {
     set_cover_loader({});
     // It begins like a JPEG file, so it passes the transfer's check, and

@@ -1,0 +1,318 @@
+// Varevu's one request slot, in the test process with a recording launcher
+// in place of Varevu: the catalogue request waits for the companions that
+// record themselves at a first start, and a cover download and a catalogue
+// request never share the slot (the one that comes second waits or is
+// refused, and each answer is taken for its own request only).
+
+#include "library/ui/library_ui_fixture.h"
+
+#include "app/app_state.h"
+#include "app/installation_check.h"
+#include "app/request_values.h"
+#include "app/settings.h"
+#include "covers/ui/frm_cover.h"
+#include "covers/ui/layout_cover.h"
+#include "library/transfer_state.h"
+#include "library/ui/catalogue_update.h"
+#include "library/ui/downloads.h"
+#include "library/ui/uploads.h"
+#include "platform/program_clock.h"
+#include "platform/test_mode.h"
+#include "support/env_guard.h"
+#include "support/file_contents.h"
+#include "support/log_wait.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+const QByteArray k_kept_list = "[DVD]\r\nKept_Road_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\n[/NEWDVD]\r\n";
+const QByteArray k_server_list = "[DVD]\r\nServer_Road_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\n[/NEWDVD]\r\n";
+const QString k_refused = "A download is running: the cover list can be updated when it has ended";
+const QString k_held = "The cover list is being downloaded: covers are fetched once it has arrived";
+
+class TransferSlot : public LibraryUiFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryUiFixture::SetUp();
+        // The looks of a waiting request are noted in the test log.
+        env.set("JACKETEER_TEST_LOG", root.root() + "/test.log");
+        settings.Cover_Segment = QStringLiteral("Complete List");
+        settings.Last_Update = k_old_update;
+        program_clock::set_now(QDateTime(QDate(2026, 12, 14), QTime(0, 1)));
+        set_cover_loader([this](const QString& title) {
+            loaded << title;
+            image_loaded_ok = true;
+            images_loaded = 2;
+        });
+        list_titles({"The Long Road", "Abbey Road"});
+        write_bytes(list_path(), k_kept_list);
+        launcher.keep_running = true;
+        // What each start of Varevu for a request found in the slot.
+        launcher.on_start = [this](const RecordingLauncher::Start& s) {
+            if (s.args == QStringList{"jacketeer"})
+                requests << value("file_type").value_or("-") + "/" + value("server_file").value_or("-") +
+                                (registrations_running() ? " (companions still running)" : "");
+        };
+    }
+
+    QString list_path() const { return root.program_dir() + "/cover_list.dat"; }
+
+    void get_updated_list() { menu("mnu_file_update")->trigger(); }
+    void download(const QString& title)
+    {
+        select_title(title);
+        press_download();
+    }
+    // Varevu's answer to the request in the slot, seen by the next poll.
+    void answer(const QString& result, const std::optional<QByteArray>& list = std::nullopt)
+    {
+        if (list)
+            write_bytes(list_path(), *list);
+        set_value("http_success", result);
+        download_poll_tick();
+    }
+
+    static QStringList logged(const QString& prefix) { return lines_with_prefix(test_mode::log_lines(), prefix); }
+
+    const QString k_old_update = QStringLiteral("2026-12-01 10:00:00");
+    EnvGuard env;
+    QStringList requests;
+    QStringList loaded;
+};
+
+TEST_F(TransferSlot, CatalogueRequestWaitsForTheCompanionsRecordingThemselves)
+{
+    // A first start: the installation check has started the companions to
+    // record themselves, and they still run.
+    setup_registry();
+    ASSERT_TRUE(registrations_running());
+    const qsizetype companions = launcher.starts.size();
+
+    get_updated_list();
+    // The request has looked again and again and still waits: nothing is
+    // in the slot and no Varevu was started for it.
+    ASSERT_TRUE(run_until([] { return logged("catalogue-request: ").size() >= 3; }, 5000));
+    EXPECT_EQ(launcher.starts.size(), companions);
+    EXPECT_EQ(value("server_file"), std::nullopt);
+    EXPECT_EQ(read_bytes(list_path()), k_kept_list);
+    EXPECT_TRUE(catalogue_busy);
+    // A second Get Updated List meanwhile is refused.
+    get_updated_list();
+    EXPECT_EQ(host->status_texts.last(), k_refused);
+
+    launcher.running.clear();
+    ASSERT_TRUE(run_until([this] { return !requests.isEmpty(); }, 5000));
+    EXPECT_EQ(requests, QStringList{"list/clist"});
+    EXPECT_TRUE(download_poll_active());
+    answer("True", k_server_list);
+    EXPECT_EQ(read_bytes(list_path()), k_server_list);
+    EXPECT_EQ(settings.Last_Update, "2026-12-14 00:01:00");
+    EXPECT_EQ(host->status_texts.last(), text("21040"));
+    EXPECT_FALSE(catalogue_busy);
+}
+
+TEST_F(TransferSlot, WithoutCompanionsRunningTheCatalogueIsAskedForAtOnce)
+{
+    get_updated_list();
+    EXPECT_EQ(requests, QStringList{"list/clist"});
+    EXPECT_EQ(logged("catalogue-request: "), QStringList{});
+}
+
+TEST_F(TransferSlot, CompanionThatNeverEndsHoldsTheRequestTenSecondsAtMost)
+{
+    setup_registry();
+    ASSERT_TRUE(registrations_running());
+    // The companions were started ten seconds ago and still run.
+    get_updated_list();
+    ASSERT_TRUE(requests.isEmpty());
+    ASSERT_TRUE(run_until([this] { return !requests.isEmpty(); }, 15000));
+    EXPECT_EQ(requests, QStringList{"list/clist (companions still running)"});
+}
+
+TEST_F(TransferSlot, GetUpdatedListDuringACoverDownloadIsRefusedAndKeepsTheCatalogue)
+{
+    download("The Long Road");
+    ASSERT_EQ(requests, QStringList{"dvd/The_Long_Road"});
+    get_updated_list();
+
+    // Nothing was moved aside and the cover's request is untouched.
+    EXPECT_EQ(requests, QStringList{"dvd/The_Long_Road"});
+    EXPECT_EQ(read_bytes(list_path()), k_kept_list);
+    EXPECT_FALSE(QFileInfo::exists(cover_list_backup_path()));
+    EXPECT_EQ(value("server_file"), "The_Long_Road");
+    EXPECT_EQ(value("file_type"), "dvd");
+    EXPECT_EQ(host->status_texts.last(), k_refused);
+    EXPECT_EQ(log_rows().last(), k_refused);
+
+    // The cover's answer is the cover's: it loads, and the catalogue's
+    // record stays as it was.
+    answer("True");
+    EXPECT_EQ(loaded, QStringList{"The Long Road"});
+    EXPECT_EQ(settings.Last_Update, k_old_update);
+    EXPECT_EQ(read_bytes(list_path()), k_kept_list);
+    EXPECT_FALSE(log_rows().contains(text("21040")));
+    EXPECT_FALSE(transfer_busy);
+
+    // Once it has ended the catalogue may be asked for.
+    get_updated_list();
+    EXPECT_EQ(requests, QStringList({"dvd/The_Long_Road", "list/clist"}));
+}
+
+TEST_F(TransferSlot, GetUpdatedListIsRefusedWhileAnyTransferHoldsTheSlot)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> begin;
+        bool kept_aside;  // the running one is a catalogue request
+    } cases[] =
+        {
+            {"a cover download", [this] { download("Abbey Road"); }, false},
+            {"a cover upload", [] { start_upload_poll(); }, false},
+            {"the roaming wanted list's fetch",
+             [] {
+        set_value("covers_needed", "Retrieve");
+        start_download_poll();
+             },
+             false},
+            {"a catalogue request", [this] { get_updated_list(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.begin();
+        const QStringList before = requests;
+        const std::optional<QString> slot = value("server_file");
+        get_updated_list();
+        EXPECT_EQ(requests, before);
+        EXPECT_EQ(value("server_file"), slot);
+        EXPECT_EQ(host->status_texts.last(), k_refused);
+        EXPECT_EQ(log_rows().last(), k_refused);
+        // The catalogue the user has stays where it is (or where the
+        // running catalogue request has put it).
+        EXPECT_EQ(read_bytes(c.kept_aside ? cover_list_backup_path() : list_path()), k_kept_list);
+        EXPECT_NE(QFileInfo::exists(cover_list_backup_path()), QFileInfo::exists(list_path()));
+
+        // Back to an idle program for the next case.
+        reset_uploads();
+        stop_transfer_timers();
+        transfer_busy = false;
+        catalogue_busy = false;
+        write_bytes(list_path(), k_kept_list);
+        QFile::remove(cover_list_backup_path());
+        for (const char* name : {"covers_needed", "server_file", "file_type"})
+            varevu::delete_request_value(QString::fromLatin1(name));
+        requests.clear();
+    }
+}
+
+TEST_F(TransferSlot, CoverAskedForDuringTheCatalogueRequestWaitsForItOrIsRefused)
+{
+    struct Case {
+        const char* name;
+        bool button;  // the Download button; else a batch row's request
+        QString catalogue_answer;
+        bool cancel_while_waiting;
+        QStringList requests;  // in the slot, in order
+    } cases[] = {
+        {"Download button", true, "True", false, {"list/clist"}},
+        {"batch row, catalogue retrieved", false, "True", false, {"list/clist", "dvd/Abbey_Road"}},
+        {"batch row, catalogue failed", false, "False", false, {"list/clist", "dvd/Abbey_Road"}},
+        {"batch row cancelled while it waits", false, "True", true, {"list/clist"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        requests.clear();
+        loaded.clear();
+        launcher.ends.clear();
+        settings.Last_Update = k_old_update;
+        write_bytes(list_path(), k_kept_list);
+        get_updated_list();
+        ASSERT_EQ(requests, QStringList{"list/clist"});
+        const qsizetype windows = main->findChildren<frm_cover*>().size();
+
+        if (c.button) {
+            download("Abbey Road");
+        } else {
+            current_title = "Abbey Road";
+            server_name = "Abbey_Road";
+            start_download();
+        }
+        // The slot still holds the catalogue's request, and no cover window
+        // was opened (its layout would clear the request).
+        EXPECT_EQ(requests, QStringList{"list/clist"});
+        EXPECT_EQ(value("server_file"), "clist");
+        EXPECT_EQ(main->findChildren<frm_cover*>().size(), windows);
+        EXPECT_EQ(host->status_texts.last(), k_held);
+        EXPECT_EQ(transfer_busy, !c.button);
+        if (c.cancel_while_waiting) {
+            press_download();
+            // The catalogue's Varevu goes on; only the waiting cover ends.
+            EXPECT_TRUE(launcher.ends.isEmpty());
+            EXPECT_TRUE(download_poll_active());
+            EXPECT_EQ(main->cmd_download()->text(), text("21013"));
+            EXPECT_FALSE(transfer_busy);
+            EXPECT_EQ(log_rows().last(), titled("Download cancelled", "Abbey Road"));
+        }
+
+        // The catalogue's answer ends the catalogue's request only.
+        answer(c.catalogue_answer, c.catalogue_answer == "True" ? std::optional(k_server_list) : std::nullopt);
+        EXPECT_EQ(settings.Last_Update, c.catalogue_answer == "True" ? "2026-12-14 00:01:00" : k_old_update);
+        EXPECT_EQ(read_bytes(list_path()), c.catalogue_answer == "True" ? k_server_list : k_kept_list);
+        EXPECT_TRUE(loaded.isEmpty());
+        EXPECT_EQ(requests, c.requests);
+        if (c.requests.size() == 1) {
+            EXPECT_FALSE(download_poll_active());
+            EXPECT_FALSE(transfer_busy);
+            continue;
+        }
+        // Then the cover went, with a fresh slot, and its own answer loads it.
+        EXPECT_TRUE(transfer_busy);
+        EXPECT_EQ(value("http_success"), std::nullopt);
+        answer("True");
+        EXPECT_EQ(loaded, QStringList{"Abbey Road"});
+        EXPECT_FALSE(transfer_busy);
+        EXPECT_FALSE(download_poll_active());
+    }
+}
+
+TEST_F(TransferSlot, ClearedCoverWindowGivesUpTheCatalogueRequestAndKeepsTheCatalogue)
+{
+    get_updated_list();
+    ASSERT_EQ(read_bytes(cover_list_backup_path()), k_kept_list);
+    // A new layout clears the cover window, the poll and the request.
+    clear_cover();
+    EXPECT_FALSE(download_poll_active());
+    EXPECT_EQ(read_bytes(list_path()), k_kept_list);
+    EXPECT_FALSE(QFileInfo::exists(cover_list_backup_path()));
+    EXPECT_FALSE(catalogue_busy);
+    // The slot is free for the next request.
+    get_updated_list();
+    EXPECT_EQ(requests, QStringList({"list/clist", "list/clist"}));
+}
+
+TEST_F(TransferSlot, CoverAskedForWhileTheCatalogueWaitsForTheCompanionsGoesAfterIt)
+{
+    setup_registry();
+    get_updated_list();
+    current_title = "The Long Road";
+    server_name = "The_Long_Road";
+    start_download();
+    EXPECT_TRUE(requests.isEmpty());
+    EXPECT_EQ(host->status_texts.last(), k_held);
+
+    launcher.running.clear();
+    ASSERT_TRUE(run_until([this] { return !requests.isEmpty(); }, 5000));
+    EXPECT_EQ(requests, QStringList{"list/clist"});
+    answer("True", k_server_list);
+    EXPECT_EQ(requests, QStringList({"list/clist", "dvd/The_Long_Road"}));
+    answer("True");
+    EXPECT_EQ(loaded, QStringList{"The Long Road"});
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// The real jacketeer program on a virtual X display with the real varevu
+// against a local web server, driven as a user does: the catalogue fetched
+// at the first start of a user who has chosen the language already (while
+// the companions still record themselves), a cover download cancelled with
+// the Download button while the server holds its answer, and a
+// multi-download of three titles, each row with its status. The window of
+// each is kept in the build folder's artifacts/library.
+
+#include "app/language.h"
+#include "app/mod_reg.h"
+#include "app/registry_keys.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "library/ui/dvd_print_run.h"
+#include "support/file_contents.h"
+#include "support/local_servers.h"
+#include "support/pdf_tools.h"
+#include "support/program_e2e.h"
+#include "support/site_files.h"
+#include "support/test_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QThread>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString k_dvd = "/content/jacketeersoft/dvd/";
+
+class TransfersEndToEnd : public ProgramEndToEnd {
+protected:
+    TransfersEndToEnd() : ProgramEndToEnd(Screen::xvfb) {}
+
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        if (!inst)
+            return;
+        user_language = QStringLiteral("English");
+        server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
+        ASSERT_TRUE(server->running()) << server->error().toStdString();
+        // A slow answer is waited for, not taken for a dead host.
+        write_site(*inst,
+                   {{"main_web_host", server->host()}, {"second_web_host", dead_host()}, {"low_speed_time", "60"}});
+    }
+
+    void TearDown() override
+    {
+        server.reset();
+        ProgramEndToEnd::TearDown();
+    }
+
+    static QString text(const char* key) { return get_text(QString::fromLatin1(key)); }
+
+    // Log lines ("log: N TEXT") whose text is exactly what.
+    static int logged(const QStringList& log, const QString& what)
+    {
+        int n = 0;
+        for (const QString& line : log)
+            if (line.startsWith("log: ") && line.section(' ', 2) == what)
+                ++n;
+        return n;
+    }
+
+    // A line for the script's wait-log: the test has seen what it waits for.
+    void tell_script(const QString& line) const
+    {
+        QFile log(inst->log_path());
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append));
+        log.write((line + '\n').toUtf8());
+    }
+
+    // Waits until pred holds, looking every 20 ms; false after timeout_ms.
+    static bool wait_until(const std::function<bool()>& pred, int timeout_ms)
+    {
+        const QDeadlineTimer deadline(timeout_ms);
+        while (!pred()) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(20);
+        }
+        return true;
+    }
+
+    // The settings the program saved at its exit.
+    static SettingsRecord saved_settings()
+    {
+        const SettingsRecord before = settings;
+        load_settings();
+        const SettingsRecord out = settings;
+        settings = before;
+        return out;
+    }
+
+    std::unique_ptr<LocalHttpServer> server;
+};
+
+TEST_F(TransfersEndToEnd, FirstStartWithTheLanguageChosenFetchesTheCatalogue)
+{
+    // A first start: nothing recorded in the registry but the language the
+    // user chose, no catalogue and no record of an update.
+    reg_create_key(HKEY_CURRENT_USER, reg_keys::jacketeer);
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("user_language"), QStringLiteral("English"));
+    QFile::remove(inst->program_dir() + "/cover_list.dat");
+    inst->write_update_settings("", 0);
+    inst->set_environment("JACKETEER_NOW", "2026-12-14T09:30:00");
+    const QByteArray catalogue = read_bytes(QString(JK_SOURCE_DIR) + "/data/stand-in/content/jacketeersoft/clist.txt");
+    ASSERT_FALSE(catalogue.isEmpty());
+    server->put("/content/jacketeersoft/clist.txt", catalogue);
+
+    const QString png = fresh_artifact("library", "first_start_catalogue.png");
+    const QStringList log = run(
+        {
+            "message: OK",
+            "do: wait-log 60 status: " + text("21040"),
+            "do: menu mnu_view_download",
+            "do: choose cmb_type DVD",
+            "do: choose cmb_letter Complete List",
+            "do: report titles",
+            "do: grab " + png,
+            "do: menu mnu_file_exit",
+        },
+        {}, {.timeout_ms = 120000});
+    const std::string all = log.join('\n').toStdString();
+
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(lines(log, "prompt: "),
+              QStringList{"prompt: No record of when cover list was last updated.  Update Necessary"})
+        << all;
+    // One Varevu was started for the request, and it ran.
+    const int request = index_of_prefix(log, "start: varevu jacketeer");
+    ASSERT_GE(request, 0) << all;
+    EXPECT_GE(index_of_prefix(log, "started: ", request), 0) << all;
+    EXPECT_EQ(server->requests().filter("clist"), QStringList{"GET /content/jacketeersoft/clist.txt"});
+    EXPECT_EQ(read_bytes(inst->program_dir() + "/cover_list.dat"), catalogue);
+    EXPECT_EQ(logged(log, text("21040")), 1) << all;
+    EXPECT_EQ(logged(log, text("21039")), 0) << all;
+    EXPECT_EQ(saved_settings().Last_Update, "2026-12-14 09:30:00");
+    // The DVD list shows the fetched catalogue's titles.
+    const QStringList titles = lines(log, "titles: ");
+    ASSERT_EQ(titles.size(), 1) << all;
+    EXPECT_TRUE(titles[0].contains("Blue Summit")) << titles[0].toStdString();
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 500);
+}
+
+TEST_F(TransfersEndToEnd, DownloadPressedAgainWhileTheServerHoldsTheCoverCancelsIt)
+{
+    const QString cover_path = k_dvd + "The_Long_Road_full.jpg";
+    server->put(cover_path, titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 40, 70), QColor(200, 190, 220)));
+    server->set_fault("hold", cover_path);
+    const QString png = fresh_artifact("library", "download_cancelled.png");
+    start({
+        "do: menu mnu_view_download",
+        "do: choose cmb_type DVD",
+        "do: choose cmb_letter Complete List",
+        "do: click lst_covers The Long Road",
+        "do: press cmd_download",
+        "do: wait-log 30 test: the server holds the cover",
+        "do: press cmd_download",
+        "do: wait-log 30 test: varevu has ended",
+        "do: grab " + png,
+        "do: menu mnu_file_exit",
+    });
+
+    // Varevu has asked for the cover, and the server holds the answer.
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + cover_path); }, 30000)) << log_text();
+    const QStringList so_far = inst->log_lines();
+    const int request = index_of_prefix(so_far, "start: varevu jacketeer");
+    ASSERT_GE(request, 0) << log_text();
+    const int started = index_of_prefix(so_far, "started: ", request);
+    ASSERT_EQ(started, request + 1) << log_text();
+    const qint64 pid = so_far[started].section(' ', 1, 1).toLongLong();
+    ASSERT_TRUE(process_still_running(pid));
+    tell_script("test: the server holds the cover");
+
+    // The second press ends it while the program goes on.
+    ASSERT_TRUE(
+        wait_until([&] { return logged(inst->log_lines(), "Download cancelled \"The Long Road\"") == 1; }, 30000))
+        << log_text();
+    EXPECT_TRUE(wait_until([&] { return !process_still_running(pid); }, 10000));
+    EXPECT_EQ(program->state(), QProcess::Running);
+    tell_script("test: varevu has ended");
+    server->clear_faults();
+    ASSERT_TRUE(program->waitForFinished(60000));
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    // Nothing arrived, nothing was loaded, no failure was reported.
+    EXPECT_EQ(QDir(inst->covers_dir() + "/DVD").entryList(QDir::Files | QDir::Hidden), QStringList()) << all;
+    EXPECT_EQ(logged(log, text("21076") + " \"The Long Road\""), 0) << all;
+    EXPECT_EQ(logged(log, text("21079") + " \"The Long Road\""), 0) << all;
+    EXPECT_EQ(lines(log, "start: varevu jacketeer").size(), 1) << all;
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 500);
+}
+
+TEST_F(TransfersEndToEnd, MultiDownloadFetchesEachRowAndShowsItsStatus)
+{
+    add_dvd_titles(*inst, {"Night_Train"});
+    server->put(k_dvd + "The_Long_Road_full.jpg",
+                titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 60, 110), QColor(40, 60, 110)));
+    // The second title is not on the server.
+    const QByteArray amelie = titled_jpeg(QSize(1075, 725), "Amelie", QColor(40, 100, 60), QColor(40, 100, 60));
+    server->put(k_dvd + "Amélie_full.jpg", amelie);
+    // The third row's answer waits until the multi window has been seen.
+    server->set_fault("hold", k_dvd + "Amélie_full.jpg");
+    const QString png = fresh_artifact("library", "multi_download_rows.png");
+    const QString downloaded = text("21028");
+    start({
+        "do: menu mnu_view_download",
+        "do: choose cmb_type DVD",
+        "do: choose cmb_letter Complete List",
+        "do: menu mnu_view_multidownload",
+        "do: click lst_covers The Long Road",
+        "do: press cmd_download",
+        "do: click lst_covers Night Train",
+        "do: press cmd_download",
+        "do: click lst_covers Amélie",
+        "do: press cmd_download",
+        "do: press cmd_print",
+        // The confirmation of the job.
+        "message: OK",
+        "do: wait-log 60 test: the third row is on its way",
+        "do: grab-multi " + png,
+        // The summary.
+        "do: wait-log 60 prompt: " + text("21124"),
+        "message: OK",
+        "do: menu mnu_file_exit",
+    });
+
+    const QString third = "GET " + k_dvd + QUrl::toPercentEncoding("Amélie_full.jpg", "()");
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains(third); }, 60000))
+        << log_text() << server->requests().join('|').toStdString();
+    tell_script("test: the third row is on its way");
+    ASSERT_TRUE(inst->wait_for_log("multi: ", 30000)) << log_text();
+    server->clear_faults();
+    ASSERT_TRUE(program->waitForFinished(90000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(server->requests(),
+              QStringList({"GET " + k_dvd + "The_Long_Road_full.jpg", "GET " + k_dvd + "Night_Train_full.jpg", third}))
+        << server->requests().join('|').toStdString();
+    // While the third was on its way: the first downloaded, the second
+    // failed, the bar at two of three.
+    const QStringList shown = lines(log, "multi: ");
+    ASSERT_EQ(shown.size(), 1) << all;
+    EXPECT_EQ(shown[0],
+              "multi: progress 2 | The Long Road: " + downloaded + " | Night Train: " + text("21064") + " | Amélie: ")
+        << all;
+    const QStringList summary = lines(log, "prompt: " + text("21124"));
+    ASSERT_EQ(summary.size(), 1) << all;
+    EXPECT_EQ(read_bytes(inst->covers_dir() + "/DVD/Amélie_full.jpg"), amelie);
+    EXPECT_TRUE(QFileInfo::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(inst->covers_dir() + "/DVD/Night_Train_full.jpg"));
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 200);
+}
+
+}  // namespace
