@@ -28,6 +28,8 @@ TEST_F(BatchMenuStateTest, BatchCommandsFollowTheDownloadModuleAfterAnyCoverType
         // A type that keeps the work modes, for comparison.
         {"mnu_mode_jewel", "mnu_view_multiprint"},
     };
+    // A cover window, which every cover type lays out.
+    menu("mnu_file_new_cover")->trigger();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cover_type) + " / " + c.batch);
         if (!menu("mnu_view_download")->isChecked())

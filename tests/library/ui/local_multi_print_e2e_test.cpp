@@ -136,7 +136,9 @@ TEST_F(LocalMultiPrintEndToEnd, ListNamedWithPOnTheCommandLinePrintsEveryPicture
         const QString page = fresh_artifact(
             "library", QString("command_line_print_page1_%1.png").arg(c.close_after_print ? "ends" : "stays"));
         const QStringList script = {
-            // The confirmation of the two-cover job, then its summary.
+            // The start-up's note on the cover languages, the confirmation
+            // of the two-cover job, then its summary.
+            "message: OK",
             "message: OK",
             "message: OK",
             // Reached only when the program stays open.
@@ -146,8 +148,12 @@ TEST_F(LocalMultiPrintEndToEnd, ListNamedWithPOnTheCommandLinePrintsEveryPicture
         const QStringList log = inst->log_lines();
 
         EXPECT_EQ(lines(log, "open-file: "), QStringList{"open-file: " + list_path});
-        EXPECT_EQ(lines(log, "prompt: ").size(), 2) << log_text();
-        EXPECT_TRUE(lines(log, "prompt: ").value(1).contains(" 2 ")) << log_text();
+        // After the opening: the job named with its two covers, and its
+        // summary.
+        const QStringList asked = lines(log.mid(index_of_prefix(log, "open-file: ")), "prompt: ");
+        ASSERT_EQ(asked.size(), 2) << log_text();
+        EXPECT_TRUE(asked[0].contains(" 2 ")) << asked[0].toStdString();
+        EXPECT_EQ(asked[1], "prompt: " + text("21058") + " 2 " + text("21060"));
         expect_pages_show_the_pictures(page);
         EXPECT_EQ(read_bytes(inst->program_dir() + "/printed.hst"), expected_history());
         // The files themselves are the user's: a print leaves them.
@@ -173,7 +179,9 @@ TEST_F(LocalMultiPrintEndToEnd, ListOpenedWithFileOpenPrintsFromTheMultiWindowRo
         "open: " + list_path,
         "do: menu mnu_file_open_cover",
         "do: press cmd_print",
-        // The confirmation of the job, then its summary.
+        // The start-up's note on the cover languages, the confirmation of
+        // the job, then its summary.
+        "message: OK",
         "message: OK",
         "message: OK",
         "do: grab-multi " + window,
