@@ -27,6 +27,9 @@
 
 namespace {
 
+// Covers that went to the printer in this run.
+int g_printed_covers = 0;
+
 constexpr int k_line_width = 5;
 
 // Delete_Covers: the image files of the printed cover. A batch names every
@@ -169,10 +172,16 @@ PrintOutcome print_window(const std::function<CoverState*()>& window)
         left_image_path.clear();
         right_image_path.clear();
     }
+    ++g_printed_covers;
     return PrintOutcome::printed;
 }
 
 }  // namespace
+
+int printed_cover_count()
+{
+    return g_printed_covers;
+}
 
 void setup_printer()
 {

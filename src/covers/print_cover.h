@@ -41,6 +41,11 @@ enum class PrintOutcome {
 // on with the next.
 PrintOutcome print_cover();
 
+// The covers print_cover (or print_text_cover_alone) printed in this run:
+// whoever asks before and after a print learns whether it printed anything,
+// whichever road (a single cover, a multi-print) it took.
+int printed_cover_count();
+
 // The text cover when no cover window is laid out for it (the text cover
 // window shown by the start-up's switch to that type): printed as
 // print_cover prints a window of media type Download_Mode laid out as the

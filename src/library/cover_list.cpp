@@ -176,14 +176,19 @@ bool load_cover_list(const QString& media_type, bool* missing_logged)
     // The file is read once for both sections: it changes only by a
     // retrieval, which replaces it whole.
     bool ok = read == CatalogueRead::ok;
-    for (const SectionKind kind : {SectionKind::current, SectionKind::new_}) {
-        if (!ok)
-            break;
-        const std::optional<QString> section = find_cover_section(catalogue, media_type, kind);
-        if (section)
-            parse_cover_section(media_type, *section, kind, title_tables);
+    if (ok) {
+        if (const std::optional<QString> current = find_cover_section(catalogue, media_type, SectionKind::current))
+            parse_cover_section(media_type, *current, SectionKind::current, title_tables);
         else
             ok = false;
+    }
+    if (ok) {
+        // The current titles are the catalogue: a type without new covers
+        // (or with a damaged new-covers section) still lists them.
+        if (const std::optional<QString> fresh = find_cover_section(catalogue, media_type, SectionKind::new_))
+            parse_cover_section(media_type, *fresh, SectionKind::new_, title_tables);
+        else
+            add_log(QStringLiteral("The catalogue has no new covers of ") + media_type, 2);
     }
     if (!ok) {
         const QString failed = get_text(QStringLiteral("21037"));

@@ -69,8 +69,10 @@ void parse_cover_section(const QString& media_type, QString text, SectionKind ki
 // title_tables and shows the section of Cover_Segment. Empties the list
 // first. A missing catalogue logs text 21036 (not again while
 // *missing_logged is set; it is then set); a missing catalogue, a missing
-// marker or an unreadable file log text 21037 and show it in the status bar,
-// leave the list empty and the count label as it was, and answer false.
+// marker of the current section or an unreadable file log text 21037 and
+// show it in the status bar, leave the list empty and the count label as it
+// was, and answer false. A missing new-covers section is logged at level 2
+// and leaves the new titles empty; the current titles are shown.
 bool load_cover_list(const QString& media_type, bool* missing_logged = nullptr);
 
 // Fills the list with the section of Cover_Segment from title_tables and

@@ -156,6 +156,10 @@ public:
     // The multi job window: opened when not open (and shown), or closed.
     frm_multi* open_multi(bool show);
     void force_unload_multi();
+    // Multi-Print's hidden cover window, made or reused, as the active cover
+    // laid out for the current cover type: the window a multi-print loads
+    // and prints each cover in.
+    void prepare_multiprint_cover();
 
     // ---- Colour pane (frm_main_setup.cpp) ----
     void LoadSwatches(const QString& file_name);
@@ -296,6 +300,9 @@ private:
     // frm_main_modes.cpp
     void connect_modes();
     void view_menu_opens();
+    // Downloads (or File_Browser) on when its View item is ticked.
+    void take_module_marks();
+    void prepare_multiprint_cover_window();
     void mnu_view_download_Click();
     void mnu_view_browser_Click();
     void mnu_view_multidownload_Click();

@@ -54,9 +54,24 @@ void frm_main::mnu_view_imgtool_Click()
 
 void frm_main::view_menu_opens()
 {
-    item("mnu_view_multidownload")->setEnabled(settings.Downloads);
-    item("mnu_view_multiupload")->setEnabled(!settings.Downloads);
-    item("mnu_view_multiprint")->setEnabled(settings.Downloads || settings.File_Browser);
+    // The batch commands follow the two modules as the user sees them: a
+    // cover type that switches the flags off (the text cover, VHS) leaves
+    // the module's check mark, and the side pane it shows, as they were.
+    const bool catalogue = settings.Downloads || item("mnu_view_download")->isChecked();
+    const bool browser = settings.File_Browser || item("mnu_view_browser")->isChecked();
+    item("mnu_view_multidownload")->setEnabled(catalogue);
+    item("mnu_view_multiupload")->setEnabled(!catalogue);
+    item("mnu_view_multiprint")->setEnabled(catalogue || browser);
+}
+
+void frm_main::take_module_marks()
+{
+    // A ticked module is on for the batch that starts now, also after a
+    // cover type switched its flag off under the mark.
+    if (item("mnu_view_download")->isChecked())
+        settings.Downloads = true;
+    else if (item("mnu_view_browser")->isChecked())
+        settings.File_Browser = true;
 }
 
 void frm_main::show_side_pane(bool show)
@@ -168,6 +183,8 @@ void frm_main::mnu_view_multidownload_Click()
         set_multiple_selection(true);
         if (!item("mnu_view_download")->isChecked())
             item("mnu_view_download")->trigger();
+        else
+            take_module_marks();
         open_multi(false)->cmd_print()->setText(get_text("21120"));
         m_cmd_download->setText(get_text("21125"));
         add_log(QStringLiteral("Enabled the Multi-Print Module"), 3);
@@ -189,11 +206,9 @@ void frm_main::mnu_view_multiprint_Click()
         item("mnu_view_multiupload")->setChecked(false);
     }
     if (settings.MultiPrint) {
+        take_module_marks();
         set_multiple_selection(true);
-        // One hidden cover window serves every switch-on of Multi-Print:
-        // the one made before is reused while it lives.
-        guarded("prepare multiprint cover",
-                [this] { m_multiprint_cover = cover_provider().prepare_multiprint_cover(m_multiprint_cover.data()); });
+        guarded("prepare multiprint cover", [this] { prepare_multiprint_cover_window(); });
         show_side_pane(true);
         open_multi(false)->cmd_print()->setText(get_text("21008"));
         m_cmd_download->setText(get_text("21009"));
@@ -204,6 +219,19 @@ void frm_main::mnu_view_multiprint_Click()
         force_unload_multi();
         add_log(QStringLiteral("Disabled the Multi-Print Module"), 3);
     }
+    guarded("layout cover", [] { cover_provider().layout_cover(); });
+}
+
+void frm_main::prepare_multiprint_cover_window()
+{
+    // One hidden cover window serves every switch-on of Multi-Print: the one
+    // made before is reused while it lives.
+    m_multiprint_cover = cover_provider().prepare_multiprint_cover(m_multiprint_cover.data());
+}
+
+void frm_main::prepare_multiprint_cover()
+{
+    guarded("prepare multiprint cover", [this] { prepare_multiprint_cover_window(); });
     guarded("layout cover", [] { cover_provider().layout_cover(); });
 }
 

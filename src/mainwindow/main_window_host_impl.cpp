@@ -1,5 +1,7 @@
 #include "mainwindow/main_window_host_impl.h"
 
+#include "app/app_state.h"
+#include "app/settings.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_multi.h"
 #include "mainwindow/side_pane_controls.h"
@@ -362,6 +364,11 @@ bool FrmMainHost::multi_list_enabled()
 
 void FrmMainHost::open_multi_window()
 {
+    // A multi-print (a print list opened, the wanted covers queued) loads
+    // each cover into the hidden cover window, as View > Multi-Print sets
+    // it up; the user's own cover windows are left alone.
+    if (settings.MultiPrint && !multi_upload && !multi_download)
+        m_window.prepare_multiprint_cover();
     m_window.open_multi(true);
 }
 

@@ -1,7 +1,8 @@
 // The real jacketeer program with a catalogue in the server's format: the
 // side pane lists a media type's section as the user picks it, folds back
 // and front into one title, leaves out a title that could lead a path
-// astray, and says so when a media type's sections are missing.
+// astray, and lists a media type's titles when its new-covers section is
+// missing.
 
 #include "support/installation.h"
 
@@ -58,6 +59,7 @@ TEST(JacketeerCatalogue, ChosenMediaTypeAndSectionListTheirTitles)
         "do: report preview",
         "do: choose cmb_letter 0-9",
         "do: report preview",
+        "do: choose cmb_letter Complete List",
         "do: choose cmb_type XBOX",
         "do: report preview",
         "do: menu mnu_file_exit",
@@ -73,9 +75,9 @@ TEST(JacketeerCatalogue, ChosenMediaTypeAndSectionListTheirTitles)
     EXPECT_EQ(listed(previews[1]), 5);
     EXPECT_EQ(listed(previews[2]), 1);
     EXPECT_EQ(listed(previews[3]), 1);
-    // XBOX has no new-covers section: nothing is listed, and the log says
-    // the list could not be read.
-    EXPECT_EQ(listed(previews[4]), 0);
+    // XBOX has no new-covers section: its one title is listed all the same,
+    // and the log says what is missing.
+    EXPECT_EQ(listed(previews[4]), 1);
 
     // Log lines read "log: <number> <text>".
     const auto logged = [&log](const QString& text) {
@@ -85,7 +87,8 @@ TEST(JacketeerCatalogue, ChosenMediaTypeAndSectionListTheirTitles)
         return n;
     };
     EXPECT_EQ(logged("Catalogue title refused: A/B Side"), 1) << log.join('\n').toStdString();
-    EXPECT_EQ(logged("The cover list could not be read."), 1) << log.join('\n').toStdString();
+    EXPECT_EQ(logged("The catalogue has no new covers of XBOX"), 1) << log.join('\n').toStdString();
+    EXPECT_EQ(logged("The cover list could not be read."), 0) << log.join('\n').toStdString();
 
     // The picture for a person to look at: the side pane with the three
     // titles under "A" and the count line.

@@ -342,8 +342,6 @@ TEST_F(CoverListTest, AFailedLoadLeavesTheListEmptyAndTheLabelAsItWas)
         QByteArray file;  // empty: no file
         QStringList current;
     } cases[] = {
-        {"no new-covers section", "[DVD]\r\nA_full.jpg\r\n[/DVD]\r\n", {"A"}},
-        {"no end marker of the new covers", "[DVD]\r\nA_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\nB_full.jpg\r\n", {"A"}},
         {"no current section", "[NEWDVD]\r\nB_full.jpg\r\n[/NEWDVD]\r\n", {}},
         {"the end marker before the start marker", "[/DVD]\r\n[DVD]\r\nA_full.jpg\r\n[NEWDVD]\r\n[/NEWDVD]\r\n", {}},
         {"another media type only", "[PSX]\r\n[/PSX]\r\n[NEWPSX]\r\n[/NEWPSX]\r\n", {}},
@@ -363,6 +361,45 @@ TEST_F(CoverListTest, AFailedLoadLeavesTheListEmptyAndTheLabelAsItWas)
         // What was read before the failure stays.
         EXPECT_EQ(title_tables.cover_titles, c.current);
         EXPECT_TRUE(title_tables.new_titles.isEmpty());
+    }
+}
+
+TEST_F(CoverListTest, AMissingNewCoversSectionStillListsTheCurrentTitles)
+{
+    const QString current = "[DVD]\r\nAlien_full.jpg\r\nBeta_full.jpg\r\n[/DVD]\r\n";
+    struct Case {
+        const char* name;
+        QByteArray file;
+        const char* segment;
+        QStringList rows;
+    } cases[] = {
+        {"no new-covers section", current.toLatin1(), "Complete List", {"Alien", "Beta"}},
+        {"no end marker of the new covers",
+         (current + "[NEWDVD]\r\nNova_full.jpg\r\n").toLatin1(),
+         "Complete List",
+         {"Alien", "Beta"}},
+        {"another type's new covers only",
+         (current + "[NEWPSX]\r\nNova_full.jpg\r\n[/NEWPSX]\r\n").toLatin1(),
+         "Complete List",
+         {"Alien", "Beta"}},
+        {"a letter section", current.toLatin1(), "B", {"Beta"}},
+        {"the new covers themselves", current.toLatin1(), "New Covers", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_catalogue(c.file);
+        PaneHost host;
+        host.letter = QString::fromLatin1(c.segment);
+        log.clear();
+        settings.Cover_Segment = QString::fromLatin1(c.segment);
+        EXPECT_TRUE(load_cover_list("DVD"));
+        EXPECT_EQ(host.rows, c.rows);
+        EXPECT_EQ(host.label, QString("2 Total DVD Covers     %1  Covers in Section").arg(c.rows.size()));
+        EXPECT_EQ(title_tables.cover_titles, (QStringList{"Alien", "Beta"}));
+        EXPECT_TRUE(title_tables.new_titles.isEmpty());
+        // Said in the log, not as a failure in the status bar.
+        EXPECT_EQ(log, QStringList{"The catalogue has no new covers of DVD"});
+        EXPECT_TRUE(host.status.isEmpty());
     }
 }
 

@@ -37,10 +37,6 @@ QString last_announced_type;
 
 namespace {
 
-// Covers sent to the printer in this run; tells a caller whether its print
-// printed anything.
-int g_covers_printed = 0;
-
 // Set when the letter-paper warning came up during the current check.
 bool g_warning_shown = false;
 
@@ -68,14 +64,14 @@ bool mnu_file_print_Click()
 {
     // End-to-end tests see where a print began.
     test_mode::log_service("start_print");
-    const int before = g_covers_printed;
+    const int before = printed_cover_count();
     try {
         previewing = false;
         frm_print::form().set_caption(get_text(QStringLiteral("23001")));
         start_print();
     } catch (const std::exception&) {
     }
-    return g_covers_printed > before;
+    return printed_cover_count() > before;
 }
 
 void mnu_file_page_setup_Click()
@@ -167,7 +163,6 @@ namespace {
 
 void count_printed()
 {
-    ++g_covers_printed;
     add_log(get_text(QStringLiteral("21068")) + QStringLiteral(" \"") + current_title + QStringLiteral("\" ") +
                 get_text(QStringLiteral("21031")).toLower(),
             1);

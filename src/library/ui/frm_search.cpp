@@ -81,6 +81,12 @@ void focus_cover()
 
 }  // namespace
 
+int search_mode_step(const QString& mode)
+{
+    const qsizetype step = k_search_modes.indexOf(mode);
+    return step >= 0 ? static_cast<int>(step) : static_cast<int>(k_search_modes.indexOf(k_default_search_mode));
+}
+
 QString zizaruri_group(const QString& search_type)
 {
     static const std::pair<const char*, const char*> groups[] = {
@@ -217,7 +223,7 @@ void frm_search::Form_Load()
     }
 
     if (settings.Search_Mode.isEmpty())
-        settings.Search_Mode = QStringLiteral("JK, then ZiZaruri");
+        settings.Search_Mode = k_default_search_mode;
 
     QString wanted;
     if (settings.Downloads)
@@ -228,7 +234,8 @@ void frm_search::Form_Load()
     if (index >= 0)
         m_cmb_search_type->setCurrentIndex(index);
 
-    m_lbl_mode->setText(QStringLiteral("Search Mode:  ") + settings.Search_Mode);
+    // The mode the search runs with, also when the stored one is unknown.
+    m_lbl_mode->setText(QStringLiteral("Search Mode:  ") + k_search_modes.at(search_mode_step(settings.Search_Mode)));
 
     if (settings.Downloads) {
         main_host().choose_cover_section(QStringLiteral("Complete List"));
@@ -285,11 +292,10 @@ void frm_search::cmd_search_Click()
         search_zizaruri();
     } else {
         main_host().choose_cover_section(QStringLiteral("Complete List"));
-        const QString& mode = settings.Search_Mode;
-        const int step = static_cast<int>(k_search_modes.indexOf(mode));
+        const int step = search_mode_step(settings.Search_Mode);
         if (step == 5) {
             search_zizaruri();
-        } else if (step >= 0) {
+        } else {
             // show_search_results puts the "Search Results" box in the
             // section box's place.
             if (!search_Jacketeer()) {

@@ -30,6 +30,13 @@ inline const QStringList k_search_modes = {
     QStringLiteral("ZiZaruri"),
 };
 
+// The mode of a new user, and of a stored mode that is none of the above.
+inline const QString k_default_search_mode = QStringLiteral("JK, then ZiZaruri");
+
+// The index in k_search_modes of the mode a search runs with: mode's own,
+// or the default mode's when mode is none of them.
+int search_mode_step(const QString& mode);
+
 // The ZiZaruri group of a search type ("PSX Covers" gives "psx2"); any other
 // text, also an empty one, gives "dvd".
 QString zizaruri_group(const QString& search_type);

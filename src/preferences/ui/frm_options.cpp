@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <initializer_list>
 #include <utility>
 
@@ -42,6 +43,10 @@ namespace {
 
 const QStringList search_entries = {QStringLiteral("JK, then ZiZaruri"), QStringLiteral("JK, then DVDCoverArt"),
                                     QStringLiteral("JK"), QStringLiteral("ZiZaruri")};
+
+// The search window's modes that the list above does not offer.
+const QStringList search_modes_not_offered = {QStringLiteral("JK w/ request, then ZiZaruri"),
+                                              QStringLiteral("JK w/ request")};
 
 // The logging list's entries and the level each stands for.
 const std::array<std::pair<const char*, int>, 5> logging_entries = {
@@ -487,7 +492,12 @@ void frm_options::load_options()
     chk_preview->setChecked(settings.Show_Preview);
     chk_imgtool->setChecked(settings.ImgTool);
 
-    if (settings.Search_Mode.isEmpty()) {
+    // An empty mode, or one the search does not know (the search runs it as
+    // the first entry), is shown and stored as the first entry; a mode of
+    // the search that this list does not offer stays without a selection.
+    const bool unknown =
+        !search_entries.contains(settings.Search_Mode) && !search_modes_not_offered.contains(settings.Search_Mode);
+    if (unknown) {
         cmb_search->setCurrentIndex(0);
         settings.Search_Mode = search_entries[0];
     } else {
@@ -610,6 +620,9 @@ void frm_options::cmd_save_Click(int index)
         reject();
         return;
     }
+    // What the cover layout depends on, as it was before the save.
+    const std::tuple<bool, bool, QString, QString> laid_out{settings.Downloads, settings.MultiPrint, settings.Mode,
+                                                            settings.Case_Type};
     if (!txt_host->text().isEmpty() && !txt_username->text().isEmpty() && !txt_password->text().isEmpty()) {
         settings.FTP_Host = txt_host->text();
         settings.FTP_Username = txt_username->text();
@@ -687,7 +700,10 @@ void frm_options::cmd_save_Click(int index)
     }
 
     main_host().apply_work_mode();
-    cover_provider().layout_cover();
+    // Laying the cover out again empties it: only a changed work mode
+    // (which a layout may switch back off) or cover type is laid out.
+    if (laid_out != std::tuple{settings.Downloads, settings.MultiPrint, settings.Mode, settings.Case_Type})
+        cover_provider().layout_cover();
     hide();
     save_settings();
     accept();

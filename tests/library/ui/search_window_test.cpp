@@ -233,8 +233,11 @@ TEST_F(SearchWindowTest, EachModeWithAndWithoutLocalMatch)
         // The outside search alone leaves the complete list in the pane.
         {"ZiZaruri", "alien", k_catalogue, false, {zz("alien")}, false, {"Submited search to Cd Covers for \"alien\""}},
         {"ZiZaruri", "none", k_catalogue, false, {zz("none")}, false, {zz_none}},
-        // A mode of no known text runs no step.
-        {"Somewhere else", "alien", k_catalogue, false, {}, false, {}},
+        // A mode of no known text (a new user's stored default among them)
+        // searches as "JK, then ZiZaruri".
+        {"QV, then ZiZaruri", "alien", aliens, true, {}, false, {found_alien}},
+        {"QV, then ZiZaruri", "none", {}, true, {zz("none")}, false, {zz_none}},
+        {"Somewhere else", "alien", aliens, true, {}, false, {found_alien}},
     };
     for (const ModeCase& row : rows) {
         SCOPED_TRACE(std::string(row.mode) + " / " + row.text);
@@ -390,6 +393,19 @@ TEST_F(SearchWindowTest, ModeKeptWhenSet)
     w.Form_Load();
     EXPECT_EQ(settings.Search_Mode, "JK");
     EXPECT_EQ(w.lbl_mode()->text(), "Search Mode:  JK");
+}
+
+TEST_F(SearchWindowTest, UnknownModeIsShownAsTheModeTheSearchRunsWith)
+{
+    for (const char* stored : {"QV, then ZiZaruri", "jk", "Somewhere else"}) {
+        SCOPED_TRACE(stored);
+        settings.Search_Mode = stored;
+        frm_search w(main.get());
+        w.Form_Load();
+        EXPECT_EQ(w.lbl_mode()->text(), "Search Mode:  JK, then ZiZaruri");
+        // The stored text is the Options dialog's to replace.
+        EXPECT_EQ(settings.Search_Mode, stored);
+    }
 }
 
 TEST_F(SearchWindowTest, DesignPlaces)

@@ -66,19 +66,32 @@ TEST_F(OptionsDialogTest, LoadCorrectsAnUnknownListIntervalAndShowsTheKnownOnes)
     }
 }
 
-TEST_F(OptionsDialogTest, SearchModeThatMatchesNoEntryIsSavedEmptyAndShownAsTheFirstNextTime)
+TEST_F(OptionsDialogTest, SearchModeTheSearchDoesNotKnowIsShownAndStoredAsTheFirstEntry)
 {
-    settings.Search_Mode = "Somewhere else";
-    {
+    struct Case {
+        const char* stored;
+        const char* shown;  // the selected entry; empty: none
+        const char* after_load;
+        const char* after_save;
+    } cases[] = {
+        {"ZiZaruri", "ZiZaruri", "ZiZaruri", "ZiZaruri"},
+        {"", "JK, then ZiZaruri", "JK, then ZiZaruri", "JK, then ZiZaruri"},
+        // A new user's stored default, and any other unknown text: the
+        // search runs them as the first entry.
+        {"QV, then ZiZaruri", "JK, then ZiZaruri", "JK, then ZiZaruri", "JK, then ZiZaruri"},
+        {"Somewhere else", "JK, then ZiZaruri", "JK, then ZiZaruri", "JK, then ZiZaruri"},
+        // A mode of the search that the list does not offer.
+        {"JK w/ request", "", "JK w/ request", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        settings.Search_Mode = c.stored;
         frm_options dialog;
-        EXPECT_EQ(dialog.cmb_search->currentIndex(), -1);
-        EXPECT_EQ(settings.Search_Mode, "Somewhere else");
+        EXPECT_EQ(dialog.cmb_search->currentIndex() >= 0 ? dialog.cmb_search->currentText() : QString(), c.shown);
+        EXPECT_EQ(settings.Search_Mode, c.after_load);
         dialog.cmd_save_Click(1);
+        EXPECT_EQ(settings.Search_Mode, c.after_save);
     }
-    EXPECT_EQ(settings.Search_Mode, "");
-    frm_options again;
-    EXPECT_EQ(again.cmb_search->currentText(), "JK, then ZiZaruri");
-    EXPECT_EQ(settings.Search_Mode, "JK, then ZiZaruri");
 }
 
 TEST_F(OptionsDialogTest, LoggingLevelsMapBothWays)

@@ -1,0 +1,205 @@
+// The real jacketeer program on a virtual X display printing a local print
+// list (two pictures of the user's own, by their full paths) on the PDF
+// printer: named on the command line with "/p ", which prints and, as the
+// settings ask, ends the program; and opened with File > Open Cover and
+// printed from the multi job window. The printed pages are rendered and
+// looked at; the first page and the multi window are kept in the build
+// folder's artifacts/library.
+
+#include "library/ui/dvd_print_run.h"
+#include "support/file_contents.h"
+#include "support/pdf_tools.h"
+#include "support/program_e2e.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+namespace {
+
+struct ListedPicture {
+    QString file;   // its name in the pictures folder
+    QString row;    // its line in the job list
+    QString title;  // what it is printed and recorded under
+    int grey;       // the one grey it is painted in
+};
+
+const ListedPicture k_pictures[] = {
+    {"Big_Movie_full.jpg", "Big Movie", "Big Movie", 50},
+    {"Night Train.jpg", "Night Train.jpg", "Night Train", 170},
+};
+
+class LocalMultiPrintEndToEnd : public ProgramEndToEnd {
+protected:
+    LocalMultiPrintEndToEnd() : ProgramEndToEnd(Screen::xvfb) {}
+
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        if (!inst)
+            return;
+        user_language = QStringLiteral("English");
+        // The two pictures in a folder of the user's own, and the list that
+        // names them.
+        const QString folder = inst->root() + "/My Pictures";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QByteArray list;
+        for (const ListedPicture& p : k_pictures) {
+            QImage picture(1075, 725, QImage::Format_RGB32);
+            picture.fill(QColor(p.grey, p.grey, p.grey));
+            ASSERT_TRUE(picture.save(folder + "/" + p.file, "JPEG"));
+            list += (folder + "/" + p.file).toUtf8() + "\r\n";
+        }
+        list_path = inst->root() + "/covers.zpl";
+        write_bytes(list_path, list);
+    }
+
+    // The installation's settings: DVD full covers printed on the saved PDF
+    // printer without asking; the program ends after a command-line print
+    // when close_after_print.
+    void save_settings_for(bool close_after_print)
+    {
+        save_dvd_pdf_settings();
+        const SettingsRecord saved = settings;
+        load_settings();
+        settings.CMD_Close_Print_Success = close_after_print;
+        settings.Downloads = false;
+        save_settings();
+        settings = saved;
+    }
+
+    // The PDF files the run wrote, in the order it wrote them.
+    QStringList printed_files() const
+    {
+        QStringList out;
+        for (const QString& line : lines("pdf: "))
+            out << line.mid(5);
+        return out;
+    }
+
+    // Each printed file is one page showing the one picture printed into
+    // it: a large area of that picture's grey, none of the other's. The
+    // first page is kept as first_page.
+    void expect_pages_show_the_pictures(const QString& first_page)
+    {
+        const QStringList files = printed_files();
+        ASSERT_EQ(files.size(), 2) << log_text();
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(files[i].toStdString());
+            const std::optional<PdfInfo> info = pdf_info(files[i]);
+            ASSERT_TRUE(info.has_value());
+            EXPECT_EQ(info->pages, 1);
+            const QImage page = pdf_page_image(files[i], 1, 30, i == 0 ? first_page : QString());
+            ASSERT_FALSE(page.isNull());
+            const int own = k_pictures[i].grey;
+            const int other = k_pictures[1 - i].grey;
+            // A DVD case cover on legal paper fills well over a third of it.
+            EXPECT_GT(pixels_of_grey(page, own), page.width() * page.height() / 3);
+            EXPECT_LT(pixels_of_grey(page, other), page.width() * page.height() / 100);
+        }
+    }
+
+    // The two titles, one line each, oldest first.
+    QByteArray expected_history() const { return (k_pictures[0].title + "\r\n" + k_pictures[1].title).toUtf8(); }
+
+    static int pixels_of_grey(const QImage& image, int grey)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += std::abs(qGray(image.pixel(x, y)) - grey) <= 12;
+        return n;
+    }
+
+    QString list_path;
+};
+
+TEST_F(LocalMultiPrintEndToEnd, ListNamedWithPOnTheCommandLinePrintsEveryPictureAndEndsAsTheSettingsSay)
+{
+    struct Case {
+        const char* name;
+        bool close_after_print;
+    } cases[] = {
+        {"ends after printing", true},
+        {"stays open after printing", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        save_settings_for(c.close_after_print);
+        const QString settings_file = inst->program_dir() + "/settings.dat";
+        const QByteArray settings_before = read_bytes(settings_file);
+        QFile::remove(inst->program_dir() + "/printed.hst");
+        const QString page = fresh_artifact(
+            "library", QString("command_line_print_page1_%1.png").arg(c.close_after_print ? "ends" : "stays"));
+        const QStringList script = {
+            // The start-up's note on the cover languages, the confirmation
+            // of the two-cover job, then its summary.
+            "message: OK",
+            "message: OK",
+            "message: OK",
+            // Reached only when the program stays open.
+            "do: menu mnu_file_exit",
+        };
+        ASSERT_EQ(run_code(script, {"/p", list_path}, {.timeout_ms = 120000}), 0) << log_text();
+        const QStringList log = inst->log_lines();
+
+        EXPECT_EQ(lines(log, "open-file: "), QStringList{"open-file: " + list_path});
+        // After the opening: the job named with its two covers, and its
+        // summary.
+        const QStringList asked = lines(log.mid(index_of_prefix(log, "open-file: ")), "prompt: ");
+        ASSERT_EQ(asked.size(), 2) << log_text();
+        EXPECT_TRUE(asked[0].contains(" 2 ")) << asked[0].toStdString();
+        EXPECT_EQ(asked[1], "prompt: " + text("21058") + " 2 " + text("21060"));
+        expect_pages_show_the_pictures(page);
+        EXPECT_EQ(read_bytes(inst->program_dir() + "/printed.hst"), expected_history());
+        // The files themselves are the user's: a print leaves them.
+        for (const ListedPicture& p : k_pictures)
+            EXPECT_TRUE(QFileInfo::exists(inst->root() + "/My Pictures/" + p.file));
+
+        const bool completed = index_of_prefix(log, "stage: Loading...Load Complete") >= 0;
+        EXPECT_EQ(completed, !c.close_after_print) << log_text();
+        if (c.close_after_print) {
+            // Ended right after the print: nothing of the run is saved.
+            EXPECT_EQ(read_bytes(settings_file), settings_before);
+            EXPECT_EQ(lines(log, "do: ").size(), 0);
+        }
+    }
+}
+
+TEST_F(LocalMultiPrintEndToEnd, ListOpenedWithFileOpenPrintsFromTheMultiWindowRowByRow)
+{
+    save_settings_for(true);
+    const QString page = fresh_artifact("library", "local_multi_print_page1.png");
+    const QString window = fresh_artifact("library", "local_multi_print_window.png");
+    const QStringList script = {
+        "open: " + list_path,
+        "do: menu mnu_file_open_cover",
+        "do: press cmd_print",
+        // The start-up's note on the cover languages, the confirmation of
+        // the job, then its summary.
+        "message: OK",
+        "message: OK",
+        "message: OK",
+        "do: grab-multi " + window,
+        "do: menu mnu_file_exit",
+    };
+    ASSERT_EQ(run_code(script, {}, {.timeout_ms = 120000}), 0) << log_text();
+    const QStringList log = inst->log_lines();
+
+    EXPECT_EQ(lines(log, "open-file: "), QStringList{"open-file: " + list_path});
+    const QString printed = text("21031");
+    EXPECT_EQ(lines(log, "multi: "), QStringList{"multi: progress 0 | " + k_pictures[0].row + ": " + printed + " | " +
+                                                 k_pictures[1].row + ": " + printed})
+        << log_text();
+    expect_pages_show_the_pictures(page);
+    EXPECT_EQ(read_bytes(inst->program_dir() + "/printed.hst"), expected_history());
+    const QImage shot(window);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 300);
+}
+
+}  // namespace
