@@ -999,6 +999,8 @@ void show_needed_window()
 
 void roaming_fetched(bool ok)
 {
+    // The end of the exchange, for the scripted test mode to wait on.
+    test_mode::log(QStringLiteral("roaming"), ok ? QStringLiteral("fetched") : QStringLiteral("not fetched"));
     if (ok)
         read_needed_list(roaming_list_path());
 }
@@ -1007,6 +1009,8 @@ void roaming_sent()
 {
     // Varevu leaves the request behind.
     varevu::delete_request_values({"covers_needed"});
+    test_mode::log(QStringLiteral("roaming"),
+                   transfer_result == QLatin1String("True") ? QStringLiteral("sent") : QStringLiteral("not sent"));
     if (transfer_result == QLatin1String("True"))
         if (frm_needed* w = frm_needed::existing())
             w->set_modified(false);
