@@ -341,6 +341,16 @@ void frm_main::register_scripted_verbs()
             if (list == w.m_lst_assets)
                 w.lst_assets_Click();
         } else if (words.value(1) == "File1") {
+            // "click File1 NAME" selects that file first, as a click on
+            // its row does.
+            if (const QString name = command.section(' ', 2); !name.isEmpty()) {
+                const QList<QListWidgetItem*> rows = w.m_File1->findItems(name, Qt::MatchExactly);
+                w.m_File1->clearSelection();
+                if (!rows.isEmpty()) {
+                    w.m_File1->setCurrentItem(rows.first());
+                    rows.first()->setSelected(true);
+                }
+            }
             w.File1_Click();
         } else if (words.value(1) == "txt_search") {
             w.txt_search_Click();

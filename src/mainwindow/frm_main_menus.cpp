@@ -4,6 +4,7 @@
 #include "mainwindow/frm_main.h"
 
 #include "app/app_state.h"
+#include "app/main_window_host.h"
 #include "app/language.h"
 #include "app/log.h"
 #include "app/menu_texts.h"
@@ -25,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -360,7 +362,14 @@ void frm_main::fill_window_menu()
     for (QAction* a : w->actions())
         if (a->property("child_window").toBool())
             w->removeAction(a), a->deleteLater();
-    const QList<QMdiSubWindow*> subs = m_mdi->subWindowList();
+    // The open child windows: those shown, and the cover and image windows
+    // (their widgets carry a title) that another window hid, such as the
+    // cover window behind the wanted-list window. A window that closes by
+    // hiding (the wanted-list window, the text cover) is not open.
+    QList<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        if (!sub->isHidden() || (sub->widget() && sub->widget()->property(k_cover_title_property).isValid()))
+            subs.append(sub);
     if (subs.isEmpty())
         return;
     QAction* sep = w->addSeparator();
@@ -371,7 +380,13 @@ void frm_main::fill_window_menu()
         a->setProperty("child_window", true);
         a->setCheckable(true);
         a->setChecked(sub == m_mdi->activeSubWindow());
-        connect(a, &QAction::triggered, this, [this, sub] { m_mdi->setActiveSubWindow(sub); });
+        connect(a, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+            if (!sub)
+                return;
+            // A hidden window comes back where it was.
+            sub->show();
+            m_mdi->setActiveSubWindow(sub);
+        });
     }
 }
 

@@ -180,6 +180,10 @@ void frm_cover::Load()
     if (m_sub)
         m_sub->setWindowIcon(windowIcon());
     form_type = QStringLiteral("Cover");
+    // From its load to its unload the window carries its title (empty
+    // until it shows a cover): the Window menu lists it also while another
+    // window hides it.
+    setProperty(k_cover_title_property, cover_title);
     if (m_sub) {
         StoredBox stored;
         stored.top = reg_get_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("top"));
@@ -259,6 +263,7 @@ void frm_cover::cmd_reverse_Click()
 void frm_cover::Unload()
 {
     loaded_windows().removeAll(this);
+    setProperty(k_cover_title_property, QVariant());
     if (!cover_title.isEmpty())
         main_host().remove_asset_row(cover_title);
     main_host().count_cover_windows(-1);

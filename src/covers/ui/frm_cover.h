@@ -51,6 +51,9 @@ public:
     // Runs the Load handler once, at the window's first use.
     void ensure_loaded();
     bool loaded() const { return m_loaded; }
+    // The window has closed (its Unload ran); it goes away with the next
+    // pass of the event loop.
+    bool unloaded() const { return m_unloaded; }
 
     // Shows the window and makes it the main window's active child window.
     void show_window();

@@ -53,6 +53,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -95,6 +96,23 @@ QTreeWidgetItem* make_item(const WantedRow& row)
 QWidget* frame_of(frm_needed* w, QMdiSubWindow* sub)
 {
     return sub ? static_cast<QWidget*>(sub) : static_cast<QWidget*>(w);
+}
+
+// clear_cover ends what the jobs left behind, their request values and the
+// download poll with them. A roaming exchange under way is no job: its send
+// keeps file_type, which tells the upload poll that the result is the
+// list's (else it would be taken for a cover's upload, counted and reported
+// as one), and its fetch keeps the poll that reads get_success and takes
+// covers_needed away.
+void clear_cover_keeping_roaming_exchange()
+{
+    const bool sending = upload_poll_active() && varevu::request_text("file_type") == QLatin1String("Covers_Needed");
+    const bool fetching = download_poll_active() && varevu::request_text("covers_needed") == QLatin1String("Retrieve");
+    guarded("clear cover", [] { clear_cover(); });
+    if (sending)
+        varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("Covers_Needed"));
+    if (fetching)
+        start_download_poll();
 }
 
 }  // namespace
@@ -413,15 +431,15 @@ void frm_needed::Form_Unload()
     // Nothing is left to ask about once the window is gone.
     set_modified(false);
     frame_of(this, m_sub)->hide();
-    guarded("clear cover", [] { clear_cover(); });
+    clear_cover_keeping_roaming_exchange();
+    bring_back_hidden_cover();
 }
 
 void frm_needed::show_emptied()
 {
     if (!m_loaded)
         Form_Load();
-    if (frm_cover* cover = active_cover)
-        (cover->sub_window() ? static_cast<QWidget*>(cover->sub_window()) : cover)->hide();
+    hide_active_cover();
     clear_rows();
     m_txt_id->clear();
     m_txt_needed->clear();
@@ -434,6 +452,25 @@ void frm_needed::show_emptied()
     raise();
     activateWindow();
     m_lst_needed->setFocus(Qt::OtherFocusReason);
+}
+
+void frm_needed::hide_active_cover()
+{
+    frm_cover* cover = active_cover;
+    if (!cover)
+        return;
+    (cover->sub_window() ? static_cast<QWidget*>(cover->sub_window()) : cover)->hide();
+    m_hidden_cover = cover;
+}
+
+void frm_needed::bring_back_hidden_cover()
+{
+    frm_cover* cover = std::exchange(m_hidden_cover, nullptr);
+    // One closed meanwhile (the main window closes its children one by
+    // one) stays closed; one the user brought back stays where it is.
+    if (!cover || cover->unloaded() || cover->shown())
+        return;
+    guarded("show cover", [cover] { cover->show_window(); });
 }
 
 bool frm_needed::ask_before_closing()
@@ -750,7 +787,7 @@ void frm_needed::run_needed_compare()
 
 void frm_needed::queue_or_show_matches(bool exact, bool load)
 {
-    guarded("clear cover", [] { clear_cover(); });
+    clear_cover_keeping_roaming_exchange();
     if (load) {
         // The matches are catalogue covers for a multi-print: the work
         // modes are switched on as the user switches them (View > Download
@@ -962,6 +999,8 @@ void show_needed_window()
 
 void roaming_fetched(bool ok)
 {
+    // The end of the exchange, for the scripted test mode to wait on.
+    test_mode::log(QStringLiteral("roaming"), ok ? QStringLiteral("fetched") : QStringLiteral("not fetched"));
     if (ok)
         read_needed_list(roaming_list_path());
 }
@@ -970,6 +1009,8 @@ void roaming_sent()
 {
     // Varevu leaves the request behind.
     varevu::delete_request_values({"covers_needed"});
+    test_mode::log(QStringLiteral("roaming"),
+                   transfer_result == QLatin1String("True") ? QStringLiteral("sent") : QStringLiteral("not sent"));
     if (transfer_result == QLatin1String("True"))
         if (frm_needed* w = frm_needed::existing())
             w->set_modified(false);
@@ -982,8 +1023,7 @@ void compare_needed_list(bool update)
         // The end of a multi-print brings the window back in its Update
         // List state.
         w.cmd_compare()->setText(get_text("21061"));
-        if (frm_cover* cover = active_cover)
-            (cover->sub_window() ? static_cast<QWidget*>(cover->sub_window()) : cover)->hide();
+        w.hide_active_cover();
         w.show();
         if (QMdiSubWindow* sub = w.frame()) {
             sub->show();

@@ -19,6 +19,7 @@
 
 class QAction;
 class QCheckBox;
+class frm_cover;
 class QLabel;
 class QLineEdit;
 class QMdiSubWindow;
@@ -71,10 +72,16 @@ public:
     // ---- Steps of the window ----
     void Form_Load();
     // Saves the place, ends the wanted-list cycle, hides the window and
-    // clears the cover and job state. Asks nothing.
+    // clears the cover and job state (a roaming exchange under way keeps
+    // its request values until its result is read), and shows the cover
+    // window that the wanted window hid. Asks nothing.
     void Form_Unload();
-    // Loads the window when it is not, empties it and shows it.
+    // Loads the window when it is not, hides the active cover window,
+    // empties the list and shows it.
     void show_emptied();
+    // Hides the active cover window while this window is up; the window's
+    // unload shows it again.
+    void hide_active_cover();
     bool loaded() const { return m_loaded; }
 
     void cmd_add_Click();
@@ -141,11 +148,15 @@ private:
     void queue_or_show_matches(bool exact, bool load);
     // Sends the roaming copy; false when nothing was sent.
     bool send_roaming_copy();
+    // Shows the cover window hide_active_cover hid, unless it was closed or
+    // shown again meanwhile.
+    void bring_back_hidden_cover();
 
     bool m_loaded = false;
     bool m_modified = false;
     QString m_file_name;
     QString m_partly_read_file;
+    QPointer<frm_cover> m_hidden_cover;
     QMdiSubWindow* m_sub = nullptr;
     QMenuBar* m_menu_bar = nullptr;
     QWidget* m_client = nullptr;

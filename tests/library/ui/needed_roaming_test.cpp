@@ -17,6 +17,7 @@
 #include "support/site_files.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -194,6 +195,73 @@ TEST_F(NeededRoaming, SaveOfAnEmptyListStartsNothingAndSaysSo)
     EXPECT_EQ(w.status_text(), "No Data to Save");
     EXPECT_EQ(value("covers_needed"), std::nullopt);
     EXPECT_EQ(read_bytes(roaming_list_path()), "7,Old,False\r\n");
+}
+
+// The window closed, or Compare run, while the roaming exchange is under
+// way: both clear the cover and job state, but the exchange's result is
+// still read as the list's: no cover upload counted or reported, the
+// request values gone once the result is in.
+TEST_F(NeededRoaming, ClosingOrComparingWhileTheListTravelsKeepsItsRequest)
+{
+    enum class Step { close, compare };
+    struct Case {
+        const char* name;
+        bool send;  // else fetch
+        Step step;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"send, close", true, Step::close, "Successfully Uploaded List to Server"},
+        {"send, compare", true, Step::compare, "Successfully Uploaded List to Server"},
+        {"fetch, close", false, Step::close, "Successfully Retrieved Covers Needed List"},
+        {"fetch, compare", false, Step::compare, "Successfully Retrieved Covers Needed List"},
+    };
+    QStringList counted;
+    (*cover_library)->on_count_stat_event = [&counted](const QString& key) { counted << key; };
+    const QString local = root.root() + "/wanted.zcn";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_bytes(remote_copy(), "5,Zardoz,False\r\n");
+        write_bytes(local, "5,Zardoz,False\r\n");
+        frm_needed& w = open_window();
+        add(w, "1", "Alien");
+        w.set_file_name(local);
+        w.chk_method()->setChecked(false);
+        host->status_texts.clear();
+        counted.clear();
+        const int logged = static_cast<int>(log_rows().filter(c.log).size());
+        w.item(c.send ? "mnu_save" : "mnu_open")->trigger();
+        ASSERT_TRUE(c.send ? upload_poll_active() : download_poll_active());
+        if (c.step == Step::close) {
+            prompts.queue_answer(PromptAnswer::no);  // the close question: no save
+            w.item("mnu_exit")->trigger();
+            ASSERT_FALSE(w.loaded());
+        } else {
+            w.cmd_compare()->click();
+        }
+        // Not read yet: the poll waits for Varevu.
+        EXPECT_EQ(log_rows().filter(c.log).size(), logged);
+        if (c.send) {
+            EXPECT_TRUE(upload_poll_active());
+            ASSERT_TRUE(run_until([] { return !upload_poll_active(); }, 20000));
+            EXPECT_EQ(read_bytes(remote_copy()), "1,Alien,False\r\n");
+        } else {
+            EXPECT_TRUE(download_poll_active());
+            ASSERT_TRUE(run_until([] { return !download_poll_active(); }, 20000));
+            EXPECT_EQ(value("get_success"), std::nullopt);
+        }
+        EXPECT_EQ(log_rows().filter(c.log).size(), logged + 1) << log_rows().join("\n").toStdString();
+        EXPECT_TRUE(counted.isEmpty()) << counted.join(" ").toStdString();
+        EXPECT_FALSE(host->status_texts.contains("Uploaded Successfully to FTP Server"));
+        EXPECT_FALSE(log_rows().join("\n").contains("to FTP Server"));
+        EXPECT_EQ(value("covers_needed"), std::nullopt);
+        EXPECT_EQ(value("file_type"), std::nullopt);
+        EXPECT_EQ(value("upload_success"), std::nullopt);
+        if (w.loaded()) {
+            w.set_modified(false);
+            w.item("mnu_exit")->trigger();
+        }
+    }
 }
 
 }  // namespace

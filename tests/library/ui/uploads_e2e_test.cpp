@@ -1,9 +1,14 @@
 // The real jacketeer program with the real varevu against a local FTP
 // server: Tools > Upload a Cover, the open dialog answered by the script,
 // the cover arriving in the maker's uploads folder and the status bar
-// saying so.
+// saying so; a multi-upload of three covers picked in the file face, each
+// row marked by its own result, with the usage report that follows it
+// received by a local web server.
 
 #include "app/language.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "library/ui/dvd_print_run.h"
 #include "library/ui/upload_account.h"
 #include "support/file_contents.h"
 #include "support/local_servers.h"
@@ -96,6 +101,101 @@ TEST_F(JacketeerUploads, UploadACoverSendsTheChosenFileAndSaysSo)
     EXPECT_EQ(read_bytes(server->home("maker") + "/uploads/My_Film_full.jpg"), bytes);
     // A single upload is not recorded.
     EXPECT_FALSE(QFileInfo::exists(inst->program_dir() + "/uploads.hst"));
+}
+
+TEST_F(JacketeerUploads, MultiUploadMarksEachRowAndTheReportOfTheCountsFollows)
+{
+    LocalHttpServer web(inst->root() + "/web");
+    ASSERT_TRUE(web.running()) << web.error().toStdString();
+    write_site(*inst, {{"upload_ftp_host", server->host()},
+                       {"upload_ftp_user", k_upload_user},
+                       {"upload_ftp_password", k_upload_password},
+                       {"web_site", "http://" + web.host() + "/"}});
+    // Eight uploads counted before and not reported yet: with the three of
+    // this job more than nine wait, and the job's end reports them.
+    const SettingsRecord saved = settings;
+    load_settings();
+    settings.Logging_Level = 3;
+    pending_stats = {};
+    pending_stats.Uploads = 8;
+    total_stats = pending_stats;
+    save_settings();
+    settings = saved;
+
+    const QList<QPair<QString, QColor>> covers = {{"First_full.jpg", QColor(30, 110, 160)},
+                                                  {"Second_full.jpg", QColor(160, 60, 30)},
+                                                  {"Third_full.jpg", QColor(40, 140, 60)}};
+    QDir().mkpath(inst->covers_dir());
+    for (const auto& [name, colour] : covers) {
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(inst->covers_dir() + "/" + name, "JPEG"));
+    }
+    // A folder of the second file's name: the server refuses to store it.
+    const QString uploads = server->home("maker") + "/uploads";
+    QDir().mkpath(uploads + "/Second_full.jpg");
+
+    const QString png = fresh_artifact("library", "multi_upload_done.png");
+    const QStringList log = run(
+        {
+            // The start-up's note on the cover languages.
+            "message: OK",
+            "do: menu mnu_view_browser",
+            "do: menu mnu_view_multiupload",
+            "do: click File1 First_full.jpg",
+            "do: press cmd_download",
+            "do: click File1 Second_full.jpg",
+            "do: press cmd_download",
+            "do: click File1 Third_full.jpg",
+            "do: press cmd_download",
+            "do: press cmd_print",
+            // The confirmation of the job.
+            "message: OK",
+            "do: wait-log 60 prompt: " + text("21056") + " ",
+            "message: OK",
+            "do: wait-log 30 stats-report: ",
+            "do: grab-multi " + png,
+            "do: menu mnu_file_exit",
+        },
+        {}, {.timeout_ms = 120000});
+    const QString all = log.join('\n');
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all.toStdString();
+
+    const QStringList asked = lines_with_prefix(log, "prompt: " + text("21128"));
+    ASSERT_EQ(asked.size(), 1) << all.toStdString();
+    EXPECT_TRUE(asked[0].startsWith("prompt: " + text("21128") + " 3 " + text("21060"))) << asked[0].toStdString();
+    EXPECT_EQ(lines_with_prefix(log, "prompt: " + text("21056")),
+              QStringList{"prompt: " + text("21056") + " 2 " + text("21059") + " 3 " + text("21060")});
+    // Each row by its own result, as the window showed it.
+    const QString sent = text("21055");
+    const QString refused = text("21081") + " Tessaly";
+    EXPECT_EQ(lines_with_prefix(log, "multi: "),
+              QStringList{"multi: progress 0 | First: " + sent + " | Second: " + refused + " | Third: " + sent})
+        << all.toStdString();
+    EXPECT_EQ(lines_with_prefix(log, "start: varevu jacketeer").size(), 3) << all.toStdString();
+    for (const auto& [name, colour] : covers) {
+        if (name == "Second_full.jpg")
+            continue;
+        EXPECT_EQ(read_bytes(uploads + "/" + name), read_bytes(inst->covers_dir() + "/" + name)) << name.toStdString();
+    }
+    EXPECT_EQ(read_bytes(inst->program_dir() + "/uploads.hst"),
+              (inst->covers_dir() + "/First_full.jpg\"\r\n" + inst->covers_dir() + "/Third_full.jpg\"").toUtf8());
+
+    // The report: the eight counted before and the three of the job, once,
+    // received; what it reported is no longer pending, the totals keep it.
+    const QStringList reports = web.requests().filter("Jacketeer_Stats");
+    ASSERT_EQ(reports.size(), 1) << web.requests().join('|').toStdString();
+    EXPECT_TRUE(reports[0].startsWith("GET /modules.php?")) << reports[0].toStdString();
+    for (const char* part : {"op=update", "u_s=10", "u_f=1", "d_s=0", "pntd=0"})
+        EXPECT_TRUE(reports[0].contains(part)) << part << " " << reports[0].toStdString();
+    EXPECT_EQ(lines_with_prefix(log, "stats-report: "),
+              QStringList{"stats-report: received, the reported counts taken off"});
+    load_settings();
+    EXPECT_EQ(pending_stats.Uploads, 0);
+    EXPECT_EQ(pending_stats.Uploads_Failed, 0);
+    EXPECT_EQ(total_stats.Uploads, 10);
+    EXPECT_EQ(total_stats.Uploads_Failed, 1);
+    EXPECT_FALSE(QImage(png).isNull());
 }
 
 }  // namespace
