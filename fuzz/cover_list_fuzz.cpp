@@ -58,15 +58,15 @@ TitleTables read_sections(const QString& text, const QString& media, bool filter
 {
     settings.Filter_Languages = filter;
     TitleTables t;
-    *found = true;
-    for (const SectionKind kind : {SectionKind::current, SectionKind::new_}) {
-        const std::optional<QString> s = find_cover_section(text, media, kind);
-        if (!s) {
-            *found = false;
-            break;
-        }
-        parse_cover_section(media, *s, kind, t);
-    }
+    // The current titles are the catalogue; the new-covers section is read
+    // when it is there.
+    const std::optional<QString> current = find_cover_section(text, media, SectionKind::current);
+    *found = current.has_value();
+    if (!current)
+        return t;
+    parse_cover_section(media, *current, SectionKind::current, t);
+    if (const std::optional<QString> fresh = find_cover_section(text, media, SectionKind::new_))
+        parse_cover_section(media, *fresh, SectionKind::new_, t);
     return t;
 }
 
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(is_subsequence(shown.cover_titles, all.cover_titles));
 
     // The load from the file (filter on) gives the same tables and answers
-    // whether both sections were there.
+    // whether the current titles were there.
     fuzz::write_file(g_file, bytes);
     settings.Filter_Languages = true;
     settings.Cover_Segment = QStringLiteral("Complete List");
