@@ -1,6 +1,7 @@
 #include "editor/ui/image_verbs.h"
 
 #include "editor/tool_state.h"
+#include "editor/ui/frm_img_fonts.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_windows.h"
 #include "editor/view_mapping.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -108,6 +110,48 @@ void type_into(QWidget* target, const QString& text)
     }
 }
 
+// A left click at the middle of rect on target, as the window system
+// delivers one: press, then release.
+void click_at(QWidget* target, const QRect& rect)
+{
+    const QPointF at = QRectF(rect).center();
+    const QPointF global = target->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+// The shown list of that object name and its row with that text: the
+// font list's painted rows by font name, any other list's label rows by
+// caption (blanks around it ignored). Clicked as a user would; false when
+// the list is not shown or has no such row.
+bool click_row(const QString& list_name, const QString& row_text)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const QList<QWidget*> lists = top->findChildren<QWidget*>(list_name);
+        for (QWidget* list : lists) {
+            if (!list->isVisible())
+                continue;
+            if (auto* fonts = qobject_cast<frm_img_fonts*>(list)) {
+                const int i = static_cast<int>(fonts->names().indexOf(row_text));
+                if (i < 0)
+                    return false;
+                click_at(fonts->FontScroll(), fonts->name_rect(i));
+                return true;
+            }
+            for (QLabel* row : list->findChildren<QLabel*>()) {
+                if (row->isVisible() && row->text().trimmed() == row_text) {
+                    click_at(row, row->rect());
+                    return true;
+                }
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void register_image_verbs()
@@ -121,6 +165,13 @@ void register_image_verbs()
         }
         const qsizetype blank = command.indexOf(QLatin1Char(' '));
         type_into(target, typed_text(command.mid(blank + 1)));
+    });
+    // "do: pick-row LIST ROW": a click on that row of a shown list (the
+    // text bar's font and style lists).
+    script_verbs::add_verb(QStringLiteral("pick-row"), [](const QStringList& words, const QString& command) {
+        const QString row = command.section(QLatin1Char(' '), 2);
+        if (words.size() < 3 || !click_row(words.value(1), row))
+            note(QStringLiteral("pick-row: no shown list ") + words.value(1) + QStringLiteral(" with a row ") + row);
     });
     script_verbs::add_verb(QStringLiteral("mouse"), [](const QStringList& words, const QString&) {
         const QString action = words.value(1);
