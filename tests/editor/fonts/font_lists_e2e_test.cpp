@@ -17,7 +17,6 @@
 
 namespace {
 
-class FontListsEndToEnd : public EditorEndToEnd {};
 
 const QString k_word = QStringLiteral("Hamburgefonts");
 
@@ -25,17 +24,36 @@ const QString k_word = QStringLiteral("Hamburgefonts");
 struct Ink {
     QRect box;
     int dark = 0;
+    // How far the upper half's dark pixels stand right of the lower
+    // half's, over the box's height: an upright face near 0, a slanted one
+    // clearly above.
+    double lean = 0;
 };
 
 Ink ink_in_rows(const QImage& picture, int top, int bottom)
 {
     Ink ink;
+    const auto dark_at = [&picture](int x, int y) { return qGray(picture.pixel(x, y)) < 100; };
     for (int y = std::max(top, 0); y < std::min(bottom, picture.height()); ++y)
         for (int x = 0; x < picture.width(); ++x)
-            if (qGray(picture.pixel(x, y)) < 100) {
+            if (dark_at(x, y)) {
                 ink.box = ink.box.united(QRect(x, y, 1, 1));
                 ++ink.dark;
             }
+    if (ink.box.isEmpty())
+        return ink;
+    const int half = ink.box.top() + ink.box.height() / 2;
+    double sum[2] = {0, 0};
+    int count[2] = {0, 0};
+    for (int y = ink.box.top(); y <= ink.box.bottom(); ++y)
+        for (int x = ink.box.left(); x <= ink.box.right(); ++x)
+            if (dark_at(x, y)) {
+                const int lower = y >= half ? 1 : 0;
+                sum[lower] += x;
+                ++count[lower];
+            }
+    if (count[0] > 0 && count[1] > 0)
+        ink.lean = (sum[0] / count[0] - sum[1] / count[1]) / ink.box.height();
     return ink;
 }
 
@@ -77,7 +95,15 @@ QStringList pick(const Face& face)
             "do: pick-row frm_img_font_style " + face.style};
 }
 
-TEST_F(FontListsEndToEnd, TheFontAndStylePickedInTheTextBarDrawTheWord)
+// The face of the first word, then that of the second.
+struct Choices {
+    Face first;
+    Face second;
+};
+
+class FontListsEndToEnd : public EditorEndToEnd, public ::testing::WithParamInterface<Choices> {};
+
+TEST_P(FontListsEndToEnd, TheFontAndStylePickedInTheTextBarDrawTheWord)
 {
     inst->set_environment(QStringLiteral("FONTCONFIG_FILE"), qEnvironmentVariable("FONTCONFIG_FILE"));
     const QList<Face> faces = {
@@ -86,14 +112,15 @@ TEST_F(FontListsEndToEnd, TheFontAndStylePickedInTheTextBarDrawTheWord)
         {"DejaVu Serif", "Italic"},     {"DejaVu Serif", "Bold Italic"}, {"DejaVu Sans Mono", "Normal"},
         {"DejaVu Sans Mono", "Bold"},   {"DejaVu Sans Mono", "Italic"},  {"DejaVu Sans Mono", "Bold Italic"},
     };
-    const Face first = faces[0];
-    const Face second = faces[5];
+    const Face first = GetParam().first;
+    const Face second = GetParam().second;
 
     QImage white(400, 300, QImage::Format_RGB32);
     white.fill(Qt::white);
     const QString path = inst->root() + "/white.png";
     ASSERT_TRUE(white.save(path));
-    const QString shot = fresh_artifact("editor", "font_lists_e2e.png");
+    const QString shot =
+        fresh_artifact("editor", "font_lists_e2e_" + QString(second.family + second.style).remove(' ') + ".png");
     const QString back = inst->root() + "/back.png";
     QStringList steps = {
         "message: No",  // the catalogue's age
@@ -143,7 +170,7 @@ TEST_F(FontListsEndToEnd, TheFontAndStylePickedInTheTextBarDrawTheWord)
     const auto distance = [&](const Ink& drawn) {
         const double width = drawn.box.width() * above.box.width() / double(reference.box.width());
         const double dark = drawn.dark * above.dark / double(reference.dark);
-        return std::hypot(below.box.width() / width - 1, below.dark / dark - 1);
+        return std::hypot(below.box.width() / width - 1, below.dark / dark - 1, below.lean - drawn.lean);
     };
     QString nearest;
     double nearest_distance = 1e9;
@@ -160,5 +187,13 @@ TEST_F(FontListsEndToEnd, TheFontAndStylePickedInTheTextBarDrawTheWord)
     EXPECT_LT(nearest_distance, 0.02) << table;
     EXPECT_FALSE(QImage(shot).isNull());
 }
+
+// Each list's choice both from its first row and to a later one, and the
+// style list's every row; the two faces of a case never draw alike.
+INSTANTIATE_TEST_SUITE_P(Faces, FontListsEndToEnd,
+                         ::testing::Values(Choices{{"DejaVu Sans", "Normal"}, {"DejaVu Serif", "Bold"}},
+                                           Choices{{"DejaVu Serif", "Normal"}, {"DejaVu Sans Mono", "Italic"}},
+                                           Choices{{"DejaVu Sans Mono", "Bold"}, {"DejaVu Sans", "Bold Italic"}},
+                                           Choices{{"DejaVu Serif", "Bold Italic"}, {"DejaVu Serif", "Italic"}}));
 
 }  // namespace
