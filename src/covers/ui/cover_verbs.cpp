@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QUrl>
 
@@ -33,10 +34,34 @@ void drop_on_active_cover(const QStringList& paths)
     QApplication::sendEvent(cover, &drop);
 }
 
+// The frame of the active cover window, the window itself without one.
+QWidget* active_cover_frame()
+{
+    frm_cover* cover = active_cover;
+    if (!cover)
+        return nullptr;
+    return cover->sub_window() ? static_cast<QWidget*>(cover->sub_window()) : static_cast<QWidget*>(cover);
+}
+
 }  // namespace
 
 void register_cover_verbs()
 {
+    // "cover-move X Y" moves the active cover window's frame to X, Y pixels
+    // of the window area, where the user's drag of its title bar ends;
+    // "cover-place" writes the frame's place in pixels to the test log.
+    script_verbs::add_verb(QStringLiteral("cover-move"), [](const QStringList& words, const QString&) {
+        if (QWidget* frame = active_cover_frame())
+            frame->move(words.value(1).toInt(), words.value(2).toInt());
+        else
+            test_mode::log(QStringLiteral("do"), QStringLiteral("cover-move: there is no cover window"));
+    });
+    script_verbs::add_verb(QStringLiteral("cover-place"), [](const QStringList&, const QString&) {
+        if (const QWidget* frame = active_cover_frame())
+            test_mode::log(QStringLiteral("cover-place"), QStringLiteral("%1,%2").arg(frame->x()).arg(frame->y()));
+        else
+            test_mode::log(QStringLiteral("cover-place"), QStringLiteral("none"));
+    });
     script_verbs::add_verb(QStringLiteral("drop"),
                            [](const QStringList& words, const QString&) { drop_on_active_cover(words.mid(1)); });
     script_verbs::add_verb(QStringLiteral("print"),

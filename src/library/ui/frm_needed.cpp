@@ -223,6 +223,8 @@ frm_needed::frm_needed()
     if (m_sub) {
         m_sub->setObjectName(QStringLiteral("frm_needed_frame"));
         m_sub->hide();
+        // The user's drag moves the frame: its place is recorded then.
+        m_sub->installEventFilter(this);
     }
 }
 
@@ -421,11 +423,16 @@ void frm_needed::Form_Load()
     set_modified(false);
 }
 
-void frm_needed::Form_Unload()
+void frm_needed::save_place() const
 {
     reg_create_key(HKEY_CURRENT_USER, reg_keys::cover_needed);
     reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_needed, QStringLiteral("frm_top"), QString::number(top_twips()));
     reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_needed, QStringLiteral("frm_left"), QString::number(left_twips()));
+}
+
+void frm_needed::Form_Unload()
+{
+    save_place();
     batch_from_wanted = false;
     m_loaded = false;
     // Nothing is left to ask about once the window is gone.
@@ -577,7 +584,13 @@ void frm_needed::txt_needed_Enter()
 
 bool frm_needed::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_txt_id && event->type() == QEvent::FocusIn) {
+    if (watched == m_sub && event->type() == QEvent::Move) {
+        // File > Exit of the main window ends the program without this
+        // window's unload: a place the user gave the shown window is kept
+        // at once, so the next start shows the window there.
+        if (m_loaded && !m_sub->isHidden())
+            save_place();
+    } else if (watched == m_txt_id && event->type() == QEvent::FocusIn) {
         txt_id_GotFocus();
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -1045,7 +1058,9 @@ void register_needed_verbs()
     // a check box, "needed menu mnu_open" chooses a menu item of the
     // window, "needed report" writes its rows, status text, Compare caption
     // and the list's place to the test log, "needed grab FILE" saves a
-    // picture of the window with its frame.
+    // picture of the window with its frame, "needed move X Y" moves the
+    // frame to X, Y pixels of the window area as the user's drag of its
+    // title bar ends, "needed place" writes the frame's place in pixels.
     script_verbs::add_verb(QStringLiteral("needed"), [](const QStringList& words, const QString& command) {
         frm_needed* w = frm_needed::existing();
         const QString verb = words.value(1);
@@ -1077,6 +1092,16 @@ void register_needed_verbs()
                                    .arg(box.width())
                                    .arg(box.height()) +
                                QStringLiteral(" ; shown=") + (w->frame() && !w->frame()->isHidden() ? "yes" : "no"));
+        } else if (verb == QLatin1String("move")) {
+            if (w->frame())
+                w->frame()->move(words.value(2).toInt(), words.value(3).toInt());
+        } else if (verb == QLatin1String("place")) {
+            const QWidget* frame = w->frame() ? static_cast<QWidget*>(w->frame()) : static_cast<QWidget*>(w);
+            test_mode::log(QStringLiteral("needed-place"),
+                           QStringLiteral("%1,%2 shown=%3")
+                               .arg(frame->x())
+                               .arg(frame->y())
+                               .arg(frame->isHidden() ? QStringLiteral("no") : QStringLiteral("yes")));
         } else if (verb == QLatin1String("grab")) {
             QCoreApplication::processEvents();
             QWidget* shot = w->frame() ? static_cast<QWidget*>(w->frame()) : static_cast<QWidget*>(w);

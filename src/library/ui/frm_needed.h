@@ -144,6 +144,8 @@ private:
     void move_to(int left_twips, int top_twips);
     int left_twips() const;
     int top_twips() const;
+    // Writes the frame's place as its unload does.
+    void save_place() const;
     void print_list(bool printed);
     void queue_or_show_matches(bool exact, bool load);
     // Sends the roaming copy; false when nothing was sent.

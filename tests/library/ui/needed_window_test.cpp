@@ -301,6 +301,34 @@ TEST_F(NeededWindow, PlaceIsWrittenOnUnloadAndReadAtLoad)
     EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::cover_needed, "frm_top"), "675");
 }
 
+// File > Exit of the main window ends the program without the wanted
+// window's unload: the place the user drags the shown window to is in the
+// registry already, so the next start shows it there.
+TEST_F(NeededWindow, DraggedPlaceIsKeptWithoutTheUnload)
+{
+    main->show();
+    reg_delete_key_tree(HKEY_CURRENT_USER, reg_keys::cover_needed);
+    frm_needed& w = open_window();
+    ASSERT_TRUE(w.frame()->isVisible());
+    struct Drag {
+        QPoint px;
+        const char* left;
+        const char* top;
+    };
+    const QList<Drag> drags = {
+        {QPoint(30, 45), "450", "675"},
+        {QPoint(7, 101), "105", "1515"},
+        {QPoint(0, 0), "0", "0"},
+    };
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(QString("%1,%2").arg(d.px.x()).arg(d.px.y()).toStdString());
+        w.frame()->move(d.px);
+        EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::cover_needed, "frm_left"), d.left);
+        EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::cover_needed, "frm_top"), d.top);
+    }
+    EXPECT_TRUE(w.loaded());
+}
+
 TEST_F(NeededWindow, LoadSetsTheChecksTheCoverTypeAndTheRoamingMark)
 {
     settings.CN_Exact_Match = true;
