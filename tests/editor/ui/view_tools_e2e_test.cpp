@@ -48,6 +48,14 @@ struct Probe {
     int tolerance = 0;
 };
 
+// The picture a crop of the quarters' middle leaves: each quarter's colour at
+// its corner and beside the centre.
+std::vector<Probe> cropped_quarters()
+{
+    return {{{0, 0}, k_red_px},   {{99, 0}, k_green_px},  {{0, 49}, k_blue_px},  {{99, 49}, k_yellow_px},
+            {{48, 23}, k_red_px}, {{52, 23}, k_green_px}, {{48, 27}, k_blue_px}, {{52, 27}, k_yellow_px}};
+}
+
 struct ToolCase {
     std::string name;
     Ground ground;
@@ -157,28 +165,14 @@ std::vector<ToolCase> tool_cases()
          Ground::quarters,
          tool(7) + drag({50, 25}, {150, 75}, {{100, 50}}),
          QSize(100, 50),
-         {{{0, 0}, k_red_px},
-          {{99, 0}, k_green_px},
-          {{0, 49}, k_blue_px},
-          {{99, 49}, k_yellow_px},
-          {{48, 23}, k_red_px},
-          {{52, 23}, k_green_px},
-          {{48, 27}, k_blue_px},
-          {{52, 27}, k_yellow_px}},
+         cropped_quarters(),
          {"message: Yes"}},
         // Dragged the other way, from bottom right to top left: the same box.
         {"CropDraggedBackwardsKeepsTheSameBox",
          Ground::quarters,
          tool(7) + drag({150, 75}, {50, 25}, {{100, 50}}),
          QSize(100, 50),
-         {{{0, 0}, k_red_px},
-          {{99, 0}, k_green_px},
-          {{0, 49}, k_blue_px},
-          {{99, 49}, k_yellow_px},
-          {{48, 23}, k_red_px},
-          {{52, 23}, k_green_px},
-          {{48, 27}, k_blue_px},
-          {{52, 27}, k_yellow_px}},
+         cropped_quarters(),
          {"message: Yes"}},
         // Answered No, the crop leaves the picture whole.
         {"CropAnsweredNoLeavesThePicture",
