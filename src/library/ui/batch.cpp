@@ -284,7 +284,7 @@ void start_batch()
         const JobKind kind = job_kind();
         // A job's first request would overwrite the running transfer's (a
         // cover's waits for a catalogue request).
-        if (!refuse_while_transferring(QStringLiteral("the job can start"), kind != JobKind::upload).isEmpty())
+        if (!refuse_while_transferring(QStringLiteral("start the job after it"), kind != JobKind::upload).isEmpty())
             return;
         const std::optional<QString> first = main_host().multi_row_title(1);
         if (!first)

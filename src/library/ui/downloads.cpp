@@ -268,7 +268,7 @@ void do_download()
     if (settings.Downloads) {
         // Nothing is opened for it either: a cover window's layout would
         // clear the running transfer's window.
-        if (!refuse_while_transferring(QStringLiteral("the cover can be downloaded"), true).isEmpty())
+        if (!refuse_while_transferring(QStringLiteral("download the cover after it"), true).isEmpty())
             return;
         if (catalogue_busy) {
             // Opening a cover window for it would clear the catalogue's
@@ -524,10 +524,10 @@ QString refuse_while_transferring(const QString& what, bool waits_for_catalogue)
     const bool catalogue = catalogue_busy && !waits_for_catalogue;
     if (!uploading && !downloading && !catalogue)
         return {};
-    const QString running = uploading     ? QStringLiteral("An upload is running: ")
-                            : downloading ? QStringLiteral("A download is running: ")
-                                          : QStringLiteral("The cover list is being downloaded: ");
-    const QString why = running + what + QStringLiteral(" when it has ended");
+    const QString running = uploading     ? QStringLiteral("Upload running: ")
+                            : downloading ? QStringLiteral("Download running: ")
+                                          : QStringLiteral("Cover list downloading: ");
+    const QString why = running + what;
     main_host().set_status_text(why);
     add_log(why, 1);
     return why;

@@ -683,7 +683,7 @@ void frm_needed::do_open()
             preferences_provider().show_options(main_host().dialog_owner());
         return;
     }
-    if (const QString why = refuse_while_transferring(QStringLiteral("the list can be fetched"), false);
+    if (const QString why = refuse_while_transferring(QStringLiteral("fetch the list after it"), false);
         !why.isEmpty()) {
         set_status_text(why);
         return;
@@ -720,7 +720,8 @@ bool frm_needed::send_roaming_copy()
         add_log(QStringLiteral("The Covers Needed list is empty: nothing was sent to the server"), 1);
         return false;
     }
-    if (const QString why = refuse_while_transferring(QStringLiteral("the list can be sent"), false); !why.isEmpty()) {
+    if (const QString why = refuse_while_transferring(QStringLiteral("send the list after it"), false);
+        !why.isEmpty()) {
         set_status_text(why);
         return false;
     }

@@ -219,7 +219,7 @@ bool step_to_next_row()
 
 void upload_cover()
 {
-    if (!refuse_while_transferring(QStringLiteral("the cover can be uploaded"), false).isEmpty())
+    if (!refuse_while_transferring(QStringLiteral("upload the cover after it"), false).isEmpty())
         return;
     FileDialogRequest request;
     request.title = QStringLiteral("Upload a Cover");
@@ -229,7 +229,7 @@ void upload_cover()
         return;
     // Asked after the choice too: a transfer may have begun while the
     // dialog was open.
-    if (!refuse_while_transferring(QStringLiteral("the cover can be uploaded"), false).isEmpty())
+    if (!refuse_while_transferring(QStringLiteral("upload the cover after it"), false).isEmpty())
         return;
     const SplitPath split = split_path(*chosen);
     upload_path = split.folder;
@@ -245,7 +245,7 @@ void upload_next()
     // A multi-upload starts here, and its next row is sent once the row
     // before has been answered: another transfer's request is never
     // overwritten.
-    if (!refuse_while_transferring(QStringLiteral("the cover can be uploaded"), false).isEmpty())
+    if (!refuse_while_transferring(QStringLiteral("upload the cover after it"), false).isEmpty())
         return;
     // Rows that may not be sent are marked and passed over in this loop.
     for (;;) {

@@ -78,7 +78,7 @@ TEST_F(SlotEndToEnd, UploadAskedForWhileTheServerHoldsADownloadIsRefusedAndTheCo
     const QString picture = inst->root() + "/pictures/My_Film_full.jpg";
     QDir().mkpath(inst->root() + "/pictures");
     write_bytes(picture, titled_jpeg(QSize(120, 80), "Mine", QColor(30, 110, 160), QColor(255, 255, 255)));
-    const QString refusal = "A download is running: the cover can be uploaded when it has ended";
+    const QString refusal = "Download running: upload the cover after it";
     const QString loaded = get_text(QStringLiteral("21076"));
     const QString png = fresh_artifact("library", "upload_refused_during_download.png");
     start({

@@ -181,8 +181,8 @@ protected:
     int roaming_sent = 0;
 };
 
-const QString k_upload_refusal = "An upload is running: ";
-const QString k_download_refusal = "A download is running: ";
+const QString k_upload_refusal = "Upload running: ";
+const QString k_download_refusal = "Download running: ";
 
 TEST_F(TransferSlot, CatalogueRequestWaitsForTheCompanionsRecordingThemselves)
 {
@@ -421,16 +421,14 @@ TEST_F(TransferSlot, NothingIsSentWhileAnUploadIsOut)
         std::function<void()> ask;
         QString status;  // after the refusal's opening words
     } cases[] = {
-        {"the Download button", none, [this] { download("Abbey Road"); },
-         "the cover can be downloaded when it has ended"},
+        {"the Download button", none, [this] { download("Abbey Road"); }, "download the cover after it"},
         {"a multi-download's start", [this] { queue_job_with("mnu_view_multidownload"); }, [] { start_batch(); },
-         "the job can start when it has ended"},
+         "start the job after it"},
         {"a multi-print's start", [this] { queue_job_with("mnu_view_multiprint"); }, [] { start_batch(); },
-         "the job can start when it has ended"},
-        {"a second upload", none, [this] { ask_for_upload_unanswered(); },
-         "the cover can be uploaded when it has ended"},
+         "start the job after it"},
+        {"a second upload", none, [this] { ask_for_upload_unanswered(); }, "upload the cover after it"},
         {"a multi-upload's row", [this] { add_job("third", picture("third.jpg")); }, [] { upload_first_row(); },
-         "the cover can be uploaded when it has ended"},
+         "upload the cover after it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -478,7 +476,7 @@ TEST_F(TransferSlot, NoUploadIsSentWhileAnotherTransferIsOut)
     } cases[] = {
         {"a cover download", [this] { download("The Long Road"); }, k_download_refusal},
         {"the roaming wanted list's fetch", [] { fetch_wanted_list(); }, k_download_refusal},
-        {"a catalogue request", [this] { get_updated_list(); }, "The cover list is being downloaded: "},
+        {"a catalogue request", [this] { get_updated_list(); }, "Cover list downloading: "},
         {"the roaming wanted list's send", [] { send_wanted_list(); }, k_upload_refusal},
     };
     const struct Ask {
@@ -486,13 +484,12 @@ TEST_F(TransferSlot, NoUploadIsSentWhileAnotherTransferIsOut)
         std::function<void()> ask;
         QString status;
     } asks[] = {
-        {"Upload a Cover", [this] { upload_a_cover(picture("cover.jpg")); },
-         "the cover can be uploaded when it has ended"},
-        {"a multi-upload's row", [this] { queue_and_upload_row(); }, "the cover can be uploaded when it has ended"},
+        {"Upload a Cover", [this] { upload_a_cover(picture("cover.jpg")); }, "upload the cover after it"},
+        {"a multi-upload's row", [this] { queue_and_upload_row(); }, "upload the cover after it"},
         {"the wanted list's roaming Save", [this] { wanted_list_window().item("mnu_save")->trigger(); },
-         "the list can be sent when it has ended"},
+         "send the list after it"},
         {"the wanted list's roaming Open", [this] { wanted_list_window().item("mnu_open")->trigger(); },
-         "the list can be fetched when it has ended"},
+         "fetch the list after it"},
     };
     for (const Case& c : cases) {
         for (const Ask& a : asks) {
