@@ -266,8 +266,8 @@ void do_download()
         return;
     }
     if (settings.Downloads) {
-        // Nothing is opened for it either: a cover window's layout would
-        // clear the running transfer's window.
+        // Refused before a cover window is chosen or opened for it: the
+        // running transfer keeps the window it fills.
         if (!refuse_while_transferring(QStringLiteral("download the cover after it"), true).isEmpty())
             return;
         if (catalogue_busy) {

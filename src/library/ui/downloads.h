@@ -56,9 +56,9 @@ bool transfer_running();
 // Another transfer holds the slot (a cover download, an upload, the roaming
 // wanted list's fetch, or a catalogue request unless the caller's requests
 // wait for it, as cover downloads do): the refusal's status line
-// "<what runs>: <what>", shown and logged; empty when the
-// slot is free for the caller. A batch, a single download or upload and
-// the roaming list's exchange ask before they send anything.
+// "<what runs>: <what>", shown and logged; empty when the slot is free for
+// the caller. A batch, a single download or upload and the roaming list's
+// exchange ask before they send anything.
 QString refuse_while_transferring(const QString& what, bool waits_for_catalogue);
 // The catalogue request has ended: a cover request that waited for it is
 // sent now (nothing when none waits or it was cancelled).
