@@ -30,6 +30,10 @@ extern bool transfer_busy;
 // until its answer has been taken. Varevu has one request slot: no cover is
 // asked for meanwhile, and no second catalogue request is made.
 extern bool catalogue_busy;
+// An upload request is out (a cover's, a multi-upload row's or the wanted
+// list's send): from its sending until its result has been read. Its
+// request values stay in the slot meanwhile.
+extern bool upload_busy;
 // The image files of the cover a batch has put into the cover window (the
 // two labels of a disc-label sheet both); while it is not empty a print in
 // a batch deletes these when Delete_Covers is set, instead of local_file.

@@ -16,6 +16,7 @@
 #include "app/main_window_host.h"
 #include "covers/cover_provider.h"
 #include "library/library_provider.h"
+#include "library/transfer_state.h"
 #include "platform/gui/picture_reader.h"
 
 #include <QAbstractItemView>
@@ -93,8 +94,11 @@ void clear_cover()
     guarded("set status text", [] { set_status_text(QString()); });
     queue_count = 0;
     batch_index = 0;
-    for (const char* name : {"file_type", "server_file", "vcd_image", "http_success"})
-        reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, QString::fromLatin1(name));
+    // A request that is out keeps its values until its answer is read (a
+    // catalogue request was given up just above, and has none left).
+    if (!transfer_busy && !upload_busy && !catalogue_busy)
+        for (const char* name : {"file_type", "server_file", "vcd_image", "http_success"})
+            reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, QString::fromLatin1(name));
     add_log(get_text(QStringLiteral("21002")), 3);
 }
 

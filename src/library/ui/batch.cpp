@@ -282,6 +282,10 @@ void start_batch()
         if (!settings.MultiPrint)
             return;
         const JobKind kind = job_kind();
+        // A job's first request would overwrite the running transfer's (a
+        // cover's waits for a catalogue request).
+        if (!refuse_while_transferring(QStringLiteral("start the job after it"), kind != JobKind::upload).isEmpty())
+            return;
         const std::optional<QString> first = main_host().multi_row_title(1);
         if (!first)
             return;

@@ -266,6 +266,10 @@ void do_download()
         return;
     }
     if (settings.Downloads) {
+        // Refused before a cover window is chosen or opened for it: the
+        // running transfer keeps the window it fills.
+        if (!refuse_while_transferring(QStringLiteral("download the cover after it"), true).isEmpty())
+            return;
         if (catalogue_busy) {
             // Opening a cover window for it would clear the catalogue's
             // request; the user asks again once the list has arrived.
@@ -476,7 +480,11 @@ void stop_transfer_timers()
     // window cleared for a new layout deletes the request values next):
     // the user's catalogue comes back and the slot is free again.
     const bool catalogue_out = catalogue_busy && download_poll_active();
-    stop_download_poll();
+    // A cover that was sent (not one waiting for the catalogue) is still
+    // answered: its poll reads the answer and ends the download.
+    const bool cover_out = transfer_busy && !g_cover_held && !catalogue_busy && download_poll_active();
+    if (!cover_out)
+        stop_download_poll();
     stop_pause();
     if (catalogue_out) {
         g_cover_held = false;
@@ -506,7 +514,23 @@ void start_download_poll()
 
 bool transfer_running()
 {
-    return catalogue_busy || transfer_busy || download_poll_active() || upload_poll_active();
+    return catalogue_busy || transfer_busy || upload_busy || download_poll_active() || upload_poll_active();
+}
+
+QString refuse_while_transferring(const QString& what, bool waits_for_catalogue)
+{
+    const bool uploading = upload_busy || upload_poll_active();
+    const bool downloading = (transfer_busy && !g_cover_held) || (download_poll_active() && !catalogue_busy);
+    const bool catalogue = catalogue_busy && !waits_for_catalogue;
+    if (!uploading && !downloading && !catalogue)
+        return {};
+    const QString running = uploading     ? QStringLiteral("Upload running: ")
+                            : downloading ? QStringLiteral("Download running: ")
+                                          : QStringLiteral("Cover list downloading: ");
+    const QString why = running + what;
+    main_host().set_status_text(why);
+    add_log(why, 1);
+    return why;
 }
 
 void release_held_cover()

@@ -42,6 +42,7 @@ void end_access();
 bool own_varevu_may_answer();
 // The download poll and the pause off; a catalogue request that was out is
 // given up (abandon_catalogue_request) and a cover waiting for it dropped.
+// A cover download that was sent keeps its poll: its answer is still read.
 void stop_transfer_timers();
 // Starts Varevu with its request argument; false when it could not be
 // started. Shared by the cover and the catalogue requests.
@@ -52,6 +53,13 @@ void start_download_poll();
 // while it waits to be sent), a cover download (also one that waits for
 // the catalogue), anything else the download poll waits for, or an upload.
 bool transfer_running();
+// Another transfer holds the slot (a cover download, an upload, the roaming
+// wanted list's fetch, or a catalogue request unless the caller's requests
+// wait for it, as cover downloads do): the refusal's status line
+// "<what runs>: <what>", shown and logged; empty when the slot is free for
+// the caller. A batch, a single download or upload and the roaming list's
+// exchange ask before they send anything.
+QString refuse_while_transferring(const QString& what, bool waits_for_catalogue);
 // The catalogue request has ended: a cover request that waited for it is
 // sent now (nothing when none waits or it was cancelled).
 void release_held_cover();

@@ -683,6 +683,11 @@ void frm_needed::do_open()
             preferences_provider().show_options(main_host().dialog_owner());
         return;
     }
+    if (const QString why = refuse_while_transferring(QStringLiteral("fetch the list after it"), false);
+        !why.isEmpty()) {
+        set_status_text(why);
+        return;
+    }
     set_status_text(get_text("22718"));
     add_log(get_text("22719"), 1);
     // An old result would end the fetch at once.
@@ -713,6 +718,11 @@ bool frm_needed::send_roaming_copy()
     if (row_count() == 0) {
         set_status_text(QStringLiteral("No Data to Save"));
         add_log(QStringLiteral("The Covers Needed list is empty: nothing was sent to the server"), 1);
+        return false;
+    }
+    if (const QString why = refuse_while_transferring(QStringLiteral("send the list after it"), false);
+        !why.isEmpty()) {
+        set_status_text(why);
         return false;
     }
     if (!write_needed_list(roaming_list_path())) {

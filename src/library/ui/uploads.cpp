@@ -61,6 +61,7 @@ UploadTimer& timer()
 
 void start_poll()
 {
+    upload_busy = true;
     timer().tmr_upload.start();
 }
 
@@ -160,6 +161,7 @@ void send_request()
         return;
     }
     varevu::write_request_value(QStringLiteral("upload_success"), varevu::bool_text(false));
+    upload_busy = true;
     QTimer::singleShot(0, &timer(), [] { upload_poll_tick(); });
 }
 
@@ -217,11 +219,17 @@ bool step_to_next_row()
 
 void upload_cover()
 {
+    if (!refuse_while_transferring(QStringLiteral("upload the cover after it"), false).isEmpty())
+        return;
     FileDialogRequest request;
     request.title = QStringLiteral("Upload a Cover");
     request.filter = qt_filter(QStringLiteral("Jpeg(*.jpg)|*.jpg"));
     const std::optional<QString> chosen = file_dialogs().open_file(request);
     if (!chosen || chosen->isEmpty())
+        return;
+    // Asked after the choice too: a transfer may have begun while the
+    // dialog was open.
+    if (!refuse_while_transferring(QStringLiteral("upload the cover after it"), false).isEmpty())
         return;
     const SplitPath split = split_path(*chosen);
     upload_path = split.folder;
@@ -234,6 +242,11 @@ void upload_cover()
 
 void upload_next()
 {
+    // A multi-upload starts here, and its next row is sent once the row
+    // before has been answered: another transfer's request is never
+    // overwritten.
+    if (!refuse_while_transferring(QStringLiteral("upload the cover after it"), false).isEmpty())
+        return;
     // Rows that may not be sent are marked and passed over in this loop.
     for (;;) {
         if (batch_index < 1 || batch_index > queue_count)
@@ -294,6 +307,9 @@ void upload_poll_tick()
         varevu::write_request_value(QStringLiteral("upload_success"), transfer_result);
     }
     transfer_kind = varevu::request_text("file_type");
+    // The result is read: the slot is free (a multi-upload's next row is
+    // sent from here and holds it again).
+    upload_busy = false;
     if (transfer_kind == k_wanted_list)
         wanted_list_result();
     else
@@ -312,6 +328,7 @@ bool upload_poll_active()
 
 void reset_uploads()
 {
+    upload_busy = false;
     delete g_timer.data();
     g_timer = nullptr;
 }

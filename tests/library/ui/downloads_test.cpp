@@ -604,7 +604,10 @@ TEST_F(Downloads, CoverWindowIsTakenOrOpenedByTheMediaTypesRules)
             if (c.window == Window::two_pictures)
                 before->set_picture(CoverImage::right, picture);
         }
+        // The case before left its download out: it is given up, so that
+        // the slot is free for this one.
         transfer_busy = false;
+        stop_transfer_timers();
         select_title("Abbey Road");
         press_download();
         ASSERT_TRUE(active_cover);

@@ -2,12 +2,16 @@
 // in place of Varevu: the catalogue request waits for the companions that
 // record themselves at a first start, and a cover download and a catalogue
 // request never share the slot (the one that comes second waits or is
-// refused, and each answer is taken for its own request only).
+// refused, and each answer is taken for its own request only). Uploads hold
+// the same slot: nothing is asked for while one is out, and no upload is
+// sent while another transfer runs. A cover window laid out anew keeps the
+// request values of a transfer that is out.
 
 #include "library/ui/library_ui_fixture.h"
 
 #include "app/app_state.h"
 #include "app/installation_check.h"
+#include "app/main_window_host.h"
 #include "app/request_values.h"
 #include "app/settings.h"
 #include "covers/ui/frm_cover.h"
@@ -15,7 +19,12 @@
 #include "library/transfer_state.h"
 #include "library/ui/catalogue_update.h"
 #include "library/ui/downloads.h"
+#include "library/ui/frm_needed.h"
+#include "library/ui/needed_window_rows.h"
+#include "library/job_queue.h"
+#include "library/ui/batch.h"
 #include "library/ui/uploads.h"
+#include "platform/file_dialogs.h"
 #include "platform/program_clock.h"
 #include "platform/test_mode.h"
 #include "support/env_guard.h"
@@ -51,6 +60,9 @@ protected:
             image_loaded_ok = true;
             images_loaded = 2;
         });
+        set_file_dialogs(&dialogs);
+        (*cover_library)->on_set_needed_status_text = [this](const QString& t) { needed_status << t; };
+        (*services)->on_roaming_sent = [this] { ++roaming_sent; };
         list_titles({"The Long Road", "Abbey Road"});
         write_bytes(list_path(), k_kept_list);
         launcher.keep_running = true;
@@ -81,11 +93,96 @@ protected:
 
     static QStringList logged(const QString& prefix) { return lines_with_prefix(test_mode::log_lines(), prefix); }
 
+    // A picture on disk that may be uploaded; its full path.
+    QString picture(const QString& name)
+    {
+        const QString path = root.root() + "/" + name;
+        write_bytes(path, "picture bytes");
+        return path;
+    }
+    // Tools > Upload a Cover, the open dialog answered with path.
+    void upload_a_cover(const QString& path)
+    {
+        dialogs.queue(path);
+        menu("mnu_tool_upload")->trigger();
+    }
+    // The roaming wanted list's send as its window makes it.
+    static void send_wanted_list()
+    {
+        varevu::write_request_value("file_type", "Covers_Needed");
+        varevu::write_request_value("covers_needed", "Upload");
+        start_upload_poll();
+    }
+    // Turns a job mode on with its View item and queues "Abbey Road".
+    void queue_job_with(const char* item)
+    {
+        menu(item)->setEnabled(true);
+        menu(item)->trigger();
+        ASSERT_TRUE(settings.MultiPrint) << item;
+        add_job("Abbey Road", "Abbey Road");
+        main_host().show_multi_queue();
+    }
+    // Tools > Upload a Cover with no answer for its dialog: a refused one
+    // asks for no file.
+    void ask_for_upload_unanswered()
+    {
+        const qsizetype asked = dialogs.requests().size();
+        menu("mnu_tool_upload")->trigger();
+        EXPECT_EQ(dialogs.requests().size(), asked);
+    }
+    void queue_and_upload_row()
+    {
+        add_job("row", picture("row.jpg"));
+        upload_first_row();
+    }
+    // A multi-upload's first row, as its start sends it.
+    static void upload_first_row()
+    {
+        batch_index = 1;
+        upload_next();
+    }
+    static void clear_jobs()
+    {
+        queue.clear_rows(1, queue_last_row);
+        queue_count = 0;
+        batch_index = 0;
+    }
+    // The wanted-covers window of a roaming user with one row.
+    frm_needed& wanted_list_window()
+    {
+        settings.Roaming_User = true;
+        settings.FTP_Host = "127.0.0.1:2121";
+        settings.FTP_Username = "roamer";
+        settings.FTP_Password = "roam-pw";
+        menu("mnu_tool_cneeded")->trigger();
+        frm_needed& w = frm_needed::form();
+        add_needed_row(w, "0042", "Kept Title");
+        return w;
+    }
+    // The roaming wanted list's fetch as its window makes it.
+    static void fetch_wanted_list()
+    {
+        set_value("covers_needed", "Retrieve");
+        start_download_poll();
+    }
+    // Varevu's answer to the upload that is out, seen by the next poll.
+    static void answer_upload(const QString& result)
+    {
+        set_value("upload_success", result);
+        upload_poll_tick();
+    }
+
     const QString k_old_update = QStringLiteral("2026-12-01 10:00:00");
     EnvGuard env;
     QStringList requests;
     QStringList loaded;
+    ScriptedFileDialogs dialogs;
+    QStringList needed_status;
+    int roaming_sent = 0;
 };
+
+const QString k_upload_refusal = "Upload running: ";
+const QString k_download_refusal = "Download running: ";
 
 TEST_F(TransferSlot, CatalogueRequestWaitsForTheCompanionsRecordingThemselves)
 {
@@ -313,6 +410,167 @@ TEST_F(TransferSlot, CoverAskedForWhileTheCatalogueWaitsForTheCompanionsGoesAfte
     EXPECT_EQ(requests, QStringList({"list/clist", "dvd/The_Long_Road"}));
     answer("True");
     EXPECT_EQ(loaded, QStringList{"The Long Road"});
+}
+
+TEST_F(TransferSlot, NothingIsSentWhileAnUploadIsOut)
+{
+    const auto none = [] {};
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;  // before the upload
+        std::function<void()> ask;
+        QString status;  // after the refusal's opening words
+    } cases[] = {
+        {"the Download button", none, [this] { download("Abbey Road"); }, "download the cover after it"},
+        {"a multi-download's start", [this] { queue_job_with("mnu_view_multidownload"); }, [] { start_batch(); },
+         "start the job after it"},
+        {"a multi-print's start", [this] { queue_job_with("mnu_view_multiprint"); }, [] { start_batch(); },
+         "start the job after it"},
+        {"a second upload", none, [this] { ask_for_upload_unanswered(); }, "upload the cover after it"},
+        {"a multi-upload's row", [this] { add_job("third", picture("third.jpg")); }, [] { upload_first_row(); },
+         "upload the cover after it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        upload_a_cover(picture("first.jpg"));
+        ASSERT_TRUE(upload_poll_active());
+        ASSERT_EQ(requests, QStringList{"-/-"});
+        const qsizetype windows = main->findChildren<frm_cover*>().size();
+
+        c.ask();
+        // Nothing was written over the upload's request, no Varevu started
+        // and no cover window opened.
+        EXPECT_EQ(requests, QStringList{"-/-"});
+        EXPECT_EQ(value("upload_file"), "first.jpg");
+        EXPECT_EQ(value("server_file"), std::nullopt);
+        EXPECT_EQ(value("file_type"), std::nullopt);
+        EXPECT_FALSE(download_poll_active());
+        EXPECT_FALSE(transfer_busy);
+        EXPECT_EQ(main->findChildren<frm_cover*>().size(), windows);
+        EXPECT_EQ(host->status_texts.last(), k_upload_refusal + c.status);
+        EXPECT_EQ(log_rows().last(), k_upload_refusal + c.status);
+
+        // The upload's answer is the upload's.
+        answer_upload("True");
+        EXPECT_EQ(host->status_texts.last(), "Uploaded Successfully to FTP Server");
+        EXPECT_EQ(log_rows().last(), "Successfully Uploaded \"first.jpg\" to FTP Server");
+        EXPECT_FALSE(upload_poll_active());
+        EXPECT_TRUE(loaded.isEmpty());
+
+        // Back to an idle program for the next case.
+        for (const char* item : {"mnu_view_multidownload", "mnu_view_multiprint"})
+            if (menu(item)->isChecked())
+                menu(item)->trigger();
+        clear_jobs();
+        requests.clear();
+    }
+}
+
+TEST_F(TransferSlot, NoUploadIsSentWhileAnotherTransferIsOut)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> begin;
+        QString running;  // the refusal's opening words
+    } cases[] = {
+        {"a cover download", [this] { download("The Long Road"); }, k_download_refusal},
+        {"the roaming wanted list's fetch", [] { fetch_wanted_list(); }, k_download_refusal},
+        {"a catalogue request", [this] { get_updated_list(); }, "Cover list downloading: "},
+        {"the roaming wanted list's send", [] { send_wanted_list(); }, k_upload_refusal},
+    };
+    const struct Ask {
+        const char* name;
+        std::function<void()> ask;
+        QString status;
+    } asks[] = {
+        {"Upload a Cover", [this] { upload_a_cover(picture("cover.jpg")); }, "upload the cover after it"},
+        {"a multi-upload's row", [this] { queue_and_upload_row(); }, "upload the cover after it"},
+        {"the wanted list's roaming Save", [this] { wanted_list_window().item("mnu_save")->trigger(); },
+         "send the list after it"},
+        {"the wanted list's roaming Open", [this] { wanted_list_window().item("mnu_open")->trigger(); },
+         "fetch the list after it"},
+    };
+    for (const Case& c : cases) {
+        for (const Ask& a : asks) {
+            SCOPED_TRACE(std::string(c.name) + " / " + a.name);
+            c.begin();
+            const QStringList before = requests;
+            const std::optional<QString> kind = value("file_type");
+            const std::optional<QString> server_file = value("server_file");
+            const std::optional<QString> covers_needed = value("covers_needed");
+
+            a.ask();
+            EXPECT_EQ(requests, before);
+            EXPECT_EQ(value("upload_file"), std::nullopt);
+            EXPECT_EQ(value("upload_path"), std::nullopt);
+            EXPECT_EQ(value("file_type"), kind);
+            EXPECT_EQ(value("server_file"), server_file);
+            EXPECT_EQ(value("covers_needed"), covers_needed);
+            EXPECT_EQ(host->status_texts.last(), c.running + a.status);
+
+            // Back to an idle program for the next case.
+            reset_uploads();
+            stop_transfer_timers();
+            transfer_busy = false;
+            catalogue_busy = false;
+            clear_jobs();
+            write_bytes(list_path(), k_kept_list);
+            QFile::remove(cover_list_backup_path());
+            for (const char* name : {"covers_needed", "server_file", "file_type", "upload_file", "upload_path"})
+                varevu::delete_request_value(QString::fromLatin1(name));
+            requests.clear();
+        }
+    }
+}
+
+TEST_F(TransferSlot, AnUploadAfterADownloadHasEndedIsSent)
+{
+    download("The Long Road");
+    answer("True");
+    ASSERT_EQ(loaded, QStringList{"The Long Road"});
+    upload_a_cover(picture("after.jpg"));
+    EXPECT_EQ(value("upload_file"), "after.jpg");
+    EXPECT_TRUE(upload_poll_active());
+    answer_upload("True");
+    // And a download after the upload's answer.
+    download("Abbey Road");
+    EXPECT_EQ(value("server_file"), "Abbey_Road");
+    EXPECT_EQ(requests, QStringList({"dvd/The_Long_Road", "-/-", "dvd/Abbey_Road"}));
+}
+
+TEST_F(TransferSlot, ClearedCoverWindowKeepsTheRequestOfATransferThatIsOut)
+{
+    // A cover download: its request stays, and so does the poll that reads
+    // the answer.
+    download("The Long Road");
+    ASSERT_EQ(value("server_file"), "The_Long_Road");
+    clear_cover();
+    EXPECT_EQ(value("server_file"), "The_Long_Road");
+    EXPECT_EQ(value("file_type"), "dvd");
+    EXPECT_TRUE(download_poll_active());
+    EXPECT_TRUE(transfer_busy);
+    answer("True");
+    EXPECT_EQ(loaded, QStringList{"The Long Road"});
+    EXPECT_FALSE(transfer_busy);
+    EXPECT_FALSE(download_poll_active());
+
+    // The wanted list's send: its kind stays, so its answer is the list's
+    // and not taken for a cover's upload.
+    send_wanted_list();
+    clear_cover();
+    EXPECT_EQ(value("file_type"), "Covers_Needed");
+    answer_upload("True");
+    EXPECT_EQ(needed_status, QStringList{"Uploaded Successfully"});
+    EXPECT_EQ(roaming_sent, 1);
+    EXPECT_EQ(log_rows().last(), "Successfully Uploaded List to Server");
+
+    // Nothing out: the values left behind go.
+    set_value("server_file", "Left_Behind");
+    set_value("http_success", "True");
+    clear_cover();
+    EXPECT_EQ(value("server_file"), std::nullopt);
+    EXPECT_EQ(value("http_success"), std::nullopt);
 }
 
 }  // namespace

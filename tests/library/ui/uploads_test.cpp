@@ -201,6 +201,8 @@ TEST_F(Uploads, UploadACoverSplitsThePathIntoTheRequestAndStartsVarevuHidden)
         EXPECT_TRUE(events.isEmpty());
         end_access();
         launcher.on_start = {};
+        // No answer is read: the next case's upload finds the slot free.
+        reset_uploads();
     }
     ASSERT_EQ(dialogs.requests().size(), 3);
     EXPECT_EQ(dialogs.requests()[0].filter, "Jpeg(*.jpg)");
