@@ -4,6 +4,7 @@
 #include "platform/test_mode.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -104,6 +105,12 @@ void ScriptRunner::check_wait()
             m_last_match = i;
             m_lines_read = lines.size();
             m_wait_timer.stop();
+            // A test writes its line after it has sent input through the
+            // window system (a drag of the X test hand): the input may still
+            // wait in this program's queue. One round trip to the display
+            // brings everything sent before it in, so the next command sees
+            // the input's effect.
+            QGuiApplication::sync();
             schedule_next();
             return;
         }
