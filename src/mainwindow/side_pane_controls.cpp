@@ -1,5 +1,7 @@
 #include "mainwindow/side_pane_controls.h"
 
+#include "platform/gui/text_widths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -8,6 +10,12 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+
+FitLabel::FitLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    // The text-width walk measures this label at the size it paints with.
+    setProperty(k_shrinks_to_fit, true);
+}
 
 void FitLabel::paintEvent(QPaintEvent* event)
 {

@@ -19,7 +19,7 @@ class FitLabel : public QLabel {
     Q_OBJECT
 
 public:
-    using QLabel::QLabel;
+    FitLabel(const QString& text, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

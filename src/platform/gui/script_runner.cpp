@@ -1,5 +1,6 @@
 #include "platform/gui/script_runner.h"
 
+#include "platform/gui/text_widths.h"
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 
@@ -22,6 +23,10 @@ ScriptRunner::ScriptRunner(QObject* parent) : QObject(parent)
 {
     m_wait_timer.setInterval(k_wait_poll_ms);
     connect(&m_wait_timer, &QTimer::timeout, this, [this] { check_wait(); });
+    // "report widths STEP": every text on the screen that does not fit its
+    // place (text_widths.h), in any program that runs a script.
+    script_verbs::add_verb(QStringLiteral("report widths"),
+                           [](const QStringList&, const QString& command) { report_text_widths(command.section(' ', 2)); });
 }
 
 void ScriptRunner::start()
