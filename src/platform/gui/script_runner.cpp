@@ -25,8 +25,9 @@ ScriptRunner::ScriptRunner(QObject* parent) : QObject(parent)
     connect(&m_wait_timer, &QTimer::timeout, this, [this] { check_wait(); });
     // "report widths STEP": every text on the screen that does not fit its
     // place (text_widths.h), in any program that runs a script.
-    script_verbs::add_verb(QStringLiteral("report widths"),
-                           [](const QStringList&, const QString& command) { report_text_widths(command.section(' ', 2)); });
+    script_verbs::add_verb(QStringLiteral("report widths"), [](const QStringList&, const QString& command) {
+        report_text_widths(command.section(' ', 2));
+    });
 }
 
 void ScriptRunner::start()

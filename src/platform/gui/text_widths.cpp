@@ -3,13 +3,17 @@
 #include "platform/test_mode.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 
 #include <algorithm>
@@ -47,6 +51,31 @@ int width_text_needs(const QWidget* w)
         if (indent < 0)
             indent = label->frameWidth() > 0 ? fm.horizontalAdvance('x') / 2 : 0;
         return widest_line(shown, text) + 2 * label->margin() + indent;
+    }
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+        if (combo->currentText().isEmpty())
+            return 0;
+        // The text has the edit field; the arrow and the frame take the rest.
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.currentText = combo->currentText();
+        const QRect field = style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        const int icon = combo->itemIcon(combo->currentIndex()).isNull() ? 0 : combo->iconSize().width() + 4;
+        return fm.horizontalAdvance(combo->currentText()) + icon + (combo->width() - field.width()) + 4;
+    }
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+        if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal)
+            return 0;
+        // The field of an editable list box or a spin box is measured with it.
+        if (qobject_cast<const QComboBox*>(edit->parentWidget()) ||
+            qobject_cast<const QAbstractSpinBox*>(edit->parentWidget()))
+            return 0;
+        // A line edit keeps two pixels on each side of its text inside the
+        // frame and the text margins.
+        const QMargins margins = edit->textMargins();
+        const int frame = edit->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, w) : 0;
+        return fm.horizontalAdvance(edit->text()) + 4 + 2 * frame + margins.left() + margins.right();
     }
     const auto* button = qobject_cast<const QAbstractButton*>(w);
     if (!button || button->text().isEmpty())
@@ -87,6 +116,23 @@ int width_shown(const QWidget* w)
     return std::max(0, shown.width());
 }
 
+namespace {
+
+QString shown_text(const QWidget* w)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->currentText();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    return {};
+}
+
+}  // namespace
+
 // Writes a "width: " line to the test log for every label, button and status
 // bar panel shown on the screen whose text is wider than the place it has.
 void report_text_widths(const QString& step)
@@ -114,8 +160,7 @@ void report_text_widths(const QString& step)
                 name = QString::fromLatin1(w->metaObject()->className());
             if (const QWidget* p = w->parentWidget(); p && !p->objectName().isEmpty())
                 name = p->objectName() + "/" + name;
-            const QString text =
-                qobject_cast<QLabel*>(w) ? static_cast<QLabel*>(w)->text() : static_cast<QAbstractButton*>(w)->text();
+            const QString text = shown_text(w);
             test_mode::log("width", QString("%1 | %2 | %3 | need=%4 have=%5")
                                         .arg(caption, name, QString(text).replace('\n', ' '))
                                         .arg(need)
@@ -124,4 +169,3 @@ void report_text_widths(const QString& step)
     }
     test_mode::log("widths", "end");
 }
-
