@@ -5,6 +5,7 @@
 // window is kept in the build folder's artifacts/library.
 
 #include "app/language.h"
+#include "library/ui/web_server_e2e.h"
 #include "support/file_contents.h"
 #include "support/local_servers.h"
 #include "support/pdf_tools.h"
@@ -25,50 +26,7 @@
 
 namespace {
 
-class SlotEndToEnd : public ProgramEndToEnd {
-protected:
-    SlotEndToEnd() : ProgramEndToEnd(Screen::xvfb) {}
-
-    void SetUp() override
-    {
-        ProgramEndToEnd::SetUp();
-        if (!inst)
-            return;
-        user_language = QStringLiteral("English");
-        server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
-        ASSERT_TRUE(server->running()) << server->error().toStdString();
-        write_site(*inst,
-                   {{"main_web_host", server->host()}, {"second_web_host", dead_host()}, {"low_speed_time", "60"}});
-    }
-
-    void TearDown() override
-    {
-        server.reset();
-        ProgramEndToEnd::TearDown();
-    }
-
-    // A line for the script's wait-log: the test has seen what it waits for.
-    void tell_script(const QString& line) const
-    {
-        QFile log(inst->log_path());
-        ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append));
-        log.write((line + '\n').toUtf8());
-    }
-
-    // Waits until pred holds, looking every 20 ms; false after timeout_ms.
-    static bool wait_for(const std::function<bool()>& pred, int timeout_ms)
-    {
-        const QDeadlineTimer deadline(timeout_ms);
-        while (!pred()) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(20);
-        }
-        return true;
-    }
-
-    std::unique_ptr<LocalHttpServer> server;
-};
+using SlotEndToEnd = WebServerEndToEnd;
 
 TEST_F(SlotEndToEnd, UploadAskedForWhileTheServerHoldsADownloadIsRefusedAndTheCoverStillLoads)
 {
@@ -98,10 +56,10 @@ TEST_F(SlotEndToEnd, UploadAskedForWhileTheServerHoldsADownloadIsRefusedAndTheCo
         "do: menu mnu_file_exit",
     });
 
-    ASSERT_TRUE(wait_for([&] { return server->requests().contains("GET " + cover_path); }, 30000)) << log_text();
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + cover_path); }, 30000)) << log_text();
     tell_script("test: the server holds the cover");
     // The refusal is on the screen while the download is still held.
-    ASSERT_TRUE(wait_for([&] { return !QImage(png).isNull(); }, 30000)) << log_text();
+    ASSERT_TRUE(wait_until([&] { return !QImage(png).isNull(); }, 30000)) << log_text();
     tell_script("test: the server lets the cover go");
     server->clear_faults();
     ASSERT_TRUE(program->waitForFinished(60000));

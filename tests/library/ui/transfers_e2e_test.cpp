@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "library/ui/dvd_print_run.h"
+#include "library/ui/web_server_e2e.h"
 #include "support/file_contents.h"
 #include "support/local_servers.h"
 #include "support/pdf_tools.h"
@@ -37,29 +38,8 @@ namespace {
 
 const QString k_dvd = "/content/jacketeersoft/dvd/";
 
-class TransfersEndToEnd : public ProgramEndToEnd {
+class TransfersEndToEnd : public WebServerEndToEnd {
 protected:
-    TransfersEndToEnd() : ProgramEndToEnd(Screen::xvfb) {}
-
-    void SetUp() override
-    {
-        ProgramEndToEnd::SetUp();
-        if (!inst)
-            return;
-        user_language = QStringLiteral("English");
-        server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
-        ASSERT_TRUE(server->running()) << server->error().toStdString();
-        // A slow answer is waited for, not taken for a dead host.
-        write_site(*inst,
-                   {{"main_web_host", server->host()}, {"second_web_host", dead_host()}, {"low_speed_time", "60"}});
-    }
-
-    void TearDown() override
-    {
-        server.reset();
-        ProgramEndToEnd::TearDown();
-    }
-
     static QString text(const char* key) { return get_text(QString::fromLatin1(key)); }
 
     // Log lines ("log: N TEXT") whose text is exactly what.
@@ -72,26 +52,6 @@ protected:
         return n;
     }
 
-    // A line for the script's wait-log: the test has seen what it waits for.
-    void tell_script(const QString& line) const
-    {
-        QFile log(inst->log_path());
-        ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append));
-        log.write((line + '\n').toUtf8());
-    }
-
-    // Waits until pred holds, looking every 20 ms; false after timeout_ms.
-    static bool wait_until(const std::function<bool()>& pred, int timeout_ms)
-    {
-        const QDeadlineTimer deadline(timeout_ms);
-        while (!pred()) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(20);
-        }
-        return true;
-    }
-
     // The settings the program saved at its exit.
     static SettingsRecord saved_settings()
     {
@@ -101,8 +61,6 @@ protected:
         settings = before;
         return out;
     }
-
-    std::unique_ptr<LocalHttpServer> server;
 };
 
 TEST_F(TransfersEndToEnd, FirstStartWithTheLanguageChosenFetchesTheCatalogue)

@@ -1,0 +1,63 @@
+#pragma once
+// The real jacketeer on a virtual X display with the real varevu against a
+// local web server as the main host (the second host a dead address, a slow
+// answer waited for rather than taken for a dead host), in English.
+
+#include "app/language.h"
+#include "support/local_servers.h"
+#include "support/program_e2e.h"
+#include "support/site_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+class WebServerEndToEnd : public ProgramEndToEnd {
+protected:
+    WebServerEndToEnd() : ProgramEndToEnd(Screen::xvfb) {}
+
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        if (!inst)
+            return;
+        user_language = QStringLiteral("English");
+        server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
+        ASSERT_TRUE(server->running()) << server->error().toStdString();
+        write_site(*inst,
+                   {{"main_web_host", server->host()}, {"second_web_host", dead_host()}, {"low_speed_time", "60"}});
+    }
+
+    void TearDown() override
+    {
+        server.reset();
+        ProgramEndToEnd::TearDown();
+    }
+
+    // A line for the script's wait-log: the test has seen what it waits for.
+    void tell_script(const QString& line) const
+    {
+        QFile log(inst->log_path());
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append));
+        log.write((line + '\n').toUtf8());
+    }
+
+    // Waits until pred holds, looking every 20 ms; false after timeout_ms.
+    static bool wait_until(const std::function<bool()>& pred, int timeout_ms)
+    {
+        const QDeadlineTimer deadline(timeout_ms);
+        while (!pred()) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(20);
+        }
+        return true;
+    }
+
+    std::unique_ptr<LocalHttpServer> server;
+};
