@@ -262,11 +262,15 @@ else
 fi
 
 # The lock file that the installation's Freshen holds while it runs (one
-# per user and shared folder, in the runtime folder).
+# per user and shared folder). The folder is the one the programs choose:
+# the session's runtime folder when it is the user's own and closed to
+# others, else Tessaly/locks in the user's cache folder.
 freshen_lock() {
-  local dir=${XDG_RUNTIME_DIR:-/tmp/runtime-$(id -un)}
-  if [ ! -d "$dir" ] || [ ! -w "$dir" ]; then
-    dir=${TMPDIR:-/tmp}
+  local dir=${XDG_RUNTIME_DIR:-}
+  if [ -z "$dir" ] || [ -L "$dir" ] || [ ! -d "$dir" ] ||
+     [ "$(stat -c %u "$dir")" != "$(id -u)" ] ||
+     [ $(( 0$(stat -c %a "$dir") & 022 )) -ne 0 ]; then
+    dir=${XDG_CACHE_HOME:-$HOME/.cache}/Tessaly/locks
   fi
   local shared id
   shared=$(realpath -m -s "$common_files/Jacketeer Shared")

@@ -244,8 +244,15 @@ TEST_F(StandInDemo, NewUserListsEveryMediaTypeDownloadsTwoCoversAndPrintsOne)
 // Help > Freshen in the demo: jacketeer starts Freshen and closes; the
 // script keeps the stand-in up while Freshen runs, and Freshen takes the
 // signed demo list and installs the newer filter file.
-TEST_F(StandInDemo, HelpFreshenInstallsTheDemoFilterFileAfterJacketeerHasClosed)
+// With the session's runtime folder, and without one (a login with no
+// desktop session), where the programs keep their locks in the user's cache
+// folder: the stand-ins stay up for Freshen either way.
+class StandInDemoFreshen : public StandInDemo, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StandInDemoFreshen, HelpFreshenInstallsTheDemoFilterFileAfterJacketeerHasClosed)
 {
+    if (!GetParam())
+        env.remove("XDG_RUNTIME_DIR");
     const QString shared_dir = data + "/Tessaly/Common Files/Jacketeer Shared";
 
     // jacketeer and the Freshen it starts read the same script: jacketeer
@@ -288,5 +295,8 @@ TEST_F(StandInDemo, HelpFreshenInstallsTheDemoFilterFileAfterJacketeerHasClosed)
     EXPECT_EQ(read_bytes(shared_dir + "/Filtercovers.dat"), updated);
     EXPECT_EQ(recorded_version(), "1.0.1");
 }
+
+INSTANTIATE_TEST_SUITE_P(RuntimeFolder, StandInDemoFreshen, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Session" : "None"; });
 
 }  // namespace
