@@ -218,8 +218,10 @@ public:
     // Applies the work mode (Downloads, MultiPrint, multi_upload) to the
     // side pane, the Download button and the View marks.
     virtual void apply_work_mode() {}
-    // Starts the updater and closes the main window, which ends the
-    // program.
+    // Closes the main window by the close box's road, its questions first
+    // (each child window's close step); once every window has closed and
+    // the settings are saved, starts the updater and ends the program. A
+    // window that stays open keeps the program running and starts nothing.
     virtual void shell_freshen() {}
 };
 

@@ -4,12 +4,14 @@
 #include "mainwindow/frm_main.h"
 
 #include "app/app_state.h"
+#include "app/guarded.h"
 #include "app/main_window_host.h"
 #include "app/language.h"
 #include "app/log.h"
 #include "app/menu_texts.h"
 #include "app/mod_dialog.h"
 #include "app/settings.h"
+#include "app/settings_file.h"
 #include "app/site_config.h"
 #include "app/updater_provider.h"
 #include "covers/cover_provider.h"
@@ -18,10 +20,13 @@
 #include "library/job_queue.h"
 #include "library/library_provider.h"
 #include "mainwindow/frm_multi.h"
+#include "platform/process.h"
 #include "platform/prompter.h"
+#include "platform/test_mode.h"
 #include "platform/url_opener.h"
 #include "preferences/preferences_provider.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -532,7 +537,13 @@ void frm_main::cmd_help_page(bool support)
     if (!site.isEmpty() && !site.endsWith('/'))
         site += '/';
     const QString address = support ? site + "modules.php?name=Forums&file=viewforum&f=1" : site;
-    url_opener().open(address);
+    // Without a browser to start the user is told where the page is, rather
+    // than left with nothing (a line on a terminal at most).
+    url_opener().open_or_report(address, [address] {
+        prompter().message(QStringLiteral("No web browser could be started to show this page:\r\n\r\n") + address +
+                               QStringLiteral("\r\n\r\nOpen the address in a web browser to visit it."),
+                           PromptButtons::ok, PromptIcon::information);
+    });
     add_log(support ? QStringLiteral("Accessing the Support Site") : QStringLiteral("Accessing Jacketeer Homepage"), 2);
 }
 
@@ -544,13 +555,34 @@ void frm_main::cmd_covers_needed()
 
 void frm_main::shell_freshen()
 {
-    // A missing updater is named in a message (instead of the program
-    // closing without a word); the main window closes either way, by the
-    // close box's road: each child window's own close step first (a cover
-    // window stores its placement), then the unload step saves the settings
-    // and the window's placement. Ending the process here would skip both.
-    updater_provider().start_wizard();
+    // The close questions come first, while the program's windows are
+    // still up: each child window gets its own close step, as on the close
+    // box's road (a cover window stores its placement, an image window with
+    // unsaved changes asks about them). One that stays open keeps the
+    // program running and nothing is started. Starting Freshen first would
+    // leave such a question hidden under its wizard until it ended.
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (!sub->close()) {
+            add_log(QStringLiteral("Freshen was not started: a window stayed open"), 1);
+            test_mode::log(QStringLiteral("freshen"), QStringLiteral("not started, a window stayed open"));
+            return;
+        }
+    }
+    // Then the unload step of the close box's road, with Freshen started
+    // once the settings and placements are saved and the windows are
+    // gone, just before the process ends. A missing updater is named in a
+    // message (instead of the program closing without a word); the program
+    // ends either way.
+    m_unloading = true;
+    guarded("save settings", [] { save_settings(); });
+    guarded("close tool windows", [] { editor_provider().close_tool_windows(); });
+    write_registry_values();
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            window->hide();
     close();
+    updater_provider().start_wizard();
+    end_process_now(0);
 }
 
 void frm_main::RaiseError(const QString& description, const QString& source)

@@ -16,6 +16,12 @@ bool is_openable_url(const QString& url)
     return u.isValid() && (scheme == "http" || scheme == "https") && !u.host().isEmpty();
 }
 
+void UrlOpener::open_or_report(const QString& url, std::function<void()> failed)
+{
+    if (!open(url) && failed)
+        failed();
+}
+
 bool RecordingUrlOpener::open(const QString& url)
 {
     if (!is_openable_url(url))

@@ -14,6 +14,7 @@
 #include "mainwindow/frm_splash.h"
 #include "mainwindow/look_button.h"
 #include "platform/file_dialogs.h"
+#include "platform/process.h"
 #include "platform/prompter.h"
 #include "platform/url_opener.h"
 #include "support/provider_hooks.h"
@@ -30,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -286,15 +288,48 @@ TEST_F(MainWindowTest, OpenCoverOffersTheFiltersAndLogsACancel)
     open_path.clear();
 }
 
-TEST_F(MainWindowTest, FreshenThatIsMissingIsNamedBeforeTheWindowCloses)
+struct FreshenEnded {
+    int code = 0;
+};
+
+// Notes whether the main window showed when each message came.
+class WindowNotingPrompter : public ScriptedPrompter {
+public:
+    explicit WindowNotingPrompter(const QWidget* window) : m_window(window) {}
+    PromptAnswer message(const QString& text, PromptButtons buttons, PromptIcon icon, const QString& title) override
+    {
+        window_shown.append(m_window->isVisible());
+        return ScriptedPrompter::message(text, buttons, icon, title);
+    }
+    QList<bool> window_shown;
+
+private:
+    const QWidget* m_window;
+};
+
+TEST_F(MainWindowTest, FreshenThatIsMissingIsNamedOnceTheWindowsHaveClosed)
 {
     main->show();
-    // No freshen in the temporary shared folder: the message names it. The
-    // window's close is stopped by a refusing child so the test process lives.
-    add_child(new RefusingChild, "Untitled 1");
-    main->item("mnu_help_freshen")->trigger();
-    ASSERT_EQ(prompts.texts().size(), 1);
-    EXPECT_TRUE(prompts.texts().first().contains("freshen", Qt::CaseInsensitive));
+    // No freshen in the temporary shared folder: the message names it, and
+    // comes after the close steps, when the main window is gone. The
+    // program ends all the same (a throwing hook keeps the test process).
+    QPointer<QMdiSubWindow> child = add_child(new QWidget, "Untitled 1");
+    WindowNotingPrompter noting(main.get());
+    set_prompter(&noting);
+    set_end_process_hook([](int code) { throw FreshenEnded{code}; });
+    bool ended = false;
+    try {
+        main->item("mnu_help_freshen")->trigger();
+    } catch (const FreshenEnded&) {
+        ended = true;
+    }
+    set_end_process_hook({});
+    set_prompter(&prompts);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(child.isNull() || !child->isVisible());
+    ASSERT_EQ(noting.texts().size(), 1);
+    EXPECT_TRUE(noting.texts().first().contains("freshen", Qt::CaseInsensitive));
+    EXPECT_EQ(noting.window_shown, QList<bool>{false});
 }
 
 }  // namespace

@@ -76,7 +76,14 @@ frm_print::frm_print(QWidget* parent) : QDialog(parent)
     place(lbl_destination, 240, 120, 3135, 255);
     lst_printers = new QListWidget(this);
     lst_printers->setObjectName(QStringLiteral("lst_printers"));
-    QFont list_font(QStringLiteral("Times New Roman"));
+    // Times New Roman 12 bold, every row alike. A desktop without Times
+    // New Roman gets one of the faces drawn to its measures: left to the
+    // style hint alone, Qt takes the desktop's own serif (DejaVu Serif),
+    // whose bold is far wider and heavier than the list was made for.
+    QFont list_font;
+    list_font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                           QStringLiteral("Tinos"), QStringLiteral("Nimbus Roman"),
+                           QStringLiteral("Nimbus Roman No9 L"), QStringLiteral("TeX Gyre Termes")});
     list_font.setStyleHint(QFont::Serif);
     list_font.setPointSize(12);
     list_font.setBold(true);

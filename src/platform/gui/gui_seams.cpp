@@ -5,17 +5,21 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QString>
 
 void install_gui_seams(QWidget* parent)
 {
     set_busy_cursor_hooks({[] { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); },
                            [] { QGuiApplication::restoreOverrideCursor(); }});
-    if (test_mode::active())
+    static DesktopUrlOpener opener_;
+    if (test_mode::active()) {
+        if (qEnvironmentVariable("JACKETEER_URL_OPENER") == QLatin1String("desktop"))
+            set_url_opener(&opener_);
         return;
+    }
     static WidgetPrompter prompter_;
     static WidgetFileDialogs dialogs_;
     static WidgetColorDialogs colors_;
-    static DesktopUrlOpener opener_;
     prompter_.set_parent(parent);
     dialogs_.set_parent(parent);
     colors_.set_parent(parent);

@@ -47,11 +47,20 @@ private:
     QWidget* m_parent;
 };
 
+// The user's browser, started by xdg-open (or Qt's own search for one when
+// there is no xdg-open). open() is true once xdg-open runs; open_or_report
+// also reports an xdg-open that ends with an error (no browser found).
 class DesktopUrlOpener : public UrlOpener {
 public:
     bool open(const QString& url) override;
+    void open_or_report(const QString& url, std::function<void()> failed) override;
+
+private:
+    bool start(const QString& url, const std::function<void()>& failed);
 };
 
 // Installs the real prompter, dialogs and URL opener unless the test mode is
-// active. parent is the window the dialogs belong to (may change later).
+// active. parent is the window the dialogs belong to (may change later). In
+// the test mode, JACKETEER_URL_OPENER=desktop installs the desktop's URL
+// opener all the same (an end-to-end test of a missing browser).
 void install_gui_seams(QWidget* parent = nullptr);

@@ -73,6 +73,9 @@ PromptAnswer WidgetPrompter::message(const QString& text, PromptButtons buttons,
     QMessageBox box(icon_for(icon), title.isEmpty() ? QApplication::applicationDisplayName() : title, text,
                     buttons_for(buttons), m_parent);
     box.setTextFormat(Qt::PlainText);
+    // A text the user may need elsewhere (an address, a path) can be
+    // selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     const PromptAnswer a = answer_for(box.exec());
     // The close box of a box with a Cancel button answers Cancel.
     return a;
