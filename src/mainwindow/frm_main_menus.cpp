@@ -539,11 +539,7 @@ void frm_main::cmd_help_page(bool support)
     const QString address = support ? site + "modules.php?name=Forums&file=viewforum&f=1" : site;
     // Without a browser to start the user is told where the page is, rather
     // than left with nothing (a line on a terminal at most).
-    url_opener().open_or_report(address, [address] {
-        prompter().message(QStringLiteral("No web browser could be started to show this page:\r\n\r\n") + address +
-                               QStringLiteral("\r\n\r\nOpen the address in a web browser to visit it."),
-                           PromptButtons::ok, PromptIcon::information);
-    });
+    open_url_or_say(address);
     add_log(support ? QStringLiteral("Accessing the Support Site") : QStringLiteral("Accessing Jacketeer Homepage"), 2);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/url_opener.h"
 
+#include "platform/prompter.h"
 #include "platform/test_mode.h"
 
 #include <QStringList>
@@ -35,6 +36,21 @@ UrlOpener& url_opener()
 {
     static RecordingUrlOpener fallback;
     return g_opener ? *g_opener : fallback;
+}
+
+void open_url_or_say(const QString& url)
+{
+    if (!is_openable_url(url)) {
+        test_mode::log("open-url-refused", url);
+        prompter().message(QStringLiteral("This is no web page address and cannot be opened:\r\n\r\n") + url,
+                           PromptButtons::ok, PromptIcon::information);
+        return;
+    }
+    url_opener().open_or_report(url, [url] {
+        prompter().message(QStringLiteral("No web browser could be started to show this page:\r\n\r\n") + url +
+                               QStringLiteral("\r\n\r\nOpen the address in a web browser to visit it."),
+                           PromptButtons::ok, PromptIcon::information);
+    });
 }
 
 void set_url_opener(UrlOpener* o)

@@ -31,4 +31,9 @@ public:
 };
 
 UrlOpener& url_opener();
+
+// Opens the address in the user's browser; when it cannot be opened (no
+// browser to start, or no web address) a message names the address, so a
+// command never ends without a word.
+void open_url_or_say(const QString& url);
 void set_url_opener(UrlOpener* o);

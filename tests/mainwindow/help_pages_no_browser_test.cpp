@@ -1,5 +1,5 @@
-// Help > View the Jacketeer Homepage and Help > Goto Jacketeer Support Page
-// with no browser to start: no xdg-open on the PATH (nor a BROWSER), or an
+// Help > View the Jacketeer Homepage, Help > Goto Jacketeer Support Page
+// and the about box's web site button with no browser to start: no xdg-open on the PATH (nor a BROWSER), or an
 // xdg-open that runs and ends with an error because it found no browser.
 // The user gets a message naming the page's address, instead of nothing on
 // the screen. Once in the test process with the real message box (grabbed
@@ -145,31 +145,40 @@ TEST_F(HelpPagesWithoutBrowserEndToEnd, TheMenuItemsNameTheAddressInAMessage)
 {
     struct Case {
         const char* name;
-        const char* item;
+        QStringList steps;  // up to the press that opens the page
+        QStringList after;  // once the message has been answered
         bool failing_xdg_open;
-        const char* page;  // after the site's address
-        const char* visit;
+        const char* page;   // after the site's address
+        const char* visit;  // the log line of the visit, if the command writes one
     };
     const Case cases[] = {
-        {"home page, no xdg-open", "mnu_help_homepage", false, "", "Accessing Jacketeer Homepage"},
-        {"support page, xdg-open finds no browser", "mnu_help_support", true,
-         "modules.php?name=Forums&file=viewforum&f=1", "Accessing the Support Site"},
+        {"home page, no xdg-open", {"do: menu mnu_help_homepage"}, {}, false, "", "Accessing Jacketeer Homepage"},
+        {"support page, xdg-open finds no browser",
+         {"do: menu mnu_help_support"},
+         {},
+         true,
+         "modules.php?name=Forums&file=viewforum&f=1",
+         "Accessing the Support Site"},
+        {"about box's web site button, xdg-open finds no browser",
+         {"do: menu mnu_help_about", "do: on-modal press cmd_website 0"},
+         {"do: on-modal close"},
+         true,
+         "",
+         nullptr},
     };
     inst->set_environment("JACKETEER_URL_OPENER", "desktop");
     inst->unset_environment("BROWSER");
     inst->unset_environment("DEFAULT_BROWSER");
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         inst->set_environment("PATH", browserless_path(inst->root(), c.failing_xdg_open));
-        const QString shot = fresh_artifact("mainwindow", QStringLiteral("no_browser_%1_e2e.png").arg(c.item));
-        const QStringList log = run({
-            "message: OK",
-            QStringLiteral("do: menu ") + c.item,
-            "do: wait-log 20 prompt: No web browser",
-            "do: grab " + shot,
-            "do: menu mnu_file_exit",
-        });
+        const QString shot = fresh_artifact("mainwindow", QStringLiteral("no_browser_%1_e2e.png").arg(++n));
+        const QStringList log = run(QStringList{"message: OK"} + c.steps +
+                                    QStringList{"do: wait-log 20 prompt: No web browser", "do: grab " + shot} +
+                                    c.after + QStringList{"do: menu mnu_file_exit"});
         const std::string all = log.join('\n').toStdString();
+        EXPECT_EQ(lines(log, "do: "), QStringList{}) << all;
         const QStringList opened = lines(log, "open-url: ");
         ASSERT_EQ(opened.size(), 1) << all;
         const QString address = opened.first().mid(QStringLiteral("open-url: ").size());
@@ -179,7 +188,8 @@ TEST_F(HelpPagesWithoutBrowserEndToEnd, TheMenuItemsNameTheAddressInAMessage)
         ASSERT_EQ(prompts.size(), 1) << all;
         EXPECT_TRUE(prompts.first().contains(address)) << all;
         EXPECT_EQ(lines(log, "open-url-failed: ").size(), c.failing_xdg_open ? 1 : 0) << all;
-        EXPECT_FALSE(lines(log, QStringLiteral("log: ")).filter(c.visit).isEmpty()) << all;
+        if (c.visit)
+            EXPECT_FALSE(lines(log, QStringLiteral("log: ")).filter(c.visit).isEmpty()) << all;
         EXPECT_FALSE(QImage(shot).isNull());
     }
 }

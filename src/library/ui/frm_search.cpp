@@ -262,7 +262,7 @@ void frm_search::search_zizaruri()
     const QString wanted = m_txt_search->text();
     const QString address = zizaruri_address(site_config::zizaruri_url(), zizaruri_group(settings.Search_Type), wanted);
     if (!address.isEmpty())
-        url_opener().open(address);
+        open_url_or_say(address);
     add_log(QStringLiteral("Submited search to Cd Covers for ") + in_quotes(wanted), 1);
 }
 
@@ -273,7 +273,7 @@ void frm_search::search_dvdcoverart()
     const QString wanted = m_txt_search->text();
     const QString address = dvdcoverart_address(site_config::dvdcoverart_url(), wanted);
     if (!address.isEmpty())
-        url_opener().open(address);
+        open_url_or_say(address);
     add_log(QStringLiteral("Submited search to DVDCoverArt for ") + in_quotes(wanted), 1);
 }
 

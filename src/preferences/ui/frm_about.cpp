@@ -83,7 +83,7 @@ frm_About::frm_About(QWidget* owner) : QDialog(owner)
 void frm_About::cmd_website_Click()
 {
     // The opener passes on http and https addresses only.
-    url_opener().open(site_config::web_site());
+    open_url_or_say(site_config::web_site());
 }
 
 void frm_About::StartSysInfo()
