@@ -14,7 +14,7 @@ packages=(
   # lld: clang's linker, a quarter of GNU ld's time for our programs.
   lld
   python3 python3-pyftpdlib poppler-utils openssl
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core openbox
   # rsvg-convert renders the icons' PNG sizes from their SVG at build time.
   librsvg2-bin
   # xprop and xwininfo: tests read what the X server holds of a window.

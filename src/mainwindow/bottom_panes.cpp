@@ -1,6 +1,8 @@
 #include "mainwindow/bottom_panes.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -193,6 +195,44 @@ void set_bottom_width(BottomPanes& p, double width)
         return;
     p.width = width;
     bottom_resized(p);
+}
+
+double bottom_panes_least_width(const BottomPanes& p)
+{
+    const double each = BottomPanes::after_bar + BottomPanes::min_pane_width + BottomPanes::pane_margin;
+    return each * ((p.logs_shown ? 1 : 0) + (p.preview_shown ? 1 : 0) + (p.assets_shown ? 1 : 0));
+}
+
+void fit_bottom_panes(BottomPanes& p, double old_width)
+{
+    const double W = p.width;
+    // From a bar's left to the next bar's left: the bar, the pane at its
+    // least width and the margin.
+    const double step = BottomPanes::after_bar + BottomPanes::min_pane_width + BottomPanes::pane_margin;
+    std::vector<TwipsRect*> moving;
+    if (p.preview_shown)
+        moving.push_back(&p.preview_bar);
+    if (p.assets_shown)
+        moving.push_back(&p.assets_bar);
+    if (old_width > 0 && W < old_width) {
+        for (TwipsRect* bar : moving)
+            bar->left = bar->left * W / old_width;
+    }
+    // The last pane ends inside the bottom pane, each before it leaves the
+    // next its least width...
+    double limit = W;
+    for (auto it = moving.rbegin(); it != moving.rend(); ++it) {
+        (*it)->left = std::min((*it)->left, limit - step);
+        limit = (*it)->left;
+    }
+    // ...and no pane is narrower than its least width, the log pane from
+    // where its bar stands.
+    double floor = p.logs_shown ? p.logs_bar.left + step : 0;
+    for (TwipsRect* bar : moving) {
+        bar->left = std::max(bar->left, floor);
+        floor = bar->left + step;
+    }
+    lay_out_bottom_panes(p);
 }
 
 void set_bottom_height(BottomPanes& p, double height)

@@ -26,6 +26,10 @@ struct BottomPanes {
     static constexpr double pane_margin = 120;
     // Least distance from one bar to the next that the layout keeps.
     static constexpr double bar_gap = 300;
+    // The least width of a shown pane, and the least height of the bottom
+    // pane, that a window made smaller leaves them (100 and 80 pixels).
+    static constexpr double min_pane_width = 1500;
+    static constexpr double min_height = 1200;
 
     // Places at design, inside the bottom pane `pic_bottom`.
     TwipsRect logs_bar{0, 0, 255, 2295};          // pic_logs_bar
@@ -50,6 +54,12 @@ struct BottomPanes {
     bool logs_shown = true;
     bool preview_shown = true;
     bool assets_shown = true;
+
+    // Set by the bottom pane's first paint after the window's start-up:
+    // until then the user has not seen the panes, and a new size of the
+    // window (the window manager maximising it at start) fits them whether
+    // the window grew or shrank.
+    bool seen = false;
 };
 
 // Visibility of the bottom pane and of its splitter: any pane shown.
@@ -71,6 +81,19 @@ void drag_bottom_splitter(BottomPanes& p, double y);
 
 // The bottom pane takes a new width as a docked control; no pane moves.
 void set_bottom_width(BottomPanes& p, double width);
+
+// The width the shown panes need at least: each its bar and its least
+// width, with the margin before the next bar.
+double bottom_panes_least_width(const BottomPanes& p);
+
+// The panes fitted to the bottom pane's width after the window changed its
+// size (set_bottom_width has given the new width; old_width is the one
+// before). A narrower bottom pane moves the shown bars left in proportion;
+// then each shown pane is given at least min_pane_width and the last one
+// ends inside the bottom pane, as far as the width holds them all (the
+// panes on the left come first), and the layout of set_bottom_bar places
+// the panes after their bars. The log bar stays where it is.
+void fit_bottom_panes(BottomPanes& p, double old_width);
 
 // The bottom pane's height as restored at start (runs its resize handling:
 // every bar and pane spans the new height, down to the window's bottom edge).

@@ -9,19 +9,28 @@
 #include "editor/editor_provider.h"
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/splitter_bar.h"
+#include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -39,6 +48,25 @@ QRect px_rect(const TwipsRect& r)
     return QRect(twips::to_px(r.left), twips::to_px(r.top), twips::to_px(r.width), twips::to_px(r.height));
 }
 
+// The log list keeps its newest line in sight whole. A line is added and
+// scrolled to at once, but the list lays out its scroll bars later: a
+// horizontal scroll bar that comes with a long line (or with a narrower
+// pane) takes its height from the rows' area after the scroll, and would
+// hide half of the last row. So while the list shows its end, a change of
+// its vertical range scrolls it to the end again; a user who scrolled up
+// to read older lines stays where they are.
+void follow_log_end(QTreeWidget* list)
+{
+    QScrollBar* rows = list->verticalScrollBar();
+    auto at_end = std::make_shared<bool>(true);
+    QObject::connect(rows, &QScrollBar::valueChanged, list,
+                     [rows, at_end](int value) { *at_end = value == rows->maximum(); });
+    QObject::connect(rows, &QScrollBar::rangeChanged, list, [rows, at_end](int, int maximum) {
+        if (*at_end)
+            rows->setValue(maximum);
+    });
+}
+
 }  // namespace
 
 void frm_main::build_bottom_panes(QWidget* parent)
@@ -50,6 +78,7 @@ void frm_main::build_bottom_panes(QWidget* parent)
     m_pic_bottom = new QWidget(parent);
     m_pic_bottom->setObjectName("pic_bottom");
     m_pic_bottom->hide();
+    m_pic_bottom->installEventFilter(this);
 
     m_pic_logs_bar = new PaneBar(false, 120, 80, m_pic_bottom);
     m_pic_logs_bar->setObjectName("pic_logs_bar");
@@ -62,6 +91,7 @@ void frm_main::build_bottom_panes(QWidget* parent)
     m_lst_error->setHeaderLabels({QStringLiteral("count"), QStringLiteral("Description")});
     m_lst_error->setRootIsDecorated(false);
     m_lst_error->setUniformRowHeights(true);
+    follow_log_end(m_lst_error);
 
     m_pic_preview_bar = new PaneBar(true, 80, 120, m_pic_bottom);
     m_pic_preview_bar->setObjectName("pic_preview_bar");
@@ -133,6 +163,66 @@ void frm_main::connect_panes()
     connect(item("mnu_view_assets"), &QAction::triggered, this, [this] { toggle_pane(assets_pane); });
 
     connect(m_lst_assets, &QTreeWidget::itemClicked, this, [this] { lst_assets_Click(); });
+
+    // "await-size W H" holds the script until the window's inner size is W x
+    // H pixels ("await-size maximised": until its frame fills the screen's
+    // work area), as a window manager gives it; "report places" writes where
+    // the window and its panes stand on the screen, in pixels; "report log"
+    // where the log list's last row stands in the list's rows area.
+    const QPointer<frm_main> self(this);
+    script_verbs::add_verb(QStringLiteral("await-size"), [self](const QStringList& words, const QString&) {
+        if (!self)
+            return;
+        const bool maximised = words.value(1) == QLatin1String("maximised");
+        const QSize wanted(words.value(1).toInt(), words.value(2).toInt());
+        const auto reached = [&] {
+            if (!maximised)
+                return self->size() == wanted;
+            return self->screen() && self->frameGeometry().size() == self->screen()->availableGeometry().size();
+        };
+        // Woken by every event; the clock only ends a wait that never comes.
+        const QDeadlineTimer deadline(60000);
+        QTimer wake;
+        wake.start(500);
+        while (self && !reached() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!self)
+            return;
+        const QString now = QStringLiteral("%1x%2").arg(self->width()).arg(self->height());
+        test_mode::log(QStringLiteral("await-size"), reached() ? now : QStringLiteral("timeout at ") + now);
+    });
+    script_verbs::add_verb(QStringLiteral("report places"), [self](const QStringList&, const QString&) {
+        if (!self)
+            return;
+        const frm_main& w = *self;
+        const auto place = [](const QWidget* c) {
+            if (c->isHidden())
+                return QStringLiteral("hidden");
+            const QPoint at = c->mapToGlobal(QPoint(0, 0));
+            return QStringLiteral("%1,%2,%3x%4").arg(at.x()).arg(at.y()).arg(c->width()).arg(c->height());
+        };
+        test_mode::log(QStringLiteral("places"),
+                       QStringLiteral("window=%1 side=%2 cover=%3 bottom=%4 logs=%5 preview=%6 assets=%7")
+                           .arg(place(w.m_client), place(w.m_picDLBar), place(w.m_mdi), place(w.m_pic_bottom),
+                                place(w.m_pic_logs), place(w.m_pic_preview), place(w.m_pic_assets)));
+    });
+    script_verbs::add_verb(QStringLiteral("report log"), [self](const QStringList&, const QString&) {
+        if (!self)
+            return;
+        QTreeWidget* list = self->m_lst_error;
+        const int rows = list->topLevelItemCount();
+        const QRect last = rows > 0 ? list->visualItemRect(list->topLevelItem(rows - 1)) : QRect();
+        test_mode::log(QStringLiteral("log-pane"),
+                       QStringLiteral("rows=%1 last=%2,%3,%4x%5 viewport=%6x%7 hbar=%8")
+                           .arg(rows)
+                           .arg(last.left())
+                           .arg(last.top())
+                           .arg(last.width())
+                           .arg(last.height())
+                           .arg(list->viewport()->width())
+                           .arg(list->viewport()->height())
+                           .arg(list->horizontalScrollBar()->isVisible() ? "shown" : "hidden"));
+    });
 }
 
 void frm_main::apply_bottom_geometry()
@@ -426,8 +516,47 @@ void frm_main::main_resize()
 
 bool frm_main::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_client && event->type() == QEvent::Resize)
+    if (watched == m_client && event->type() == QEvent::Resize && m_pic_bottom && m_picDLBar) {
+        // The panes keep their places and widths when the window grows.
+        // When it shrinks, and at any new size before the user has seen the
+        // panes (the window manager maximises the window at start), they
+        // are fitted: every pane stays inside the window and keeps at least
+        // its least size, the side pane and the bottom pane's height giving
+        // way first.
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        const QSize old_size = resize->oldSize();
+        const QSize size = resize->size();
+        const bool unseen = !m_bottom.seen;
+        const bool narrower = old_size.width() > size.width();
+        const bool lower = old_size.height() > size.height();
+        const double old_bottom_width = m_bottom.width;
+        const int top = m_TopBar->isHidden() ? 0 : twips::to_px(k_top_bar_height);
+        if ((narrower || unseen) && !m_picDLBar->isHidden()) {
+            int bars = 0;
+            if (!m_LeftBar->isHidden())
+                bars += twips::to_px(k_left_bar_width);
+            if (!m_RightBar->isHidden())
+                bars += twips::to_px(k_right_bar_width);
+            if (!m_picVBar->isHidden())
+                bars += twips::to_px(k_splitter_thickness);
+            const double beside =
+                std::max(k_min_cover_width, m_pic_bottom->isHidden() ? 0.0 : bottom_panes_least_width(m_bottom));
+            m_dlbar_width = fit_side_pane_width(m_dlbar_width, twips::to_twips(size.width() - bars), beside);
+        }
+        if ((lower || unseen) && !m_pic_bottom->isHidden()) {
+            set_bottom_height(m_bottom, fit_bottom_height(m_bottom.height, twips::to_twips(size.height() - top),
+                                                          k_splitter_thickness));
+        }
         lay_out_client();
+        if ((narrower || unseen) && !m_pic_bottom->isHidden() && m_bottom.width != old_bottom_width) {
+            fit_bottom_panes(m_bottom, old_bottom_width);
+            apply_bottom_geometry();
+        }
+    }
+    // The user sees the panes from their first paint after the start-up
+    // (the window is disabled under the splash until then).
+    if (watched == m_pic_bottom && event->type() == QEvent::Paint && isEnabled() && !pre_splash)
+        m_bottom.seen = true;
     // A click or a double-click on the read-only search-results box (a
     // double-click ends with a release as well).
     if (watched == m_txt_search && event->type() == QEvent::MouseButtonRelease)

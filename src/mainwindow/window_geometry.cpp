@@ -2,6 +2,8 @@
 
 #include "app/value_convert.h"
 
+#include <algorithm>
+
 void lay_out_side_pane(SidePane& pane, double width, double height)
 {
     pane.width = width;
@@ -78,4 +80,19 @@ void apply_pane_minimums(PaneSizes& sizes, bool show_logging, bool show_preview,
         sizes.preview_left = window_width * 0.4;
     if (show_assets && (show_logging || show_preview) && sizes.assets_left < 1000)
         sizes.assets_left = window_width * 0.6;
+}
+
+double fit_side_pane_width(double width, double room, double beside)
+{
+    const double wanted = room - beside;
+    if (wanted >= width)
+        return width;
+    return std::min(width, std::max(wanted, k_min_side_pane_width));
+}
+
+double fit_bottom_height(double height, double room, double splitter)
+{
+    double h = std::min(height, room * k_max_bottom_share);
+    h = std::min(h, room - splitter - k_min_cover_height);
+    return std::max(h, std::min(height, BottomPanes::min_height));
 }

@@ -47,6 +47,33 @@ double reset_window_height(double height);
 // keeps its width) when it would be negative.
 std::optional<double> status_panel_width(double window_width);
 
+// What a window made smaller leaves the cover area (the child windows'
+// area) and the catalogue side pane at least: 200 x 200 pixels, and the
+// side pane the width the set-up gives it at least.
+constexpr double k_min_cover_width = 3000;
+constexpr double k_min_cover_height = 3000;
+constexpr double k_min_side_pane_width = 3000;
+
+// The side pane's width once the window has changed its size: room is the
+// width the side pane and what lies beside it share (the client area's
+// width less the editor's bars and the side pane's splitter), beside the
+// width the cover area and the bottom panes need. The side pane gives up
+// what they lack, down to its least width; it never grows here, and one
+// already narrower (dragged so) stays as it is.
+double fit_side_pane_width(double width, double room, double beside);
+
+// What a lower window leaves the bottom pane at most: two fifths of the
+// height it shares with the cover area.
+constexpr double k_max_bottom_share = 0.4;
+
+// The bottom pane's height once the window has become lower (or has a new
+// size before the user saw the panes): room is the height the cover area,
+// the bottom pane and its splitter share. At most two fifths of the room,
+// and no more than leaves the cover area its least height; at least its own
+// least height (one already lower stays as it is), which comes first when
+// the room holds not both.
+double fit_bottom_height(double height, double room, double splitter);
+
 // The pane sizes as the registry keeps them, and their minimums at start.
 struct PaneSizes {
     double logs_left = 0;
