@@ -91,7 +91,9 @@ public:
     // panes hidden, the editor's timers off.
     void mnu_view_imgtool_Click();
 
-    // Starts the updater and closes the main window.
+    // Closes the program's windows, asking their questions first (a window
+    // that stays open keeps the program open and starts nothing), then
+    // starts the updater and ends.
     void shell_freshen();
 
     // Error box with the description and source of an error.
