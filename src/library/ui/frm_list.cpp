@@ -7,6 +7,7 @@
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_cover.h"
 #include "library/ui/scripted_modal.h"
+#include "platform/gui/text_widths.h"
 #include "platform/folders.h"
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
@@ -150,6 +151,10 @@ void frm_list::run_script()
         if (command.startsWith(QLatin1String("grab "))) {
             QCoreApplication::processEvents();
             grab().save(command.mid(5).trimmed());
+        } else if (command.startsWith(QLatin1String("report widths "))) {
+            // The text-width walk of the shown window.
+            QCoreApplication::processEvents();
+            report_text_widths(command.mid(14).trimmed());
         } else if (command == QLatin1String("clear")) {
             cmd_clear_Click();
             log_state();
