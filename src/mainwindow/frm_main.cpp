@@ -16,6 +16,7 @@
 #include "covers/cover_templates_menu.h"
 #include "editor/editor_provider.h"
 #include "library/library_provider.h"
+#include "mainwindow/frm_language.h"
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/frm_multi.h"
 #include "mainwindow/frm_splash.h"
@@ -313,6 +314,13 @@ void frm_main::register_scripted_verbs()
         p.drawPixmap(0, bar, window);
         p.end();
         framed.save(command.section(' ', 2));
+    });
+    // "language-chooser" shows the chooser a user without a stored language
+    // meets at start (the scripted mode answers it without a window): over
+    // the listed languages, modal until its "Set Language" is pressed.
+    add("language-chooser", [](frm_main& w, const QStringList&, const QString&) {
+        frm_language chooser(language_names, &w);
+        chooser.exec();
     });
     add("report window", [](frm_main& w, const QStringList&, const QString&) {
         test_mode::log("window", QString("0x%1 %2").arg(w.winId(), 0, 16).arg(w.windowTitle()));

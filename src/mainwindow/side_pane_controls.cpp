@@ -3,6 +3,7 @@
 #include "platform/gui/text_widths.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,24 +14,67 @@
 
 FitLabel::FitLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
-    // The text-width walk measures this label at the size it paints with.
+    // The text-width walk measures this label at the size it paints with,
+    // and the shortened text it paints.
     setProperty(k_shrinks_to_fit, true);
 }
 
-void FitLabel::paintEvent(QPaintEvent* event)
+QFont FitLabel::face() const
 {
     // The count line is longer than the narrow side pane at its usual size:
     // the face shrinks (to 6 points at least) so the numbers stay readable.
     QFont f = font();
-    const QRect area = contentsRect();
-    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(text()) > area.width())
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-    if (f == font())
+    const int room = contentsRect().width();
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(text()) > room)
+        f.setPointSizeF(std::max(6.0, f.pointSizeF() - 0.5));
+    return f;
+}
+
+QString FitLabel::shortened() const
+{
+    // Where even the smallest face is too wide, the line ends in "…" (the
+    // total and the section's count come first) and the tooltip holds it
+    // whole.
+    const QFontMetrics fm(face());
+    const int room = contentsRect().width();
+    if (fm.horizontalAdvance(text()) <= room)
+        return {};
+    return fm.elidedText(text(), Qt::ElideRight, room);
+}
+
+void FitLabel::refit()
+{
+    const QString painted = shortened();
+    setProperty(k_painted_text, painted);
+    setToolTip(painted.isEmpty() ? QString() : text());
+}
+
+void FitLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    refit();
+}
+
+void FitLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        refit();
+}
+
+void FitLabel::paintEvent(QPaintEvent* event)
+{
+    // A new count (QLabel::setText) comes here first: the walk's and the
+    // tooltip's record of the painted text follows it.
+    refit();
+    const QFont f = face();
+    const QString painted = shortened();
+    if (f == font() && painted.isEmpty())
         return QLabel::paintEvent(event);
     QPainter p(this);
     p.setFont(f);
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(area, static_cast<int>(alignment()), text());
+    p.drawText(contentsRect(), static_cast<int>(alignment()), painted.isEmpty() ? text() : painted);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 // The controls of the catalogue side pane. The count label draws its whole
-// text in a smaller face when its line does not fit. The title list reports a click
+// text in a smaller face when its line does not fit; where even the smallest
+// face is too wide it paints the line shortened with "…" and its tooltip
+// holds the whole line. The title list reports a click
 // anywhere in it (also below the last row), a key that types a character
 // (after the list has moved its selection) and a double-click on a row. The
 // three lists of the file face: the drive list (here the mounted file
@@ -21,8 +23,18 @@ class FitLabel : public QLabel {
 public:
     FitLabel(const QString& text, QWidget* parent);
 
+    // The face the line is painted with.
+    QFont face() const;
+    // The line as painted when it is shortened; empty when it shows whole.
+    QString shortened() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refit();
 };
 
 // The catalogue titles: one column "Cover Title" over a plain list model, so

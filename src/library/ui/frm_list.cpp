@@ -7,6 +7,8 @@
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_cover.h"
 #include "library/ui/scripted_modal.h"
+#include "library/ui/short_caption_button.h"
+#include "platform/gui/text_widths.h"
 #include "platform/folders.h"
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
@@ -85,7 +87,8 @@ frm_list::frm_list(QWidget* parent)
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     m_txt_readme->setPalette(face);
 
-    m_cmd_clear = new QPushButton(QStringLiteral("Clear History"), this);
+    // The print history's "Clear Print History" is wider than the place.
+    m_cmd_clear = new ShortCaptionButton(QStringLiteral("Clear History"), this);
     m_cmd_clear->setObjectName(QStringLiteral("cmd_clear"));
     place(m_cmd_clear, 2760, 5520, 1695, 255);
     m_cmd_clear->setAutoDefault(false);
@@ -150,6 +153,10 @@ void frm_list::run_script()
         if (command.startsWith(QLatin1String("grab "))) {
             QCoreApplication::processEvents();
             grab().save(command.mid(5).trimmed());
+        } else if (command.startsWith(QLatin1String("report widths "))) {
+            // The text-width walk of the shown window.
+            QCoreApplication::processEvents();
+            report_text_widths(command.mid(14).trimmed());
         } else if (command == QLatin1String("clear")) {
             cmd_clear_Click();
             log_state();

@@ -6,6 +6,7 @@
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_cover.h"
 #include "library/ui/scripted_modal.h"
+#include "platform/gui/text_widths.h"
 #include "platform/gui/place.h"
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
@@ -133,6 +134,12 @@ void frm_stats::run_script()
                    windowTitle() + QStringLiteral(" | ") + texts.join(QStringLiteral(" | ")));
     while (const std::optional<QString> answer = test_mode::next_answer(QStringLiteral("usage_stats"))) {
         const QString command = answer->trimmed();
+        // "report widths STEP": the text-width walk of the shown window.
+        if (command.startsWith(QLatin1String("report widths "))) {
+            QCoreApplication::processEvents();
+            report_text_widths(command.mid(14).trimmed());
+            continue;
+        }
         if (!command.startsWith(QLatin1String("grab ")))
             break;
         QCoreApplication::processEvents();

@@ -1,4 +1,5 @@
 #include "preferences/ui/frm_options.h"
+#include "preferences/ui/path_box.h"
 
 #include "app/cover_filters.h"
 #include "app/language.h"
@@ -310,7 +311,10 @@ void frm_options::build()
         auto* v = new QVBoxLayout(f);
         chk_cover_path = check("chk_cover_path", f);
         lbl_directory = label("lbl_directory", f);
-        txt_coverpath = text_box("txt_coverpath", f);
+        // A long folder shows its start and its last folders, the whole
+        // path in the tooltip.
+        txt_coverpath = new PathBox(f);
+        txt_coverpath->setObjectName(QStringLiteral("txt_coverpath"));
         cmd_broswe = new QPushButton(f);
         cmd_broswe->setObjectName(QStringLiteral("cmd_broswe"));
         lbl_example = label("lbl_example", f);
