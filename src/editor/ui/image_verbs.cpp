@@ -234,6 +234,8 @@ void register_image_verbs()
             note(QStringLiteral("report status-panel: no main window"));
             return;
         }
+        // As the user sees it: repainted with what was written last.
+        QCoreApplication::sendPostedEvents();
         test_mode::log(QStringLiteral("status-panel"), panel->text() + QStringLiteral(" | tip ") + panel->toolTip());
     });
     script_verbs::add_verb(QStringLiteral("grab-picture"), [](const QStringList& words, const QString& command) {

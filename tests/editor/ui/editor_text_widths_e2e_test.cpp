@@ -53,7 +53,11 @@ QStringList editor_walk(const QString& picture, const QString& text_bar_shot, co
                              "mnu_filter_redeye_reduction", "mnu_file_new_imgtool"})
         steps << QString("dialog_widths: %1").arg(menu) << QString("do: menu %1").arg(menu);
     steps << "do: report widths after-dialogs"
-          << "do: grab screen " + screenshot << "do: menu mnu_file_exit";
+          << "do: grab screen " + screenshot;
+    // A cover window writes its own line into the status panel.
+    steps << "do: menu mnu_file_new_cover"
+          << "do: report status-panel"
+          << "do: menu mnu_file_exit";
     return steps;
 }
 
@@ -66,8 +70,11 @@ TEST_P(EditorTextWidths, EveryBarAndDialogShowsItsWholeText)
         GTEST_SKIP() << "no Xvfb";
     inst->use_display(display->display());
 
-    QDir().mkpath(inst->root() + "/Pictures");
-    const QString picture = inst->root() + "/Pictures/holiday.jpg";
+    // In a folder whose name alone is wider than the status panel's fixed
+    // place, wherever the test's folder lies.
+    const QString folder = inst->root() + "/Pictures/Summer holidays in the mountains with the whole family";
+    QDir().mkpath(folder);
+    const QString picture = folder + "/holiday.jpg";
     QImage holiday(320, 240, QImage::Format_RGB32);
     holiday.fill(QColor(200, 120, 40));
     ASSERT_TRUE(holiday.save(picture, "JPEG"));
@@ -98,9 +105,12 @@ TEST_P(EditorTextWidths, EveryBarAndDialogShowsItsWholeText)
     // cut with "…" and whole in the panel's tooltip.
     const QString whole = picture + " - 100% is Active form";
     const QStringList panel = lines_with_prefix(log, "status-panel: ");
-    ASSERT_EQ(panel.size(), 1) << all;
+    ASSERT_EQ(panel.size(), 2) << all;
     EXPECT_TRUE(panel[0].endsWith(" | tip " + whole)) << panel[0].toStdString();
     EXPECT_TRUE(panel[0].contains(QString::fromUtf8("…"))) << panel[0].toStdString();
+    // The tooltip goes with the line: the cover window's line has none of
+    // the picture's.
+    EXPECT_FALSE(panel[1].contains(picture)) << panel[1].toStdString();
     EXPECT_FALSE(QImage(shot).isNull());
     EXPECT_FALSE(QImage(text_bar_shot).isNull());
 }
