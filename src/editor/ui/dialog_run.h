@@ -19,6 +19,10 @@ std::function<void(Dialog&)>& dialog_driver()
     return driver;
 }
 
+// Scripted: a "dialog_widths: STEP" answer walks the shown windows for
+// texts wider than their place (the dialog just shown among them).
+void report_widths_if_asked();
+
 template <class Dialog, class Script>
 void run_dialog(Dialog& dialog, const std::function<void(Dialog&)>& driver, Script&& script)
 {
@@ -27,6 +31,7 @@ void run_dialog(Dialog& dialog, const std::function<void(Dialog&)>& driver, Scri
         driver(dialog);
     } else if (test_mode::active()) {
         dialog.show();
+        report_widths_if_asked();
         script(dialog);
     } else {
         dialog.exec();

@@ -4,6 +4,7 @@
 #include "editor/color_maths.h"
 #include "editor/color_pane.h"
 #include "editor/ui/color_pane_ui.h"
+#include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_windows.h"
 #include "mainwindow/frm_main.h"
@@ -335,6 +336,7 @@ void frm_img_color::log_state() const
 
 void frm_img_color::run_script()
 {
+    report_widths_if_asked();
     log_state();
     // Picks and hue choices until OK or Cancel; no answer left cancels.
     for (;;) {

@@ -170,8 +170,10 @@ void frm_img_fonts::load(const QStringList& names)
         m_lblFontTest->adjustSize();
         sample_heights.push_back(m_lblFontTest->height());
     }
-    if (m_bars && !m_names.isEmpty() && m_bars->LblFont())
+    if (m_bars && !m_names.isEmpty() && m_bars->LblFont()) {
         m_bars->LblFont()->setText(lblFontName(0));
+        frm_img_toolbar::fit_bar_of(m_bars->LblFont());
+    }
     m_rows = font_list::layout_rows(QFontMetrics(font()).height(), sample_heights);
     const int height = font_list::list_height(m_rows);
     m_FontScroll->setGeometry(0, 0, inner.width(), height);
@@ -238,6 +240,7 @@ void frm_img_fonts::choose_font(int i)
     if (i < 0 || i >= font_count() || !m_bars)
         return;
     m_bars->LblFont()->setText(lblFontName(i));
+    frm_img_toolbar::fit_bar_of(m_bars->LblFont());
     m_bars->ShowHideFonts();
     set_text_font_family(m_bars->LblFont()->text().mid(1));
 }
@@ -269,8 +272,10 @@ frm_img_font_style::frm_img_font_style(frm_img_toolbar* bars, QWidget* parent) :
         m_lblStyle[static_cast<std::size_t>(i)] = l;
     }
     hide();
-    if (m_bars && m_bars->lblFontStyle())
+    if (m_bars && m_bars->lblFontStyle()) {
         m_bars->lblFontStyle()->setText(QStringLiteral(" Normal"));
+        frm_img_toolbar::fit_bar_of(m_bars->lblFontStyle());
+    }
 }
 
 QFont frm_img_font_style::base_font()
@@ -304,6 +309,7 @@ void frm_img_font_style::choose_style(int i)
     f.setBold(row_bold(i));
     f.setItalic(row_italic(i));
     read_out->setFont(f);
+    frm_img_toolbar::fit_bar_of(read_out);
     set_text_font_style(row_bold(i), row_italic(i));
 }
 

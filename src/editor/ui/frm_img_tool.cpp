@@ -15,6 +15,7 @@
 #include "editor/ui/window_paint_context.h"
 #include "editor/raster.h"
 #include "editor/view_mapping.h"
+#include "mainwindow/frm_main.h"
 #include "platform/file_dialogs.h"
 #include "platform/gui/picture_writer.h"
 #include "platform/gui/window_icons.h"
@@ -93,6 +94,68 @@ void draw_shape(QPainter& p, const ViewShape& s)
         break;
     }
     p.restore();
+}
+
+// The main window's status panel is as wide as its window makes it: the
+// active window's line, longer than that, shows cut with "…" and whole in
+// the panel's tooltip, and is cut anew when the panel's width changes. A
+// line another part of the program writes there later takes the tooltip
+// away with it.
+class StatusLineCut : public QObject {
+public:
+    explicit StatusLineCut(QLabel* panel) : QObject(panel), m_panel(panel) { panel->installEventFilter(this); }
+
+    void show_line(const QString& whole)
+    {
+        m_whole = whole;
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_panel && !m_shown.isNull()) {
+            if (m_panel->text() != m_shown) {
+                m_shown = QString();
+                m_panel->setToolTip(QString());
+            } else if (event->type() == QEvent::Resize) {
+                fit();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        // A panel without a fixed width grows with its text.
+        const bool fixed = m_panel->minimumWidth() == m_panel->maximumWidth();
+        const QString shown =
+            fixed ? m_panel->fontMetrics().elidedText(m_whole, Qt::ElideRight, m_panel->contentsRect().width())
+                  : m_whole;
+        m_shown = shown;
+        if (m_panel->text() != shown)
+            m_panel->setText(shown);
+        m_panel->setToolTip(shown == m_whole ? QString() : m_whole);
+    }
+
+    QLabel* m_panel;
+    QString m_whole;
+    QString m_shown;
+};
+
+// Writes the line as the status text (the test log has it whole), then fits
+// it to the panel.
+void show_status_line(const QString& whole)
+{
+    main_host().set_status_text(whole);
+    QLabel* panel = main_window ? main_window->status_panel() : nullptr;
+    if (!panel)
+        return;
+    auto* cut = panel->findChild<StatusLineCut*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!cut)
+        cut = new StatusLineCut(panel);
+    cut->show_line(whole);
 }
 
 }  // namespace
@@ -314,7 +377,7 @@ void frm_img_tool::Activate()
     PaintArea->setFocus(Qt::OtherFocusReason);
     main_host().set_active_app(QStringLiteral("Img_Tool"));
     main_host().set_active_child(my_id);
-    main_host().set_status_text(caption() + QStringLiteral(" is Active form"));
+    show_status_line(caption() + QStringLiteral(" is Active form"));
 }
 
 QString frm_img_tool::caption() const

@@ -14,6 +14,7 @@
 #include "mainwindow/look_button.h"
 #include "platform/twips.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -97,14 +98,44 @@ private:
     }
 };
 
-// A control of a bar placed at the bar's running x, centred in its height.
-template <typename W>
-W* place(W* w, int& x, int width, int height)
-{
-    w->setGeometry(x, (k_bar_height - height) / 2, width, height);
-    x += width + k_gap;
-    return w;
-}
+// A bar's controls from left to right in a row that gives each the width
+// its text needs (a read-out at least its design width), centred in the
+// bar's height, with a gap after each; the bar takes the width of the row,
+// again whenever a read-out's text changes.
+struct BarRow {
+    explicit BarRow(QWidget* bar) : layout(new QHBoxLayout(bar))
+    {
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    }
+    // A control of a fixed size.
+    template <typename W>
+    W* add(W* w, int width, int height)
+    {
+        w->setFixedSize(width, height);
+        return add_as_is(w);
+    }
+    // A text as wide as it needs, at least min_width.
+    QLabel* add_text(QLabel* l, int min_width, int height)
+    {
+        l->setMinimumWidth(min_width);
+        l->setFixedHeight(height);
+        return add_as_is(l);
+    }
+    template <typename W>
+    W* add_as_is(W* w)
+    {
+        layout->addWidget(w, 0, Qt::AlignVCenter);
+        layout->addSpacing(k_gap);
+        return w;
+    }
+    void space(int pixels) { layout->addSpacing(pixels); }
+    // The gap after the last control taken away: the next one touches it.
+    void no_gap() { delete layout->takeAt(layout->count() - 1); }
+
+    QHBoxLayout* layout;
+};
 
 // The text size handed to the active image window: the picture's font
 // takes the size itself, the text box and its measuring label the size at
@@ -260,43 +291,43 @@ QWidget* frm_img_toolbar::new_bar(int tool)
 
 void frm_img_toolbar::build_bars()
 {
-    auto label = [](QWidget* bar, const QString& text, int& x) {
+    auto label = [](QWidget* bar, const QString& text, BarRow& row) {
         auto* l = new QLabel(text, bar);
         l->setObjectName("Label");
-        l->adjustSize();
-        return place(l, x, l->width(), k_bar_height);
+        return row.add_text(l, 0, k_bar_height);
     };
-    auto read_out = [](QWidget* bar, const char* name, const QString& text, int& x, int width) {
+    // Read-outs take the width their text needs, at least their design width.
+    auto read_out = [](QWidget* bar, const char* name, const QString& text, BarRow& row, int width) {
         auto* l = new QLabel(text, bar);
         l->setObjectName(QString::fromLatin1(name));
-        return place(l, x, width, k_bar_height);
+        return row.add_text(l, width, k_bar_height);
     };
-    auto look_button = [](QWidget* bar, const char* name, int index, const QPixmap& picture, const QString& tip, int& x,
-                          int width, int height) {
+    auto look_button = [](QWidget* bar, const char* name, int index, const QPixmap& picture, const QString& tip,
+                          BarRow& row, int width, int height) {
         auto* b = new LookButton(bar);
         b->setObjectName(QString::fromLatin1(name));
         if (index >= 0)
             b->setProperty("index", index);
         b->set_picture(picture);
         b->setToolTip(tip);
-        return place(b, x, width, height);
+        return row.add(b, width, height);
     };
-    auto setting = [&, this](QWidget* bar, int entry, int& x) {
-        auto* l = read_out(bar, "lblSelector", QString(), x, 58);
+    auto setting = [&, this](QWidget* bar, int entry, BarRow& row) {
+        auto* l = read_out(bar, "lblSelector", QString(), row, 58);
         l->setProperty("index", entry);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_lblSelector[static_cast<std::size_t>(entry)] = l;
-        x -= k_gap;
-        LookButton* d = look_button(bar, "CmdDropDown", entry, drop_down_arrow(), QString(), x, 14, 21);
+        row.no_gap();
+        LookButton* d = look_button(bar, "CmdDropDown", entry, drop_down_arrow(), QString(), row, 14, 21);
         d->set_look(LookButton::Look::raised);
         m_CmdDropDown[static_cast<std::size_t>(entry)] = d;
         connect(d, &QAbstractButton::clicked, this, [this, entry] { ClickDropDown(entry); });
-        x += 6;
+        row.space(6);
     };
 
     for (int tool = 0; tool < tool_id::count; ++tool) {
         QWidget* bar = new_bar(tool);
-        int x = 0;
+        BarRow row(bar);
         if (tool != tool_id::brush) {
             // The tool's picture with an etched line down its right side.
             auto* icon = new QLabel(bar);
@@ -304,95 +335,96 @@ void frm_img_toolbar::build_bars()
             icon->setProperty("index", tool);
             icon->setPixmap(tool_picture(tool));
             icon->setAlignment(Qt::AlignCenter);
-            place(icon, x, 28, k_bar_height);
+            row.add(icon, 28, k_bar_height);
             auto* line = new EtchedLine(Qt::Vertical, icon);
             line->setGeometry(icon->width() - 2, 0, 2, icon->height());
             m_ToolIcon[static_cast<std::size_t>(tool)] = icon;
-            x += 2;
+            row.space(2);
         }
         switch (tool) {
         case tool_id::pen:
-            label(bar, get_text("23601"), x);
-            setting(bar, setting_id::pen_width, x);
-            label(bar, get_text("23605"), x);
+            label(bar, get_text("23601"), row);
+            setting(bar, setting_id::pen_width, row);
+            label(bar, get_text("23605"), row);
             for (int i = 0; i < pen_type_id::count; ++i) {
                 m_Cmd3 << look_button(bar, "Cmd3", i, pen_type_picture(i),
-                                      i == 0 ? QStringLiteral("Freehand") : QStringLiteral("Straight Line"), x, 24, 24);
+                                      i == 0 ? QStringLiteral("Freehand") : QStringLiteral("Straight Line"), row, 24,
+                                      24);
                 connect(m_Cmd3.last(), &QAbstractButton::clicked, this,
                         [i] { select_pen_type(static_cast<std::int16_t>(i)); });
             }
             break;
         case tool_id::magnifier:
-            label(bar, get_text("23610"), x);
-            m_lblZoom = read_out(bar, "lblZoom", QStringLiteral("100 %"), x, 60);
+            label(bar, get_text("23610"), row);
+            m_lblZoom = read_out(bar, "lblZoom", QStringLiteral("100 %"), row, 60);
             break;
         case tool_id::gradient:
-            label(bar, get_text("23611"), x);
-            m_lblAngle = read_out(bar, "lblAngle", QStringLiteral("N/A"), x, 60);
+            label(bar, get_text("23611"), row);
+            m_lblAngle = read_out(bar, "lblAngle", QStringLiteral("N/A"), row, 60);
             break;
         case tool_id::airbrush:
-            label(bar, get_text("23602"), x);
-            setting(bar, setting_id::airbrush_size, x);
-            label(bar, get_text("23606"), x);
-            setting(bar, setting_id::airbrush_pressure, x);
+            label(bar, get_text("23602"), row);
+            setting(bar, setting_id::airbrush_size, row);
+            label(bar, get_text("23606"), row);
+            setting(bar, setting_id::airbrush_pressure, row);
             break;
         case tool_id::eyedropper: {
-            label(bar, get_text("23604"), x);
-            m_ColorPick = read_out(bar, "ColorPick", QString(), x, 21);
-            m_ColorPick->setFixedHeight(19);
-            m_ColorPick->move(m_ColorPick->x(), (k_bar_height - 19) / 2);
+            label(bar, get_text("23604"), row);
+            m_ColorPick = new QLabel(bar);
+            m_ColorPick->setObjectName("ColorPick");
+            row.add(m_ColorPick, 21, 19);
             m_ColorPick->setAutoFillBackground(true);
             m_ColorPick->setFrameShape(QFrame::Box);
             QPalette pal = m_ColorPick->palette();
             pal.setColor(QPalette::Window, Qt::black);
             m_ColorPick->setPalette(pal);
-            label(bar, get_text("23612"), x);
-            m_lblRed = read_out(bar, "lblRed", QStringLiteral("0"), x, 30);
-            m_lblGreen = read_out(bar, "lblGreen", QStringLiteral("0"), x, 30);
-            m_lblBlue = read_out(bar, "lblBlue", QStringLiteral("0"), x, 30);
+            label(bar, get_text("23612"), row);
+            m_lblRed = read_out(bar, "lblRed", QStringLiteral("0"), row, 30);
+            m_lblGreen = read_out(bar, "lblGreen", QStringLiteral("0"), row, 30);
+            m_lblBlue = read_out(bar, "lblBlue", QStringLiteral("0"), row, 30);
             break;
         }
         case tool_id::rectangle:
         case tool_id::ellipse: {
-            label(bar, get_text("23603"), x);
-            setting(bar, tool == tool_id::rectangle ? setting_id::rectangle_border : setting_id::ellipse_border, x);
-            label(bar, get_text("23607"), x);
+            label(bar, get_text("23603"), row);
+            setting(bar, tool == tool_id::rectangle ? setting_id::rectangle_border : setting_id::ellipse_border, row);
+            label(bar, get_text("23607"), row);
             const char* tips[] = {"Border Only", "Border and Fill", "Fill Only"};
-            QList<LookButton*>& row = tool == tool_id::rectangle ? m_Cmd : m_Cmd2;
+            QList<LookButton*>& styles = tool == tool_id::rectangle ? m_Cmd : m_Cmd2;
             for (int i = 0; i < shape_style_id::count; ++i) {
-                row << look_button(bar, tool == tool_id::rectangle ? "Cmd" : "Cmd2", i, shape_style_picture(i),
-                                   QString::fromLatin1(tips[i]), x, 24, 24);
-                connect(row.last(), &QAbstractButton::clicked, this,
+                styles << look_button(bar, tool == tool_id::rectangle ? "Cmd" : "Cmd2", i, shape_style_picture(i),
+                                      QString::fromLatin1(tips[i]), row, 24, 24);
+                connect(styles.last(), &QAbstractButton::clicked, this,
                         [i] { select_shape_style(static_cast<std::int16_t>(i)); });
             }
             break;
         }
         case tool_id::brush:
-            read_out(bar, "lblNotImplemented", QStringLiteral("Tool Not Implemented"), x, 160);
+            read_out(bar, "lblNotImplemented", QStringLiteral("Tool Not Implemented"), row, 160);
             break;
         case tool_id::text: {
-            label(bar, get_text("23602"), x);
-            setting(bar, setting_id::text_size, x);
-            label(bar, get_text("23609"), x);
-            m_LblFont = read_out(bar, "LblFont", QStringLiteral("Fontname"), x, 90);
-            x -= k_gap;
-            m_CmdFont = look_button(bar, "CmdFont", -1, drop_down_arrow(), QString(), x, 14, 21);
+            label(bar, get_text("23602"), row);
+            setting(bar, setting_id::text_size, row);
+            label(bar, get_text("23609"), row);
+            m_LblFont = read_out(bar, "LblFont", QStringLiteral("Fontname"), row, 90);
+            row.no_gap();
+            m_CmdFont = look_button(bar, "CmdFont", -1, drop_down_arrow(), QString(), row, 14, 21);
             connect(m_CmdFont, &QAbstractButton::clicked, this, [this] { ShowHideFonts(); });
-            x += 6;
-            label(bar, get_text("23609"), x);
-            m_lblFontStyle = read_out(bar, "lblFontStyle", QStringLiteral("FontStyle"), x, 70);
-            x -= k_gap;
-            m_CmdFontStyle = look_button(bar, "CmdFontStyle", -1, drop_down_arrow(), QString(), x, 14, 21);
+            row.space(6);
+            label(bar, get_text("23609"), row);
+            m_lblFontStyle = read_out(bar, "lblFontStyle", QStringLiteral("FontStyle"), row, 70);
+            row.no_gap();
+            m_CmdFontStyle = look_button(bar, "CmdFontStyle", -1, drop_down_arrow(), QString(), row, 14, 21);
             connect(m_CmdFontStyle, &QAbstractButton::clicked, this, [this] { ShowHideFontStyle(); });
-            x += 6;
-            label(bar, get_text("23608"), x);
+            row.space(6);
+            label(bar, get_text("23608"), row);
             for (int i = 0; i < 2; ++i) {
                 auto* b = new ActionButton(bar);
                 b->setObjectName("CmdButton");
                 b->setProperty("index", i);
                 b->set_picture(i == 0 ? apply_text_picture() : cancel_text_picture());
                 b->setToolTip(i == 0 ? QStringLiteral("Apply Text") : QStringLiteral("Cancel Text"));
-                place(b, x, 24, 24);
+                row.add(b, 24, 24);
                 m_CmdButton << b;
                 b->on_release = [this, i] {
                     if (i == 0)
@@ -404,14 +436,28 @@ void frm_img_toolbar::build_bars()
             break;
         }
         case tool_id::eraser:
-            label(bar, get_text("23602"), x);
-            setting(bar, setting_id::eraser_size, x);
+            label(bar, get_text("23602"), row);
+            setting(bar, setting_id::eraser_size, row);
             break;
         default:
             break;
         }
-        bar->resize(x, k_bar_height);
+        row.layout->activate();
+        bar->installEventFilter(this);
     }
+}
+
+void frm_img_toolbar::fit_bar_of(QWidget* read_out)
+{
+    if (QWidget* bar = read_out ? read_out->parentWidget() : nullptr; bar && bar->layout())
+        bar->layout()->activate();
+}
+
+bool frm_img_toolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == DrawToolbar(current_tool))
+        place_coords_box();
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* frm_img_toolbar::DrawToolbar(int tool) const

@@ -113,6 +113,15 @@ public:
     // The active image window's pending text drawn into the picture.
     void ApplyText();
 
+    // The bar of a read-out whose text was just set laid out again at once:
+    // each control as wide as its text needs, the bar as wide as its
+    // controls (which it also becomes at the next turn of the event loop).
+    static void fit_bar_of(QWidget* read_out);
+
+protected:
+    // A bar that changes its width moves the coordinates box clear of it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void build_bars();
     QWidget* new_bar(int tool);

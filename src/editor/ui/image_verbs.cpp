@@ -5,6 +5,7 @@
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_windows.h"
 #include "editor/view_mapping.h"
+#include "mainwindow/frm_main.h"
 #include "platform/gui/picture_reader.h"
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
@@ -224,6 +225,18 @@ void register_image_verbs()
                                                     .arg(view::zoom_text(w->doc.zoom))
                                                     .arg(w->doc.dirty ? 1 : 0)
                                                     .arg(tool));
+    });
+    // "do: report status-panel": the text the main window's status panel
+    // shows and its tooltip.
+    script_verbs::add_verb(QStringLiteral("report status-panel"), [](const QStringList&, const QString&) {
+        const QLabel* panel = main_window ? main_window->status_panel() : nullptr;
+        if (!panel) {
+            note(QStringLiteral("report status-panel: no main window"));
+            return;
+        }
+        // As the user sees it: repainted with what was written last.
+        QCoreApplication::sendPostedEvents();
+        test_mode::log(QStringLiteral("status-panel"), panel->text() + QStringLiteral(" | tip ") + panel->toolTip());
     });
     script_verbs::add_verb(QStringLiteral("grab-picture"), [](const QStringList& words, const QString& command) {
         const frm_img_tool* w = active_image_window();

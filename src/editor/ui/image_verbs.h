@@ -5,6 +5,8 @@
 //       "right"; "alt" holds Alt down over the view first);
 //   do: report image   logs "image: CAPTION | WxH | zoom Z | dirty 0/1 |
 //       tool N", or "image: none | tool N" without an image window;
+//   do: report status-panel   logs "status-panel: TEXT | tip TOOLTIP" of
+//       the main window's status panel;
 //   do: scroll X Y   the active window's scroll bars dragged to X and Y
 //       (each held to its range), then "scroll: X Y" as they stand;
 //   do: grab-picture FILE   the active picture, full size, as PNG;

@@ -230,17 +230,22 @@ void select_tool(std::int16_t tool)
     }
     if (tool != tool_id::text && active_image_ops().drop_text)
         guarded("drop text", [] { active_image_ops().drop_text(); });
-    if (main_window) {
-        // The coordinates box at the right end of the top bar, never over
-        // the option bar.
-        const QRect bar = current_option_bar();
-        QWidget* coords = main_window->CoordsInfo();
-        const int x = coords_box_left(main_window->TopBar()->contentsRect().width(), coords->width(),
-                                      bar.isEmpty() ? std::nullopt : std::optional<double>(bar.left() + bar.width()));
-        coords->move(x, coords->y());
-    }
+    place_coords_box();
     if (g_toolbar)
         g_toolbar->UnClickButton();
+}
+
+void place_coords_box()
+{
+    if (!main_window)
+        return;
+    // The coordinates box at the right end of the top bar, never over the
+    // option bar.
+    const QRect bar = current_option_bar();
+    QWidget* coords = main_window->CoordsInfo();
+    const int x = coords_box_left(main_window->TopBar()->contentsRect().width(), coords->width(),
+                                  bar.isEmpty() ? std::nullopt : std::optional<double>(bar.left() + bar.width()));
+    coords->move(x, coords->y());
 }
 
 void select_shape_style(std::int16_t style)

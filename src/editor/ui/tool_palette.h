@@ -49,6 +49,9 @@ void stop_editor_timers();
 // The current tool's option bar in the top bar, in pixels; empty before
 // the set-up.
 QRect current_option_bar();
+// The coordinates box at the right end of the top bar, or right of the
+// current option bar where that reaches further.
+void place_coords_box();
 
 // The popups hidden (the road out).
 void close_tool_windows();

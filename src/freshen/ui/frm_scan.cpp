@@ -1,6 +1,7 @@
 #include "freshen/ui/frm_scan.h"
 
 #include "platform/gui/place.h"
+#include "platform/gui/text_widths.h"
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
 
@@ -47,6 +48,11 @@ void frm_scan::pause()
 
 void frm_scan::test_mode_grab()
 {
+    // And a walk of its texts ("scan_widths: STEP", text_widths.h).
+    if (const std::optional<QString> step = test_mode::next_answer(QStringLiteral("scan_widths"))) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        report_text_widths(step->trimmed());
+    }
     // End-to-end tests keep a picture of the window with its bar under way
     // ("scan_grab: FILE").
     const std::optional<QString> file = test_mode::next_answer(QStringLiteral("scan_grab"));

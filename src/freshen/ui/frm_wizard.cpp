@@ -76,6 +76,54 @@ QLabel* make_up_to_date(QWidget* page, const char* name)
     return label;
 }
 
+// The window and its controls have fixed places: a text longer than its
+// label shows cut with "…" and whole in the label's tooltip, cut again
+// when the label's width changes (the status bar lays its panel out when
+// it first shows).
+class CutToFit : public QObject {
+public:
+    explicit CutToFit(QLabel* label) : QObject(label), m_label(label) { label->installEventFilter(this); }
+
+    void show_text(const QString& text)
+    {
+        m_whole = text;
+        fit();
+    }
+    const QString& whole() const { return m_whole; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_label && event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        const QString shown =
+            m_label->fontMetrics().elidedText(m_whole, Qt::ElideRight, m_label->contentsRect().width());
+        if (shown != m_label->text())
+            m_label->setText(shown);
+        m_label->setToolTip(shown == m_whole ? QString() : m_whole);
+    }
+
+    QLabel* m_label;
+    QString m_whole;
+};
+
+CutToFit* cut_to_fit(QLabel* label)
+{
+    auto* cut = label->findChild<CutToFit*>(QString(), Qt::FindDirectChildrenOnly);
+    return cut ? cut : new CutToFit(label);
+}
+
+void show_cut_to_fit(QLabel* label, const QString& text)
+{
+    cut_to_fit(label)->show_text(text);
+}
+
 QPushButton* make_button(QWidget* parent, const char* name, const QString& text, int left, int width)
 {
     auto* button = new QPushButton(text, parent);
@@ -158,7 +206,8 @@ void frm_main::build()
     probbar_single->setObjectName(QStringLiteral("probbar_single"));
     probbar_single->setTextVisible(false);
     place(probbar_single, 240, 1320, 1815, 255);
-    lbl_status = make_label(fra_download, "lbl_status", QStringLiteral("0K"), 2160, 1320, 2655, 255);
+    lbl_status = make_label(fra_download, "lbl_status", QString(), 2160, 1320, 2655, 255);
+    show_cut_to_fit(lbl_status, QStringLiteral("0K"));
     make_label(fra_download, "lbl_overall", QStringLiteral("Overall Progress"), 240, 2040, 2535, 255);
     progbar_total = new QProgressBar(fra_download);
     progbar_total->setObjectName(QStringLiteral("progbar_total"));
@@ -177,6 +226,12 @@ void frm_main::build()
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
     place(StatusBar1, 0, 4815, 7305, 375);
+    status_panel = new QLabel(StatusBar1);
+    status_panel->setObjectName(QStringLiteral("status_panel"));
+    status_panel->setTextFormat(Qt::PlainText);
+    // As wide as the bar, whatever the length of its text.
+    status_panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    StatusBar1->addWidget(status_panel, 1);
 
     tmr_fetch = new QTimer(this);
     tmr_fetch->setInterval(1000);
@@ -234,13 +289,14 @@ void frm_main::tmr_fetch_Timer()
 
 void frm_main::set_status(const QString& text)
 {
-    StatusBar1->showMessage(text);
+    m_status = text;
+    show_cut_to_fit(status_panel, text);
     test_mode::log(QStringLiteral("status"), text);
 }
 
 QString frm_main::status() const
 {
-    return StatusBar1->currentMessage();
+    return m_status;
 }
 
 void frm_main::cmd_next_Click()
@@ -356,8 +412,8 @@ void frm_main::download_started(const QString& app, const QString& pkg, qint64 k
 {
     progbar_total->setMaximum(static_cast<int>(std::clamp<qint64>(m_engine->total_kb(), 0, INT_MAX)));
     progbar_total->setValue(static_cast<int>(std::min<qint64>(m_engine->done_kb(), progbar_total->maximum())));
-    lbl_app->setText(app);
-    lbl_dfile->setText(pkg);
+    show_cut_to_fit(lbl_app, app);
+    show_cut_to_fit(lbl_dfile, pkg);
     probbar_single->setMaximum(static_cast<int>(std::clamp<qint64>(kb, 0, INT_MAX)));
     probbar_single->setValue(0);
 }
@@ -369,8 +425,9 @@ void frm_main::refresh_label()
     // negative speed. The first tick has nothing to measure against.
     const qint64 now = m_clock.elapsed();
     const qint64 elapsed = m_first_tick ? 0 : now - m_last_tick_ms;
-    lbl_status->setText(download_label(size, m_first_tick ? size : m_last_size, elapsed));
-    test_mode::log(QStringLiteral("freshen-speed"), lbl_status->text());
+    const QString speed = download_label(size, m_first_tick ? size : m_last_size, elapsed);
+    show_cut_to_fit(lbl_status, speed);
+    test_mode::log(QStringLiteral("freshen-speed"), speed);
     m_first_tick = false;
     m_last_tick_ms = now;
     m_last_size = size;
@@ -395,9 +452,8 @@ void frm_main::show_progress(qint64 bytes)
 
 void frm_main::downloads_ended()
 {
-    lbl_app->clear();
-    lbl_dfile->clear();
-    lbl_status->clear();
+    for (QLabel* label : {lbl_app, lbl_dfile, lbl_status})
+        show_cut_to_fit(label, QString());
     Timer1->stop();
     pic_logo2->setPixmap(logo_picture(1));
     probbar_single->setValue(0);
@@ -416,7 +472,7 @@ QString frm_main::progress_text() const
         .arg(probbar_single->maximum())
         .arg(progbar_total->value())
         .arg(progbar_total->maximum())
-        .arg(lbl_status->text());
+        .arg(cut_to_fit(lbl_status)->whole());
 }
 
 }  // namespace freshen

@@ -76,6 +76,8 @@ public:
     QPushButton* cmd_cancel = nullptr;
     QPushButton* cmd_help = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    // The status bar's first panel: a label across the bar.
+    QLabel* status_panel = nullptr;
     QTimer* tmr_fetch = nullptr;
     QTimer* Timer1 = nullptr;
 
@@ -98,6 +100,8 @@ private:
     wizard_engine* m_engine = nullptr;
     scan_flags m_found;
     int m_page = 0;
+    // The whole text of the status panel.
+    QString m_status;
     int m_image_count = 2;
     bool m_list_loaded = false;
     bool m_filling = false;

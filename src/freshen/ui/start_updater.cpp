@@ -24,7 +24,9 @@ namespace freshen {
 namespace {
 
 // The scripted test mode's commands for the wizard: "next", "back",
-// "cancel", "close", "row TEXT on|off", "report progress", "grab FILE".
+// "cancel", "close", "row TEXT on|off", "report progress", "grab FILE";
+// "report file-label" and "report status-panel" log what the file name's
+// label and the status bar's panel show and their tooltips.
 void add_wizard_verbs(frm_main& wizard)
 {
     script_verbs::add_verb(QStringLiteral("next"),
@@ -47,6 +49,17 @@ void add_wizard_verbs(frm_main& wizard)
     });
     script_verbs::add_verb(QStringLiteral("report progress"), [&wizard](const QStringList&, const QString&) {
         test_mode::log(QStringLiteral("progress"), wizard.progress_text());
+    });
+    const auto report_label = [](const QString& kind, const QLabel* label) {
+        test_mode::log(kind, label->text() + QStringLiteral(" | tip ") + label->toolTip());
+    };
+    script_verbs::add_verb(QStringLiteral("report file-label"),
+                           [&wizard, report_label](const QStringList&, const QString&) {
+        report_label(QStringLiteral("file-label"), wizard.lbl_dfile);
+    });
+    script_verbs::add_verb(QStringLiteral("report status-panel"),
+                           [&wizard, report_label](const QStringList&, const QString&) {
+        report_label(QStringLiteral("status-panel"), wizard.status_panel);
     });
     script_verbs::add_verb(QStringLiteral("grab"), [&wizard](const QStringList&, const QString& command) {
         const QString file = command.section(QLatin1Char(' '), 1);
