@@ -105,13 +105,16 @@ TEST_P(FreshenPackageFailure, KeepsTheOldFileRecordsNoVersionAndSaysSo)
     const QStringList program_files = QDir(inst->program_dir()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     const QString shot = artifacts_dir("freshen") + "/wizard_failed_" + QString::fromLatin1(c.name) + ".png";
     QFile::remove(shot);
-    const QStringList log = run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next",
-                                 "do: wait-log 20 status: At Least", "do: grab " + shot, "do: next"});
+    const QStringList log =
+        run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 20 status: At Least",
+             "do: report end-line", "do: grab " + shot, "do: next"});
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_TRUE(log.contains("freshen-offer: [Jacketeer Component] - Language")) << text;
     EXPECT_TRUE(log.contains("status: At Least one Update Failed to download")) << text;
     EXPECT_FALSE(log.contains("status: Successfully Update Products")) << text;
+    // The last page says so too, not that the system is up to date.
+    EXPECT_TRUE(log.contains("end-line: At Least one Update Failed to download")) << text;
     EXPECT_EQ(read_bytes(target), k_old_target);
     // No temporary file stays beside it.
     EXPECT_EQ(QDir(inst->program_dir()).entryList(QDir::Files | QDir::Hidden | QDir::System), program_files);

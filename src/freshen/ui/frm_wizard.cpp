@@ -2,6 +2,7 @@
 
 #include "app/site_config.h"
 #include "freshen/freshen_registration.h"
+#include "freshen/installation.h"
 #include "freshen/list_signature.h"
 #include "freshen/ui/logo_pictures.h"
 #include "freshen/wizard_engine.h"
@@ -462,6 +463,12 @@ void frm_main::downloads_ended()
     cmd_next->setEnabled(true);
     cmd_cancel->setEnabled(false);
     fra_download->hide();
+    // After a failed row the last page does not say the system is up to
+    // date: its large line says what the status bar says.
+    if (status() == install_failed_status) {
+        lbl_updated2->setWordWrap(true);
+        lbl_updated2->setText(install_failed_status);
+    }
     lbl_updated2->show();
 }
 

@@ -61,6 +61,11 @@ void add_wizard_verbs(frm_main& wizard)
                            [&wizard, report_label](const QStringList&, const QString&) {
         report_label(QStringLiteral("status-panel"), wizard.status_panel);
     });
+    // "report end-line": the large line of the last page, as shown.
+    script_verbs::add_verb(QStringLiteral("report end-line"), [&wizard](const QStringList&, const QString&) {
+        test_mode::log(QStringLiteral("end-line"),
+                       wizard.lbl_updated2->isVisible() ? wizard.lbl_updated2->text() : QStringLiteral("(hidden)"));
+    });
     script_verbs::add_verb(QStringLiteral("grab"), [&wizard](const QStringList&, const QString& command) {
         const QString file = command.section(QLatin1Char(' '), 1);
         if (file.isEmpty() || !wizard.grab().save(file))
