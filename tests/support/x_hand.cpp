@@ -1,8 +1,6 @@
 #include "support/x_hand.h"
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QRegularExpression>
+#include "support/window_manager.h"
 
 #include <dlfcn.h>
 
@@ -91,20 +89,6 @@ void XHand::drag(QPoint from, QPoint to, int steps)
 
 QPoint x_window_origin(const QString& display, const QString& window_id)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window_id});
-    if (!p.waitForFinished(10000))
-        return {-1, -1};
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)"));
-    static const QRegularExpression y(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)"));
-    const QRegularExpressionMatch mx = x.match(text);
-    const QRegularExpressionMatch my = y.match(text);
-    if (!mx.hasMatch() || !my.hasMatch())
-        return {-1, -1};
-    return {mx.captured(1).toInt(), my.captured(1).toInt()};
+    const QRect r = x_window_rect(display, window_id);
+    return r.isNull() ? QPoint(-1, -1) : r.topLeft();
 }

@@ -10,6 +10,7 @@
 // at each step and the printed page are kept in artifacts/library.
 
 #include "platform/ini_reader.h"
+#include "library/ui/user_install.h"
 #include "support/file_contents.h"
 #include "support/pdf_tools.h"
 #include "support/program_e2e.h"
@@ -52,21 +53,8 @@ protected:
         root = inst->root();
         // A user with nothing but empty home, data, config and runtime
         // folders, none of the test's own JACKETEER_ and XDG_ variables.
-        QDir().mkpath(root + "/home");
-        env = QProcessEnvironment::systemEnvironment();
-        for (const QString& name : env.keys())
-            if (name.startsWith("JACKETEER_") || name.startsWith("XDG_"))
-                env.remove(name);
-        env.insert("HOME", root + "/home");
-        env.insert("XDG_DATA_HOME", root + "/data");
-        env.insert("XDG_CONFIG_HOME", root + "/config");
-        env.insert("XDG_RUNTIME_DIR", root);
-        QProcess install;
-        install.setProcessEnvironment(env);
-        install.setProcessChannelMode(QProcess::MergedChannels);
-        install.start(JK_CMAKE_COMMAND, {"--install", JK_BINARY_DIR});
-        ASSERT_TRUE(install.waitForFinished(120000));
-        ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+        const QString installed = install_build(root, env);
+        ASSERT_TRUE(installed.isEmpty()) << installed.toStdString();
     }
 
     QString root;
