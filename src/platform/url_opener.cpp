@@ -17,7 +17,7 @@ bool is_openable_url(const QString& url)
     return u.isValid() && (scheme == "http" || scheme == "https") && !u.host().isEmpty();
 }
 
-void UrlOpener::open_or_report(const QString& url, std::function<void()> failed)
+void UrlOpener::open_or_report(const QString& url, const std::function<void()>& failed)
 {
     if (!open(url) && failed)
         failed();

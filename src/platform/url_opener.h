@@ -20,7 +20,7 @@ public:
     // browser starter that runs and then reports that it found no
     // browser), failed is called once, later ones from the event loop.
     // The default knows only the answer of open().
-    virtual void open_or_report(const QString& url, std::function<void()> failed);
+    virtual void open_or_report(const QString& url, const std::function<void()>& failed);
 };
 
 // Opens nothing; records and logs ("open-url: ...") the addresses it is given.

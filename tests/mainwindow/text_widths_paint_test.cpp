@@ -132,8 +132,8 @@ class TextWidthsPaint : public ::testing::TestWithParam<PaintCase> {};
 
 TEST_P(TextWidthsPaint, WalkNeedsWhatThePaintNeeds)
 {
-    for (const QString text : {QStringLiteral("Make the default"), QStringLiteral("1234 Total XBOX Covers"),
-                               QStringLiteral("/home/alexandra/Pictures/Jacketeer Covers/")}) {
+    for (const QString& text : {QStringLiteral("Make the default"), QStringLiteral("1234 Total XBOX Covers"),
+                                QStringLiteral("/home/alexandra/Pictures/Jacketeer Covers/")}) {
         SCOPED_TRACE(text.toStdString());
         const std::unique_ptr<QWidget> w = GetParam().make(text);
         paint_text_red(*w);

@@ -23,7 +23,7 @@ bool DesktopUrlOpener::open(const QString& url)
     return start(url, {});
 }
 
-void DesktopUrlOpener::open_or_report(const QString& url, std::function<void()> failed)
+void DesktopUrlOpener::open_or_report(const QString& url, const std::function<void()>& failed)
 {
     if (!start(url, failed) && failed)
         failed();

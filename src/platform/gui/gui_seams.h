@@ -53,7 +53,7 @@ private:
 class DesktopUrlOpener : public UrlOpener {
 public:
     bool open(const QString& url) override;
-    void open_or_report(const QString& url, std::function<void()> failed) override;
+    void open_or_report(const QString& url, const std::function<void()>& failed) override;
 
 private:
     bool start(const QString& url, const std::function<void()>& failed);
