@@ -44,7 +44,7 @@ private:
 
 // Asks the window manager to maximise (true) or restore (false) the
 // top-level window with that id ("0x..."): the _NET_WM_STATE message of the
-// window manager specification, sent to the root window as a user's click
+// freedesktop window manager hints, sent to the root window as a user's click
 // on the title bar's button does (source: a user's action). False when the
 // display or libX11 cannot be reached; the window manager acts on it in its
 // own time.

@@ -41,25 +41,7 @@ struct ReadmeStep {
     QStringList does;
 };
 
-class ReadmeWalk : public ProgramEndToEnd {
-protected:
-    ReadmeWalk() : ProgramEndToEnd(Screen::xvfb) {}
-
-    void SetUp() override
-    {
-        ProgramEndToEnd::SetUp();
-        if (!inst)
-            return;
-        root = inst->root();
-        // A user with nothing but empty home, data, config and runtime
-        // folders, none of the test's own JACKETEER_ and XDG_ variables.
-        const QString installed = install_build(root, env);
-        ASSERT_TRUE(installed.isEmpty()) << installed.toStdString();
-    }
-
-    QString root;
-    QProcessEnvironment env;
-};
+using ReadmeWalk = StandInUser;
 
 TEST_F(ReadmeWalk, TheReadmesFirstCoverStepsEndInAPrintedDvdCover)
 {
@@ -94,22 +76,7 @@ TEST_F(ReadmeWalk, TheReadmesFirstCoverStepsEndInAPrintedDvdCover)
         script << step.does;
     }
 
-    inst->set_script(script);
-    env.insert("JACKETEER_STAND_IN", root + "/stand-in");
-    env.insert("JACKETEER_TEST_SCRIPT", inst->script_path());
-    env.insert("JACKETEER_TEST_LOG", inst->log_path());
-    env.insert("JACKETEER_FATAL_GUARDS", "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DISPLAY", display->display());
-    env.insert("JACKETEER_JRELEASE", built_program("jrelease"));
-    QProcess run;
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start("bash", {QString(JK_SOURCE_DIR) + "/scripts/run-with-stand-in.sh", root + "/data/Tessaly/Jacketeer"});
-    const bool ended = run.waitForFinished(240000);
-    const QStringList log = inst->log_lines();
-    const std::string shown = log.join('\n').toStdString() + "\n" + run.readAll().toStdString();
-    ASSERT_TRUE(ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0) << shown;
+    ASSERT_TRUE(run_demo(script)) << shown;
     EXPECT_LT(index_of_prefix(log, "wait-timeout:"), 0) << shown;
 
     // The first start asked for the cover list and got it.
