@@ -5,6 +5,7 @@
 #include "editor/image_doc.h"
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
+#include "editor/tools/view_input.h"
 #include "test_colors.h"
 #include "tool_context.h"
 #include "support/program_state.h"
@@ -13,6 +14,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+
+#include <cmath>
 
 namespace {
 
@@ -155,7 +158,9 @@ TEST_F(EditCommands, SelectAllThenCutBlanksEveryPixelAndUndoBringsThemBack)
             // only the picture's own pixels, none from past its right edge.
             ASSERT_TRUE(doc.select_area_shown);
             current_tool = tool_id::move;
+            // The press point on the picture and within the selection.
             doc.draw_position = QPointF(30, 20);
+            doc.selected_draw_position = doc.draw_position - QPointF(doc.selection.topLeft());
             paint::apply_tool(doc, ctx, 30, 20, zoom, true);
             paint::apply_tool(doc, ctx, 20, 20, zoom, true);
             paint::apply_tool(doc, ctx, 20, 20, zoom, false);
@@ -216,6 +221,73 @@ TEST_F(EditCommands, ClearSelectionBlanksAMovedSelectionAndKeepsTheRestoredPlace
     EXPECT_EQ(at(45, 15), k_blue);
     EXPECT_FALSE(doc.undo_of_selection);
     EXPECT_EQ(doc.undo.pixel(45, 15), k_red) << "the undo copy is the picture before";
+}
+
+// A picture whose every pixel has its own colour, so that a block moved
+// whole can be told from one shifted or cut.
+QImage patterned(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
+    return image;
+}
+
+// The pointer on the view as the window hands it over: a press, drag steps
+// and a release at view positions.
+void drag_on_view(ImageDoc& doc, QPointF from, QPointF to, int tool)
+{
+    current_tool = static_cast<std::int16_t>(tool);
+    view_input::press(doc, view_input::Button::left, from, tool);
+    for (int i = 1; i <= 8; ++i)
+        view_input::move(doc, from + (to - from) * i / 8.0, tool, tool);
+    view_input::release(doc, view_input::Button::left, to, tool);
+}
+
+TEST_F(EditCommands, SelectionAndPastedBlockFollowThePointerAtEveryZoom)
+{
+    // A drag of 40 by 25 screen pixels moves the block 40 and 25 divided by
+    // the zoom picture pixels (give or take one for the rounding of the
+    // pointer to a whole pixel), its pixels unchanged.
+    const QPointF travel(40, 25);
+    for (const double zoom : {10.0, 30.0, 60.0, 70.0, 110.0, 150.0, 160.0, 250.0, 300.0}) {
+        for (const bool pasted : {false, true}) {
+            SCOPED_TRACE(testing::Message() << zoom << " % " << (pasted ? "pasted block" : "selection"));
+            reset_program_state();
+            doc = ImageDoc();
+            doc.context = &ctx;
+            doc.zoom = zoom;
+            doc.picture = QImage(1600, 1200, QImage::Format_RGB32);
+            doc.picture.fill(k_white);
+            const double z = zoom / 100;
+            if (pasted) {
+                QGuiApplication::clipboard()->setImage(patterned({100, 100}));
+                ASSERT_TRUE(edit_commands::paste(doc, ctx));
+            } else {
+                const QImage pattern = patterned({1600, 1200});
+                for (int y = 300; y < 400; ++y)
+                    for (int x = 200; x < 300; ++x)
+                        doc.picture.setPixel(x, y, pattern.pixel(x, y));
+                // The select tool over picture (200, 300) to (300, 400).
+                drag_on_view(doc, QPointF(200 * z + 0.5 * z, 300 * z + 0.5 * z),
+                             QPointF(300 * z + 0.5 * z, 400 * z + 0.5 * z), tool_id::select_area);
+            }
+            ASSERT_TRUE(doc.select_area_shown);
+            const QImage block = doc.selected.copy();
+            const QPoint from = doc.selection.topLeft();
+            const QPointF grip = doc.select_area.center();
+            drag_on_view(doc, grip, grip + travel, tool_id::move);
+            ASSERT_TRUE(doc.select_area_shown);
+            const QPoint moved = doc.selection.topLeft() - from;
+            EXPECT_LE(std::abs(moved.x() - travel.x() / z), 1.0) << moved.x();
+            EXPECT_LE(std::abs(moved.y() - travel.y() / z), 1.0) << moved.y();
+            // The marquee on the view lies on the block.
+            EXPECT_LE(std::abs(doc.select_area.left() - doc.selection.left() * z), 0.5);
+            EXPECT_LE(std::abs(doc.select_area.top() - doc.selection.top() * z), 0.5);
+            EXPECT_EQ(paint::refresh_view(doc).copy(doc.selection), block);
+        }
+    }
 }
 
 }  // namespace

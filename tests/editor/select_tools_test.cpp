@@ -298,14 +298,11 @@ TEST_F(Engine, MoveFollowsThePointerAtEachZoom)
         double marquee_left;
         QPoint lands;
     } rows[] = {
-        // select_left 20 at 100 %: 10 right and 5 down.
-        {100, {50, 50}, {60, 55}, 30, {30, 25}},
-        // k 2: 2 view pixels and 1 picture pixel per pixel of travel.
-        {200, {50, 50}, {60, 55}, 60, {30, 25}},
-        // k 2 at 150 %: 2 x 100 / 150 picture pixels per pixel.
-        {150, {50, 50}, {60, 55}, 50, {33, 27}},
-        // At 50 % the unrounded zoom: the selection follows the pointer.
-        {50, {50, 50}, {60, 54}, 15, {30, 24}},
+        // Ten right and five down at every zoom, the marquee on the
+        // selection.
+        {100, {50, 50}, {60, 55}, 30, {30, 25}}, {200, {50, 50}, {60, 55}, 60, {30, 25}},
+        {150, {50, 50}, {60, 55}, 45, {30, 25}}, {50, {50, 50}, {60, 54}, 15, {30, 24}},
+        {60, {50, 50}, {60, 55}, 18, {30, 25}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.zoom);

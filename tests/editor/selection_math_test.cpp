@@ -164,55 +164,28 @@ TEST_F(SelectionMath, PasteLandsAtTheVisibleCorner)
 
 TEST_F(SelectionMath, MoveFollowsThePointerAtEachZoom)
 {
-    // The selection rests with its marquee at `rest` (view pixels); a drag
-    // from picture (50, 50) to (60, 55).
+    // The selection lay at picture (20, 10) at the press; a drag from
+    // picture (50, 50) to (60, 55) takes it 10 right and 5 down at every
+    // zoom, and the marquee lies on it.
     const struct {
         double zoom;
-        QPoint rest;
         QPointF marquee;
-        QPoint selection;
+        QPoint rest;
     } rows[] = {
-        // 100 %: ten right and five down, in both units.
-        {100, {20, 10}, {30, 15}, {30, 15}},
-        // 200 %: k 2, the marquee twice the travel, the selection the travel.
-        {200, {40, 20}, {60, 30}, {30, 15}},
-        // 150 %: k also 2, the marquee 20 and 10 on, the selection
-        // (60, 30) x 100 / 150 = (40, 20), 2 x 100 / 150 per pixel.
-        {150, {40, 20}, {60, 30}, {40, 20}},
-        // 50 %: k would be 0; the unrounded 0.5 keeps the selection under the
-        // pointer: the marquee 5 and 2.5 on, the selection 10 and 5.
-        {50, {10, 5}, {15, 7.5}, {30, 15}},
-        // 250 %: k 2 (half to even).
-        {250, {50, 25}, {70, 35}, {28, 14}},
+        {100, {30, 15}, {30, 15}}, {200, {60, 30}, {60, 30}},   {150, {45, 22.5}, {45, 22}}, {60, {18, 9}, {18, 9}},
+        {50, {15, 7.5}, {15, 8}},  {250, {75, 37.5}, {75, 38}}, {10, {3, 1.5}, {3, 2}},
     };
     for (const auto& r : rows) {
-        const auto moved = selection_math::move_drag(QPointF(50, 50), QPoint(60, 55), r.zoom, r.rest);
-        EXPECT_EQ(moved.marquee, r.marquee) << r.zoom;
-        EXPECT_EQ(moved.selection, r.selection) << r.zoom;
+        const auto moved = selection_math::move_drag(QPointF(50, 50), QPoint(60, 55), r.zoom, QPoint(20, 10));
+        EXPECT_EQ(moved.selection, QPoint(30, 15)) << r.zoom;
+        EXPECT_DOUBLE_EQ(moved.marquee.x(), r.marquee.x()) << r.zoom;
+        EXPECT_DOUBLE_EQ(moved.marquee.y(), r.marquee.y()) << r.zoom;
+        EXPECT_EQ(moved.rest, r.rest) << r.zoom;
     }
     // Without pointer travel nothing moves, from a fractional anchor too.
-    const auto still = selection_math::move_drag(QPointF(50.5, 49.5), QPoint(50, 50), 100, QPoint(20, 10));
-    EXPECT_EQ(still.marquee, QPointF(19.5, 10.5));
+    const auto still = selection_math::move_drag(QPointF(50.4, 49.6), QPoint(50, 50), 100, QPoint(20, 10));
     EXPECT_EQ(still.selection, QPoint(20, 10));
-}
-
-TEST_F(SelectionMath, MoveReleaseLandsOnTheRoundedMarquee)
-{
-    const struct {
-        QPointF marquee;
-        double zoom;
-        QPoint rest;
-        QPoint selection;
-    } rows[] = {
-        {{30, 15}, 100, {30, 15}, {30, 15}}, {{15, 7.5}, 50, {15, 8}, {30, 16}},
-        {{60, 30}, 150, {60, 30}, {40, 20}}, {{62.5, 31.5}, 150, {62, 32}, {41, 21}},  // 41.33 and 21.33
-        {{61, 33}, 200, {61, 33}, {30, 16}},                                           // 30.5 and 16.5, halves to even
-    };
-    for (const auto& r : rows) {
-        const auto landed = selection_math::move_release(r.marquee, r.zoom);
-        EXPECT_EQ(landed.rest, r.rest) << r.marquee.x() << " at " << r.zoom;
-        EXPECT_EQ(landed.selection, r.selection) << r.marquee.x() << " at " << r.zoom;
-    }
+    EXPECT_EQ(still.marquee, QPointF(20, 10));
 }
 
 TEST_F(SelectionMath, CropAt200Percent)

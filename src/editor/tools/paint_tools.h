@@ -27,8 +27,4 @@ QSize view_inner(const ImageDoc& doc, double zoom);
 // copy then retaken of the picture (the crop and text tools at their press).
 void settle_selection(ToolFrame& frame);
 
-// The move tool's release with the outline where it lies: the selection
-// put down at its rounded place (also after a zoom change).
-void settle_move(ToolFrame& frame);
-
 }  // namespace paint

@@ -55,29 +55,33 @@ void settle_selection(ToolFrame& frame)
     frame.on_selection = false;
 }
 
-void settle_move(ToolFrame& frame)
+namespace {
+
+// Where the selection lay at the press: the press set the selection's
+// drawing position to the press point less the selection's place, and a
+// move drag changes neither.
+QPoint place_at_press(const ImageDoc& doc)
 {
-    ImageDoc& doc = frame.doc;
-    restore_old_place(doc);
-    const selection_math::Landed landed = selection_math::move_release(doc.select_area.topLeft(), frame.zoom);
-    select_left = static_cast<std::int16_t>(landed.rest.x());
-    select_top = static_cast<std::int16_t>(landed.rest.y());
-    put_down_at(frame, landed.selection);
+    const QPointF at = doc.draw_position - doc.selected_draw_position;
+    return {rounded(at.x()), rounded(at.y())};
 }
+
+}  // namespace
 
 void move_tool(ToolFrame& frame, int x, int y, bool held)
 {
     ImageDoc& doc = frame.doc;
     if (!doc.select_area_shown)
         return;
-    if (!held) {
-        settle_move(frame);
-        return;
-    }
     const selection_math::Moved moved =
-        selection_math::move_drag(doc.draw_position, {x, y}, frame.zoom, {select_left, select_top});
+        selection_math::move_drag(doc.draw_position, {x, y}, frame.zoom, place_at_press(doc));
     doc.select_area.moveTopLeft(moved.marquee);
     restore_old_place(doc);
+    // At the release the marquee rests where the selection was put down.
+    if (!held) {
+        select_left = static_cast<std::int16_t>(moved.rest.x());
+        select_top = static_cast<std::int16_t>(moved.rest.y());
+    }
     put_down_at(frame, moved.selection);
 }
 

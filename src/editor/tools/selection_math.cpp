@@ -97,21 +97,16 @@ Pasted paste_at(QPointF scroll, QSize picture, double zoom, QPointF current)
     return {marquee, lift(marquee, zoom, current)};
 }
 
-Moved move_drag(QPointF anchor, QPoint pointer, double zoom, QPoint rest)
+Moved move_drag(QPointF anchor, QPoint pointer, double zoom, QPoint origin)
 {
-    double k = convert::round_half_even(zoom / 100);
-    if (k == 0)
-        k = zoom / 100;
-    const QPointF marquee(pointer.x() * k - (anchor.x() * k - rest.x()), pointer.y() * k - (anchor.y() * k - rest.y()));
-    const double back = 100 / zoom;
-    return {marquee, QPoint(rounded(marquee.x() * back), rounded(marquee.y() * back))};
-}
-
-Landed move_release(QPointF marquee, double zoom)
-{
-    const QPoint rest(rounded(marquee.x()), rounded(marquee.y()));
-    const double back = 100 / zoom;
-    return {rest, QPoint(rounded(rest.x() * back), rounded(rest.y() * back))};
+    // The travel in picture pixels, never through a whole zoom factor: a
+    // factor rounded to a whole number (2 at 150 %, 1 at 60 %) would move
+    // the selection faster or slower than the pointer.
+    const QPointF travel = QPointF(pointer) - anchor;
+    const QPoint selection = origin + QPoint(rounded(travel.x()), rounded(travel.y()));
+    const double z = zoom / 100;
+    const QPointF marquee(selection.x() * z, selection.y() * z);
+    return {marquee, selection, QPoint(rounded(marquee.x()), rounded(marquee.y()))};
 }
 
 QRect crop_rect(const QRectF& crop_area, double zoom)

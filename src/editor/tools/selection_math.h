@@ -66,29 +66,19 @@ struct Pasted {
 };
 Pasted paste_at(QPointF scroll, QSize picture, double zoom, QPointF current);
 
-// Move tool, press and drag: the marquee's left and top follow the
-// pointer's travel since the press at k view pixels per picture pixel, k
-// the zoom / 100 rounded (at 50 % and below, where k rounds to 0, the
-// unrounded zoom / 100, so the selection still follows the pointer); the
-// selection lies at the marquee's place x 100 / zoom. `rest` is the
-// marquee's resting place.
+// Move tool, press, drag and release: the selection goes as far as the
+// pointer went since the press, in picture pixels (rounded) at every zoom,
+// from `origin`, its place on the picture at the press; the marquee lies on
+// it (its place x zoom / 100, view pixels), and `rest` is the marquee's
+// place rounded, where it rests once the button comes up.
 struct Moved {
     QPointF marquee;
     QPoint selection;
+    QPoint rest;
 
     bool operator==(const Moved&) const = default;
 };
-Moved move_drag(QPointF anchor, QPoint pointer, double zoom, QPoint rest);
-
-// Move tool, release: the marquee's place rounded becomes its resting
-// place, and the selection lands there x 100 / zoom.
-struct Landed {
-    QPoint rest;
-    QPoint selection;
-
-    bool operator==(const Landed&) const = default;
-};
-Landed move_release(QPointF marquee, double zoom);
+Moved move_drag(QPointF anchor, QPoint pointer, double zoom, QPoint origin);
 
 // A confirmed crop of the rectangle in view pixels: the part of the
 // picture kept (the rectangle x 100 / zoom, rounded), which becomes the
