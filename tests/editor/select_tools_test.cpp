@@ -332,6 +332,24 @@ TEST_F(Engine, MoveFollowsThePointerAtEachZoom)
     }
 }
 
+TEST_F(Engine, MoveReleaseWithoutItsPressLeavesTheSelectionWhereItLies)
+{
+    // A selection lifted and moved once; then a release reaches the view
+    // whose press went elsewhere (to a menu): nothing moves.
+    current_tool = tool_id::select_area;
+    paint_block({10, 10, 10, 10}, k_red);
+    stroke({10, 10}, {20, 20});
+    current_tool = tool_id::move;
+    stroke({15, 15}, {45, 25});
+    const QRect rested = doc.selection;
+    const QImage before = paint::refresh_view(doc).copy();
+    release({90, 50});
+    EXPECT_EQ(doc.selection, rested);
+    EXPECT_EQ(doc.picture, before);
+    EXPECT_EQ(select_left, rested.left());
+    EXPECT_EQ(select_top, rested.top());
+}
+
 TEST_F(Engine, MoveWithoutASelectionOnlyClosesTheCall)
 {
     current_tool = tool_id::move;

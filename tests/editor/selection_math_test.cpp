@@ -170,17 +170,15 @@ TEST_F(SelectionMath, MoveFollowsThePointerAtEachZoom)
     const struct {
         double zoom;
         QPointF marquee;
-        QPoint rest;
     } rows[] = {
-        {100, {30, 15}, {30, 15}}, {200, {60, 30}, {60, 30}},   {150, {45, 22.5}, {45, 22}}, {60, {18, 9}, {18, 9}},
-        {50, {15, 7.5}, {15, 8}},  {250, {75, 37.5}, {75, 38}}, {10, {3, 1.5}, {3, 2}},
+        {100, {30, 15}}, {200, {60, 30}},   {150, {45, 22.5}}, {60, {18, 9}},
+        {50, {15, 7.5}}, {250, {75, 37.5}}, {10, {3, 1.5}},
     };
     for (const auto& r : rows) {
         const auto moved = selection_math::move_drag(QPointF(50, 50), QPoint(60, 55), r.zoom, QPoint(20, 10));
         EXPECT_EQ(moved.selection, QPoint(30, 15)) << r.zoom;
         EXPECT_DOUBLE_EQ(moved.marquee.x(), r.marquee.x()) << r.zoom;
         EXPECT_DOUBLE_EQ(moved.marquee.y(), r.marquee.y()) << r.zoom;
-        EXPECT_EQ(moved.rest, r.rest) << r.zoom;
     }
     // Without pointer travel nothing moves, from a fractional anchor too.
     const auto still = selection_math::move_drag(QPointF(50.4, 49.6), QPoint(50, 50), 100, QPoint(20, 10));

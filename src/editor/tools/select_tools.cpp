@@ -73,15 +73,19 @@ void move_tool(ToolFrame& frame, int x, int y, bool held)
     ImageDoc& doc = frame.doc;
     if (!doc.select_area_shown)
         return;
+    restore_old_place(doc);
+    if (!held) {
+        // The release puts the selection down where the last drag step took
+        // it, and the marquee rests there: a release whose press never came
+        // (it went to a menu or another window) moves nothing.
+        select_left = static_cast<std::int16_t>(rounded(doc.select_area.left()));
+        select_top = static_cast<std::int16_t>(rounded(doc.select_area.top()));
+        put_down_at(frame, doc.selection.topLeft());
+        return;
+    }
     const selection_math::Moved moved =
         selection_math::move_drag(doc.draw_position, {x, y}, frame.zoom, place_at_press(doc));
     doc.select_area.moveTopLeft(moved.marquee);
-    restore_old_place(doc);
-    // At the release the marquee rests where the selection was put down.
-    if (!held) {
-        select_left = static_cast<std::int16_t>(moved.rest.x());
-        select_top = static_cast<std::int16_t>(moved.rest.y());
-    }
     put_down_at(frame, moved.selection);
 }
 

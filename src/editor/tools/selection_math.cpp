@@ -106,7 +106,7 @@ Moved move_drag(QPointF anchor, QPoint pointer, double zoom, QPoint origin)
     const QPoint selection = origin + QPoint(rounded(travel.x()), rounded(travel.y()));
     const double z = zoom / 100;
     const QPointF marquee(selection.x() * z, selection.y() * z);
-    return {marquee, selection, QPoint(rounded(marquee.x()), rounded(marquee.y()))};
+    return {marquee, selection};
 }
 
 QRect crop_rect(const QRectF& crop_area, double zoom)

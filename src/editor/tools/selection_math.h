@@ -66,15 +66,13 @@ struct Pasted {
 };
 Pasted paste_at(QPointF scroll, QSize picture, double zoom, QPointF current);
 
-// Move tool, press, drag and release: the selection goes as far as the
-// pointer went since the press, in picture pixels (rounded) at every zoom,
-// from `origin`, its place on the picture at the press; the marquee lies on
-// it (its place x zoom / 100, view pixels), and `rest` is the marquee's
-// place rounded, where it rests once the button comes up.
+// Move tool, press and drag: the selection goes as far as the pointer
+// went since the press, in picture pixels (rounded) at every zoom, from
+// `origin`, its place on the picture at the press; the marquee lies on it
+// (its place x zoom / 100, view pixels).
 struct Moved {
     QPointF marquee;
     QPoint selection;
-    QPoint rest;
 
     bool operator==(const Moved&) const = default;
 };

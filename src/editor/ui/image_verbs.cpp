@@ -6,15 +6,20 @@
 #include "editor/ui/image_windows.h"
 #include "editor/view_mapping.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/look_button.h"
 #include "platform/gui/picture_reader.h"
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -153,6 +158,16 @@ bool click_row(const QString& list_name, const QString& row_text)
     return false;
 }
 
+QString spot(QPoint at)
+{
+    return QString::number(at.x()) + QLatin1Char(',') + QString::number(at.y());
+}
+
+QString box(const QRectF& r)
+{
+    return QStringLiteral("%1,%2,%3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 }  // namespace
 
 void register_image_verbs()
@@ -237,6 +252,73 @@ void register_image_verbs()
         // As the user sees it: repainted with what was written last.
         QCoreApplication::sendPostedEvents();
         test_mode::log(QStringLiteral("status-panel"), panel->text() + QStringLiteral(" | tip ") + panel->toolTip());
+    });
+    // "do: sync": every event the window system sent before now (a hand's
+    // clicks and drags on the display) handled before the next command.
+    script_verbs::add_verb(QStringLiteral("sync"), [](const QStringList&, const QString&) { QGuiApplication::sync(); });
+    // "do: report spots": where a hand finds things on the screen (screen
+    // pixels): the middle of the Edit menu's title and of the left tool
+    // bar's buttons, the top left of the active image window's view inside
+    // its edge, and that view's zoom.
+    script_verbs::add_verb(QStringLiteral("report spots"), [](const QStringList&, const QString&) {
+        if (!main_window) {
+            note(QStringLiteral("report spots: no main window"));
+            return;
+        }
+        // The window mapped and shown by the window system first: a hand's
+        // click before that reaches the screen's root, not the program.
+        QElapsedTimer waited;
+        waited.start();
+        while (!(main_window->windowHandle() && main_window->windowHandle()->isExposed()) && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QGuiApplication::sync();
+        QStringList spots;
+        for (const char* name : {"mnu_edit", "mnu_image"}) {
+            if (QMenu* m = main_window->menu(QString::fromLatin1(name))) {
+                const QRect title = main_window->menuBar()->actionGeometry(m->menuAction());
+                spots << QString::fromLatin1(name) + QLatin1Char('=') +
+                             spot(main_window->menuBar()->mapToGlobal(title.center()));
+            }
+        }
+        for (int i = 0; i < 14; ++i)
+            if (const QWidget* b = main_window->Cmd(i); b && b->isVisible())
+                spots << QStringLiteral("tool%1=").arg(i) + spot(b->mapToGlobal(b->rect().center()));
+        if (const frm_img_tool* w = active_image_window()) {
+            const QPoint edge(ImageViewSurface::k_edge, ImageViewSurface::k_edge);
+            spots << QStringLiteral("view=") + spot(w->PaintArea->mapToGlobal(edge));
+            spots << QStringLiteral("zoom=") + view::zoom_text(w->doc.zoom);
+        }
+        test_mode::log(QStringLiteral("spots"), spots.join(QLatin1Char(' ')));
+    });
+    // "do: report popup": the items of the menu that is dropped down now,
+    // by name, at the middle of each (screen pixels).
+    script_verbs::add_verb(QStringLiteral("report popup"), [](const QStringList&, const QString&) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            test_mode::log(QStringLiteral("popup"), QStringLiteral("none"));
+            return;
+        }
+        QStringList items;
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && !a->isSeparator() && !a->objectName().isEmpty())
+                items << a->objectName() + QLatin1Char('=') + spot(menu->mapToGlobal(menu->actionGeometry(a).center()));
+        test_mode::log(QStringLiteral("popup"), items.join(QLatin1Char(' ')));
+    });
+    // "do: report selection": the floating selection of the active image
+    // window: shown or not, its outline on the view (view pixels) and its
+    // place on the picture.
+    script_verbs::add_verb(QStringLiteral("report selection"), [](const QStringList&, const QString&) {
+        const frm_img_tool* w = active_image_window();
+        if (!w) {
+            note(QStringLiteral("report selection: no image window"));
+            return;
+        }
+        test_mode::log(QStringLiteral("selection"), QStringLiteral("shown %1 | area %2 | picture %3 | pixels %4x%5")
+                                                        .arg(w->doc.select_area_shown ? 1 : 0)
+                                                        .arg(box(w->doc.select_area))
+                                                        .arg(box(QRectF(w->doc.selection)))
+                                                        .arg(w->doc.selected.width())
+                                                        .arg(w->doc.selected.height()));
     });
     script_verbs::add_verb(QStringLiteral("grab-picture"), [](const QStringList& words, const QString& command) {
         const frm_img_tool* w = active_image_window();

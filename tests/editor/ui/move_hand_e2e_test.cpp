@@ -1,0 +1,273 @@
+// The real jacketeer under a window manager (openbox on a virtual X
+// display), driven by a hand on the display's pointer as a user drives it:
+// the tool bar's buttons, the Edit menu dropped down and its items picked,
+// the view dragged. A block taken with the select tool, copied and pasted
+// through the Edit menu is dragged away with the move tool: it goes with
+// its pixels and leaves the picture's own pixels behind; Undo brings it
+// back where it was pasted. At zooms the magnifier sets, a selection goes
+// as far as the pointer did. The screens are kept in the build folder's
+// artifacts/editor for a person to look at.
+
+#include "support/editor_e2e.h"
+#include "support/pdf_tools.h"
+#include "support/window_manager.h"
+#include "support/x_hand.h"
+
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+class MoveHandEndToEnd : public EditorEndToEnd {
+protected:
+    void SetUp() override
+    {
+        EditorEndToEnd::SetUp();
+        if (!display)
+            GTEST_SKIP() << "no virtual display: the hand needs the X test extension";
+        wm = std::make_unique<WindowManager>(display->display());
+        if (wm->missing())
+            GTEST_SKIP() << "openbox is not installed (scripts/deps.sh installs it)";
+        ASSERT_TRUE(wm->ok()) << wm->why().toStdString();
+        hand = std::make_unique<XHand>(display->display());
+        ASSERT_TRUE(hand->ok()) << hand->why().toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (program) {
+            program->kill();
+            program->waitForFinished(5000);
+            program.reset();
+        }
+        hand.reset();
+        wm.reset();
+        EditorEndToEnd::TearDown();
+    }
+
+    // Appends a line to the test log, for the program's "wait-log".
+    void tell_program(const QString& line) const
+    {
+        QFile log(inst->log_path());
+        ASSERT_TRUE(log.open(QIODevice::Append));
+        log.write((line + '\n').toUtf8());
+    }
+
+    // The n-th (from 1) line of the program that starts with prefix, once
+    // it is written; empty when it is not within a minute.
+    QString nth_line(const QString& prefix, int n)
+    {
+        const bool there = wait_for_lines(
+            inst->log_path(), [&](const QStringList& log) { return count_with_prefix(log, prefix) >= n; }, 60000);
+        return there ? lines(prefix).value(n - 1).mid(prefix.size()) : QString();
+    }
+
+    // "name=X,Y ..." of a line as screen points by name.
+    static QHash<QString, QPoint> points(const QString& line)
+    {
+        static const QRegularExpression pair(QStringLiteral("(\\w+)=(-?\\d+),(-?\\d+)"));
+        QHash<QString, QPoint> out;
+        for (const QRegularExpressionMatch& m : pair.globalMatch(line))
+            out.insert(m.captured(1), QPoint(m.captured(2).toInt(), m.captured(3).toInt()));
+        return out;
+    }
+
+    void click(QPoint at)
+    {
+        hand->move_to(at);
+        hand->press();
+        hand->release();
+    }
+
+    // The Edit menu dropped down with the pointer (the n-th time) and its
+    // item picked; the program has handled the pick (no menu is dropped
+    // down any more) when this returns, as before a user's next click.
+    void pick_from_edit_menu(const QHash<QString, QPoint>& spots, int n, const QString& item)
+    {
+        click(spots.value("mnu_edit"));
+        tell_program(QStringLiteral("hand: edit %1").arg(n));
+        const QHash<QString, QPoint> popup = points(nth_line("popup: ", 2 * n - 1));
+        ASSERT_TRUE(popup.contains(item)) << "no " << item.toStdString() << " in the dropped-down menu: " << log_text();
+        click(popup.value(item));
+        tell_program(QStringLiteral("hand: picked %1").arg(n));
+        ASSERT_EQ(nth_line("popup: ", 2 * n), QStringLiteral("none")) << log_text();
+    }
+
+    // Waits for the program's end; its test log.
+    QStringList finished_log()
+    {
+        EXPECT_TRUE(program->waitForFinished(60000)) << log_text();
+        EXPECT_EQ(program->exitCode(), 0) << log_text();
+        const QStringList log = inst->log_lines();
+        const std::string all = log.join('\n').toStdString();
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+        EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;
+        EXPECT_EQ(index_of_prefix(log, "do: "), -1) << all;
+        return log;
+    }
+
+    void paste_and_move(QSize size, const QString& name);
+
+    std::unique_ptr<WindowManager> wm;
+    std::unique_ptr<XHand> hand;
+};
+
+// Distinct pixels, none of them white (the background colour).
+QImage distinct_pixels(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, 100 + (x + y) % 100));
+    return picture;
+}
+
+// "selection: shown 1 | area ... | picture X,Y,WxH | ..." as the selection's
+// place on the picture; empty when none floats.
+QRect selection_of(const QString& line)
+{
+    static const QRegularExpression re(QStringLiteral("shown 1 \\| .* \\| picture (-?\\d+),(-?\\d+),(\\d+)x(\\d+)"));
+    const QRegularExpressionMatch m = re.match(line);
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
+}
+
+// How many pixels of the part of the picture at `at` differ from block.
+int differing(const QImage& picture, QPoint at, const QImage& block)
+{
+    int n = 0;
+    for (int y = 0; y < block.height(); ++y)
+        for (int x = 0; x < block.width(); ++x)
+            n += picture.pixel(at.x() + x, at.y() + y) == block.pixel(x, y) ? 0 : 1;
+    return n;
+}
+
+// A picture of size (fitted to the window when larger), a block taken with
+// the select tool, Edit > Copy and Edit > Paste picked with the pointer,
+// the pasted block dragged 150 by 100 screen pixels with the move tool,
+// then Edit > Undo; the screens kept under name.
+void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name)
+{
+    const QImage original = distinct_pixels(size);
+    const QString path = inst->root() + "/distinct.png";
+    ASSERT_TRUE(original.save(path, "PNG"));
+    const QString pasted_shot = fresh_artifact("editor", name + "_pasted_screen.png");
+    const QString moved_shot = fresh_artifact("editor", name + "_moved_screen.png");
+    const QString moved = inst->root() + "/moved.png";
+    const QString undone = inst->root() + "/undone.png";
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
+    write_editor_settings(how);
+    start(opening_steps(how) + QStringList{
+                                   "message: No",
+                                   "do: report spots",
+                                   "do: wait-log 60 hand: tool 5",
+                                   "do: sync",
+                                   "do: report image",
+                                   "do: wait-log 60 hand: selected",
+                                   "do: sync",
+                                   "do: report selection",
+                                   "do: wait-log 60 hand: edit 1",
+                                   "do: sync",
+                                   "do: report popup",
+                                   "do: wait-log 60 hand: picked 1",
+                                   "do: sync",
+                                   "do: report popup",
+                                   "do: wait-log 60 hand: edit 2",
+                                   "do: sync",
+                                   "do: report popup",
+                                   "do: wait-log 60 hand: picked 2",
+                                   "do: sync",
+                                   "do: report popup",
+                                   "do: wait-log 60 hand: pasted",
+                                   "do: sync",
+                                   "do: report selection",
+                                   "do: grab screen " + pasted_shot,
+                                   "do: wait-log 60 hand: tool 0",
+                                   "do: sync",
+                                   "do: report image",
+                                   "do: wait-log 60 hand: moved",
+                                   "do: sync",
+                                   "do: report selection",
+                                   "do: report image",
+                                   "do: grab-picture " + moved,
+                                   "do: grab screen " + moved_shot,
+                                   "do: menu mnu_edit_undo",
+                                   "do: report selection",
+                                   "do: grab-picture " + undone,
+                                   "do: menu mnu_file_exit",
+                               });
+    const QHash<QString, QPoint> spots = points(nth_line("spots: ", 1));
+    ASSERT_TRUE(spots.contains("view") && spots.contains("tool5") && spots.contains("tool0")) << log_text();
+    static const QRegularExpression zoom_re(QStringLiteral(" zoom=(\\d+)"));
+    const double z = zoom_re.match(lines("spots: ").value(0)).captured(1).toDouble() / 100;
+    ASSERT_GT(z, 0) << log_text();
+    const QPoint view = spots.value("view");
+
+    // The select tool, a rectangle from about (200, 120) to (300, 200) on
+    // the view.
+    click(spots.value("tool5"));
+    tell_program(QStringLiteral("hand: tool 5"));
+    ASSERT_TRUE(nth_line("image: ", 1).endsWith(" | tool 5")) << log_text();
+    hand->drag(view + QPoint(200, 120), view + QPoint(300, 200));
+    tell_program(QStringLiteral("hand: selected"));
+    const QRect lifted = selection_of(nth_line("selection: ", 1));
+    ASSERT_FALSE(lifted.isEmpty()) << log_text();
+    pick_from_edit_menu(spots, 1, "mnu_edit_copy");
+    pick_from_edit_menu(spots, 2, "mnu_edit_paste");
+    tell_program(QStringLiteral("hand: pasted"));
+    const QRect pasted = selection_of(nth_line("selection: ", 2));
+    EXPECT_EQ(pasted, QRect(QPoint(0, 0), lifted.size())) << log_text();
+
+    // The move tool; the pasted block grabbed inside and dragged 150 right
+    // and 100 down.
+    click(spots.value("tool0"));
+    tell_program(QStringLiteral("hand: tool 0"));
+    ASSERT_TRUE(nth_line("image: ", 2).endsWith(" | tool 0")) << log_text();
+    const QPoint grip = view + QPoint(lifted.width() * z / 2, lifted.height() * z / 2);
+    hand->drag(grip, grip + QPoint(150, 100), 12);
+    tell_program(QStringLiteral("hand: moved"));
+    const QStringList log = finished_log();
+    const std::string all = log.join('\n').toStdString();
+
+    const QRect landed = selection_of(lines(log, "selection: ").value(2));
+    ASSERT_FALSE(landed.isEmpty()) << "no selection floats after the move: " << all;
+    EXPECT_EQ(landed.size(), lifted.size()) << all;
+    EXPECT_LE(std::abs(landed.x() - 150 / z), 1) << all;
+    EXPECT_LE(std::abs(landed.y() - 100 / z), 1) << all;
+    const QImage block = original.copy(lifted);
+    const QImage picture = QImage(moved).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), size) << all;
+    EXPECT_EQ(differing(picture, landed.topLeft(), block), 0) << "the moved block's pixels";
+    // Where it was pasted the picture's own pixels show again.
+    const QRect uncovered(QPoint(0, 0), QSize(std::min(landed.x(), lifted.width()), lifted.height()));
+    EXPECT_EQ(differing(picture, {0, 0}, original.copy(uncovered)), 0) << "what the pasted block covered";
+
+    // Undo: the block back where it was pasted, the moved place as before.
+    EXPECT_EQ(selection_of(lines(log, "selection: ").value(3)), pasted) << all;
+    const QImage before_move = QImage(undone).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(before_move.size(), size) << all;
+    EXPECT_EQ(differing(before_move, {0, 0}, block), 0) << "the pasted block after Undo";
+    EXPECT_EQ(differing(before_move, landed.topLeft(), original.copy(QRect(landed.topLeft(), landed.size()))), 0);
+    EXPECT_FALSE(QImage(moved_shot).isNull());
+}
+
+}  // namespace
+
+TEST_F(MoveHandEndToEnd, BlockPastedThroughTheEditMenuMovesWithItsPixels)
+{
+    paste_and_move({400, 300}, "paste_menu");
+}
+
+TEST_F(MoveHandEndToEnd, BlockPastedOnAFittedPictureMovesWithItsPixels)
+{
+    // Larger than the window: shown at the zoom that fits it.
+    paste_and_move({1600, 1200}, "paste_menu_fitted");
+
+}  // namespace
