@@ -508,6 +508,11 @@ void frm_img_tool::set_surface_size()
 void frm_img_tool::set_caption()
 {
     setWindowTitle(view::caption_of(doc.tag, doc.zoom));
+    // The status line names the active window by its caption: a new zoom
+    // (a fit, the magnifier, a command's re-applied zoom) is shown there as
+    // in the title.
+    if (active_image_window() == this)
+        show_status_line(caption() + QStringLiteral(" is Active form"));
 }
 
 void frm_img_tool::relay_outlines()

@@ -78,6 +78,26 @@ TEST_F(ImageWindow, LargePictureOpensFittedWithOneRow)
     EXPECT_EQ(current_image_window().data(), w);
 }
 
+TEST_F(ImageWindow, StatusLineNamesTheZoomTheTitleShows)
+{
+    // The fit, the magnifier both ways and a re-applied zoom: after each the
+    // status line is the title's.
+    frm_img_tool* w = open(quadrants({2400, 1600}), QStringLiteral("/pictures/big.png"));
+    ASSERT_EQ(w->caption(), QStringLiteral("/pictures/big.png - 30%"));
+    EXPECT_EQ(status.last(), QStringLiteral("/pictures/big.png - 30% is Active form"));
+    w->magnifier_step(true, QPointF(10, 10));
+    ASSERT_EQ(w->caption(), QStringLiteral("/pictures/big.png - 40%"));
+    EXPECT_EQ(status.last(), QStringLiteral("/pictures/big.png - 40% is Active form"));
+    w->magnifier_step(false, QPointF(10, 10));
+    w->magnifier_step(false, QPointF(10, 10));
+    ASSERT_EQ(w->caption(), QStringLiteral("/pictures/big.png - 20%"));
+    EXPECT_EQ(status.last(), QStringLiteral("/pictures/big.png - 20% is Active form"));
+    main->ZoomFactor = 70;
+    w->set_zoom(0, 0);
+    ASSERT_EQ(w->caption(), QStringLiteral("/pictures/big.png - 70%"));
+    EXPECT_EQ(status.last(), QStringLiteral("/pictures/big.png - 70% is Active form"));
+}
+
 TEST_F(ImageWindow, TypeGoesToTheFirstEmptyRowOfTheTitle)
 {
     const struct {

@@ -167,6 +167,7 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name)
     start(opening_steps(how) + QStringList{
                                    "message: No",
                                    "do: report spots",
+                                   "do: report status-panel",
                                    "do: wait-log 60 hand: tool 5",
                                    "do: sync",
                                    "do: report image",
@@ -208,6 +209,9 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name)
     static const QRegularExpression zoom_re(QStringLiteral(" zoom=(\\d+)"));
     const double z = zoom_re.match(lines("spots: ").value(0)).captured(1).toDouble() / 100;
     ASSERT_GT(z, 0) << log_text();
+    // The status line names the zoom the title shows.
+    const QString zoom_text = QString::number(z * 100) + "% is Active form";
+    EXPECT_TRUE(nth_line("status-panel: ", 1).startsWith(path + " - " + zoom_text)) << log_text();
     const QPoint view = spots.value("view");
 
     // The select tool, a rectangle from about (200, 120) to (300, 200) on
