@@ -36,7 +36,9 @@ std::optional<int> side(const QString& text)
     const double whole = std::nearbyint(value);
     if (whole < 1 || whole > imaging::max_side)
         return std::nullopt;
-    return static_cast<int>(whole) + 2;
+    // The picture is as large as the user typed: the editor's picture boxes
+    // add their two pixels of frame outside the picture, never to it.
+    return static_cast<int>(whole);
 }
 
 }  // namespace

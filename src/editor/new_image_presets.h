@@ -20,6 +20,6 @@ const QList<NewImagePreset>& new_image_presets();
 std::optional<NewImagePreset> new_image_preset(const QString& name);
 
 // The picture size for the typed width and height: each a number from 1 to
-// imaging::max_side (a real number is rounded, halves to even), plus 2 for
-// the box's edge. None when either is no number or out of range.
+// imaging::max_side (a real number is rounded, halves to even), the picture
+// exactly that size. None when either is no number or out of range.
 std::optional<QSize> new_image_size(const QString& width, const QString& height);

@@ -42,7 +42,7 @@ TEST_F(NewImagePresets, ListOrderSizesAndStartPictures)
     EXPECT_FALSE(new_image_preset(QString()).has_value());
 }
 
-TEST_F(NewImagePresets, TypedSidesGiveTheBoxTwoPixelsLargerOrNothing)
+TEST_F(NewImagePresets, TypedSidesGiveAPictureOfThatSizeOrNothing)
 {
     const struct {
         const char* width;
@@ -50,13 +50,14 @@ TEST_F(NewImagePresets, TypedSidesGiveTheBoxTwoPixelsLargerOrNothing)
         int box_width;  // 0: refused
         int box_height;
     } rows[] = {
-        {"300", "200", 302, 202},
-        {"825", "650", 827, 652},
-        {"1", "1", 3, 3},
-        {"16384", "16384", 16386, 16386},
-        {" 40 ", "30", 42, 32},
+        {"300", "200", 300, 200},
+        {"825", "650", 825, 650},
+        {"1207", "800", 1207, 800},
+        {"1", "1", 1, 1},
+        {"16384", "16384", 16384, 16384},
+        {" 40 ", "30", 40, 30},
         // A real number is rounded, halves to the even neighbour.
-        {"2.5", "3.5", 4, 6},
+        {"2.5", "3.5", 2, 4},
         {"0", "200", 0, 0},
         {"300", "0", 0, 0},
         {"16385", "200", 0, 0},

@@ -102,17 +102,17 @@ TEST_F(NewImage, PresetSelectionLocksTheBoxesAndCustomUnlocksThem)
                            locked("Default CD Disc Label Size", 650, 650)}));
 }
 
-TEST_F(NewImage, PresetsGiveTheirStartPictureInABoxTwoPixelsLarger)
+TEST_F(NewImage, PresetsGiveTheirStartPictureAtTheSizeTheDialogShows)
 {
     const struct {
         const char* preset;
         QSize box;
         int picture;
     } rows[] = {
-        {"Default DVD Size", {1209, 802}, 1},
-        {"Default CD/VCD Front Size", {652, 652}, 2},
-        {"Default CD/VCD Back Size", {827, 652}, 3},
-        {"Default CD Disc Label Size", {652, 652}, 2},
+        {"Default DVD Size", {1207, 800}, 1},
+        {"Default CD/VCD Front Size", {650, 650}, 2},
+        {"Default CD/VCD Back Size", {825, 650}, 3},
+        {"Default CD Disc Label Size", {650, 650}, 2},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.preset);
@@ -127,10 +127,12 @@ TEST_F(NewImage, PresetsGiveTheirStartPictureInABoxTwoPixelsLarger)
         EXPECT_EQ(made->doc.picture.size(), r.box);
         EXPECT_EQ(made->doc.cover_type, QString::fromLatin1(r.preset));
         EXPECT_TRUE(made->doc.opened_path.isEmpty());
-        // The start picture at its own size in the top left corner.
+        // The start picture from the top left corner, as much of it as the
+        // picture holds (the back's is a column wider than its preset).
         const QImage start = new_image_template(r.picture).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(start.isNull());
-        EXPECT_EQ(made->doc.picture.copy(QRect(QPoint(0, 0), start.size())), start);
+        const QRect shared = QRect(QPoint(0, 0), start.size()).intersected(QRect(QPoint(0, 0), r.box));
+        EXPECT_EQ(made->doc.picture.copy(shared), start.copy(shared));
         made->set_dirty(false);
         ASSERT_TRUE(close(made));
     }
@@ -171,8 +173,8 @@ TEST_F(NewImage, CustomPictureIsFilledWithTheChosenColour)
         });
         ASSERT_NE(made, nullptr);
         const QImage& pic = made->doc.picture;
-        ASSERT_EQ(pic.size(), QSize(302, 202));
-        for (const QPoint at : {QPoint(0, 0), QPoint(301, 0), QPoint(150, 100), QPoint(301, 201)})
+        ASSERT_EQ(pic.size(), QSize(300, 200));
+        for (const QPoint at : {QPoint(0, 0), QPoint(299, 0), QPoint(150, 100), QPoint(299, 199)})
             EXPECT_EQ(QColor(pic.pixel(at)), r.colour) << at.x() << "," << at.y();
         // The view shows the whole box centred in the window.
         const QImage view = made->grab_view();

@@ -59,14 +59,15 @@ TEST_F(ImageOpenEndToEnd, OpenInEditorAndNewImageOpenTheirWindows)
     EXPECT_EQ(reports[0], "image: " + path + " - 30% | 2400x1600 | zoom 30 | dirty 0 | tool 0") << all.toStdString();
     EXPECT_GE(index_of_prefix(log, "new-image: Default DVD Size | 1207 x 800 (locked) | Untitled 1 | White"), 0)
         << all.toStdString();
-    EXPECT_TRUE(reports[1].startsWith("image: Untitled 1 - 100% | 302x202 | zoom 100")) << reports[1].toStdString();
-    // The second New: the preset's start picture in its box.
+    EXPECT_TRUE(reports[1].startsWith("image: Untitled 1 - 100% | 300x200 | zoom 100")) << reports[1].toStdString();
+    // The second New: the preset's start picture at the size the dialog
+    // showed.
     EXPECT_GE(index_of_prefix(log, "new-image: Default DVD Size | 1207 x 800 (locked) | Untitled 2 | White"), 0)
         << all.toStdString();
-    EXPECT_TRUE(reports[2].contains(" | 827x652 | ")) << reports[2].toStdString();
+    EXPECT_TRUE(reports[2].contains(" | 825x650 | ")) << reports[2].toStdString();
     EXPECT_TRUE(reports[2].startsWith("image: Untitled 2 - ")) << reports[2].toStdString();
     const QImage blank(made);
-    ASSERT_EQ(blank.size(), QSize(302, 202));
+    ASSERT_EQ(blank.size(), QSize(300, 200));
     EXPECT_EQ(blank.pixel(150, 100), qRgb(255, 255, 255));
     EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all.toStdString();
 
@@ -88,6 +89,39 @@ TEST_F(ImageOpenEndToEnd, OpenInEditorAndNewImageOpenTheirWindows)
     EXPECT_GT(blue, 300 * 400);
     EXPECT_EQ(QImage(dialog_shot).size(), QSize(397, 253));
     EXPECT_FALSE(QImage(new_shot).isNull());
+}
+
+TEST_F(ImageOpenEndToEnd, NewDvdCoverIsSavedAtTheSizeItsDialogShows)
+{
+    // File > New > Cover in ImgTool with the DVD preset, then File > Save as
+    // PNG: the dialog's 1207 x 800 is the picture's and the file's size.
+    const QString saved = inst->root() + "/dvd";
+    const QString shot = fresh_artifact("editor", "new_dvd_cover_e2e.png");
+    const QStringList steps = {
+        "message: No",
+        "new_image: Default DVD Size",
+        "do: menu mnu_file_new_imgtool",
+        "do: report image",
+        "do: report status-panel",
+        "do: grab " + shot,
+        "save_filter: 2",
+        "save: " + saved,
+        "do: menu mnu_file_save",
+        "do: menu mnu_file_exit",
+    };
+    const QStringList log = run_editor(steps, {.large_window = true});
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_GE(index_of_prefix(log, "new-image: Default DVD Size | 1207 x 800 (locked) | Untitled 1 | White"), 0) << all;
+    const QStringList reports = lines_with_prefix(log, "image: ");
+    ASSERT_EQ(reports.size(), 1) << all;
+    EXPECT_TRUE(reports[0].contains(" | 1207x800 | ")) << all;
+    // Fitted to the window: the status line names the zoom the title shows.
+    const QString title = reports[0].mid(7).section(QStringLiteral(" | "), 0, 0);
+    EXPECT_TRUE(
+        lines_with_prefix(log, "status-panel: ").value(0).startsWith("status-panel: " + title + " is Active form"))
+        << all;
+    EXPECT_EQ(QImage(saved + ".png").size(), QSize(1207, 800)) << all;
+    EXPECT_FALSE(QImage(shot).isNull());
 }
 
 }  // namespace
