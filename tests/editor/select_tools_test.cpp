@@ -7,6 +7,7 @@
 #include "editor/image_doc.h"
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
+#include "editor/tools/view_input.h"
 #include "test_colors.h"
 #include "tool_context.h"
 #include "support/program_state.h"
@@ -348,6 +349,47 @@ TEST_F(Engine, MoveReleaseWithoutItsPressLeavesTheSelectionWhereItLies)
     EXPECT_EQ(doc.picture, before);
     EXPECT_EQ(select_left, rested.left());
     EXPECT_EQ(select_top, rested.top());
+}
+
+TEST_F(Engine, DragSizeReadOutIsTheSizeTheCropAndTheSelectionTake)
+{
+    // Drags on the view (view pixels) with the crop tool, confirmed, and
+    // with the select tool: the size read-out after the last drag step is
+    // the size of the cropped picture or of the lifted selection.
+    const struct {
+        double zoom;
+        QPointF from;
+        QPointF to;
+    } rows[] = {
+        {100, {10, 10}, {677, 510}},
+        {100, {11, 10}, {677, 511}},
+        {60, {7, 9}, {407, 309}},
+        {70, {3, 4}, {470, 352}},
+        {150, {10, 10}, {1011, 751}},
+        {30, {1, 1}, {200, 151}},
+        // Past the picture's right and bottom edge.
+        {100, {1500, 1100}, {1700, 1300}},
+    };
+    for (const auto& r : rows) {
+        for (const int tool : {view_input::k_crop_tool, view_input::k_select_tool}) {
+            SCOPED_TRACE(testing::Message() << r.zoom << " % from " << r.from.x() << " tool " << tool);
+            reset_program_state();
+            doc = ImageDoc();
+            doc.context = &ctx;
+            picture({1600, 1200});
+            doc.zoom = r.zoom;
+            current_tool = static_cast<std::int16_t>(tool);
+            ctx.crop_answers = {true};
+            view_input::press(doc, view_input::Button::left, r.from, tool);
+            std::optional<QString> shown;
+            for (int i = 1; i <= 4; ++i)
+                shown = view_input::move(doc, r.from + (r.to - r.from) * i / 4.0, tool, tool).area;
+            view_input::release(doc, view_input::Button::left, r.to, tool);
+            ASSERT_TRUE(shown.has_value());
+            const QSize taken = tool == view_input::k_crop_tool ? doc.picture.size() : doc.selection.size();
+            EXPECT_EQ(*shown, QStringLiteral("%1 x %2").arg(taken.width()).arg(taken.height()));
+        }
+    }
 }
 
 TEST_F(Engine, MoveWithoutASelectionOnlyClosesTheCall)

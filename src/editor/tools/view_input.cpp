@@ -2,6 +2,7 @@
 
 #include "app/value_convert.h"
 #include "editor/paint_engine.h"
+#include "editor/tools/selection_math.h"
 #include "editor/view_mapping.h"
 
 #include <cmath>
@@ -74,6 +75,20 @@ QString area_text(const ImageDoc& doc, QPointF at)
            QString::number(rounded(std::abs(doc.start_y - p.y())));
 }
 
+std::optional<QString> band_size_text(const ImageDoc& doc, int current_tool)
+{
+    QRect on_picture;
+    if (current_tool == k_crop_tool && doc.crop_area_shown)
+        on_picture = selection_math::crop_rect(doc.crop_area, doc.zoom);
+    else if (current_tool == k_select_tool && doc.select_area_shown)
+        on_picture = selection_math::lift(doc.select_area, doc.zoom, {}).picture;
+    else
+        return std::nullopt;
+    // What the release will take: the rectangle's pixels on the picture.
+    const QSize size = selection_math::on_picture(on_picture, doc.picture.size()).size();
+    return QString::number(size.width()) + QStringLiteral(" x ") + QString::number(size.height());
+}
+
 MoveResult move(ImageDoc& doc, QPointF at, int current_tool, int last_tool)
 {
     MoveResult r;
@@ -81,7 +96,7 @@ MoveResult move(ImageDoc& doc, QPointF at, int current_tool, int last_tool)
     if (doc.button_held) {
         note_point(doc, at);
         paint::apply_tool(doc, rounded(p.x()), rounded(p.y()), doc.zoom, doc.button_held);
-        r.area = area_text(doc, at);
+        r.area = band_size_text(doc, current_tool).value_or(area_text(doc, at));
     }
     r.coords = coords_text(at, doc.zoom);
     if (current_tool == k_move_tool)

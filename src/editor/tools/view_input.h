@@ -19,6 +19,8 @@ namespace view_input {
 // The tools the view treats apart.
 inline constexpr int k_move_tool = 0;
 inline constexpr int k_magnifier = 2;
+inline constexpr int k_select_tool = 5;
+inline constexpr int k_crop_tool = 7;
 inline constexpr int k_eyedropper = 8;
 
 enum class Button { left, right, middle };
@@ -75,6 +77,11 @@ Pointer key(ImageDoc& doc, bool alt_held, int current_tool);
 // exactly 100 % the view position itself, rounded).
 QString coords_text(QPointF at, double zoom);
 QString area_text(const ImageDoc& doc, QPointF at);
+// While the select or the crop tool drags its rectangle, the size read-out
+// is what the release will take: the rectangle's size on the picture, in
+// picture pixels, the size the selection or the cropped picture (and the
+// file saved from it) will have. None with other tools or no rectangle.
+std::optional<QString> band_size_text(const ImageDoc& doc, int current_tool);
 
 // The colour the eyedropper reads at a picture position: none outside the
 // picture (negative, or at or past the right or bottom edge); black when
