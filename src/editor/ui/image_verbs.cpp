@@ -304,6 +304,18 @@ void register_image_verbs()
                 items << a->objectName() + QLatin1Char('=') + spot(menu->mapToGlobal(menu->actionGeometry(a).center()));
         test_mode::log(QStringLiteral("popup"), items.join(QLatin1Char(' ')));
     });
+    // "do: report readouts": the top bar's pointer position and drag size
+    // read-outs as they show.
+    script_verbs::add_verb(QStringLiteral("report readouts"), [](const QStringList&, const QString&) {
+        const QLabel* coords = main_window ? main_window->findChild<QLabel*>(QStringLiteral("lblCoords")) : nullptr;
+        const QLabel* area = main_window ? main_window->findChild<QLabel*>(QStringLiteral("lblArea")) : nullptr;
+        if (!coords || !area) {
+            note(QStringLiteral("report readouts: no read-outs"));
+            return;
+        }
+        test_mode::log(QStringLiteral("readouts"),
+                       QStringLiteral("coords %1 | area %2").arg(coords->text(), area->text()));
+    });
     // "do: report selection": the floating selection of the active image
     // window: shown or not, its outline on the view (view pixels) and its
     // place on the picture.

@@ -262,8 +262,6 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name)
     EXPECT_FALSE(QImage(moved_shot).isNull());
 }
 
-}  // namespace
-
 TEST_F(MoveHandEndToEnd, BlockPastedThroughTheEditMenuMovesWithItsPixels)
 {
     paste_and_move({400, 300}, "paste_menu");
@@ -273,5 +271,61 @@ TEST_F(MoveHandEndToEnd, BlockPastedOnAFittedPictureMovesWithItsPixels)
 {
     // Larger than the window: shown at the zoom that fits it.
     paste_and_move({1600, 1200}, "paste_menu_fitted");
+}
+
+TEST_F(MoveHandEndToEnd, CropReadOutIsTheSizeOfTheCroppedPicture)
+{
+    // A picture larger than the window, shown fitted; the crop tool dragged
+    // with the pointer and the crop confirmed: the drag size read-out names the cropped picture's
+    // size, and so the saved file's.
+    const QImage original = distinct_pixels({1600, 1200});
+    const QString path = inst->root() + "/distinct.png";
+    ASSERT_TRUE(original.save(path, "PNG"));
+    const QString saved = inst->root() + "/cropped";
+    const QString shot = fresh_artifact("editor", "crop_readout_screen.png");
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
+    write_editor_settings(how);
+    start(opening_steps(how) + QStringList{
+                                   "message: Yes",
+                                   "message: No",
+                                   "do: report spots",
+                                   "do: wait-log 60 hand: tool 7",
+                                   "do: sync",
+                                   "do: report image",
+                                   "do: wait-log 60 hand: cropped",
+                                   "do: sync",
+                                   "do: report readouts",
+                                   "do: report image",
+                                   "do: grab screen " + shot,
+                                   "save_filter: 2",
+                                   "save: " + saved,
+                                   "do: menu mnu_file_save",
+                                   "do: menu mnu_file_exit",
+                               });
+    const QHash<QString, QPoint> spots = points(nth_line("spots: ", 1));
+    ASSERT_TRUE(spots.contains("view") && spots.contains("tool7")) << log_text();
+    click(spots.value("tool7"));
+    tell_program(QStringLiteral("hand: tool 7"));
+    ASSERT_TRUE(nth_line("image: ", 1).endsWith(" | tool 7")) << log_text();
+    const QPoint view = spots.value("view");
+    // Ends whose picture pixels round apart (at 40 %, where a 1600 pixel
+    // wide picture shows in this window): the press rounds one way, the
+    // release the other.
+    hand->drag(view + QPoint(10, 11), view + QPoint(10 + 201, 11 + 201), 10);
+    tell_program(QStringLiteral("hand: cropped"));
+    const QStringList log = finished_log();
+    const std::string all = log.join('\n').toStdString();
+
+    static const QRegularExpression area(QStringLiteral("\\| area (\\d+) x (\\d+)$"));
+    const QRegularExpressionMatch shown = area.match(lines(log, "readouts: ").value(0));
+    ASSERT_TRUE(shown.hasMatch()) << all;
+    const QSize read_out(shown.captured(1).toInt(), shown.captured(2).toInt());
+    EXPECT_TRUE(lines(log, "image: ")
+                    .value(1)
+                    .contains(QStringLiteral(" | %1x%2 | ").arg(read_out.width()).arg(read_out.height())))
+        << all;
+    EXPECT_EQ(QImage(saved + ".png").size(), read_out) << all;
+    EXPECT_FALSE(QImage(shot).isNull());
+}
 
 }  // namespace
