@@ -328,4 +328,102 @@ TEST_F(MoveHandEndToEnd, CropReadOutIsTheSizeOfTheCroppedPicture)
     EXPECT_FALSE(QImage(shot).isNull());
 }
 
+TEST_F(MoveHandEndToEnd, SelectionFollowsThePointerAt150Percent)
+{
+    // The magnifier clicked five times (100 % to 150 %), a block taken
+    // with the select tool and dragged 150 by 90 screen pixels with the
+    // move tool: it goes 100 by 60 picture pixels, its pixels whole.
+    const QSize size(400, 300);
+    const QImage original = distinct_pixels(size);
+    const QString path = inst->root() + "/distinct.png";
+    ASSERT_TRUE(original.save(path, "PNG"));
+    const QString moved = inst->root() + "/moved.png";
+    const QString shot = fresh_artifact("editor", "move_at_150_screen.png");
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
+    write_editor_settings(how);
+    start(opening_steps(how) + QStringList{
+                                   "message: No",
+                                   "do: report spots",
+                                   "do: wait-log 60 hand: tool 2",
+                                   "do: sync",
+                                   "do: report image",
+                                   "do: wait-log 60 hand: zoom 0",
+                                   "do: sync",
+                                   "do: report image",
+                                   "do: wait-log 60 hand: zoom 1",
+                                   "do: sync",
+                                   "do: report image",
+                                   "do: wait-log 60 hand: zoom 2",
+                                   "do: sync",
+                                   "do: report image",
+                                   "do: wait-log 60 hand: zoom 3",
+                                   "do: sync",
+                                   "do: report image",
+                                   "do: wait-log 60 hand: zoom 4",
+                                   "do: sync",
+                                   "do: report image",
+                                   "do: wait-log 60 hand: zoomed",
+                                   "do: sync",
+                                   "do: report spots",
+                                   "do: wait-log 60 hand: tool 5",
+                                   "do: sync",
+                                   "do: report image",
+                                   "do: wait-log 60 hand: selected",
+                                   "do: sync",
+                                   "do: report selection",
+                                   "do: wait-log 60 hand: tool 0",
+                                   "do: sync",
+                                   "do: report image",
+                                   "do: wait-log 60 hand: moved",
+                                   "do: sync",
+                                   "do: report selection",
+                                   "do: grab-picture " + moved,
+                                   "do: grab screen " + shot,
+                                   "do: menu mnu_file_exit",
+                               });
+    QHash<QString, QPoint> spots = points(nth_line("spots: ", 1));
+    ASSERT_TRUE(spots.contains("view") && spots.contains("tool2")) << log_text();
+    click(spots.value("tool2"));
+    tell_program(QStringLiteral("hand: tool 2"));
+    ASSERT_TRUE(nth_line("image: ", 1).endsWith(" | tool 2")) << log_text();
+    // The picture grows about its middle: a point near its top left stays
+    // on it.
+    for (int i = 0; i < 5; ++i) {
+        click(spots.value("view") + QPoint(30, 30));
+        tell_program(QStringLiteral("hand: zoom %1").arg(i));
+        nth_line("image: ", i + 2);
+    }
+    tell_program(QStringLiteral("hand: zoomed"));
+    const QString zoomed = nth_line("spots: ", 2);
+    ASSERT_TRUE(zoomed.endsWith(" zoom=150")) << log_text();
+    spots = points(zoomed);
+    const QPoint view = spots.value("view");
+
+    click(spots.value("tool5"));
+    tell_program(QStringLiteral("hand: tool 5"));
+    ASSERT_TRUE(nth_line("image: ", 7).endsWith(" | tool 5")) << log_text();
+    hand->drag(view + QPoint(150, 120), view + QPoint(300, 240));
+    tell_program(QStringLiteral("hand: selected"));
+    const QRect lifted = selection_of(nth_line("selection: ", 1));
+    ASSERT_FALSE(lifted.isEmpty()) << log_text();
+
+    click(spots.value("tool0"));
+    tell_program(QStringLiteral("hand: tool 0"));
+    ASSERT_TRUE(nth_line("image: ", 8).endsWith(" | tool 0")) << log_text();
+    const QPoint grip = view + QPoint(225, 180);
+    hand->drag(grip, grip + QPoint(150, 90), 15);
+    tell_program(QStringLiteral("hand: moved"));
+    const QStringList log = finished_log();
+    const std::string all = log.join('\n').toStdString();
+
+    const QRect landed = selection_of(lines(log, "selection: ").value(1));
+    ASSERT_FALSE(landed.isEmpty()) << all;
+    EXPECT_LE(std::abs(landed.x() - lifted.x() - 100), 1) << all;
+    EXPECT_LE(std::abs(landed.y() - lifted.y() - 60), 1) << all;
+    const QImage picture = QImage(moved).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), size) << all;
+    EXPECT_EQ(differing(picture, landed.topLeft(), original.copy(lifted)), 0) << "the moved block's pixels";
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
 }  // namespace
