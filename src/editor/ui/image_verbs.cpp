@@ -23,6 +23,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <functional>
+
 namespace {
 
 void note(const QString& text)
@@ -163,6 +165,31 @@ QString spot(QPoint at)
     return QString::number(at.x()) + QLatin1Char(',') + QString::number(at.y());
 }
 
+// Lets the event loop run until ready() holds, a minute at most; whether
+// it does.
+bool wait_until(const std::function<bool()>& ready)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!ready() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return ready();
+}
+
+void report_popup()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) {
+        test_mode::log(QStringLiteral("popup"), QStringLiteral("none"));
+        return;
+    }
+    QStringList items;
+    for (QAction* a : menu->actions())
+        if (a->isVisible() && !a->isSeparator() && !a->objectName().isEmpty())
+            items << a->objectName() + QLatin1Char('=') + spot(menu->mapToGlobal(menu->actionGeometry(a).center()));
+    test_mode::log(QStringLiteral("popup"), items.join(QLatin1Char(' ')));
+}
+
 QString box(const QRectF& r)
 {
     return QStringLiteral("%1,%2,%3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -267,10 +294,7 @@ void register_image_verbs()
         }
         // The window mapped and shown by the window system first: a hand's
         // click before that reaches the screen's root, not the program.
-        QElapsedTimer waited;
-        waited.start();
-        while (!(main_window->windowHandle() && main_window->windowHandle()->isExposed()) && waited.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        wait_until([] { return main_window->windowHandle() && main_window->windowHandle()->isExposed(); });
         QGuiApplication::sync();
         QStringList spots;
         for (const char* name : {"mnu_edit", "mnu_image"}) {
@@ -291,18 +315,22 @@ void register_image_verbs()
         test_mode::log(QStringLiteral("spots"), spots.join(QLatin1Char(' ')));
     });
     // "do: report popup": the items of the menu that is dropped down now,
-    // by name, at the middle of each (screen pixels).
-    script_verbs::add_verb(QStringLiteral("report popup"), [](const QStringList&, const QString&) {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            test_mode::log(QStringLiteral("popup"), QStringLiteral("none"));
-            return;
-        }
-        QStringList items;
-        for (QAction* a : menu->actions())
-            if (a->isVisible() && !a->isSeparator() && !a->objectName().isEmpty())
-                items << a->objectName() + QLatin1Char('=') + spot(menu->mapToGlobal(menu->actionGeometry(a).center()));
-        test_mode::log(QStringLiteral("popup"), items.join(QLatin1Char(' ')));
+    // by name, at the middle of each (screen pixels); "popup: none" when no
+    // menu is dropped down. "do: await-popup" first waits (up to a minute)
+    // until one is.
+    script_verbs::add_verb(QStringLiteral("report popup"), [](const QStringList&, const QString&) { report_popup(); });
+    script_verbs::add_verb(QStringLiteral("await-popup"), [](const QStringList&, const QString&) {
+        wait_until([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; });
+        report_popup();
+    });
+    // "do: await-tool N": waits (up to a minute) until tool N is the
+    // current tool, then writes "tool: N" ("tool: N not chosen" after the
+    // minute).
+    script_verbs::add_verb(QStringLiteral("await-tool"), [](const QStringList& words, const QString&) {
+        const int tool = words.value(1).toInt();
+        const bool chosen = wait_until([tool] { return current_tool == tool; });
+        test_mode::log(QStringLiteral("tool"),
+                       QString::number(tool) + (chosen ? QString() : QStringLiteral(" not chosen")));
     });
     // "do: report readouts": the top bar's pointer position and drag size
     // read-outs as they show.

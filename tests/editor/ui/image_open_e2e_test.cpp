@@ -102,7 +102,6 @@ TEST_F(ImageOpenEndToEnd, NewDvdCoverIsSavedAtTheSizeItsDialogShows)
         "new_image: Default DVD Size",
         "do: menu mnu_file_new_imgtool",
         "do: report image",
-        "do: report status-panel",
         "do: grab " + shot,
         "save_filter: 2",
         "save: " + saved,
@@ -115,11 +114,15 @@ TEST_F(ImageOpenEndToEnd, NewDvdCoverIsSavedAtTheSizeItsDialogShows)
     const QStringList reports = lines_with_prefix(log, "image: ");
     ASSERT_EQ(reports.size(), 1) << all;
     EXPECT_TRUE(reports[0].contains(" | 1207x800 | ")) << all;
-    // Fitted to the window: the status line names the zoom the title shows.
+    // Fitted to the window: the status line last named the window by the
+    // zoom its title shows (the start may write its own "Ready" after it).
     const QString title = reports[0].mid(7).section(QStringLiteral(" | "), 0, 0);
-    EXPECT_TRUE(
-        lines_with_prefix(log, "status-panel: ").value(0).startsWith("status-panel: " + title + " is Active form"))
-        << all;
+    EXPECT_FALSE(title.endsWith(" - 100%")) << all;
+    QString named;
+    for (const QString& line : lines_with_prefix(log, "status: "))
+        if (line.endsWith(" is Active form"))
+            named = line;
+    EXPECT_EQ(named, "status: " + title + " is Active form") << all;
     EXPECT_EQ(QImage(saved + ".png").size(), QSize(1207, 800)) << all;
     EXPECT_FALSE(QImage(shot).isNull());
 }

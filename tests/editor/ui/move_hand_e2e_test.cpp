@@ -85,13 +85,48 @@ protected:
         hand->release();
     }
 
-    // The Edit menu dropped down with the pointer (the n-th time) and its
-    // item picked; the program has handled the pick (no menu is dropped
-    // down any more) when this returns, as before a user's next click.
+    // The spots of the program's first "report spots", after a first click
+    // on the move tool's button (the tool already chosen at the start): the
+    // first click on a window the window manager has just mapped may go to
+    // the window manager alone, as it can for a user.
+    QHash<QString, QPoint> first_spots()
+    {
+        const QHash<QString, QPoint> spots = points(nth_line("spots: ", 1));
+        if (spots.contains("tool0"))
+            click(spots.value("tool0"));
+        return spots;
+    }
+
+    // A button of the left tool bar clicked until the program has its tool
+    // chosen (a click can go to the window manager alone); the program
+    // waits for it with "await-tool".
+    void choose_tool(const QHash<QString, QPoint>& spots, int tool)
+    {
+        const int before = count_with_prefix(inst->log_lines(), "tool: ");
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            click(spots.value(QStringLiteral("tool%1").arg(tool)));
+            if (wait_for_lines(
+                    inst->log_path(), [&](const QStringList& log) { return count_with_prefix(log, "tool: ") > before; },
+                    5000))
+                break;
+        }
+        ASSERT_EQ(lines("tool: ").value(before), "tool: " + QString::number(tool)) << log_text();
+    }
+
+    // The Edit menu dropped down with the pointer (the n-th time; clicked
+    // again should the first click not drop it down, which the program
+    // waits for with "await-popup") and its item picked; the program has
+    // handled the pick (no menu is dropped down any more) when this
+    // returns, as before a user's next click.
     void pick_from_edit_menu(const QHash<QString, QPoint>& spots, int n, const QString& item)
     {
-        click(spots.value("mnu_edit"));
-        tell_program(QStringLiteral("hand: edit %1").arg(n));
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            click(spots.value("mnu_edit"));
+            if (wait_for_lines(
+                    inst->log_path(),
+                    [&](const QStringList& log) { return count_with_prefix(log, "popup: ") >= 2 * n - 1; }, 5000))
+                break;
+        }
         const QHash<QString, QPoint> popup = points(nth_line("popup: ", 2 * n - 1));
         ASSERT_TRUE(popup.contains(item)) << "no " << item.toStdString() << " in the dropped-down menu: " << log_text();
         click(popup.value(item));
@@ -117,6 +152,16 @@ protected:
     std::unique_ptr<WindowManager> wm;
     std::unique_ptr<XHand> hand;
 };
+
+// The last status text that names the active window.
+QString last_active_form_line(const QStringList& log)
+{
+    QString last;
+    for (const QString& line : lines_with_prefix(log, "status: "))
+        if (line.endsWith(" is Active form"))
+            last = line;
+    return last;
+}
 
 // Distinct pixels, none of them white (the background colour).
 QImage distinct_pixels(QSize size)
@@ -167,22 +212,15 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name)
     start(opening_steps(how) + QStringList{
                                    "message: No",
                                    "do: report spots",
-                                   "do: report status-panel",
-                                   "do: wait-log 60 hand: tool 5",
-                                   "do: sync",
-                                   "do: report image",
+                                   "do: await-tool 5",
                                    "do: wait-log 60 hand: selected",
                                    "do: sync",
                                    "do: report selection",
-                                   "do: wait-log 60 hand: edit 1",
-                                   "do: sync",
-                                   "do: report popup",
+                                   "do: await-popup",
                                    "do: wait-log 60 hand: picked 1",
                                    "do: sync",
                                    "do: report popup",
-                                   "do: wait-log 60 hand: edit 2",
-                                   "do: sync",
-                                   "do: report popup",
+                                   "do: await-popup",
                                    "do: wait-log 60 hand: picked 2",
                                    "do: sync",
                                    "do: report popup",
@@ -190,9 +228,7 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name)
                                    "do: sync",
                                    "do: report selection",
                                    "do: grab screen " + pasted_shot,
-                                   "do: wait-log 60 hand: tool 0",
-                                   "do: sync",
-                                   "do: report image",
+                                   "do: await-tool 0",
                                    "do: wait-log 60 hand: moved",
                                    "do: sync",
                                    "do: report selection",
@@ -204,21 +240,21 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name)
                                    "do: grab-picture " + undone,
                                    "do: menu mnu_file_exit",
                                });
-    const QHash<QString, QPoint> spots = points(nth_line("spots: ", 1));
+    const QHash<QString, QPoint> spots = first_spots();
     ASSERT_TRUE(spots.contains("view") && spots.contains("tool5") && spots.contains("tool0")) << log_text();
     static const QRegularExpression zoom_re(QStringLiteral(" zoom=(\\d+)"));
     const double z = zoom_re.match(lines("spots: ").value(0)).captured(1).toDouble() / 100;
     ASSERT_GT(z, 0) << log_text();
-    // The status line names the zoom the title shows.
-    const QString zoom_text = QString::number(z * 100) + "% is Active form";
-    EXPECT_TRUE(nth_line("status-panel: ", 1).startsWith(path + " - " + zoom_text)) << log_text();
+    // The status line last named the window by the zoom its title shows
+    // (the start may write its own "Ready" after it).
+    EXPECT_EQ(last_active_form_line(inst->log_lines()),
+              "status: " + path + " - " + QString::number(z * 100) + "% is Active form")
+        << log_text();
     const QPoint view = spots.value("view");
 
     // The select tool, a rectangle from about (200, 120) to (300, 200) on
     // the view.
-    click(spots.value("tool5"));
-    tell_program(QStringLiteral("hand: tool 5"));
-    ASSERT_TRUE(nth_line("image: ", 1).endsWith(" | tool 5")) << log_text();
+    choose_tool(spots, 5);
     hand->drag(view + QPoint(200, 120), view + QPoint(300, 200));
     tell_program(QStringLiteral("hand: selected"));
     const QRect lifted = selection_of(nth_line("selection: ", 1));
@@ -231,9 +267,7 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name)
 
     // The move tool; the pasted block grabbed inside and dragged 150 right
     // and 100 down.
-    click(spots.value("tool0"));
-    tell_program(QStringLiteral("hand: tool 0"));
-    ASSERT_TRUE(nth_line("image: ", 2).endsWith(" | tool 0")) << log_text();
+    choose_tool(spots, 0);
     const QPoint grip = view + QPoint(lifted.width() * z / 2, lifted.height() * z / 2);
     hand->drag(grip, grip + QPoint(150, 100), 12);
     tell_program(QStringLiteral("hand: moved"));
@@ -289,9 +323,7 @@ TEST_F(MoveHandEndToEnd, CropReadOutIsTheSizeOfTheCroppedPicture)
                                    "message: Yes",
                                    "message: No",
                                    "do: report spots",
-                                   "do: wait-log 60 hand: tool 7",
-                                   "do: sync",
-                                   "do: report image",
+                                   "do: await-tool 7",
                                    "do: wait-log 60 hand: cropped",
                                    "do: sync",
                                    "do: report readouts",
@@ -302,11 +334,9 @@ TEST_F(MoveHandEndToEnd, CropReadOutIsTheSizeOfTheCroppedPicture)
                                    "do: menu mnu_file_save",
                                    "do: menu mnu_file_exit",
                                });
-    const QHash<QString, QPoint> spots = points(nth_line("spots: ", 1));
+    const QHash<QString, QPoint> spots = first_spots();
     ASSERT_TRUE(spots.contains("view") && spots.contains("tool7")) << log_text();
-    click(spots.value("tool7"));
-    tell_program(QStringLiteral("hand: tool 7"));
-    ASSERT_TRUE(nth_line("image: ", 1).endsWith(" | tool 7")) << log_text();
+    choose_tool(spots, 7);
     const QPoint view = spots.value("view");
     // Ends whose picture pixels round apart (at 40 %, where a 1600 pixel
     // wide picture shows in this window): the press rounds one way, the
@@ -321,7 +351,7 @@ TEST_F(MoveHandEndToEnd, CropReadOutIsTheSizeOfTheCroppedPicture)
     ASSERT_TRUE(shown.hasMatch()) << all;
     const QSize read_out(shown.captured(1).toInt(), shown.captured(2).toInt());
     EXPECT_TRUE(lines(log, "image: ")
-                    .value(1)
+                    .value(0)
                     .contains(QStringLiteral(" | %1x%2 | ").arg(read_out.width()).arg(read_out.height())))
         << all;
     EXPECT_EQ(QImage(saved + ".png").size(), read_out) << all;
@@ -344,9 +374,7 @@ TEST_F(MoveHandEndToEnd, SelectionFollowsThePointerAt150Percent)
     start(opening_steps(how) + QStringList{
                                    "message: No",
                                    "do: report spots",
-                                   "do: wait-log 60 hand: tool 2",
-                                   "do: sync",
-                                   "do: report image",
+                                   "do: await-tool 2",
                                    "do: wait-log 60 hand: zoom 0",
                                    "do: sync",
                                    "do: report image",
@@ -365,15 +393,11 @@ TEST_F(MoveHandEndToEnd, SelectionFollowsThePointerAt150Percent)
                                    "do: wait-log 60 hand: zoomed",
                                    "do: sync",
                                    "do: report spots",
-                                   "do: wait-log 60 hand: tool 5",
-                                   "do: sync",
-                                   "do: report image",
+                                   "do: await-tool 5",
                                    "do: wait-log 60 hand: selected",
                                    "do: sync",
                                    "do: report selection",
-                                   "do: wait-log 60 hand: tool 0",
-                                   "do: sync",
-                                   "do: report image",
+                                   "do: await-tool 0",
                                    "do: wait-log 60 hand: moved",
                                    "do: sync",
                                    "do: report selection",
@@ -381,17 +405,15 @@ TEST_F(MoveHandEndToEnd, SelectionFollowsThePointerAt150Percent)
                                    "do: grab screen " + shot,
                                    "do: menu mnu_file_exit",
                                });
-    QHash<QString, QPoint> spots = points(nth_line("spots: ", 1));
+    QHash<QString, QPoint> spots = first_spots();
     ASSERT_TRUE(spots.contains("view") && spots.contains("tool2")) << log_text();
-    click(spots.value("tool2"));
-    tell_program(QStringLiteral("hand: tool 2"));
-    ASSERT_TRUE(nth_line("image: ", 1).endsWith(" | tool 2")) << log_text();
+    choose_tool(spots, 2);
     // The picture grows about its middle: a point near its top left stays
     // on it.
     for (int i = 0; i < 5; ++i) {
         click(spots.value("view") + QPoint(30, 30));
         tell_program(QStringLiteral("hand: zoom %1").arg(i));
-        nth_line("image: ", i + 2);
+        nth_line("image: ", i + 1);
     }
     tell_program(QStringLiteral("hand: zoomed"));
     const QString zoomed = nth_line("spots: ", 2);
@@ -399,17 +421,13 @@ TEST_F(MoveHandEndToEnd, SelectionFollowsThePointerAt150Percent)
     spots = points(zoomed);
     const QPoint view = spots.value("view");
 
-    click(spots.value("tool5"));
-    tell_program(QStringLiteral("hand: tool 5"));
-    ASSERT_TRUE(nth_line("image: ", 7).endsWith(" | tool 5")) << log_text();
+    choose_tool(spots, 5);
     hand->drag(view + QPoint(150, 120), view + QPoint(300, 240));
     tell_program(QStringLiteral("hand: selected"));
     const QRect lifted = selection_of(nth_line("selection: ", 1));
     ASSERT_FALSE(lifted.isEmpty()) << log_text();
 
-    click(spots.value("tool0"));
-    tell_program(QStringLiteral("hand: tool 0"));
-    ASSERT_TRUE(nth_line("image: ", 8).endsWith(" | tool 0")) << log_text();
+    choose_tool(spots, 0);
     const QPoint grip = view + QPoint(225, 180);
     hand->drag(grip, grip + QPoint(150, 90), 15);
     tell_program(QStringLiteral("hand: moved"));
