@@ -12,8 +12,6 @@
 #include "platform/test_mode.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QWindow>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
@@ -22,6 +20,10 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -169,10 +171,19 @@ QString spot(QPoint at)
 // it does.
 bool wait_until(const std::function<bool()>& ready)
 {
+    if (ready())
+        return true;
     QElapsedTimer waited;
     waited.start();
-    while (!ready() && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    QEventLoop loop;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (ready() || waited.elapsed() > 60000)
+            loop.quit();
+    });
+    look.start();
+    loop.exec();
     return ready();
 }
 
@@ -297,12 +308,9 @@ void register_image_verbs()
         wait_until([] { return main_window->windowHandle() && main_window->windowHandle()->isExposed(); });
         QGuiApplication::sync();
         QStringList spots;
-        for (const char* name : {"mnu_edit", "mnu_image"}) {
-            if (QMenu* m = main_window->menu(QString::fromLatin1(name))) {
-                const QRect title = main_window->menuBar()->actionGeometry(m->menuAction());
-                spots << QString::fromLatin1(name) + QLatin1Char('=') +
-                             spot(main_window->menuBar()->mapToGlobal(title.center()));
-            }
+        if (QMenu* m = main_window->menu(QStringLiteral("mnu_edit"))) {
+            const QRect title = main_window->menuBar()->actionGeometry(m->menuAction());
+            spots << QStringLiteral("mnu_edit=") + spot(main_window->menuBar()->mapToGlobal(title.center()));
         }
         for (int i = 0; i < 14; ++i)
             if (const QWidget* b = main_window->Cmd(i); b && b->isVisible())
