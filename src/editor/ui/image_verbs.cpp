@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -294,6 +295,16 @@ void register_image_verbs()
     // "do: sync": every event the window system sent before now (a hand's
     // clicks and drags on the display) handled before the next command.
     script_verbs::add_verb(QStringLiteral("sync"), [](const QStringList&, const QString&) { QGuiApplication::sync(); });
+    // "do: maximise-image": the active image window maximised in the main
+    // window, as its title bar's button does.
+    script_verbs::add_verb(QStringLiteral("maximise-image"), [](const QStringList&, const QString&) {
+        frm_img_tool* w = active_image_window();
+        if (!w || !w->frame()) {
+            note(QStringLiteral("maximise-image: no image window"));
+            return;
+        }
+        w->frame()->showMaximized();
+    });
     // "do: report spots": where a hand finds things on the screen (screen
     // pixels): the middle of the Edit menu's title and of the left tool
     // bar's buttons, the top left of the active image window's view inside

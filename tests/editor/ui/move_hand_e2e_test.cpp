@@ -147,7 +147,7 @@ protected:
         return log;
     }
 
-    void paste_and_move(QSize size, const QString& name);
+    void paste_and_move(QSize size, const QString& name, bool maximised = false);
 
     std::unique_ptr<WindowManager> wm;
     std::unique_ptr<XHand> hand;
@@ -198,7 +198,7 @@ int differing(const QImage& picture, QPoint at, const QImage& block)
 // the select tool, Edit > Copy and Edit > Paste picked with the pointer,
 // the pasted block dragged 150 by 100 screen pixels with the move tool,
 // then Edit > Undo; the screens kept under name.
-void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name)
+void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name, bool maximised)
 {
     const QImage original = distinct_pixels(size);
     const QString path = inst->root() + "/distinct.png";
@@ -209,37 +209,39 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name)
     const QString undone = inst->root() + "/undone.png";
     const Start how{.catalogue_current = true, .large_window = true, .picture = path};
     write_editor_settings(how);
-    start(opening_steps(how) + QStringList{
-                                   "message: No",
-                                   "do: report spots",
-                                   "do: await-tool 5",
-                                   "do: wait-log 60 hand: selected",
-                                   "do: sync",
-                                   "do: report selection",
-                                   "do: await-popup",
-                                   "do: wait-log 60 hand: picked 1",
-                                   "do: sync",
-                                   "do: report popup",
-                                   "do: await-popup",
-                                   "do: wait-log 60 hand: picked 2",
-                                   "do: sync",
-                                   "do: report popup",
-                                   "do: wait-log 60 hand: pasted",
-                                   "do: sync",
-                                   "do: report selection",
-                                   "do: grab screen " + pasted_shot,
-                                   "do: await-tool 0",
-                                   "do: wait-log 60 hand: moved",
-                                   "do: sync",
-                                   "do: report selection",
-                                   "do: report image",
-                                   "do: grab-picture " + moved,
-                                   "do: grab screen " + moved_shot,
-                                   "do: menu mnu_edit_undo",
-                                   "do: report selection",
-                                   "do: grab-picture " + undone,
-                                   "do: menu mnu_file_exit",
-                               });
+    const QStringList maximise = maximised ? QStringList{"do: maximise-image"} : QStringList{};
+    start(opening_steps(how) + maximise +
+          QStringList{
+              "message: No",
+              "do: report spots",
+              "do: await-tool 5",
+              "do: wait-log 60 hand: selected",
+              "do: sync",
+              "do: report selection",
+              "do: await-popup",
+              "do: wait-log 60 hand: picked 1",
+              "do: sync",
+              "do: report popup",
+              "do: await-popup",
+              "do: wait-log 60 hand: picked 2",
+              "do: sync",
+              "do: report popup",
+              "do: wait-log 60 hand: pasted",
+              "do: sync",
+              "do: report selection",
+              "do: grab screen " + pasted_shot,
+              "do: await-tool 0",
+              "do: wait-log 60 hand: moved",
+              "do: sync",
+              "do: report selection",
+              "do: report image",
+              "do: grab-picture " + moved,
+              "do: grab screen " + moved_shot,
+              "do: menu mnu_edit_undo",
+              "do: report selection",
+              "do: grab-picture " + undone,
+              "do: menu mnu_file_exit",
+          });
     const QHash<QString, QPoint> spots = first_spots();
     ASSERT_TRUE(spots.contains("view") && spots.contains("tool5") && spots.contains("tool0")) << log_text();
     static const QRegularExpression zoom_re(QStringLiteral(" zoom=(\\d+)"));
@@ -299,6 +301,12 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name)
 TEST_F(MoveHandEndToEnd, BlockPastedThroughTheEditMenuMovesWithItsPixels)
 {
     paste_and_move({400, 300}, "paste_menu");
+}
+
+TEST_F(MoveHandEndToEnd, BlockPastedInAMaximisedWindowMovesWithItsPixels)
+{
+    // The window maximised: the Edit menu drops down over the picture.
+    paste_and_move({400, 300}, "paste_menu_maximised", true);
 }
 
 TEST_F(MoveHandEndToEnd, BlockPastedOnAFittedPictureMovesWithItsPixels)
