@@ -86,6 +86,19 @@ int placement_value(const char* name, int design)
     return static_cast<int>(std::nearbyint(number));
 }
 
+// A cover window that shows something of the user's: a picture or a title.
+bool holds_cover(const frm_cover* cover)
+{
+    if (!cover)
+        return false;
+    if (!cover->cover_title.isEmpty())
+        return true;
+    for (CoverImage which : {CoverImage::full, CoverImage::left, CoverImage::right})
+        if (cover->has_picture(which))
+            return true;
+    return false;
+}
+
 QTreeWidgetItem* make_item(const WantedRow& row)
 {
     auto* item = new QTreeWidgetItem(QStringList{row.id, row.title, row.printed});
@@ -104,11 +117,21 @@ QWidget* frame_of(frm_needed* w, QMdiSubWindow* sub)
 // list's (else it would be taken for a cover's upload, counted and reported
 // as one), and its fetch keeps the poll that reads get_success and takes
 // covers_needed away.
-void clear_cover_keeping_roaming_exchange()
+//
+// A cover window the user filled and the wanted window set aside (spared)
+// keeps its pictures, its caption and its assets row: the job state goes
+// without it.
+void clear_cover_keeping_roaming_exchange(frm_cover* spared = nullptr)
 {
     const bool sending = upload_poll_active() && varevu::request_text("file_type") == QLatin1String("Covers_Needed");
     const bool fetching = download_poll_active() && varevu::request_text("covers_needed") == QLatin1String("Retrieve");
+    const QPointer<frm_cover> current = active_cover;
+    const bool sparing = spared && current == spared;
+    if (sparing)
+        active_cover = nullptr;
     guarded("clear cover", [] { clear_cover(); });
+    if (sparing && current && !active_cover)
+        active_cover = current;
     if (sending)
         varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("Covers_Needed"));
     if (fetching)
@@ -412,6 +435,12 @@ void frm_needed::Form_Load()
     item(QStringLiteral("mnu_roam"))->setChecked(settings.Roaming_User);
     settings.Mode = cover_mode::dvd_full_cover;
     settings.Case_Type = case_size::one_or_two;
+    // Laying the current window out for the wanted list's covers would
+    // empty it: one that shows the user's cover is set aside instead (it
+    // keeps its own type), and the list's covers open windows of their own.
+    // The Window menu or this window's close makes it current again.
+    if (holds_cover(active_cover))
+        active_cover = nullptr;
     guarded("layout cover", [] { cover_provider().layout_cover(); });
     m_cmd_compare->setText(get_text("21015"));
     if (m_sub)
@@ -438,15 +467,16 @@ void frm_needed::Form_Unload()
     // Nothing is left to ask about once the window is gone.
     set_modified(false);
     frame_of(this, m_sub)->hide();
-    clear_cover_keeping_roaming_exchange();
+    clear_cover_keeping_roaming_exchange(m_hidden_cover);
     bring_back_hidden_cover();
 }
 
 void frm_needed::show_emptied()
 {
+    // Hidden first: the load below may set the window aside.
+    hide_active_cover();
     if (!m_loaded)
         Form_Load();
-    hide_active_cover();
     clear_rows();
     m_txt_id->clear();
     m_txt_needed->clear();

@@ -1,0 +1,106 @@
+// The real jacketeer program on a virtual X display with the wanted-covers
+// window as a user meets it next to his own work: a cover window showing a
+// picture while Tools > Covers Needed comes and goes, a list typed in and
+// not saved yet, a list opened from a file and saved again. Pictures of the
+// main window are kept in the build folder's artifacts/library.
+
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "covers/cover_types.h"
+#include "support/file_contents.h"
+#include "support/pdf_tools.h"
+#include "support/program_e2e.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+class NeededWindowEndToEnd : public ProgramEndToEnd {
+protected:
+    NeededWindowEndToEnd() : ProgramEndToEnd(Screen::xvfb) {}
+
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        if (!inst)
+            return;
+        // A DVD full cover of a 1 or 2 disc case, pictures from the disk.
+        load_settings();
+        settings.Mode = cover_mode::dvd_full_cover;
+        settings.Case_Type = case_size::one_or_two;
+        settings.Download_Mode = QStringLiteral("DVD");
+        settings.Downloads = false;
+        settings.File_Browser = false;
+        save_settings();
+    }
+
+    // A plain picture of one colour, to be found again on the screen.
+    QString picture_file(const QString& name, QColor colour) const
+    {
+        QImage picture(500, 340, QImage::Format_RGB32);
+        picture.fill(colour);
+        const QString path = inst->root() + "/" + name;
+        EXPECT_TRUE(picture.save(path, "JPEG"));
+        return path;
+    }
+
+    // Pixels of the picture within a few levels of colour.
+    static int pixels_of(const QString& file, QColor colour)
+    {
+        const QImage image(file);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                n += std::abs(qRed(p) - colour.red()) < 10 && std::abs(qGreen(p) - colour.green()) < 10 &&
+                     std::abs(qBlue(p) - colour.blue()) < 10;
+            }
+        return n;
+    }
+};
+
+TEST_F(NeededWindowEndToEnd, CoverWindowKeepsItsPictureAndAssetsRowBehindTheWantedWindow)
+{
+    const QColor colour(170, 40, 120);
+    const QString jpg = picture_file("Heat.jpg", colour);
+    const QString behind = fresh_artifact("library", "needed_cover_behind.png");
+    const QString back = fresh_artifact("library", "needed_cover_back.png");
+    const QString after = fresh_artifact("library", "needed_cover_after_close.png");
+    const QStringList log = run(
+        {
+            "do: report assets",
+            "do: menu mnu_tool_cneeded",
+            "do: report windows",
+            "do: report assets",
+            "do: grab " + behind,
+            // Window > 1 Cover 1 - Heat.jpg while the wanted window is open.
+            "do: window-menu Cover 1 - Heat.jpg",
+            "do: report windows",
+            "do: report assets",
+            "do: grab " + back,
+            // The wanted window closed after it.
+            "do: needed menu mnu_exit",
+            "do: report windows",
+            "do: report assets",
+            "do: grab " + after,
+            "do: menu mnu_file_exit",
+        },
+        {jpg});
+    const QString all = log.join('\n');
+    EXPECT_EQ(lines(log, "do: "), QStringList()) << all.toStdString();
+    const QString row = "assets: Heat.jpg/" + cover_mode::dvd_full_cover;
+    EXPECT_EQ(lines(log, "assets: "), QStringList(4, row)) << all.toStdString();
+    EXPECT_EQ(lines(log, "windows: "),
+              (QStringList{"windows: Covers Needed", "windows: Cover 1 - Heat.jpg | Covers Needed",
+                           "windows: Cover 1 - Heat.jpg"}))
+        << all.toStdString();
+    // Hidden while the wanted window is up; shown again with its picture.
+    EXPECT_LT(pixels_of(behind, colour), 100);
+    EXPECT_GT(pixels_of(back, colour), 5000);
+    EXPECT_GT(pixels_of(after, colour), 5000);
+}
+
+}  // namespace
