@@ -735,6 +735,16 @@ void frm_needed::do_open()
 void frm_needed::do_save()
 {
     if (!settings.Roaming_User) {
+        // A list that has its file is saved to it, as Compare saves it; a
+        // file read only in part is written over only under a name the user
+        // gave again, for the rows not read would be lost.
+        if (!m_file_name.isEmpty() && m_partly_read_file != m_file_name) {
+            if (write_needed_list(m_file_name)) {
+                set_modified(false);
+                add_log(get_text("21023") + QLatin1Char(' ') + in_quotes(m_file_name), 1);
+            }
+            return;
+        }
         save_needed_list_as();
         return;
     }
@@ -921,6 +931,7 @@ void frm_needed::mnu_remove_Click()
     }
     clear_rows();
     append_rows(list);
+    show_count("22716");
 }
 
 void frm_needed::print_list(bool printed)

@@ -103,4 +103,43 @@ TEST_F(NeededWindowEndToEnd, CoverWindowKeepsItsPictureAndAssetsRowBehindTheWant
     EXPECT_GT(pixels_of(after, colour), 5000);
 }
 
+TEST_F(NeededWindowEndToEnd, RemovePrintedCountsTheRowsLeftAndSaveWritesTheOpenedFile)
+{
+    const QString zcn = inst->root() + "/mylist.zcn";
+    write_bytes(zcn, "1,Alien,True\r\n2,Brazil,False\r\n3,Heat,True\r\n");
+    const QString shot = fresh_artifact("library", "needed_removed_and_saved.png");
+    const QStringList log = run({
+        // The start-up's note on the cover languages.
+        "message: OK",
+        "do: menu mnu_tool_cneeded",
+        "do: needed menu mnu_open",
+        "open: " + zcn,
+        "do: needed menu mnu_remove",
+        "do: needed report",
+        "do: needed type txt_id 7",
+        "do: needed type txt_needed Zardoz",
+        "do: press cmd_add",
+        "do: needed menu mnu_save",
+        "do: needed report",
+        "do: needed grab " + shot,
+        "do: needed menu mnu_exit",
+        "do: menu mnu_file_exit",
+        // Only for a window that still holds its list unsaved.
+        "message: No",
+        "message: No",
+    });
+    const QString all = log.join('\n');
+    const QStringList reports = lines(log, "needed: ");
+    ASSERT_EQ(reports.size(), 2) << all.toStdString();
+    EXPECT_TRUE(reports[0].startsWith("needed: 2/Brazil/False ; ")) << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].contains(" ; label=Covers Needed Count:  1 ; ")) << reports[0].toStdString();
+    EXPECT_TRUE(reports[1].startsWith("needed: 2/Brazil/False | 7/Zardoz/False ; ")) << reports[1].toStdString();
+    // Save wrote the file it was opened from, asking no name and nothing else.
+    EXPECT_EQ(lines(log, "save-dialog: "), QStringList()) << all.toStdString();
+    EXPECT_EQ(lines(log.mid(index_of_prefix(log, "ready: ")), "prompt: "), QStringList()) << all.toStdString();
+    EXPECT_EQ(read_bytes(zcn), QByteArray("2,Brazil,False\r\n7,Zardoz,False\r\n"));
+    EXPECT_EQ(read_bytes(inst->program_dir() + "/cn_printed.txt"), QByteArray("Alien\r\nHeat"));
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
 }  // namespace

@@ -855,7 +855,8 @@ TEST_F(NeededWindow, RemovePrintedTakesEveryPrintedRowIntoTheFile)
         w.set_modified(false);
         w.item("mnu_remove")->trigger();
         EXPECT_EQ(column(w, 1), c.left);
-        EXPECT_EQ(w.lbl_loaded()->text(), "kept");
+        // The count follows the rows left; nothing removed changes nothing.
+        EXPECT_EQ(w.lbl_loaded()->text(), c.file.isEmpty() ? QString("kept") : count_text("22716", c.left.size()));
         EXPECT_FALSE(w.modified());
         EXPECT_EQ(QFileInfo::exists(path), !c.file.isEmpty());
         EXPECT_EQ(read_bytes(path), c.file);
