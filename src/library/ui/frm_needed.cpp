@@ -480,6 +480,7 @@ void frm_needed::show_emptied()
     clear_rows();
     m_txt_id->clear();
     m_txt_needed->clear();
+    show_count("22716");
     m_cmd_compare->setText(get_text("21015"));
     show();
     if (m_sub) {
@@ -510,21 +511,43 @@ void frm_needed::bring_back_hidden_cover()
     guarded("show cover", [cover] { cover->show_window(); });
 }
 
-bool frm_needed::ask_before_closing()
+bool frm_needed::ask_to_keep_rows(const QString& question)
 {
-    if (!m_modified || row_count() == 0)
+    if (!m_loaded || !m_modified || row_count() == 0)
         return true;
     const PromptAnswer answer =
-        prompter().message(QStringLiteral("The Covers Needed list has changed. Save it before the window closes?"),
-                           PromptButtons::yes_no_cancel, PromptIcon::question, windowTitle());
+        prompter().message(question, PromptButtons::yes_no_cancel, PromptIcon::question, windowTitle());
     if (answer == PromptAnswer::cancel)
         return false;
-    if (answer == PromptAnswer::no)
+    if (answer == PromptAnswer::no) {
+        // Dropped by the user's own choice: nothing is left to ask about.
+        set_modified(false);
         return true;
-    do_save();
-    // A roaming send goes on without the window; a local save that wrote
-    // nothing keeps it.
-    return !m_modified || settings.Roaming_User;
+    }
+    if (!settings.Roaming_User) {
+        do_save();
+        // A save that wrote nothing keeps the rows.
+        return !m_modified;
+    }
+    set_status_text(get_text("22720"));
+    add_log(get_text("22721"), 1);
+    // The send goes on without the rows: they are in the copy on its way.
+    // A send that was refused keeps them.
+    if (!send_roaming_copy())
+        return false;
+    set_modified(false);
+    return true;
+}
+
+bool frm_needed::ask_before_closing()
+{
+    return ask_to_keep_rows(QStringLiteral("The Covers Needed list has changed. Save it before the window closes?"));
+}
+
+bool frm_needed::ask_before_replacing()
+{
+    return ask_to_keep_rows(
+        QStringLiteral("The Covers Needed list has changed. Save it before another list takes its place?"));
 }
 
 void frm_needed::closeEvent(QCloseEvent* event)
@@ -675,6 +698,8 @@ void frm_needed::mnu_roam_Click()
 
 void frm_needed::mnu_reset_Click()
 {
+    if (!ask_before_replacing())
+        return;
     open_path.clear();
     m_file_name.clear();
     m_partly_read_file.clear();
@@ -689,7 +714,10 @@ void frm_needed::mnu_reset_Click()
 
 void frm_needed::mnu_open_Click()
 {
-    set_modified(false);
+    // The file's rows are added to those in the list: rows typed and not
+    // saved stay unsaved with them.
+    if (row_count() == 0)
+        set_modified(false);
     do_open();
 }
 
@@ -1055,10 +1083,24 @@ bool save_needed_list_as()
 void show_needed_window()
 {
     frm_needed& w = frm_needed::form();
+    if (!w.ask_before_replacing()) {
+        // The list stays as it is, in front.
+        if (QMdiSubWindow* sub = w.frame()) {
+            sub->show();
+            main_host().activate_child_window(sub);
+        }
+        return;
+    }
     w.show_emptied();
     // A new list asks for its own file rather than saving over the last one.
     w.set_file_name(QString());
     w.set_partly_read_file(QString());
+}
+
+bool may_replace_needed_list()
+{
+    frm_needed* w = frm_needed::existing();
+    return !w || w->ask_before_replacing();
 }
 
 void roaming_fetched(bool ok)

@@ -142,4 +142,68 @@ TEST_F(NeededWindowEndToEnd, RemovePrintedCountsTheRowsLeftAndSaveWritesTheOpene
     EXPECT_FALSE(QImage(shot).isNull());
 }
 
+TEST_F(NeededWindowEndToEnd, RowsNotSavedAreAskedAboutBeforeAnotherListTakesTheirPlace)
+{
+    const QString zcn = inst->root() + "/list.zcn";
+    write_bytes(zcn, "5,Brazil,False\r\n");
+    const QString typed = inst->root() + "/typed.zcn";
+    const QString question = "prompt: The Covers Needed list has changed. Save it before another list takes its place?";
+    const QString shot = fresh_artifact("library", "needed_rows_kept.png");
+    const QStringList log = run({
+        // The start-up's note on the cover languages.
+        "message: OK",
+        "do: menu mnu_tool_cneeded",
+        "do: needed type txt_id 1",
+        "do: needed type txt_needed Alien",
+        "do: press cmd_add",
+        // Tools > Covers Needed again: kept.
+        "do: menu mnu_tool_cneeded",
+        "message: Cancel",
+        "do: needed report",
+        "do: needed grab " + shot,
+        // A wanted list opened from the main window: kept, then saved.
+        "do: menu mnu_file_open_cover",
+        "open: " + zcn,
+        "message: Cancel",
+        "do: needed report",
+        "do: menu mnu_file_open_cover",
+        "open: " + zcn,
+        "message: Yes",
+        "save: " + typed,
+        "do: needed report",
+        // File > Reset and Tools > Covers Needed: dropped.
+        "do: needed type txt_id 8",
+        "do: needed type txt_needed Heat",
+        "do: press cmd_add",
+        "do: needed menu mnu_reset",
+        "message: No",
+        "do: needed report",
+        "do: needed type txt_id 9",
+        "do: needed type txt_needed Zardoz",
+        "do: press cmd_add",
+        "do: menu mnu_tool_cneeded",
+        "message: No",
+        "do: needed report",
+        "do: needed menu mnu_exit",
+        "do: menu mnu_file_exit",
+    });
+    const QString all = log.join('\n');
+    EXPECT_EQ(lines(log.mid(index_of_prefix(log, "ready: ")), "prompt: "), QStringList(5, question))
+        << all.toStdString();
+    const QStringList reports = lines(log, "needed: ");
+    ASSERT_EQ(reports.size(), 5) << all.toStdString();
+    EXPECT_TRUE(reports[0].startsWith("needed: 1/Alien/False ; ")) << reports[0].toStdString();
+    EXPECT_TRUE(reports[1].startsWith("needed: 1/Alien/False ; ")) << reports[1].toStdString();
+    EXPECT_TRUE(reports[2].startsWith("needed: 5/Brazil/False ; ")) << reports[2].toStdString();
+    EXPECT_TRUE(reports[3].startsWith("needed:  ; ")) << reports[3].toStdString();
+    EXPECT_TRUE(reports[4].startsWith("needed:  ; ")) << reports[4].toStdString();
+    EXPECT_TRUE(reports[4].contains(" ; label=Covers Needed Count:  0 ; ")) << reports[4].toStdString();
+    // Saved under the name the user gave; the opened file as it was.
+    EXPECT_EQ(read_bytes(typed), QByteArray("1,Alien,False\r\n"));
+    EXPECT_EQ(read_bytes(zcn), QByteArray("5,Brazil,False\r\n"));
+    EXPECT_EQ(lines(log, "log: ").filter("\"" + zcn + "\" was not opened: the Covers Needed list was kept").size(), 1)
+        << all.toStdString();
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
 }  // namespace
