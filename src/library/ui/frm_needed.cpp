@@ -953,8 +953,12 @@ void frm_needed::mnu_remove_Click()
     if (removed.isEmpty())
         return;
     const QString path = folders::app_path() + QStringLiteral("/cn_printed.txt");
+    // The marking logged each of them as printed already; the log says
+    // what happens to them now.
     for (const QString& title : removed) {
-        add_log(get_text("21032") + QLatin1Char(' ') + in_quotes(title) + QLatin1Char(' ') + get_text("21033"), 1);
+        add_log(QStringLiteral("Removed the printed cover ") + in_quotes(title) +
+                    QStringLiteral(" from the Covers Needed list"),
+                1);
         append_text_line(title, path);
     }
     clear_rows();
