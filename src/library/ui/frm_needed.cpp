@@ -435,12 +435,7 @@ void frm_needed::Form_Load()
     item(QStringLiteral("mnu_roam"))->setChecked(settings.Roaming_User);
     settings.Mode = cover_mode::dvd_full_cover;
     settings.Case_Type = case_size::one_or_two;
-    // Laying the current window out for the wanted list's covers would
-    // empty it: one that shows the user's cover is set aside instead (it
-    // keeps its own type), and the list's covers open windows of their own.
-    // The Window menu or this window's close makes it current again.
-    if (holds_cover(active_cover))
-        active_cover = nullptr;
+    set_aside_filled_cover();
     guarded("layout cover", [] { cover_provider().layout_cover(); });
     m_cmd_compare->setText(get_text("21015"));
     if (m_sub)
@@ -473,8 +468,8 @@ void frm_needed::Form_Unload()
 
 void frm_needed::show_emptied()
 {
-    // Hidden first: the load below may set the window aside.
     hide_active_cover();
+    set_aside_filled_cover();
     if (!m_loaded)
         Form_Load();
     clear_rows();
@@ -499,6 +494,17 @@ void frm_needed::hide_active_cover()
         return;
     (cover->sub_window() ? static_cast<QWidget*>(cover->sub_window()) : cover)->hide();
     m_hidden_cover = cover;
+}
+
+void frm_needed::set_aside_filled_cover()
+{
+    // Laying the current window out for the wanted list's covers, or
+    // clearing it for the list's jobs, would empty it: one that shows the
+    // user's cover is set aside instead (it keeps its own type and
+    // picture), and the list's covers open windows of their own. The Window
+    // menu or this window's close makes it current again.
+    if (holds_cover(active_cover))
+        active_cover = nullptr;
 }
 
 void frm_needed::bring_back_hidden_cover()
@@ -1099,6 +1105,13 @@ void show_needed_window()
     // A new list asks for its own file rather than saving over the last one.
     w.set_file_name(QString());
     w.set_partly_read_file(QString());
+}
+
+void set_aside_cover_for_needed_list()
+{
+    frm_needed& w = frm_needed::form();
+    w.hide_active_cover();
+    w.set_aside_filled_cover();
 }
 
 bool may_replace_needed_list()

@@ -82,6 +82,9 @@ public:
     // Hides the active cover window while this window is up; the window's
     // unload shows it again.
     void hide_active_cover();
+    // The active cover window, when it shows the user's cover, stops being
+    // the current one (it is the one hide_active_cover hid).
+    void set_aside_filled_cover();
     bool loaded() const { return m_loaded; }
 
     void cmd_add_Click();
@@ -202,6 +205,10 @@ bool save_needed_list_as();
 // shown emptied, with no current file. Rows not saved are asked about
 // first; kept, the window only comes to the front.
 void show_needed_window();
+// Before a wanted-list file is opened from the main window: the active
+// cover window is hidden and, when it shows the user's cover, set aside so
+// that clearing the job state leaves it as it is.
+void set_aside_cover_for_needed_list();
 // Before a wanted-list file replaces the window's list: false when the
 // user keeps the rows not saved.
 bool may_replace_needed_list();

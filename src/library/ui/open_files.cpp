@@ -153,6 +153,7 @@ void open_file()
     } else if (wanted_list) {
         settings.MultiPrint = true;
         settings.Downloads = true;
+        guarded("set cover aside", [] { set_aside_cover_for_needed_list(); });
         guarded("clear cover", [] { clear_cover(); });
         guarded("show needed window", [] { library_provider().show_needed_window(); });
         guarded("open needed list", [] { library_services().open_needed_list(); });

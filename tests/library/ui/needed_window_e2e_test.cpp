@@ -103,6 +103,38 @@ TEST_F(NeededWindowEndToEnd, CoverWindowKeepsItsPictureAndAssetsRowBehindTheWant
     EXPECT_GT(pixels_of(after, colour), 5000);
 }
 
+TEST_F(NeededWindowEndToEnd, CoverWindowKeepsItsPictureWhenAWantedListIsOpenedFromTheMainWindow)
+{
+    const QColor colour(30, 150, 60);
+    const QString jpg = picture_file("Heat.jpg", colour);
+    const QString zcn = inst->root() + "/list.zcn";
+    write_bytes(zcn, "5,Brazil,False\r\n");
+    const QString back = fresh_artifact("library", "needed_cover_back_after_zcn.png");
+    const QStringList log = run(
+        {
+            "do: menu mnu_file_open_cover",
+            "open: " + zcn,
+            "do: needed report",
+            "do: report assets",
+            "do: window-menu Cover 1 - Heat.jpg",
+            "do: report windows",
+            "do: grab " + back,
+            "do: needed menu mnu_exit",
+            "do: report assets",
+            "do: menu mnu_file_exit",
+        },
+        {jpg});
+    const QString all = log.join('\n');
+    EXPECT_EQ(lines(log, "do: "), QStringList()) << all.toStdString();
+    const QStringList reports = lines(log, "needed: ");
+    ASSERT_EQ(reports.size(), 1) << all.toStdString();
+    EXPECT_TRUE(reports[0].startsWith("needed: 5/Brazil/False ; ")) << reports[0].toStdString();
+    EXPECT_EQ(lines(log, "assets: "), QStringList(2, "assets: Heat.jpg/" + cover_mode::dvd_full_cover))
+        << all.toStdString();
+    EXPECT_EQ(lines(log, "windows: "), QStringList{"windows: Cover 1 - Heat.jpg | Covers Needed"}) << all.toStdString();
+    EXPECT_GT(pixels_of(back, colour), 5000);
+}
+
 TEST_F(NeededWindowEndToEnd, RemovePrintedCountsTheRowsLeftAndSaveWritesTheOpenedFile)
 {
     const QString zcn = inst->root() + "/mylist.zcn";
