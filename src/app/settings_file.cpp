@@ -421,6 +421,14 @@ bool write_private_file(const QString& path, const QByteArray& bytes, QString* r
 
 namespace {
 
+// The last load found no settings text: a first start, whose record of
+// defaults already counts that start.
+bool g_started_without_settings = false;
+
+}  // namespace
+
+namespace {
+
 // Why the file at the settings path holds settings we cannot read and must
 // keep: a non-empty file that does not decipher under this installation's
 // key (a changed or damaged settings_key in site.ini, a damaged file), a
@@ -534,6 +542,11 @@ void remove_stray_temporaries(const QString& path)
 
 }  // namespace
 
+bool settings_were_missing()
+{
+    return g_started_without_settings;
+}
+
 void load_settings()
 {
     BusyCursor busy;
@@ -543,7 +556,8 @@ void load_settings()
     if (read.status == BoundedRead::ok)
         plain = decipher_settings_bytes(read.bytes);
     // A file that holds no text at all is no better than a missing one.
-    if (!plain || plain->isEmpty())
+    g_started_without_settings = !plain || plain->isEmpty();
+    if (g_started_without_settings)
         parse_settings(std::nullopt);
     else
         parse_settings(codec1252::decode(*plain));

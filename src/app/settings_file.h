@@ -19,6 +19,9 @@
 // One that cannot be moved stays in place, the user is told so, and no save
 // replaces it.
 void load_settings();
+// The last load_settings found no settings file (or one without text) and
+// took the defaults.
+bool settings_were_missing();
 
 // Fills the record from a plain settings text by the private-profile rules;
 // std::nullopt gives every key its default.

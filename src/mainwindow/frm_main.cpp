@@ -395,6 +395,20 @@ void frm_main::register_scripted_verbs()
         }
         test_mode::log("do", "close-window: no window " + caption);
     });
+    // "window-menu Cover 1 - Heat.jpg" chooses the open child window of that
+    // caption in the Window menu, as the menu lists it when it opens.
+    add("window-menu", [](frm_main& w, const QStringList&, const QString& command) {
+        const QString caption = command.section(' ', 1);
+        QMenu* menu = w.menu("mnu_window");
+        emit menu->aboutToShow();
+        for (QAction* a : menu->actions()) {
+            if (a->property("child_window").toBool() && !a->isSeparator() && a->text().section(' ', 1) == caption) {
+                a->trigger();
+                return;
+            }
+        }
+        test_mode::log("do", "window-menu: no item " + caption);
+    });
     add("report windows", [](frm_main& w, const QStringList&, const QString&) {
         QStringList captions;
         for (QMdiSubWindow* sub : w.m_mdi->subWindowList(QMdiArea::CreationOrder))

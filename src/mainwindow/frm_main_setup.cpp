@@ -12,6 +12,7 @@
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "app/settings.h"
+#include "app/settings_file.h"
 #include "app/value_convert.h"
 #include "covers/cover_provider.h"
 #include "editor/editor_provider.h"
@@ -47,7 +48,10 @@ void frm_main::form_controls()
     setWindowIcon(resource_icon(icon_resource::program));
     fill_box(m_cmb_type, media_type_names());
     fill_box(m_cmb_letter, cover_segments());
-    ++settings.Times_Run;
+    // The defaults of a first start, without a settings file, count that
+    // start already (Times_Run 1).
+    if (!settings_were_missing())
+        ++settings.Times_Run;
     SetColorBars();
     guarded("setup image toolbars", [] { editor_provider().setup_image_toolbars(); });
     guarded("load swatches", [this] { LoadSwatches(QStringLiteral("Default.swt")); });

@@ -410,6 +410,11 @@ void batch_summary()
                 library_services().compare_needed_list(true);
             else
                 main_host().focus_multi_list();
+            // "Close Batch Printing When It Succeeds": a job that printed
+            // every row leaves no multi window (after the wanted list has
+            // read its printed rows from it).
+            if (settings.CMD_Close_Print_Success && rows > 0 && done == rows)
+                main_host().close_multi_window();
             break;
         }
         if (pending_sum() > 9)

@@ -429,6 +429,7 @@ void download_finished()
     varevu::delete_request_values({"server_file", "http_success", "file_type"});
 
     if (transfer_result != QLatin1String("True")) {
+        count_stat_event(QStringLiteral("download_failure"));
         main_host().set_status_text(get_text("21078"));
         log_title(get_text("21079"));
         main_host().set_download_caption(idle_caption());
@@ -438,6 +439,8 @@ void download_finished()
     }
 
     stop_download_poll();
+    // The usage statistics count every cover the server sent.
+    count_stat_event(QStringLiteral("download_success"));
     main_host().set_status_text(get_text("21073"));
     start_pause();
     if (settings.MultiPrint) {

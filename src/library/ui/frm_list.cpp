@@ -55,6 +55,22 @@ QString shown_text(const QString& path)
     return text;
 }
 
+// A history's text as the box shows it. The download and upload histories
+// end each line with a double quote, the mark their file format has always
+// carried (other programs read these files): the user reads the names
+// without it.
+QString history_text(const QString& kind, const QString& path)
+{
+    const QString text = shown_text(path);
+    if (kind == QLatin1String("Print"))
+        return text;
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('"')))
+            line.chop(1);
+    return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 QString history_file(const QString& kind)
@@ -114,7 +130,7 @@ void frm_list::cmd_clear_Click()
     if (path.isEmpty())
         return;
     delete_file(path);
-    show_text(shown_text(path));
+    show_text(history_text(history_type, path));
 }
 
 void frm_list::cmd_close_Click()
@@ -179,7 +195,7 @@ void show_history(const QString& kind)
     // Only the print history names itself on its Clear button.
     if (kind == QLatin1String("Print"))
         window.cmd_clear()->setText(get_text(QStringLiteral("22302")));
-    window.show_text(shown_text(history_file(kind)));
+    window.show_text(history_text(kind, history_file(kind)));
     window.show_modal();
 }
 

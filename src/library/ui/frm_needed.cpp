@@ -86,6 +86,19 @@ int placement_value(const char* name, int design)
     return static_cast<int>(std::nearbyint(number));
 }
 
+// A cover window that shows something of the user's: a picture or a title.
+bool holds_cover(const frm_cover* cover)
+{
+    if (!cover)
+        return false;
+    if (!cover->cover_title.isEmpty())
+        return true;
+    for (CoverImage which : {CoverImage::full, CoverImage::left, CoverImage::right})
+        if (cover->has_picture(which))
+            return true;
+    return false;
+}
+
 QTreeWidgetItem* make_item(const WantedRow& row)
 {
     auto* item = new QTreeWidgetItem(QStringList{row.id, row.title, row.printed});
@@ -104,11 +117,21 @@ QWidget* frame_of(frm_needed* w, QMdiSubWindow* sub)
 // list's (else it would be taken for a cover's upload, counted and reported
 // as one), and its fetch keeps the poll that reads get_success and takes
 // covers_needed away.
-void clear_cover_keeping_roaming_exchange()
+//
+// A cover window the user filled and the wanted window set aside (spared)
+// keeps its pictures, its caption and its assets row: the job state goes
+// without it.
+void clear_cover_keeping_roaming_exchange(frm_cover* spared = nullptr)
 {
     const bool sending = upload_poll_active() && varevu::request_text("file_type") == QLatin1String("Covers_Needed");
     const bool fetching = download_poll_active() && varevu::request_text("covers_needed") == QLatin1String("Retrieve");
+    const QPointer<frm_cover> current = active_cover;
+    const bool sparing = spared && current == spared;
+    if (sparing)
+        active_cover = nullptr;
     guarded("clear cover", [] { clear_cover(); });
+    if (sparing && current && !active_cover)
+        active_cover = current;
     if (sending)
         varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("Covers_Needed"));
     if (fetching)
@@ -412,6 +435,7 @@ void frm_needed::Form_Load()
     item(QStringLiteral("mnu_roam"))->setChecked(settings.Roaming_User);
     settings.Mode = cover_mode::dvd_full_cover;
     settings.Case_Type = case_size::one_or_two;
+    set_aside_filled_cover();
     guarded("layout cover", [] { cover_provider().layout_cover(); });
     m_cmd_compare->setText(get_text("21015"));
     if (m_sub)
@@ -438,18 +462,20 @@ void frm_needed::Form_Unload()
     // Nothing is left to ask about once the window is gone.
     set_modified(false);
     frame_of(this, m_sub)->hide();
-    clear_cover_keeping_roaming_exchange();
+    clear_cover_keeping_roaming_exchange(m_hidden_cover);
     bring_back_hidden_cover();
 }
 
 void frm_needed::show_emptied()
 {
+    hide_active_cover();
+    set_aside_filled_cover();
     if (!m_loaded)
         Form_Load();
-    hide_active_cover();
     clear_rows();
     m_txt_id->clear();
     m_txt_needed->clear();
+    show_count("22716");
     m_cmd_compare->setText(get_text("21015"));
     show();
     if (m_sub) {
@@ -470,6 +496,17 @@ void frm_needed::hide_active_cover()
     m_hidden_cover = cover;
 }
 
+void frm_needed::set_aside_filled_cover()
+{
+    // Laying the current window out for the wanted list's covers, or
+    // clearing it for the list's jobs, would empty it: one that shows the
+    // user's cover is set aside instead (it keeps its own type and
+    // picture), and the list's covers open windows of their own. The Window
+    // menu or this window's close makes it current again.
+    if (holds_cover(active_cover))
+        active_cover = nullptr;
+}
+
 void frm_needed::bring_back_hidden_cover()
 {
     frm_cover* cover = std::exchange(m_hidden_cover, nullptr);
@@ -480,21 +517,43 @@ void frm_needed::bring_back_hidden_cover()
     guarded("show cover", [cover] { cover->show_window(); });
 }
 
-bool frm_needed::ask_before_closing()
+bool frm_needed::ask_to_keep_rows(const QString& question)
 {
-    if (!m_modified || row_count() == 0)
+    if (!m_loaded || !m_modified || row_count() == 0)
         return true;
     const PromptAnswer answer =
-        prompter().message(QStringLiteral("The Covers Needed list has changed. Save it before the window closes?"),
-                           PromptButtons::yes_no_cancel, PromptIcon::question, windowTitle());
+        prompter().message(question, PromptButtons::yes_no_cancel, PromptIcon::question, windowTitle());
     if (answer == PromptAnswer::cancel)
         return false;
-    if (answer == PromptAnswer::no)
+    if (answer == PromptAnswer::no) {
+        // Dropped by the user's own choice: nothing is left to ask about.
+        set_modified(false);
         return true;
-    do_save();
-    // A roaming send goes on without the window; a local save that wrote
-    // nothing keeps it.
-    return !m_modified || settings.Roaming_User;
+    }
+    if (!settings.Roaming_User) {
+        do_save();
+        // A save that wrote nothing keeps the rows.
+        return !m_modified;
+    }
+    set_status_text(get_text("22720"));
+    add_log(get_text("22721"), 1);
+    // The send goes on without the rows: they are in the copy on its way.
+    // A send that was refused keeps them.
+    if (!send_roaming_copy())
+        return false;
+    set_modified(false);
+    return true;
+}
+
+bool frm_needed::ask_before_closing()
+{
+    return ask_to_keep_rows(QStringLiteral("The Covers Needed list has changed. Save it before the window closes?"));
+}
+
+bool frm_needed::ask_before_replacing()
+{
+    return ask_to_keep_rows(
+        QStringLiteral("The Covers Needed list has changed. Save it before another list takes its place?"));
 }
 
 void frm_needed::closeEvent(QCloseEvent* event)
@@ -645,6 +704,8 @@ void frm_needed::mnu_roam_Click()
 
 void frm_needed::mnu_reset_Click()
 {
+    if (!ask_before_replacing())
+        return;
     open_path.clear();
     m_file_name.clear();
     m_partly_read_file.clear();
@@ -659,7 +720,10 @@ void frm_needed::mnu_reset_Click()
 
 void frm_needed::mnu_open_Click()
 {
-    set_modified(false);
+    // The file's rows are added to those in the list: rows typed and not
+    // saved stay unsaved with them.
+    if (row_count() == 0)
+        set_modified(false);
     do_open();
 }
 
@@ -705,6 +769,16 @@ void frm_needed::do_open()
 void frm_needed::do_save()
 {
     if (!settings.Roaming_User) {
+        // A list that has its file is saved to it, as Compare saves it; a
+        // file read only in part is written over only under a name the user
+        // gave again, for the rows not read would be lost.
+        if (!m_file_name.isEmpty() && m_partly_read_file != m_file_name) {
+            if (write_needed_list(m_file_name)) {
+                set_modified(false);
+                add_log(get_text("21023") + QLatin1Char(' ') + in_quotes(m_file_name), 1);
+            }
+            return;
+        }
         save_needed_list_as();
         return;
     }
@@ -885,12 +959,17 @@ void frm_needed::mnu_remove_Click()
     if (removed.isEmpty())
         return;
     const QString path = folders::app_path() + QStringLiteral("/cn_printed.txt");
+    // The marking logged each of them as printed already; the log says
+    // what happens to them now.
     for (const QString& title : removed) {
-        add_log(get_text("21032") + QLatin1Char(' ') + in_quotes(title) + QLatin1Char(' ') + get_text("21033"), 1);
+        add_log(QStringLiteral("Removed the printed cover ") + in_quotes(title) +
+                    QStringLiteral(" from the Covers Needed list"),
+                1);
         append_text_line(title, path);
     }
     clear_rows();
     append_rows(list);
+    show_count("22716");
 }
 
 void frm_needed::print_list(bool printed)
@@ -1014,10 +1093,31 @@ bool save_needed_list_as()
 void show_needed_window()
 {
     frm_needed& w = frm_needed::form();
+    if (!w.ask_before_replacing()) {
+        // The list stays as it is, in front.
+        if (QMdiSubWindow* sub = w.frame()) {
+            sub->show();
+            main_host().activate_child_window(sub);
+        }
+        return;
+    }
     w.show_emptied();
     // A new list asks for its own file rather than saving over the last one.
     w.set_file_name(QString());
     w.set_partly_read_file(QString());
+}
+
+void set_aside_cover_for_needed_list()
+{
+    frm_needed& w = frm_needed::form();
+    w.hide_active_cover();
+    w.set_aside_filled_cover();
+}
+
+bool may_replace_needed_list()
+{
+    frm_needed* w = frm_needed::existing();
+    return !w || w->ask_before_replacing();
 }
 
 void roaming_fetched(bool ok)

@@ -82,6 +82,9 @@ public:
     // Hides the active cover window while this window is up; the window's
     // unload shows it again.
     void hide_active_cover();
+    // The active cover window, when it shows the user's cover, stops being
+    // the current one (it is the one hide_active_cover hid).
+    void set_aside_filled_cover();
     bool loaded() const { return m_loaded; }
 
     void cmd_add_Click();
@@ -112,6 +115,9 @@ public:
     // The close step: false when the user keeps the window (Cancel, or a
     // Save that wrote nothing).
     bool ask_before_closing();
+    // The same question before the list is emptied or another takes its
+    // place: false when the user keeps the list as it is.
+    bool ask_before_replacing();
 
     // ---- Controls ----
     QTreeWidget* lst_needed() const { return m_lst_needed; }
@@ -150,6 +156,9 @@ private:
     void queue_or_show_matches(bool exact, bool load);
     // Sends the roaming copy; false when nothing was sent.
     bool send_roaming_copy();
+    // Save, Discard or Cancel for rows not saved: true when the list may
+    // go (saved, or dropped by the user).
+    bool ask_to_keep_rows(const QString& question);
     // Shows the cover window hide_active_cover hid, unless it was closed or
     // shown again meanwhile.
     void bring_back_hidden_cover();
@@ -193,8 +202,16 @@ void open_needed_list();
 bool save_needed_list_as();
 
 // Tools > Covers Needed and File > New > Cover Needed Project: the window
-// shown emptied, with no current file.
+// shown emptied, with no current file. Rows not saved are asked about
+// first; kept, the window only comes to the front.
 void show_needed_window();
+// Before a wanted-list file is opened from the main window: the active
+// cover window is hidden and, when it shows the user's cover, set aside so
+// that clearing the job state leaves it as it is.
+void set_aside_cover_for_needed_list();
+// Before a wanted-list file replaces the window's list: false when the
+// user keeps the rows not saved.
+bool may_replace_needed_list();
 
 // The services the rest of the program reaches the window by.
 void roaming_fetched(bool ok);

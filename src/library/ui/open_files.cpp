@@ -17,6 +17,8 @@
 #include "library/media_types.h"
 #include "library/transfer_state.h"
 #include "library/ui/downloads.h"
+#include "library/ui/frm_needed.h"
+#include "library/ui/in_quotes.h"
 #include "platform/folders.h"
 #include "platform/gui/picture_reader.h"
 #include "platform/prompter.h"
@@ -145,9 +147,13 @@ void open_file()
         settings.MultiPrint = true;
         guarded("clear cover", [] { clear_cover(); });
         guarded("read print list", [] { library_services().read_print_list(); });
+    } else if (wanted_list && !may_replace_needed_list()) {
+        // The user keeps the rows he has not saved: nothing is opened.
+        add_log(in_quotes(open_path) + QStringLiteral(" was not opened: the Covers Needed list was kept"), 2);
     } else if (wanted_list) {
         settings.MultiPrint = true;
         settings.Downloads = true;
+        guarded("set cover aside", [] { set_aside_cover_for_needed_list(); });
         guarded("clear cover", [] { clear_cover(); });
         guarded("show needed window", [] { library_provider().show_needed_window(); });
         guarded("open needed list", [] { library_services().open_needed_list(); });

@@ -40,6 +40,9 @@ protected:
         LibraryUiFixture::SetUp();
         set_printer(&printer);
         settings.Print_Copies = 1;
+        // The multi window stays after a job that printed every row, for
+        // the tests to read its rows.
+        settings.CMD_Close_Print_Success = false;
         // The shipped templates of the installation, as the start-up loads
         // them.
         cover_provider().load_templates();

@@ -79,4 +79,29 @@ TEST_F(HistoryViewerEndToEnd, APrintListSavedFromMultiPrintOpensAgainFromTheComm
     EXPECT_FALSE(QImage(shot).isNull());
 }
 
+TEST_F(HistoryViewerEndToEnd, DownloadHistoryShowsTheNamesWithoutTheFilesEndMark)
+{
+    const QString first = write_grey_picture(inst->root() + "/Heat.jpg", 90);
+    const QString second = write_grey_picture(inst->root() + "/Alien.jpg", 150);
+    const QString shot = fresh_artifact("library", "download_history.png");
+    run(
+        {
+            "open: " + second,
+            "do: menu mnu_file_open_cover",
+            "history_viewer: grab " + shot,
+            "history_viewer: close",
+            "do: menu mnu_view_history_download",
+            "do: wait-log 20 history-viewer: ",
+            "do: menu mnu_file_exit",
+        },
+        {first});
+
+    // The file keeps its format; the viewer shows the names.
+    EXPECT_EQ(read_bytes(inst->program_dir() + "/download.hst"), QByteArray("Heat.jpg\"\r\nAlien.jpg\""));
+    const QStringList shown = lines("history-viewer: ");
+    ASSERT_EQ(shown.size(), 1) << log_text();
+    EXPECT_TRUE(shown[0].endsWith(" | Heat.jpg\\nAlien.jpg")) << shown[0].toStdString();
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
 }  // namespace

@@ -76,17 +76,21 @@ TEST_F(HistoryViewer, EachKindShowsItsFileUnderItsCaption)
         const char* file;
         const char* caption;
         QString clear;
+        // What is left of each line's closing double quote: the download
+        // and upload histories' end mark is not shown, a printed title is
+        // shown as it stands.
+        const char* shown_end;
     } cases[] = {
-        {"mnu_view_history_download", "download.hst", "22309", "Clear History"},
-        {"mnu_view_history_print", "printed.hst", "22301", text("22302")},
-        {"mnu_view_history_upload", "uploads.hst", "22308", "Clear History"},
+        {"mnu_view_history_download", "download.hst", "22309", "Clear History", ""},
+        {"mnu_view_history_print", "printed.hst", "22301", text("22302"), "\""},
+        {"mnu_view_history_upload", "uploads.hst", "22308", "Clear History", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         write_bytes(path(c.file), QByteArray(c.file) + " one\"\r\n" + c.file + " two\"");
         const Seen s = open(c.item);
         EXPECT_EQ(s.caption, text(c.caption));
-        EXPECT_EQ(s.text, QString(c.file) + " one\"\n" + c.file + " two\"");
+        EXPECT_EQ(s.text, QString(c.file) + " one" + c.shown_end + "\n" + c.file + " two" + c.shown_end);
         EXPECT_EQ(s.clear, c.clear);
         EXPECT_EQ(s.close, text("22303"));
         // The other files stay out of it.
@@ -213,7 +217,7 @@ TEST_F(HistoryViewer, TwoJewelCaseDownloadsFromNothingLeaveFourLines)
               QByteArray("Heat-front.jpg\"\r\nHeat-back.jpg\"\r\nBig_Movie-front.jpg\"\r\nBig_Movie-back.jpg\""));
     EXPECT_TRUE(launcher.starts.isEmpty());
     EXPECT_EQ(open("mnu_view_history_download").text,
-              "Heat-front.jpg\"\nHeat-back.jpg\"\nBig_Movie-front.jpg\"\nBig_Movie-back.jpg\"");
+              "Heat-front.jpg\nHeat-back.jpg\nBig_Movie-front.jpg\nBig_Movie-back.jpg");
 }
 
 }  // namespace

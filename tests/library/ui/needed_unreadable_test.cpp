@@ -32,8 +32,12 @@ protected:
         LibraryUiFixture::TearDown();
     }
 
+    // A list an earlier case left unsaved is dropped first, as the user's
+    // No to the question would drop it.
     frm_needed& open_window()
     {
+        if (frm_needed* w = frm_needed::existing())
+            w->set_modified(false);
         menu("mnu_tool_cneeded")->trigger();
         return frm_needed::form();
     }

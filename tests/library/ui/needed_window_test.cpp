@@ -64,9 +64,12 @@ protected:
         LibraryUiFixture::TearDown();
     }
 
-    // Tools > Covers Needed.
+    // Tools > Covers Needed. A list an earlier case left unsaved is dropped
+    // first, as the user's No to the question would drop it.
     frm_needed& open_window()
     {
+        if (frm_needed* w = frm_needed::existing())
+            w->set_modified(false);
         menu("mnu_tool_cneeded")->trigger();
         return frm_needed::form();
     }
@@ -119,7 +122,8 @@ TEST_F(NeededWindow, ControlsLieAtTheirPlacesWithTheLanguageCaptions)
     EXPECT_EQ(w.windowTitle(), text("22701"));
     EXPECT_EQ(w.cmd_add()->text(), text("22717"));
     EXPECT_EQ(w.cmd_compare()->text(), text("21015"));
-    EXPECT_EQ(w.lbl_loaded()->text(), text("22716"));
+    // Shown emptied, the label counts the empty list.
+    EXPECT_EQ(w.lbl_loaded()->text(), count_text("22716", 0));
     for (const char* key : {"22701", "22712", "22716", "22717", "21015"})
         EXPECT_FALSE(text(key).isEmpty()) << key;
     ASSERT_NE(w.frame(), nullptr);
@@ -358,7 +362,16 @@ TEST_F(NeededWindow, ResetEmptiesTheListTheFileAndTheBoxes)
     settings.CN_Exact_Match = false;
     w.cmd_compare()->setText(text("21061"));
     w.set_modified(true);
+    // The rows not saved are asked about first: kept, nothing changes.
+    prompts.queue_answer(PromptAnswer::cancel);
     w.item("mnu_reset")->trigger();
+    EXPECT_EQ(column(w, 1), QStringList{"Alien"});
+    EXPECT_EQ(w.file_name(), root.root() + "/list.zcn");
+    EXPECT_TRUE(w.modified());
+    // Dropped, the list goes with the file name and the boxes.
+    prompts.queue_answer(PromptAnswer::no);
+    w.item("mnu_reset")->trigger();
+    EXPECT_EQ(prompts.texts().size(), 2);
     EXPECT_EQ(w.row_count(), 0);
     EXPECT_TRUE(w.file_name().isEmpty());
     EXPECT_TRUE(open_path.isEmpty());
@@ -367,7 +380,7 @@ TEST_F(NeededWindow, ResetEmptiesTheListTheFileAndTheBoxes)
     EXPECT_FALSE(w.chk_exact()->isChecked());
     EXPECT_EQ(w.lbl_loaded()->text(), count_text("21030", 0));
     EXPECT_EQ(w.cmd_compare()->text(), text("21015"));
-    EXPECT_TRUE(w.modified());
+    EXPECT_FALSE(w.modified());
 }
 
 TEST_F(NeededWindow, ASecondShowEmptiesTheListAndForgetsTheFile)
@@ -586,7 +599,8 @@ TEST_F(NeededWindow, OpeningOntoRowsAppendsAndCountsTheTotal)
     w.set_modified(true);
     dialogs.queue(file);
     w.item("mnu_open")->trigger();
-    EXPECT_FALSE(w.modified());
+    // The row typed before is still not saved anywhere.
+    EXPECT_TRUE(w.modified());
     EXPECT_EQ(column(w, 1), (QStringList{"Casablanca", "Alien", "Brazil"}));
     EXPECT_EQ(column(w, 2), (QStringList{"True", "False", "False"}));
     EXPECT_EQ(w.lbl_loaded()->text(), count_text("21030", 3));
@@ -855,7 +869,8 @@ TEST_F(NeededWindow, RemovePrintedTakesEveryPrintedRowIntoTheFile)
         w.set_modified(false);
         w.item("mnu_remove")->trigger();
         EXPECT_EQ(column(w, 1), c.left);
-        EXPECT_EQ(w.lbl_loaded()->text(), "kept");
+        // The count follows the rows left; nothing removed changes nothing.
+        EXPECT_EQ(w.lbl_loaded()->text(), c.file.isEmpty() ? QString("kept") : count_text("22716", c.left.size()));
         EXPECT_FALSE(w.modified());
         EXPECT_EQ(QFileInfo::exists(path), !c.file.isEmpty());
         EXPECT_EQ(read_bytes(path), c.file);

@@ -271,9 +271,11 @@ TEST_F(OpenFiles, ListsGoToTheirReadersWithTheModesTheyNeed)
         QString name;
         QStringList services;
         bool downloads;
+        // The wanted window sets the user's cover aside, as it is.
+        bool cover_kept;
     } cases[] = {
-        {"List.ZPL", {"service: read_print_list"}, false},
-        {"wanted.zcn", {"service: show_needed_window", "service: open_needed_list"}, true},
+        {"List.ZPL", {"service: read_print_list"}, false, false},
+        {"wanted.zcn", {"service: show_needed_window", "service: open_needed_list"}, true, true},
     };
     // The dispatch alone: the print-list reader, which sets the work mode
     // from the list, stands aside and only says it was asked.
@@ -292,13 +294,17 @@ TEST_F(OpenFiles, ListsGoToTheirReadersWithTheModesTheyNeed)
         lay_out(cover_mode::dvd_full_cover);
         open(write_picture("shown.jpg", {20, 20}, Qt::green, "JPEG"));
         queue_count = 3;
+        const QPointer<frm_cover> shown = active_cover.data();
+        ASSERT_TRUE(shown);
         const QString path = root.write(c.name, "list");
         open(path);
         EXPECT_TRUE(open_path.isEmpty());
         EXPECT_TRUE(settings.MultiPrint);
         EXPECT_EQ(settings.Downloads, c.downloads);
         EXPECT_EQ(queue_count, 0);
-        EXPECT_FALSE(active_cover->has_picture(CoverImage::full));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->has_picture(CoverImage::full), c.cover_kept);
+        EXPECT_EQ(active_cover.data() == shown.data(), !c.cover_kept);
         QStringList services;
         for (const QString& line : read_lines(test_log()))
             if (line.startsWith("service: "))
