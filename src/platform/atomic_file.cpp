@@ -230,7 +230,10 @@ bool AtomicFileWriter::open(const QString& path, std::optional<QFileDevice::Perm
 
 // The lock tells a later write's clean-up that this file is no leftover; it
 // goes with the process. A lock that cannot be had (no file system refuses
-// one on a new file of its own) only leaves the file to that clean-up.
+// one on a new file of its own) only leaves the file to that clean-up. A
+// named file is open for an instant before it is locked: a clean-up of
+// another process in that instant makes this write's commit fail with its
+// reason, the old file whole.
 bool AtomicFileWriter::opened(int file, const QByteArray& temporary)
 {
     m_file = file;
