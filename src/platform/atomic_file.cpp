@@ -4,9 +4,12 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -52,6 +55,69 @@ mode_t mode_bits(QFileDevice::Permissions p)
 QString write_error_text(int error)
 {
     return qt_error_string(error);
+}
+
+std::function<void()>& commit_hook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// The letters of the random part, as random_letters makes them.
+bool is_random_part(QByteArrayView part)
+{
+    if (part.size() != k_random_letters)
+        return false;
+    for (const char c : part)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// Whether name is a temporary file of this writer for any target: a dot, a
+// name, the infix and the random part.
+bool is_any_temporary(QByteArrayView name)
+{
+    if (name.size() < 2 + k_temporary_infix.size() + k_random_letters || name.front() != '.')
+        return false;
+    const QByteArrayView infix =
+        name.sliced(name.size() - k_random_letters - k_temporary_infix.size(), k_temporary_infix.size());
+    return infix == k_temporary_infix && is_random_part(name.last(k_random_letters));
+}
+
+// Removes what writes ended by force left in the folder: regular files of
+// exactly the writer's names, owned by this user, never a link. A writer
+// holds a lock on its temporary file until the file is in place, which a
+// process that ended no longer does: a file still locked is another
+// process's write on its way in and stays.
+void remove_leftovers(int folder)
+{
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return;
+    }
+    const uid_t me = ::geteuid();
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!is_any_temporary(QByteArrayView(entry->d_name)))
+            continue;
+        struct stat named {};
+        if (::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != me)
+            continue;
+        const int fd = ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(folder, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 // Why name in folder may not be replaced, or empty when it may: it is a
@@ -139,19 +205,42 @@ bool AtomicFileWriter::open(const QString& path, std::optional<QFileDevice::Perm
     // A new file without a mode is made as any new file is (0666 less the
     // umask); otherwise private until the commit gives it its mode.
     const mode_t create_mode = m_mode < 0 ? 0666 : 0600;
+    // An unnamed file has no name a killed process could leave behind: it
+    // gets one only at the commit. Linking it in goes through /proc.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd = ::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, create_mode);
+        if (fd >= 0)
+            return opened(fd, {});
+        // A file system without unnamed files says so in one of these ways;
+        // any other reason holds for a named file too.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return fail(write_error_text(errno));
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray temporary = '.' + m_name + k_temporary_infix + random_letters();
         const int fd = ::openat(m_folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                 create_mode);
-        if (fd >= 0) {
-            m_file = fd;
-            m_temporary = temporary;
-            return true;
-        }
+        if (fd >= 0)
+            return opened(fd, temporary);
         if (errno != EEXIST)
             return fail(write_error_text(errno));
     }
     return fail(write_error_text(EEXIST));
+}
+
+// The lock tells a later write's clean-up that this file is no leftover; it
+// goes with the process. A lock that cannot be had (no file system refuses
+// one on a new file of its own) only leaves the file to that clean-up. A
+// named file is open for an instant before it is locked: a clean-up of
+// another process in that instant makes this write's commit fail with its
+// reason, the old file whole.
+bool AtomicFileWriter::opened(int file, const QByteArray& temporary)
+{
+    m_file = file;
+    m_temporary = temporary;
+    ::flock(m_file, LOCK_EX | LOCK_NB);
+    remove_leftovers(m_folder);
+    return true;
 }
 
 bool AtomicFileWriter::write(const char* data, qsizetype size)
@@ -185,10 +274,6 @@ bool AtomicFileWriter::commit()
     // empty file in place of the old one.
     if (::fsync(m_file) != 0)
         return fail(write_error_text(errno));
-    const int file = m_file;
-    m_file = -1;
-    if (::close(file) != 0)
-        return fail(write_error_text(errno));
     // Whatever was put in place since the open is judged again: a link
     // stays a link. The rename itself replaces a name, never writes through
     // one, so a swap after this look cannot reach another file either.
@@ -196,9 +281,19 @@ bool AtomicFileWriter::commit()
     const QString refused = refusal(m_folder, m_name, ignored);
     if (!refused.isEmpty())
         return fail(refused);
+    if (commit_hook())
+        commit_hook()();
+    if (m_temporary.isEmpty() && !link_unnamed_file())
+        return false;
+    // The name the unnamed file got lives only between these two calls; a
+    // process ended there leaves it to the next write in this folder.
     if (::renameat(m_folder, m_temporary.constData(), m_folder, m_name.constData()) != 0)
         return fail(write_error_text(errno));
     m_temporary.clear();
+    // Closed (and unlocked) only now, with the bytes on the disk since the
+    // sync: a close cannot lose them any more.
+    ::close(m_file);
+    m_file = -1;
     // The rename on the disk too; a folder that cannot be synced (some file
     // systems refuse) has the file in place all the same.
     const int sync = ::openat(m_folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -208,6 +303,24 @@ bool AtomicFileWriter::commit()
     }
     cancel();
     return true;
+}
+
+// Gives the unnamed file a temporary name beside its target. The link is
+// made by the descriptor's path in /proc (following it reaches the open
+// file, not a name someone could swap); an existing name is never replaced.
+bool AtomicFileWriter::link_unnamed_file()
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_file);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray temporary = '.' + m_name + k_temporary_infix + random_letters();
+        if (::linkat(AT_FDCWD, self.constData(), m_folder, temporary.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            m_temporary = temporary;
+            return true;
+        }
+        if (errno != EEXIST)
+            return fail(write_error_text(errno));
+    }
+    return fail(write_error_text(EEXIST));
 }
 
 bool write_file_atomically(const QString& path, const QByteArray& bytes, std::optional<QFileDevice::Permissions> mode,
@@ -254,8 +367,10 @@ bool is_atomic_write_temporary(const QString& file_name, const QString& target_n
     const QString prefix = '.' + target_name + QString::fromLatin1(k_temporary_infix);
     if (target_name.isEmpty() || file_name.size() != prefix.size() + k_random_letters || !file_name.startsWith(prefix))
         return false;
-    for (const QChar c : file_name.sliced(prefix.size()))
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
-            return false;
-    return true;
+    return is_random_part(file_name.sliced(prefix.size()).toLatin1());
+}
+
+void set_atomic_write_commit_hook(std::function<void()> hook)
+{
+    commit_hook() = std::move(hook);
 }

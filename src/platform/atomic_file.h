@@ -2,7 +2,13 @@
 // Whole-file writes that never leave a half-written file and never write
 // through a link: the bytes go to a new temporary file in the destination's
 // folder, which is renamed over the old file only when everything was
-// written and flushed to the disk. The one home of every whole-file write of
+// written and flushed to the disk. The temporary file has no name until that
+// moment (an unnamed file of the folder's file system), so a process killed
+// while it writes leaves nothing; only where the file system has no unnamed
+// files is it named from the start. Named temporaries that killed writes
+// left (the instant between naming and renaming, or such a file system) are
+// removed by the next write into their folder: regular files of exactly the
+// writer's names, owned by the user, never a link. The one home of every whole-file write of
 // the programs: text files, the settings file, the cipher's output, pictures
 // and downloads.
 //
@@ -77,12 +83,14 @@ public:
 
 private:
     bool fail(const QString& reason);
+    bool opened(int file, const QByteArray& temporary);
+    bool link_unnamed_file();
 
-    int m_folder = -1;  // the target's folder, opened once: every later step is relative to it
-    int m_file = -1;    // the temporary file
-    QByteArray m_name;  // the target's name in the folder
-    QByteArray m_temporary;
-    int m_mode = -1;  // the mode the file gets at the commit; -1: as created
+    int m_folder = -1;       // the target's folder, opened once: every later step is relative to it
+    int m_file = -1;         // the temporary file
+    QByteArray m_name;       // the target's name in the folder
+    QByteArray m_temporary;  // the temporary file's name; empty while it has none
+    int m_mode = -1;         // the mode the file gets at the commit; -1: as created
     bool m_failed = false;
     QString m_reason;
 };
@@ -93,3 +101,8 @@ private:
 // choose; a user's own "settings.dat.backup" or "settings.dat.ABCDEF" never
 // matches.
 bool is_atomic_write_temporary(const QString& file_name, const QString& target_name);
+
+// For tests: called by every commit once the new content is complete and
+// checked, before it is given a name and renamed over the target (a test
+// stops or ends the process there). An empty function removes the hook.
+void set_atomic_write_commit_hook(std::function<void()> hook);

@@ -765,9 +765,26 @@ bool Store::Impl::open()
     // make its -wal and -shm files beside it.
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
         return fail(Health::read_only);
+    // A link in the store's place that names nothing would have SQLite make
+    // the store where the link points, with a new file's mode (0644), not
+    // the store's 0600: no store is made through a link. Where no link
+    // stands, SQLite is told to follow none put there meanwhile; a link to
+    // an existing file is the user's choice and is opened as before.
+    int no_follow = SQLITE_OPEN_NOFOLLOW;
+    struct stat named {};
+    if (::lstat(QFile::encodeName(path).constData(), &named) == 0 && S_ISLNK(named.st_mode)) {
+        struct stat target {};
+        if (::stat(QFile::encodeName(path).constData(), &target) != 0) {
+            qWarning("registry: %s is a link to nothing; no store is made where it points",
+                     QFile::encodeName(path).constData());
+            return fail(Health::cannot_open);
+        }
+        no_follow = 0;
+    }
     prepare_file(path);
     const QByteArray native = path.toUtf8();
-    if (sqlite3_open_v2(native.constData(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(native.constData(), &c.db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | no_follow,
                         nullptr) != SQLITE_OK) {
         qWarning("registry: cannot open %s: %s", native.constData(), c.db ? sqlite3_errmsg(c.db) : "out of memory");
         return fail(Health::cannot_open);

@@ -6,9 +6,12 @@
 #include "app/registry_keys.h"
 #include "support/local_servers.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 
 #include <memory>
 #include <optional>
@@ -258,6 +261,70 @@ TEST_F(VarevuDownload, FailedTransferLeavesNoFileAndFailsOverToTheOtherHost)
         EXPECT_EQ(value("results"), "-1");
         EXPECT_EQ(value("http_success"), "False");
         EXPECT_TRUE(QDir(m_root.covers_dir() + "/DVD").entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+// Varevu killed (SIGKILL, nothing of it runs after) while a cover is on its
+// way in, its temporary file open: waiting for the answer (hold), or with
+// half the body written (stall). Nothing is left in the cover folder, and
+// after the next download only the cover; an old cover stays whole.
+TEST_F(VarevuDownload, KilledDownloadLeavesNoTemporaryFileBehind)
+{
+    struct Case {
+        const char* fault;
+        bool old_cover;
+        bool body_started;  // the temporary file holds bytes at the kill
+    } cases[] = {
+        {"hold", false, false},
+        {"stall", false, true},
+        {"stall", true, true},
+    };
+    const QByteArray image = cover_bytes(qsizetype{512} * 1024);
+    const QString folder = m_root.covers_dir() + "/DVD";
+    const QString name = QStringLiteral("Some_Title_full.jpg");
+    const QString target = cover("DVD", name);
+    const auto everything_in = [](const QString& f) {
+        return QDir(f).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + (c.old_cover ? ", old cover" : ""));
+        QFile::remove(target);
+        if (c.old_cover)
+            write_bytes(target, "old cover");
+        a->put(k_dvd_path, image);
+        a->clear_faults();
+        a->set_fault(c.fault, k_dvd_path);
+        use_hosts(true, false);
+        request("dvd", "Some_Title");
+
+        QProcess varevu;
+        varevu.start(built_program("varevu"), {QStringLiteral("jacketeer")});
+        ASSERT_TRUE(varevu.waitForStarted(10000));
+        // The point of the kill: the download's temporary file open in the
+        // cover folder (with bytes in it, where the body has begun).
+        QString open_file;
+        QDeadlineTimer deadline(30000);
+        while (open_file.isEmpty() && !deadline.hasExpired() && varevu.state() == QProcess::Running) {
+            for (const QString& fd : files_open_in(varevu.processId(), folder))
+                if (!c.body_started || QFileInfo(fd).size() > 0)
+                    open_file = fd;
+            if (open_file.isEmpty())
+                QThread::msleep(10);
+        }
+        ASSERT_FALSE(open_file.isEmpty()) << "varevu never wrote into " << folder.toStdString();
+        varevu.kill();
+        ASSERT_TRUE(varevu.waitForFinished(10000));
+        a->clear_faults();
+
+        EXPECT_EQ(everything_in(folder), c.old_cover ? QStringList{name} : QStringList{});
+        if (c.old_cover) {
+            EXPECT_EQ(read_bytes(target), "old cover");
+        }
+
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("http_success"), "True");
+        EXPECT_EQ(everything_in(folder), QStringList{name});
+        EXPECT_EQ(read_bytes(target), image);
     }
 }
 

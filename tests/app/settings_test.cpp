@@ -4,7 +4,6 @@
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "platform/busy_cursor.h"
-#include "platform/atomic_file.h"
 #include "platform/codec1252.h"
 #include "platform/prompter.h"
 #include "support/file_contents.h"
@@ -29,7 +28,6 @@
 #include <thread>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -657,21 +655,10 @@ TEST_F(SettingsTest, SaveRemovesOnlyTheWritersOwnLeftovers)
     for (const QString& name : users)
         write_bytes(dir + "/" + name, "the user's copy " + name.toUtf8());
 
-    // A save whose process ended at once between its write and its rename.
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        AtomicFileWriter writer;
-        const bool wrote = writer.open(settings_path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                           writer.write("half a save", 11);
-        ::_exit(wrote ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const QStringList leftovers = QDir(dir).entryList({".settings.dat.jk-part-*"}, QDir::Files | QDir::Hidden);
-    ASSERT_EQ(leftovers.size(), 1);
+    // What a save whose process ended in the instant between naming its new
+    // file and renaming it left: the writer's own name, the user's own file.
+    write_bytes(dir + "/.settings.dat.jk-part-abcd1234", "half a save");
+    ASSERT_EQ(::chmod(QFile::encodeName(dir + "/.settings.dat.jk-part-abcd1234").constData(), 0600), 0);
 
     settings.Mode = "VHS Full Cover";
     save_settings();

@@ -15,6 +15,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -446,9 +449,10 @@ TEST(AtomicFile, StreamingWriteReplacesTheFileOnlyAtItsCommit)
             ASSERT_TRUE(writer.open(path));
             ASSERT_TRUE(writer.write("new ", 4));
             ASSERT_TRUE(writer.write("piece", 5));
-            // Meanwhile the old file is there whole, beside one temporary.
+            // Meanwhile the old file is there whole, and nothing beside it:
+            // the new content has no name before its commit.
             EXPECT_EQ(content_of(path), c.old);
-            EXPECT_EQ(entries_beside(dir.path()).size(), c.old ? 2 : 1);
+            EXPECT_EQ(entries_beside(dir.path()), c.old ? QStringList{"file.dat"} : QStringList{});
             if (c.end == End::commit)
                 EXPECT_TRUE(writer.commit()) << writer.reason().toStdString();
             else if (c.end == End::cancel)
@@ -460,31 +464,11 @@ TEST(AtomicFile, StreamingWriteReplacesTheFileOnlyAtItsCommit)
     }
 }
 
-// What a writer that died between its open and its commit leaves behind
-// (the process ended at once, as by a crash or a kill) is recognised as the
-// writer's own by its name; names a user gives his copies never are.
-TEST(AtomicFile, OnlyTheWritersOwnLeftoversCountAsItsTemporaries)
+// The names of the writer's temporary files, which a write ended by force
+// can leave in the instant between naming the new content and renaming it,
+// are told apart from names a user gives his copies.
+TEST(AtomicFile, OnlyTheWritersOwnNamesCountAsItsTemporaries)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath("settings.dat");
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        AtomicFileWriter writer;
-        const bool wrote = writer.open(path) && writer.write("half", 4);
-        ::_exit(wrote ? 0 : 1);  // the writer never ends: its temporary stays
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const QStringList left = entries_beside(dir.path());
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_TRUE(is_atomic_write_temporary(left.first(), "settings.dat")) << left.first().toStdString();
-    EXPECT_FALSE(is_atomic_write_temporary(left.first(), "other.dat"));
-    EXPECT_FALSE(is_atomic_write_temporary(left.first(), "settings.da"));
-
     const struct {
         const char* name;
         bool ours;
@@ -501,10 +485,132 @@ TEST(AtomicFile, OnlyTheWritersOwnLeftoversCountAsItsTemporaries)
         {".settings.dat.jk-part-ABCD1234", false},
         {".settings.dat.jk-part-abcd/234", false},
         {"settings.dat.jk-part-abcd1234", false},
+        {".settings.da.jk-part-abcd1234", false},
+        {".other.dat.jk-part-abcd1234", false},
         {".settings.dat.jk-part-abcd1234", true},
     };
     for (const auto& n : names)
         EXPECT_EQ(is_atomic_write_temporary(QString::fromLatin1(n.name), "settings.dat"), n.ours) << n.name;
+}
+
+// A process killed while it writes, or at the commit once the new content is
+// complete (stopped there by the commit hook, then sent SIGKILL), leaves the
+// old file whole and nothing beside it, whichever way the bytes came.
+TEST(AtomicFile, AWriteKilledBeforeItsRenameLeavesNothingBehind)
+{
+    enum class Stop { while_writing, at_commit };
+    enum class Way { whole, streaming };
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> old;
+        Way way;
+        Stop stop;
+        std::optional<QFileDevice::Permissions> mode;
+    } cases[] = {
+        {"whole, at the commit, over an old file", "old", Way::whole, Stop::at_commit, std::nullopt},
+        {"whole, at the commit, private", "old", Way::whole, Stop::at_commit, k_private},
+        {"whole, at the commit, new file", std::nullopt, Way::whole, Stop::at_commit, std::nullopt},
+        {"streaming, at the commit", "old", Way::streaming, Stop::at_commit, std::nullopt},
+        {"streaming, while writing", "old", Way::streaming, Stop::while_writing, std::nullopt},
+        {"streaming, while writing a new file", std::nullopt, Way::streaming, Stop::while_writing, k_private},
+    };
+    const QByteArray fresh(256 * 1024, 'n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("file.dat");
+        if (c.old) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(*c.old);
+        }
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            set_atomic_write_commit_hook([] { ::raise(SIGSTOP); });
+            bool wrote = false;
+            if (c.way == Way::whole) {
+                wrote = write_file_atomically(path, fresh, c.mode);
+            } else {
+                AtomicFileWriter writer;
+                wrote = writer.open(path, c.mode) && writer.write(fresh.constData(), fresh.size());
+                if (wrote && c.stop == Stop::while_writing)
+                    ::raise(SIGSTOP);
+                wrote = wrote && writer.commit();
+            }
+            ::_exit(wrote ? 3 : 4);  // never reached when the kill comes
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+        const bool stopped = WIFSTOPPED(status);
+        ::kill(child, SIGKILL);
+        if (stopped)
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(stopped) << "the child ended before the point of the kill, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(content_of(path), c.old);
+        EXPECT_EQ(entries_beside(dir.path()), c.old ? QStringList{"file.dat"} : QStringList{});
+    }
+}
+
+// What writes of earlier runs left in a folder (the writer's own names,
+// regular files of this user) goes at the next write into that folder,
+// whatever target they were for; a link, a folder, another user's file, a
+// name of another pattern and the temporary of a write still running stay.
+TEST(AtomicFile, LeftoversOfEarlierWritesGoAtTheNextWriteInTheirFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto make = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QStringList gone = {".file.dat.jk-part-abcd1234", ".file.dat.jk-part-0000zzzz",
+                              ".cover 1.jpg.jk-part-q1w2e3r4"};
+    for (const QString& name : gone)
+        ASSERT_TRUE(make(name, "a half write"));
+    ASSERT_TRUE(make("file.dat", "old"));
+    ASSERT_TRUE(make("linked.dat", "the user's own file"));
+    QStringList kept = {"file.dat", "linked.dat"};
+    const auto keep = [&](const QString& name) { kept.append(name); };
+
+    ASSERT_TRUE(QFile::link(dir.filePath("linked.dat"), dir.filePath(".file.dat.jk-part-link0000")));
+    keep(".file.dat.jk-part-link0000");
+    ASSERT_TRUE(QFile::link(dir.filePath("nothing.dat"), dir.filePath(".file.dat.jk-part-dead0000")));
+    keep(".file.dat.jk-part-dead0000");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(".file.dat.jk-part-fold0000"));
+    keep(".file.dat.jk-part-fold0000");
+    for (const QString& name : {".file.dat.jk-part-ABCD1234", "file.dat.jk-part-abcd1234",
+                                ".file.dat.jk-part-abcd12345", ".file.dat.jk-part-abc", ".file.dat.tmp"}) {
+        ASSERT_TRUE(make(name, "the user's copy"));
+        keep(name);
+    }
+    // Another user's file of the writer's name: not this user's to remove.
+    if (::geteuid() == 0) {
+        ASSERT_TRUE(make(".file.dat.jk-part-other000", "someone else's"));
+        ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(".file.dat.jk-part-other000")).constData(), k_ordinary_user_id,
+                          k_ordinary_user_id),
+                  0);
+        keep(".file.dat.jk-part-other000");
+    }
+    // A write of another process on its way in holds its file locked.
+    ASSERT_TRUE(make(".file.dat.jk-part-live0000", "a write running"));
+    keep(".file.dat.jk-part-live0000");
+    const int live =
+        ::open(QFile::encodeName(dir.filePath(".file.dat.jk-part-live0000")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX | LOCK_NB), 0);
+
+    QString reason;
+    EXPECT_TRUE(write_file_atomically(dir.filePath("file.dat"), "new", std::nullopt, &reason)) << reason.toStdString();
+    ::close(live);
+    kept.sort();
+    EXPECT_EQ(entries_beside(dir.path()), kept);
+    EXPECT_EQ(content_of(dir.filePath("file.dat")), QByteArray("new"));
+    EXPECT_EQ(content_of(dir.filePath("linked.dat")), QByteArray("the user's own file"));
+    EXPECT_EQ(content_of(dir.filePath(".file.dat.jk-part-live0000")), QByteArray("a write running"));
 }
 
 }  // namespace

@@ -299,6 +299,26 @@ TEST(RegistryStore, OpeningNeverChangesTheFileALinkNames)
     EXPECT_EQ(f.readAll(), "not a store");
 }
 
+// A link in the store's place that names nothing (a file not there, in a
+// folder that is): no store is made where it points, the link stays, and
+// the store says it cannot be opened.
+TEST(RegistryStore, ALinkToNothingInTheStoresPlaceMakesNoStoreWhereItPoints)
+{
+    TempRoot root;
+    const QString elsewhere = root.root() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QDir().mkpath(QFileInfo(root.registry()).absolutePath());
+    ASSERT_TRUE(QFile::link(elsewhere + "/store.db", root.registry()));
+    {
+        Store store(root.registry());
+        EXPECT_FALSE(store.is_open());
+        EXPECT_EQ(store.health(), registry::Health::cannot_open);
+        EXPECT_NE(store.create_key(HKCU, "K"), registry::ok);
+    }
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
+    EXPECT_EQ(QFileInfo(root.registry()).symLinkTarget(), elsewhere + "/store.db");
+}
+
 TEST(RegistryStore, ValuesSurviveReopening)
 {
     TempRoot root;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -66,6 +68,172 @@ QString too_large(qint64 width, qint64 height)
     return QStringLiteral("picture too large (%1 x %2)").arg(width).arg(height);
 }
 
+// what: the failure as the format's decoder names it.
+QString data_short(const QString& what, qint64 width, qint64 height)
+{
+    return QStringLiteral("%1: its data cannot fill %2 x %3 pixels").arg(what).arg(width).arg(height);
+}
+
+quint32 le32(const QByteArray& b, qsizetype at)
+{
+    return le16(b, at) | le16(b, at + 2) << 16;
+}
+
+std::function<void(QSize)>& buffer_watch()
+{
+    static std::function<void(QSize)> watch;
+    return watch;
+}
+
+// ---------------------------------------------------------------- Targa
+
+constexpr qsizetype k_tga_header = 18;
+constexpr qsizetype k_tga_footer = 26;
+constexpr char k_tga_signature[] = "TRUEVISION-XFILE.";  // with its NUL, the footer's last 18 bytes
+
+// The header: identification length, colour map kind, picture kind, the map's
+// first entry, length and entry bits, origin, width, height, bits per pixel,
+// descriptor; little-endian. Kinds 1 to 3 are stored as they are (mapped,
+// true colour, grey), 9 to 11 the same run-length encoded: a packet byte
+// whose top bit means one pixel repeated, else that many pixels as they are,
+// (low seven bits) + 1 times.
+QString targa_shortfall(const QByteArray& b)
+{
+    if (b.size() < k_tga_header)
+        return {};
+    const qint64 id_length = byte_at(b, 0);
+    const int map_kind = byte_at(b, 1);
+    const int kind = byte_at(b, 2);
+    const qint64 map_length = le16(b, 5);
+    const qint64 map_bits = byte_at(b, 7);
+    const qint64 width = le16(b, 12);
+    const qint64 height = le16(b, 14);
+    const qint64 depth = (qint64(byte_at(b, 16)) + 7) / 8;
+    const bool packed = kind >= 9 && kind <= 11;
+    if ((kind < 1 || kind > 3) && !packed)
+        return {};
+    if (width == 0 || height == 0 || depth == 0)
+        return {};
+    qint64 at = k_tga_header + id_length + (map_kind == 1 ? map_length * ((map_bits + 7) / 8) : 0);
+    qint64 end = b.size();
+    // The 2.0 footer is no pixel data.
+    if (b.endsWith(QByteArray(k_tga_signature, sizeof k_tga_signature)))
+        end -= k_tga_footer;
+    const qint64 pixels = width * height;
+    if (!packed)
+        return at + pixels * depth > end ? data_short(QStringLiteral("Targa file too short"), width, height)
+                                         : QString();
+    // Counting the packets costs no more than the file's length.
+    qint64 done = 0;
+    while (done < pixels && at < end) {
+        const u8 packet = byte_at(b, qsizetype(at++));
+        const qint64 count = (packet & 0x7F) + 1;
+        const qint64 stored = (packet & 0x80) != 0 ? depth : count * depth;
+        if (at + stored > end)
+            break;
+        at += stored;
+        done += count;
+    }
+    return done < pixels ? data_short(QStringLiteral("Targa file too short"), width, height) : QString();
+}
+
+// ------------------------------------------------------------------ BMP
+
+// A Windows bitmap stored as it is (no compression, or bit fields): rows of
+// width x bits, each padded to 4 bytes, from the data offset on. Run-length
+// bitmaps may end early on purpose (the rest stays blank) and are not
+// judged here; nor are headers this does not know.
+QString bmp_shortfall(const QByteArray& b)
+{
+    constexpr qsizetype k_file_header = 14;
+    if (b.size() < k_file_header + 12 || !b.startsWith("BM"))
+        return {};
+    const qint64 offset = le32(b, 10);
+    const quint32 info = le32(b, k_file_header);
+    qint64 width = 0;
+    qint64 height = 0;
+    qint64 bits = 0;
+    if (info == 12) {
+        width = le16(b, 18);
+        height = le16(b, 20);
+        bits = le16(b, 24);
+    } else if (info >= 40 && b.size() >= k_file_header + 40) {
+        width = qint32(le32(b, 18));
+        height = qint32(le32(b, 22));
+        bits = le16(b, 28);
+        const quint32 compression = le32(b, 30);
+        if (compression != 0 && compression != 3)
+            return {};
+    } else {
+        return {};
+    }
+    height = height < 0 ? -height : height;
+    if (width <= 0 || height == 0 || bits == 0)
+        return {};
+    const qint64 row = (width * bits + 31) / 32 * 4;
+    return offset + row * height > b.size() ? data_short(QStringLiteral("BMP file too short"), width, height)
+                                            : QString();
+}
+
+// ------------------------------------------------------------------ PNM
+
+// The portable any-map family: "P1" to "P6", width, height and (but for
+// bitmaps) the largest value, as decimal numbers between blanks and
+// comments, then one blank and the data. Binary data (4 to 6) is a bitmap
+// row of (width + 7) / 8 bytes, or one or two bytes a sample; text data (1
+// to 3) at least one character a bit and two a sample (a digit and a blank).
+QString pnm_shortfall(const QByteArray& b)
+{
+    if (b.size() < 3 || b.at(0) != 'P' || b.at(1) < '1' || b.at(1) > '6')
+        return {};
+    const int kind = b.at(1) - '0';
+    qsizetype at = 2;
+    const auto number = [&](qint64& out) {
+        for (;;) {
+            while (at < b.size() && std::isspace(static_cast<unsigned char>(b.at(at))))
+                ++at;
+            if (at < b.size() && b.at(at) == '#') {
+                while (at < b.size() && b.at(at) != '\n' && b.at(at) != '\r')
+                    ++at;
+                continue;
+            }
+            break;
+        }
+        const qsizetype first = at;
+        out = 0;
+        while (at < b.size() && b.at(at) >= '0' && b.at(at) <= '9' && out < 0x7FFFFFFF)
+            out = out * 10 + (b.at(at++) - '0');
+        return at > first;
+    };
+    qint64 width = 0;
+    qint64 height = 0;
+    qint64 largest = 1;
+    if (!number(width) || !number(height) || (kind != 1 && kind != 4 && !number(largest)))
+        return {};
+    if (width == 0 || height == 0 || largest == 0)
+        return {};
+    const qint64 data = b.size() - (at + 1);
+    const qint64 samples = width * height * (kind == 3 || kind == 6 ? 3 : 1);
+    const qint64 sample_bytes = largest > 255 ? 2 : 1;
+    qint64 needed = 0;
+    switch (kind) {
+    case 1:
+        needed = samples;
+        break;
+    case 2:
+    case 3:
+        needed = samples * 2 - 1;
+        break;
+    case 4:
+        needed = (width + 7) / 8 * height;
+        break;
+    default:
+        needed = samples * sample_bytes;
+        break;
+    }
+    return needed > data ? data_short(QStringLiteral("PNM file too short"), width, height) : QString();
+}
+
 // ------------------------------------------------------------------ PCX
 
 constexpr qsizetype k_pcx_header = 128;
@@ -104,6 +272,26 @@ private:
     int m_left = 0;
     u8 m_value = 0;
 };
+
+// How many bytes the run-length stream from..end gives, counted up to
+// enough (no further: a file may carry more than its picture).
+qint64 pcx_stream_length(const QByteArray& bytes, qsizetype from, qsizetype end, qint64 enough)
+{
+    qint64 length = 0;
+    qsizetype at = from;
+    while (length < enough && at < end) {
+        const u8 b = byte_at(bytes, at++);
+        if ((b & 0xC0) != 0xC0) {
+            ++length;
+            continue;
+        }
+        if (at >= end)
+            break;
+        ++at;
+        length += b & 0x3F;
+    }
+    return length;
+}
 
 void put_pcx_line(QByteArray& out, const QByteArray& line)
 {
@@ -208,6 +396,13 @@ QImage decode_pcx(const QByteArray& bytes, qint64 max_bytes, QString* error)
         }
     }
 
+    // The runs must reach every line before the picture is made: a header
+    // alone may claim 8000 x 8000 pixels.
+    const qint64 needed = qint64(planes) * line_bytes * height;
+    if (pcx_stream_length(bytes, k_pcx_header, data_end, needed) < needed)
+        return fail<QImage>(error, data_short(QStringLiteral("PCX file ends early"), width, height));
+
+    report_picture_buffer(QSize(int(width), int(height)));
     QImage image(int(width), int(height), QImage::Format_RGB32);
     if (image.isNull())
         return fail<QImage>(error, too_large(width, height));
@@ -263,6 +458,30 @@ QImage decode_psd(const QByteArray& bytes, qint64 max_bytes, QString* error)
     at += 2;
 
     const int used = rgb ? 3 : 1;
+    // The data must be able to fill every row of every channel read before
+    // the picture is made: as it is, a row of width bytes; packed, a row
+    // needs at least two bytes for each 128 pixels, and the rows' counts
+    // must lie within the file.
+    if (compression == 0 && at + qint64(used) * width * height > bytes.size())
+        return fail<QImage>(error, data_short(QStringLiteral("Photoshop file ends early"), width, height));
+    if (compression == 1) {
+        const qint64 table = at;
+        const qint64 least = (qint64(width) + 127) / 128 * 2;
+        qint64 total = table + qint64(channels) * height * 2;
+        if (total > bytes.size())
+            return fail<QImage>(error, data_short(QStringLiteral("Photoshop file ends early"), width, height));
+        for (qint64 row = 0; row < qint64(used) * height; ++row) {
+            const qint64 count = be16(bytes, qsizetype(table + row * 2));
+            total += count;
+            if (count < least || total > bytes.size())
+                return fail<QImage>(
+                    error,
+                    data_short(
+                        QStringLiteral("Photoshop row %1 of channel %2 is damaged").arg(row % height).arg(row / height),
+                        width, height));
+        }
+    }
+    report_picture_buffer(QSize(int(width), int(height)));
     QImage image(int(width), int(height), QImage::Format_RGB32);
     if (image.isNull())
         return fail<QImage>(error, too_large(width, height));
@@ -316,6 +535,28 @@ QImage decode_psd(const QByteArray& bytes, qint64 max_bytes, QString* error)
             put_row(c, int(y));
         }
     return image;
+}
+
+QString claimed_pixels_shortfall(const QByteArray& format, const QByteArray& bytes)
+{
+    if (format == "tga")
+        return targa_shortfall(bytes);
+    if (format == "bmp" || format == "dib")
+        return bmp_shortfall(bytes);
+    if (format == "pbm" || format == "pgm" || format == "ppm" || format == "pnm")
+        return pnm_shortfall(bytes);
+    return {};
+}
+
+void set_picture_buffer_watch(std::function<void(QSize)> watch)
+{
+    buffer_watch() = std::move(watch);
+}
+
+void report_picture_buffer(QSize size)
+{
+    if (buffer_watch())
+        buffer_watch()(size);
 }
 
 QByteArray encode_tga(const QImage& picture, QString* error)

@@ -14,7 +14,10 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <functional>
 
 // Whether the bytes start like a file of the format (enough of the header
 // to tell it from other formats; the decoder checks the rest).
@@ -26,6 +29,22 @@ bool looks_like_psd(const QByteArray& head);
 // than max_bytes (4 bytes per pixel) would hold.
 QImage decode_pcx(const QByteArray& bytes, qint64 max_bytes, QString* error = nullptr);
 QImage decode_psd(const QByteArray& bytes, qint64 max_bytes, QString* error = nullptr);
+
+// Why the pixel data of a file of a format whose plain kinds the platform's
+// readers decode ("tga", "bmp", "pbm", "pgm", "ppm") cannot fill the picture
+// its header claims: uncompressed data shorter than width x height x depth,
+// run-length packets that end before that many pixels. Empty when it can,
+// and for kinds this check does not know (the reader judges those). Asked
+// before the reader makes its pixel buffer: those readers make it first and
+// then read, pixel by pixel, however little data there is.
+QString claimed_pixels_shortfall(const QByteArray& format, const QByteArray& bytes);
+
+// Tells every picture buffer a reader here is about to make, by its size in
+// pixels: our own decoders' and, just before they decode, the platform
+// readers'. For tests, which see that a hostile file made none; an empty
+// function ends the watch.
+void set_picture_buffer_watch(std::function<void(QSize)> watch);
+void report_picture_buffer(QSize size);
 
 // The file bytes of the picture (transparent parts on white); empty, the
 // reason in error, for a null picture or one too large for the format.

@@ -61,21 +61,35 @@ QByteArray picture_format_by_ending(const QString& name)
 }
 
 // The size a file claims is checked before anything is decoded, whether or
-// not the format's plugin honours the allocation limit itself.
-QImage decode_with_reader(QImageReader& reader, const PictureSizeChoice& size_for, QSize& own, QString& reason,
-                          qint64 max_bytes)
+// not the format's plugin honours the allocation limit itself; and so is,
+// for the formats whose readers make the picture first and then read it
+// pixel by pixel, whether the file's data can fill that size at all.
+QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const PictureSizeChoice& size_for, QSize& own,
+                          QString& reason, qint64 max_bytes)
 {
     limit_allocations();
+    // Asked first, while the reader is at the start of the bytes: no reader
+    // that knows them, no picture (and no buffer made for one).
+    const QByteArray format = reader.format();
+    if (format.isEmpty()) {
+        reason = QStringLiteral("no readable picture");
+        return {};
+    }
     const QSize size = reader.size();
     if (size.isValid()) {
-        const qint64 bytes = qint64(size.width()) * size.height() * 4;
-        if (bytes > max_bytes) {
+        const qint64 pixel_bytes = qint64(size.width()) * size.height() * 4;
+        if (pixel_bytes > max_bytes) {
             reason = QStringLiteral("picture too large (%1 x %2)").arg(size.width()).arg(size.height());
             return {};
         }
         if (const QSize wanted = wanted_size(size_for, size); wanted.isValid())
             reader.setScaledSize(wanted);
     }
+    if (const QString shortfall = claimed_pixels_shortfall(format, bytes); !shortfall.isEmpty()) {
+        reason = shortfall;
+        return {};
+    }
+    report_picture_buffer(reader.scaledSize().isValid() ? reader.scaledSize() : size);
     QImage image = reader.read();
     if (image.isNull()) {
         reason = reader.errorString();
@@ -107,7 +121,7 @@ QImage decode_targa_bytes(const QByteArray& bytes, const PictureSizeChoice& size
     buffer.setData(footed);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, QByteArrayLiteral("tga"));
-    return decode_with_reader(reader, size_for, own, reason, max_bytes);
+    return decode_with_reader(reader, footed, size_for, own, reason, max_bytes);
 }
 
 QImage decode_picture_bytes(const QByteArray& bytes, const QString& name, const PictureSizeChoice& size_for, QSize& own,
@@ -122,7 +136,7 @@ QImage decode_picture_bytes(const QByteArray& bytes, const QString& name, const 
         buffer.open(QIODevice::ReadOnly);
         QImageReader by_content(&buffer);
         by_content.setDecideFormatFromContent(true);
-        image = decode_with_reader(by_content, size_for, own, reason);
+        image = decode_with_reader(by_content, bytes, size_for, own, reason);
     }
     if (image.isNull()) {
         const QByteArray format = picture_format_by_ending(name);
@@ -133,7 +147,7 @@ QImage decode_picture_bytes(const QByteArray& bytes, const QString& name, const 
             buffer.setData(bytes);
             buffer.open(QIODevice::ReadOnly);
             QImageReader by_name(&buffer, format);
-            image = decode_with_reader(by_name, size_for, own, reason);
+            image = decode_with_reader(by_name, bytes, size_for, own, reason);
         }
     }
     if (image.isNull() && reason.isEmpty())

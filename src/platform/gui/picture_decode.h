@@ -37,7 +37,8 @@ QByteArray picture_bytes_format(const QByteArray& bytes, const QString& name);
 // for the Targa family, "bmp" for ".dib"); empty for any other name.
 QByteArray picture_format_by_ending(const QString& name);
 
-// Reads with the reader set up, at the size size_for chooses (none: whole),
-// after checking the size the file claims against max_bytes.
-QImage decode_with_reader(QImageReader& reader, const PictureSizeChoice& size_for, QSize& own, QString& reason,
-                          qint64 max_bytes = k_picture_limit_bytes);
+// Reads with the reader set up over bytes, at the size size_for chooses
+// (none: whole), after checking the size the file claims against max_bytes
+// and against what its data can fill (claimed_pixels_shortfall).
+QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const PictureSizeChoice& size_for, QSize& own,
+                          QString& reason, qint64 max_bytes = k_picture_limit_bytes);

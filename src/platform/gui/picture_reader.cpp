@@ -86,7 +86,7 @@ QImage read_picture_data(const QByteArray& bytes, QString* error)
     reader.setDecideFormatFromContent(true);
     QString reason;
     QSize own;
-    QImage image = decode_with_reader(reader, {}, own, reason);
+    QImage image = decode_with_reader(reader, bytes, {}, own, reason);
     if (image.isNull() && error)
         *error = reason.isEmpty() ? QStringLiteral("no readable picture") : reason;
     return image;

@@ -1,0 +1,285 @@
+// Picture files whose header claims more pixels than their data can fill: a
+// header alone that claims 8000 x 8000 pixels, data a row short, run-length
+// packets that end early. They are refused before any pixel buffer is made
+// (the readers tell each buffer they are about to make to a watch); a file
+// with exactly enough data is read, its buffer seen by the same watch.
+
+#include "platform/gui/picture_codecs.h"
+#include "platform/gui/picture_reader.h"
+#include "support/temp_root.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+QByteArray le16(int v)
+{
+    return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF));
+}
+
+QByteArray le32(qint64 v)
+{
+    return le16(int(v & 0xFFFF)) + le16(int((v >> 16) & 0xFFFF));
+}
+
+QByteArray be16(int v)
+{
+    return QByteArray(1, char((v >> 8) & 0xFF)) + QByteArray(1, char(v & 0xFF));
+}
+
+QByteArray be32(quint32 v)
+{
+    return be16(int(v >> 16)) + be16(int(v & 0xFFFF));
+}
+
+const QByteArray k_tga_footer = QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.", 18);
+
+// An 18-byte Targa header: kind 2 true colour, 10 the same run-length
+// encoded, 3 grey, 1 colour-mapped (with a map of map_entries 24-bit
+// entries); id_length bytes of identification follow.
+QByteArray tga_header(int width, int height, int kind, int bits, int id_length = 0, int map_entries = 0)
+{
+    QByteArray b;
+    b += char(id_length);
+    b += char(map_entries > 0 ? 1 : 0);
+    b += char(kind);
+    b += le16(0) + le16(map_entries) + QByteArray(1, char(map_entries > 0 ? 24 : 0));
+    b += le16(0) + le16(0) + le16(width) + le16(height);
+    b += char(bits);
+    b += char(0);
+    b += QByteArray(id_length, 'i');
+    b += QByteArray(map_entries * 3, 'm');
+    return b;
+}
+
+// Run-length packets of 128 pixels of one colour, count of them.
+QByteArray tga_runs(int count)
+{
+    QByteArray b;
+    for (int i = 0; i < count; ++i)
+        b += QByteArray::fromHex("ff102030");
+    return b;
+}
+
+QByteArray pcx_header(int width, int height, int planes)
+{
+    QByteArray b = QByteArray::fromHex("0a050108");
+    b += le16(0) + le16(0) + le16(width - 1) + le16(height - 1) + le16(72) + le16(72);
+    b += QByteArray(48, '\0');
+    b += char(0);
+    b += char(planes);
+    b += le16(width) + le16(1);
+    b += QByteArray(128 - b.size(), '\0');
+    return b;
+}
+
+// Runs of 63 equal bytes, enough of them for bytes bytes.
+QByteArray pcx_runs(qint64 bytes)
+{
+    QByteArray b;
+    for (qint64 done = 0; done < bytes; done += 63)
+        b += QByteArray::fromHex("ff40");
+    return b;
+}
+
+const QByteArray k_pcx_palette = QByteArray(1, '\x0c') + QByteArray(768, '\x40');
+
+QByteArray psd_header(quint32 width, quint32 height, int compression)
+{
+    return QByteArray("8BPS") + be16(1) + QByteArray(6, '\0') + be16(3) + be32(height) + be32(width) + be16(8) +
+           be16(3) + be32(0) + be32(0) + be32(0) + be16(compression);
+}
+
+// A packed Photoshop picture's row table: every row of the three channels
+// count bytes long.
+QByteArray psd_table(quint32 height, int count)
+{
+    QByteArray b;
+    for (quint32 i = 0; i < 3 * height; ++i)
+        b += be16(count);
+    return b;
+}
+
+// One packed row: repeats of 128 bytes, then what is left, as two-byte
+// packets.
+QByteArray psd_row(int width)
+{
+    QByteArray b;
+    for (int left = width; left > 0; left -= 128)
+        b += QByteArray(1, char(1 - std::min(left, 128))) + QByteArray(1, '\x55');
+    return b;
+}
+
+QByteArray bmp_header(qint64 width, qint64 height, int bits)
+{
+    QByteArray b = "BM";
+    b += le32(0) + le32(0) + le32(54);
+    b += le32(40) + le32(width) + le32(height) + le16(1) + le16(bits) + le32(0) + le32(0) + le32(2835) + le32(2835) +
+         le32(0) + le32(0);
+    return b;
+}
+
+QByteArray bytes_of(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format)) << format;
+    return bytes;
+}
+
+class BufferWatch {
+public:
+    BufferWatch()
+    {
+        set_picture_buffer_watch([this](QSize size) { m_sizes.push_back(size); });
+    }
+    ~BufferWatch() { set_picture_buffer_watch({}); }
+    BufferWatch(const BufferWatch&) = delete;
+    BufferWatch& operator=(const BufferWatch&) = delete;
+    const std::vector<QSize>& sizes() const { return m_sizes; }
+    void clear() { m_sizes.clear(); }
+
+private:
+    std::vector<QSize> m_sizes;
+};
+
+TEST(PictureClaims, HeadersClaimingMorePixelsThanTheirDataAreRefusedBeforeAnyBufferIsMade)
+{
+    QImage small(300, 200, QImage::Format_RGB32);
+    small.fill(QColor(10, 120, 230));
+    struct Case {
+        const char* name;
+        const char* file;  // its name, whose ending tells Targa
+        QByteArray bytes;
+        QSize claimed;
+        bool enough;  // the data fills the claim: read, one buffer made
+    } cases[] = {
+        // Targa, told by its ending or by the 2.0 footer.
+        {"Targa header alone, 8000 x 8000", "a.tga", tga_header(8000, 8000, 2, 24), {8000, 8000}, false},
+        {"Targa header and footer alone", "a.tga", tga_header(8000, 8000, 2, 24) + k_tga_footer, {8000, 8000}, false},
+        {"Targa a row short", "a.tga", tga_header(300, 200, 2, 24) + QByteArray(300 * 199 * 3, 'x'), {300, 200}, false},
+        {"Targa whose identification takes the last row's bytes",
+         "a.tga",
+         tga_header(300, 200, 2, 24, 255) + QByteArray(300 * 200 * 3 - 255, 'x'),
+         {300, 200},
+         false},
+        {"Targa grey, header alone", "a.vst", tga_header(8000, 8000, 3, 8), {8000, 8000}, false},
+        {"Targa mapped, map but no pixels", "a.tga", tga_header(8000, 8000, 1, 8, 0, 256), {8000, 8000}, false},
+        {"Targa run-length packets for half the pixels",
+         "a.tga",
+         tga_header(256, 200, 10, 24) + tga_runs(200),
+         {256, 200},
+         false},
+        {"Targa with exactly its pixels",
+         "a.tga",
+         tga_header(300, 200, 2, 24) + QByteArray(300 * 200 * 3, 'x'),
+         {300, 200},
+         true},
+        {"Targa written here", "a.tga", encode_tga(small), {300, 200}, true},
+        // PCX: three planes, or one with the palette at the end.
+        {"PCX header alone, 8000 x 8000", "a.pcx", pcx_header(8000, 8000, 3), {8000, 8000}, false},
+        {"PCX palette kind, palette but no pixels",
+         "a.pcx",
+         pcx_header(8000, 8000, 1) + k_pcx_palette,
+         {8000, 8000},
+         false},
+        {"PCX runs for half the lines",
+         "a.pcx",
+         pcx_header(2000, 2000, 3) + pcx_runs(qint64(3) * 2000 * 1000),
+         {2000, 2000},
+         false},
+        {"PCX runs for every line",
+         "a.pcx",
+         pcx_header(2000, 2000, 3) + pcx_runs(qint64(3) * 2000 * 2000),
+         {2000, 2000},
+         true},
+        {"PCX written here", "a.pcx", encode_pcx(small), {300, 200}, true},
+        // Photoshop, as it is (0) or packed (1).
+        {"Photoshop header alone, 8000 x 8000", "a.psd", psd_header(8000, 8000, 0), {8000, 8000}, false},
+        {"Photoshop a channel short",
+         "a.psd",
+         psd_header(300, 200, 0) + QByteArray(300 * 200 * 2, 'x'),
+         {300, 200},
+         false},
+        {"Photoshop packed, row table alone",
+         "a.psd",
+         psd_header(8000, 8000, 1) + psd_table(8000, 126),
+         {8000, 8000},
+         false},
+        {"Photoshop packed, rows too short for their width",
+         "a.psd",
+         psd_header(8000, 8000, 1) + psd_table(8000, 2) + QByteArray::fromHex("8155").repeated(3 * 8000),
+         {8000, 8000},
+         false},
+        {"Photoshop packed, every row whole",
+         "a.psd",
+         psd_header(300, 200, 1) + psd_table(200, 6) + psd_row(300).repeated(3 * 200),
+         {300, 200},
+         true},
+        {"Photoshop written here", "a.psd", encode_psd(small), {300, 200}, true},
+        // The platform's readers that make the picture before they read it.
+        {"BMP header alone, 8000 x 8000", "a.bmp", bmp_header(8000, 8000, 24), {8000, 8000}, false},
+        {"BMP top-down, a row short",
+         "a.bmp",
+         bmp_header(300, -200, 24) + QByteArray(900 * 199, 'x'),
+         {300, 200},
+         false},
+        {"BMP written here", "a.bmp", bytes_of(small, "BMP"), {300, 200}, true},
+        {"PPM header alone, 8000 x 8000", "a.ppm", QByteArray("P6\n8000 8000\n255\n"), {8000, 8000}, false},
+        {"PGM header alone, 16 bits",
+         "a.pgm",
+         QByteArray("P5 # deep\n8000 8000 65535\n") + QByteArray(64, 'x'),
+         {8000, 8000},
+         false},
+        {"PBM text, a bit short",
+         "a.pbm",
+         QByteArray("P1\n8 2\n") + QByteArray("0101010101010101").left(15),
+         {8, 2},
+         false},
+        {"PPM written here", "a.ppm", bytes_of(small, "PPM"), {300, 200}, true},
+    };
+    TempRoot root;
+    BufferWatch watch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        watch.clear();
+        const QString path = root.write(QString::fromLatin1(c.file), c.bytes);
+        QString reason;
+        const QImage image = read_picture(path, &reason);
+        const bool claimed_made =
+            std::find(watch.sizes().begin(), watch.sizes().end(), c.claimed) != watch.sizes().end();
+        if (c.enough) {
+            EXPECT_EQ(image.size(), c.claimed) << reason.toStdString();
+            EXPECT_TRUE(claimed_made);
+            continue;
+        }
+        EXPECT_TRUE(image.isNull());
+        EXPECT_TRUE(reason.contains("cannot fill")) << reason.toStdString();
+        EXPECT_FALSE(claimed_made) << "a buffer of the claimed size was made";
+    }
+}
+
+// The same claims arriving as bytes (a download) rather than a file.
+TEST(PictureClaims, DownloadedBytesClaimingTooMuchAreRefusedBeforeAnyBufferIsMade)
+{
+    BufferWatch watch;
+    for (const QByteArray& bytes : {bmp_header(8000, 8000, 24), QByteArray("P6\n8000 8000\n255\n"),
+                                    tga_header(8000, 8000, 2, 24) + k_tga_footer}) {
+        SCOPED_TRACE(bytes.left(2).toHex().toStdString());
+        watch.clear();
+        QString reason;
+        EXPECT_TRUE(read_picture_data(bytes, &reason).isNull());
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_EQ(std::find(watch.sizes().begin(), watch.sizes().end(), QSize(8000, 8000)), watch.sizes().end());
+    }
+}
+
+}  // namespace
