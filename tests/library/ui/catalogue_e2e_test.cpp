@@ -18,9 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <csignal>
 
 namespace {
 
@@ -110,6 +113,85 @@ TEST_F(CatalogueEndToEnd, FirstStartFromTheInstalledStoreFetchesTheCatalogue)
     const QStringList titles = lines(log, "titles: ");
     ASSERT_EQ(titles.size(), 1) << all;
     EXPECT_TRUE(titles[0].contains("Blue Summit")) << titles[0].toStdString();
+}
+
+// A catalogue the server cut short after its first sections, sent whole
+// with 200: it is no catalogue, and the one the user has stays, listed, with
+// its date, so the next start still knows how old it is.
+TEST_F(CatalogueEndToEnd, CatalogueCutShortIsNotTaken)
+{
+    const QByteArray old_list = read_bytes(list_path());
+    ASSERT_FALSE(old_list.isEmpty());
+    inst->write_update_settings("2026-12-01 10:00:00", 0);
+    const QByteArray whole = stand_in_catalogue();
+    // The CD sections and the DVD start marker with a title, no DVD end.
+    const QByteArray cut = whole.left(whole.indexOf("[/DVD]"));
+    ASSERT_TRUE(cut.contains("[DVD]"));
+    server->put(k_clist, cut);
+
+    QStringList script = {"do: menu mnu_file_update", "do: wait-log 60 status: " + text("21039")};
+    script << report_dvd_titles() << "do: menu mnu_file_exit";
+    const QStringList log = run(script, {}, {.timeout_ms = 120000});
+    const std::string all = log.join('\n').toStdString();
+
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(server->requests().filter("clist"), QStringList{"GET " + k_clist});
+    EXPECT_EQ(read_bytes(list_path()), old_list);
+    EXPECT_EQ(logged(log, text("21039")), 1) << all;
+    EXPECT_EQ(logged(log, text("21040")), 0) << all;
+    EXPECT_EQ(logged(log, text("21037")), 0) << all;
+    EXPECT_EQ(saved_settings().Last_Update, "2026-12-01 10:00:00");
+    const QStringList titles = lines(log, "titles: ");
+    ASSERT_EQ(titles.size(), 1) << all;
+    EXPECT_TRUE(titles[0].contains("The Long Road")) << titles[0].toStdString();
+    EXPECT_EQ(QDir(inst->program_dir()).entryList({"cover_list*"}, QDir::Files | QDir::Hidden),
+              QStringList{"cover_list.dat"});
+}
+
+// While the new catalogue is on its way the old one stays where it is: the
+// program ended by File > Exit or killed outright, the next start lists the
+// old titles and asks for no catalogue.
+TEST_F(CatalogueEndToEnd, OldCatalogueOutlivesAnExitOrAKillDuringTheDownload)
+{
+    enum class End { exit, kill };
+    for (const End end : {End::exit, End::kill}) {
+        SCOPED_TRACE(end == End::exit ? "File > Exit" : "kill -9");
+        const QByteArray old_list = read_bytes(list_path());
+        ASSERT_FALSE(old_list.isEmpty());
+        server->clear_faults();
+        server->put(k_clist, stand_in_catalogue());
+        server->set_fault("hold", k_clist);
+        const int asked_before = static_cast<int>(server->requests().filter("clist").size());
+        start({"do: menu mnu_file_update", "do: wait-log 60 test: the server holds the catalogue",
+               "do: menu mnu_file_exit"});
+        ASSERT_TRUE(wait_until([&] { return server->requests().filter("clist").size() > asked_before; }, 60000))
+            << log_text();
+        EXPECT_EQ(read_bytes(list_path()), old_list);
+        if (end == End::exit) {
+            tell_script("test: the server holds the catalogue");
+            ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
+        } else {
+            program->kill();
+            ASSERT_TRUE(program->waitForFinished(10000));
+        }
+        program.reset();
+        // Nothing more arrives from a Varevu the ended program left behind.
+        for (const pid_t pid : started_pids(inst->log_lines()))
+            if (process_still_running(pid))
+                ::kill(pid, SIGKILL);
+        server->clear_faults();
+        EXPECT_EQ(read_bytes(list_path()), old_list);
+
+        QStringList script = report_dvd_titles();
+        script << "do: menu mnu_file_exit";
+        const QStringList log = run(script);
+        const std::string all = log.join('\n').toStdString();
+        EXPECT_EQ(lines(log, "start: varevu jacketeer"), QStringList()) << all;
+        EXPECT_EQ(logged(log, text("21036")), 0) << all;
+        const QStringList titles = lines(log, "titles: ");
+        ASSERT_EQ(titles.size(), 1) << all;
+        EXPECT_TRUE(titles[0].contains("The Long Road")) << titles[0].toStdString();
+    }
 }
 
 }  // namespace
