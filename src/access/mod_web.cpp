@@ -3,6 +3,7 @@
 #include "access/mod_ftp.h"
 #include "app/request_values.h"
 #include "app/site_config.h"
+#include "library/cover_list.h"
 #include "library/media_types.h"
 #include "net/url_path.h"
 #include "platform/folders.h"
@@ -26,10 +27,10 @@ QString host_of(int index)
 }
 
 bool fetch_from(int index, const QString& url_path, const QString& local_path, const net::TransferSettings& settings,
-                net::DownloadKind kind)
+                net::DownloadKind kind, const net::BodyCheck& accept)
 {
     const std::optional<QString> url = net::web_url(host_of(index), url_path);
-    return url && net::download_to_file(*url, local_path, settings, kind);
+    return url && net::download_to_file(*url, local_path, settings, kind, accept);
 }
 
 const QString k_server_folder = QStringLiteral("/content/jacketeersoft/");
@@ -44,10 +45,13 @@ bool download_cover_file(const MediaType& type, const QString& file_name)
     return http_download(type.server_folder + net::encode_url_path(file_name), local, net::DownloadKind::cover);
 }
 
+// The catalogue the user has stays until a new one has arrived that reads
+// whole: one cut short is no catalogue, and the other host gets its turn.
 bool download_catalogue(const QString& server_file)
 {
     return http_download(k_server_folder + net::encode_url_path(server_file + ".txt"),
-                         folders::app_path() + QStringLiteral("/cover_list.dat"), net::DownloadKind::catalogue);
+                         folders::app_path() + QStringLiteral("/cover_list.dat"), net::DownloadKind::catalogue,
+                         &catalogue_bytes_read_whole);
 }
 
 void download_run(const QString& server_file)
@@ -99,15 +103,16 @@ void download_run(const QString& server_file)
 
 }  // namespace
 
-bool http_download(const QString& url_path, const QString& local_path, net::DownloadKind kind)
+bool http_download(const QString& url_path, const QString& local_path, net::DownloadKind kind,
+                   const net::BodyCheck& accept)
 {
     const net::TransferSettings settings = net::transfer_settings();
-    if (fetch_from(g_host_index, url_path, local_path, settings, kind)) {
+    if (fetch_from(g_host_index, url_path, local_path, settings, kind, accept)) {
         write_request_value(QStringLiteral("results"), QString::number(g_host_index));
         return true;
     }
     const int other = g_host_index == 0 ? 1 : 0;
-    if (fetch_from(other, url_path, local_path, settings, kind)) {
+    if (fetch_from(other, url_path, local_path, settings, kind, accept)) {
         g_host_index = other;
         write_request_value(QStringLiteral("results"), QString::number(g_host_index));
         return true;

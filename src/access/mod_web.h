@@ -34,7 +34,10 @@ void refuse_request();
 // fails. Writes "results": the index of the host that delivered, or "-1".
 // A success on the other host makes it the current host for the rest of
 // the run. kind: a cover image or the catalogue, for the size cap and the
-// check that the body is one (a host whose answer is not asks the other).
-bool http_download(const QString& url_path, const QString& local_path, net::DownloadKind kind);
+// check that the body is one (a host whose answer is not asks the other);
+// accept, when given, is a further check of the whole body, and a body it
+// refuses counts as that host's failure.
+bool http_download(const QString& url_path, const QString& local_path, net::DownloadKind kind,
+                   const net::BodyCheck& accept = {});
 
 }  // namespace varevu

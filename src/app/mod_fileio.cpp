@@ -230,6 +230,19 @@ QString read_text_file(const QString& path)
     return codec1252::decode(bytes);
 }
 
+bool write_list_file(const QString& path, const QString& text)
+{
+    return save_bytes(path, codec1252::encode_lossless(text));
+}
+
+QString read_list_file(const QString& path)
+{
+    QByteArray bytes;
+    if (read_bytes(path, bytes) != ReadResult::Ok)
+        return {};
+    return codec1252::decode_lossless(bytes);
+}
+
 bool delete_file(const QString& path)
 {
     if (path.isEmpty())

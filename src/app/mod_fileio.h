@@ -39,6 +39,13 @@ bool write_text_file(const QString& path, const QString& text);
 // The whole text of the file; "" when missing, empty or unreadable.
 QString read_text_file(const QString& path);
 
+// The same two for the lists the user names his covers in (wanted lists,
+// print lists): a text Windows-1252 cannot hold is written as UTF-8 after a
+// byte-order mark, so that it reads back exactly; one it can hold is
+// written in it as by write_text_file (codec1252::encode_lossless).
+bool write_list_file(const QString& path, const QString& text);
+QString read_list_file(const QString& path);
+
 // Deletes one file (no patterns). False when missing, read-only or not
 // deletable; the file then stays.
 bool delete_file(const QString& path);

@@ -1,6 +1,8 @@
 #include "app/mod_reg.h"
 
+#include "app/log.h"
 #include "app/value_convert.h"
+#include "platform/test_mode.h"
 
 #include <QLocale>
 
@@ -87,20 +89,74 @@ QString to_text(const QVariant& value)
 
 }  // namespace
 
-void reg_create_key(std::uint32_t root, const QString& key)
+namespace {
+
+QString status_reason(int status)
 {
-    store().create_key(as_root(root), key);
+    switch (status) {
+    case registry::not_found:
+        return QStringLiteral("the key does not exist");
+    case registry::invalid_root:
+        return QStringLiteral("no such root");
+    case registry::invalid_data:
+        return QStringLiteral("the value does not fit its type");
+    case registry::invalid_name:
+        return QStringLiteral("the name is not valid");
+    case registry::store_failed:
+        return QStringLiteral("the store could not be written");
+    default:
+        return QStringLiteral("status ") + QString::number(status);
+    }
 }
 
-void reg_set_value(std::uint32_t root, const QString& key, const QString& name, const QVariant& value, int type)
+QString where(std::uint32_t root, const QString& key)
 {
-    if (type == REG_SZ) {
-        store().set_value(as_root(root), key, name, registry::type_text, to_text(value));
-    } else if (type == REG_DWORD) {
+    return registry::root_name(as_root(root)) + QLatin1Char('\\') + key;
+}
+
+void report(const QString& line)
+{
+    add_log(line, 1);
+    test_mode::log(QStringLiteral("registry"), line);
+}
+
+}  // namespace
+
+void reg_report_write_failure(std::uint32_t root, const QString& key, const QString& name, int status)
+{
+    report(QStringLiteral("Could not write the registry value \"") + name + QStringLiteral("\" under ") +
+           where(root, key) + QStringLiteral(": ") + status_reason(status));
+}
+
+bool reg_create_key(std::uint32_t root, const QString& key)
+{
+    const int status = store().create_key(as_root(root), key);
+    if (status == registry::ok)
+        return true;
+    report(QStringLiteral("Could not make the registry key ") + where(root, key) + QStringLiteral(": ") +
+           status_reason(status));
+    return false;
+}
+
+int reg_set_value_status(std::uint32_t root, const QString& key, const QString& name, const QVariant& value, int type)
+{
+    if (type == REG_SZ)
+        return store().set_value(as_root(root), key, name, registry::type_text, to_text(value));
+    if (type == REG_DWORD) {
         if (const auto number = to_number(value))
-            store().set_value(as_root(root), key, name, registry::type_number, QVariant(int(*number)));
+            return store().set_value(as_root(root), key, name, registry::type_number, QVariant(int(*number)));
     }
-    // Any other type: nothing is written.
+    // A number that does not convert, or any other type: nothing is written.
+    return registry::invalid_data;
+}
+
+bool reg_set_value(std::uint32_t root, const QString& key, const QString& name, const QVariant& value, int type)
+{
+    const int status = reg_set_value_status(root, key, name, value, type);
+    if (status == registry::ok)
+        return true;
+    reg_report_write_failure(root, key, name, status);
+    return false;
 }
 
 int reg_get_value_status(std::uint32_t root, const QString& key, const QString& name, QVariant& out)

@@ -47,9 +47,17 @@ std::optional<QString> request_value(const QString& name)
     return std::nullopt;
 }
 
-void write_request_value(const QString& name, const QString& text)
+bool write_request_value(const QString& name, const QString& text)
 {
-    reg_set_value(HKEY_CURRENT_USER, reg_keys::varevu, name, text, REG_SZ);
+    int status = reg_set_value_status(HKEY_CURRENT_USER, reg_keys::varevu, name, text, REG_SZ);
+    // A store that holds only what an installation wrote has no request key
+    // yet: the first request makes it.
+    if (status == registry::not_found && reg_create_key(HKEY_CURRENT_USER, reg_keys::varevu))
+        status = reg_set_value_status(HKEY_CURRENT_USER, reg_keys::varevu, name, text, REG_SZ);
+    if (status == registry::ok)
+        return true;
+    reg_report_write_failure(HKEY_CURRENT_USER, reg_keys::varevu, name, status);
+    return false;
 }
 
 void delete_request_value(const QString& name)

@@ -1,9 +1,9 @@
 #pragma once
 // The request and result values that the main program and Varevu exchange
 // under the current user's key Software\Tessaly\Jacketeer\Varevu
-// (reg_keys::varevu). All are texts; Booleans are "True" and "False". Varevu
-// never creates the key: a write into a missing key is lost, as the main
-// program makes the key.
+// (reg_keys::varevu). All are texts; Booleans are "True" and "False". A
+// write makes the key when it is missing, so the first request of a new
+// user is not lost.
 
 #include "app/mod_reg.h"
 
@@ -32,7 +32,8 @@ void set_failed_read_handler(std::function<void(const QString& name)> handler);
 // the failed-read handler first).
 std::optional<QString> request_value(const QString& name);
 
-void write_request_value(const QString& name, const QString& text);
+// False, with a line in the logs, when the value could not be stored.
+bool write_request_value(const QString& name, const QString& text);
 void delete_request_value(const QString& name);
 
 // The value's text; the empty text when it is absent.

@@ -116,6 +116,26 @@ std::optional<QString> find_cover_section(const QString& catalogue, const QStrin
     return catalogue.mid(start, end - start);
 }
 
+bool catalogue_reads_whole(const QString& catalogue)
+{
+    for (const QString& type : media_type_names())
+        for (const SectionKind kind : {SectionKind::current, SectionKind::new_})
+            if (!find_cover_section(catalogue, type, kind))
+                return false;
+    return true;
+}
+
+bool catalogue_bytes_read_whole(const QByteArray& bytes)
+{
+    return catalogue_reads_whole(codec1252::decode(bytes));
+}
+
+bool catalogue_file_reads_whole()
+{
+    QString text;
+    return read_catalogue(text) == CatalogueRead::ok && catalogue_reads_whole(text);
+}
+
 void parse_cover_section(const QString& media_type, QString text, SectionKind kind, TitleTables& tables)
 {
     // The markers go only when spelt as the upper-case media type gives

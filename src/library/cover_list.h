@@ -57,6 +57,19 @@ enum class SectionKind { current, new_ };
 // missing.
 std::optional<QString> find_cover_section(const QString& catalogue, const QString& media_type, SectionKind kind);
 
+// True when the catalogue text holds, for every media type, both of its
+// sections, each from its start marker to its end marker: what every
+// catalogue that arrived whole has. A catalogue cut short (a connection
+// dropped, a server that sent part of its file) lacks the end of a section
+// or the sections after it. A new catalogue replaces the one the user has
+// only when it reads whole.
+bool catalogue_reads_whole(const QString& catalogue);
+// The same for a catalogue's bytes (Windows-1252).
+bool catalogue_bytes_read_whole(const QByteArray& bytes);
+// The same for the program folder's catalogue; false when it is missing or
+// cannot be read.
+bool catalogue_file_reads_whole();
+
 // Appends the titles of one section text to tables (cover_titles for the
 // current kind, new_titles for the new kind) as the header tells. A current
 // title is kept only when Filter_Languages is off or its cover language is

@@ -24,6 +24,7 @@ struct Body {
     qint64 written = 0;
     QByteArray head;  // the first bytes, for the picture check
     CatalogueMarkerScan catalogue;
+    QByteArray* whole = nullptr;  // the whole body, for the caller's own check
 };
 
 size_t write_body(char* data, size_t size, size_t count, void* user)
@@ -45,6 +46,8 @@ size_t write_body(char* data, size_t size, size_t count, void* user)
         body->catalogue.feed(data, n);
     if (!body->file->write(data, n))
         return 0;
+    if (body->whole)
+        body->whole->append(data, n);
     body->written += n;
     return bytes;
 }
@@ -85,7 +88,7 @@ std::optional<QString> web_url(const QString& host, const QString& url_path)
 }
 
 bool download_to_file(const QString& url, const QString& local_path, const TransferSettings& settings,
-                      DownloadKind kind)
+                      DownloadKind kind, const BodyCheck& accept)
 {
     // Before the file: a stop removes the temporary file first and then
     // ends the program.
@@ -108,6 +111,9 @@ bool download_to_file(const QString& url, const QString& local_path, const Trans
     body.file = &file;
     body.kind = kind;
     body.cap = kind == DownloadKind::catalogue ? settings.catalogue_max_bytes : settings.cover_max_bytes;
+    QByteArray whole;
+    if (accept)
+        body.whole = &whole;
 
     apply_common_options(c, settings);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -154,7 +160,7 @@ bool download_to_file(const QString& url, const QString& local_path, const Trans
     // an empty body is no file either.
     const bool delivered = status == 200 && body.written > 0 &&
                            (kind == DownloadKind::catalogue ? body.catalogue.found() : looks_like_picture(body.head));
-    if (!delivered) {
+    if (!delivered || (accept && !accept(whole))) {
         file.cancel();
         return false;
     }

@@ -15,8 +15,10 @@
 
 #include "net/transfer_settings.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace net {
@@ -31,10 +33,16 @@ std::optional<QString> web_url(const QString& host, const QString& url_path);
 // What is being fetched: chooses the size cap and the check of the body.
 enum class DownloadKind { cover, catalogue };
 
+// A caller's own check of a body that arrived whole, before it may replace
+// the local file (the catalogue: that it reads whole). The body is held in
+// memory for it, under the kind's size cap.
+using BodyCheck = std::function<bool(const QByteArray& body)>;
+
 // Fetches url into local_path. True when the file is complete under
 // local_path; nothing is asked of the server when the temporary file cannot
-// be made (a missing folder).
+// be made (a missing folder). With accept, a body it refuses leaves
+// local_path as it was, as any other failed download does.
 bool download_to_file(const QString& url, const QString& local_path, const TransferSettings& settings,
-                      DownloadKind kind);
+                      DownloadKind kind, const BodyCheck& accept = {});
 
 }  // namespace net

@@ -154,4 +154,29 @@ bool can_encode(const QString& text)
     return true;
 }
 
+namespace {
+const QByteArray k_utf8_mark("\xEF\xBB\xBF");
+}
+
+QByteArray encode_lossless(const QString& text)
+{
+    if (can_encode(text))
+        return encode(text);
+    return k_utf8_mark + text.toUtf8();
+}
+
+QString decode_lossless(const QByteArray& bytes)
+{
+    if (bytes.startsWith(k_utf8_mark)) {
+        const QByteArray rest = bytes.sliced(k_utf8_mark.size());
+        const QString text = QString::fromUtf8(rest);
+        // Only UTF-8 comes back as the same bytes. Anything else is an old
+        // file that happens to begin with those three characters ("ï»¿"),
+        // and it keeps them.
+        if (text.toUtf8() == rest)
+            return text;
+    }
+    return decode(bytes);
+}
+
 }  // namespace codec1252

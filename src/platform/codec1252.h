@@ -17,4 +17,16 @@ QByteArray encode(const QString& text);
 // True when every character of text has a byte in the code page.
 bool can_encode(const QString& text);
 
+// For the files the user names his covers in (wanted lists, print lists),
+// which must read back exactly: a text the code page can hold is written in
+// it byte for byte, as other programs expect these files; any other text
+// (a title in Cyrillic or Japanese, a folder named in them) is written as
+// UTF-8 after a byte-order mark rather than with "?" in its place.
+QByteArray encode_lossless(const QString& text);
+
+// Reads what encode_lossless wrote: bytes that begin with the UTF-8
+// byte-order mark and are UTF-8 throughout as UTF-8 (the mark dropped),
+// any other bytes as Windows-1252.
+QString decode_lossless(const QByteArray& bytes);
+
 }  // namespace codec1252

@@ -4,6 +4,7 @@
 #include "access/access_fixture.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "support/whole_catalogue.h"
 #include "support/local_servers.h"
 
 #include <QDeadlineTimer>
@@ -220,7 +221,7 @@ TEST_F(VarevuDownload, CatalogueRequestOverwritesTheCoverList)
 {
     use_hosts(true, true);
     m_root.write("Jacketeer/cover_list.dat", "old catalogue");
-    const QByteArray list = "[DVD]\r\nA Title\r\n[/DVD]\r\n";
+    const QByteArray list = whole_catalogue("A_Title_full.jpg\r\n");
     a->put("/content/jacketeersoft/clist.txt", list);
     request("list", "clist");
 
@@ -659,15 +660,51 @@ TEST_F(VarevuHostileAnswers, CatalogueWithoutASectionMarkerNeverReplacesTheCover
         EXPECT_EQ(folder_files(m_root.program_dir()), before);
     }
 
-    // Markers are found without regard to case, also a new-covers one alone.
-    for (const QByteArray& body :
-         {QByteArray("[dvd]\nA_full.jpg\n[/dvd]\n"), QByteArray("  [NEWpsx2]  \r[/NEWPSX2]")}) {
+    // Markers are found without regard to case, with any line end.
+    for (const QByteArray& body : {whole_catalogue("A_full.jpg\n", {}, "\n").toLower(),
+                                   whole_catalogue("A_full.jpg\r", {}, "\r").replace("[/NEWXBOX]\r", "[/NEWXBOX]")}) {
         a->clear_faults();
         b->clear_faults();
         a->put(list_path, body);
         ASSERT_EQ(run_varevu().exit_code, 0);
         EXPECT_EQ(value("http_success"), "True");
         EXPECT_EQ(read_bytes(m_root.program_dir() + "/cover_list.dat"), body);
+    }
+}
+
+// A catalogue cut short after its first sections, sent whole with 200, is
+// no catalogue: the other host's is taken, and when neither has a whole one
+// the catalogue the user has stays, with nothing left beside it.
+TEST_F(VarevuHostileAnswers, CatalogueCutShortNeverReplacesTheCoverList)
+{
+    const QString list_path = "/content/jacketeersoft/clist.txt";
+    const QByteArray good_old = whole_catalogue("Old_Title_full.jpg\r\n");
+    const QByteArray whole = whole_catalogue("New_Title_full.jpg\r\n", "New_Title_full.jpg\r\n");
+    const QByteArray cut = whole.left(whole.indexOf("[/DVD]"));
+    struct Case {
+        const char* name;
+        QByteArray on_a, on_b;
+        bool taken;
+        const char* results;
+    } cases[] = {
+        {"cut on A, whole on B", cut, whole, true, "1"},
+        {"cut on both", cut, cut, false, "-1"},
+        {"the last end marker missing on both", whole.left(whole.lastIndexOf("[/NEWXBOX]")),
+         whole.left(whole.lastIndexOf("[/NEWXBOX]")), false, "-1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_root.write("Jacketeer/cover_list.dat", good_old);
+        a->put(list_path, c.on_a);
+        b->put(list_path, c.on_b);
+        use_hosts(true, true, limits);
+        request("list", "clist");
+        const QStringList before = folder_files(m_root.program_dir());
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("http_success"), c.taken ? "True" : "False");
+        EXPECT_EQ(value("results"), c.results);
+        EXPECT_EQ(read_bytes(m_root.program_dir() + "/cover_list.dat"), c.taken ? whole : good_old);
+        EXPECT_EQ(folder_files(m_root.program_dir()), before);
     }
 }
 

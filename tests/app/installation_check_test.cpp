@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -448,7 +449,14 @@ TEST_F(InstallationCheckTest, UserDefaultsThatCannotBeWrittenShowText21092AndEnd
     set(HKEY_CURRENT_USER, "Software\\Other", "x", "1");  // the store exists
     refuse_writes(root->registry());
     EXPECT_THROW(set_user_defaults(), ProcessEnded);
-    EXPECT_EQ(events(), (QStringList{"prompt: Cannot write your settings.", "answer: OK", "exit: 0"}));
+    // Each write that failed has its line; then the user is told.
+    QStringList told = events();
+    const QStringList store_lines = told.filter(QRegularExpression("^registry: "));
+    told.removeIf([](const QString& line) { return line.startsWith("registry: "); });
+    EXPECT_EQ(told, (QStringList{"prompt: Cannot write your settings.", "answer: OK", "exit: 0"}));
+    EXPECT_TRUE(store_lines.contains("registry: Could not write the registry value \"existing_user\" under "
+                                     "HKCU\\Software\\Tessaly\\Jacketeer: the key does not exist"))
+        << store_lines.join('\n').toStdString();
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
+#include "app/log.h"
 #include "app/mod_reg.h"
+#include "app/registry_keys.h"
+#include "app/request_values.h"
+#include "app/settings.h"
 #include "support/temp_root.h"
 #include "support/variant_compare.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 #include <vector>
 
@@ -256,6 +262,66 @@ TEST(ModReg, AnUnknownRootNumberChangesNothing)
     EXPECT_NE(reg_get_value_status(0x80000003u, "Software", "v", out), 0);
     EXPECT_EQ(out, held);
     EXPECT_TRUE(registry::Store::global().subkeys(registry::current_user, "").isEmpty());
+}
+
+// A write the program relies on never fails without a word: the caller is
+// told and the log names the key, the value and why.
+TEST(ModReg, AFailedWriteIsToldToTheCallerAndLogged)
+{
+    TempRoot root;
+    const QString key = "Software\\Tessaly\\Jacketeer\\Main";
+    const int saved_level = settings.Logging_Level;
+    settings.Logging_Level = 1;
+    QStringList lines;
+    set_log_sink([&](int, const QString& text) { lines << text; });
+    struct Case {
+        const char* what;
+        bool make_key;
+        QVariant value;
+        int type;
+        bool written;
+        QString line;  // empty: none
+    } cases[] = {
+        {"a text under an existing key", true, QString("1"), REG_SZ, true, ""},
+        {"a text under a missing key", false, QString("1"), REG_SZ, false,
+         "Could not write the registry value \"top\" under HKCU\\" + key + ": the key does not exist"},
+        {"a number that does not convert", true, QString("many"), REG_DWORD, false,
+         "Could not write the registry value \"top\" under HKCU\\" + key + ": the value does not fit its type"},
+        {"a type the helpers do not write", true, QString("1"), 3, false,
+         "Could not write the registry value \"top\" under HKCU\\" + key + ": the value does not fit its type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reg_delete_key_tree(HKEY_CURRENT_USER, "Software");
+        lines.clear();
+        if (c.make_key)
+            EXPECT_TRUE(reg_create_key(HKEY_CURRENT_USER, key));
+        EXPECT_EQ(reg_set_value(HKEY_CURRENT_USER, key, "top", c.value, c.type), c.written);
+        EXPECT_EQ(reg_get_value(HKEY_CURRENT_USER, key, "top").isValid(), c.written);
+        EXPECT_EQ(lines, c.line.isEmpty() ? QStringList() : QStringList{c.line});
+    }
+    // A store that cannot be written: a folder stands where its file goes.
+    {
+        lines.clear();
+        const QString broken = root.root() + "/broken.db";
+        QDir().mkpath(broken);
+        qputenv("JACKETEER_REGISTRY", broken.toUtf8());
+        EXPECT_FALSE(reg_create_key(HKEY_CURRENT_USER, key));
+        EXPECT_FALSE(reg_set_value(HKEY_CURRENT_USER, key, "top", QString("1")));
+        EXPECT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    }
+    set_log_sink({});
+    settings.Logging_Level = saved_level;
+}
+
+// The request key is made by the first request that needs it: a user whose
+// store holds only what the installation wrote can ask for the catalogue.
+TEST(ModReg, ARequestValueMakesItsKeyWhenMissing)
+{
+    TempRoot root;
+    ASSERT_FALSE(registry::Store::global().key_exists(registry::current_user, reg_keys::varevu));
+    EXPECT_TRUE(varevu::write_request_value("file_type", "list"));
+    EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::varevu, "file_type"), "list");
 }
 
 }  // namespace

@@ -282,6 +282,38 @@ TEST_F(CoverListTest, TheFixtureCatalogueListsEachMediaType)
     EXPECT_TRUE(log.isEmpty()) << log.join('\n').toStdString();
 }
 
+// What may replace the catalogue the user has: every media type's two
+// sections, each with its start and end marker. A catalogue cut short at any
+// point of its last section, or after its first sections, is refused.
+TEST_F(CoverListTest, OnlyACatalogueWithEverySectionWholeReadsWhole)
+{
+    const QString whole = fixture_text();
+    ASSERT_FALSE(whole.isEmpty());
+    const qsizetype last_end = whole.lastIndexOf("[/NEWXBOX]");
+    ASSERT_GT(last_end, 0);
+    struct Case {
+        const char* name;
+        QString text;
+        bool reads_whole;
+    } cases[] = {
+        {"the fixture catalogue", whole, true},
+        {"its end markers in lower case", QString(whole).replace("[/NEWXBOX]", "[/newxbox]"), true},
+        {"without its last line end", whole.left(last_end + 10), true},
+        {"cut inside the last end marker", whole.left(last_end + 5), false},
+        {"cut before the last end marker", whole.left(last_end), false},
+        {"cut after the first sections", whole.left(whole.indexOf("[/DVD]")), false},
+        {"one section marker only", "[DVD]\r\nBlue_Summit_full.jpg\r\n", false},
+        {"a media type left out", QString(whole).remove(whole.indexOf("[VCD]"), 5), false},
+        {"a new-covers section left out", QString(whole).remove("[NEWPSX2]\r\n[/NEWPSX2]\r\n"), false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(catalogue_reads_whole(c.text), c.reads_whole);
+        EXPECT_EQ(catalogue_bytes_read_whole(codec1252::encode(c.text)), c.reads_whole);
+    }
+}
+
 TEST_F(CoverListTest, SectionsListTheirTitlesUnderTheCountLabel)
 {
     write_catalogue("[DVD]\r\nAlien_full.jpg\r\nalien_3_full.jpg\r\n_Blank_Start_full.jpg\r\n'Quoted'_full.jpg\r\n"

@@ -4,6 +4,7 @@
 // matches in the catalogue.
 
 #include "library/needed_list.h"
+#include "platform/codec1252.h"
 #include "support/program_state.h"
 
 #include <gtest/gtest.h>
@@ -385,6 +386,36 @@ TEST_F(NeededList, MatchesWithoutAProgressStepAndWithAnEmptyCatalogue)
     const QList<WantedRow> rows = rows_of({{"1", "Alien", "False"}});
     EXPECT_EQ(find_needed_matches(rows, {"Alien"}, true), QStringList{"Alien"});
     EXPECT_TRUE(find_needed_matches(rows, {}, false).isEmpty());
+}
+
+// A wanted list goes to its file and back unchanged, whatever its titles'
+// script: in Windows-1252 byte for byte when it can hold them, else as
+// UTF-8 after a byte-order mark.
+TEST_F(NeededList, RowsOfAnyScriptReadBackFromTheFileExactly)
+{
+    struct Case {
+        const char* name;
+        QList<WantedRow> rows;
+        bool code_page;  // written in Windows-1252
+    } cases[] = {
+        {"ASCII", {{"12", "Alien", "False"}, {"13", "Brazil", "True"}}, true},
+        {"code page letters",
+         {{"1", QString::fromUtf8("Amélie"), "False"}, {"2", QString::fromUtf8("Æon – “Flux”"), "True"}},
+         true},
+        {"Cyrillic", {{"1", QString::fromUtf8("Крик"), "False"}, {"2", "Alien", "True"}}, false},
+        {"Japanese", {{"7", QString::fromUtf8("千と千尋の神隠し"), "False"}}, false},
+        {"quoted, with a comma", {{"3", QString::fromUtf8("Крик, часть 2"), "False"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = needed_list_text(c.rows);
+        const QByteArray bytes = codec1252::encode_lossless(text);
+        EXPECT_EQ(bytes == codec1252::encode(text), c.code_page);
+        EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), !c.code_page);
+        const NeededListRead back = read_needed_list_text(codec1252::decode_lossless(bytes));
+        EXPECT_TRUE(back.completed);
+        EXPECT_EQ(back.rows, c.rows);
+    }
 }
 
 }  // namespace

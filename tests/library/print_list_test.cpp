@@ -3,6 +3,7 @@
 // titles, refused entries), and that what is written reads back the same.
 
 #include "library/print_list.h"
+#include "platform/codec1252.h"
 #include "platform/safe_names.h"
 #include "support/program_state.h"
 
@@ -226,6 +227,56 @@ TEST_F(PrintList, TitlesDropTheFolderTheFullSuffixAndUnderscores)
     };
     for (const Case& c : cases)
         EXPECT_EQ(print_list_title(c.line), c.title) << c.line;
+}
+
+// A print list goes to its file and back unchanged: catalogue titles and
+// paths in any script, in Windows-1252 byte for byte when it can hold them.
+TEST(PrintListText, ListsOfAnyScriptReadBackFromTheFileExactly)
+{
+    const QString covers = QString::fromUtf8("/home/user/Обложки/");
+    const QSet<QString> files = {covers + "Alien_full.jpg", covers + QString::fromUtf8("Крик_full.jpg"),
+                                 "/home/user/Covers/Am\u00e9lie_full.jpg"};
+    const PathCheck is_file = [&](const QString& p) { return files.contains(p); };
+    const PathCheck any_name = [](const QString&) { return true; };
+    struct Case {
+        const char* name;
+        PrintListKind kind;
+        QList<PrintListRow> rows;
+        bool code_page;
+    } cases[] = {
+        {"titles the code page holds",
+         PrintListKind::download,
+         {{QString::fromUtf8("Amélie"), QString::fromUtf8("Amélie")}, {"Alien", "Alien"}},
+         true},
+        {"titles it does not",
+         PrintListKind::download,
+         {{QString::fromUtf8("Крик"), QString::fromUtf8("Крик")},
+          {QString::fromUtf8("千と千尋の神隠し"), QString::fromUtf8("千と千尋の神隠し")}},
+         false},
+        {"files in a folder it holds",
+         PrintListKind::local,
+         {{"Am\u00e9lie", "/home/user/Covers/Am\u00e9lie_full.jpg"}},
+         true},
+        {"files in a folder it does not",
+         PrintListKind::local,
+         {{"Alien", covers + "Alien_full.jpg"},
+          {QString::fromUtf8("Крик"), covers + QString::fromUtf8("Крик_full.jpg")}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = print_list_text(c.rows, c.kind);
+        const QByteArray bytes = codec1252::encode_lossless(text);
+        EXPECT_EQ(bytes == codec1252::encode(text), c.code_page);
+        const PrintListReading back = read_print_list_text(codec1252::decode_lossless(bytes), is_file, any_name);
+        EXPECT_EQ(back.kind, c.kind);
+        ASSERT_EQ(back.entries.size(), c.rows.size());
+        for (qsizetype i = 0; i < c.rows.size(); ++i) {
+            EXPECT_FALSE(back.entries[i].refused) << i;
+            EXPECT_EQ(back.entries[i].row.source, c.rows[i].source) << i;
+            EXPECT_EQ(back.entries[i].row.title, c.rows[i].title) << i;
+        }
+    }
 }
 
 }  // namespace

@@ -203,6 +203,27 @@ TEST_F(HttpFetch, BodyPastItsSizeCapFails)
     }
 }
 
+// The caller's own check sees the whole body, and a body it refuses leaves
+// the old file as any failed download does, with nothing beside it.
+TEST_F(HttpFetch, BodyTheCallersCheckRefusesLeavesTheOldFile)
+{
+    const QByteArray body = "[DVD]\r\n" + QByteArray("A_Title_full.jpg\r\n").repeated(300);
+    m_server->put(k_path, body);
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted ? "accepted" : "refused");
+        write_bytes(target(), "old file");
+        QByteArray seen;
+        const net::BodyCheck check = [&](const QByteArray& whole) {
+            seen = whole;
+            return accepted;
+        };
+        EXPECT_EQ(net::download_to_file(url(), target(), m_settings, net::DownloadKind::catalogue, check), accepted);
+        EXPECT_EQ(seen, body);
+        EXPECT_EQ(read_bytes(target()), accepted ? body : QByteArray("old file"));
+        EXPECT_EQ(files(), QStringList{k_name});
+    }
+}
+
 TEST_F(HttpFetch, HostThatStaysSilentFailsAtTheLowSpeedLimit)
 {
     // The server answers in full after its delay: only the low-speed limit

@@ -120,3 +120,59 @@ TEST(Codec1252, EmptyTextAndEmbeddedNulsSurvive)
 }
 
 }  // namespace
+
+namespace {
+
+// Lists the user names his covers in read back exactly: what the code page
+// holds stays its bytes, anything else becomes UTF-8 after a byte-order
+// mark, and each reads back as it was written.
+TEST(Codec1252, ListTextsReadBackExactly)
+{
+    const QByteArray mark("\xEF\xBB\xBF");
+    struct Case {
+        const char* name;
+        QString text;
+        QByteArray bytes;  // what is written
+    } cases[] = {
+        {"plain ASCII", "12,Alien,False\r\n", "12,Alien,False\r\n"},
+        {"code page letters and signs", QString::fromUtf8("1,Amélie – “Le” €,True\r\n"),
+         QByteArray("1,Am\xE9lie \x96 \x93Le\x94 \x80,True\r\n")},
+        {"the undefined bytes' characters", QString(QChar(0x81)) + QChar(0x9D), QByteArray("\x81\x9D")},
+        {"Cyrillic", QString::fromUtf8("1,Крик,False\r\n"), mark + QString::fromUtf8("1,Крик,False\r\n").toUtf8()},
+        {"Japanese", QString::fromUtf8("2,千と千尋の神隠し,False\r\n"),
+         mark + QString::fromUtf8("2,千と千尋の神隠し,False\r\n").toUtf8()},
+        {"a folder outside the code page with code page letters",
+         QString::fromUtf8("/home/zoë/Обложки/Amélie_full.jpg\r\n"),
+         mark + QString::fromUtf8("/home/zoë/Обложки/Amélie_full.jpg\r\n").toUtf8()},
+        {"beyond the first plane", QString::fromUtf8("3,🎬,False\r\n"),
+         mark + QString::fromUtf8("3,🎬,False\r\n").toUtf8()},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray written = codec1252::encode_lossless(c.text);
+        EXPECT_EQ(written, c.bytes);
+        EXPECT_EQ(codec1252::decode_lossless(written), c.text);
+    }
+}
+
+TEST(Codec1252, BytesWithoutTheMarkOrNotUtf8AreTheCodePage)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"an old list", "1,Am\xE9lie,False\r\n", QString::fromUtf8("1,Amélie,False\r\n")},
+        {"UTF-8 without the mark", "\xD0\x9A", QString::fromUtf8("Ðš")},
+        {"the mark, then no UTF-8", "\xEF\xBB\xBF\xE9t\xE9", QString::fromUtf8("ï»¿été")},
+        {"the mark, then a cut sequence", "\xEF\xBB\xBF\xD0", QString::fromUtf8("ï»¿Ð")},
+        {"the mark alone", "\xEF\xBB\xBF", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(codec1252::decode_lossless(c.bytes), c.text);
+    }
+}
+
+}  // namespace

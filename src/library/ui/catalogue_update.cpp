@@ -34,20 +34,6 @@ void show_status_and_log(const QString& text)
     main_host().set_status_text(text);
 }
 
-// Keeps the catalogue aside under the backup name while Varevu fetches a
-// new one. False when a catalogue is there and could not be moved; no
-// catalogue is nothing to keep (an older copy kept aside stays).
-bool make_backup()
-{
-    const QString current = find_file_nocase(folders::app_path(), QStringLiteral("cover_list.dat"));
-    if (current.isEmpty())
-        return true;
-    const QString backup = cover_list_backup_path();
-    if (QFileInfo::exists(backup) && !QFile::remove(backup))
-        return false;
-    return QFile::rename(current, backup);
-}
-
 // The age question and what follows from the answer.
 void ask_about_age(qint64 age)
 {
@@ -73,23 +59,28 @@ void catalogue_request_over()
 // The catalogue request, once nothing else holds Varevu's request slot.
 void send_catalogue_request()
 {
-    if (!make_backup()) {
-        add_log(QStringLiteral("Failed to make Backup"), 1);
-        catalogue_request_over();
-        return;
-    }
-    delete_file(folders::app_path() + QStringLiteral("/new_covers.txt"));
+    // The catalogue and its new-covers list stay in place while the new one
+    // is on its way: Varevu puts a new catalogue over the old only once it
+    // has arrived and reads whole, so an exit, a kill or a failed download
+    // at any moment leaves the user the titles he had.
     show_status_and_log(get_text(QStringLiteral("21042")));
     transfer_kind = QStringLiteral("list");
     // An answer left from an earlier request must not end this one.
     varevu::delete_request_value(QStringLiteral("http_success"));
     varevu::delete_request_value(QStringLiteral("vcd_image"));
-    varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("list"));
-    varevu::write_request_value(QStringLiteral("server_file"), QStringLiteral("clist"));
+    // A request that could not be written would leave the poll waiting for
+    // an answer that never comes (the store has said why in the log).
+    if (!varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("list")) ||
+        !varevu::write_request_value(QStringLiteral("server_file"), QStringLiteral("clist"))) {
+        varevu::delete_request_value(QStringLiteral("file_type"));
+        add_log(QStringLiteral("Failed to make Backup"), 1);
+        show_status_and_log(get_text(QStringLiteral("21039")));
+        catalogue_request_over();
+        return;
+    }
     if (!start_varevu()) {
         varevu::delete_request_value(QStringLiteral("file_type"));
         varevu::delete_request_value(QStringLiteral("server_file"));
-        restore_cover_list_backup();
         transfer_busy = false;
         stop_transfer_timers();
         main_host().set_status_text(get_text(QStringLiteral("21078")));
@@ -131,18 +122,17 @@ void update_cover_list()
 
 void restore_cover_list_backup()
 {
+    // Only a catalogue that an older program moved aside for a retrieval
+    // and never got back: a catalogue in its place is never replaced by it.
     const QString backup = cover_list_backup_path();
-    if (!QFileInfo::exists(backup))
+    if (!QFileInfo::exists(backup) ||
+        !find_file_nocase(folders::app_path(), QStringLiteral("cover_list.dat")).isEmpty())
         return;
-    const QString current = cover_list_path();
-    if (QFileInfo::exists(current))
-        QFile::remove(current);
-    QFile::rename(backup, current);
+    QFile::rename(backup, cover_list_path());
 }
 
 void abandon_catalogue_request()
 {
-    restore_cover_list_backup();
     catalogue_busy = false;
     add_log(QStringLiteral("The cover list download was stopped; the cover list is the one from before"), 1);
 }
@@ -151,12 +141,13 @@ void cover_list_retrieved()
 {
     for (const char* name : {"file_type", "server_file", "vcd_image", "http_success"})
         varevu::delete_request_value(QString::fromLatin1(name));
-    const bool retrieved = transfer_result == QLatin1String("True");
-    // A failed retrieval keeps the catalogue the user had.
-    if (retrieved)
-        QFile::remove(cover_list_backup_path());
-    else
-        restore_cover_list_backup();
+    bool retrieved = transfer_result == QLatin1String("True");
+    // Varevu takes only a catalogue that reads whole; one that does not is
+    // not recorded as an update, so the next start offers it again.
+    if (retrieved && !catalogue_file_reads_whole()) {
+        add_log(QStringLiteral("The cover list that arrived is not complete"), 1);
+        retrieved = false;
+    }
     guarded("load cover list", [] { library_provider().load_cover_list(settings.Download_Mode); });
     guarded("write new covers file", [] { write_new_covers_file(); });
     if (retrieved) {
@@ -190,6 +181,9 @@ std::optional<QDateTime> read_last_update(const QString& text)
 
 void check_up2date(bool& startup_done_flag)
 {
+    // A user whose catalogue an older program left aside gets it back
+    // before anything is decided on a missing one.
+    restore_cover_list_backup();
     if (settings.Last_Update.isEmpty()) {
         prompter().message(QStringLiteral("No record of when cover list was last updated.  Update Necessary"),
                            PromptButtons::ok, PromptIcon::information);

@@ -7,24 +7,26 @@
 
 #include <optional>
 
-// File > Get Updated List: keeps the old catalogue aside and asks Varevu for
-// the server's one; the download poll ends it with cover_list_retrieved.
+// File > Get Updated List: asks Varevu for the server's catalogue, which
+// replaces the one in place only once it has arrived and reads whole; the
+// download poll ends it with cover_list_retrieved.
 // Refused with a status line while another transfer holds Varevu's request
 // slot; sent only once the companions started at this start have recorded
 // themselves (after_registrations), so it may go from the event loop.
 void update_cover_list();
 
 // The end of a catalogue request (transfer_result holds Varevu's answer):
-// puts the old catalogue back unless the answer is "True", reloads the
-// catalogue, writes new_covers.txt, records Last_Update.
+// reloads the catalogue, writes new_covers.txt and, when the answer is
+// "True" and the catalogue reads whole, records Last_Update.
 void cover_list_retrieved();
 
-// The poll was stopped while the catalogue request was out: puts the old
-// catalogue back and frees the request slot, without an answer.
+// The poll was stopped while the catalogue request was out: frees the
+// request slot, without an answer (the catalogue in place is the old one).
 void abandon_catalogue_request();
 
-// Puts the catalogue kept aside by update_cover_list back in place (nothing
-// when none is kept).
+// Puts a catalogue kept aside under the backup name (by an older program,
+// which moved it away during a retrieval) back in place, only when no
+// catalogue is there.
 void restore_cover_list_backup();
 
 // The start-up check; clears startup_done (and flag) when it starts a
@@ -35,6 +37,6 @@ void check_up2date(bool& startup_done_flag);
 // date and time form; std::nullopt for any other text.
 std::optional<QDateTime> read_last_update(const QString& text);
 
-// The catalogue file and the copy kept aside during a retrieval.
+// The catalogue file and the name an older program kept it aside under.
 QString cover_list_path();
 QString cover_list_backup_path();

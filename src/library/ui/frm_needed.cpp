@@ -1008,7 +1008,7 @@ bool write_needed_list(const QString& path)
     frm_needed* w = frm_needed::existing();
     if (path.isEmpty() || !w || w->row_count() == 0)
         return false;
-    if (write_text_file(path, needed_list_text(w->rows())))
+    if (write_list_file(path, needed_list_text(w->rows())))
         return true;
     prompter().message(QStringLiteral("Failed to Save to Destination Path"), PromptButtons::ok, PromptIcon::warning);
     add_log(QStringLiteral("Failed to Save the Covers Needed List to ") + in_quotes(path), 1);
@@ -1022,7 +1022,7 @@ void read_needed_list(const QString& path)
         return;
     }
     frm_needed& w = frm_needed::form();
-    NeededListRead read = read_needed_list_text(read_text_file(path));
+    NeededListRead read = read_needed_list_text(read_list_file(path));
     const int room = k_wanted_rows_max - w.row_count();
     const bool full = read.rows.size() > room;
     if (full) {

@@ -60,7 +60,7 @@ void save_print_list(bool save_as)
     const QList<PrintListRow> rows = queued_rows();
     const PrintListKind kind =
         saved_print_list_kind(settings.Downloads, rows.isEmpty() ? QString() : rows.first().source, is_listed_file);
-    if (write_text_file(last_save_name, print_list_text(rows, kind))) {
+    if (write_list_file(last_save_name, print_list_text(rows, kind))) {
         add_log(QStringLiteral("Saved ZPL to ") + in_quotes(last_save_name), 1);
     } else {
         // The name stays: the next File > Save tries the same file again.
@@ -80,7 +80,7 @@ void read_print_list()
     // A file that cannot be read gives no lines: nothing is queued and the
     // work mode stays as it was.
     const PrintListReading reading =
-        read_print_list_text(read_text_file(open_path), is_listed_file, is_safe_cover_name);
+        read_print_list_text(read_list_file(open_path), is_listed_file, is_safe_cover_name);
     if (reading.has_kind) {
         settings.Downloads = reading.kind == PrintListKind::download;
         guarded("apply work mode", [] { main_host().apply_work_mode(); });

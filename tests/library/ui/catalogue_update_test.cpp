@@ -11,8 +11,10 @@
 #include "library/transfer_state.h"
 #include "library/ui/catalogue_update.h"
 #include "library/ui/downloads.h"
+#include "support/whole_catalogue.h"
 #include "platform/program_clock.h"
 #include "support/file_contents.h"
+#include "support/store_trouble.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,9 +24,8 @@
 
 namespace {
 
-const QByteArray k_old_list = "[DVD]\r\nOld_Road_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\nOld_News_full.jpg\r\n[/NEWDVD]\r\n";
-const QByteArray k_new_list =
-    "[DVD]\r\nFresh_Road_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\nFresh_News_full.jpg\r\n[/NEWDVD]\r\n";
+const QByteArray k_old_list = whole_catalogue("Old_Road_full.jpg\r\n", "Old_News_full.jpg\r\n");
+const QByteArray k_new_list = whole_catalogue("Fresh_Road_full.jpg\r\n", "Fresh_News_full.jpg\r\n");
 
 // The default locale for one test.
 class LocaleGuard {
@@ -63,7 +64,7 @@ protected:
     bool log_has(const char* key) const { return log_rows().contains(text(key)); }
 };
 
-TEST_F(CatalogueUpdate, GetUpdatedListKeepsTheOldCatalogueAsideAndAsksVarevuForTheList)
+TEST_F(CatalogueUpdate, GetUpdatedListKeepsTheOldCatalogueInPlaceAndAsksVarevuForTheList)
 {
     write_bytes(list_path(), k_old_list);
     write_bytes(new_covers_path(), "[DVD]\r\n");
@@ -83,9 +84,11 @@ TEST_F(CatalogueUpdate, GetUpdatedListKeepsTheOldCatalogueAsideAndAsksVarevuForT
     EXPECT_EQ(at_start["server_file"], "clist");
     EXPECT_EQ(at_start["http_success"], "(absent)");
     EXPECT_EQ(at_start["vcd_image"], "(absent)");
-    EXPECT_EQ(at_start["catalogue"], "gone");
-    EXPECT_EQ(read_bytes(cover_list_backup_path()), k_old_list);
-    EXPECT_FALSE(QFileInfo::exists(new_covers_path()));
+    // Nothing the user has is moved away before the new one has arrived.
+    EXPECT_EQ(at_start["catalogue"], "there");
+    EXPECT_EQ(read_bytes(list_path()), k_old_list);
+    EXPECT_FALSE(QFileInfo::exists(cover_list_backup_path()));
+    EXPECT_EQ(read_bytes(new_covers_path()), "[DVD]\r\n");
     EXPECT_EQ(host->status_texts, QStringList{text("21042")});
     EXPECT_EQ(log_rows().last(), text("21042"));
     EXPECT_EQ(transfer_kind, "list");
@@ -94,7 +97,7 @@ TEST_F(CatalogueUpdate, GetUpdatedListKeepsTheOldCatalogueAsideAndAsksVarevuForT
     EXPECT_FALSE(transfer_busy);
 }
 
-TEST_F(CatalogueUpdate, RetrievalReloadsAndRecordsOrPutsTheOldCatalogueBack)
+TEST_F(CatalogueUpdate, RetrievalReloadsAndRecordsOnlyACatalogueThatReadsWhole)
 {
     struct Case {
         const char* name;
@@ -104,7 +107,6 @@ TEST_F(CatalogueUpdate, RetrievalReloadsAndRecordsOrPutsTheOldCatalogueBack)
     } cases[] = {
         {"True", k_new_list, "True", true},
         {"False", std::nullopt, "False", false},
-        {"False, with a file left", "half a list", "False", false},
         {"ended without an answer", std::nullopt, std::nullopt, false},
     };
     for (const Case& c : cases) {
@@ -161,21 +163,64 @@ TEST_F(CatalogueUpdate, FirstRetrievalWithoutACatalogueNeedsNoBackup)
     EXPECT_TRUE(log_has("21036"));
 }
 
-TEST_F(CatalogueUpdate, BackupThatCannotBeMadeSendsNoRequest)
+TEST_F(CatalogueUpdate, RequestThatCannotBeWrittenStartsNoVarevuAndSaysSo)
 {
     write_bytes(list_path(), k_old_list);
-    // A folder stands where the backup goes, and it holds a file.
-    QDir().mkpath(cover_list_backup_path());
-    write_bytes(cover_list_backup_path() + "/x", "x");
+    settings.Last_Update = QStringLiteral("2026-12-01 10:00:00");
+    // Another program keeps the store's write lock past the wait.
+    const HeldStoreLock lock(root.registry());
+    ASSERT_TRUE(lock.held());
     menu("mnu_file_update")->trigger();
     EXPECT_TRUE(launcher.starts.isEmpty());
-    EXPECT_EQ(log_rows().last(), "Failed to make Backup");
     EXPECT_FALSE(download_poll_active());
+    EXPECT_FALSE(catalogue_busy);
+    EXPECT_TRUE(log_rows().contains("Failed to make Backup")) << log_rows().join('\n').toStdString();
+    EXPECT_EQ(host->status_texts.last(), text("21039"));
     EXPECT_EQ(read_bytes(list_path()), k_old_list);
-    EXPECT_EQ(value("server_file"), std::nullopt);
+    EXPECT_EQ(settings.Last_Update, "2026-12-01 10:00:00");
 }
 
-TEST_F(CatalogueUpdate, VarevuThatCannotStartPutsTheCatalogueBack)
+// Varevu's "True" with a catalogue that does not read whole (one written by
+// something else meanwhile) is no update: the date stays, so the next start
+// offers the update again.
+TEST_F(CatalogueUpdate, AnsweredCatalogueThatDoesNotReadWholeIsNotRecorded)
+{
+    write_bytes(list_path(), k_old_list);
+    settings.Last_Update = QStringLiteral("2026-12-01 10:00:00");
+    launcher.keep_running = true;
+    menu("mnu_file_update")->trigger();
+    ASSERT_TRUE(download_poll_active());
+    write_bytes(list_path(), k_new_list.left(k_new_list.indexOf("[/DVD]")));
+    set_value("http_success", "True");
+    download_poll_tick();
+    EXPECT_FALSE(download_poll_active());
+    EXPECT_EQ(settings.Last_Update, "2026-12-01 10:00:00");
+    EXPECT_EQ(host->status_texts.last(), text("21039"));
+    EXPECT_FALSE(log_has("21040"));
+    EXPECT_TRUE(log_rows().contains("The cover list that arrived is not complete"));
+}
+
+// A catalogue an older program moved aside for a retrieval and never got
+// back is put in place at the start, before a missing one is decided on; it
+// never replaces a catalogue that is there.
+TEST_F(CatalogueUpdate, CatalogueLeftAsideByAnOlderProgramComesBackAtTheStart)
+{
+    settings.Last_Update = QStringLiteral("2026-12-14 00:00:00");
+    settings.List_Frequency = 0;
+    write_bytes(cover_list_backup_path(), k_old_list);
+    bool flag = false;
+    check_up2date(flag);
+    EXPECT_TRUE(launcher.starts.isEmpty());
+    EXPECT_EQ(read_bytes(list_path()), k_old_list);
+    EXPECT_FALSE(QFileInfo::exists(cover_list_backup_path()));
+
+    write_bytes(cover_list_backup_path(), k_new_list);
+    check_up2date(flag);
+    EXPECT_EQ(read_bytes(list_path()), k_old_list);
+    EXPECT_EQ(read_bytes(cover_list_backup_path()), k_new_list);
+}
+
+TEST_F(CatalogueUpdate, VarevuThatCannotStartLeavesTheCatalogueInPlace)
 {
     write_bytes(list_path(), k_old_list);
     launcher.fail = true;

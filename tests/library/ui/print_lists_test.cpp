@@ -268,6 +268,52 @@ TEST_F(PrintLists, SavedListsReadBackAsTheSameRows)
     }
 }
 
+// Titles and folders that Windows-1252 cannot hold are saved so that the
+// list reopens with the same rows, not as "?" (a folder named that way once
+// gave a list that was reported saved and reopened empty).
+TEST_F(PrintLists, ListsOutsideTheCodePageReadBackAsTheSameRows)
+{
+    const QString folder = root.root() + QString::fromUtf8("/Обложки");
+    QDir().mkpath(folder);
+    QStringList paths;
+    for (const QString& name : {QString("Alien_full.jpg"), QString::fromUtf8("Крик_full.jpg")}) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(folder + "/" + name, "JPEG"));
+        paths << folder + "/" + name;
+    }
+    const QString scream = QString::fromUtf8("Крик");
+    const QString spirited = QString::fromUtf8("千と千尋の神隠し");
+    struct Case {
+        bool downloads;
+        QList<QPair<QString, QString>> rows;
+    } cases[] = {
+        {true, {{scream, scream}, {"Heat", "Heat"}, {spirited, spirited}}},
+        {false, {{"Alien", paths[0]}, {scream, paths[1]}}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.downloads);
+        if (main_host().has_multi_window())
+            main_host().close_multi_window();
+        multiprint(c.downloads, c.rows);
+        const QString file = root.root() + QString("/scripts%1.zpl").arg(n++);
+        dialogs.queue(file);
+        save(true);
+        EXPECT_TRUE(read_bytes(file).startsWith("\xEF\xBB\xBF"));
+
+        const QStringList titles = queued(queue_title);
+        const QStringList sources = queued(queue_source);
+        main_host().close_multi_window();
+        ASSERT_EQ(queue_count, 0);
+        open(file);
+        EXPECT_EQ(queued(queue_title), titles);
+        EXPECT_EQ(queued(queue_source), sources);
+        EXPECT_EQ(listed_titles(), titles);
+        EXPECT_EQ(settings.Downloads, c.downloads);
+    }
+}
+
 TEST_F(PrintLists, UnsafeAndMissingEntriesAreLoggedAndLeftOut)
 {
     const QString a = picture("a.jpg");

@@ -24,6 +24,7 @@
 #include "library/job_queue.h"
 #include "library/ui/batch.h"
 #include "library/ui/uploads.h"
+#include "support/whole_catalogue.h"
 #include "platform/file_dialogs.h"
 #include "platform/program_clock.h"
 #include "platform/test_mode.h"
@@ -40,8 +41,8 @@
 
 namespace {
 
-const QByteArray k_kept_list = "[DVD]\r\nKept_Road_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\n[/NEWDVD]\r\n";
-const QByteArray k_server_list = "[DVD]\r\nServer_Road_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\n[/NEWDVD]\r\n";
+const QByteArray k_kept_list = whole_catalogue("Kept_Road_full.jpg\r\n");
+const QByteArray k_server_list = whole_catalogue("Server_Road_full.jpg\r\n");
 const QString k_refused = "A download is running: the cover list can be updated when it has ended";
 const QString k_held = "The cover list is being downloaded: covers are fetched once it has arrived";
 
@@ -267,18 +268,16 @@ TEST_F(TransferSlot, GetUpdatedListIsRefusedWhileAnyTransferHoldsTheSlot)
     struct Case {
         const char* name;
         std::function<void()> begin;
-        bool kept_aside;  // the running one is a catalogue request
     } cases[] =
         {
-            {"a cover download", [this] { download("Abbey Road"); }, false},
-            {"a cover upload", [] { start_upload_poll(); }, false},
+            {"a cover download", [this] { download("Abbey Road"); }},
+            {"a cover upload", [] { start_upload_poll(); }},
             {"the roaming wanted list's fetch",
              [] {
         set_value("covers_needed", "Retrieve");
         start_download_poll();
-             },
-             false},
-            {"a catalogue request", [this] { get_updated_list(); }, true},
+             }},
+            {"a catalogue request", [this] { get_updated_list(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,10 +289,10 @@ TEST_F(TransferSlot, GetUpdatedListIsRefusedWhileAnyTransferHoldsTheSlot)
         EXPECT_EQ(value("server_file"), slot);
         EXPECT_EQ(host->status_texts.last(), k_refused);
         EXPECT_EQ(log_rows().last(), k_refused);
-        // The catalogue the user has stays where it is (or where the
-        // running catalogue request has put it).
-        EXPECT_EQ(read_bytes(c.kept_aside ? cover_list_backup_path() : list_path()), k_kept_list);
-        EXPECT_NE(QFileInfo::exists(cover_list_backup_path()), QFileInfo::exists(list_path()));
+        // The catalogue the user has stays where it is, a catalogue request
+        // running or not.
+        EXPECT_EQ(read_bytes(list_path()), k_kept_list);
+        EXPECT_FALSE(QFileInfo::exists(cover_list_backup_path()));
 
         // Back to an idle program for the next case.
         reset_uploads();
@@ -381,7 +380,7 @@ TEST_F(TransferSlot, CoverAskedForDuringTheCatalogueRequestWaitsForItOrIsRefused
 TEST_F(TransferSlot, ClearedCoverWindowGivesUpTheCatalogueRequestAndKeepsTheCatalogue)
 {
     get_updated_list();
-    ASSERT_EQ(read_bytes(cover_list_backup_path()), k_kept_list);
+    ASSERT_TRUE(download_poll_active());
     // A new layout clears the cover window, the poll and the request.
     clear_cover();
     EXPECT_FALSE(download_poll_active());

@@ -65,10 +65,8 @@ protected:
 
 TEST_F(TransfersEndToEnd, FirstStartWithTheLanguageChosenFetchesTheCatalogue)
 {
-    // A first start: nothing recorded in the registry but the language the
-    // user chose, no catalogue and no record of an update.
-    reg_create_key(HKEY_CURRENT_USER, reg_keys::jacketeer);
-    reg_set_value(HKEY_CURRENT_USER, reg_keys::jacketeer, QStringLiteral("user_language"), QStringLiteral("English"));
+    // A first start: nothing in the registry (the user chooses the language
+    // as the start begins), no catalogue and no record of an update.
     QFile::remove(inst->program_dir() + "/cover_list.dat");
     inst->write_update_settings("", 0);
     inst->set_environment("JACKETEER_NOW", "2026-12-14T09:30:00");
@@ -79,6 +77,7 @@ TEST_F(TransfersEndToEnd, FirstStartWithTheLanguageChosenFetchesTheCatalogue)
     const QString png = fresh_artifact("library", "first_start_catalogue.png");
     const QStringList log = run(
         {
+            "language: English",
             "message: OK",
             "do: wait-log 60 status: " + text("21040"),
             "do: menu mnu_view_download",
@@ -92,9 +91,11 @@ TEST_F(TransfersEndToEnd, FirstStartWithTheLanguageChosenFetchesTheCatalogue)
     const std::string all = log.join('\n').toStdString();
 
     EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(lines(log, "chooser: ").size(), 1) << all;
     EXPECT_EQ(lines(log, "prompt: "),
               QStringList{"prompt: No record of when cover list was last updated.  Update Necessary"})
         << all;
+    EXPECT_EQ(lines(log, "registry: "), QStringList()) << all;
     // One Varevu was started for the request, and it ran.
     const int request = index_of_prefix(log, "start: varevu jacketeer");
     ASSERT_GE(request, 0) << all;

@@ -1,0 +1,197 @@
+// The catalogue through the real jacketeer and the real varevu against a
+// local web server: the first start of a user whose store holds only what
+// the installation wrote, a catalogue that arrives cut short, and a program
+// killed while the new catalogue is on its way. The catalogue the user had
+// is never lost, and a catalogue that does not read whole is never taken.
+
+#include "app/app_version.h"
+#include "app/language.h"
+#include "app/mod_reg.h"
+#include "app/registry_keys.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "library/ui/web_server_e2e.h"
+#include "platform/registry_store.h"
+#include "support/file_contents.h"
+#include "support/local_servers.h"
+#include "support/program_e2e.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <csignal>
+
+namespace {
+
+const QString k_clist = "/content/jacketeersoft/clist.txt";
+
+class CatalogueEndToEnd : public WebServerEndToEnd {
+protected:
+    static QString text(const char* key) { return get_text(QString::fromLatin1(key)); }
+
+    // Log lines ("log: N TEXT") whose text is exactly what.
+    static int logged(const QStringList& log, const QString& what)
+    {
+        int n = 0;
+        for (const QString& line : log)
+            if (line.startsWith("log: ") && line.section(' ', 2) == what)
+                ++n;
+        return n;
+    }
+
+    // The settings the program saved at its exit.
+    static SettingsRecord saved_settings()
+    {
+        const SettingsRecord before = settings;
+        load_settings();
+        const SettingsRecord out = settings;
+        settings = before;
+        return out;
+    }
+
+    QString list_path() const { return inst->program_dir() + "/cover_list.dat"; }
+
+    static QByteArray stand_in_catalogue()
+    {
+        return read_bytes(QString(JK_SOURCE_DIR) + "/data/stand-in/content/jacketeersoft/clist.txt");
+    }
+
+    // The script's steps that show the DVD titles of the catalogue in the
+    // test log ("titles: ...").
+    static QStringList report_dvd_titles()
+    {
+        return {"do: menu mnu_view_download", "do: choose cmb_type DVD", "do: choose cmb_letter Complete List",
+                "do: report titles"};
+    }
+};
+
+// What the installation of this version leaves for a user who has chosen
+// the program's language: the machine's record of the program, and the
+// user's key with the language and the mark of a user already set up. No
+// request key: the program makes that one when it first needs it.
+void write_installed_user_store()
+{
+    const QString& key = reg_keys::jacketeer;
+    reg_create_key(HKEY_LOCAL_MACHINE, key);
+    reg_set_value(HKEY_LOCAL_MACHINE, key, "installed", "1");
+    reg_set_value(HKEY_LOCAL_MACHINE, key, "version", app_version::text());
+    reg_create_key(HKEY_CURRENT_USER, key);
+    reg_set_value(HKEY_CURRENT_USER, key, "user_language", "English");
+    reg_set_value(HKEY_CURRENT_USER, key, "existing_user", "1");
+}
+
+TEST_F(CatalogueEndToEnd, FirstStartFromTheInstalledStoreFetchesTheCatalogue)
+{
+    write_installed_user_store();
+    ASSERT_FALSE(registry::Store::global().key_exists(registry::current_user, reg_keys::varevu));
+    QFile::remove(list_path());
+    QFile::remove(inst->program_dir() + "/settings.dat");
+    inst->set_environment("JACKETEER_NOW", "2026-12-14T09:30:00");
+    const QByteArray catalogue = stand_in_catalogue();
+    ASSERT_FALSE(catalogue.isEmpty());
+    server->put(k_clist, catalogue);
+
+    QStringList script = {"message: OK", "do: wait-log 60 status: " + text("21040")};
+    script << report_dvd_titles() << "do: menu mnu_file_exit";
+    const QStringList log = run(script, {}, {.timeout_ms = 120000});
+    const std::string all = log.join('\n').toStdString();
+
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(lines(log, "prompt: "),
+              QStringList{"prompt: No record of when cover list was last updated.  Update Necessary"})
+        << all;
+    EXPECT_EQ(server->requests().filter("clist"), QStringList{"GET " + k_clist});
+    EXPECT_EQ(read_bytes(list_path()), catalogue);
+    EXPECT_EQ(logged(log, text("21040")), 1) << all;
+    EXPECT_EQ(logged(log, text("21039")), 0) << all;
+    EXPECT_EQ(lines(log, "registry: "), QStringList()) << all;
+    EXPECT_EQ(saved_settings().Last_Update, "2026-12-14 09:30:00");
+    const QStringList titles = lines(log, "titles: ");
+    ASSERT_EQ(titles.size(), 1) << all;
+    EXPECT_TRUE(titles[0].contains("Blue Summit")) << titles[0].toStdString();
+}
+
+// A catalogue the server cut short after its first sections, sent whole
+// with 200: it is no catalogue, and the one the user has stays, listed, with
+// its date, so the next start still knows how old it is.
+TEST_F(CatalogueEndToEnd, CatalogueCutShortIsNotTaken)
+{
+    const QByteArray old_list = read_bytes(list_path());
+    ASSERT_FALSE(old_list.isEmpty());
+    inst->write_update_settings("2026-12-01 10:00:00", 0);
+    const QByteArray whole = stand_in_catalogue();
+    // The CD sections and the DVD start marker with a title, no DVD end.
+    const QByteArray cut = whole.left(whole.indexOf("[/DVD]"));
+    ASSERT_TRUE(cut.contains("[DVD]"));
+    server->put(k_clist, cut);
+
+    QStringList script = {"do: menu mnu_file_update", "do: wait-log 60 status: " + text("21039")};
+    script << report_dvd_titles() << "do: menu mnu_file_exit";
+    const QStringList log = run(script, {}, {.timeout_ms = 120000});
+    const std::string all = log.join('\n').toStdString();
+
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(server->requests().filter("clist"), QStringList{"GET " + k_clist});
+    EXPECT_EQ(read_bytes(list_path()), old_list);
+    EXPECT_EQ(logged(log, text("21039")), 1) << all;
+    EXPECT_EQ(logged(log, text("21040")), 0) << all;
+    EXPECT_EQ(logged(log, text("21037")), 0) << all;
+    EXPECT_EQ(saved_settings().Last_Update, "2026-12-01 10:00:00");
+    const QStringList titles = lines(log, "titles: ");
+    ASSERT_EQ(titles.size(), 1) << all;
+    EXPECT_TRUE(titles[0].contains("The Long Road")) << titles[0].toStdString();
+    EXPECT_EQ(QDir(inst->program_dir()).entryList({"cover_list*"}, QDir::Files | QDir::Hidden),
+              QStringList{"cover_list.dat"});
+}
+
+// While the new catalogue is on its way the old one stays where it is: the
+// program ended by File > Exit or killed outright, the next start lists the
+// old titles and asks for no catalogue.
+TEST_F(CatalogueEndToEnd, OldCatalogueOutlivesAnExitOrAKillDuringTheDownload)
+{
+    enum class End { exit, kill };
+    for (const End end : {End::exit, End::kill}) {
+        SCOPED_TRACE(end == End::exit ? "File > Exit" : "kill -9");
+        const QByteArray old_list = read_bytes(list_path());
+        ASSERT_FALSE(old_list.isEmpty());
+        server->clear_faults();
+        server->put(k_clist, stand_in_catalogue());
+        server->set_fault("hold", k_clist);
+        const int asked_before = static_cast<int>(server->requests().filter("clist").size());
+        start({"do: menu mnu_file_update", "do: wait-log 60 test: the server holds the catalogue",
+               "do: menu mnu_file_exit"});
+        ASSERT_TRUE(wait_until([&] { return server->requests().filter("clist").size() > asked_before; }, 60000))
+            << log_text();
+        EXPECT_EQ(read_bytes(list_path()), old_list);
+        if (end == End::exit) {
+            tell_script("test: the server holds the catalogue");
+            ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
+        } else {
+            program->kill();
+            ASSERT_TRUE(program->waitForFinished(10000));
+        }
+        program.reset();
+        // Nothing more arrives from a Varevu the ended program left behind.
+        for (const pid_t pid : started_pids(inst->log_lines()))
+            if (process_still_running(pid))
+                ::kill(pid, SIGKILL);
+        server->clear_faults();
+        EXPECT_EQ(read_bytes(list_path()), old_list);
+
+        QStringList script = report_dvd_titles();
+        script << "do: menu mnu_file_exit";
+        const QStringList log = run(script);
+        const std::string all = log.join('\n').toStdString();
+        EXPECT_EQ(lines(log, "start: varevu jacketeer"), QStringList()) << all;
+        EXPECT_EQ(logged(log, text("21036")), 0) << all;
+        const QStringList titles = lines(log, "titles: ");
+        ASSERT_EQ(titles.size(), 1) << all;
+        EXPECT_TRUE(titles[0].contains("The Long Road")) << titles[0].toStdString();
+    }
+}
+
+}  // namespace
