@@ -1,5 +1,6 @@
 #include "platform/gui/script_runner.h"
 
+#include "platform/gui/screen_targets.h"
 #include "platform/gui/text_widths.h"
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
@@ -30,6 +31,8 @@ ScriptRunner::ScriptRunner(QObject* parent) : QObject(parent)
     script_verbs::add_verb(QStringLiteral("report widths"), [](const QStringList&, const QString& command) {
         report_text_widths(command.section(' ', 2));
     });
+    // "report targets": what a user can click now (screen_targets.h).
+    screen_targets::register_verbs();
     // "mark TEXT": a line the script's writer waits for, to know that every
     // command before it has run.
     script_verbs::add_verb(QStringLiteral("mark"), [](const QStringList&, const QString& command) {
