@@ -91,6 +91,11 @@ bool active()
     return !qgetenv("JACKETEER_TEST_SCRIPT").isEmpty();
 }
 
+bool real_dialogs()
+{
+    return active() && qgetenv("JACKETEER_REAL_DIALOGS") == "1";
+}
+
 bool following()
 {
     return active() && qgetenv("JACKETEER_TEST_FOLLOW") == "1";

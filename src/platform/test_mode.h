@@ -18,6 +18,12 @@
 // commands alike, and the runner of the commands waits for more instead of
 // ending when it runs out.
 //
+// With JACKETEER_REAL_DIALOGS=1 as well, the programs keep their real
+// message boxes, input boxes, file and colour dialogs (platform/gui/
+// gui_seams.h); the script's answers of those kinds are then not used, and
+// the dialogs are answered through their widgets (the "answer-..." verbs of
+// platform/gui/dialog_answers.h, or real pointer input).
+//
 // JACKETEER_TEST_LOG names a file to which every prompt text, start-up stage,
 // program start and opened address is appended as "kind: text", one line
 // each, flushed at once so a test can read it while the program runs.
@@ -31,6 +37,10 @@ namespace test_mode {
 
 // True when JACKETEER_TEST_SCRIPT is set: no real window may wait for a person.
 bool active();
+
+// True when the real dialogs are kept (JACKETEER_REAL_DIALOGS=1 in test
+// mode).
+bool real_dialogs();
 
 // True when the script is followed (JACKETEER_TEST_FOLLOW=1 in test mode).
 bool following();
