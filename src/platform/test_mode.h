@@ -16,7 +16,10 @@
 // program runs: complete lines (ending in a line break) appended to the file
 // are taken as if they had stood there from the start, answers and "do:"
 // commands alike, and the runner of the commands waits for more instead of
-// ending when it runs out.
+// ending when it runs out. A program it starts follows the script from the
+// line after the command that was taken last (the variable then reads
+// "from:BYTE"): when the program hands over to Freshen as it ends, Freshen
+// runs the commands written after the one that started it, and none twice.
 //
 // With JACKETEER_REAL_DIALOGS=1 as well, the programs keep their real
 // message boxes, input boxes, file and colour dialogs (platform/gui/
@@ -42,7 +45,8 @@ bool active();
 // mode).
 bool real_dialogs();
 
-// True when the script is followed (JACKETEER_TEST_FOLLOW=1 in test mode).
+// True when the script is followed (JACKETEER_TEST_FOLLOW "1" or "from:N"
+// in test mode, as it was when this program first looked).
 bool following();
 
 // Appends "kind: text" to the test log, when one is named. Line breaks in
@@ -64,8 +68,8 @@ std::optional<QString> next_answer(const QString& kind);
 // again first); nothing is used up.
 bool has_answer(const QString& kind);
 
-// Forgets the loaded script and its consumed answers (tests that change the
-// environment between cases).
+// Forgets the loaded script and its consumed answers, and whether it is
+// followed (tests that change the environment between cases).
 void reset();
 
 }  // namespace test_mode
