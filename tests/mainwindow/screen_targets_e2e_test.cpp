@@ -4,7 +4,10 @@
 // never runs.
 
 #include "followed_program.h"
+#include "support/installation.h"
 #include "support/pdf_tools.h"
+
+#include <QImage>
 
 namespace {
 
@@ -70,6 +73,42 @@ TEST_F(ScreenTargets, MenuOpenedWithThePointerAtItsReportedPlaceRunsTheEntryClic
     click(*exit);
     ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
     EXPECT_EQ(program->exitCode(), 0) << log_text();
+}
+
+// "report state" stays the same while nothing a user sees changes, and
+// changes with a menu's tick, a window, and the pixels of a picture.
+TEST(ReportState, ChangesWithWhatAUserSeesAndOnlyThen)
+{
+    Installation inst;
+    QImage white(60, 40, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QString picture = inst.root() + "/white.png";
+    ASSERT_TRUE(white.save(picture, "PNG"));
+    inst.set_script({"do: report state", "do: report state", "do: menu mnu_view_logging", "do: report state",
+                     "do: open-image " + picture, "do: report state", "do: press LeftBar/Cmd 3",
+                     "do: mouse press 30 20", "do: mouse release 30 20", "do: report image", "do: report state",
+                     "do: menu mnu_file_exit"});
+    ASSERT_EQ(inst.run("jacketeer", {}, 60000), 0) << inst.log_lines().join('\n').toStdString();
+    const QStringList log = inst.log_lines();
+    const QStringList states = lines_with_prefix(log, "state: ");
+    ASSERT_EQ(states.size(), 5) << log.join('\n').toStdString();
+    EXPECT_EQ(states[0], states[1]);
+    // The logging pane's tick.
+    EXPECT_NE(states[2], states[1]);
+    EXPECT_EQ(states[1].contains("mnu_view_logging"), !states[2].contains("mnu_view_logging"))
+        << states[1].toStdString() << "\n"
+        << states[2].toStdString();
+    // The picture's window.
+    EXPECT_TRUE(states[2].endsWith("| picture: none")) << states[2].toStdString();
+    EXPECT_TRUE(states[3].contains("| picture: " + picture)) << states[3].toStdString();
+    // The fill changed the pixels, and the view shows it.
+    ASSERT_TRUE(lines_with_prefix(log, "image: ").value(0).contains("| dirty 1 |")) << log.join('\n').toStdString();
+    const auto part = [](const QString& state, const QString& word) {
+        return state.section(" " + word + " ", 1, 1).section(' ', 0, 0);
+    };
+    EXPECT_NE(part(states[4], "pixels"), part(states[3], "pixels"));
+    EXPECT_NE(part(states[4], "view"), part(states[3], "view"));
+    EXPECT_FALSE(part(states[4], "view").isEmpty()) << states[4].toStdString();
 }
 
 }  // namespace

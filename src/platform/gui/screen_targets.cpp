@@ -33,6 +33,12 @@ QMap<QString, Source>& sources()
     return table;
 }
 
+QMap<QString, StatePart>& parts()
+{
+    static QMap<QString, StatePart> table;
+    return table;
+}
+
 // A popup, a tool tip or a splash is no window a user works in.
 bool is_plain_window(const QWidget* w)
 {
@@ -254,6 +260,22 @@ void add_target_source(const QString& key, const Source& source)
 {
     if (!key.isEmpty() && source)
         sources().insert(key, source);
+}
+
+void add_state_part(const QString& key, const StatePart& part)
+{
+    if (!key.isEmpty() && part)
+        parts().insert(key, part);
+}
+
+QStringList state_parts()
+{
+    QStringList texts;
+    // A copy: a part may add another.
+    const QMap<QString, StatePart> all = parts();
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        texts << it.key() + QStringLiteral(": ") + it.value()();
+    return texts;
 }
 
 QList<Target> collect()

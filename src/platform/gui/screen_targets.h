@@ -61,6 +61,15 @@ QWidget* working_window();
 using Source = std::function<QList<Target>()>;
 void add_target_source(const QString& key, const Source& source);
 
+// A part of the program whose look the general state does not hold (a
+// picture's pixels) adds a part to "report state": "KEY: TEXT", TEXT what
+// the part shows now, the same text for the same look. Added again under
+// the same key, it replaces the one before.
+using StatePart = std::function<QString()>;
+void add_state_part(const QString& key, const StatePart& part);
+// The added parts, "KEY: TEXT" each, by key.
+QStringList state_parts();
+
 // Everything a user can click now, in the order of the list above, then
 // the added sources' targets.
 QList<Target> collect();
