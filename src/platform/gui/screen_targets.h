@@ -22,7 +22,7 @@
 //   window:TITLE         a visible child window of a window area and a
 //                        visible top-level window (its frame)
 // and what the parts of the program add (add_target_source): the editor's
-// "picture:TITLE X Y W H ZOOM PX PY".
+// "picture:TITLE X Y W H ZOOM PX PY". A last line "targets: N" counts them.
 
 #include <QList>
 #include <QRect>
