@@ -8,6 +8,9 @@
 #include "support/pdf_tools.h"
 
 #include <QImage>
+#include <QtMath>
+
+#include <cstdlib>
 
 namespace {
 
@@ -109,6 +112,55 @@ TEST(ReportState, ChangesWithWhatAUserSeesAndOnlyThen)
     EXPECT_NE(part(states[4], "pixels"), part(states[3], "pixels"));
     EXPECT_NE(part(states[4], "view"), part(states[3], "view"));
     EXPECT_FALSE(part(states[4], "view").isEmpty()) << states[4].toStdString();
+}
+
+// The picture's place and its zoom as reported lead the pointer to the
+// pixel it aims at: a click of the magnifier changes the zoom, and the pen
+// then marks the picture where the reported numbers put that pixel.
+TEST_F(ScreenTargets, PictureReportLeadsThePointerToThePixelAtAnotherZoom)
+{
+    QImage white(60, 40, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QString path = inst->root() + "/white.png";
+    const QString marked = inst->root() + "/marked.png";
+    ASSERT_TRUE(white.save(path, "PNG"));
+    start_followed({"do: open-image " + path, "do: press LeftBar/Cmd 2"});
+    const auto picture = [this]() -> std::optional<SeenTarget> {
+        for (const SeenTarget& t : targets())
+            if (t.name.startsWith("picture:") && t.more.size() == 3)
+                return t;
+        ADD_FAILURE() << "no picture target\n" << log_text();
+        return std::nullopt;
+    };
+    const std::optional<SeenTarget> before = picture();
+    ASSERT_TRUE(before.has_value());
+    click(*before);
+    const std::optional<SeenTarget> zoomed = picture();
+    ASSERT_TRUE(zoomed.has_value());
+    const double zoom = zoomed->more[0].toDouble();
+    EXPECT_NE(zoomed->more[0], before->more[0]) << log_text();
+
+    // The middle of picture pixel (45, 30) at that zoom.
+    const QPoint origin(zoomed->more[1].toInt(), zoomed->more[2].toInt());
+    const QPoint aim = origin + QPoint(qFloor((45 + 0.5) * zoom / 100), qFloor((30 + 0.5) * zoom / 100));
+    ASSERT_TRUE(zoomed->place.contains(aim)) << log_text();
+    send({"press LeftBar/Cmd 1"});
+    hand->move_to(aim);
+    hand->press();
+    hand->release();
+    send({"grab-picture " + marked});
+    const QImage result = QImage(marked).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(result.size(), QSize(60, 40)) << log_text();
+    QRect dark;
+    for (int y = 0; y < result.height(); ++y)
+        for (int x = 0; x < result.width(); ++x)
+            if (qGray(result.pixel(x, y)) < 128)
+                dark |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(dark.isEmpty()) << "the pen left no mark\n" << log_text();
+    EXPECT_LE(std::abs(dark.center().x() - 45), 1)
+        << dark.x() << "," << dark.y() << " " << dark.width() << "x" << dark.height();
+    EXPECT_LE(std::abs(dark.center().y() - 30), 1)
+        << dark.x() << "," << dark.y() << " " << dark.width() << "x" << dark.height();
 }
 
 }  // namespace
