@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -252,7 +253,12 @@ QWidget* working_window()
         return modal;
     if (QWidget* active = QApplication::activeWindow(); active && is_plain_window(active))
         return active;
+    // No window is active (a display without a window manager): the main
+    // window, where the program's work happens.
     const QList<QWidget*> tops = plain_windows();
+    for (QWidget* top : tops)
+        if (qobject_cast<QMainWindow*>(top))
+            return top;
     return tops.isEmpty() ? nullptr : tops.last();
 }
 

@@ -51,8 +51,8 @@ QRect seen_place(const QWidget* widget, const QRect& local);
 QRect seen_place(const QWidget* widget);
 
 // The window whose controls a user works now: the modal dialog when one
-// shows, else the active window, else the topmost visible top-level window;
-// nullptr when nothing shows.
+// shows, else the active window, else the main window, else another visible
+// top-level window; nullptr when nothing shows.
 QWidget* working_window();
 
 // A part of the program that shows things the general rules do not know
