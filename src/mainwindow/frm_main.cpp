@@ -24,6 +24,7 @@
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
 #include "platform/gui/screen_reach.h"
+#include "platform/gui/screen_targets.h"
 #include "platform/process.h"
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
@@ -422,6 +423,47 @@ void frm_main::register_scripted_verbs()
             if (a->isVisible())
                 shown << a->objectName();
         test_mode::log("menus", shown.join(' '));
+    });
+    // "report state": one line that digests what a user sees, so that a
+    // command that changed nothing a user can see shows as the same line.
+    add("report state", [](frm_main& w, const QStringList&, const QString&) {
+        // What a command asked for (a window shown, a text set) is laid out
+        // and painted by now.
+        QCoreApplication::sendPostedEvents();
+        QStringList titles;
+        for (QAction* a : w.menuBar()->actions())
+            if (a->isVisible())
+                titles << a->objectName();
+        // The ticks of the menus' entries (View > Assets ...), which a
+        // user sees once the menu is open.
+        QStringList checked;
+        for (QAction* a : w.findChildren<QAction*>())
+            if (a->isCheckable() && a->isChecked() && a->isVisible() && !a->objectName().isEmpty())
+                checked << a->objectName();
+        checked.sort();
+        QString last_log;
+        if (const int rows = w.m_lst_error->topLevelItemCount(); rows > 0) {
+            const QTreeWidgetItem* row = w.m_lst_error->topLevelItem(rows - 1);
+            last_log = row->text(0) + ' ' + row->text(1);
+        }
+        QString status = w.m_status_panel->text();
+        if (const QString message = w.statusBar()->currentMessage(); !message.isEmpty())
+            status += " / " + message;
+        const QString modal = screen_targets::modal_text();
+        const QStringList menus = screen_targets::open_menus();
+        QStringList parts = {
+            "windows: " + screen_targets::visible_window_titles().join(", "),
+            "active: " + screen_targets::active_window_title(),
+            "modal: " + (modal.isEmpty() ? QString("none") : modal),
+            "menu: " + (menus.isEmpty() ? QString("none") : menus.join(" > ")),
+            "status: " + status,
+            "log: " + last_log,
+            "menus: " + titles.join(' '),
+            "checked: " + checked.join(' '),
+            "assets: " + QString::number(w.m_lst_assets->topLevelItemCount()),
+        };
+        parts << screen_targets::state_parts();
+        test_mode::log("state", parts.join(" | "));
     });
     add("report assets", [](frm_main& w, const QStringList&, const QString&) {
         QStringList rows;

@@ -5,48 +5,103 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace test_mode {
 namespace {
+
+struct Answer {
+    QString kind;  // lower case
+    QString value;
+    // In a followed script, where the line ends in the file (the byte after
+    // its line break); -1 otherwise.
+    qint64 end = -1;
+};
 
 struct Script {
     bool loaded = false;
     QString path;
-    QList<QPair<QString, QString>> answers;  // kind (lower case), value
+    QList<Answer> answers;
+    // Followed scripts: the bytes of the file taken so far, every one of
+    // them part of a complete line.
+    qint64 taken = 0;
 };
 
 QMutex g_mutex;
 Script g_script;
+
+// Whether this program follows its script, and from which byte of it:
+// -1 before the first look.
+QMutex g_follow_mutex;
+int g_follow = -1;
+qint64 g_follow_from = 0;
 
 QString env(const char* name)
 {
     return QString::fromLocal8Bit(qgetenv(name));
 }
 
+void add_line(QString line, qint64 end)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (line.trimmed().isEmpty() || line.trimmed().startsWith('#'))
+        return;
+    const qsizetype colon = line.indexOf(':');
+    if (colon < 0)
+        return;
+    QString value = line.mid(colon + 1);
+    if (value.startsWith(' '))
+        value.remove(0, 1);
+    g_script.answers.append({line.left(colon).trimmed().toLower(), value, end});
+}
+
+qint64 follow_from()
+{
+    QMutexLocker lock(&g_follow_mutex);
+    return g_follow_from;
+}
+
+// A followed script takes the complete lines written after the ones it has
+// taken; a line still being written waits for its line break.
+void take_new_lines()
+{
+    QFile f(g_script.path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() <= g_script.taken || !f.seek(g_script.taken))
+        return;
+    const QByteArray more = f.readAll();
+    qsizetype start = 0;
+    for (qsizetype brk = more.indexOf('\n'); brk >= 0; brk = more.indexOf('\n', start)) {
+        add_line(QString::fromUtf8(more.mid(start, brk - start)), g_script.taken + brk + 1);
+        start = brk + 1;
+    }
+    g_script.taken += start;
+}
+
 void load_locked()
 {
     const QString path = env("JACKETEER_TEST_SCRIPT");
-    if (g_script.loaded && g_script.path == path)
+    if (g_script.loaded && g_script.path == path) {
+        if (following() && !path.isEmpty())
+            take_new_lines();
         return;
+    }
     g_script = Script{};
     g_script.loaded = true;
     g_script.path = path;
+    if (path.isEmpty())
+        return;
+    if (following()) {
+        g_script.taken = follow_from();
+        take_new_lines();
+        return;
+    }
     QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly))
         return;
     const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
-    for (QString line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty() || line.trimmed().startsWith('#'))
-            continue;
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0)
-            continue;
-        QString value = line.mid(colon + 1);
-        if (value.startsWith(' '))
-            value.remove(0, 1);
-        g_script.answers.append({line.left(colon).trimmed().toLower(), value});
-    }
+    for (const QString& line : lines)
+        add_line(line, -1);
 }
 
 }  // namespace
@@ -54,6 +109,24 @@ void load_locked()
 bool active()
 {
     return !qgetenv("JACKETEER_TEST_SCRIPT").isEmpty();
+}
+
+bool real_dialogs()
+{
+    return active() && qgetenv("JACKETEER_REAL_DIALOGS") == "1";
+}
+
+bool following()
+{
+    QMutexLocker lock(&g_follow_mutex);
+    if (g_follow < 0) {
+        const QByteArray value = qgetenv("JACKETEER_TEST_FOLLOW");
+        bool number = false;
+        const qint64 from = value.startsWith("from:") ? value.mid(5).toLongLong(&number) : 0;
+        g_follow = active() && (value == "1" || (number && from >= 0)) ? 1 : 0;
+        g_follow_from = g_follow ? from : 0;
+    }
+    return g_follow == 1;
 }
 
 void log(const QString& kind, const QString& text)
@@ -97,19 +170,34 @@ std::optional<QString> next_answer(const QString& kind)
     load_locked();
     const QString k = kind.toLower();
     for (int i = 0; i < g_script.answers.size(); ++i) {
-        if (g_script.answers[i].first == k) {
-            const QString v = g_script.answers[i].second;
-            g_script.answers.removeAt(i);
-            return v;
+        if (g_script.answers[i].kind == k) {
+            const Answer a = g_script.answers.takeAt(i);
+            // A program started from now on (Freshen, to which the program
+            // hands over as it ends) follows the script from the line after
+            // this command: the commands after it are its own.
+            if (k == QLatin1String("do") && a.end >= 0)
+                qputenv("JACKETEER_TEST_FOLLOW", "from:" + QByteArray::number(a.end));
+            return a.value;
         }
     }
     return std::nullopt;
+}
+
+bool has_answer(const QString& kind)
+{
+    QMutexLocker lock(&g_mutex);
+    load_locked();
+    const QString k = kind.toLower();
+    return std::any_of(g_script.answers.cbegin(), g_script.answers.cend(),
+                       [&k](const Answer& a) { return a.kind == k; });
 }
 
 void reset()
 {
     QMutexLocker lock(&g_mutex);
     g_script = Script{};
+    QMutexLocker follow_lock(&g_follow_mutex);
+    g_follow = -1;
 }
 
 }  // namespace test_mode

@@ -1,5 +1,7 @@
 #include "platform/gui/script_runner.h"
 
+#include "platform/gui/dialog_answers.h"
+#include "platform/gui/screen_targets.h"
 #include "platform/gui/text_widths.h"
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
@@ -16,6 +18,8 @@ namespace {
 constexpr int k_wait_poll_ms = 50;
 // How often a running command is checked for a modal dialog it opened.
 constexpr int k_modal_poll_ms = 50;
+// How often a followed script is read again once its commands ran out.
+constexpr int k_follow_poll_ms = 50;
 
 }  // namespace
 
@@ -27,6 +31,16 @@ ScriptRunner::ScriptRunner(QObject* parent) : QObject(parent)
     // place (text_widths.h), in any program that runs a script.
     script_verbs::add_verb(QStringLiteral("report widths"), [](const QStringList&, const QString& command) {
         report_text_widths(command.section(' ', 2));
+    });
+    // "report targets": what a user can click now (screen_targets.h).
+    screen_targets::register_verbs();
+    // "answer-file-dialog NAME", "answer-message TEXT" ...: the real dialogs
+    // answered through their widgets (dialog_answers.h).
+    dialog_answers::register_verbs();
+    // "mark TEXT": a line the script's writer waits for, to know that every
+    // command before it has run.
+    script_verbs::add_verb(QStringLiteral("mark"), [](const QStringList&, const QString& command) {
+        test_mode::log(QStringLiteral("mark"), command.section(' ', 1));
     });
 }
 
@@ -43,20 +57,30 @@ void ScriptRunner::schedule_next()
 
 void ScriptRunner::run_next()
 {
+    // The writer of a followed script sends a user's input through the
+    // window system, then appends the commands that look at its effect: one
+    // round trip to the display brings that input in before they run. The
+    // input may open a modal dialog, which then takes the commands over.
+    if (test_mode::following() && test_mode::has_answer(QStringLiteral("do")) &&
+        step_hands_over([] { QGuiApplication::sync(); }))
+        return;
     const std::optional<QString> command = test_mode::next_answer(QStringLiteral("do"));
     if (!command) {
-        m_finished = true;
+        if (test_mode::following())
+            QTimer::singleShot(k_follow_poll_ms, this, [this] { run_next(); });
+        else
+            m_finished = true;
         return;
     }
     if (command->section(' ', 0, 0) == QLatin1String("wait-log"))
         start_wait(*command);
-    else
-        run_verb(*command);
+    else if (!step_hands_over([&command] { script_verbs::run_command(*command); }))
+        schedule_next();
 }
 
-void ScriptRunner::run_verb(const QString& command)
+bool ScriptRunner::step_hands_over(const std::function<void()>& step)
 {
-    // A verb may open a modal dialog and sit in its event loop until the
+    // A step may open a modal dialog and sit in its event loop until the
     // dialog closes; the next command then has to run inside that loop.
     bool handed_over = false;
     const QPointer<QWidget> modal_before = QApplication::activeModalWidget();
@@ -71,15 +95,14 @@ void ScriptRunner::run_verb(const QString& command)
         }
     });
     modal_watch.start();
-    // The verb may end the program and take the main window, and this runner
-    // with it, away.
+    // The step may end the program and take the main window, and this
+    // runner with it, away.
     const QPointer<ScriptRunner> self(this);
-    script_verbs::run_command(command);
+    step();
     if (!self)
-        return;
+        return true;
     modal_watch.stop();
-    if (!handed_over)
-        schedule_next();
+    return handed_over;
 }
 
 void ScriptRunner::start_wait(const QString& command)

@@ -22,6 +22,11 @@
 //       commands go on; a later wait then still searches after the last
 //       line that was matched.
 //
+// A followed script (JACKETEER_TEST_FOLLOW) has no end: out of commands, the
+// runner reads the file again every 50 ms and runs what was appended.
+//
+// "mark TEXT" writes "mark: TEXT" to the test log.
+//
 // A command that opens a modal dialog returns only when the dialog closes:
 // once a new modal dialog shows, the commands after it run while it is open
 // (so that "press" can answer it), and nothing more is started when the
@@ -32,6 +37,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class ScriptRunner : public QObject {
 public:
     explicit ScriptRunner(QObject* parent = nullptr);
@@ -40,13 +47,16 @@ public:
     // caller returns to it.
     void start();
 
-    // True once every command of the script has been started.
+    // True once every command of the script has been started; never for a
+    // followed script.
     bool finished() const { return m_finished; }
 
 private:
     void schedule_next();
     void run_next();
-    void run_verb(const QString& command);
+    // Runs the step; true when it handed the commands over (it opened a
+    // modal dialog, whose loop runs the next ones) or took the runner away.
+    bool step_hands_over(const std::function<void()>& step);
     void start_wait(const QString& command);
     void check_wait();
 
