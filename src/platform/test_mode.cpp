@@ -12,6 +12,9 @@ struct Script {
     bool loaded = false;
     QString path;
     QList<QPair<QString, QString>> answers;  // kind (lower case), value
+    // Followed scripts: the bytes of the file taken so far, every one of
+    // them part of a complete line.
+    qint64 taken = 0;
 };
 
 QMutex g_mutex;
@@ -22,31 +25,61 @@ QString env(const char* name)
     return QString::fromLocal8Bit(qgetenv(name));
 }
 
+void add_line(QString line)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (line.trimmed().isEmpty() || line.trimmed().startsWith('#'))
+        return;
+    const qsizetype colon = line.indexOf(':');
+    if (colon < 0)
+        return;
+    QString value = line.mid(colon + 1);
+    if (value.startsWith(' '))
+        value.remove(0, 1);
+    g_script.answers.append({line.left(colon).trimmed().toLower(), value});
+}
+
+// A followed script takes the complete lines written after the ones it has
+// taken; a line still being written waits for its line break.
+void take_new_lines()
+{
+    QFile f(g_script.path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() <= g_script.taken || !f.seek(g_script.taken))
+        return;
+    const QByteArray more = f.readAll();
+    const qsizetype end = more.lastIndexOf('\n');
+    if (end < 0)
+        return;
+    g_script.taken += end + 1;
+    const QStringList lines = QString::fromUtf8(more.left(end)).split('\n');
+    for (const QString& line : lines)
+        add_line(line);
+}
+
 void load_locked()
 {
     const QString path = env("JACKETEER_TEST_SCRIPT");
-    if (g_script.loaded && g_script.path == path)
+    if (g_script.loaded && g_script.path == path) {
+        if (following() && !path.isEmpty())
+            take_new_lines();
         return;
+    }
     g_script = Script{};
     g_script.loaded = true;
     g_script.path = path;
+    if (path.isEmpty())
+        return;
+    if (following()) {
+        take_new_lines();
+        return;
+    }
     QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly))
         return;
     const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
-    for (QString line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty() || line.trimmed().startsWith('#'))
-            continue;
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0)
-            continue;
-        QString value = line.mid(colon + 1);
-        if (value.startsWith(' '))
-            value.remove(0, 1);
-        g_script.answers.append({line.left(colon).trimmed().toLower(), value});
-    }
+    for (const QString& line : lines)
+        add_line(line);
 }
 
 }  // namespace
@@ -54,6 +87,11 @@ void load_locked()
 bool active()
 {
     return !qgetenv("JACKETEER_TEST_SCRIPT").isEmpty();
+}
+
+bool following()
+{
+    return active() && qgetenv("JACKETEER_TEST_FOLLOW") == "1";
 }
 
 void log(const QString& kind, const QString& text)

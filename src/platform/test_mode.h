@@ -12,6 +12,12 @@
 // "do: wait-log SECONDS PREFIX" holds the next one back until the log has a
 // line starting with PREFIX (platform/gui/script_runner.h).
 //
+// With JACKETEER_TEST_FOLLOW=1 as well, the script is followed while the
+// program runs: complete lines (ending in a line break) appended to the file
+// are taken as if they had stood there from the start, answers and "do:"
+// commands alike, and the runner of the commands waits for more instead of
+// ending when it runs out.
+//
 // JACKETEER_TEST_LOG names a file to which every prompt text, start-up stage,
 // program start and opened address is appended as "kind: text", one line
 // each, flushed at once so a test can read it while the program runs.
@@ -25,6 +31,9 @@ namespace test_mode {
 
 // True when JACKETEER_TEST_SCRIPT is set: no real window may wait for a person.
 bool active();
+
+// True when the script is followed (JACKETEER_TEST_FOLLOW=1 in test mode).
+bool following();
 
 // Appends "kind: text" to the test log, when one is named. Line breaks in
 // text are written as "\n" so each entry stays on one line.

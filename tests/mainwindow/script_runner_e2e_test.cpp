@@ -152,4 +152,46 @@ TEST(ScriptRunner, StatusPanelTextsReachTheLog)
     EXPECT_NE(status.first(), status.last());
 }
 
+void append_to_script(const Installation& inst, const QByteArray& lines)
+{
+    QFile f(inst.script_path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+    f.write(lines);
+}
+
+// A followed script drives the running program step by step: the writer
+// appends commands and a mark, and the mark shows once they have run, also
+// while a modal window a command opened is still showing.
+TEST(ScriptRunner, FollowedScriptRunsAppendedCommandsUntilExit)
+{
+    Installation inst;
+    inst.set_environment("JACKETEER_TEST_FOLLOW", "1");
+    inst.set_script({"do: mark started"});
+    auto p = inst.start("jacketeer");
+    ASSERT_TRUE(inst.wait_for_log("mark: started")) << dump(inst).toStdString();
+
+    append_to_script(inst, "do: menu mnu_file_new_cover\ndo: report windows\ndo: mark 1\n");
+    ASSERT_TRUE(inst.wait_for_log("mark: 1")) << dump(inst).toStdString();
+    QStringList log = inst.log_lines();
+    const int windows = index_of_prefix(log, "windows: ");
+    ASSERT_GE(windows, 0) << dump(inst).toStdString();
+    EXPECT_FALSE(log[windows].section(": ", 1).isEmpty()) << dump(inst).toStdString();
+    EXPECT_LT(windows, index_of_prefix(log, "mark: 1"));
+
+    // The preview window is modal: its mark is written while it shows, and
+    // the command appended after the mark closes it.
+    append_to_script(inst, "do: menu mnu_file_print_preview\ndo: mark 2\n");
+    ASSERT_TRUE(inst.wait_for_log("mark: 2")) << dump(inst).toStdString();
+    EXPECT_EQ(p->state(), QProcess::Running);
+    append_to_script(inst, "do: press cmd_close\ndo: mark 3\n");
+    ASSERT_TRUE(inst.wait_for_log("mark: 3")) << dump(inst).toStdString();
+
+    append_to_script(inst, "do: menu mnu_file_exit\n");
+    ASSERT_TRUE(p->waitForFinished(30000)) << dump(inst).toStdString();
+    EXPECT_EQ(p->exitCode(), 0);
+    log = inst.log_lines();
+    EXPECT_EQ(index_of_prefix(log, "do: press: "), -1) << dump(inst).toStdString();
+    EXPECT_GT(index_of_prefix(log, "exit: 0"), index_of_prefix(log, "mark: 3"));
+}
+
 }  // namespace

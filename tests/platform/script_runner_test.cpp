@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTimer>
 
 namespace {
@@ -106,6 +107,55 @@ TEST_F(ScriptRunnerInProcess, WaitLogWaitsForATimerOfTheProgram)
             3000);
         EXPECT_EQ(log, c.log);
     }
+}
+
+// A followed script: what is appended while the runner runs is taken in
+// order, answers as well as commands, a line still without its line break
+// waits for it, and the runner never ends.
+TEST_F(ScriptRunnerInProcess, FollowedScriptTakesAppendedLines)
+{
+    env.set("JACKETEER_TEST_FOLLOW", "1");
+    test_mode::reset();
+    // The timer fires after the runner has looked for a command after
+    // "later" and found none.
+    root.write("script.txt", "do: later 200 one\n");
+    const QString script = root.root() + "/script.txt";
+    const auto append = [&](const QByteArray& bytes) {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.write(bytes);
+    };
+    const auto log_has = [](const QString& line) { return [line] { return test_mode::log_lines().contains(line); }; };
+    // "ask KIND" writes the next answer of that kind, as a prompt takes it.
+    script_verbs::add_verb("ask", [](const QStringList& words, const QString&) {
+        test_mode::log("asked", test_mode::next_answer(words.value(1)).value_or("(none)"));
+    });
+    ScriptRunner runner;
+    runner.start();
+    ASSERT_TRUE(run_events_until(log_has("note: one"), 10000));
+    // Out of commands, the runner waits for more.
+    ASSERT_FALSE(runner.finished());
+
+    append("message: Yes\ndo: ask message\ndo: note two\ndo: mark 1\ndo: note thr");
+    ASSERT_TRUE(run_events_until(log_has("mark: 1"), 10000)) << test_mode::log_lines().join('\n').toStdString();
+    // The reading that found the mark found the unfinished line too.
+    append("ee\ndo: mark 2\n");
+    ASSERT_TRUE(run_events_until(log_has("mark: 2"), 10000)) << test_mode::log_lines().join('\n').toStdString();
+    EXPECT_EQ(without_wait_notes(test_mode::log_lines()),
+              (QStringList{"note: one", "asked: Yes", "note: two", "mark: 1", "note: three", "mark: 2"}));
+    EXPECT_FALSE(runner.finished());
+}
+
+// Without the follow switch the script is read once: a line appended after
+// the commands ran out is never run.
+TEST_F(ScriptRunnerInProcess, UnfollowedScriptEndsWithItsLastCommand)
+{
+    EXPECT_EQ(run({"do: note one", "do: mark end"}), (QStringList{"note: one", "mark: end"}));
+    QFile f(root.root() + "/script.txt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+    f.write("do: note late\n");
+    f.close();
+    EXPECT_EQ(test_mode::next_answer("do"), std::nullopt);
 }
 
 }  // namespace

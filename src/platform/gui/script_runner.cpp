@@ -16,6 +16,8 @@ namespace {
 constexpr int k_wait_poll_ms = 50;
 // How often a running command is checked for a modal dialog it opened.
 constexpr int k_modal_poll_ms = 50;
+// How often a followed script is read again once its commands ran out.
+constexpr int k_follow_poll_ms = 50;
 
 }  // namespace
 
@@ -27,6 +29,11 @@ ScriptRunner::ScriptRunner(QObject* parent) : QObject(parent)
     // place (text_widths.h), in any program that runs a script.
     script_verbs::add_verb(QStringLiteral("report widths"), [](const QStringList&, const QString& command) {
         report_text_widths(command.section(' ', 2));
+    });
+    // "mark TEXT": a line the script's writer waits for, to know that every
+    // command before it has run.
+    script_verbs::add_verb(QStringLiteral("mark"), [](const QStringList&, const QString& command) {
+        test_mode::log(QStringLiteral("mark"), command.section(' ', 1));
     });
 }
 
@@ -45,7 +52,10 @@ void ScriptRunner::run_next()
 {
     const std::optional<QString> command = test_mode::next_answer(QStringLiteral("do"));
     if (!command) {
-        m_finished = true;
+        if (test_mode::following())
+            QTimer::singleShot(k_follow_poll_ms, this, [this] { run_next(); });
+        else
+            m_finished = true;
         return;
     }
     if (command->section(' ', 0, 0) == QLatin1String("wait-log"))

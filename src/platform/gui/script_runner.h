@@ -22,6 +22,11 @@
 //       commands go on; a later wait then still searches after the last
 //       line that was matched.
 //
+// A followed script (JACKETEER_TEST_FOLLOW) has no end: out of commands, the
+// runner reads the file again every 50 ms and runs what was appended.
+//
+// "mark TEXT" writes "mark: TEXT" to the test log.
+//
 // A command that opens a modal dialog returns only when the dialog closes:
 // once a new modal dialog shows, the commands after it run while it is open
 // (so that "press" can answer it), and nothing more is started when the
@@ -40,7 +45,8 @@ public:
     // caller returns to it.
     void start();
 
-    // True once every command of the script has been started.
+    // True once every command of the script has been started; never for a
+    // followed script.
     bool finished() const { return m_finished; }
 
 private:
