@@ -11,15 +11,14 @@ namespace walk {
 namespace {
 
 // The sample catalogue's titles the walk downloads: "TYPE:TITLE".
-const QStringList k_titles = {"DVD:Blue Summit",  "DVD:Harbor Lights", "DVD:Iron Meadow",   "PSX:Crystal Caves",
-                              "PSX:Brick Racer",  "CD:Amber Fields",   "CD:Evening Tide",   "XBOX:Apex Drift",
-                              "VCD:Garden Tour",  "PSX2:Deep Reef"};
+const QStringList k_titles = {"DVD:Blue Summit", "DVD:Harbor Lights", "DVD:Iron Meadow", "PSX:Crystal Caves",
+                              "PSX:Brick Racer", "CD:Amber Fields",   "CD:Evening Tide", "XBOX:Apex Drift",
+                              "VCD:Garden Tour", "PSX2:Deep Reef"};
 
 const QStringList k_cover_templates = {
-    "mnu_mode_disc",      "mnu_mode_jewel",      "mnu_mode_case_1",    "mnu_mode_case_3",
-    "mnu_mode_case_5",    "mnu_mode_case_7",     "mnu_mode_dvd_no_fold", "mnu_mode_dvd_single_fold",
-    "mnu_mode_dvd_back",  "mnu_mode_dvd_front",  "mnu_mode_dvd_txt",   "mnu_mode_mini_case",
-    "mnu_mode_vhs_full",  "mnu_mode_zip_case"};
+    "mnu_mode_disc",    "mnu_mode_jewel",       "mnu_mode_case_1",          "mnu_mode_case_3",   "mnu_mode_case_5",
+    "mnu_mode_case_7",  "mnu_mode_dvd_no_fold", "mnu_mode_dvd_single_fold", "mnu_mode_dvd_back", "mnu_mode_dvd_front",
+    "mnu_mode_dvd_txt", "mnu_mode_mini_case",   "mnu_mode_vhs_full",        "mnu_mode_zip_case"};
 
 const QStringList k_view_switches = {"mnu_view_multiprint", "mnu_view_multidownload", "mnu_view_download",
                                      "mnu_view_imgtool",    "mnu_view_assets",        "mnu_view_logging",
@@ -30,10 +29,14 @@ QList<Action> make_table()
     QList<Action> t;
     const auto add = [&t](Action a) { t.append(std::move(a)); };
     // The catalogue pane: a media type, the whole list, a title, Download.
-    add({"download", 8, How::script,
+    add({"download",
+         8,
+         How::script,
          {"do: choose cmb_type {type}", "do: choose cmb_letter Complete List", "do: click lst_covers {title}",
           "do: press cmd_download"},
-         allow_nothing, k_titles, true});
+         allow_nothing,
+         k_titles,
+         true});
     add({"choose-type", 2, How::script, {"do: choose cmb_type {}"}, allow_silent, {"DVD", "PSX", "CD", "XBOX"}});
     add({"cover-template", 5, How::script, {"do: menu {}"}, allow_silent, k_cover_templates});
     add({"view-switch", 6, How::script, {"do: menu {}"}, allow_nothing, k_view_switches});
@@ -41,28 +44,56 @@ QList<Action> make_table()
     add({"print-preview", 1, How::script, {"do: menu mnu_file_print_preview"}, allow_nothing});
     add({"covers-needed", 4, How::script, {"do: menu mnu_tool_cneeded"}, allow_nothing});
     add({"search", 1, How::script, {"do: menu mnu_tool_search"}, allow_nothing});
-    add({"update-list", 2, How::script, {"do: menu mnu_file_update"}, allow_nothing});
-    add({"window-arrange", 1, How::script, {"do: menu {}"}, allow_silent,
+    add({"update-list", 2, How::script, {"do: menu mnu_file_update"}, allow_nothing, {}, true});
+    add({"window-arrange",
+         1,
+         How::script,
+         {"do: menu {}"},
+         allow_silent,
          {"mnu_windows_cascade", "mnu_windows_horzontal", "mnu_windows_vertical", "mnu_windows_icons"}});
-    add({"close-window", 2, How::script, {"message: No", "do: menu mnu_file_close"},
+    add({"close-window",
+         2,
+         How::script,
+         {"message: No", "do: menu mnu_file_close"},
          allow_window_close | allow_silent});
-    add({"close-all", 1, How::script, {"message: No", "do: menu mnu_file_close_all"},
+    add({"close-all",
+         1,
+         How::script,
+         {"message: No", "do: menu mnu_file_close_all"},
          allow_window_close | allow_silent});
-    add({"history", 1, How::script, {"do: menu {}"}, allow_nothing,
+    add({"history",
+         1,
+         How::script,
+         {"do: menu {}"},
+         allow_nothing,
          {"mnu_view_history_download", "mnu_view_history_print"}});
-    add({"format-lines", 1, How::script, {"do: menu {}"}, allow_silent,
+    add({"format-lines",
+         1,
+         How::script,
+         {"do: menu {}"},
+         allow_silent,
          {"mnu_format_cutlines", "mnu_format_foldlines"}});
     // The image editor: a picture opened, a new one, a selection, the
     // clipboard, the move tool's drag at the zoom the picture has.
-    add({"editor-open", 3, How::script, {"open: {stand-in}/content/jacketeersoft/{}", "do: menu mnu_file_open_in_editor"},
-         allow_nothing, {"dvd/Blue_Summit_full.jpg", "psx/Crystal_Caves-front.jpg"}});
-    add({"editor-new", 1, How::script, {"new_image: Custom 200 120 White", "do: menu mnu_file_new_imgtool"},
+    add({"editor-open",
+         3,
+         How::script,
+         {"open: {stand-in}/content/jacketeersoft/{}", "do: menu mnu_file_open_in_editor"},
+         allow_nothing,
+         {"dvd/Blue_Summit_full.jpg", "psx/Crystal_Caves-front.jpg"}});
+    add({"editor-new",
+         1,
+         How::script,
+         {"new_image: Custom 200 120 White", "do: menu mnu_file_new_imgtool"},
          allow_nothing});
     add({"editor-select", 3, How::pointer, {}, allow_silent, {"small", "large"}});
     add({"editor-copy", 3, How::pointer, {}, allow_silent, {"menu", "pointer-menu"}});
     add({"editor-paste", 3, How::pointer, {}, allow_silent, {"menu", "pointer-menu"}});
     add({"editor-move", 3, How::pointer, {}, allow_silent, {"right", "down", "diagonal"}});
-    add({"editor-zoom", 1, How::script, {"do: press LeftBar/Cmd 3", "do: mouse press 20 20", "do: mouse release 20 20"},
+    add({"editor-zoom",
+         1,
+         How::script,
+         {"do: press LeftBar/Cmd 3", "do: mouse press 20 20", "do: mouse release 20 20"},
          allow_silent});
     add({"editor-undo", 1, How::script, {"do: menu mnu_edit_undo"}, allow_silent | allow_file_change});
     // Ends and new starts.
@@ -204,11 +235,40 @@ bool is_seen_line(const QString& line)
 {
     // The walker's own reports and the program's inner workings; what is
     // left is what a user sees: statuses, messages, prompts, windows.
-    static const QStringList hidden = {
-        "do", "mark", "state", "target", "windows", "menus", "assets", "titles", "wait-log", "wait-timeout",
-        "service", "guard", "widths", "places", "cover-place", "needed-place", "scroll", "await-size",
-        "answered", "image", "tool", "ready", "start", "version-check", "usage-stats", "stats-report",
-        "roaming", "window", "printer", "log", "pdf-folder-start", "key", "colors", "status-panel"};
+    static const QStringList hidden = {"do",
+                                       "mark",
+                                       "state",
+                                       "target",
+                                       "windows",
+                                       "menus",
+                                       "assets",
+                                       "titles",
+                                       "wait-log",
+                                       "wait-timeout",
+                                       "service",
+                                       "guard",
+                                       "widths",
+                                       "places",
+                                       "cover-place",
+                                       "needed-place",
+                                       "scroll",
+                                       "await-size",
+                                       "answered",
+                                       "image",
+                                       "tool",
+                                       "ready",
+                                       "start",
+                                       "version-check",
+                                       "usage-stats",
+                                       "stats-report",
+                                       "roaming",
+                                       "window",
+                                       "printer",
+                                       "log",
+                                       "pdf-folder-start",
+                                       "key",
+                                       "colors",
+                                       "status-panel"};
     const qsizetype colon = line.indexOf(':');
     if (colon <= 0)
         return false;
@@ -232,8 +292,9 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
     std::vector<Broken> broken;
     if (!(action.allow & allow_print)) {
         if (after.pdf_pages > before.pdf_pages)
-            broken.push_back({"printed-unasked", QString("%1 new printed page(s) without a print command")
-                                                     .arg(after.pdf_pages - before.pdf_pages)});
+            broken.push_back(
+                {"printed-unasked",
+                 QString("%1 new printed page(s) without a print command").arg(after.pdf_pages - before.pdf_pages)});
         if (after.printed_lines > before.printed_lines)
             broken.push_back({"printed-unasked", QString("%1 new printed.hst line(s) without a print command")
                                                      .arg(after.printed_lines - before.printed_lines)});
@@ -243,12 +304,15 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
             if (!is_user_file(it.key()) || it->size == 0)
                 continue;
             const auto now = after.files.constFind(it.key());
+            if (now == after.files.cend() && after.moved_aside.contains(it.key()))
+                continue;
             if (now == after.files.cend())
                 broken.push_back({"file-lost", it.key() + " is gone"});
             else if (now->size == 0)
                 broken.push_back({"file-emptied", it.key() + " is empty"});
             else if (now->size < it->size && !it.key().endsWith("settings.dat"))
-                broken.push_back({"file-shortened", QString("%1: %2 bytes, was %3").arg(it.key()).arg(now->size).arg(it->size)});
+                broken.push_back(
+                    {"file-shortened", QString("%1: %2 bytes, was %3").arg(it.key()).arg(now->size).arg(it->size)});
         }
     }
     if (!(action.allow & allow_window_close)) {
@@ -279,21 +343,35 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
 
 DownloadEnd download_end(const QString& title, const QStringList& lines_since)
 {
+    if (title == QLatin1String("cover list")) {
+        for (const QString& line : lines_since) {
+            if (line.contains("The cover list is up to date"))
+                return DownloadEnd::arrived;
+            if (line.contains("The cover list could not be updated") ||
+                line.contains("cover list download was stopped"))
+                return DownloadEnd::failed_named;
+            if (line.contains("Could not download") || line.contains("The download failed"))
+                return DownloadEnd::failed_unnamed;
+        }
+        return DownloadEnd::pending;
+    }
+    bool failed_untitled = false;
     for (const QString& line : lines_since) {
         if (line.startsWith("status: Cover downloaded") || line.startsWith("status: Cover loaded"))
             return DownloadEnd::arrived;
-        const bool failed = line.contains("Could not download") || line.contains("The download failed") ||
-                            line.contains("could not be shown");
-        if (!failed)
-            continue;
-        if (line.contains("\"\""))
+        if (line.contains("Could not download")) {
+            if (line.contains("\"" + title + "\"") || line.contains("\"" + QString(title).replace(' ', '_') + "\""))
+                return DownloadEnd::failed_named;
             return DownloadEnd::failed_unnamed;
-        if (line.contains(title) || line.contains(QString(title).replace(' ', '_')))
-            return DownloadEnd::failed_named;
-        if (line.contains("Could not download"))
-            return DownloadEnd::failed_unnamed;
+        }
+        if (line.contains("The download failed") || line.contains("could not be shown"))
+            failed_untitled = true;
     }
-    return DownloadEnd::pending;
+    // The status says it failed; the log line that names the title comes
+    // right after it, or never.
+    return failed_untitled && !lines_since.isEmpty() && !lines_since.last().contains("The download failed")
+               ? DownloadEnd::failed_unnamed
+               : DownloadEnd::pending;
 }
 
 std::optional<QString> block_differs(const QImage& copied, const QImage& picture, int at_x, int at_y)
@@ -322,8 +400,12 @@ std::optional<QString> block_differs(const QImage& copied, const QImage& picture
                         std::abs(qBlue(want) - qBlue(got)) > 8) {
                         if (here.isEmpty())
                             here = QString("picture pixel (%1,%2) is #%3, the copy's (%4,%5) is #%6")
-                                       .arg(px).arg(py).arg(got & 0xffffff, 6, 16, QChar('0'))
-                                       .arg(x).arg(y).arg(want & 0xffffff, 6, 16, QChar('0'));
+                                       .arg(px)
+                                       .arg(py)
+                                       .arg(got & 0xffffff, 6, 16, QChar('0'))
+                                       .arg(x)
+                                       .arg(y)
+                                       .arg(want & 0xffffff, 6, 16, QChar('0'));
                         ++differing;
                     }
                 }

@@ -35,12 +35,12 @@ enum Allow : unsigned {
 
 // How the walker carries an action out.
 enum class How {
-    script,    // its lines go to the script; the program runs them
-    pointer,   // real pointer input at the places `report targets` gives
-    exit,      // File > Exit, then the checks of a clean end, then a new start
-    kill,      // kill -9 of jacketeer, then a new start
+    script,      // its lines go to the script; the program runs them
+    pointer,     // real pointer input at the places `report targets` gives
+    exit,        // File > Exit, then the checks of a clean end, then a new start
+    kill,        // kill -9 of jacketeer, then a new start
     print_list,  // File > Exit, `jacketeer /p LIST`, then a new start
-    faults,    // the stand-in's fault mode
+    faults,      // the stand-in's fault mode
 };
 
 struct Action {
@@ -101,6 +101,9 @@ struct Observation {
     QStringList menus;
     // The user's files, by path below the user's root.
     QMap<QString, FileFacts> files;
+    // User files missing here that the program has moved aside (a
+    // "NAME.bak" beside them, as a catalogue update does while it runs).
+    QStringList moved_aside;
     // Printed pages (of every PDF the print system wrote) and printed.hst lines.
     int pdf_pages = 0;
     int printed_lines = 0;

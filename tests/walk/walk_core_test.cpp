@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"print", "cover-template", "search", "kill", "history", "update-list", "download", "exit"},
                    {"cover-template", "download"}},
         ShrinkCase{"ThreeInOrder",
-                   {"editor-open", "print", "editor-select", "search", "editor-copy", "exit", "editor-paste",
-                    "history", "editor-copy", "editor-move", "kill"},
+                   {"editor-open", "print", "editor-select", "search", "editor-copy", "exit", "editor-paste", "history",
+                    "editor-copy", "editor-move", "kill"},
                    {"editor-copy", "editor-paste", "editor-move"}},
         ShrinkCase{"AlreadyShort", {"download"}, {"download"}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -133,48 +133,75 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WalkInvariants,
     ::testing::Values(
         InvariantCase{"QuietDownloadStepPasses", "download", [](Observation&, Observation&) {}, {}},
-        InvariantCase{"PageWithoutPrintCommand", "view-switch",
-                      [](Observation&, Observation& a) { a.pdf_pages = 1; }, {"printed-unasked"}},
-        InvariantCase{"HistoryLineWithoutPrintCommand", "download",
-                      [](Observation&, Observation& a) { a.printed_lines = 2; }, {"printed-unasked"}},
+        InvariantCase{"PageWithoutPrintCommand",
+                      "view-switch",
+                      [](Observation&, Observation& a) { a.pdf_pages = 1; },
+                      {"printed-unasked"}},
+        InvariantCase{"HistoryLineWithoutPrintCommand",
+                      "download",
+                      [](Observation&, Observation& a) { a.printed_lines = 2; },
+                      {"printed-unasked"}},
         InvariantCase{"PageAfterPrintIsFine", "print", [](Observation&, Observation& a) { a.pdf_pages = 1; }, {}},
-        InvariantCase{"CoverFileLost", "covers-needed",
-                      [](Observation& b, Observation&) { b.files.insert("data/c/blue.jpg", {100, "x"}); },
+        InvariantCase{"CoverFileLost",
+                      "covers-needed",
+                      [](Observation& b, Observation&) {
+    b.files.insert("data/c/blue.jpg", {100, "x"});
+                      },
                       {"file-lost"}},
-        InvariantCase{"CatalogueEmptied", "update-list",
+        InvariantCase{"CatalogueEmptied",
+                      "update-list",
                       [](Observation& b, Observation& a) {
-                          b.files.insert("data/cover_list.dat", {100, "x"});
-                          a.files.insert("data/cover_list.dat", {0, ""});
+    b.files.insert("data/cover_list.dat", {100, "x"});
+    a.files.insert("data/cover_list.dat", {0, ""});
                       },
                       {"file-emptied"}},
-        InvariantCase{"CatalogueCutShort", "update-list",
-                      [](Observation& b, Observation& a) {
-                          b.files.insert("data/cover_list.dat", {100, "x"});
-                          a.files.insert("data/cover_list.dat", {60, "y"});
-                      },
-                      {"file-shortened"}},
-        InvariantCase{"NotAUserFile", "update-list",
-                      [](Observation& b, Observation&) { b.files.insert("data/.x.jk-part-1", {100, "x"}); }, {}},
-        InvariantCase{"UndoMayChangeFiles", "editor-undo",
-                      [](Observation& b, Observation&) { b.files.insert("home/a.png", {100, "x"}); }, {}},
-        InvariantCase{"CoverWindowLeavesOnCoversNeeded", "covers-needed",
-                      [](Observation&, Observation& a) { a.windows = {"Covers Needed"}; }, {"window-vanished"}},
-        InvariantCase{"CloseMayTakeAWindow", "close-window",
-                      [](Observation&, Observation& a) { a.windows.clear(); }, {}},
-        InvariantCase{"AssetRowLeaves", "covers-needed",
-                      [](Observation& b, Observation&) { b.assets = {"Cover 1/DVD"}; }, {"asset-vanished"}},
-        InvariantCase{"DownloadThatDoesNothing", "download",
-                      [](Observation&, Observation& a) { a.seen_lines.clear(); }, {"nothing-happened"}},
-        InvariantCase{"TemplateAlreadyChosenMayDoNothing", "cover-template",
-                      [](Observation&, Observation& a) { a.seen_lines.clear(); }, {}},
-        InvariantCase{"StateChangeIsSomething", "view-switch",
-                      [](Observation&, Observation& a) {
-                          a.seen_lines.clear();
-                          a.state = "main | multi-print";
-                      },
-                      {}},
-        InvariantCase{"ViewMenuLeaves", "cover-template",
-                      [](Observation&, Observation& a) { a.menus.removeAll("mnu_view"); }, {"menu-vanished"}}),
+    InvariantCase{"CatalogueCutShort",
+                  "update-list",
+                  [](Observation& b, Observation& a) {
+    b.files.insert("data/cover_list.dat", {100, "x"});
+    a.files.insert("data/cover_list.dat", {60, "y"});
+                  },
+                  {"file-shortened"}},
+    InvariantCase{"NotAUserFile",
+                  "update-list",
+                  [](Observation& b, Observation&) {
+    b.files.insert("data/.x.jk-part-1", {100, "x"});
+                  },
+                  {}},
+    InvariantCase{"UndoMayChangeFiles",
+                  "editor-undo",
+                  [](Observation& b, Observation&) {
+    b.files.insert("home/a.png", {100, "x"});
+                  },
+                  {}},
+    InvariantCase{"CoverWindowLeavesOnCoversNeeded",
+                  "covers-needed",
+                  [](Observation&, Observation& a) { a.windows = {"Covers Needed"}; },
+                  {"window-vanished"}},
+    InvariantCase{"CloseMayTakeAWindow", "close-window", [](Observation&, Observation& a) { a.windows.clear(); }, {}},
+    InvariantCase{"AssetRowLeaves",
+                  "covers-needed",
+                  [](Observation& b, Observation&) { b.assets = {"Cover 1/DVD"}; },
+                  {"asset-vanished"}},
+    InvariantCase{"DownloadThatDoesNothing",
+                  "download",
+                  [](Observation&, Observation& a) { a.seen_lines.clear(); },
+                  {"nothing-happened"}},
+    InvariantCase{"TemplateAlreadyChosenMayDoNothing",
+                  "cover-template",
+                  [](Observation&, Observation& a) { a.seen_lines.clear(); },
+                  {}},
+    InvariantCase{"StateChangeIsSomething",
+                  "view-switch",
+                  [](Observation&, Observation& a) {
+    a.seen_lines.clear();
+    a.state = "main | multi-print";
+                  },
+                  {}},
+    InvariantCase{"ViewMenuLeaves",
+                  "cover-template",
+                  [](Observation&, Observation& a) { a.menus.removeAll("mnu_view"); },
+                  {"menu-vanished"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WalkSeenLines, TheWalkersOwnReportsAreNotWhatAUserSees)
@@ -195,6 +222,17 @@ struct DownloadCase {
 
 class WalkDownloadEnd : public ::testing::TestWithParam<DownloadCase> {};
 
+TEST(WalkDownloadEnd, TheCoverListEndsUpToDateOrSaysWhyNot)
+{
+    using walk::DownloadEnd;
+    EXPECT_EQ(walk::download_end("cover list", {"status: The cover list is up to date."}), DownloadEnd::arrived);
+    EXPECT_EQ(walk::download_end("cover list", {"status: The cover list could not be updated."}),
+              DownloadEnd::failed_named);
+    EXPECT_EQ(walk::download_end("cover list", {"status: The download failed.", "log: 2 Could not download \"\""}),
+              DownloadEnd::failed_unnamed);
+    EXPECT_EQ(walk::download_end("cover list", {"status: Getting the latest cover list..."}), DownloadEnd::pending);
+}
+
 TEST_P(WalkDownloadEnd, ReadsTheEndFromTheLog)
 {
     EXPECT_EQ(walk::download_end("Blue Summit", GetParam().lines), GetParam().end);
@@ -202,15 +240,22 @@ TEST_P(WalkDownloadEnd, ReadsTheEndFromTheLog)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WalkDownloadEnd,
-    ::testing::Values(DownloadCase{"Nothing", {"do: press cmd_download"}, walk::DownloadEnd::pending},
-                      DownloadCase{"Arrived", {"status: Loading the cover...", "status: Cover downloaded"},
-                                   walk::DownloadEnd::arrived},
-                      DownloadCase{"FailedNamed", {"status: Could not download \"Blue Summit\""},
-                                   walk::DownloadEnd::failed_named},
-                      DownloadCase{"FailedEmptyName", {"status: Could not download \"\""},
-                                   walk::DownloadEnd::failed_unnamed},
-                      DownloadCase{"FailedOtherTitle", {"status: Could not download \"Iron Meadow\""},
-                                   walk::DownloadEnd::failed_unnamed}),
+    ::testing::Values(
+        DownloadCase{"Nothing", {"do: press cmd_download"}, walk::DownloadEnd::pending},
+        DownloadCase{"Arrived",
+                     {"status: Loading the cover...", "status: Cover downloaded"},
+                     walk::DownloadEnd::arrived},
+        DownloadCase{"FailedNamed", {"status: Could not download \"Blue Summit\""}, walk::DownloadEnd::failed_named},
+        DownloadCase{"FailedEmptyName", {"status: Could not download \"\""}, walk::DownloadEnd::failed_unnamed},
+        DownloadCase{"FailedStatusThenTitledLine",
+                     {"status: The download failed.", "log: 7 Could not download \"Blue Summit\""},
+                     walk::DownloadEnd::failed_named},
+        DownloadCase{"FailedStatusWithoutTitledLine",
+                     {"status: The download failed.", "log: 7 The download failed.", "status: Ready"},
+                     walk::DownloadEnd::failed_unnamed},
+        DownloadCase{"FailedOtherTitle",
+                     {"status: Could not download \"Iron Meadow\""},
+                     walk::DownloadEnd::failed_unnamed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 QImage gradient(int w, int h)

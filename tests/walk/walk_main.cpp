@@ -205,8 +205,13 @@ int main(int argc, char** argv)
         const QString shrunk_file = o.out + "/walk-shrunk-" + walk.name + ".txt";
         QFile s(shrunk_file);
         if (s.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            s.write(("# seed " + walk.name + ": " + result.broken.invariant + "\n" + walk::sequence_text(shrunk)).toUtf8());
-        print(QString("walk seed %1 shrunk to %2 step(s) (%3 replays), in %4:").arg(walk.name).arg(shrunk.size()).arg(runs).arg(shrunk_file));
+            s.write(
+                ("# seed " + walk.name + ": " + result.broken.invariant + "\n" + walk::sequence_text(shrunk)).toUtf8());
+        print(QString("walk seed %1 shrunk to %2 step(s) (%3 replays), in %4:")
+                  .arg(walk.name)
+                  .arg(shrunk.size())
+                  .arg(runs)
+                  .arg(shrunk_file));
         for (const walk::Step& st : shrunk)
             print("  " + walk::step_text(st));
     }

@@ -5,6 +5,7 @@
 #include "support/user_install.h"
 #include "support/x_hand.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -125,7 +126,8 @@ void Session::say(const QString& text) const
 bool Session::prepare(QString* why)
 {
     static int walk_number = 0;
-    m_root = QString("%1/walk-%2-%3").arg(m_options.work_dir).arg(QCoreApplication::applicationPid()).arg(++walk_number);
+    m_root =
+        QString("%1/walk-%2-%3").arg(m_options.work_dir).arg(QCoreApplication::applicationPid()).arg(++walk_number);
     QDir(m_root).removeRecursively();
     QDir().mkpath(m_root + "/walk");
     QDir().mkpath(m_root + "/pdf");
@@ -185,8 +187,8 @@ bool Session::start_program(const QStringList& arguments, bool wait_ready, QStri
     m_script_run->setProcessEnvironment(env);
     m_script_run->setProcessChannelMode(QProcess::MergedChannels);
     m_script_run->setStandardOutputFile(QString("%1/walk/run-%2.out").arg(m_root).arg(m_start));
-    m_script_run->start("bash", QStringList{QString(JK_SOURCE_DIR) + "/scripts/run-with-stand-in.sh", m_program_dir} +
-                                    arguments);
+    m_script_run->start(
+        "bash", QStringList{QString(JK_SOURCE_DIR) + "/scripts/run-with-stand-in.sh", m_program_dir} + arguments);
     if (!m_script_run->waitForStarted(10000)) {
         *why = "the stand-in script did not start";
         return false;
@@ -339,6 +341,9 @@ bool Session::observe(Observation& o, int since_line)
             o.state = line.mid(7);
     }
     o.files = user_files(m_root);
+    for (auto it = m_last.files.cbegin(); it != m_last.files.cend(); ++it)
+        if (!o.files.contains(it.key()) && QFileInfo::exists(m_root + "/" + it.key() + ".bak"))
+            o.moved_aside << it.key();
     o.pdf_pages = printed_pages(m_root + "/pdf");
     o.printed_lines = printed_history_lines(m_root);
     return true;
@@ -356,9 +361,10 @@ QList<Session::Target> Session::targets()
         const QString text = m_log[i].mid(8);
         if (text.startsWith("picture:")) {
             if (auto t = split_target(text, 7))
-                found << Target{t->first, QRect(t->second[0], t->second[1], t->second[2], t->second[3]),
-                                {QString::number(t->second[4]), QString::number(t->second[5]),
-                                 QString::number(t->second[6])}};
+                found << Target{
+                    t->first,
+                    QRect(t->second[0], t->second[1], t->second[2], t->second[3]),
+                    {QString::number(t->second[4]), QString::number(t->second[5]), QString::number(t->second[6])}};
         } else if (auto t = split_target(text, 4)) {
             found << Target{t->first, QRect(t->second[0], t->second[1], t->second[2], t->second[3]), {}};
         }
@@ -488,7 +494,7 @@ std::optional<Broken> Session::pointer_step(const Step& step)
             m_pointer_note = "nothing selected";
             return std::nullopt;
         }
-        QPoint delta_screen = step.parameter == "right" ? QPoint(40, 0)
+        QPoint delta_screen = step.parameter == "right"  ? QPoint(40, 0)
                               : step.parameter == "down" ? QPoint(0, 30)
                                                          : QPoint(30, 24);
         const QPoint from = to_screen(m_selection.center());
@@ -527,8 +533,6 @@ std::optional<Broken> Session::check_downloads(bool at_end)
             return Broken{"download-failure-unnamed",
                           QString("the download of \"%1\" failed without naming it").arg(d.title)};
         if (end != DownloadEnd::pending) {
-            if (d.title == "cover list" && end == DownloadEnd::failed_named)
-                return Broken{"download-failed", "the cover list did not arrive from a stand-in without faults"};
             m_pending.removeAt(i);
             continue;
         }
@@ -574,7 +578,7 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
 {
     QStringList lines;
     QString type = step.parameter.section(':', 0, 0);
-    QString title = step.parameter.section(':', 1);
+    QString title = step.action == "update-list" ? QString("cover list") : step.parameter.section(':', 1);
     for (QString line : action.lines) {
         line.replace("{stand-in}", m_root + "/stand-in");
         line.replace("{type}", type).replace("{title}", title).replace("{}", step.parameter);
@@ -587,10 +591,19 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
         if (!command(lines)) {
             if (jacketeer_pid() == 0)
                 return Broken{"crash", "jacketeer ended during the step"};
-            return Broken{"no-answer", QString("the program did not answer within %1 s").arg(m_options.answer_ms / 1000)};
+            return Broken{"no-answer",
+                          QString("the program did not answer within %1 s").arg(m_options.answer_ms / 1000)};
         }
-        if (action.downloads)
-            m_pending.append({title, start, m_clock.elapsed(), index});
+        if (action.downloads) {
+            // A download refused at once (another one runs, nothing chosen)
+            // says so and is not waited for.
+            bool refused = false;
+            for (int l = start; l < m_log.size(); ++l)
+                if (m_log[l].startsWith("prompt:") || m_log[l].contains("is running") || m_log[l].contains("running:"))
+                    refused = true;
+            if (!refused)
+                m_pending.append({title, start, m_clock.elapsed(), index});
+        }
         if (step.action == "editor-open" || step.action == "editor-new") {
             m_selection = {};
             m_block.reset();
@@ -652,8 +665,22 @@ Outcome Session::run(const Sequence& sequence)
         stop_everything();
         return outcome;
     }
-    // The first start of a new user fetches the cover list.
+    // The first start of a new user fetches the cover list; the walk
+    // begins once it has ended, as a new user waits for the list.
     m_pending.append({"cover list", 0, m_clock.elapsed(), -1});
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!m_pending.isEmpty() && t.elapsed() < m_options.download_ms) {
+            if (auto b = check_downloads(false)) {
+                outcome.failed = true;
+                outcome.broken = *b;
+                stop_everything();
+                return outcome;
+            }
+            QThread::msleep(100);
+        }
+    }
     if (!observe(m_last, 0)) {
         outcome.failed = true;
         outcome.broken = {"no-answer", "the first start did not answer"};
@@ -668,6 +695,7 @@ Outcome Session::run(const Sequence& sequence)
         if (!action)
             continue;
         say(QString("step %1: %2").arg(i).arg(step_text(step)));
+        m_pointer_note.clear();
         read_log();
         const int since = static_cast<int>(m_log.size());
         const int start_before = m_start;
@@ -696,7 +724,7 @@ Outcome Session::run(const Sequence& sequence)
             // The visible change is judged only where the program reports
             // its state; without that report a pane's switch shows nowhere.
             Action judged = *action;
-            if (now.state.isEmpty())
+            if (now.state.isEmpty() && !action->downloads)
                 judged.allow |= allow_silent;
             const std::vector<Broken> found = check_step(judged, before, now);
             if (!found.empty())

@@ -31,8 +31,8 @@ struct Outcome {
 };
 
 struct WalkOptions {
-    QString work_dir;   // each walk gets a folder of its own below it
-    QString display;    // ":N" with a window manager
+    QString work_dir;  // each walk gets a folder of its own below it
+    QString display;   // ":N" with a window manager
     bool verbose = true;
     qint64 deadline_ms = 0;  // 0: none; else the walk stops taking steps then
     // A command's answer (the mark) must come back within this.
