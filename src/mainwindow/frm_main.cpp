@@ -24,6 +24,7 @@
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
 #include "platform/gui/screen_reach.h"
+#include "platform/gui/screen_targets.h"
 #include "platform/process.h"
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
@@ -408,6 +409,33 @@ void frm_main::register_scripted_verbs()
             if (a->isVisible())
                 shown << a->objectName();
         test_mode::log("menus", shown.join(' '));
+    });
+    // "report state": one line that digests what a user sees, so that a
+    // command that changed nothing a user can see shows as the same line.
+    add("report state", [](frm_main& w, const QStringList&, const QString&) {
+        // What a command asked for (a window shown, a text set) is laid out
+        // and painted by now.
+        QCoreApplication::sendPostedEvents();
+        QStringList titles;
+        for (QAction* a : w.menuBar()->actions())
+            if (a->isVisible())
+                titles << a->objectName();
+        QString last_log;
+        if (const int rows = w.m_lst_error->topLevelItemCount(); rows > 0) {
+            const QTreeWidgetItem* row = w.m_lst_error->topLevelItem(rows - 1);
+            last_log = row->text(0) + ' ' + row->text(1);
+        }
+        QString status = w.m_status_panel->text();
+        if (const QString message = w.statusBar()->currentMessage(); !message.isEmpty())
+            status += " / " + message;
+        const QString modal = screen_targets::modal_text();
+        const QStringList menus = screen_targets::open_menus();
+        test_mode::log(
+            "state", QString("windows: %1 | active: %2 | modal: %3 | menu: %4 | status: %5 | log: %6 | "
+                             "menus: %7 | assets: %8")
+                         .arg(screen_targets::visible_window_titles().join(", "), screen_targets::active_window_title(),
+                              modal.isEmpty() ? "none" : modal, menus.isEmpty() ? "none" : menus.join(" > "), status,
+                              last_log, titles.join(' '), QString::number(w.m_lst_assets->topLevelItemCount())));
     });
     add("report assets", [](frm_main& w, const QStringList&, const QString&) {
         QStringList rows;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace test_mode {
 namespace {
 
@@ -142,6 +144,15 @@ std::optional<QString> next_answer(const QString& kind)
         }
     }
     return std::nullopt;
+}
+
+bool has_answer(const QString& kind)
+{
+    QMutexLocker lock(&g_mutex);
+    load_locked();
+    const QString k = kind.toLower();
+    return std::any_of(g_script.answers.cbegin(), g_script.answers.cend(),
+                       [&k](const QPair<QString, QString>& a) { return a.first == k; });
 }
 
 void reset()

@@ -50,6 +50,10 @@ QStringList log_lines();
 // The next unused scripted answer of that kind.
 std::optional<QString> next_answer(const QString& kind);
 
+// Whether an unused answer of that kind is there (a followed script read
+// again first); nothing is used up.
+bool has_answer(const QString& kind);
+
 // Forgets the loaded script and its consumed answers (tests that change the
 // environment between cases).
 void reset();

@@ -7,6 +7,7 @@
 #include "editor/view_mapping.h"
 #include "mainwindow/frm_main.h"
 #include "platform/gui/picture_reader.h"
+#include "platform/gui/screen_targets.h"
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 
@@ -245,6 +246,28 @@ void register_image_verbs()
             return;
         }
         w->doc.picture.save(command.section(QLatin1Char(' '), 1), "PNG");
+    });
+    // For "report targets": each image window's picture as it shows on the
+    // screen, its zoom, and where its pixel (0, 0) begins, so that a pointer
+    // reaches picture pixel (x, y) at that point plus (x, y) * ZOOM / 100.
+    screen_targets::add_target_source(QStringLiteral("picture"), [] {
+        QList<screen_targets::Target> out;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            QList<frm_img_tool*> windows = top->findChildren<frm_img_tool*>();
+            if (auto* self = qobject_cast<frm_img_tool*>(top))
+                windows.prepend(self);
+            for (frm_img_tool* w : windows) {
+                const QPoint edge(ImageViewSurface::k_edge, ImageViewSurface::k_edge);
+                const QRect place = screen_targets::seen_place(w->PaintArea, QRect(edge, w->view_inner_size()));
+                if (place.isEmpty())
+                    continue;
+                const QPoint origin = w->PaintArea->mapToGlobal(edge);
+                out << screen_targets::Target{
+                    QStringLiteral("picture:") + w->caption(), place,
+                    QStringLiteral("%1 %2 %3").arg(w->doc.zoom).arg(origin.x()).arg(origin.y())};
+            }
+        }
+        return out;
     });
     if (test_mode::active()) {
         script_verbs::add_verb(QStringLiteral("open-image"), [](const QStringList& words, const QString& command) {

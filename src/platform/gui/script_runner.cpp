@@ -1,5 +1,6 @@
 #include "platform/gui/script_runner.h"
 
+#include "platform/gui/screen_targets.h"
 #include "platform/gui/text_widths.h"
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
@@ -30,6 +31,8 @@ ScriptRunner::ScriptRunner(QObject* parent) : QObject(parent)
     script_verbs::add_verb(QStringLiteral("report widths"), [](const QStringList&, const QString& command) {
         report_text_widths(command.section(' ', 2));
     });
+    // "report targets": what a user can click now (screen_targets.h).
+    screen_targets::register_verbs();
     // "mark TEXT": a line the script's writer waits for, to know that every
     // command before it has run.
     script_verbs::add_verb(QStringLiteral("mark"), [](const QStringList&, const QString& command) {
@@ -50,6 +53,13 @@ void ScriptRunner::schedule_next()
 
 void ScriptRunner::run_next()
 {
+    // The writer of a followed script sends a user's input through the
+    // window system, then appends the commands that look at its effect: one
+    // round trip to the display brings that input in before they run. The
+    // input may open a modal dialog, which then takes the commands over.
+    if (test_mode::following() && test_mode::has_answer(QStringLiteral("do")) &&
+        step_hands_over([] { QGuiApplication::sync(); }))
+        return;
     const std::optional<QString> command = test_mode::next_answer(QStringLiteral("do"));
     if (!command) {
         if (test_mode::following())
@@ -60,13 +70,13 @@ void ScriptRunner::run_next()
     }
     if (command->section(' ', 0, 0) == QLatin1String("wait-log"))
         start_wait(*command);
-    else
-        run_verb(*command);
+    else if (!step_hands_over([&command] { script_verbs::run_command(*command); }))
+        schedule_next();
 }
 
-void ScriptRunner::run_verb(const QString& command)
+bool ScriptRunner::step_hands_over(const std::function<void()>& step)
 {
-    // A verb may open a modal dialog and sit in its event loop until the
+    // A step may open a modal dialog and sit in its event loop until the
     // dialog closes; the next command then has to run inside that loop.
     bool handed_over = false;
     const QPointer<QWidget> modal_before = QApplication::activeModalWidget();
@@ -81,15 +91,14 @@ void ScriptRunner::run_verb(const QString& command)
         }
     });
     modal_watch.start();
-    // The verb may end the program and take the main window, and this runner
-    // with it, away.
+    // The step may end the program and take the main window, and this
+    // runner with it, away.
     const QPointer<ScriptRunner> self(this);
-    script_verbs::run_command(command);
+    step();
     if (!self)
-        return;
+        return true;
     modal_watch.stop();
-    if (!handed_over)
-        schedule_next();
+    return handed_over;
 }
 
 void ScriptRunner::start_wait(const QString& command)

@@ -37,6 +37,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class ScriptRunner : public QObject {
 public:
     explicit ScriptRunner(QObject* parent = nullptr);
@@ -52,7 +54,9 @@ public:
 private:
     void schedule_next();
     void run_next();
-    void run_verb(const QString& command);
+    // Runs the step; true when it handed the commands over (it opened a
+    // modal dialog, whose loop runs the next ones) or took the runner away.
+    bool step_hands_over(const std::function<void()>& step);
     void start_wait(const QString& command);
     void check_wait();
 
