@@ -43,7 +43,12 @@ QList<Action> make_table()
     add({"print", 3, How::script, {"print_dialog: Test PDF", "do: menu mnu_file_print"}, allow_print});
     add({"print-preview", 1, How::script, {"do: menu mnu_file_print_preview"}, allow_nothing});
     add({"covers-needed", 4, How::script, {"do: menu mnu_tool_cneeded"}, allow_nothing});
-    add({"search", 1, How::script, {"do: menu mnu_tool_search"}, allow_nothing});
+    add({"search",
+         1,
+         How::script,
+         {"search: text {}", "search: search", "do: menu mnu_tool_search"},
+         allow_nothing,
+         {"Blue Summit", "Crystal", "kite"}});
     add({"update-list", 2, How::script, {"do: menu mnu_file_update"}, allow_nothing, {}, true});
     add({"window-arrange",
          1,
@@ -99,7 +104,11 @@ QList<Action> make_table()
     // Ends and new starts.
     add({"exit", 2, How::exit, {"message: No", "do: menu mnu_file_exit"}, allow_window_close});
     add({"kill", 1, How::kill, {}, allow_window_close});
-    add({"print-list", 1, How::print_list, {}, allow_window_close | allow_print});
+    add({"print-list",
+         1,
+         How::print_list,
+         {"message: No", "do: menu mnu_file_exit"},
+         allow_window_close | allow_print});
     // The stand-in's answers.
     add({"faults", 3, How::faults, {}, allow_silent, {"normal", "slow 3", "hold", "missing", "cut", "error"}});
     return t;
@@ -316,8 +325,13 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
         }
     }
     if (!(action.allow & allow_window_close)) {
+        // A window is known by its caption's first part ("Cover 1" of
+        // "Cover 1 - Blue_Summit"): the rest follows what it shows.
+        QStringList now;
+        for (const QString& w : after.windows)
+            now << w.section(" - ", 0, 0);
         for (const QString& w : before.windows)
-            if (!after.windows.contains(w))
+            if (!now.contains(w.section(" - ", 0, 0)))
                 broken.push_back({"window-vanished", "the window \"" + w + "\" left the screen"});
         for (const QString& row : before.assets)
             if (!after.assets.contains(row))
@@ -326,7 +340,7 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
     if (!(action.allow & allow_silent)) {
         const bool changed = before.state != after.state || before.windows != after.windows ||
                              before.assets != after.assets || before.menus != after.menus ||
-                             before.pdf_pages != after.pdf_pages;
+                             before.screen != after.screen || before.pdf_pages != after.pdf_pages;
         if (!changed && after.seen_lines.isEmpty())
             broken.push_back({"nothing-happened", "the command changed nothing a user sees and said nothing"});
     }
@@ -355,23 +369,36 @@ DownloadEnd download_end(const QString& title, const QStringList& lines_since)
         }
         return DownloadEnd::pending;
     }
+    // A line naming the title that says it did not come to the screen
+    // outweighs an earlier "loaded"; then an arrival; then a failure that
+    // names another title or none.
+    const QString quoted = "\"" + title + "\"";
+    const QString quoted_file = "\"" + QString(title).replace(' ', '_') + "\"";
+    bool arrived = false;
     bool failed_untitled = false;
+    bool failed_other = false;
     for (const QString& line : lines_since) {
-        if (line.startsWith("status: Cover downloaded") || line.startsWith("status: Cover loaded"))
-            return DownloadEnd::arrived;
-        if (line.contains("Could not download")) {
-            if (line.contains("\"" + title + "\"") || line.contains("\"" + QString(title).replace(' ', '_') + "\""))
-                return DownloadEnd::failed_named;
-            return DownloadEnd::failed_unnamed;
-        }
+        const bool names = line.contains(quoted) || line.contains(quoted_file);
+        const bool bad = line.contains("Could not") || line.contains("not shown") || line.contains("cancelled") ||
+                         line.contains("failed") || line.contains("could not");
+        if (bad && names)
+            return DownloadEnd::failed_named;
+        if (line.contains("Could not download \"\""))
+            failed_other = true;
+        if (line.startsWith("status: Cover downloaded") || line.startsWith("status: Cover loaded") ||
+            (line.contains("Cover loaded:") && names))
+            arrived = true;
         if (line.contains("The download failed") || line.contains("could not be shown"))
             failed_untitled = true;
     }
-    // The status says it failed; the log line that names the title comes
-    // right after it, or never.
-    return failed_untitled && !lines_since.isEmpty() && !lines_since.last().contains("The download failed")
-               ? DownloadEnd::failed_unnamed
-               : DownloadEnd::pending;
+    if (failed_other)
+        return DownloadEnd::failed_unnamed;
+    if (arrived)
+        return DownloadEnd::arrived;
+    // A failure that names no title may be another download's: this one
+    // is still waited for.
+    (void)failed_untitled;
+    return DownloadEnd::pending;
 }
 
 std::optional<QString> block_differs(const QImage& copied, const QImage& picture, int at_x, int at_y)

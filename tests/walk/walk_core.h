@@ -99,6 +99,8 @@ struct Observation {
     QStringList windows;
     QStringList assets;
     QStringList menus;
+    // A digest of the main window's pixels (its panes show nowhere else).
+    QByteArray screen;
     // The user's files, by path below the user's root.
     QMap<QString, FileFacts> files;
     // User files missing here that the program has moved aside (a

@@ -250,12 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
         DownloadCase{"FailedStatusThenTitledLine",
                      {"status: The download failed.", "log: 7 Could not download \"Blue Summit\""},
                      walk::DownloadEnd::failed_named},
-        DownloadCase{"FailedStatusWithoutTitledLine",
-                     {"status: The download failed.", "log: 7 The download failed.", "status: Ready"},
-                     walk::DownloadEnd::failed_unnamed},
-        DownloadCase{"FailedOtherTitle",
-                     {"status: Could not download \"Iron Meadow\""},
-                     walk::DownloadEnd::failed_unnamed}),
+        DownloadCase{"AnotherTitlesEndIsNotThisOnes",
+                     {"status: The cover could not be shown.", "log: 9 Cover downloaded but not shown \"Iron Meadow\""},
+                     walk::DownloadEnd::pending},
+        DownloadCase{"ShownButNotLoaded",
+                     {"log: 7 Cover loaded: \"Blue Summit\"", "log: 8 Could not load \"Blue Summit\": file not found"},
+                     walk::DownloadEnd::failed_named}),
     [](const auto& info) { return std::string(info.param.name); });
 
 QImage gradient(int w, int h)

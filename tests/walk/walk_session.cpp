@@ -323,9 +323,19 @@ bool Session::command(const QStringList& lines, int* first_line)
 bool Session::observe(Observation& o, int since_line)
 {
     int first = 0;
-    if (!command({"do: report windows", "do: report assets", "do: report menus", "do: report state"}, &first))
+    const QString shot = m_root + "/walk/screen.bmp";
+    QFile::remove(shot);
+    if (!command(
+            {"do: report windows", "do: report assets", "do: report menus", "do: report state", "do: grab " + shot},
+            &first))
         return false;
     o = Observation{};
+    {
+        const QImage image(shot);
+        if (!image.isNull())
+            o.screen = QCryptographicHash::hash(QByteArrayView(image.constBits(), image.sizeInBytes()),
+                                                QCryptographicHash::Md5);
+    }
     for (int i = since_line; i < first && i < m_log.size(); ++i)
         if (is_seen_line(m_log[i]))
             o.seen_lines << m_log[i];
@@ -586,6 +596,28 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
     }
     switch (action.how) {
     case How::script: {
+        if (action.downloads && step.action == "download") {
+            // While a cover comes the button is Cancel: a user waits for it.
+            const auto cover_pending = [this] {
+                for (const PendingDownload& d : m_pending)
+                    if (d.title != "cover list")
+                        return true;
+                return false;
+            };
+            while (cover_pending()) {
+                if (auto b = check_downloads(false))
+                    return b;
+                QThread::msleep(100);
+            }
+            // A user downloads from the Download Module: shown first when
+            // its button is not on the screen.
+            bool shown = false;
+            for (const Target& t : targets())
+                if (t.name == "widget:cmd_download")
+                    shown = true;
+            if (!shown)
+                command({"do: menu mnu_view_download"});
+        }
         read_log();
         const int start = static_cast<int>(m_log.size());
         if (!command(lines)) {
@@ -699,6 +731,12 @@ Outcome Session::run(const Sequence& sequence)
         read_log();
         const int since = static_cast<int>(m_log.size());
         const int start_before = m_start;
+        // The files of a download still on its way are its own until it
+        // ends (a cancelled one takes them away).
+        QStringList in_flight;
+        for (const PendingDownload& d : m_pending)
+            if (d.title != "cover list")
+                in_flight << QString(d.title).replace(' ', '_');
         std::optional<Broken> broken = perform(step, *action, static_cast<int>(i));
         if (!m_pointer_note.isEmpty())
             say("  (" + m_pointer_note + ")");
@@ -716,6 +754,12 @@ Outcome Session::run(const Sequence& sequence)
         }
         if (!broken) {
             Observation before = m_last;
+            for (auto it = before.files.begin(); it != before.files.end();) {
+                bool own = false;
+                for (const QString& name : in_flight)
+                    own = own || QFileInfo(it.key()).fileName().startsWith(name);
+                it = own ? before.files.erase(it) : std::next(it);
+            }
             if (m_start != start_before) {
                 before.windows.clear();
                 before.assets.clear();
