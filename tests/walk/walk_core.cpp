@@ -27,90 +27,57 @@ const QStringList k_view_switches = {"mnu_view_multiprint", "mnu_view_multidownl
 QList<Action> make_table()
 {
     QList<Action> t;
-    const auto add = [&t](Action a) { t.append(std::move(a)); };
+    const auto add = [&t](const QString& name, int weight, How how, const QStringList& lines, unsigned allow,
+                          const QStringList& parameters = {}, bool downloads = false) {
+        t.append(Action{name, weight, how, lines, allow, parameters, downloads});
+    };
     // The catalogue pane: a media type, the whole list, a title, Download.
-    add({"download",
-         8,
-         How::script,
-         {"do: choose cmb_type {type}", "do: choose cmb_letter Complete List", "do: click lst_covers {title}",
-          "do: press cmd_download"},
-         allow_nothing,
-         k_titles,
-         true});
-    add({"choose-type", 2, How::script, {"do: choose cmb_type {}"}, allow_silent, {"DVD", "PSX", "CD", "XBOX"}});
-    add({"cover-template", 5, How::script, {"do: menu {}"}, allow_silent, k_cover_templates});
-    add({"view-switch", 6, How::script, {"do: menu {}"}, allow_nothing, k_view_switches});
-    add({"print", 3, How::script, {"print_dialog: Test PDF", "do: menu mnu_file_print"}, allow_print});
-    add({"print-preview", 1, How::script, {"do: menu mnu_file_print_preview"}, allow_nothing});
-    add({"covers-needed", 4, How::script, {"do: menu mnu_tool_cneeded"}, allow_nothing});
-    add({"search",
-         1,
-         How::script,
-         {"search: text {}", "search: search", "do: menu mnu_tool_search"},
-         allow_nothing,
-         {"Blue Summit", "Crystal", "kite"}});
-    add({"update-list", 2, How::script, {"do: menu mnu_file_update"}, allow_nothing, {}, true});
-    add({"window-arrange",
-         1,
-         How::script,
-         {"do: menu {}"},
-         allow_silent,
-         {"mnu_windows_cascade", "mnu_windows_horzontal", "mnu_windows_vertical", "mnu_windows_icons"}});
-    add({"close-window",
-         2,
-         How::script,
-         {"message: No", "do: menu mnu_file_close"},
-         allow_window_close | allow_silent});
-    add({"close-all",
-         1,
-         How::script,
-         {"message: No", "do: menu mnu_file_close_all"},
-         allow_window_close | allow_silent});
-    add({"history",
-         1,
-         How::script,
-         {"do: menu {}"},
-         allow_nothing,
-         {"mnu_view_history_download", "mnu_view_history_print"}});
-    add({"format-lines",
-         1,
-         How::script,
-         {"do: menu {}"},
-         allow_silent,
-         {"mnu_format_cutlines", "mnu_format_foldlines"}});
+    add("download", 8, How::script,
+        {"do: choose cmb_type {type}", "do: choose cmb_letter Complete List", "do: click lst_covers {title}",
+         "do: press cmd_download"},
+        allow_nothing, k_titles, true);
+    add("choose-type", 2, How::script, {"do: choose cmb_type {}"}, allow_silent, {"DVD", "PSX", "CD", "XBOX"});
+    add("cover-template", 5, How::script, {"do: menu {}"}, allow_silent, k_cover_templates);
+    add("view-switch", 6, How::script, {"do: menu {}"}, allow_nothing, k_view_switches);
+    add("print", 3, How::script, {"print_dialog: Test PDF", "do: menu mnu_file_print"}, allow_print);
+    add("print-preview", 1, How::script, {"do: menu mnu_file_print_preview"}, allow_nothing);
+    add("covers-needed", 4, How::script, {"do: menu mnu_tool_cneeded"}, allow_nothing);
+    add("search", 1, How::script, {"search: text {}", "search: search", "do: menu mnu_tool_search"}, allow_nothing,
+        {"Blue Summit", "Crystal", "kite"});
+    add("update-list", 2, How::script, {"do: menu mnu_file_update"}, allow_nothing, {}, true);
+    add("window-arrange", 1, How::script, {"do: menu {}"}, allow_silent,
+        {"mnu_windows_cascade", "mnu_windows_horzontal", "mnu_windows_vertical", "mnu_windows_icons"});
+    add("close-window", 2, How::script, {"message: No", "do: menu mnu_file_close"}, allow_window_close | allow_silent);
+    add("close-all", 1, How::script, {"message: No", "do: menu mnu_file_close_all"}, allow_window_close | allow_silent);
+    add("history", 1, How::script, {"do: menu {}"}, allow_nothing,
+        {"mnu_view_history_download", "mnu_view_history_print"});
+    add("format-lines", 1, How::script, {"do: menu {}"}, allow_silent, {"mnu_format_cutlines", "mnu_format_foldlines"});
     // The image editor: a picture opened, a new one, a selection, the
     // clipboard, the move tool's drag at the zoom the picture has.
-    add({"editor-open",
-         3,
-         How::script,
-         {"open: {stand-in}/content/jacketeersoft/{}", "do: menu mnu_file_open_in_editor"},
-         allow_nothing,
-         {"dvd/Blue_Summit_full.jpg", "psx/Crystal_Caves-front.jpg"}});
-    add({"editor-new",
-         1,
-         How::script,
-         {"new_image: Custom 200 120 White", "do: menu mnu_file_new_imgtool"},
-         allow_nothing});
-    add({"editor-select", 3, How::pointer, {}, allow_silent, {"small", "large"}});
-    add({"editor-copy", 3, How::pointer, {}, allow_silent, {"menu", "pointer-menu"}});
-    add({"editor-paste", 3, How::pointer, {}, allow_silent, {"menu", "pointer-menu"}});
-    add({"editor-move", 3, How::pointer, {}, allow_silent, {"right", "down", "diagonal"}});
-    add({"editor-zoom",
-         1,
-         How::script,
-         {"do: press LeftBar/Cmd 3", "do: mouse press 20 20", "do: mouse release 20 20"},
-         allow_silent});
-    add({"editor-undo", 1, How::script, {"do: menu mnu_edit_undo"}, allow_silent | allow_file_change});
+    add("editor-open", 3, How::script,
+        {"open: {stand-in}/content/jacketeersoft/{}", "do: menu mnu_file_open_in_editor"}, allow_nothing,
+        {"dvd/Blue_Summit_full.jpg", "psx/Crystal_Caves-front.jpg"});
+    add("editor-new", 1, How::script, {"new_image: Custom 200 120 White", "do: menu mnu_file_new_imgtool"},
+        allow_nothing);
+    add("editor-select", 3, How::pointer, {}, allow_silent, {"small", "large"});
+    add("editor-copy", 3, How::pointer, {}, allow_silent, {"menu", "pointer-menu"});
+    add("editor-paste", 3, How::pointer, {}, allow_silent, {"menu", "pointer-menu"});
+    add("editor-move", 3, How::pointer, {}, allow_silent, {"right", "down", "diagonal"});
+    add("editor-zoom", 1, How::script, {"do: press LeftBar/Cmd 3", "do: mouse press 20 20", "do: mouse release 20 20"},
+        allow_silent);
+    add("editor-undo", 1, How::script, {"do: menu mnu_edit_undo"}, allow_silent | allow_file_change);
     // Ends and new starts.
-    add({"exit", 2, How::exit, {"message: No", "do: menu mnu_file_exit"}, allow_window_close});
-    add({"kill", 1, How::kill, {}, allow_window_close});
-    add({"print-list",
-         1,
-         How::print_list,
-         {"message: No", "do: menu mnu_file_exit"},
-         allow_window_close | allow_print});
+    add("exit", 2, How::exit, {"message: No", "do: menu mnu_file_exit"}, allow_window_close);
+    add("kill", 1, How::kill, {}, allow_window_close);
+    add("print-list", 1, How::print_list, {"message: No", "do: menu mnu_file_exit"}, allow_window_close | allow_print);
+    // The first start cut off by kill -9 once the language is chosen: drawn
+    // as a walk's first step only.
+    add("interrupted-start", 0, How::start, {}, allow_window_close);
+    // Where features meet in the editor: a selection copied, pasted and the
+    // pasted block moved with the real pointer (each also a step of its own).
+    add("editor-clipboard", 4, How::pointer, {}, allow_silent, {"menu", "pointer-menu"});
     // The stand-in's answers.
-    add({"faults", 3, How::faults, {}, allow_silent, {"normal", "slow 3", "hold", "missing", "cut", "error"}});
+    add("faults", 3, How::faults, {}, allow_silent, {"normal", "slow 3", "hold", "missing", "cut", "error"});
     return t;
 }
 
@@ -142,6 +109,11 @@ Sequence draw_sequence(std::uint64_t seed, int steps)
     for (const Action& a : action_table())
         total += a.weight;
     Sequence s;
+    // One walk in four begins with a first start cut off.
+    if (steps > 0 && rng() % 4 == 0) {
+        s.push_back({"interrupted-start", {}});
+        --steps;
+    }
     for (int i = 0; i < steps; ++i) {
         int pick = static_cast<int>(rng() % static_cast<std::uint64_t>(total));
         const Action* chosen = &action_table().front();

@@ -41,6 +41,7 @@ enum class How {
     kill,        // kill -9 of jacketeer, then a new start
     print_list,  // File > Exit, `jacketeer /p LIST`, then a new start
     faults,      // the stand-in's fault mode
+    start,       // how the walk's first start goes (only as its first step)
 };
 
 struct Action {

@@ -3,7 +3,7 @@
 // every step.
 //
 //   jk_walk [--seeds N] [--seed S] [--steps N] [--minutes M] [--out DIR]
-//           [--replay FILE] [--shrink]
+//           [--replay FILE] [--shrink] [--shrink-runs N]
 //
 // --seed S walks that seed only (the same seed repeats the walk); else
 // --seeds N walks seeds drawn from the clock (each printed). --minutes M
@@ -11,7 +11,9 @@
 // writes its steps to DIR/walk-failure-SEED.txt; with --shrink (or SHRINK=1)
 // it is then shrunk by replaying subsequences, each from a fresh empty home,
 // and the short sequence is printed and written to
-// DIR/walk-shrunk-SEED.txt. --replay FILE walks the steps of a file (and
+// DIR/walk-shrunk-SEED-INVARIANT.txt (at most N replays, default 40, for
+// each invariant the walk broke). A walk goes on after a broken invariant
+// where the program still answers, so one walk can find several. --replay FILE walks the steps of a file (and
 // shrinks them with --shrink). The exit status is 1 when a walk failed.
 
 #include "support/window_manager.h"
@@ -45,6 +47,7 @@ struct Options {
     QString out;
     QString replay;
     bool shrink = false;
+    int shrink_runs = 40;
 };
 
 bool parse(const QStringList& args, Options& o)
@@ -70,6 +73,9 @@ bool parse(const QStringList& args, Options& o)
             ++i;
         } else if (a == "--replay") {
             o.replay = v;
+            ++i;
+        } else if (a == "--shrink-runs") {
+            o.shrink_runs = v.toInt();
             ++i;
         } else if (a == "--shrink") {
             o.shrink = true;
@@ -109,12 +115,13 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     const qint64 budget_ms = o.minutes > 0 ? static_cast<qint64>(o.minutes * 60000) : 0;
-    const auto walk_once = [&](const walk::Sequence& steps, bool verbose, qint64 deadline) {
+    const auto walk_once = [&](const walk::Sequence& steps, bool verbose, qint64 deadline, const QString& stop_at) {
         walk::WalkOptions w;
         w.work_dir = o.out;
         w.display = display.display();
         w.verbose = verbose;
         w.deadline_ms = deadline;
+        w.stop_at = stop_at;
         walk::Session session(w);
         return session.run(steps);
     };
@@ -166,7 +173,7 @@ int main(int argc, char** argv)
             print("  " + walk::step_text(s));
         QElapsedTimer t;
         t.start();
-        const walk::Outcome result = walk_once(walk.steps, true, deadline);
+        const walk::Outcome result = walk_once(walk.steps, true, deadline, QString());
         if (!result.failed) {
             print(QString("walk seed %1 passed: %2 steps in %3 s")
                       .arg(walk.name)
@@ -175,45 +182,63 @@ int main(int argc, char** argv)
             continue;
         }
         ++failures;
+        int last_step = 0;
+        for (const walk::Finding& f : result.findings)
+            last_step = std::max(last_step, f.step);
         const walk::Sequence done(walk.steps.begin(),
-                                  walk.steps.begin() + std::max(0, std::min<int>(result.step + 1, walk.steps.size())));
+                                  walk.steps.begin() + std::min<int>(last_step + 1, walk.steps.size()));
         const QString file = o.out + "/walk-failure-" + walk.name + ".txt";
+        QString header;
+        for (const walk::Finding& f : result.findings) {
+            const QString at = f.step >= 0 ? walk::step_text(walk.steps[f.step]) : QString("the start");
+            header +=
+                QString("# after step %1 (%2): %3: %4\n").arg(f.step).arg(at, f.broken.invariant, f.broken.detail);
+            print(QString("walk seed %1 FAILED after step %2 (%3): %4: %5")
+                      .arg(walk.name)
+                      .arg(f.step)
+                      .arg(at, f.broken.invariant, f.broken.detail));
+        }
         QFile out(file);
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            out.write(("# seed " + walk.name + ": " + result.broken.invariant + ": " + result.broken.detail + "\n" +
-                       walk::sequence_text(done))
-                          .toUtf8());
-        print(QString("walk seed %1 FAILED after step %2 (%3): %4: %5")
-                  .arg(walk.name)
-                  .arg(result.step)
-                  .arg(result.step >= 0 ? walk::step_text(walk.steps[result.step]) : QString("the start"))
-                  .arg(result.broken.invariant, result.broken.detail));
+            out.write(("# seed " + walk.name + "\n" + header + walk::sequence_text(done)).toUtf8());
         print("  its steps are in " + file);
         if (!o.shrink)
             continue;
-        // The same invariant broken counts as the same failure.
-        int runs = 0;
-        const walk::Sequence shrunk = walk::shrink(done, [&](const walk::Sequence& candidate) {
-            ++runs;
-            const walk::Outcome again = walk_once(candidate, false, 0);
-            print(QString("  shrink try %1 (%2 steps): %3")
+        for (const walk::Finding& f : result.findings) {
+            // The same invariant broken counts as the same failure; each
+            // replay stops where it breaks.
+            const walk::Sequence prefix(walk.steps.begin(),
+                                        walk.steps.begin() + std::min<int>(std::max(f.step, 0) + 1, walk.steps.size()));
+            int runs = 0;
+            const walk::Sequence shrunk = walk::shrink(
+                prefix,
+                [&](const walk::Sequence& candidate) {
+                ++runs;
+                const walk::Outcome again = walk_once(candidate, false, 0, f.broken.invariant);
+                bool same = false;
+                for (const walk::Finding& g : again.findings)
+                    same = same || g.broken.invariant == f.broken.invariant;
+                print(QString("  shrink %1 try %2 (%3 steps): %4")
+                          .arg(f.broken.invariant)
+                          .arg(runs)
+                          .arg(candidate.size())
+                          .arg(same ? "fails" : "passes"));
+                return same;
+                },
+                o.shrink_runs);
+            const QString shrunk_file = o.out + "/walk-shrunk-" + walk.name + "-" + f.broken.invariant + ".txt";
+            QFile sf(shrunk_file);
+            if (sf.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                sf.write(
+                    ("# seed " + walk.name + ": " + f.broken.invariant + "\n" + walk::sequence_text(shrunk)).toUtf8());
+            print(QString("walk seed %1, %2, shrunk to %3 step(s) (%4 replays), in %5:")
+                      .arg(walk.name, f.broken.invariant)
+                      .arg(shrunk.size())
                       .arg(runs)
-                      .arg(candidate.size())
-                      .arg(again.failed ? again.broken.invariant : QString("passed")));
-            return again.failed && again.broken.invariant == result.broken.invariant;
-        });
-        const QString shrunk_file = o.out + "/walk-shrunk-" + walk.name + ".txt";
-        QFile s(shrunk_file);
-        if (s.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            s.write(
-                ("# seed " + walk.name + ": " + result.broken.invariant + "\n" + walk::sequence_text(shrunk)).toUtf8());
-        print(QString("walk seed %1 shrunk to %2 step(s) (%3 replays), in %4:")
-                  .arg(walk.name)
-                  .arg(shrunk.size())
-                  .arg(runs)
-                  .arg(shrunk_file));
-        for (const walk::Step& st : shrunk)
-            print("  " + walk::step_text(st));
+                      .arg(shrunk_file));
+            for (const walk::Step& st : shrunk)
+                print("  " + walk::step_text(st));
+        }
     }
     print(QString("jk_walk: %1 walk(s), %2 failed, %3 s").arg(walks.size()).arg(failures).arg(clock.elapsed() / 1000));
     return failures ? 1 : 0;

@@ -414,6 +414,23 @@ std::optional<Broken> Session::pointer_step(const Step& step)
     // The editor with the real pointer: every place comes from the
     // program's own report of where things are on the screen.
     m_pointer_note.clear();
+    if (step.action == "editor-clipboard") {
+        if (!picture()) {
+            command({"open: " + m_root + "/stand-in/content/jacketeersoft/dvd/Blue_Summit_full.jpg",
+                     "do: menu mnu_file_open_in_editor"});
+            m_selection = {};
+            m_block.reset();
+            m_move_tool = false;
+        }
+        const Step parts[] = {{"editor-select", "large"},
+                              {"editor-copy", step.parameter},
+                              {"editor-paste", step.parameter},
+                              {"editor-move", "diagonal"}};
+        for (const Step& part : parts)
+            if (auto b = pointer_step(part))
+                return b;
+        return std::nullopt;
+    }
     if (!m_hand || !m_hand->ok()) {
         m_pointer_note = "no pointer: " + (m_hand ? m_hand->why() : QString());
         return std::nullopt;
@@ -690,41 +707,76 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
 Outcome Session::run(const Sequence& sequence)
 {
     Outcome outcome;
+    QStringList seen_invariants;
+    // True when the walk must end here.
+    const auto note = [&](int step, const Broken& b) {
+        if (!seen_invariants.contains(b.invariant)) {
+            seen_invariants << b.invariant;
+            outcome.findings.push_back({step, b});
+            say(QString("  BROKEN after step %1: %2: %3").arg(step).arg(b.invariant, b.detail));
+        }
+        outcome.failed = true;
+        if (m_options.stop_at_first || b.invariant == m_options.stop_at)
+            return true;
+        // Where the program no longer answers the walk cannot go on.
+        return QStringList{"start-failed", "no-answer", "crash", "exit-hang", "print-list-hang"}.contains(b.invariant);
+    };
+    const auto finish = [&] {
+        set_faults("normal");
+        stop_everything();
+        if (!outcome.failed)
+            QDir(m_root).removeRecursively();
+        else
+            say("the walk's folder is kept: " + m_root);
+        return outcome;
+    };
     QString why;
     if (!prepare(&why) || !start_program({}, true, &why)) {
-        outcome.failed = true;
-        outcome.broken = {"start-failed", why};
-        stop_everything();
-        return outcome;
+        note(-1, {"start-failed", why});
+        return finish();
     }
-    // The first start of a new user fetches the cover list; the walk
-    // begins once it has ended, as a new user waits for the list.
+    std::size_t first = 0;
+    if (!sequence.empty() && sequence.front().action == "interrupted-start") {
+        // The first start ended by the machine (kill -9) as soon as the
+        // language is chosen, before it has done more; then a new start.
+        first = 1;
+        const int pid = jacketeer_pid();
+        if (pid)
+            ::kill(pid, SIGKILL);
+        wait_program_end(10000);
+        if (m_script_run)
+            m_script_run->waitForFinished(60000);
+        if (!start_program({}, true, &why)) {
+            note(0, {"start-failed", why});
+            return finish();
+        }
+        outcome.steps_done = 1;
+    }
+    // A new user's start fetches the cover list; the walk begins once it
+    // has ended, as a new user waits for the list.
     m_pending.append({"cover list", 0, m_clock.elapsed(), -1});
     {
         QElapsedTimer t;
         t.start();
         while (!m_pending.isEmpty() && t.elapsed() < m_options.download_ms) {
             if (auto b = check_downloads(false)) {
-                outcome.failed = true;
-                outcome.broken = *b;
-                stop_everything();
-                return outcome;
+                m_pending.clear();
+                if (note(static_cast<int>(first) - 1, *b))
+                    return finish();
             }
             QThread::msleep(100);
         }
     }
     if (!observe(m_last, 0)) {
-        outcome.failed = true;
-        outcome.broken = {"no-answer", "the first start did not answer"};
-        stop_everything();
-        return outcome;
+        note(static_cast<int>(first) - 1, {"no-answer", "the first start did not answer"});
+        return finish();
     }
-    for (std::size_t i = 0; i < sequence.size(); ++i) {
+    for (std::size_t i = first; i < sequence.size(); ++i) {
         if (m_options.deadline_ms > 0 && m_clock.elapsed() > m_options.deadline_ms)
             break;
         const Step& step = sequence[i];
         const Action* action = find_action(step.action);
-        if (!action)
+        if (!action || action->how == How::start)
             continue;
         say(QString("step %1: %2").arg(i).arg(step_text(step)));
         m_pointer_note.clear();
@@ -737,22 +789,22 @@ Outcome Session::run(const Sequence& sequence)
         for (const PendingDownload& d : m_pending)
             if (d.title != "cover list")
                 in_flight << QString(d.title).replace(' ', '_');
-        std::optional<Broken> broken = perform(step, *action, static_cast<int>(i));
+        std::vector<Broken> broken;
+        if (auto b = perform(step, *action, static_cast<int>(i)))
+            broken.push_back(*b);
         if (!m_pointer_note.isEmpty())
             say("  (" + m_pointer_note + ")");
         Observation now;
-        if (!broken) {
-            if (m_start != start_before) {
-                // A new start: the user's files are checked against before,
-                // the screen starts afresh.
-                if (!observe(now, 0))
-                    broken = Broken{"no-answer", "the new start did not answer"};
-            } else if (!observe(now, since)) {
-                broken = jacketeer_pid() == 0 ? Broken{"crash", "jacketeer ended after the step"}
-                                              : Broken{"no-answer", "the program did not answer the reports"};
-            }
+        bool observed = false;
+        if (broken.empty()) {
+            if (!observe(now, m_start != start_before ? 0 : since))
+                broken.push_back(m_start == start_before && jacketeer_pid() == 0
+                                     ? Broken{"crash", "jacketeer ended after the step"}
+                                     : Broken{"no-answer", "the program did not answer the reports"});
+            else
+                observed = true;
         }
-        if (!broken) {
+        if (observed) {
             Observation before = m_last;
             for (auto it = before.files.begin(); it != before.files.end();) {
                 bool own = false;
@@ -761,54 +813,45 @@ Outcome Session::run(const Sequence& sequence)
                 it = own ? before.files.erase(it) : std::next(it);
             }
             if (m_start != start_before) {
+                // A new start: the user's files are checked against before,
+                // the screen starts afresh.
                 before.windows.clear();
                 before.assets.clear();
                 before.menus.clear();
+                before.state.clear();
+                before.screen.clear();
             }
-            // The visible change is judged only where the program reports
-            // its state; without that report a pane's switch shows nowhere.
-            Action judged = *action;
-            if (now.state.isEmpty() && !action->downloads)
-                judged.allow |= allow_silent;
-            const std::vector<Broken> found = check_step(judged, before, now);
-            if (!found.empty())
-                broken = found.front();
+            const std::vector<Broken> found = check_step(*action, before, now);
+            broken.insert(broken.end(), found.begin(), found.end());
         }
-        if (!broken)
-            broken = check_downloads(false);
+        if (auto b = check_downloads(false)) {
+            broken.push_back(*b);
+            // Reported once: the download is not waited for again.
+            m_pending.clear();
+        }
         outcome.steps_done = static_cast<int>(i) + 1;
-        if (broken) {
-            outcome.failed = true;
-            outcome.step = static_cast<int>(i);
-            outcome.broken = *broken;
+        bool end = false;
+        for (const Broken& b : broken)
+            end = note(static_cast<int>(i), b) || end;
+        if (end)
+            return finish();
+        if (observed)
+            m_last = now;
+    }
+    // The downloads still on their way get their time to end.
+    QElapsedTimer t;
+    t.start();
+    while (!m_pending.isEmpty()) {
+        const bool over = t.elapsed() > m_options.download_ms;
+        if (auto b = check_downloads(over)) {
+            note(outcome.steps_done - 1, *b);
             break;
         }
-        m_last = now;
+        if (over)
+            break;
+        QThread::msleep(200);
     }
-    if (!outcome.failed) {
-        // The downloads still on their way get their time to end.
-        QElapsedTimer t;
-        t.start();
-        while (!m_pending.isEmpty()) {
-            const bool over = t.elapsed() > m_options.download_ms;
-            if (auto b = check_downloads(over)) {
-                outcome.failed = true;
-                outcome.step = outcome.steps_done - 1;
-                outcome.broken = *b;
-                break;
-            }
-            if (over)
-                break;
-            QThread::msleep(200);
-        }
-    }
-    set_faults("normal");
-    stop_everything();
-    if (!outcome.failed)
-        QDir(m_root).removeRecursively();
-    else
-        say("the walk's folder is kept: " + m_root);
-    return outcome;
+    return finish();
 }
 
 }  // namespace walk

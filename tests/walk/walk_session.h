@@ -21,11 +21,16 @@ class XHand;
 
 namespace walk {
 
-struct Outcome {
-    bool failed = false;
+struct Finding {
     // The step (from 0) after which an invariant broke; -1 at the start.
     int step = -1;
     Broken broken;
+};
+
+struct Outcome {
+    bool failed = false;
+    // The first finding of each invariant, in the order found.
+    std::vector<Finding> findings;
     // Steps carried out (a walk with a time limit may stop early).
     int steps_done = 0;
 };
@@ -34,6 +39,11 @@ struct WalkOptions {
     QString work_dir;  // each walk gets a folder of its own below it
     QString display;   // ":N" with a window manager
     bool verbose = true;
+    // The walk ends at the first broken invariant (or only at the first of
+    // this one); else it notes each and goes on where the program still
+    // answers.
+    bool stop_at_first = false;
+    QString stop_at;
     qint64 deadline_ms = 0;  // 0: none; else the walk stops taking steps then
     // A command's answer (the mark) must come back within this.
     int answer_ms = 30000;
