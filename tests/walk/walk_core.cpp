@@ -35,7 +35,7 @@ QList<Action> make_table()
     add("download", 8, How::script,
         {"do: choose cmb_type {type}", "do: choose cmb_letter Complete List", "do: click lst_covers {title}",
          "do: press cmd_download"},
-        allow_nothing, k_titles, true);
+        allow_asset_replace, k_titles, true);
     add("choose-type", 2, How::script, {"do: choose cmb_type {}"}, allow_silent, {"DVD", "PSX", "CD", "XBOX"});
     add("cover-template", 5, How::script, {"do: menu {}"}, allow_silent, k_cover_templates);
     add("view-switch", 6, How::script, {"do: menu {}"}, allow_nothing, k_view_switches);
@@ -306,7 +306,7 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
             if (!now.contains(w.section(" - ", 0, 0)))
                 broken.push_back({"window-vanished", "the window \"" + w + "\" left the screen"});
         for (const QString& row : before.assets)
-            if (!after.assets.contains(row))
+            if (!(action.allow & allow_asset_replace) && !after.assets.contains(row))
                 broken.push_back({"asset-vanished", "\"" + row + "\" left the assets list"});
     }
     if (!(action.allow & allow_silent)) {

@@ -31,6 +31,9 @@ enum Allow : unsigned {
     allow_file_change = 4,
     // It closes windows (a close box, File > Close, Exit, a kill).
     allow_window_close = 8,
+    // It may put new content into the active window (a download loads into
+    // the cover window that is open), so an asset row may give way.
+    allow_asset_replace = 16,
 };
 
 // How the walker carries an action out.

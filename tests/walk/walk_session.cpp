@@ -133,6 +133,8 @@ bool Session::prepare(QString* why)
     QDir().mkpath(m_root + "/pdf");
     m_program_dir = m_root + "/data/Tessaly/Jacketeer";
     const QString installed = install_build(m_root, m_env);
+    // The root is the session's runtime folder too: the user's own.
+    QFile::setPermissions(m_root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!installed.isEmpty()) {
         *why = "the installation failed: " + installed;
         return false;
@@ -662,6 +664,8 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
     }
     case How::pointer:
         return pointer_step(step);
+    case How::start:
+        return std::nullopt;
     case How::faults:
         set_faults(step.parameter);
         return std::nullopt;
@@ -677,12 +681,11 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
         if (action.how == How::print_list) {
             const QStringList lists = QDir(m_root + "/home").entryList({"*.zpl"}, QDir::Files);
             const QString list = lists.isEmpty() ? m_root + "/home/list.zpl" : m_root + "/home/" + lists.first();
-            if (!start_program({"/p", list}, false, &why))
+            // The list is printed, then the main window stays as at any
+            // start.
+            if (!start_program({"/p", list}, true, &why))
                 return Broken{"start-failed", why};
-            if (!m_script_run->waitForFinished(90000))
-                return Broken{"print-list-hang", "jacketeer /p did not end"};
-            if (auto b = check_clean_end())
-                return b;
+            return std::nullopt;
         }
         if (!start_program({}, true, &why))
             return Broken{"start-failed", why};
