@@ -56,8 +56,8 @@ test: build
 # steps are written to $(BUILD)/walk/walk-failure-SEED.txt; SHRINK=1
 # replays parts of them to a short sequence that still fails.
 WALK_SEEDS ?= 3
-WALK_STEPS ?= 40
-WALK_MINUTES ?= 5
+WALK_STEPS ?= 200
+WALK_MINUTES ?= 4
 WALK_SEED ?=
 walk: configure
 	cmake --build $(BUILD) -j $(JOBS) --target jk_walk

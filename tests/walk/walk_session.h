@@ -48,7 +48,7 @@ struct WalkOptions {
     // A command's answer (the mark) must come back within this.
     int answer_ms = 30000;
     // A download asked for must end within this.
-    int download_ms = 90000;
+    int download_ms = 60000;
 };
 
 class Session {
