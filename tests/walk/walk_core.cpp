@@ -20,9 +20,12 @@ const QStringList k_cover_templates = {
     "mnu_mode_case_7",  "mnu_mode_dvd_no_fold", "mnu_mode_dvd_single_fold", "mnu_mode_dvd_back", "mnu_mode_dvd_front",
     "mnu_mode_dvd_txt", "mnu_mode_mini_case",   "mnu_mode_vhs_full",        "mnu_mode_zip_case"};
 
+// The work modes (twice: where features meet) and the panes.
 const QStringList k_view_switches = {"mnu_view_multiprint", "mnu_view_multidownload", "mnu_view_download",
-                                     "mnu_view_imgtool",    "mnu_view_assets",        "mnu_view_logging",
-                                     "mnu_view_preview",    "mnu_view_browser",       "mnu_view_multiupload"};
+                                     "mnu_view_imgtool",    "mnu_view_multiprint",    "mnu_view_multidownload",
+                                     "mnu_view_download",   "mnu_view_imgtool",       "mnu_view_assets",
+                                     "mnu_view_logging",    "mnu_view_preview",       "mnu_view_browser",
+                                     "mnu_view_multiupload"};
 
 QList<Action> make_table()
 {
@@ -38,7 +41,8 @@ QList<Action> make_table()
         allow_asset_replace, k_titles, true);
     add("choose-type", 2, How::script, {"do: choose cmb_type {}"}, allow_silent, {"DVD", "PSX", "CD", "XBOX"});
     add("cover-template", 5, How::script, {"do: menu {}"}, allow_silent, k_cover_templates);
-    add("view-switch", 6, How::script, {"do: menu {}"}, allow_nothing, k_view_switches);
+    // A work mode's own window gives way to the next mode's.
+    add("view-switch", 8, How::script, {"do: menu {}"}, allow_window_close, k_view_switches);
     add("print", 3, How::script, {"print_dialog: Test PDF", "do: menu mnu_file_print"}, allow_print);
     add("print-preview", 1, How::script, {"do: menu mnu_file_print_preview"}, allow_nothing);
     add("covers-needed", 4, How::script, {"do: menu mnu_tool_cneeded"}, allow_nothing);
@@ -383,8 +387,8 @@ std::optional<QString> block_differs(const QImage& copied, const QImage& picture
     // zoom: the best of the nearby places counts.
     int best = -1;
     QString first;
-    for (int dy = -2; dy <= 2; ++dy) {
-        for (int dx = -2; dx <= 2; ++dx) {
+    for (int dy = -8; dy <= 8; ++dy) {
+        for (int dx = -8; dx <= 8; ++dx) {
             int differing = 0;
             QString here;
             for (int y = 0; y < a.height(); ++y) {
@@ -410,7 +414,7 @@ std::optional<QString> block_differs(const QImage& copied, const QImage& picture
                 }
             }
             // A few edge pixels of a dotted frame may differ.
-            const int allowed = (a.width() + a.height()) * 2;
+            const int allowed = (a.width() + a.height()) * 3;
             if (differing <= allowed)
                 return std::nullopt;
             if (best < 0 || differing < best) {

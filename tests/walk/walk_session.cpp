@@ -497,23 +497,33 @@ std::optional<Broken> Session::pointer_step(const Step& step)
     if (step.action == "editor-copy") {
         const QImage before = grab_picture();
         menu_command("mnu_edit", "mnu_edit_copy", step.parameter == "pointer-menu");
-        if (!m_selection.isEmpty() && !before.isNull())
+        if (!m_selection.isEmpty() && !before.isNull()) {
             m_copied = before.copy(m_selection);
+            m_copied_from = m_selection.topLeft();
+        }
         return std::nullopt;
     }
     if (step.action == "editor-paste") {
         menu_command("mnu_edit", "mnu_edit_paste", step.parameter == "pointer-menu");
         if (m_copied.isNull())
             return std::nullopt;
-        m_block = view_top_left;
+        // The copy comes in at the view's top left, or over the place it
+        // was copied from while that is still selected: where it matches.
         m_move_tool = true;
-        m_selection = QRect(view_top_left, m_copied.size());
         const QImage after = grab_picture();
         if (after.isNull())
             return std::nullopt;
-        if (const auto differs = block_differs(m_copied, after, m_block->x(), m_block->y()))
-            return Broken{"block-pixels", "the pasted block is not the copied one: " + *differs};
-        return std::nullopt;
+        std::optional<QString> differs;
+        for (const QPoint at : {view_top_left, m_copied_from}) {
+            differs = block_differs(m_copied, after, at.x(), at.y());
+            if (!differs) {
+                m_block = at;
+                m_selection = QRect(at, m_copied.size());
+                return std::nullopt;
+            }
+        }
+        m_block.reset();
+        return Broken{"block-pixels", "the pasted block is not the copied one: " + *differs};
     }
     if (step.action == "editor-move") {
         if (!m_move_tool)
@@ -623,7 +633,11 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
                         return true;
                 return false;
             };
-            while (cover_pending()) {
+            // A user waits a little; then the press is the Cancel of the
+            // one that runs.
+            QElapsedTimer waited;
+            waited.start();
+            while (cover_pending() && waited.elapsed() < 10000) {
                 if (auto b = check_downloads(false))
                     return b;
                 QThread::msleep(100);
@@ -650,7 +664,8 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
             // says so and is not waited for.
             bool refused = false;
             for (int l = start; l < m_log.size(); ++l)
-                if (m_log[l].startsWith("prompt:") || m_log[l].contains("is running") || m_log[l].contains("running:"))
+                if (m_log[l].startsWith("prompt:") || m_log[l].contains("is running") ||
+                    m_log[l].contains("running:") || m_log[l].contains("cancelled"))
                     refused = true;
             if (!refused)
                 m_pending.append({title, start, m_clock.elapsed(), index});

@@ -117,6 +117,7 @@ private:
     // the copied pixels, the pasted block's place.
     QRect m_selection;
     QImage m_copied;
+    QPoint m_copied_from;
     std::optional<QPoint> m_block;
     bool m_move_tool = false;
     QString m_pointer_note;
