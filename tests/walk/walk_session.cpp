@@ -742,7 +742,8 @@ Outcome Session::run(const Sequence& sequence)
     const auto finish = [&] {
         set_faults("normal");
         stop_everything();
-        if (!outcome.failed)
+        // WALK_KEEP=1 keeps a passing walk's folder too, to look at.
+        if (!outcome.failed && qEnvironmentVariable("WALK_KEEP") != "1")
             QDir(m_root).removeRecursively();
         else
             say("the walk's folder is kept: " + m_root);
@@ -868,6 +869,14 @@ Outcome Session::run(const Sequence& sequence)
         if (over)
             break;
         QThread::msleep(200);
+    }
+    // What arrived meanwhile is checked as after any step: a user who only
+    // waited has given no command.
+    Observation last;
+    if (jacketeer_pid() != 0 && observe(last, 0)) {
+        Action waiting{"wait", 0, How::script, {}, allow_silent | allow_window_close | allow_asset_replace};
+        for (const Broken& b : check_step(waiting, m_last, last))
+            note(outcome.steps_done - 1, b);
     }
     return finish();
 }
