@@ -354,8 +354,12 @@ bool Session::observe(Observation& o, int since_line)
     }
     o.files = user_files(m_root);
     for (auto it = m_last.files.cbegin(); it != m_last.files.cend(); ++it)
-        if (!o.files.contains(it.key()) && QFileInfo::exists(m_root + "/" + it.key() + ".bak"))
+        if (!o.files.contains(it.key()) && QFileInfo::exists(m_root + "/" + it.key() + ".bak")) {
+            // Still the user's: it must come back (or stay set aside), so
+            // it stays in the account until then.
             o.moved_aside << it.key();
+            o.files.insert(it.key(), it.value());
+        }
     o.pdf_pages = printed_pages(m_root + "/pdf");
     o.printed_lines = printed_history_lines(m_root);
     return true;
