@@ -398,11 +398,24 @@ std::optional<Session::Target> Session::target(const QString& name)
 
 std::optional<Session::Target> Session::picture()
 {
-    // The active image window's picture: the last one listed.
+    // The active image window's picture (the editor's commands act on it):
+    // the one whose caption is the active window's, else the last listed.
+    int first = 0;
+    QString active;
+    if (command({"do: report state"}, &first))
+        for (int i = first; i < m_log.size(); ++i)
+            if (m_log[i].startsWith("state: ")) {
+                const QString a = m_log[i].section(" | active: ", 1).section(" | ", 0, 0);
+                active = a.section(" / ", -1);
+            }
     std::optional<Target> last;
-    for (const Target& t : targets())
-        if (t.name.startsWith("picture:"))
-            last = t;
+    for (const Target& t : targets()) {
+        if (!t.name.startsWith("picture:"))
+            continue;
+        if (!active.isEmpty() && t.name.mid(8) == active)
+            return t;
+        last = t;
+    }
     return last;
 }
 
