@@ -420,6 +420,13 @@ void frm_main::register_scripted_verbs()
         for (QAction* a : w.menuBar()->actions())
             if (a->isVisible())
                 titles << a->objectName();
+        // The ticks of the menus' entries (View > Assets ...), which a
+        // user sees once the menu is open.
+        QStringList checked;
+        for (QAction* a : w.findChildren<QAction*>())
+            if (a->isCheckable() && a->isChecked() && a->isVisible() && !a->objectName().isEmpty())
+                checked << a->objectName();
+        checked.sort();
         QString last_log;
         if (const int rows = w.m_lst_error->topLevelItemCount(); rows > 0) {
             const QTreeWidgetItem* row = w.m_lst_error->topLevelItem(rows - 1);
@@ -430,12 +437,19 @@ void frm_main::register_scripted_verbs()
             status += " / " + message;
         const QString modal = screen_targets::modal_text();
         const QStringList menus = screen_targets::open_menus();
-        test_mode::log(
-            "state", QString("windows: %1 | active: %2 | modal: %3 | menu: %4 | status: %5 | log: %6 | "
-                             "menus: %7 | assets: %8")
-                         .arg(screen_targets::visible_window_titles().join(", "), screen_targets::active_window_title(),
-                              modal.isEmpty() ? "none" : modal, menus.isEmpty() ? "none" : menus.join(" > "), status,
-                              last_log, titles.join(' '), QString::number(w.m_lst_assets->topLevelItemCount())));
+        QStringList parts = {
+            "windows: " + screen_targets::visible_window_titles().join(", "),
+            "active: " + screen_targets::active_window_title(),
+            "modal: " + (modal.isEmpty() ? QString("none") : modal),
+            "menu: " + (menus.isEmpty() ? QString("none") : menus.join(" > ")),
+            "status: " + status,
+            "log: " + last_log,
+            "menus: " + titles.join(' '),
+            "checked: " + checked.join(' '),
+            "assets: " + QString::number(w.m_lst_assets->topLevelItemCount()),
+        };
+        parts << screen_targets::state_parts();
+        test_mode::log("state", parts.join(" | "));
     });
     add("report assets", [](frm_main& w, const QStringList&, const QString&) {
         QStringList rows;

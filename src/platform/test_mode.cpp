@@ -10,10 +10,18 @@
 namespace test_mode {
 namespace {
 
+struct Answer {
+    QString kind;  // lower case
+    QString value;
+    // In a followed script, where the line ends in the file (the byte after
+    // its line break); -1 otherwise.
+    qint64 end = -1;
+};
+
 struct Script {
     bool loaded = false;
     QString path;
-    QList<QPair<QString, QString>> answers;  // kind (lower case), value
+    QList<Answer> answers;
     // Followed scripts: the bytes of the file taken so far, every one of
     // them part of a complete line.
     qint64 taken = 0;
@@ -22,12 +30,18 @@ struct Script {
 QMutex g_mutex;
 Script g_script;
 
+// Whether this program follows its script, and from which byte of it:
+// -1 before the first look.
+QMutex g_follow_mutex;
+int g_follow = -1;
+qint64 g_follow_from = 0;
+
 QString env(const char* name)
 {
     return QString::fromLocal8Bit(qgetenv(name));
 }
 
-void add_line(QString line)
+void add_line(QString line, qint64 end)
 {
     if (line.endsWith('\r'))
         line.chop(1);
@@ -39,7 +53,13 @@ void add_line(QString line)
     QString value = line.mid(colon + 1);
     if (value.startsWith(' '))
         value.remove(0, 1);
-    g_script.answers.append({line.left(colon).trimmed().toLower(), value});
+    g_script.answers.append({line.left(colon).trimmed().toLower(), value, end});
+}
+
+qint64 follow_from()
+{
+    QMutexLocker lock(&g_follow_mutex);
+    return g_follow_from;
 }
 
 // A followed script takes the complete lines written after the ones it has
@@ -50,13 +70,12 @@ void take_new_lines()
     if (!f.open(QIODevice::ReadOnly) || f.size() <= g_script.taken || !f.seek(g_script.taken))
         return;
     const QByteArray more = f.readAll();
-    const qsizetype end = more.lastIndexOf('\n');
-    if (end < 0)
-        return;
-    g_script.taken += end + 1;
-    const QStringList lines = QString::fromUtf8(more.left(end)).split('\n');
-    for (const QString& line : lines)
-        add_line(line);
+    qsizetype start = 0;
+    for (qsizetype brk = more.indexOf('\n'); brk >= 0; brk = more.indexOf('\n', start)) {
+        add_line(QString::fromUtf8(more.mid(start, brk - start)), g_script.taken + brk + 1);
+        start = brk + 1;
+    }
+    g_script.taken += start;
 }
 
 void load_locked()
@@ -73,6 +92,7 @@ void load_locked()
     if (path.isEmpty())
         return;
     if (following()) {
+        g_script.taken = follow_from();
         take_new_lines();
         return;
     }
@@ -81,7 +101,7 @@ void load_locked()
         return;
     const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
     for (const QString& line : lines)
-        add_line(line);
+        add_line(line, -1);
 }
 
 }  // namespace
@@ -91,9 +111,22 @@ bool active()
     return !qgetenv("JACKETEER_TEST_SCRIPT").isEmpty();
 }
 
+bool real_dialogs()
+{
+    return active() && qgetenv("JACKETEER_REAL_DIALOGS") == "1";
+}
+
 bool following()
 {
-    return active() && qgetenv("JACKETEER_TEST_FOLLOW") == "1";
+    QMutexLocker lock(&g_follow_mutex);
+    if (g_follow < 0) {
+        const QByteArray value = qgetenv("JACKETEER_TEST_FOLLOW");
+        bool number = false;
+        const qint64 from = value.startsWith("from:") ? value.mid(5).toLongLong(&number) : 0;
+        g_follow = active() && (value == "1" || (number && from >= 0)) ? 1 : 0;
+        g_follow_from = g_follow ? from : 0;
+    }
+    return g_follow == 1;
 }
 
 void log(const QString& kind, const QString& text)
@@ -137,10 +170,14 @@ std::optional<QString> next_answer(const QString& kind)
     load_locked();
     const QString k = kind.toLower();
     for (int i = 0; i < g_script.answers.size(); ++i) {
-        if (g_script.answers[i].first == k) {
-            const QString v = g_script.answers[i].second;
-            g_script.answers.removeAt(i);
-            return v;
+        if (g_script.answers[i].kind == k) {
+            const Answer a = g_script.answers.takeAt(i);
+            // A program started from now on (Freshen, to which the program
+            // hands over as it ends) follows the script from the line after
+            // this command: the commands after it are its own.
+            if (k == QLatin1String("do") && a.end >= 0)
+                qputenv("JACKETEER_TEST_FOLLOW", "from:" + QByteArray::number(a.end));
+            return a.value;
         }
     }
     return std::nullopt;
@@ -152,13 +189,15 @@ bool has_answer(const QString& kind)
     load_locked();
     const QString k = kind.toLower();
     return std::any_of(g_script.answers.cbegin(), g_script.answers.cend(),
-                       [&k](const QPair<QString, QString>& a) { return a.first == k; });
+                       [&k](const Answer& a) { return a.kind == k; });
 }
 
 void reset()
 {
     QMutexLocker lock(&g_mutex);
     g_script = Script{};
+    QMutexLocker follow_lock(&g_follow_mutex);
+    g_follow = -1;
 }
 
 }  // namespace test_mode

@@ -16,7 +16,16 @@
 // program runs: complete lines (ending in a line break) appended to the file
 // are taken as if they had stood there from the start, answers and "do:"
 // commands alike, and the runner of the commands waits for more instead of
-// ending when it runs out.
+// ending when it runs out. A program it starts follows the script from the
+// line after the command that was taken last (the variable then reads
+// "from:BYTE"): when the program hands over to Freshen as it ends, Freshen
+// runs the commands written after the one that started it, and none twice.
+//
+// With JACKETEER_REAL_DIALOGS=1 as well, the programs keep their real
+// message boxes, input boxes, file and colour dialogs (platform/gui/
+// gui_seams.h); the script's answers of those kinds are then not used, and
+// the dialogs are answered through their widgets (the "answer-..." verbs of
+// platform/gui/dialog_answers.h, or real pointer input).
 //
 // JACKETEER_TEST_LOG names a file to which every prompt text, start-up stage,
 // program start and opened address is appended as "kind: text", one line
@@ -32,7 +41,12 @@ namespace test_mode {
 // True when JACKETEER_TEST_SCRIPT is set: no real window may wait for a person.
 bool active();
 
-// True when the script is followed (JACKETEER_TEST_FOLLOW=1 in test mode).
+// True when the real dialogs are kept (JACKETEER_REAL_DIALOGS=1 in test
+// mode).
+bool real_dialogs();
+
+// True when the script is followed (JACKETEER_TEST_FOLLOW "1" or "from:N"
+// in test mode, as it was when this program first looked).
 bool following();
 
 // Appends "kind: text" to the test log, when one is named. Line breaks in
@@ -54,8 +68,8 @@ std::optional<QString> next_answer(const QString& kind);
 // again first); nothing is used up.
 bool has_answer(const QString& kind);
 
-// Forgets the loaded script and its consumed answers (tests that change the
-// environment between cases).
+// Forgets the loaded script and its consumed answers, and whether it is
+// followed (tests that change the environment between cases).
 void reset();
 
 }  // namespace test_mode

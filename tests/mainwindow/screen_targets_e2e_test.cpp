@@ -1,144 +1,24 @@
-// The real jacketeer on a virtual display under a window manager, driven as
-// a walker drives it: commands appended to a followed script, each batch
-// ended by a mark, and the user's clicks sent as real pointer input at the
-// places "report targets" gives. A place off by the window manager's frame
-// misses the menu, and the menu's entry never runs.
+// "report targets" and "report state" in the real jacketeer under a window
+// manager, followed by real pointer input at the places reported. A place
+// off by the window manager's frame misses the menu, and the menu's entry
+// never runs.
 
+#include "followed_program.h"
+#include "support/installation.h"
 #include "support/pdf_tools.h"
-#include "support/program_e2e.h"
-#include "support/window_manager.h"
-#include "support/x_hand.h"
 
-#include <QFile>
 #include <QImage>
-#include <QMap>
-#include <QRect>
+#include <QtMath>
 
-#include <memory>
+#include <cstdlib>
 
 namespace {
 
-// One "target: NAME X Y W H [MORE]" line; NAME may hold blanks, a picture
-// carries three more numbers.
-struct SeenTarget {
-    QString name;
-    QRect place;
-    QStringList more;
-};
-
-std::optional<SeenTarget> parse_target(const QString& line)
-{
-    QStringList words = line.mid(QStringLiteral("target: ").size()).split(' ');
-    const int extra = words.value(0).startsWith("picture:") ? 3 : 0;
-    if (words.size() < 5 + extra)
-        return std::nullopt;
-    SeenTarget t;
-    t.more = words.mid(words.size() - extra);
-    words = words.mid(0, words.size() - extra);
-    bool ok[4] = {};
-    const qsizetype n = words.size();
-    const int x = words[n - 4].toInt(&ok[0]);
-    const int y = words[n - 3].toInt(&ok[1]);
-    const int w = words[n - 2].toInt(&ok[2]);
-    const int h = words[n - 1].toInt(&ok[3]);
-    if (!ok[0] || !ok[1] || !ok[2] || !ok[3])
-        return std::nullopt;
-    t.name = words.mid(0, n - 4).join(' ');
-    t.place = QRect(x, y, w, h);
-    return t;
-}
-
-class ScreenTargets : public ProgramEndToEnd {
-protected:
-    ScreenTargets() : ProgramEndToEnd(Screen::xvfb) {}
-
-    void SetUp() override
-    {
-        ProgramEndToEnd::SetUp();
-        if (!display)
-            return;
-        wm = std::make_unique<WindowManager>(display->display());
-        ASSERT_TRUE(wm->ok()) << wm->why().toStdString() << " (scripts/deps.sh installs openbox)";
-        hand = std::make_unique<XHand>(display->display());
-        ASSERT_TRUE(hand->ok()) << hand->why().toStdString();
-        inst->set_environment("HOME", inst->root());
-        inst->set_environment("JACKETEER_TEST_FOLLOW", "1");
-    }
-
-    void TearDown() override
-    {
-        if (program) {
-            program->kill();
-            program->waitForFinished(5000);
-            program.reset();
-        }
-        hand.reset();
-        wm.reset();
-        ProgramEndToEnd::TearDown();
-    }
-
-    // Appends the commands and a mark to the followed script; the lines the
-    // commands wrote, once the mark shows.
-    QStringList send(const QStringList& commands)
-    {
-        const QString mark = QString::number(++m_marks);
-        QFile script(inst->script_path());
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Append));
-        for (const QString& c : commands)
-            script.write(("do: " + c + "\n").toUtf8());
-        script.write(("do: mark " + mark + "\n").toUtf8());
-        script.close();
-        if (!wait_for_line(inst->log_path(), "mark: " + mark, 60000)) {
-            ADD_FAILURE() << "no mark " << mark.toStdString() << "\n" << log_text();
-            return {};
-        }
-        const QStringList log = inst->log_lines();
-        const int end = static_cast<int>(log.indexOf("mark: " + mark));
-        const int begin = m_marks == 1 ? 0 : static_cast<int>(log.indexOf("mark: " + QString::number(m_marks - 1)));
-        return log.mid(begin + 1, end - begin - 1);
-    }
-
-    QList<SeenTarget> targets()
-    {
-        QList<SeenTarget> found;
-        for (const QString& line : lines(send({"report targets"}), "target: ")) {
-            const std::optional<SeenTarget> t = parse_target(line);
-            EXPECT_TRUE(t.has_value()) << line.toStdString();
-            if (t)
-                found << *t;
-        }
-        return found;
-    }
-
-    static std::optional<SeenTarget> named(const QList<SeenTarget>& all, const QString& name)
-    {
-        for (const SeenTarget& t : all)
-            if (t.name == name)
-                return t;
-        return std::nullopt;
-    }
-
-    // A user's click in the middle of the target.
-    void click(const SeenTarget& t)
-    {
-        hand->move_to(t.place.center());
-        hand->press();
-        hand->release();
-    }
-
-    QString state() { return lines(send({"report state"}), "state: ").value(0); }
-
-    std::unique_ptr<WindowManager> wm;
-    std::unique_ptr<XHand> hand;
-
-private:
-    int m_marks = 0;
-};
+class ScreenTargets : public FollowedProgram {};
 
 TEST_F(ScreenTargets, MenuOpenedWithThePointerAtItsReportedPlaceRunsTheEntryClicked)
 {
-    start({"do: mark 0"});
-    ASSERT_TRUE(wait_for_line(inst->log_path(), "mark: 0", 60000)) << log_text();
+    start_followed();
     const QString before = state();
     ASSERT_FALSE(before.isEmpty()) << log_text();
     EXPECT_TRUE(before.contains("| modal: none | menu: none |")) << before.toStdString();
@@ -196,6 +76,91 @@ TEST_F(ScreenTargets, MenuOpenedWithThePointerAtItsReportedPlaceRunsTheEntryClic
     click(*exit);
     ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
     EXPECT_EQ(program->exitCode(), 0) << log_text();
+}
+
+// "report state" stays the same while nothing a user sees changes, and
+// changes with a menu's tick, a window, and the pixels of a picture.
+TEST(ReportState, ChangesWithWhatAUserSeesAndOnlyThen)
+{
+    Installation inst;
+    QImage white(60, 40, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QString picture = inst.root() + "/white.png";
+    ASSERT_TRUE(white.save(picture, "PNG"));
+    inst.set_script({"do: report state", "do: report state", "do: menu mnu_view_logging", "do: report state",
+                     "do: open-image " + picture, "do: report state", "do: press LeftBar/Cmd 3",
+                     "do: mouse press 30 20", "do: mouse release 30 20", "do: report image", "do: report state",
+                     "do: menu mnu_file_exit"});
+    ASSERT_EQ(inst.run("jacketeer", {}, 60000), 0) << inst.log_lines().join('\n').toStdString();
+    const QStringList log = inst.log_lines();
+    const QStringList states = lines_with_prefix(log, "state: ");
+    ASSERT_EQ(states.size(), 5) << log.join('\n').toStdString();
+    EXPECT_EQ(states[0], states[1]);
+    // The logging pane's tick.
+    EXPECT_NE(states[2], states[1]);
+    EXPECT_EQ(states[1].contains("mnu_view_logging"), !states[2].contains("mnu_view_logging"))
+        << states[1].toStdString() << "\n"
+        << states[2].toStdString();
+    // The picture's window.
+    EXPECT_TRUE(states[2].endsWith("| picture: none")) << states[2].toStdString();
+    EXPECT_TRUE(states[3].contains("| picture: " + picture)) << states[3].toStdString();
+    // The fill changed the pixels, and the view shows it.
+    ASSERT_TRUE(lines_with_prefix(log, "image: ").value(0).contains("| dirty 1 |")) << log.join('\n').toStdString();
+    const auto part = [](const QString& state, const QString& word) {
+        return state.section(" " + word + " ", 1, 1).section(' ', 0, 0);
+    };
+    EXPECT_NE(part(states[4], "pixels"), part(states[3], "pixels"));
+    EXPECT_NE(part(states[4], "view"), part(states[3], "view"));
+    EXPECT_FALSE(part(states[4], "view").isEmpty()) << states[4].toStdString();
+}
+
+// The picture's place and its zoom as reported lead the pointer to the
+// pixel it aims at: a click of the magnifier changes the zoom, and the pen
+// then marks the picture where the reported numbers put that pixel.
+TEST_F(ScreenTargets, PictureReportLeadsThePointerToThePixelAtAnotherZoom)
+{
+    QImage white(60, 40, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QString path = inst->root() + "/white.png";
+    const QString marked = inst->root() + "/marked.png";
+    ASSERT_TRUE(white.save(path, "PNG"));
+    start_followed({"do: open-image " + path, "do: press LeftBar/Cmd 2"});
+    const auto picture = [this]() -> std::optional<SeenTarget> {
+        for (const SeenTarget& t : targets())
+            if (t.name.startsWith("picture:") && t.more.size() == 3)
+                return t;
+        ADD_FAILURE() << "no picture target\n" << log_text();
+        return std::nullopt;
+    };
+    const std::optional<SeenTarget> before = picture();
+    ASSERT_TRUE(before.has_value());
+    click(*before);
+    const std::optional<SeenTarget> zoomed = picture();
+    ASSERT_TRUE(zoomed.has_value());
+    const double zoom = zoomed->more[0].toDouble();
+    EXPECT_NE(zoomed->more[0], before->more[0]) << log_text();
+
+    // The middle of picture pixel (45, 30) at that zoom.
+    const QPoint origin(zoomed->more[1].toInt(), zoomed->more[2].toInt());
+    const QPoint aim = origin + QPoint(qFloor((45 + 0.5) * zoom / 100), qFloor((30 + 0.5) * zoom / 100));
+    ASSERT_TRUE(zoomed->place.contains(aim)) << log_text();
+    send({"press LeftBar/Cmd 1"});
+    hand->move_to(aim);
+    hand->press();
+    hand->release();
+    send({"grab-picture " + marked});
+    const QImage result = QImage(marked).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(result.size(), QSize(60, 40)) << log_text();
+    QRect dark;
+    for (int y = 0; y < result.height(); ++y)
+        for (int x = 0; x < result.width(); ++x)
+            if (qGray(result.pixel(x, y)) < 128)
+                dark |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(dark.isEmpty()) << "the pen left no mark\n" << log_text();
+    EXPECT_LE(std::abs(dark.center().x() - 45), 1)
+        << dark.x() << "," << dark.y() << " " << dark.width() << "x" << dark.height();
+    EXPECT_LE(std::abs(dark.center().y() - 30), 1)
+        << dark.x() << "," << dark.y() << " " << dark.width() << "x" << dark.height();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -192,6 +193,34 @@ TEST(ScriptRunner, FollowedScriptRunsAppendedCommandsUntilExit)
     log = inst.log_lines();
     EXPECT_EQ(index_of_prefix(log, "do: press: "), -1) << dump(inst).toStdString();
     EXPECT_GT(index_of_prefix(log, "exit: 0"), index_of_prefix(log, "mark: 3"));
+}
+
+// Help > Freshen ends the program and starts Freshen, which takes the
+// followed script over: it runs the commands written after the one that
+// started it, and none of those before.
+TEST(ScriptRunner, FreshenTakesAFollowedScriptOverFromTheCommandThatStartedIt)
+{
+    Installation inst;
+    inst.set_environment("JACKETEER_TEST_FOLLOW", "1");
+    inst.set_script({"do: mark 0"});
+    auto p = inst.start("jacketeer");
+    ASSERT_TRUE(inst.wait_for_log("mark: 0")) << dump(inst).toStdString();
+
+    append_to_script(inst, "do: menu mnu_help_freshen\ndo: mark 1\n");
+    ASSERT_TRUE(p->waitForFinished(30000)) << dump(inst).toStdString();
+    EXPECT_EQ(p->exitCode(), 0);
+    ASSERT_TRUE(inst.wait_for_log("mark: 1", 30000)) << dump(inst).toStdString();
+    append_to_script(inst, "do: report progress\ndo: mark 2\ndo: close\n");
+    ASSERT_TRUE(inst.wait_for_log("mark: 2", 30000)) << dump(inst).toStdString();
+    ASSERT_TRUE(started_programs_end(inst.log_lines(), 30000)) << dump(inst).toStdString();
+
+    const QStringList log = inst.log_lines();
+    EXPECT_EQ(log.filter(QRegularExpression("^mark: ")), (QStringList{"mark: 0", "mark: 1", "mark: 2"}))
+        << dump(inst).toStdString();
+    EXPECT_EQ(index_of_prefix(log, "do: unknown verb"), -1) << dump(inst).toStdString();
+    const int progress = index_of_prefix(log, "progress: ");
+    EXPECT_GT(progress, static_cast<int>(log.indexOf("mark: 1"))) << dump(inst).toStdString();
+    EXPECT_LT(progress, static_cast<int>(log.indexOf("mark: 2"))) << dump(inst).toStdString();
 }
 
 }  // namespace

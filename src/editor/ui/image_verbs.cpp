@@ -12,6 +12,7 @@
 #include "platform/test_mode.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QKeyEvent>
@@ -268,6 +269,23 @@ void register_image_verbs()
             }
         }
         return out;
+    });
+    // For "report state": the active image window's picture and its view as
+    // the user sees it (a floating selection, the outlines), each as a hash.
+    screen_targets::add_state_part(QStringLiteral("picture"), [] {
+        frm_img_tool* w = active_image_window();
+        if (!w || !w->isVisible())
+            return QStringLiteral("none");
+        const QImage& picture = w->doc.picture;
+        const QImage view = w->grab_view();
+        return QStringLiteral("%1 %2x%3 zoom %4 dirty %5 pixels %6 view %7")
+            .arg(w->caption())
+            .arg(picture.width())
+            .arg(picture.height())
+            .arg(w->doc.zoom)
+            .arg(w->doc.dirty ? 1 : 0)
+            .arg(qHashBits(picture.constBits(), static_cast<size_t>(picture.sizeInBytes())), 0, 16)
+            .arg(qHashBits(view.constBits(), static_cast<size_t>(view.sizeInBytes())), 0, 16);
     });
     if (test_mode::active()) {
         script_verbs::add_verb(QStringLiteral("open-image"), [](const QStringList& words, const QString& command) {

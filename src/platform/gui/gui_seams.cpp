@@ -12,7 +12,7 @@ void install_gui_seams(QWidget* parent)
     set_busy_cursor_hooks({[] { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); },
                            [] { QGuiApplication::restoreOverrideCursor(); }});
     static DesktopUrlOpener opener_;
-    if (test_mode::active()) {
+    if (test_mode::active() && !test_mode::real_dialogs()) {
         if (qEnvironmentVariable("JACKETEER_URL_OPENER") == QLatin1String("desktop"))
             set_url_opener(&opener_);
         return;
@@ -26,5 +26,7 @@ void install_gui_seams(QWidget* parent)
     set_prompter(&prompter_);
     set_file_dialogs(&dialogs_);
     set_color_dialogs(&colors_);
-    set_url_opener(&opener_);
+    // A test with real dialogs still opens no browser.
+    if (!test_mode::active() || qEnvironmentVariable("JACKETEER_URL_OPENER") == QLatin1String("desktop"))
+        set_url_opener(&opener_);
 }

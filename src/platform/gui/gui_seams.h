@@ -1,7 +1,8 @@
 #pragma once
 // The window-showing implementations of the seams, and the one call that
 // installs them at start. In the scripted test mode nothing is installed:
-// the scripted prompter and dialogs answer and no window waits for a person.
+// the scripted prompter and dialogs answer and no window waits for a person
+// (unless a test asks for the real dialogs, to answer them as a user does).
 
 #include "platform/color_dialogs.h"
 #include "platform/file_dialogs.h"
@@ -62,5 +63,6 @@ private:
 // Installs the real prompter, dialogs and URL opener unless the test mode is
 // active. parent is the window the dialogs belong to (may change later). In
 // the test mode, JACKETEER_URL_OPENER=desktop installs the desktop's URL
-// opener all the same (an end-to-end test of a missing browser).
+// opener all the same (an end-to-end test of a missing browser), and
+// JACKETEER_REAL_DIALOGS=1 the real prompter and dialogs (test_mode.h).
 void install_gui_seams(QWidget* parent = nullptr);

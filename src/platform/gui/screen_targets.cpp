@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -30,6 +31,12 @@ namespace {
 QMap<QString, Source>& sources()
 {
     static QMap<QString, Source> table;
+    return table;
+}
+
+QMap<QString, StatePart>& parts()
+{
+    static QMap<QString, StatePart> table;
     return table;
 }
 
@@ -246,7 +253,12 @@ QWidget* working_window()
         return modal;
     if (QWidget* active = QApplication::activeWindow(); active && is_plain_window(active))
         return active;
+    // No window is active (a display without a window manager): the main
+    // window, where the program's work happens.
     const QList<QWidget*> tops = plain_windows();
+    for (QWidget* top : tops)
+        if (qobject_cast<QMainWindow*>(top))
+            return top;
     return tops.isEmpty() ? nullptr : tops.last();
 }
 
@@ -254,6 +266,22 @@ void add_target_source(const QString& key, const Source& source)
 {
     if (!key.isEmpty() && source)
         sources().insert(key, source);
+}
+
+void add_state_part(const QString& key, const StatePart& part)
+{
+    if (!key.isEmpty() && part)
+        parts().insert(key, part);
+}
+
+QStringList state_parts()
+{
+    QStringList texts;
+    // A copy: a part may add another.
+    const QMap<QString, StatePart> all = parts();
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        texts << it.key() + QStringLiteral(": ") + it.value()();
+    return texts;
 }
 
 QList<Target> collect()

@@ -22,7 +22,7 @@
 //   window:TITLE         a visible child window of a window area and a
 //                        visible top-level window (its frame)
 // and what the parts of the program add (add_target_source): the editor's
-// "picture:TITLE X Y W H ZOOM PX PY".
+// "picture:TITLE X Y W H ZOOM PX PY". A last line "targets: N" counts them.
 
 #include <QList>
 #include <QRect>
@@ -51,8 +51,8 @@ QRect seen_place(const QWidget* widget, const QRect& local);
 QRect seen_place(const QWidget* widget);
 
 // The window whose controls a user works now: the modal dialog when one
-// shows, else the active window, else the topmost visible top-level window;
-// nullptr when nothing shows.
+// shows, else the active window, else the main window, else another visible
+// top-level window; nullptr when nothing shows.
 QWidget* working_window();
 
 // A part of the program that shows things the general rules do not know
@@ -60,6 +60,15 @@ QWidget* working_window();
 // same key replaces the one before.
 using Source = std::function<QList<Target>()>;
 void add_target_source(const QString& key, const Source& source);
+
+// A part of the program whose look the general state does not hold (a
+// picture's pixels) adds a part to "report state": "KEY: TEXT", TEXT what
+// the part shows now, the same text for the same look. Added again under
+// the same key, it replaces the one before.
+using StatePart = std::function<QString()>;
+void add_state_part(const QString& key, const StatePart& part);
+// The added parts, "KEY: TEXT" each, by key.
+QStringList state_parts();
 
 // Everything a user can click now, in the order of the list above, then
 // the added sources' targets.

@@ -1,5 +1,6 @@
 #include "platform/gui/script_runner.h"
 
+#include "platform/gui/dialog_answers.h"
 #include "platform/gui/screen_targets.h"
 #include "platform/gui/text_widths.h"
 #include "platform/script_verbs.h"
@@ -33,6 +34,9 @@ ScriptRunner::ScriptRunner(QObject* parent) : QObject(parent)
     });
     // "report targets": what a user can click now (screen_targets.h).
     screen_targets::register_verbs();
+    // "answer-file-dialog NAME", "answer-message TEXT" ...: the real dialogs
+    // answered through their widgets (dialog_answers.h).
+    dialog_answers::register_verbs();
     // "mark TEXT": a line the script's writer waits for, to know that every
     // command before it has run.
     script_verbs::add_verb(QStringLiteral("mark"), [](const QStringList&, const QString& command) {
