@@ -11,7 +11,7 @@ PREFIX_DATA := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)
 PROGRAM_DIR := $(PREFIX_DATA)/Tessaly/Jacketeer
 SHARED_DIR := $(PREFIX_DATA)/Tessaly/Common Files/Jacketeer Shared
 
-.PHONY: run test test-asan test-fuzz lint deps configure clang-configure build programs install bench clean
+.PHONY: run test walk test-asan test-fuzz lint deps configure clang-configure build programs install bench clean
 
 deps:
 	@bash scripts/deps.sh
@@ -48,6 +48,21 @@ run: install
 # order; the seed is printed, SEED=n repeats an order.
 test: build
 	JOBS=$(TEST_JOBS) bash scripts/run-tests.sh $(BUILD) $(SEED)
+
+# Random walks of a user's actions through the real programs, each from a
+# new user's empty home (tests/walk/walk_main.cpp): WALK_SEEDS walks of
+# WALK_STEPS steps, all within WALK_MINUTES; each walk prints its seed and
+# steps, WALK_SEED=n (or n,m,...) repeats those walks. A failing walk's
+# steps are written to $(BUILD)/walk/walk-failure-SEED.txt; SHRINK=1
+# replays parts of them to a short sequence that still fails.
+WALK_SEEDS ?= 3
+WALK_STEPS ?= 200
+WALK_MINUTES ?= 4
+WALK_SEED ?=
+walk: configure
+	cmake --build $(BUILD) -j $(JOBS) --target jk_walk
+	$(BUILD)/tests/walk/jk_walk --seeds $(WALK_SEEDS) --steps $(WALK_STEPS) --minutes $(WALK_MINUTES) \
+		$(if $(WALK_SEED),--seed $(WALK_SEED)) $(if $(filter 1,$(SHRINK)),--shrink)
 
 # One clang build serves the sanitizer tests, the fuzz programs and
 # clang-tidy: the tests under AddressSanitizer and UndefinedBehaviorSanitizer,

@@ -46,6 +46,11 @@
 #                       account (upload_ftp_user and upload_ftp_password of
 #                       site.ini) has its "ftp" folder as its home, and
 #                       uploads land in ftp/uploads.
+#   JACKETEER_STAND_IN_FAULTS
+#                       a faults file both web stand-ins read on every
+#                       request (tests/server/http_server.py --faults), so
+#                       that whoever runs this can make them slow, hold,
+#                       fail or cut answers short while jacketeer runs.
 #   XDG_DATA_HOME, XDG_CONFIG_HOME and the JACKETEER_* overrides reach
 #   jacketeer unchanged (its Common Files folder and registry store).
 #
@@ -193,9 +198,13 @@ start() {
 }
 
 # 2. The stand-ins.
-start http-main "$python" "$repo/tests/server/http_server.py" --root "$root"
+faults=()
+if [ -n "${JACKETEER_STAND_IN_FAULTS:-}" ]; then
+  faults=(--faults "$JACKETEER_STAND_IN_FAULTS")
+fi
+start http-main "$python" "$repo/tests/server/http_server.py" --root "$root" "${faults[@]}"
 main_port=$port
-start http-second "$python" "$repo/tests/server/http_server.py" --root "$root"
+start http-second "$python" "$repo/tests/server/http_server.py" --root "$root" "${faults[@]}"
 second_port=$port
 start ftp "$python" "$repo/tests/server/ftp_server.py" --root "$root/ftp" \
   --user "$ftp_user:$ftp_password:/"

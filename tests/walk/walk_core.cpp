@@ -1,0 +1,429 @@
+#include "walk/walk_core.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+namespace walk {
+namespace {
+
+// The sample catalogue's titles the walk downloads: "TYPE:TITLE".
+const QStringList k_titles = {"DVD:Blue Summit", "DVD:Harbor Lights", "DVD:Iron Meadow", "PSX:Crystal Caves",
+                              "PSX:Brick Racer", "CD:Amber Fields",   "CD:Evening Tide", "XBOX:Apex Drift",
+                              "VCD:Garden Tour", "PSX2:Deep Reef"};
+
+const QStringList k_cover_templates = {
+    "mnu_mode_disc",    "mnu_mode_jewel",       "mnu_mode_case_1",          "mnu_mode_case_3",   "mnu_mode_case_5",
+    "mnu_mode_case_7",  "mnu_mode_dvd_no_fold", "mnu_mode_dvd_single_fold", "mnu_mode_dvd_back", "mnu_mode_dvd_front",
+    "mnu_mode_dvd_txt", "mnu_mode_mini_case",   "mnu_mode_vhs_full",        "mnu_mode_zip_case"};
+
+// The work modes (twice: where features meet) and the panes.
+const QStringList k_view_switches = {"mnu_view_multiprint", "mnu_view_multidownload", "mnu_view_download",
+                                     "mnu_view_imgtool",    "mnu_view_multiprint",    "mnu_view_multidownload",
+                                     "mnu_view_download",   "mnu_view_imgtool",       "mnu_view_assets",
+                                     "mnu_view_logging",    "mnu_view_preview",       "mnu_view_browser",
+                                     "mnu_view_multiupload"};
+
+QList<Action> make_table()
+{
+    QList<Action> t;
+    const auto add = [&t](const QString& name, int weight, How how, const QStringList& lines, unsigned allow,
+                          const QStringList& parameters = {}, bool downloads = false) {
+        t.append(Action{name, weight, how, lines, allow, parameters, downloads});
+    };
+    // The catalogue pane: a media type, the whole list, a title, Download.
+    add("download", 8, How::script,
+        {"do: choose cmb_type {type}", "do: choose cmb_letter Complete List", "do: click lst_covers {title}",
+         "do: press cmd_download"},
+        allow_asset_replace, k_titles, true);
+    add("choose-type", 2, How::script, {"do: choose cmb_type {}"}, allow_silent, {"DVD", "PSX", "CD", "XBOX"});
+    add("cover-template", 5, How::script, {"do: menu {}"}, allow_silent, k_cover_templates);
+    // A work mode's own window gives way to the next mode's.
+    add("view-switch", 8, How::script, {"do: menu {}"}, allow_window_close, k_view_switches);
+    add("print", 3, How::script, {"print_dialog: Test PDF", "do: menu mnu_file_print"}, allow_print);
+    add("print-preview", 1, How::script, {"do: menu mnu_file_print_preview"}, allow_nothing);
+    add("covers-needed", 4, How::script, {"do: menu mnu_tool_cneeded"}, allow_nothing);
+    add("search", 1, How::script, {"search: text {}", "search: search", "do: menu mnu_tool_search"}, allow_nothing,
+        {"Blue Summit", "Crystal", "kite"});
+    add("update-list", 2, How::script, {"do: menu mnu_file_update"}, allow_nothing, {}, true);
+    add("window-arrange", 1, How::script, {"do: menu {}"}, allow_silent,
+        {"mnu_windows_cascade", "mnu_windows_horzontal", "mnu_windows_vertical", "mnu_windows_icons"});
+    add("close-window", 2, How::script, {"message: No", "do: menu mnu_file_close"}, allow_window_close | allow_silent);
+    add("close-all", 1, How::script, {"message: No", "do: menu mnu_file_close_all"}, allow_window_close | allow_silent);
+    add("history", 1, How::script, {"do: menu {}"}, allow_nothing,
+        {"mnu_view_history_download", "mnu_view_history_print"});
+    add("format-lines", 1, How::script, {"do: menu {}"}, allow_silent, {"mnu_format_cutlines", "mnu_format_foldlines"});
+    // The image editor: a picture opened, a new one, a selection, the
+    // clipboard, the move tool's drag at the zoom the picture has.
+    add("editor-open", 3, How::script,
+        {"open: {stand-in}/content/jacketeersoft/{}", "do: menu mnu_file_open_in_editor"}, allow_nothing,
+        {"dvd/Blue_Summit_full.jpg", "psx/Crystal_Caves-front.jpg"});
+    add("editor-new", 1, How::script, {"new_image: Custom 200 120 White", "do: menu mnu_file_new_imgtool"},
+        allow_nothing);
+    add("editor-select", 3, How::pointer, {}, allow_silent, {"small", "large"});
+    add("editor-copy", 3, How::pointer, {}, allow_silent, {"menu", "pointer-menu"});
+    add("editor-paste", 3, How::pointer, {}, allow_silent, {"menu", "pointer-menu"});
+    add("editor-move", 3, How::pointer, {}, allow_silent, {"right", "down", "diagonal"});
+    add("editor-zoom", 1, How::script, {"do: press LeftBar/Cmd 3", "do: mouse press 20 20", "do: mouse release 20 20"},
+        allow_silent);
+    add("editor-undo", 1, How::script, {"do: menu mnu_edit_undo"}, allow_silent | allow_file_change);
+    // Ends and new starts.
+    add("exit", 2, How::exit, {"message: No", "do: menu mnu_file_exit"}, allow_window_close);
+    add("kill", 1, How::kill, {}, allow_window_close);
+    add("print-list", 1, How::print_list, {"message: No", "do: menu mnu_file_exit"}, allow_window_close | allow_print);
+    // The first start cut off by kill -9 once the language is chosen: drawn
+    // as a walk's first step only.
+    add("interrupted-start", 0, How::start, {}, allow_window_close);
+    // Where features meet in the editor: a selection copied, pasted and the
+    // pasted block moved with the real pointer (each also a step of its own).
+    add("editor-clipboard", 4, How::pointer, {}, allow_silent, {"menu", "pointer-menu"});
+    // The stand-in's answers.
+    add("faults", 3, How::faults, {}, allow_silent, {"normal", "slow 3", "hold", "missing", "cut", "error"});
+    return t;
+}
+
+QString digest_name(const QString& invariant)
+{
+    return invariant;
+}
+
+}  // namespace
+
+const QList<Action>& action_table()
+{
+    static const QList<Action> table = make_table();
+    return table;
+}
+
+const Action* find_action(const QString& name)
+{
+    for (const Action& a : action_table())
+        if (a.name == name)
+            return &a;
+    return nullptr;
+}
+
+Sequence draw_sequence(std::uint64_t seed, int steps)
+{
+    std::mt19937_64 rng(seed);
+    int total = 0;
+    for (const Action& a : action_table())
+        total += a.weight;
+    Sequence s;
+    // One walk in four begins with a first start cut off.
+    if (steps > 0 && rng() % 4 == 0) {
+        s.push_back({"interrupted-start", {}});
+        --steps;
+    }
+    for (int i = 0; i < steps; ++i) {
+        int pick = static_cast<int>(rng() % static_cast<std::uint64_t>(total));
+        const Action* chosen = &action_table().front();
+        for (const Action& a : action_table()) {
+            if (pick < a.weight) {
+                chosen = &a;
+                break;
+            }
+            pick -= a.weight;
+        }
+        Step step{chosen->name, {}};
+        if (!chosen->parameters.isEmpty())
+            step.parameter = chosen->parameters[static_cast<int>(rng() % chosen->parameters.size())];
+        s.push_back(step);
+    }
+    return s;
+}
+
+QString step_text(const Step& step)
+{
+    return step.parameter.isEmpty() ? step.action : step.action + " | " + step.parameter;
+}
+
+QString sequence_text(const Sequence& sequence)
+{
+    QString text;
+    for (const Step& s : sequence)
+        text += step_text(s) + "\n";
+    return text;
+}
+
+std::optional<Sequence> parse_sequence(const QString& text, QString* why)
+{
+    Sequence s;
+    for (const QString& raw : text.split('\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const qsizetype bar = line.indexOf(" | ");
+        Step step{bar < 0 ? line : line.left(bar).trimmed(), bar < 0 ? QString() : line.mid(bar + 3).trimmed()};
+        if (!find_action(step.action)) {
+            if (why)
+                *why = "no action named " + step.action;
+            return std::nullopt;
+        }
+        s.push_back(step);
+    }
+    return s;
+}
+
+Sequence shrink(const Sequence& failing, const std::function<bool(const Sequence&)>& fails, int max_runs)
+{
+    // Zeller's ddmin: try each of n chunks alone, then each complement;
+    // on no progress split finer, until chunks are single steps.
+    Sequence current = failing;
+    int runs = 0;
+    std::set<std::vector<QString>> tried;
+    const auto test = [&](const Sequence& candidate) {
+        std::vector<QString> key;
+        for (const Step& s : candidate)
+            key.push_back(step_text(s));
+        if (candidate.empty() || runs >= max_runs || !tried.insert(key).second)
+            return false;
+        ++runs;
+        return fails(candidate);
+    };
+    std::size_t n = 2;
+    while (current.size() >= 2 && runs < max_runs) {
+        const std::size_t chunk = (current.size() + n - 1) / n;
+        bool reduced = false;
+        for (std::size_t start = 0; start < current.size() && !reduced; start += chunk) {
+            const Sequence part(current.begin() + static_cast<std::ptrdiff_t>(start),
+                                current.begin() + static_cast<std::ptrdiff_t>(std::min(current.size(), start + chunk)));
+            if (test(part)) {
+                current = part;
+                n = 2;
+                reduced = true;
+            }
+        }
+        for (std::size_t start = 0; start < current.size() && !reduced; start += chunk) {
+            Sequence rest(current.begin(), current.begin() + static_cast<std::ptrdiff_t>(start));
+            if (start + chunk < current.size())
+                rest.insert(rest.end(), current.begin() + static_cast<std::ptrdiff_t>(start + chunk), current.end());
+            if (rest.size() < current.size() && test(rest)) {
+                current = rest;
+                n = std::max<std::size_t>(n - 1, 2);
+                reduced = true;
+            }
+        }
+        if (!reduced) {
+            if (n >= current.size())
+                break;
+            n = std::min(current.size(), n * 2);
+        }
+    }
+    return current;
+}
+
+bool is_seen_line(const QString& line)
+{
+    // The walker's own reports and the program's inner workings; what is
+    // left is what a user sees: statuses, messages, prompts, windows.
+    static const QStringList hidden = {"do",
+                                       "mark",
+                                       "state",
+                                       "target",
+                                       "windows",
+                                       "menus",
+                                       "assets",
+                                       "titles",
+                                       "wait-log",
+                                       "wait-timeout",
+                                       "service",
+                                       "guard",
+                                       "widths",
+                                       "places",
+                                       "cover-place",
+                                       "needed-place",
+                                       "scroll",
+                                       "await-size",
+                                       "answered",
+                                       "image",
+                                       "tool",
+                                       "ready",
+                                       "start",
+                                       "version-check",
+                                       "usage-stats",
+                                       "stats-report",
+                                       "roaming",
+                                       "window",
+                                       "printer",
+                                       "log",
+                                       "pdf-folder-start",
+                                       "key",
+                                       "colors",
+                                       "status-panel"};
+    const qsizetype colon = line.indexOf(':');
+    if (colon <= 0)
+        return false;
+    return !hidden.contains(line.left(colon));
+}
+
+bool is_user_file(const QString& relative_path)
+{
+    const QString name = QFileInfo(relative_path).fileName().toLower();
+    if (name.contains(".jk-part-"))
+        return false;
+    if (relative_path.startsWith("stand-in/") || relative_path.startsWith("walk/") || relative_path.startsWith("pdf/"))
+        return false;
+    static const QRegularExpression wanted(
+        R"(^(cover_list\.dat|settings\.dat|.*\.(zcn|zpl|jpg|jpeg|png|bmp|gif|tif|tiff)|printed\.hst)$)");
+    return wanted.match(name).hasMatch();
+}
+
+std::vector<Broken> check_step(const Action& action, const Observation& before, const Observation& after)
+{
+    std::vector<Broken> broken;
+    if (!(action.allow & allow_print)) {
+        if (after.pdf_pages > before.pdf_pages)
+            broken.push_back(
+                {"printed-unasked",
+                 QString("%1 new printed page(s) without a print command").arg(after.pdf_pages - before.pdf_pages)});
+        if (after.printed_lines > before.printed_lines)
+            broken.push_back({"printed-unasked", QString("%1 new printed.hst line(s) without a print command")
+                                                     .arg(after.printed_lines - before.printed_lines)});
+    }
+    if (!(action.allow & allow_file_change)) {
+        for (auto it = before.files.cbegin(); it != before.files.cend(); ++it) {
+            if (!is_user_file(it.key()) || it->size == 0)
+                continue;
+            const auto now = after.files.constFind(it.key());
+            if (now == after.files.cend() && after.moved_aside.contains(it.key()))
+                continue;
+            if (now == after.files.cend())
+                broken.push_back({"file-lost", it.key() + " is gone"});
+            else if (now->size == 0)
+                broken.push_back({"file-emptied", it.key() + " is empty"});
+            else if (now->size < it->size && !it.key().endsWith("settings.dat"))
+                broken.push_back(
+                    {"file-shortened", QString("%1: %2 bytes, was %3").arg(it.key()).arg(now->size).arg(it->size)});
+        }
+    }
+    if (!(action.allow & allow_window_close)) {
+        // A window is known by its caption's first part ("Cover 1" of
+        // "Cover 1 - Blue_Summit"): the rest follows what it shows.
+        QStringList now;
+        for (const QString& w : after.windows)
+            now << w.section(" - ", 0, 0);
+        for (const QString& w : before.windows)
+            if (!now.contains(w.section(" - ", 0, 0)))
+                broken.push_back({"window-vanished", "the window \"" + w + "\" left the screen"});
+        for (const QString& row : before.assets)
+            if (!(action.allow & allow_asset_replace) && !after.assets.contains(row))
+                broken.push_back({"asset-vanished", "\"" + row + "\" left the assets list"});
+    }
+    if (!(action.allow & allow_silent)) {
+        const bool changed = before.state != after.state || before.windows != after.windows ||
+                             before.assets != after.assets || before.menus != after.menus ||
+                             before.screen != after.screen || before.pdf_pages != after.pdf_pages;
+        if (!changed && after.seen_lines.isEmpty())
+            broken.push_back({"nothing-happened", "the command changed nothing a user sees and said nothing"});
+    }
+    if (!before.menus.isEmpty() && !after.menus.isEmpty()) {
+        // Menus of the menu bar come and go with the windows; the four that
+        // every window has never go.
+        for (const QString& m : {"mnu_file", "mnu_view", "mnu_tools", "mnu_help"})
+            if (before.menus.contains(m) && !after.menus.contains(m))
+                broken.push_back({"menu-vanished", QString("the menu %1 left the menu bar").arg(m)});
+    }
+    (void)digest_name;
+    return broken;
+}
+
+DownloadEnd download_end(const QString& title, const QStringList& lines_since)
+{
+    if (title == QLatin1String("cover list")) {
+        for (const QString& line : lines_since) {
+            if (line.contains("The cover list is up to date"))
+                return DownloadEnd::arrived;
+            if (line.contains("The cover list could not be updated") ||
+                line.contains("cover list download was stopped"))
+                return DownloadEnd::failed_named;
+            if (line.contains("Could not download") || line.contains("The download failed"))
+                return DownloadEnd::failed_unnamed;
+        }
+        return DownloadEnd::pending;
+    }
+    // A line naming the title that says it did not come to the screen
+    // outweighs an earlier "loaded"; then an arrival; then a failure that
+    // names another title or none.
+    const QString quoted = "\"" + title + "\"";
+    const QString quoted_file = "\"" + QString(title).replace(' ', '_') + "\"";
+    bool arrived = false;
+    bool failed_untitled = false;
+    bool failed_other = false;
+    for (const QString& line : lines_since) {
+        const bool names = line.contains(quoted) || line.contains(quoted_file);
+        const bool bad = line.contains("Could not") || line.contains("not shown") || line.contains("cancelled") ||
+                         line.contains("failed") || line.contains("could not");
+        if (bad && names)
+            return DownloadEnd::failed_named;
+        if (line.contains("Could not download \"\""))
+            failed_other = true;
+        if (line.startsWith("status: Cover downloaded") || line.startsWith("status: Cover loaded") ||
+            (line.contains("Cover loaded:") && names))
+            arrived = true;
+        if (line.contains("The download failed") || line.contains("could not be shown"))
+            failed_untitled = true;
+    }
+    if (failed_other)
+        return DownloadEnd::failed_unnamed;
+    if (arrived)
+        return DownloadEnd::arrived;
+    // A failure that names no title may be another download's: this one
+    // is still waited for.
+    (void)failed_untitled;
+    return DownloadEnd::pending;
+}
+
+std::optional<QString> block_differs(const QImage& copied, const QImage& picture, int at_x, int at_y)
+{
+    if (copied.isNull())
+        return std::nullopt;
+    const QImage a = copied.convertToFormat(QImage::Format_RGB32);
+    const QImage b = picture.convertToFormat(QImage::Format_RGB32);
+    // The block may land a pixel off where the pointer's steps round at a
+    // zoom: the best of the nearby places counts.
+    int best = -1;
+    QString first;
+    for (int dy = -8; dy <= 8; ++dy) {
+        for (int dx = -8; dx <= 8; ++dx) {
+            int differing = 0;
+            QString here;
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x) {
+                    const int px = at_x + dx + x;
+                    const int py = at_y + dy + y;
+                    if (px < 0 || py < 0 || px >= b.width() || py >= b.height())
+                        continue;
+                    const QRgb want = a.pixel(x, y);
+                    const QRgb got = b.pixel(px, py);
+                    if (std::abs(qRed(want) - qRed(got)) > 8 || std::abs(qGreen(want) - qGreen(got)) > 8 ||
+                        std::abs(qBlue(want) - qBlue(got)) > 8) {
+                        if (here.isEmpty())
+                            here = QString("picture pixel (%1,%2) is #%3, the copy's (%4,%5) is #%6")
+                                       .arg(px)
+                                       .arg(py)
+                                       .arg(got & 0xffffff, 6, 16, QChar('0'))
+                                       .arg(x)
+                                       .arg(y)
+                                       .arg(want & 0xffffff, 6, 16, QChar('0'));
+                        ++differing;
+                    }
+                }
+            }
+            // A few edge pixels of a dotted frame may differ.
+            const int allowed = (a.width() + a.height()) * 3;
+            if (differing <= allowed)
+                return std::nullopt;
+            if (best < 0 || differing < best) {
+                best = differing;
+                first = here;
+            }
+        }
+    }
+    return QString("%1 of %2 pixels of the block differ; %3").arg(best).arg(a.width() * a.height()).arg(first);
+}
+
+}  // namespace walk

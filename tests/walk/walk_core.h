@@ -1,0 +1,148 @@
+#pragma once
+// The walker's pieces that need no running program: the table of a user's
+// actions, the seeded choice of a sequence from it, the text form of a
+// sequence (printed, written to a file, read back for a replay), the
+// shrinking of a failing sequence, and the invariants, checked on two
+// observations of the user's world (before and after one action).
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace walk {
+
+// What an action may do without breaking an invariant.
+enum Allow : unsigned {
+    allow_nothing = 0,
+    // It may change nothing a user sees (a choice already made, a command
+    // with nothing to act on that the program may rightly ignore).
+    allow_silent = 1,
+    // It is a print command: new pages and printed.hst lines are expected.
+    allow_print = 2,
+    // The user's own Save, Delete or Remove: user files may change size or go.
+    allow_file_change = 4,
+    // It closes windows (a close box, File > Close, Exit, a kill).
+    allow_window_close = 8,
+    // It may put new content into the active window (a download loads into
+    // the cover window that is open), so an asset row may give way.
+    allow_asset_replace = 16,
+};
+
+// How the walker carries an action out.
+enum class How {
+    script,      // its lines go to the script; the program runs them
+    pointer,     // real pointer input at the places `report targets` gives
+    exit,        // File > Exit, then the checks of a clean end, then a new start
+    kill,        // kill -9 of jacketeer, then a new start
+    print_list,  // File > Exit, `jacketeer /p LIST`, then a new start
+    faults,      // the stand-in's fault mode
+    start,       // how the walk's first start goes (only as its first step)
+};
+
+struct Action {
+    QString name;
+    int weight = 1;
+    How how = How::script;
+    // The script lines; "{}" stands for the parameter.
+    QStringList lines;
+    unsigned allow = allow_nothing;
+    // The parameter is drawn from these (none: no parameter).
+    QStringList parameters;
+    // It asks for a download of the title that is its parameter.
+    bool downloads = false;
+};
+
+// The user's actions, by weight. Data: a new row is a new road.
+const QList<Action>& action_table();
+const Action* find_action(const QString& name);
+
+// One step of a walk: an action of the table and its parameter.
+struct Step {
+    QString action;
+    QString parameter;
+    bool operator==(const Step&) const = default;
+};
+using Sequence = std::vector<Step>;
+
+// A walk's steps drawn from the table with the seed: the same seed gives
+// the same sequence.
+Sequence draw_sequence(std::uint64_t seed, int steps);
+
+// "action" or "action | parameter", one step a line; read back the same.
+QString step_text(const Step& step);
+QString sequence_text(const Sequence& sequence);
+// Lines that are empty or start with '#' are skipped; a line naming no
+// action of the table ends the reading with std::nullopt and why.
+std::optional<Sequence> parse_sequence(const QString& text, QString* why = nullptr);
+
+// Delta debugging (ddmin): the shortest sequence found that still fails, a
+// subsequence of failing (which must fail). fails runs a candidate from a
+// fresh start. Each candidate is tried at most once; at most max_runs runs.
+Sequence shrink(const Sequence& failing, const std::function<bool(const Sequence&)>& fails, int max_runs = 200);
+
+// A user file's facts: its size and a digest of its bytes.
+struct FileFacts {
+    qint64 size = 0;
+    QByteArray digest;
+    bool operator==(const FileFacts&) const = default;
+};
+
+// What the walker sees of the user's world at one moment.
+struct Observation {
+    // The program's digest of what a user sees (`report state`), the shown
+    // child windows, the assets list's rows, the shown menu titles.
+    QString state;
+    QStringList windows;
+    QStringList assets;
+    QStringList menus;
+    // A digest of the main window's pixels (its panes show nowhere else).
+    QByteArray screen;
+    // The user's files, by path below the user's root.
+    QMap<QString, FileFacts> files;
+    // User files missing here that the program has moved aside (a
+    // "NAME.bak" beside them, as a catalogue update does while it runs).
+    QStringList moved_aside;
+    // Printed pages (of every PDF the print system wrote) and printed.hst lines.
+    int pdf_pages = 0;
+    int printed_lines = 0;
+    // The program's log lines written during the action that a user sees
+    // (status, messages, prompts, errors, windows), without the walker's own
+    // reports.
+    QStringList seen_lines;
+};
+
+struct Broken {
+    QString invariant;  // short name, the same for the same fault
+    QString detail;
+};
+
+// The invariants between two observations around one action. Files whose
+// path matches one of user_file_patterns (wildcards on the file name) are
+// the user's; an empty result: none broken.
+std::vector<Broken> check_step(const Action& action, const Observation& before, const Observation& after);
+
+// Whether a log line is one a user sees (and not the walker's own report).
+bool is_seen_line(const QString& line);
+
+// Whether the path (below the user's root) is a user file the walk keeps an
+// eye on: the catalogue, wanted and print lists, covers, pictures, settings.
+bool is_user_file(const QString& relative_path);
+
+// A download of title asked for: its end among the log lines written since.
+enum class DownloadEnd { pending, arrived, failed_named, failed_unnamed };
+DownloadEnd download_end(const QString& title, const QStringList& lines_since);
+
+// The pasted or moved block in the picture after the action against the
+// copied pixels: the first pixel that differs, or nothing. The block is the
+// copied image placed at at.
+std::optional<QString> block_differs(const QImage& copied, const QImage& picture, int at_x, int at_y);
+
+}  // namespace walk

@@ -1,0 +1,295 @@
+// The walker's pieces on fixture states: the seeded sequences and their
+// text, the shrinker, and the invariants between two observations.
+
+#include "walk/walk_core.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace {
+
+using walk::Observation;
+using walk::Sequence;
+using walk::Step;
+
+Sequence steps_named(const QStringList& names)
+{
+    Sequence s;
+    for (const QString& n : names)
+        s.push_back({n, {}});
+    return s;
+}
+
+bool holds_all(const Sequence& s, const QStringList& names)
+{
+    // In this order, not necessarily next to each other.
+    qsizetype at = 0;
+    for (const Step& step : s)
+        if (at < names.size() && step.action == names[at])
+            ++at;
+    return at == names.size();
+}
+
+TEST(WalkSequence, TheSameSeedDrawsTheSameStepsAndAnotherSeedOthers)
+{
+    const Sequence a = walk::draw_sequence(42, 60);
+    EXPECT_EQ(a, walk::draw_sequence(42, 60));
+    EXPECT_NE(a, walk::draw_sequence(43, 60));
+    for (const Step& s : a)
+        ASSERT_NE(walk::find_action(s.action), nullptr) << s.action.toStdString();
+}
+
+TEST(WalkSequence, TextReadsBackAsTheSameSteps)
+{
+    const Sequence a = walk::draw_sequence(7, 50);
+    const auto back = walk::parse_sequence("# a comment\n\n" + walk::sequence_text(a));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, a);
+}
+
+TEST(WalkSequence, AnUnknownActionIsRefusedAndNamed)
+{
+    QString why;
+    EXPECT_FALSE(walk::parse_sequence("download | DVD:Blue Summit\nfly | high\n", &why));
+    EXPECT_TRUE(why.contains("fly"));
+}
+
+struct ShrinkCase {
+    const char* name;
+    QStringList failing;
+    // The failure needs these steps in this order.
+    QStringList needed;
+};
+
+class WalkShrink : public ::testing::TestWithParam<ShrinkCase> {};
+
+TEST_P(WalkShrink, EndsAtTheStepsTheFailureNeeds)
+{
+    const ShrinkCase& c = GetParam();
+    int runs = 0;
+    const Sequence shrunk = walk::shrink(steps_named(c.failing), [&](const Sequence& candidate) {
+        ++runs;
+        return holds_all(candidate, c.needed);
+    });
+    QStringList names;
+    for (const Step& s : shrunk)
+        names << s.action;
+    EXPECT_EQ(names, c.needed);
+    EXPECT_LE(runs, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkShrink,
+    ::testing::Values(
+        ShrinkCase{"OneStep", {"print", "search", "covers-needed", "exit", "download"}, {"covers-needed"}},
+        ShrinkCase{"TwoApart",
+                   {"print", "cover-template", "search", "kill", "history", "update-list", "download", "exit"},
+                   {"cover-template", "download"}},
+        ShrinkCase{"ThreeInOrder",
+                   {"editor-open", "print", "editor-select", "search", "editor-copy", "exit", "editor-paste", "history",
+                    "editor-copy", "editor-move", "kill"},
+                   {"editor-copy", "editor-paste", "editor-move"}},
+        ShrinkCase{"AlreadyShort", {"download"}, {"download"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+Observation seen(const QStringList& windows = {}, const QStringList& lines = {})
+{
+    Observation o;
+    o.windows = windows;
+    o.seen_lines = lines;
+    o.state = "main";
+    o.menus = {"mnu_file", "mnu_cover_templates", "mnu_view", "mnu_tools", "mnu_help"};
+    return o;
+}
+
+QStringList invariants(const QString& action, const Observation& before, const Observation& after)
+{
+    QStringList names;
+    for (const walk::Broken& b : walk::check_step(*walk::find_action(action), before, after))
+        names << b.invariant;
+    return names;
+}
+
+struct InvariantCase {
+    const char* name;
+    const char* action;
+    std::function<void(Observation& before, Observation& after)> make;
+    QStringList broken;
+};
+
+class WalkInvariants : public ::testing::TestWithParam<InvariantCase> {};
+
+TEST_P(WalkInvariants, BreaksExactlyTheseOnTheFixture)
+{
+    const InvariantCase& c = GetParam();
+    Observation before = seen({"Cover 1"});
+    Observation after = seen({"Cover 1"}, {"status: Cover downloaded"});
+    c.make(before, after);
+    EXPECT_EQ(invariants(c.action, before, after), c.broken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkInvariants,
+    ::testing::Values(
+        InvariantCase{"QuietDownloadStepPasses", "download", [](Observation&, Observation&) {}, {}},
+        InvariantCase{"PageWithoutPrintCommand",
+                      "view-switch",
+                      [](Observation&, Observation& a) { a.pdf_pages = 1; },
+                      {"printed-unasked"}},
+        InvariantCase{"HistoryLineWithoutPrintCommand",
+                      "download",
+                      [](Observation&, Observation& a) { a.printed_lines = 2; },
+                      {"printed-unasked"}},
+        InvariantCase{"PageAfterPrintIsFine", "print", [](Observation&, Observation& a) { a.pdf_pages = 1; }, {}},
+        InvariantCase{"CoverFileLost",
+                      "covers-needed",
+                      [](Observation& b, Observation&) {
+    b.files.insert("data/c/blue.jpg", {100, "x"});
+                      },
+                      {"file-lost"}},
+        InvariantCase{"CatalogueEmptied",
+                      "update-list",
+                      [](Observation& b, Observation& a) {
+    b.files.insert("data/cover_list.dat", {100, "x"});
+    a.files.insert("data/cover_list.dat", {0, ""});
+                      },
+                      {"file-emptied"}},
+    InvariantCase{"CatalogueCutShort",
+                  "update-list",
+                  [](Observation& b, Observation& a) {
+    b.files.insert("data/cover_list.dat", {100, "x"});
+    a.files.insert("data/cover_list.dat", {60, "y"});
+                  },
+                  {"file-shortened"}},
+    InvariantCase{"NotAUserFile",
+                  "update-list",
+                  [](Observation& b, Observation&) {
+    b.files.insert("data/.x.jk-part-1", {100, "x"});
+                  },
+                  {}},
+    InvariantCase{"UndoMayChangeFiles",
+                  "editor-undo",
+                  [](Observation& b, Observation&) {
+    b.files.insert("home/a.png", {100, "x"});
+                  },
+                  {}},
+    InvariantCase{"CoverWindowLeavesOnCoversNeeded",
+                  "covers-needed",
+                  [](Observation&, Observation& a) { a.windows = {"Covers Needed"}; },
+                  {"window-vanished"}},
+    InvariantCase{"CloseMayTakeAWindow", "close-window", [](Observation&, Observation& a) { a.windows.clear(); }, {}},
+    InvariantCase{"AssetRowLeaves",
+                  "covers-needed",
+                  [](Observation& b, Observation&) { b.assets = {"Cover 1/DVD"}; },
+                  {"asset-vanished"}},
+    InvariantCase{"DownloadThatDoesNothing",
+                  "download",
+                  [](Observation&, Observation& a) { a.seen_lines.clear(); },
+                  {"nothing-happened"}},
+    InvariantCase{"TemplateAlreadyChosenMayDoNothing",
+                  "cover-template",
+                  [](Observation&, Observation& a) { a.seen_lines.clear(); },
+                  {}},
+    InvariantCase{"StateChangeIsSomething",
+                  "view-switch",
+                  [](Observation&, Observation& a) {
+    a.seen_lines.clear();
+    a.state = "main | multi-print";
+                  },
+                  {}},
+    InvariantCase{"ViewMenuLeaves",
+                  "cover-template",
+                  [](Observation&, Observation& a) { a.menus.removeAll("mnu_view"); },
+                  {"menu-vanished"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WalkSeenLines, TheWalkersOwnReportsAreNotWhatAUserSees)
+{
+    EXPECT_TRUE(walk::is_seen_line("status: Cover downloaded"));
+    EXPECT_TRUE(walk::is_seen_line("prompt: Save changes?"));
+    EXPECT_FALSE(walk::is_seen_line("mark: m3"));
+    EXPECT_FALSE(walk::is_seen_line("windows: Cover 1"));
+    EXPECT_FALSE(walk::is_seen_line("state: main"));
+    EXPECT_FALSE(walk::is_seen_line("do: menu mnu_file_print"));
+}
+
+struct DownloadCase {
+    const char* name;
+    QStringList lines;
+    walk::DownloadEnd end;
+};
+
+class WalkDownloadEnd : public ::testing::TestWithParam<DownloadCase> {};
+
+TEST(WalkDownloadEnd, TheCoverListEndsUpToDateOrSaysWhyNot)
+{
+    using walk::DownloadEnd;
+    EXPECT_EQ(walk::download_end("cover list", {"status: The cover list is up to date."}), DownloadEnd::arrived);
+    EXPECT_EQ(walk::download_end("cover list", {"status: The cover list could not be updated."}),
+              DownloadEnd::failed_named);
+    EXPECT_EQ(walk::download_end("cover list", {"status: The download failed.", "log: 2 Could not download \"\""}),
+              DownloadEnd::failed_unnamed);
+    EXPECT_EQ(walk::download_end("cover list", {"status: Getting the latest cover list..."}), DownloadEnd::pending);
+}
+
+TEST_P(WalkDownloadEnd, ReadsTheEndFromTheLog)
+{
+    EXPECT_EQ(walk::download_end("Blue Summit", GetParam().lines), GetParam().end);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkDownloadEnd,
+    ::testing::Values(
+        DownloadCase{"Nothing", {"do: press cmd_download"}, walk::DownloadEnd::pending},
+        DownloadCase{"Arrived",
+                     {"status: Loading the cover...", "status: Cover downloaded"},
+                     walk::DownloadEnd::arrived},
+        DownloadCase{"FailedNamed", {"status: Could not download \"Blue Summit\""}, walk::DownloadEnd::failed_named},
+        DownloadCase{"FailedEmptyName", {"status: Could not download \"\""}, walk::DownloadEnd::failed_unnamed},
+        DownloadCase{"FailedStatusThenTitledLine",
+                     {"status: The download failed.", "log: 7 Could not download \"Blue Summit\""},
+                     walk::DownloadEnd::failed_named},
+        DownloadCase{"AnotherTitlesEndIsNotThisOnes",
+                     {"status: The cover could not be shown.", "log: 9 Cover downloaded but not shown \"Iron Meadow\""},
+                     walk::DownloadEnd::pending},
+        DownloadCase{"ShownButNotLoaded",
+                     {"log: 7 Cover loaded: \"Blue Summit\"", "log: 8 Could not load \"Blue Summit\": file not found"},
+                     walk::DownloadEnd::failed_named}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+QImage gradient(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(x * 4 % 256, y * 5 % 256, (x + y) % 256));
+    return img;
+}
+
+TEST(WalkBlockPixels, TheCopiedBlockFoundAtItsPlaceOrOnePixelOff)
+{
+    const QImage picture = gradient(200, 120);
+    const QImage copied = picture.copy(30, 20, 40, 30);
+    QImage pasted = picture;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            pasted.setPixel(100 + x, 60 + y, copied.pixel(x, y));
+    EXPECT_FALSE(walk::block_differs(copied, pasted, 100, 60));
+    EXPECT_FALSE(walk::block_differs(copied, pasted, 101, 59));
+}
+
+TEST(WalkBlockPixels, AVanishedBlockWithAnEmptyFrameIsFound)
+{
+    const QImage picture = gradient(200, 120);
+    const QImage copied = picture.copy(30, 20, 40, 30);
+    QImage emptied = picture;
+    for (int y = 60; y < 90; ++y)
+        for (int x = 100; x < 140; ++x)
+            emptied.setPixel(x, y, qRgb(255, 255, 255));
+    const auto differs = walk::block_differs(copied, emptied, 100, 60);
+    ASSERT_TRUE(differs);
+    EXPECT_TRUE(differs->contains("differ")) << differs->toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,901 @@
+#include "walk/walk_session.h"
+
+#include "support/pdf_tools.h"
+#include "support/temp_root.h"
+#include "support/user_install.h"
+#include "support/x_hand.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+
+namespace walk {
+namespace {
+
+constexpr int k_poll_ms = 25;
+
+QString readlink_exe(int pid)
+{
+    return QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget();
+}
+
+// "NAME X Y W H [MORE...]" after "target: ": NAME may hold blanks (window
+// titles), the numbers are the last words.
+std::optional<std::pair<QString, QList<int>>> split_target(const QString& text, int numbers)
+{
+    QStringList words = text.split(' ');
+    if (words.size() < numbers + 1)
+        return std::nullopt;
+    QList<int> values;
+    for (int i = words.size() - numbers; i < words.size(); ++i) {
+        bool ok = false;
+        values << words[i].toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    return std::make_pair(words.mid(0, words.size() - numbers).join(' '), values);
+}
+
+}  // namespace
+
+QMap<QString, FileFacts> user_files(const QString& root)
+{
+    QMap<QString, FileFacts> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    const QDir base(root);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = base.relativeFilePath(path);
+        if (!is_user_file(relative))
+            continue;
+        QFile f(path);
+        FileFacts facts;
+        facts.size = QFileInfo(path).size();
+        if (f.open(QIODevice::ReadOnly))
+            facts.digest = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5);
+        files.insert(relative, facts);
+    }
+    return files;
+}
+
+int printed_pages(const QString& pdf_dir)
+{
+    static QMap<QString, int> known;  // path and size -> pages
+    int pages = 0;
+    for (const QFileInfo& f : QDir(pdf_dir).entryInfoList({"*.pdf"}, QDir::Files)) {
+        const QString key = f.absoluteFilePath() + "@" + QString::number(f.size());
+        if (!known.contains(key)) {
+            const std::optional<PdfInfo> info = pdf_info(f.absoluteFilePath());
+            known.insert(key, info ? info->pages : 1);
+        }
+        pages += known.value(key);
+    }
+    return pages;
+}
+
+int printed_history_lines(const QString& root)
+{
+    int lines = 0;
+    QDirIterator it(root + "/data", {"printed.hst", "Printed.hst", "PRINTED.HST"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            lines += static_cast<int>(f.readAll().count('\n'));
+    }
+    return lines;
+}
+
+QStringList part_files(const QString& root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QFileInfo(path).fileName();
+        if (name.startsWith('.') && name.contains(".jk-part-") && !path.contains("/stand-in/"))
+            found << path;
+    }
+    return found;
+}
+
+Session::Session(WalkOptions options) : m_options(std::move(options))
+{
+    m_clock.start();
+}
+
+Session::~Session()
+{
+    stop_everything();
+}
+
+void Session::say(const QString& text) const
+{
+    if (m_options.verbose)
+        std::fprintf(stderr, "walk: %s\n", qPrintable(text));
+}
+
+bool Session::prepare(QString* why)
+{
+    static int walk_number = 0;
+    m_root =
+        QString("%1/walk-%2-%3").arg(m_options.work_dir).arg(QCoreApplication::applicationPid()).arg(++walk_number);
+    QDir(m_root).removeRecursively();
+    QDir().mkpath(m_root + "/walk");
+    QDir().mkpath(m_root + "/pdf");
+    m_program_dir = m_root + "/data/Tessaly/Jacketeer";
+    const QString installed = install_build(m_root, m_env);
+    // The root is the session's runtime folder too: the user's own.
+    QFile::setPermissions(m_root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!installed.isEmpty()) {
+        *why = "the installation failed: " + installed;
+        return false;
+    }
+    // The walker's own wiring, none of it in the user's folders: the
+    // stand-in's copy and its faults file, the PDF printer, the display,
+    // the followed script.
+    m_env.insert("JACKETEER_STAND_IN", m_root + "/stand-in");
+    m_env.insert("JACKETEER_STAND_IN_FAULTS", m_root + "/walk/faults.txt");
+    m_env.insert("JACKETEER_PRINTERS", "Test PDF");
+    m_env.insert("JACKETEER_PDF_DIR", m_root + "/pdf");
+    m_env.insert("JACKETEER_FATAL_GUARDS", "1");
+    m_env.insert("JACKETEER_TEST_FOLLOW", "1");
+    m_env.insert("QT_QPA_PLATFORM", "xcb");
+    m_env.insert("DISPLAY", m_options.display);
+    m_env.insert("JACKETEER_JRELEASE", built_program("jrelease"));
+    set_faults("normal");
+    m_hand = std::make_unique<XHand>(m_options.display);
+    return true;
+}
+
+void Session::set_faults(const QString& mode)
+{
+    m_fault = mode;
+    QFile f(m_root + "/walk/faults.txt.new");
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (mode != "normal")
+            f.write((mode + "\n").toUtf8());
+        f.close();
+        QFile::remove(m_root + "/walk/faults.txt");
+        f.rename(m_root + "/walk/faults.txt");
+    }
+}
+
+bool Session::start_program(const QStringList& arguments, bool wait_ready, QString* why)
+{
+    ++m_start;
+    m_script_path = QString("%1/walk/script-%2.txt").arg(m_root).arg(m_start);
+    m_log_path = QString("%1/walk/log-%2.txt").arg(m_root).arg(m_start);
+    QFile(m_script_path).open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QFile(m_log_path).open(QIODevice::WriteOnly | QIODevice::Truncate);
+    m_log.clear();
+    m_log_offset = 0;
+    m_pending.clear();
+    m_block.reset();
+    m_selection = {};
+    m_move_tool = false;
+    QProcessEnvironment env = m_env;
+    env.insert("JACKETEER_TEST_SCRIPT", m_script_path);
+    env.insert("JACKETEER_TEST_LOG", m_log_path);
+    m_script_run = std::make_unique<QProcess>();
+    m_script_run->setProcessEnvironment(env);
+    m_script_run->setProcessChannelMode(QProcess::MergedChannels);
+    m_script_run->setStandardOutputFile(QString("%1/walk/run-%2.out").arg(m_root).arg(m_start));
+    m_script_run->start(
+        "bash", QStringList{QString(JK_SOURCE_DIR) + "/scripts/run-with-stand-in.sh", m_program_dir} + arguments);
+    if (!m_script_run->waitForStarted(10000)) {
+        *why = "the stand-in script did not start";
+        return false;
+    }
+    if (!wait_ready)
+        return true;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 120000) {
+        read_log();
+        for (const QString& line : m_log)
+            if (line.startsWith("ready: "))
+                return true;
+        if (m_script_run->state() == QProcess::NotRunning) {
+            *why = "jacketeer ended before it was ready";
+            return false;
+        }
+        QThread::msleep(k_poll_ms);
+    }
+    *why = "jacketeer was not ready within two minutes";
+    return false;
+}
+
+QList<int> Session::program_pids() const
+{
+    QList<int> pids;
+    const QString data = m_root + "/data/";
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (number && readlink_exe(pid).startsWith(data))
+            pids << pid;
+    }
+    return pids;
+}
+
+int Session::jacketeer_pid() const
+{
+    for (int pid : program_pids())
+        if (readlink_exe(pid) == m_program_dir + "/jacketeer")
+            return pid;
+    return 0;
+}
+
+bool Session::wait_program_end(int ms)
+{
+    if (!m_script_run)
+        return true;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        if (jacketeer_pid() == 0)
+            return true;
+        QThread::msleep(k_poll_ms);
+    }
+    return false;
+}
+
+bool Session::stop_everything()
+{
+    // Only what this walk started: jacketeer and its companions (programs
+    // of this walk's own installation), then the stand-in script, which
+    // ends its stand-ins.
+    for (int round = 0; round < 2; ++round) {
+        for (int pid : program_pids())
+            ::kill(pid, round == 0 ? SIGTERM : SIGKILL);
+        if (!program_pids().isEmpty())
+            QThread::msleep(500);
+    }
+    if (m_script_run) {
+        if (m_script_run->state() != QProcess::NotRunning) {
+            m_script_run->terminate();
+            if (!m_script_run->waitForFinished(15000)) {
+                m_script_run->kill();
+                m_script_run->waitForFinished(5000);
+            }
+        }
+        m_script_run.reset();
+    }
+    return true;
+}
+
+void Session::append(const QStringList& lines)
+{
+    QFile f(m_script_path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\n";
+    f.write(bytes);
+}
+
+void Session::read_log()
+{
+    QFile f(m_log_path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    f.seek(m_log_offset);
+    const QByteArray more = f.readAll();
+    const qsizetype end = more.lastIndexOf('\n');
+    if (end < 0)
+        return;
+    m_log_offset += end + 1;
+    for (const QByteArray& line : more.left(end).split('\n'))
+        m_log << QString::fromUtf8(line);
+}
+
+bool Session::command(const QStringList& lines, int* first_line)
+{
+    read_log();
+    if (first_line)
+        *first_line = static_cast<int>(m_log.size());
+    const QString mark = QString("m%1").arg(++m_mark);
+    append(lines + QStringList{"do: mark " + mark});
+    QElapsedTimer t;
+    t.start();
+    int from = static_cast<int>(m_log.size());
+    while (t.elapsed() < m_options.answer_ms) {
+        read_log();
+        for (int i = from; i < m_log.size(); ++i)
+            if (m_log[i] == "mark: " + mark)
+                return true;
+        from = static_cast<int>(m_log.size());
+        if (jacketeer_pid() == 0)
+            return false;
+        QThread::msleep(k_poll_ms);
+    }
+    return false;
+}
+
+bool Session::observe(Observation& o, int since_line)
+{
+    int first = 0;
+    const QString shot = m_root + "/walk/screen.bmp";
+    QFile::remove(shot);
+    if (!command(
+            {"do: report windows", "do: report assets", "do: report menus", "do: report state", "do: grab " + shot},
+            &first))
+        return false;
+    o = Observation{};
+    {
+        const QImage image(shot);
+        if (!image.isNull())
+            o.screen = QCryptographicHash::hash(QByteArrayView(image.constBits(), image.sizeInBytes()),
+                                                QCryptographicHash::Md5);
+    }
+    for (int i = since_line; i < first && i < m_log.size(); ++i)
+        if (is_seen_line(m_log[i]))
+            o.seen_lines << m_log[i];
+    for (int i = first; i < m_log.size(); ++i) {
+        const QString& line = m_log[i];
+        if (line.startsWith("windows: "))
+            o.windows = line.mid(9).split(" | ", Qt::SkipEmptyParts);
+        else if (line.startsWith("assets: "))
+            o.assets = line.mid(8).split(" | ", Qt::SkipEmptyParts);
+        else if (line.startsWith("menus: "))
+            o.menus = line.mid(7).split(' ', Qt::SkipEmptyParts);
+        else if (line.startsWith("state: "))
+            o.state = line.mid(7);
+    }
+    o.files = user_files(m_root);
+    for (auto it = m_last.files.cbegin(); it != m_last.files.cend(); ++it)
+        if (!o.files.contains(it.key()) && QFileInfo::exists(m_root + "/" + it.key() + ".bak")) {
+            // Still the user's: it must come back (or stay set aside), so
+            // it stays in the account until then.
+            o.moved_aside << it.key();
+            o.files.insert(it.key(), it.value());
+        }
+    o.pdf_pages = printed_pages(m_root + "/pdf");
+    o.printed_lines = printed_history_lines(m_root);
+    return true;
+}
+
+QList<Session::Target> Session::targets()
+{
+    int first = 0;
+    QList<Target> found;
+    if (!command({"do: report targets"}, &first))
+        return found;
+    for (int i = first; i < m_log.size(); ++i) {
+        if (!m_log[i].startsWith("target: "))
+            continue;
+        const QString text = m_log[i].mid(8);
+        if (text.startsWith("picture:")) {
+            if (auto t = split_target(text, 7))
+                found << Target{
+                    t->first,
+                    QRect(t->second[0], t->second[1], t->second[2], t->second[3]),
+                    {QString::number(t->second[4]), QString::number(t->second[5]), QString::number(t->second[6])}};
+        } else if (auto t = split_target(text, 4)) {
+            found << Target{t->first, QRect(t->second[0], t->second[1], t->second[2], t->second[3]), {}};
+        }
+    }
+    return found;
+}
+
+std::optional<Session::Target> Session::target(const QString& name)
+{
+    for (const Target& t : targets())
+        if (t.name == name)
+            return t;
+    return std::nullopt;
+}
+
+std::optional<Session::Target> Session::picture()
+{
+    // The active image window's picture (the editor's commands act on it):
+    // the one whose caption is the active window's, else the last listed.
+    int first = 0;
+    QString active;
+    if (command({"do: report state"}, &first))
+        for (int i = first; i < m_log.size(); ++i)
+            if (m_log[i].startsWith("state: ")) {
+                const QString a = m_log[i].section(" | active: ", 1).section(" | ", 0, 0);
+                active = a.section(" / ", -1);
+            }
+    std::optional<Target> last;
+    for (const Target& t : targets()) {
+        if (!t.name.startsWith("picture:"))
+            continue;
+        if (!active.isEmpty() && t.name.mid(8) == active)
+            return t;
+        last = t;
+    }
+    return last;
+}
+
+QImage Session::grab_picture()
+{
+    const QString path = QString("%1/walk/picture-%2.png").arg(m_root).arg(m_mark + 1);
+    QFile::remove(path);
+    if (!command({"do: grab-picture " + path}))
+        return {};
+    return QImage(path);
+}
+
+std::optional<Broken> Session::pointer_step(const Step& step)
+{
+    // The editor with the real pointer: every place comes from the
+    // program's own report of where things are on the screen.
+    m_pointer_note.clear();
+    if (step.action == "editor-clipboard") {
+        if (!picture()) {
+            command({"open: " + m_root + "/stand-in/content/jacketeersoft/dvd/Blue_Summit_full.jpg",
+                     "do: menu mnu_file_open_in_editor"});
+            m_selection = {};
+            m_block.reset();
+            m_move_tool = false;
+        }
+        const Step parts[] = {{"editor-select", "large"},
+                              {"editor-copy", step.parameter},
+                              {"editor-paste", step.parameter},
+                              {"editor-move", "diagonal"}};
+        for (const Step& part : parts)
+            if (auto b = pointer_step(part))
+                return b;
+        return std::nullopt;
+    }
+    if (!m_hand || !m_hand->ok()) {
+        m_pointer_note = "no pointer: " + (m_hand ? m_hand->why() : QString());
+        return std::nullopt;
+    }
+    const std::optional<Target> pic = picture();
+    if (!pic) {
+        m_pointer_note = "no picture shown";
+        return std::nullopt;
+    }
+    const int zoom = std::max(1, pic->extra.value(0).toInt());
+    const QPoint origin(pic->extra.value(1).toInt(), pic->extra.value(2).toInt());
+    const auto to_screen = [&](QPoint p) {
+        return QPoint(origin.x() + p.x() * zoom / 100 + zoom / 200, origin.y() + p.y() * zoom / 100 + zoom / 200);
+    };
+    // The part of the picture the window shows, in picture pixels.
+    const QRect area = pic->rect;
+    const QPoint view_top_left(std::max(0, (area.left() - origin.x()) * 100 / zoom),
+                               std::max(0, (area.top() - origin.y()) * 100 / zoom));
+    const QPoint view_bottom_right((area.right() - origin.x()) * 100 / zoom, (area.bottom() - origin.y()) * 100 / zoom);
+    const QRect shown(view_top_left, view_bottom_right);
+
+    const auto menu_command = [&](const QString& menu, const QString& entry, bool real) {
+        if (!real)
+            return command({"do: menu " + entry});
+        const std::optional<Target> title = target("menu:" + menu);
+        if (!title)
+            return command({"do: menu " + entry});
+        m_hand->move_to(title->rect.center());
+        m_hand->press();
+        m_hand->release();
+        command({});
+        const std::optional<Target> item = target("action:" + entry);
+        if (!item) {
+            m_pointer_note = entry + " is not in the open menu";
+            // The menu closed again by a click on its title.
+            m_hand->move_to(title->rect.center());
+            m_hand->press();
+            m_hand->release();
+            return command({});
+        }
+        m_hand->move_to(item->rect.center());
+        m_hand->press();
+        m_hand->release();
+        return command({});
+    };
+
+    if (step.action == "editor-select") {
+        const bool large = step.parameter == "large";
+        QRect want(shown.topLeft() + QPoint(8, 6), QSize(large ? 90 : 40, large ? 60 : 30));
+        want = want.intersected(shown.adjusted(0, 0, -4, -4));
+        if (want.width() < 6 || want.height() < 6) {
+            m_pointer_note = "the shown part is too small";
+            return std::nullopt;
+        }
+        command({"do: press LeftBar/Cmd 5"});
+        m_move_tool = false;
+        m_hand->drag(to_screen(want.topLeft()), to_screen(want.bottomRight() + QPoint(1, 1)), 10);
+        command({});
+        m_selection = want;
+        return std::nullopt;
+    }
+    if (step.action == "editor-copy") {
+        const QImage before = grab_picture();
+        menu_command("mnu_edit", "mnu_edit_copy", step.parameter == "pointer-menu");
+        if (!m_selection.isEmpty() && !before.isNull()) {
+            m_copied = before.copy(m_selection);
+            m_copied_from = m_selection.topLeft();
+        }
+        return std::nullopt;
+    }
+    if (step.action == "editor-paste") {
+        menu_command("mnu_edit", "mnu_edit_paste", step.parameter == "pointer-menu");
+        if (m_copied.isNull())
+            return std::nullopt;
+        // The copy comes in at the view's top left, or over the place it
+        // was copied from while that is still selected: where it matches.
+        m_move_tool = true;
+        const QImage after = grab_picture();
+        if (after.isNull())
+            return std::nullopt;
+        std::optional<QString> differs;
+        for (const QPoint at : {view_top_left, m_copied_from}) {
+            differs = block_differs(m_copied, after, at.x(), at.y());
+            if (!differs) {
+                m_block = at;
+                m_selection = QRect(at, m_copied.size());
+                return std::nullopt;
+            }
+        }
+        m_block.reset();
+        return Broken{"block-pixels", "the pasted block is not the copied one: " + *differs};
+    }
+    if (step.action == "editor-move") {
+        if (!m_move_tool)
+            command({"do: press LeftBar/Cmd 0"});
+        m_move_tool = true;
+        if (m_selection.isEmpty()) {
+            m_pointer_note = "nothing selected";
+            return std::nullopt;
+        }
+        QPoint delta_screen = step.parameter == "right"  ? QPoint(40, 0)
+                              : step.parameter == "down" ? QPoint(0, 30)
+                                                         : QPoint(30, 24);
+        const QPoint from = to_screen(m_selection.center());
+        m_hand->drag(from, from + delta_screen, 10);
+        command({});
+        const QPoint delta(delta_screen.x() * 100 / zoom, delta_screen.y() * 100 / zoom);
+        m_selection.translate(delta);
+        if (!m_block || m_copied.isNull())
+            return std::nullopt;
+        *m_block += delta;
+        const QImage after = grab_picture();
+        if (after.isNull())
+            return std::nullopt;
+        if (const auto differs = block_differs(m_copied, after, m_block->x(), m_block->y()))
+            return Broken{"block-pixels", "the moved block is not the copied one: " + *differs};
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<Broken> Session::check_downloads(bool at_end)
+{
+    read_log();
+    QSet<int> used;
+    for (qsizetype i = 0; i < m_pending.size();) {
+        const PendingDownload& d = m_pending[i];
+        QStringList since;
+        QList<int> index;
+        for (int l = d.start_line; l < m_log.size(); ++l)
+            if (!used.contains(l)) {
+                since << m_log[l];
+                index << l;
+            }
+        const DownloadEnd end = download_end(d.title, since);
+        if (end == DownloadEnd::failed_unnamed)
+            return Broken{"download-failure-unnamed",
+                          QString("the download of \"%1\" failed without naming it").arg(d.title)};
+        if (end != DownloadEnd::pending) {
+            m_pending.removeAt(i);
+            continue;
+        }
+        if (m_clock.elapsed() - d.asked_ms > m_options.download_ms || at_end)
+            return Broken{"download-never-ended",
+                          QString("the download of \"%1\" neither arrived nor failed within %2 s")
+                              .arg(d.title)
+                              .arg((m_clock.elapsed() - d.asked_ms) / 1000)};
+        ++i;
+    }
+    return std::nullopt;
+}
+
+std::optional<Broken> Session::check_clean_end()
+{
+    // Companions end with the main window; a Freshen that the run started
+    // may go on, nothing else.
+    QElapsedTimer t;
+    t.start();
+    QList<int> left;
+    do {
+        left.clear();
+        for (int pid : program_pids())
+            if (!readlink_exe(pid).endsWith("/freshen"))
+                left << pid;
+        if (left.isEmpty())
+            break;
+        QThread::msleep(100);
+    } while (t.elapsed() < 15000);
+    if (!left.isEmpty()) {
+        QStringList names;
+        for (int pid : left)
+            names << QFileInfo(readlink_exe(pid)).fileName();
+        return Broken{"companion-left", "still running after File > Exit: " + names.join(", ")};
+    }
+    const QStringList parts = part_files(m_root);
+    if (!parts.isEmpty())
+        return Broken{"part-left", "hidden temporaries after a clean exit: " + parts.join(", ")};
+    return std::nullopt;
+}
+
+std::optional<Broken> Session::perform(const Step& step, const Action& action, int index)
+{
+    QStringList lines;
+    QString type = step.parameter.section(':', 0, 0);
+    QString title = step.action == "update-list" ? QString("cover list") : step.parameter.section(':', 1);
+    for (QString line : action.lines) {
+        line.replace("{stand-in}", m_root + "/stand-in");
+        line.replace("{type}", type).replace("{title}", title).replace("{}", step.parameter);
+        lines << line;
+    }
+    switch (action.how) {
+    case How::script: {
+        if (action.downloads && step.action == "download") {
+            // While a cover comes the button is Cancel: a user waits for it.
+            const auto cover_pending = [this] {
+                for (const PendingDownload& d : m_pending)
+                    if (d.title != "cover list")
+                        return true;
+                return false;
+            };
+            // A user waits a little; then the press is the Cancel of the
+            // one that runs.
+            QElapsedTimer waited;
+            waited.start();
+            while (cover_pending() && waited.elapsed() < 10000) {
+                if (auto b = check_downloads(false))
+                    return b;
+                QThread::msleep(100);
+            }
+            // A user downloads from the Download Module: shown first when
+            // its button is not on the screen.
+            bool shown = false;
+            for (const Target& t : targets())
+                if (t.name == "widget:cmd_download")
+                    shown = true;
+            if (!shown)
+                command({"do: menu mnu_view_download"});
+        }
+        read_log();
+        const int start = static_cast<int>(m_log.size());
+        if (!command(lines)) {
+            if (jacketeer_pid() == 0)
+                return Broken{"crash", "jacketeer ended during the step"};
+            return Broken{"no-answer",
+                          QString("the program did not answer within %1 s").arg(m_options.answer_ms / 1000)};
+        }
+        if (action.downloads) {
+            // A download refused at once (another one runs, nothing chosen)
+            // says so and is not waited for.
+            bool refused = false;
+            for (int l = start; l < m_log.size(); ++l)
+                if (m_log[l].startsWith("prompt:") || m_log[l].contains("is running") ||
+                    m_log[l].contains("running:") || m_log[l].contains("cancelled"))
+                    refused = true;
+            if (!refused)
+                m_pending.append({title, start, m_clock.elapsed(), index});
+        }
+        if (step.action == "editor-open" || step.action == "editor-new") {
+            m_selection = {};
+            m_block.reset();
+            m_move_tool = false;
+        }
+        return std::nullopt;
+    }
+    case How::pointer:
+        return pointer_step(step);
+    case How::start:
+        return std::nullopt;
+    case How::faults:
+        set_faults(step.parameter);
+        return std::nullopt;
+    case How::exit:
+    case How::print_list: {
+        append(lines);
+        if (!wait_program_end(m_options.answer_ms))
+            return Broken{"exit-hang", "jacketeer did not end after File > Exit"};
+        if (auto b = check_clean_end())
+            return b;
+        m_script_run->waitForFinished(60000);
+        QString why;
+        if (action.how == How::print_list) {
+            const QStringList lists = QDir(m_root + "/home").entryList({"*.zpl"}, QDir::Files);
+            const QString list = lists.isEmpty() ? m_root + "/home/list.zpl" : m_root + "/home/" + lists.first();
+            // The list is printed, then the main window stays as at any
+            // start.
+            if (!start_program({"/p", list}, true, &why))
+                return Broken{"start-failed", why};
+            return std::nullopt;
+        }
+        if (!start_program({}, true, &why))
+            return Broken{"start-failed", why};
+        return std::nullopt;
+    }
+    case How::kill: {
+        const int pid = jacketeer_pid();
+        if (pid)
+            ::kill(pid, SIGKILL);
+        wait_program_end(10000);
+        if (m_script_run)
+            m_script_run->waitForFinished(60000);
+        QString why;
+        if (!start_program({}, true, &why))
+            return Broken{"start-failed", why};
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+Outcome Session::run(const Sequence& sequence)
+{
+    Outcome outcome;
+    QStringList seen_invariants;
+    // True when the walk must end here.
+    const auto note = [&](int step, const Broken& b) {
+        if (!seen_invariants.contains(b.invariant)) {
+            seen_invariants << b.invariant;
+            outcome.findings.push_back({step, b});
+            say(QString("  BROKEN after step %1: %2: %3").arg(step).arg(b.invariant, b.detail));
+        }
+        outcome.failed = true;
+        if (m_options.stop_at_first || b.invariant == m_options.stop_at)
+            return true;
+        // Where the program no longer answers the walk cannot go on.
+        return QStringList{"start-failed", "no-answer", "crash", "exit-hang", "print-list-hang"}.contains(b.invariant);
+    };
+    const auto finish = [&] {
+        set_faults("normal");
+        stop_everything();
+        // WALK_KEEP=1 keeps a passing walk's folder too, to look at.
+        if (!outcome.failed && qEnvironmentVariable("WALK_KEEP") != "1")
+            QDir(m_root).removeRecursively();
+        else
+            say("the walk's folder is kept: " + m_root);
+        return outcome;
+    };
+    QString why;
+    if (!prepare(&why) || !start_program({}, true, &why)) {
+        note(-1, {"start-failed", why});
+        return finish();
+    }
+    std::size_t first = 0;
+    if (!sequence.empty() && sequence.front().action == "interrupted-start") {
+        // The first start ended by the machine (kill -9) as soon as the
+        // language is chosen, before it has done more; then a new start.
+        first = 1;
+        const int pid = jacketeer_pid();
+        if (pid)
+            ::kill(pid, SIGKILL);
+        wait_program_end(10000);
+        if (m_script_run)
+            m_script_run->waitForFinished(60000);
+        if (!start_program({}, true, &why)) {
+            note(0, {"start-failed", why});
+            return finish();
+        }
+        outcome.steps_done = 1;
+    }
+    // A new user's start fetches the cover list; the walk begins once it
+    // has ended, as a new user waits for the list.
+    m_pending.append({"cover list", 0, m_clock.elapsed(), -1});
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!m_pending.isEmpty() && t.elapsed() < m_options.download_ms) {
+            if (auto b = check_downloads(false)) {
+                m_pending.clear();
+                if (note(static_cast<int>(first) - 1, *b))
+                    return finish();
+            }
+            QThread::msleep(100);
+        }
+    }
+    if (!observe(m_last, 0)) {
+        note(static_cast<int>(first) - 1, {"no-answer", "the first start did not answer"});
+        return finish();
+    }
+    for (std::size_t i = first; i < sequence.size(); ++i) {
+        if (m_options.deadline_ms > 0 && m_clock.elapsed() > m_options.deadline_ms)
+            break;
+        const Step& step = sequence[i];
+        const Action* action = find_action(step.action);
+        if (!action || action->how == How::start)
+            continue;
+        say(QString("step %1: %2").arg(i).arg(step_text(step)));
+        m_pointer_note.clear();
+        read_log();
+        const int since = static_cast<int>(m_log.size());
+        const int start_before = m_start;
+        // The files of a download still on its way are its own until it
+        // ends (a cancelled one takes them away).
+        QStringList in_flight;
+        for (const PendingDownload& d : m_pending)
+            if (d.title != "cover list")
+                in_flight << QString(d.title).replace(' ', '_');
+        std::vector<Broken> broken;
+        if (auto b = perform(step, *action, static_cast<int>(i)))
+            broken.push_back(*b);
+        if (!m_pointer_note.isEmpty())
+            say("  (" + m_pointer_note + ")");
+        Observation now;
+        bool observed = false;
+        if (broken.empty()) {
+            if (!observe(now, m_start != start_before ? 0 : since))
+                broken.push_back(m_start == start_before && jacketeer_pid() == 0
+                                     ? Broken{"crash", "jacketeer ended after the step"}
+                                     : Broken{"no-answer", "the program did not answer the reports"});
+            else
+                observed = true;
+        }
+        if (observed) {
+            Observation before = m_last;
+            for (auto it = before.files.begin(); it != before.files.end();) {
+                bool own = false;
+                for (const QString& name : in_flight)
+                    own = own || QFileInfo(it.key()).fileName().startsWith(name);
+                it = own ? before.files.erase(it) : std::next(it);
+            }
+            if (m_start != start_before) {
+                // A new start: the user's files are checked against before,
+                // the screen starts afresh.
+                before.windows.clear();
+                before.assets.clear();
+                before.menus.clear();
+                before.state.clear();
+                before.screen.clear();
+            }
+            const std::vector<Broken> found = check_step(*action, before, now);
+            broken.insert(broken.end(), found.begin(), found.end());
+        }
+        if (auto b = check_downloads(false)) {
+            broken.push_back(*b);
+            // Reported once: the download is not waited for again.
+            m_pending.clear();
+        }
+        outcome.steps_done = static_cast<int>(i) + 1;
+        bool end = false;
+        for (const Broken& b : broken)
+            end = note(static_cast<int>(i), b) || end;
+        if (end)
+            return finish();
+        if (observed)
+            m_last = now;
+    }
+    // The downloads still on their way get their time to end.
+    QElapsedTimer t;
+    t.start();
+    while (!m_pending.isEmpty()) {
+        const bool over = t.elapsed() > m_options.download_ms;
+        if (auto b = check_downloads(over)) {
+            note(outcome.steps_done - 1, *b);
+            break;
+        }
+        if (over)
+            break;
+        QThread::msleep(200);
+    }
+    // What arrived meanwhile is checked as after any step: a user who only
+    // waited has given no command.
+    Observation last;
+    if (jacketeer_pid() != 0 && observe(last, 0)) {
+        Action waiting{"wait", 0, How::script, {}, allow_silent | allow_window_close | allow_asset_replace};
+        for (const Broken& b : check_step(waiting, m_last, last))
+            note(outcome.steps_done - 1, b);
+    }
+    return finish();
+}
+
+}  // namespace walk

@@ -1,0 +1,134 @@
+#pragma once
+// One walk through the running programs: this build installed into a new
+// user's empty home, the stand-in script (scripts/run-with-stand-in.sh)
+// starting the loopback stand-ins and the real jacketeer on a display, the
+// steps carried out through the followed test script and the real pointer,
+// and the invariants checked after each step.
+
+#include "walk/walk_core.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class XHand;
+
+namespace walk {
+
+struct Finding {
+    // The step (from 0) after which an invariant broke; -1 at the start.
+    int step = -1;
+    Broken broken;
+};
+
+struct Outcome {
+    bool failed = false;
+    // The first finding of each invariant, in the order found.
+    std::vector<Finding> findings;
+    // Steps carried out (a walk with a time limit may stop early).
+    int steps_done = 0;
+};
+
+struct WalkOptions {
+    QString work_dir;  // each walk gets a folder of its own below it
+    QString display;   // ":N" with a window manager
+    bool verbose = true;
+    // The walk ends at the first broken invariant (or only at the first of
+    // this one); else it notes each and goes on where the program still
+    // answers.
+    bool stop_at_first = false;
+    QString stop_at;
+    qint64 deadline_ms = 0;  // 0: none; else the walk stops taking steps then
+    // A command's answer (the mark) must come back within this.
+    int answer_ms = 30000;
+    // A download asked for must end within this.
+    int download_ms = 60000;
+};
+
+class Session {
+public:
+    explicit Session(WalkOptions options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    Outcome run(const Sequence& sequence);
+
+private:
+    struct PendingDownload {
+        QString title;
+        int start_line = 0;
+        qint64 asked_ms = 0;
+        int step = 0;
+    };
+    struct Target {
+        QString name;
+        QRect rect;
+        QStringList extra;
+    };
+
+    bool prepare(QString* why);
+    bool start_program(const QStringList& arguments, bool wait_ready, QString* why);
+    bool stop_everything();
+    void append(const QStringList& lines);
+    void read_log();
+    // Appends the lines, then a mark, and waits for it; false when it did
+    // not come back in time. first_line: the index of the log line the
+    // lines' effect starts at.
+    bool command(const QStringList& lines, int* first_line = nullptr);
+    bool observe(Observation& o, int since_line);
+    std::optional<Broken> perform(const Step& step, const Action& action, int index);
+    std::optional<Broken> pointer_step(const Step& step);
+    std::optional<Broken> check_downloads(bool at_end);
+    std::optional<Broken> check_clean_end();
+    QList<Target> targets();
+    std::optional<Target> target(const QString& name);
+    std::optional<Target> picture();
+    QImage grab_picture();
+    QList<int> program_pids() const;
+    int jacketeer_pid() const;
+    bool wait_program_end(int ms);
+    void set_faults(const QString& mode);
+    void say(const QString& text) const;
+
+    WalkOptions m_options;
+    QString m_root;
+    QString m_program_dir;
+    QProcessEnvironment m_env;
+    std::unique_ptr<QProcess> m_script_run;
+    std::unique_ptr<XHand> m_hand;
+    int m_start = 0;
+    QString m_script_path;
+    QString m_log_path;
+    qint64 m_log_offset = 0;
+    QStringList m_log;
+    int m_mark = 0;
+    QElapsedTimer m_clock;
+    QList<PendingDownload> m_pending;
+    QString m_fault = "normal";
+    Observation m_last;
+    // The editor as the walker knows it: the selection in picture pixels,
+    // the copied pixels, the pasted block's place.
+    QRect m_selection;
+    QImage m_copied;
+    QPoint m_copied_from;
+    std::optional<QPoint> m_block;
+    bool m_move_tool = false;
+    QString m_pointer_note;
+};
+
+// Every user file below root (is_user_file) with its facts; the number of
+// printed pages in pdf_dir and of printed.hst lines below root.
+QMap<QString, FileFacts> user_files(const QString& root);
+int printed_pages(const QString& pdf_dir);
+int printed_history_lines(const QString& root);
+// Hidden temporaries of the atomic writer (".*.jk-part-*") below root.
+QStringList part_files(const QString& root);
+
+}  // namespace walk
