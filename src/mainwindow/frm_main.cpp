@@ -30,6 +30,7 @@
 #include "platform/twips.h"
 
 #include <QAbstractButton>
+#include <functional>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -414,6 +415,36 @@ void frm_main::register_scripted_verbs()
         for (int i = 0; i < w.m_lst_assets->topLevelItemCount(); ++i)
             rows << w.m_lst_assets->topLevelItem(i)->text(0) + "/" + w.m_lst_assets->topLevelItem(i)->text(1);
         test_mode::log("assets", rows.join(" | "));
+    });
+    // "report items mnu_view" writes each item of that menu as a user who
+    // opens it finds it: "NAME=shown" or "=hidden", then ",disabled" and
+    // ",checked" where they apply.
+    add("report items", [](frm_main& w, const QStringList& words, const QString&) {
+        QMenu* m = w.menu(words.value(2));
+        if (!m) {
+            test_mode::log("do", "report items: no menu " + words.value(2));
+            return;
+        }
+        // What the menu sets as it opens.
+        emit m->aboutToShow();
+        QStringList shown;
+        // The items of its submenus count as its own.
+        const std::function<void(const QMenu*)> walk = [&shown, &walk](const QMenu* menu) {
+            for (const QAction* a : menu->actions()) {
+                if (a->menu())
+                    walk(a->menu());
+                if (a->objectName().isEmpty())
+                    continue;
+                QString state = a->objectName() + (a->isVisible() ? "=shown" : "=hidden");
+                if (!a->isEnabled())
+                    state += ",disabled";
+                if (a->isChecked())
+                    state += ",checked";
+                shown << state;
+            }
+        };
+        walk(m);
+        test_mode::log("items", words.value(2) + " " + shown.join(' '));
     });
     add("report titles", [](frm_main& w, const QStringList&, const QString&) {
         test_mode::log("titles", w.m_lst_covers->titles().join(" | "));
