@@ -135,6 +135,8 @@ void next_cover_once()
     if (multiprint_checked())
         batch_cover_files << files;
 
+    // What arrives for this row, from disk or from Varevu, is the job's.
+    transfer_slot().take(TransferState::batch_row, batch_index);
     // A jewel case counts as present only with both of its pictures.
     bool present = true;
     for (const QString& file : files) {

@@ -84,6 +84,8 @@ void send_catalogue_request()
     // An answer left from an earlier request must not end this one.
     varevu::delete_request_value(QStringLiteral("http_success"));
     varevu::delete_request_value(QStringLiteral("vcd_image"));
+    transfer_slot().take(TransferState::catalogue);
+    mark_request();
     varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("list"));
     varevu::write_request_value(QStringLiteral("server_file"), QStringLiteral("clist"));
     if (!start_varevu()) {
