@@ -14,8 +14,10 @@
 #include "app/settings_file.h"
 #include "covers/cover_provider.h"
 #include "covers/cover_templates_menu.h"
+#include "covers/print_cover.h"
 #include "editor/editor_provider.h"
 #include "library/library_provider.h"
+#include "library/transfer_state.h"
 #include "mainwindow/frm_language.h"
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/frm_multi.h"
@@ -588,12 +590,36 @@ void frm_main::command_line_stage()
     guarded("open file", [] { library_provider().open_file(); });
     if (!print)
         return;
-    bool printed = false;
-    guarded("start print", [&printed] { printed = cover_provider().start_print(); });
+    const int printed_before = printed_cover_count();
+    guarded("start print", [] { cover_provider().start_print(); });
+    // A job of catalogue covers fetches its rows one after another through
+    // Varevu: the print is over when the job has shown its summary, not
+    // when the first row has been sent.
+    wait_for_job_rows();
+    const bool printed = printed_cover_count() > printed_before;
     // Ending after an unsent print would lose the file from view without a
     // word: the program stays open with the print road's own message.
-    if (printed && settings.CMD_Close_Print_Success)
+    if (printed && settings.CMD_Close_Print_Success) {
+        guarded("end access", [] { library_provider().end_access(); });
         end_process_now(0);
+    }
+}
+
+void frm_main::wait_for_job_rows()
+{
+    if (transfer_slot().state() != TransferState::batch_row)
+        return;
+    // The window stays disabled behind the splash meanwhile; the job's
+    // own boxes (its summary) come up over it.
+    QEventLoop job;
+    QTimer look;
+    look.setInterval(100);
+    connect(&look, &QTimer::timeout, &job, [&job] {
+        if (transfer_slot().state() != TransferState::batch_row)
+            job.quit();
+    });
+    look.start();
+    job.exec();
 }
 
 void frm_main::set_main_caption()
