@@ -681,6 +681,9 @@ void frm_main::unload_step(int cancel)
     if (cancel == 0)
         guarded("close tool windows", [] { editor_provider().close_tool_windows(); });
     write_registry_values();
+    // A transfer still out is nobody's once this run is gone: its Varevu
+    // would answer the next run's request.
+    guarded("end access", [] { library_provider().end_access(); });
     end_process_now(0);
 }
 
