@@ -281,7 +281,11 @@ void queue_selection()
 void start_batch()
 {
     try {
-        if (!settings.MultiPrint)
+        // A cover type's layout turns MultiPrint off under a running
+        // Multi-Download or Multi-Upload (VHS, the in-lays, ...); their
+        // window is in use all the same, and the job the user confirmed
+        // runs (it meets its cover type at its first row).
+        if (!settings.MultiPrint && !multi_download && !multi_upload)
             return;
         const JobKind kind = job_kind();
         // A job's first request would overwrite the running transfer's (a

@@ -130,4 +130,41 @@ TEST_F(CoverTypeTransfersEndToEnd, EveryCoverTypeSwitchLeavesDownloadAndTheBatch
     ASSERT_FALSE(shot.isNull());
 }
 
+// Multi-Download on, then a cover type that turns the multi-print flag off
+// (VHS), then the DVD full cover again: the job the user confirms runs to
+// its summary.
+TEST_F(CoverTypeTransfersEndToEnd, MultiDownloadAfterACoverTypeRoundTripRunsItsJob)
+{
+    save_dvd_pdf_settings();
+    add_dvd_titles(*inst, {"Blue_Summit"});
+    const QString fetched = k_dvd + "Blue_Summit_full.jpg";
+    server->put(fetched, titled_jpeg(QSize(1075, 725), "Blue Summit", QColor(20, 90, 40), QColor(230, 230, 200)));
+    const QStringList log = run(
+        {
+            // The start-up's note on the cover languages.
+            "message: OK",
+            "do: menu mnu_view_download",
+            "do: choose cmb_type DVD",
+            "do: choose cmb_letter Complete List",
+            "do: menu mnu_view_multidownload",
+            "do: menu mnu_mode_vhs_full",
+            "do: menu mnu_mode_case_1",
+            "do: click lst_covers Blue Summit",
+            "do: press cmd_download",
+            "do: press cmd_print",
+            // The confirmation of the job, then its summary.
+            "message: OK",
+            "do: wait-log 30 prompt: " + text("21124"),
+            "message: OK",
+            "do: menu mnu_file_exit",
+        },
+        {}, {.timeout_ms = 120000});
+    const std::string all = log.join('\n').toStdString();
+
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_TRUE(server->requests().contains("GET " + fetched)) << all;
+    EXPECT_EQ(lines(log, "prompt: " + text("21124")).size(), 1) << all;
+    EXPECT_TRUE(QFile::exists(inst->covers_dir() + "/DVD/Blue_Summit_full.jpg")) << all;
+}
+
 }  // namespace
