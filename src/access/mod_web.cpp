@@ -24,20 +24,6 @@ int g_host_index = 0;
 // empty when the request carried none.
 QString g_request_mark;
 
-// The answer of a download run, always its last write: the request's mark
-// ("answer_mark"), then http_success. A request that was replaced while
-// the run worked (another run of the main program, or a new request of
-// the same run) gets no answer from here: its asker waits for its own.
-void answer(bool ok)
-{
-    if (!g_request_mark.isEmpty()) {
-        if (request_value(QStringLiteral("request_mark")).value_or(QString()) != g_request_mark)
-            return;
-        write_request_value(QStringLiteral("answer_mark"), g_request_mark);
-    }
-    write_request_value(QStringLiteral("http_success"), bool_text(ok));
-}
-
 QString host_of(int index)
 {
     return index == 0 ? site_config::main_web_host() : site_config::second_web_host();
@@ -72,7 +58,7 @@ void download_run(const QString& server_file)
 {
     const std::optional<QString> file_type = request_value(QStringLiteral("file_type"));
     if (!file_type) {
-        answer(false);
+        answer_request(QStringLiteral("http_success"), false);
         return;
     }
     if (const std::optional<QString> server = request_value(QStringLiteral("server"))) {
@@ -87,7 +73,7 @@ void download_run(const QString& server_file)
     // The server name becomes part of a local file name: only a safe name
     // is taken, and then nothing is asked of any server for another one.
     if (!is_safe_cover_name(server_file)) {
-        answer(false);
+        answer_request(QStringLiteral("http_success"), false);
         return;
     }
 
@@ -95,27 +81,37 @@ void download_run(const QString& server_file)
     if (const MediaType* type = find_media_type_by_kind(*file_type)) {
         if (type->images.size() == 1) {
             const bool ok = download_cover_file(*type, server_file + type->images.first());
-            answer(ok);
+            answer_request(QStringLiteral("http_success"), ok);
             return;
         }
         write_request_value(QStringLiteral("vcd_image"), QStringLiteral("Downloading 1 of 2"));
         if (!download_cover_file(*type, server_file + type->images.at(0))) {
-            answer(false);
+            answer_request(QStringLiteral("http_success"), false);
             return;
         }
         write_request_value(QStringLiteral("vcd_image"), QStringLiteral("Downloading 2 of 2"));
         const bool ok = download_cover_file(*type, server_file + type->images.at(1));
-        answer(ok);
+        answer_request(QStringLiteral("http_success"), ok);
         return;
     }
     if (*file_type == QLatin1String("list")) {
-        answer(download_catalogue(server_file));
+        answer_request(QStringLiteral("http_success"), download_catalogue(server_file));
         return;
     }
-    answer(false);
+    answer_request(QStringLiteral("http_success"), false);
 }
 
 }  // namespace
+
+void answer_request(const QString& result_value, bool ok)
+{
+    if (!g_request_mark.isEmpty()) {
+        if (request_value(QStringLiteral("request_mark")).value_or(QString()) != g_request_mark)
+            return;
+        write_request_value(QStringLiteral("answer_mark"), g_request_mark);
+    }
+    write_request_value(result_value, bool_text(ok));
+}
 
 bool http_download(const QString& url_path, const QString& local_path, net::DownloadKind kind)
 {

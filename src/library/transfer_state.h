@@ -43,8 +43,10 @@ extern std::int16_t images_loaded;
 // The loader placed the last image without failure.
 extern bool image_loaded_ok;
 
-// Varevu's one request slot, as far as the cover downloads use it: what
-// the request out now serves, its mark and the job it belongs to. A cover
+// Varevu's one request slot, as far as the catalogue, the cover downloads
+// and the cover uploads use it: what the request out now serves, its mark
+// and the job it belongs to. (The roaming wanted list's fetch and send
+// still go by their own values.) A cover
 // that arrives is handed to a job only when the job asked for it; a
 // single download the user started is loaded and reported, never printed
 // or counted as a row, whatever mode was switched on meanwhile.
@@ -56,6 +58,8 @@ enum class TransferState {
     cover,
     // A row of a multi-download or multi-print job.
     batch_row,
+    // A cover upload: Tools > Upload a Cover or a row of a multi-upload.
+    upload,
 };
 
 class TransferSlot {
