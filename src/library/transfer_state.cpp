@@ -42,6 +42,14 @@ bool TransferSlot::answers(const QString& answer_mark) const
     return answer_mark.isEmpty() || answer_mark == m_mark;
 }
 
+void TransferSlot::disown_job()
+{
+    if (m_state != TransferState::batch_row)
+        return;
+    m_state = TransferState::cover;
+    m_job_row = 0;
+}
+
 void TransferSlot::end()
 {
     m_state = TransferState::idle;

@@ -82,6 +82,10 @@ public:
     // Whether an answer that carries answer_mark answers the request out
     // now. An answer without a mark (a Varevu that writes none) counts.
     bool answers(const QString& answer_mark) const;
+    // The job a row was out for is gone (its queue cleared): the row's
+    // request stays out with its mark, and what arrives for it is loaded
+    // like a single download, never printed or counted for a job.
+    void disown_job();
     // The answer was taken, or the user cancelled: the slot is free.
     void end();
 

@@ -525,9 +525,13 @@ void stop_transfer_timers()
     if (!cover_out)
         stop_download_poll();
     stop_pause();
+    // The cover window is cleared with its job: a row still out arrives
+    // for nobody's job.
+    transfer_slot().disown_job();
     if (catalogue_out) {
         g_cover_held = false;
         transfer_busy = false;
+        transfer_slot().end();
         abandon_catalogue_request();
     }
 }

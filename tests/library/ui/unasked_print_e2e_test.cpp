@@ -134,4 +134,47 @@ TEST_F(UnaskedPrintEndToEnd, APrintListOpenedDuringADownloadKeepsItsRowsWhenTheC
     EXPECT_EQ(server->requests().filter("Blue_Summit").size(), 0) << all;
 }
 
+// The same while a row of a Multi-Print job is out: the list that replaces
+// the job's keeps its rows, and the job's cover is not printed for it.
+TEST_F(UnaskedPrintEndToEnd, APrintListOpenedWhileAJobRowIsOutKeepsItsRowsWhenTheCoverArrives)
+{
+    const QString list = inst->root() + "/two.zpl";
+    write_bytes(list, "Download on the Fly\r\nNight Train\r\nBlue Summit\r\n");
+    const QString png = fresh_artifact("library", "print_list_during_job_row.png");
+    start({
+        "message: OK",
+        "do: menu mnu_view_download",
+        "do: choose cmb_type DVD",
+        "do: choose cmb_letter Complete List",
+        "do: menu mnu_view_multiprint",
+        "do: click lst_covers The Long Road",
+        "do: press cmd_download",
+        "do: press cmd_print",
+        // The confirmation of the job.
+        "message: OK",
+        "do: wait-log 30 test: the server holds the cover",
+        "open: " + list,
+        "do: menu mnu_file_open_cover",
+        "do: grab-multi " + png,
+        "do: wait-log 30 test: the server lets the cover go",
+        "do: wait-log 60 status: " + text("21076"),
+        "do: grab-multi " + png,
+        "do: menu mnu_file_exit",
+    });
+    hold_until("multi: ");
+    ASSERT_TRUE(program->waitForFinished(60000));
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    const QStringList shown = lines(log, "multi: ");
+    ASSERT_EQ(shown.size(), 2) << all;
+    EXPECT_EQ(shown[0], "multi: progress 0 | Night Train:  | Blue Summit: ") << all;
+    EXPECT_EQ(shown[1], shown[0]) << all;
+    EXPECT_EQ(lines(log, "pdf: ").size(), 0) << all;
+    EXPECT_EQ(lines(log, "prompt: " + text("21058")).size(), 0) << all;
+    EXPECT_EQ(server->requests().filter("Night_Train").size(), 0) << all;
+}
+
 }  // namespace
