@@ -89,6 +89,10 @@ bool g_cover_held = false;
 // An answer for another request has been logged for the request out now.
 bool g_foreign_answer_seen = false;
 
+// The cover window a single download was started for: a mode switch on
+// its way (Multi-Print's hidden window) does not take its cover.
+QPointer<frm_cover> g_single_window;
+
 QString cancelled_text()
 {
     return QStringLiteral("Download cancelled");
@@ -290,6 +294,7 @@ void do_download()
             return;
         }
         choose_cover_window();
+        g_single_window = active_cover;
         if (frm_cover* cover = active_cover) {
             cover->last_mode = settings.Mode;
             cover->cover_extended_type = settings.Mode;
@@ -481,12 +486,20 @@ void download_finished()
     } else {
         main_host().set_download_caption(idle_caption());
     }
+    // A single download's cover goes into the window it was started for,
+    // also when a mode switch made another window the active one meanwhile.
+    const QPointer<frm_cover> active_before = active_cover;
+    const bool into_own_window = !for_job && g_single_window && g_single_window != active_cover;
+    if (into_own_window)
+        active_cover = g_single_window;
     guarded("load downloaded cover", [] {
         if (g_loader)
             g_loader(current_title);
         else
             load_downloaded_cover(current_title);
     });
+    if (into_own_window && active_before)
+        active_cover = active_before;
     stop_pause();
     // A fetch once more (the image would not load) is running now, for the
     // same road; otherwise the slot is free before a job sends its next row.
@@ -634,4 +647,5 @@ void reset_downloads()
     g_refetched.clear();
     g_cover_held = false;
     g_foreign_answer_seen = false;
+    g_single_window = nullptr;
 }

@@ -79,6 +79,7 @@ TEST_F(UnaskedPrintEndToEnd, MultiPrintSwitchedOnDuringASingleDownloadPrintsNoth
                                 "do: report items mnu_view",
                                 "do: wait-log 30 test: the server lets the cover go",
                                 "do: wait-log 60 status: " + text("21076"),
+                                "do: report windows",
                                 "do: grab " + png,
                                 "do: menu mnu_file_exit",
                             });
@@ -97,6 +98,8 @@ TEST_F(UnaskedPrintEndToEnd, MultiPrintSwitchedOnDuringASingleDownloadPrintsNoth
     EXPECT_EQ(lines(log, "pdf: ").size(), 0) << all;
     EXPECT_EQ(lines(log, "prompt: " + text("21058")).size(), 0) << all;
     EXPECT_EQ(lines(log, "print-dialog").size(), 0) << all;
+    // In the window the download was started for, which shows it.
+    EXPECT_TRUE(lines(log, "windows: ").value(0).contains("The Long Road")) << all;
     EXPECT_FALSE(QImage(png).isNull());
 }
 
