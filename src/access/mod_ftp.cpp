@@ -1,4 +1,5 @@
 #include "access/mod_ftp.h"
+#include "access/mod_web.h"
 
 #include "app/request_values.h"
 #include "app/settings_file.h"
@@ -135,7 +136,7 @@ void upload_cover()
     const QString local = upload_source(upload_path, upload_file);
     const bool ok = !local.isEmpty() && QFileInfo(local).isFile() &&
                     transfer_succeeded([&] { return upload_cover_file(local, upload_file); });
-    write_request_value(QStringLiteral("upload_success"), bool_text(ok));
+    answer_request(QStringLiteral("upload_success"), ok);
     if (ok) {
         delete_request_value(QStringLiteral("upload_file"));
         delete_request_value(QStringLiteral("upload_path"));
@@ -145,13 +146,13 @@ void upload_cover()
 void fetch_roaming_list()
 {
     const bool ok = transfer_succeeded([] { return roaming_transfer(Roaming::fetch); });
-    write_request_value(QStringLiteral("get_success"), bool_text(ok));
+    answer_request(QStringLiteral("get_success"), ok);
 }
 
 void send_roaming_list()
 {
     const bool ok = transfer_succeeded([] { return roaming_transfer(Roaming::send); });
-    write_request_value(QStringLiteral("upload_success"), bool_text(ok));
+    answer_request(QStringLiteral("upload_success"), ok);
 }
 
 }  // namespace varevu

@@ -21,6 +21,10 @@ namespace {
 // the first.
 int g_host_index = 0;
 
+// The mark of the request this run serves, as it was when the run began;
+// empty when the request carried none.
+QString g_request_mark;
+
 QString host_of(int index)
 {
     return index == 0 ? site_config::main_web_host() : site_config::second_web_host();
@@ -58,7 +62,7 @@ void download_run(const QString& server_file)
 {
     const std::optional<QString> file_type = request_value(QStringLiteral("file_type"));
     if (!file_type) {
-        write_request_value(QStringLiteral("http_success"), bool_text(false));
+        answer_request(QStringLiteral("http_success"), false);
         return;
     }
     if (const std::optional<QString> server = request_value(QStringLiteral("server"))) {
@@ -73,7 +77,7 @@ void download_run(const QString& server_file)
     // The server name becomes part of a local file name: only a safe name
     // is taken, and then nothing is asked of any server for another one.
     if (!is_safe_cover_name(server_file)) {
-        write_request_value(QStringLiteral("http_success"), bool_text(false));
+        answer_request(QStringLiteral("http_success"), false);
         return;
     }
 
@@ -81,27 +85,37 @@ void download_run(const QString& server_file)
     if (const MediaType* type = find_media_type_by_kind(*file_type)) {
         if (type->images.size() == 1) {
             const bool ok = download_cover_file(*type, server_file + type->images.first());
-            write_request_value(QStringLiteral("http_success"), bool_text(ok));
+            answer_request(QStringLiteral("http_success"), ok);
             return;
         }
         write_request_value(QStringLiteral("vcd_image"), QStringLiteral("Downloading 1 of 2"));
         if (!download_cover_file(*type, server_file + type->images.at(0))) {
-            write_request_value(QStringLiteral("http_success"), bool_text(false));
+            answer_request(QStringLiteral("http_success"), false);
             return;
         }
         write_request_value(QStringLiteral("vcd_image"), QStringLiteral("Downloading 2 of 2"));
         const bool ok = download_cover_file(*type, server_file + type->images.at(1));
-        write_request_value(QStringLiteral("http_success"), bool_text(ok));
+        answer_request(QStringLiteral("http_success"), ok);
         return;
     }
     if (*file_type == QLatin1String("list")) {
-        write_request_value(QStringLiteral("http_success"), bool_text(download_catalogue(server_file)));
+        answer_request(QStringLiteral("http_success"), download_catalogue(server_file));
         return;
     }
-    write_request_value(QStringLiteral("http_success"), bool_text(false));
+    answer_request(QStringLiteral("http_success"), false);
 }
 
 }  // namespace
+
+void answer_request(const QString& result_value, bool ok)
+{
+    if (!g_request_mark.isEmpty()) {
+        if (request_value(QStringLiteral("request_mark")).value_or(QString()) != g_request_mark)
+            return;
+        write_request_value(QStringLiteral("answer_mark"), g_request_mark);
+    }
+    write_request_value(result_value, bool_text(ok));
+}
 
 bool http_download(const QString& url_path, const QString& local_path, net::DownloadKind kind,
                    const net::BodyCheck& accept)
@@ -147,6 +161,7 @@ Request pending_request(std::optional<QString>* server_file = nullptr)
 void run_request()
 {
     g_host_index = 0;
+    g_request_mark = request_value(QStringLiteral("request_mark")).value_or(QString());
     std::optional<QString> server_file;
     switch (pending_request(&server_file)) {
     case Request::download:

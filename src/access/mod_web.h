@@ -29,6 +29,14 @@ void run_request();
 // for an answer that never comes.
 void refuse_request();
 
+// Writes the run's result value (http_success, upload_success or
+// get_success) as its last write. A request that carried a mark
+// ("request_mark") gets it back in "answer_mark" just before; a request
+// that was replaced while the run worked (by another run of the main
+// program, or a new request of the same run) gets no answer from here:
+// its asker waits for its own.
+void answer_request(const QString& result_value, bool ok);
+
 // Fetches url_path (a server path beginning with "/", percent-encoded) into
 // local_path from the current host, and from the other host when that
 // fails. Writes "results": the index of the host that delivered, or "-1".

@@ -1,5 +1,8 @@
 #include "library/transfer_state.h"
 
+#include <QCoreApplication>
+#include <QUuid>
+
 QString server_name;
 QString local_file;
 QString transfer_kind;
@@ -11,8 +14,57 @@ QStringList batch_cover_files;
 std::int16_t images_loaded = 0;
 bool image_loaded_ok = false;
 
+namespace {
+
+TransferSlot g_slot;
+
+}  // namespace
+
+void TransferSlot::take(TransferState state, int job_row)
+{
+    m_state = state;
+    m_job_row = state == TransferState::batch_row ? job_row : 0;
+    m_mark.clear();
+}
+
+QString TransferSlot::send()
+{
+    if (m_state == TransferState::idle)
+        m_state = TransferState::cover;
+    // The process id tells the runs apart, the rest the requests of one run.
+    m_mark = QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') +
+             QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return m_mark;
+}
+
+bool TransferSlot::answers(const QString& answer_mark) const
+{
+    return answer_mark.isEmpty() || answer_mark == m_mark;
+}
+
+void TransferSlot::disown_job()
+{
+    if (m_state != TransferState::batch_row)
+        return;
+    m_state = TransferState::cover;
+    m_job_row = 0;
+}
+
+void TransferSlot::end()
+{
+    m_state = TransferState::idle;
+    m_job_row = 0;
+    m_mark.clear();
+}
+
+TransferSlot& transfer_slot()
+{
+    return g_slot;
+}
+
 void reset_transfer_state()
 {
+    g_slot.end();
     server_name.clear();
     local_file.clear();
     transfer_kind.clear();

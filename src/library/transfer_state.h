@@ -43,5 +43,59 @@ extern std::int16_t images_loaded;
 // The loader placed the last image without failure.
 extern bool image_loaded_ok;
 
+// Varevu's one request slot, as far as the catalogue, the cover downloads
+// and the cover uploads use it: what the request out now serves, its mark
+// and the job it belongs to. (The roaming wanted list's fetch and send
+// still go by their own values.) A cover
+// that arrives is handed to a job only when the job asked for it; a
+// single download the user started is loaded and reported, never printed
+// or counted as a row, whatever mode was switched on meanwhile.
+enum class TransferState {
+    idle,
+    // The catalogue request.
+    catalogue,
+    // A single download of the Download button (or its refetch).
+    cover,
+    // A row of a multi-download or multi-print job.
+    batch_row,
+    // A cover upload: Tools > Upload a Cover or a row of a multi-upload.
+    upload,
+};
+
+class TransferSlot {
+public:
+    TransferState state() const { return m_state; }
+    // The batch row the transfer serves; 0 unless state() is batch_row.
+    int job_row() const { return m_job_row; }
+    // The request's mark: written with the request, written back by Varevu
+    // with its answer. Empty while idle.
+    const QString& mark() const { return m_mark; }
+
+    // Takes the slot for a cover (a row of a job when job_row is above 0):
+    // from now on its answer, or its finish at once from disk, is this
+    // road's.
+    void take(TransferState state, int job_row = 0);
+    // A request is sent for what the slot serves: a fresh mark, so that
+    // the answer to an earlier request is not taken for this one. Returns
+    // the mark. A slot that was idle serves a single download.
+    QString send();
+    // Whether an answer that carries answer_mark answers the request out
+    // now. An answer without a mark (a Varevu that writes none) counts.
+    bool answers(const QString& answer_mark) const;
+    // The job a row was out for is gone (its queue cleared): the row's
+    // request stays out with its mark, and what arrives for it is loaded
+    // like a single download, never printed or counted for a job.
+    void disown_job();
+    // The answer was taken, or the user cancelled: the slot is free.
+    void end();
+
+private:
+    TransferState m_state = TransferState::idle;
+    int m_job_row = 0;
+    QString m_mark;
+};
+
+TransferSlot& transfer_slot();
+
 // Everything above back to its state at start.
 void reset_transfer_state();

@@ -14,8 +14,10 @@
 #include "app/settings_file.h"
 #include "covers/cover_provider.h"
 #include "covers/cover_templates_menu.h"
+#include "covers/print_cover.h"
 #include "editor/editor_provider.h"
 #include "library/library_provider.h"
+#include "library/transfer_state.h"
 #include "mainwindow/frm_language.h"
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/frm_multi.h"
@@ -31,6 +33,7 @@
 #include "platform/twips.h"
 
 #include <QAbstractButton>
+#include <functional>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -471,6 +474,36 @@ void frm_main::register_scripted_verbs()
             rows << w.m_lst_assets->topLevelItem(i)->text(0) + "/" + w.m_lst_assets->topLevelItem(i)->text(1);
         test_mode::log("assets", rows.join(" | "));
     });
+    // "report items mnu_view" writes each item of that menu as a user who
+    // opens it finds it: "NAME=shown" or "=hidden", then ",disabled" and
+    // ",checked" where they apply.
+    add("report items", [](frm_main& w, const QStringList& words, const QString&) {
+        QMenu* m = w.menu(words.value(2));
+        if (!m) {
+            test_mode::log("do", "report items: no menu " + words.value(2));
+            return;
+        }
+        // What the menu sets as it opens.
+        emit m->aboutToShow();
+        QStringList shown;
+        // The items of its submenus count as its own.
+        const std::function<void(const QMenu*)> walk = [&shown, &walk](const QMenu* menu) {
+            for (const QAction* a : menu->actions()) {
+                if (a->menu())
+                    walk(a->menu());
+                if (a->objectName().isEmpty())
+                    continue;
+                QString state = a->objectName() + (a->isVisible() ? "=shown" : "=hidden");
+                if (!a->isEnabled())
+                    state += ",disabled";
+                if (a->isChecked())
+                    state += ",checked";
+                shown << state;
+            }
+        };
+        walk(m);
+        test_mode::log("items", words.value(2) + " " + shown.join(' '));
+    });
     add("report titles", [](frm_main& w, const QStringList&, const QString&) {
         test_mode::log("titles", w.m_lst_covers->titles().join(" | "));
     });
@@ -613,12 +646,36 @@ void frm_main::command_line_stage()
     guarded("open file", [] { library_provider().open_file(); });
     if (!print)
         return;
-    bool printed = false;
-    guarded("start print", [&printed] { printed = cover_provider().start_print(); });
+    const int printed_before = printed_cover_count();
+    guarded("start print", [] { cover_provider().start_print(); });
+    // A job of catalogue covers fetches its rows one after another through
+    // Varevu: the print is over when the job has shown its summary, not
+    // when the first row has been sent.
+    wait_for_job_rows();
+    const bool printed = printed_cover_count() > printed_before;
     // Ending after an unsent print would lose the file from view without a
     // word: the program stays open with the print road's own message.
-    if (printed && settings.CMD_Close_Print_Success)
+    if (printed && settings.CMD_Close_Print_Success) {
+        guarded("end access", [] { library_provider().end_access(); });
         end_process_now(0);
+    }
+}
+
+void frm_main::wait_for_job_rows()
+{
+    if (transfer_slot().state() != TransferState::batch_row)
+        return;
+    // The window stays disabled behind the splash meanwhile; the job's
+    // own boxes (its summary) come up over it.
+    QEventLoop job;
+    QTimer look;
+    look.setInterval(100);
+    connect(&look, &QTimer::timeout, &job, [&job] {
+        if (transfer_slot().state() != TransferState::batch_row)
+            job.quit();
+    });
+    look.start();
+    job.exec();
 }
 
 void frm_main::set_main_caption()
@@ -680,6 +737,9 @@ void frm_main::unload_step(int cancel)
     if (cancel == 0)
         guarded("close tool windows", [] { editor_provider().close_tool_windows(); });
     write_registry_values();
+    // A transfer still out is nobody's once this run is gone: its Varevu
+    // would answer the next run's request.
+    guarded("end access", [] { library_provider().end_access(); });
     end_process_now(0);
 }
 

@@ -270,6 +270,9 @@ private:
     void read_placement();
     void write_registry_values();
     void command_line_stage();
+    // Returns when no row of a job waits for a transfer any more (at once
+    // when none does), the events of the program running meanwhile.
+    void wait_for_job_rows();
     void run_scripted_commands();
     void register_scripted_verbs();
     void add_log_row(int number, const QString& text);

@@ -323,6 +323,11 @@ void frm_main::lst_covers_Click()
 
 void frm_main::cmd_download_Click()
 {
+    // A cover type's layout (VHS, the in-lays, the text cover, ...) turns
+    // the module flags off under their check marks; the button acts on the
+    // module the user sees, or it would do nothing, without a word, for the
+    // rest of the run.
+    take_module_marks();
     guarded("do download", [] { library_provider().do_download(); });
 }
 

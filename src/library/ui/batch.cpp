@@ -135,6 +135,8 @@ void next_cover_once()
     if (multiprint_checked())
         batch_cover_files << files;
 
+    // What arrives for this row, from disk or from Varevu, is the job's.
+    transfer_slot().take(TransferState::batch_row, batch_index);
     // A jewel case counts as present only with both of its pictures.
     bool present = true;
     for (const QString& file : files) {
@@ -279,7 +281,11 @@ void queue_selection()
 void start_batch()
 {
     try {
-        if (!settings.MultiPrint)
+        // A cover type's layout turns MultiPrint off under a running
+        // Multi-Download or Multi-Upload (VHS, the in-lays, ...); their
+        // window is in use all the same, and the job the user confirmed
+        // runs (it meets its cover type at its first row).
+        if (!settings.MultiPrint && !multi_download && !multi_upload)
             return;
         const JobKind kind = job_kind();
         // A job's first request would overwrite the running transfer's (a

@@ -68,11 +68,14 @@ void send_catalogue_request()
     // An answer left from an earlier request must not end this one.
     varevu::delete_request_value(QStringLiteral("http_success"));
     varevu::delete_request_value(QStringLiteral("vcd_image"));
+    transfer_slot().take(TransferState::catalogue);
+    mark_request();
     // A request that could not be written would leave the poll waiting for
     // an answer that never comes (the store has said why in the log).
     if (!varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("list")) ||
         !varevu::write_request_value(QStringLiteral("server_file"), QStringLiteral("clist"))) {
         varevu::delete_request_value(QStringLiteral("file_type"));
+        transfer_slot().end();
         add_log(QStringLiteral("Failed to make Backup"), 1);
         show_status_and_log(get_text(QStringLiteral("21039")));
         catalogue_request_over();

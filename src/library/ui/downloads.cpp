@@ -86,6 +86,13 @@ QString g_refetched;
 // request slot); start_download sends it then.
 bool g_cover_held = false;
 
+// An answer for another request has been logged for the request out now.
+bool g_foreign_answer_seen = false;
+
+// The cover window a single download was started for: a mode switch on
+// its way (Multi-Print's hidden window) does not take its cover.
+QPointer<frm_cover> g_single_window;
+
 QString cancelled_text()
 {
     return QStringLiteral("Download cancelled");
@@ -179,10 +186,13 @@ void cancel_download()
         // and the files stay as they are.
         main_host().set_download_caption(idle_caption());
         transfer_busy = false;
+        transfer_slot().end();
         log_title(cancelled_text());
         return;
     }
     end_access();
+    // A late answer is nobody's now.
+    transfer_slot().end();
     if (!local_file.isEmpty())
         delete_file(local_file);
     guarded("apply cover type", [] { cover_provider().apply_cover_type(); });
@@ -208,6 +218,7 @@ void cover_start_failed()
 {
     varevu::delete_request_values({"file_type", "server_file"});
     transfer_busy = false;
+    transfer_slot().end();
     stop_download_poll();
     main_host().set_status_text(get_text("21078"));
     add_log(get_text("21078"), 1);
@@ -217,16 +228,19 @@ void cover_start_failed()
 // The report after the load, and the hand-over to a running job. A cover
 // whose image would not load and is being fetched once more (refetching)
 // hands over only when that fetch ends.
-void report_loaded_cover(bool refetching)
+void report_loaded_cover(bool refetching, bool for_job)
 {
-    const bool multiprint = multiprint_checked();
+    // Only a job's row is printed or counted: a single download that a
+    // mode switch met on its way is loaded and reported, nothing more.
+    const bool multiprint = for_job && multiprint_checked();
+    const bool in_download_job = for_job && multi_download;
     const QString loaded = get_text("21076");
     if (image_loaded_ok && images_loaded == 2) {
         main_host().set_status_text(loaded);
         if (multiprint) {
             log_title(loaded);
             guarded("print step", [] { library_services().print_step(); });
-        } else if (multi_download) {
+        } else if (in_download_job) {
             guarded("batch advance", [] { library_services().batch_advance(); });
         } else {
             log_title(loaded);
@@ -236,18 +250,20 @@ void report_loaded_cover(bool refetching)
         main_host().set_status_text(get_text("21077"));
         const QString not_loaded = loaded + QLatin1Char(' ') + get_text("21072");
         images_loaded = 0;
-        if (multiprint || !multi_download)
+        if (multiprint || !in_download_job)
             log_title(not_loaded);
         // A multi-print prints what the window holds, a multi-download
         // marks the row; both go on with the next row.
-        if (!refetching)
+        if (!refetching && for_job)
             batch_row_failed();
     } else {
         // One disc label of a sheet of two: the next queued cover becomes
         // the second label; nothing else goes on from here.
         main_host().set_status_text(loaded);
-        if (multiprint || !multi_download)
+        if (multiprint || !in_download_job)
             log_title(loaded);
+        if (!for_job)
+            return;
         ++batch_index;
         guarded("batch next cover", [] { library_services().batch_next_cover(); });
     }
@@ -278,6 +294,7 @@ void do_download()
             return;
         }
         choose_cover_window();
+        g_single_window = active_cover;
         if (frm_cover* cover = active_cover) {
             cover->last_mode = settings.Mode;
             cover->cover_extended_type = settings.Mode;
@@ -297,6 +314,8 @@ void download_selected()
         return;
     }
     main_host().set_download_caption(get_text("21044"));
+    // The user's own download: its cover belongs to no job.
+    transfer_slot().take(TransferState::cover);
     current_title = selected.first();
     server_name = server_name_of(current_title);
     // A new choice of the user: the one second fetch after a failed load is
@@ -362,6 +381,7 @@ void start_download()
         transfer_kind = settings.Download_Mode.toLower();
     add_log(get_text("21119") + QLatin1Char(' ') + server_name, 1);
     transfer_busy = true;
+    mark_request();
     varevu::write_request_value(QStringLiteral("file_type"), transfer_kind);
     varevu::write_request_value(QStringLiteral("server_file"), server_name);
     if (!start_varevu()) {
@@ -380,6 +400,13 @@ void download_poll_tick()
         const bool may_answer = own_varevu_may_answer();
         const QString vcd_image = varevu::request_text("vcd_image");
         transfer_result = varevu::request_text("http_success");
+        // An answer to another request (a Varevu of an earlier run, or one
+        // this run gave up) is not this request's: its own is waited for.
+        if (!transfer_result.isEmpty() && !transfer_slot().answers(varevu::request_text("answer_mark"))) {
+            if (!std::exchange(g_foreign_answer_seen, true))
+                add_log(QStringLiteral("An answer for another request was ignored"), 2);
+            transfer_result.clear();
+        }
         if (transfer_result.isEmpty()) {
             if (may_answer) {
                 if (!vcd_image.isEmpty())
@@ -390,12 +417,20 @@ void download_poll_tick()
             transfer_result = varevu::bool_text(false);
         }
         transfer_busy = false;
+        g_foreign_answer_seen = false;
         transfer_kind = varevu::request_text("file_type");
         stop_download_poll();
-        if (transfer_kind == QLatin1String("list"))
+        // The answer read is the one taken: download_finished reads it
+        // again from the value.
+        varevu::write_request_value(QStringLiteral("http_success"), transfer_result);
+        if (transfer_kind == QLatin1String("list")) {
+            // A cover held for the catalogue keeps its road.
+            if (transfer_slot().state() == TransferState::catalogue)
+                transfer_slot().end();
             cover_list_retrieved();
-        else
+        } else {
             download_finished();
+        }
         return;
     }
 
@@ -423,6 +458,9 @@ void download_poll_tick()
 
 void download_finished()
 {
+    // A row of a job, or a call from the engine's own roads (not a single
+    // download the user started).
+    const bool for_job = transfer_slot().state() != TransferState::cover;
     transfer_result = varevu::request_text("http_success");
     if (transfer_result.isEmpty())
         transfer_result = varevu::bool_text(false);
@@ -433,8 +471,10 @@ void download_finished()
         main_host().set_status_text(get_text("21078"));
         log_title(get_text("21079"));
         main_host().set_download_caption(idle_caption());
+        transfer_slot().end();
         // A running job goes on with its next row.
-        batch_row_failed();
+        if (for_job)
+            batch_row_failed();
         return;
     }
 
@@ -443,21 +483,33 @@ void download_finished()
     count_stat_event(QStringLiteral("download_success"));
     main_host().set_status_text(get_text("21073"));
     start_pause();
-    if (settings.MultiPrint) {
+    if (for_job && settings.MultiPrint) {
         // The batch has named the cover's image files already.
         add_log(get_text("21074") + QStringLiteral(" \"") + local_file + QLatin1Char('"'), 1);
     } else {
-        main_host().set_download_caption(get_text("21013"));
+        main_host().set_download_caption(idle_caption());
     }
+    // A single download's cover goes into the window it was started for,
+    // also when a mode switch made another window the active one meanwhile.
+    const QPointer<frm_cover> active_before = active_cover;
+    const bool into_own_window = !for_job && g_single_window && g_single_window != active_cover;
+    if (into_own_window)
+        active_cover = g_single_window;
     guarded("load downloaded cover", [] {
         if (g_loader)
             g_loader(current_title);
         else
             load_downloaded_cover(current_title);
     });
+    if (into_own_window && active_before)
+        active_cover = active_before;
     stop_pause();
-    // A fetch once more (the image would not load) is running now.
-    report_loaded_cover(transfer_busy);
+    // A fetch once more (the image would not load) is running now, for the
+    // same road; otherwise the slot is free before a job sends its next row.
+    const bool refetching = transfer_busy;
+    if (!refetching)
+        transfer_slot().end();
+    report_loaded_cover(refetching, for_job);
 }
 
 void end_access()
@@ -489,9 +541,13 @@ void stop_transfer_timers()
     if (!cover_out)
         stop_download_poll();
     stop_pause();
+    // The cover window is cleared with its job: a row still out arrives
+    // for nobody's job.
+    transfer_slot().disown_job();
     if (catalogue_out) {
         g_cover_held = false;
         transfer_busy = false;
+        transfer_slot().end();
         abandon_catalogue_request();
     }
 }
@@ -508,6 +564,12 @@ bool start_varevu()
         return false;
     g_varevu_pids.append(pid);
     return true;
+}
+
+void mark_request()
+{
+    varevu::delete_request_value(QStringLiteral("answer_mark"));
+    varevu::write_request_value(QStringLiteral("request_mark"), transfer_slot().send());
 }
 
 void start_download_poll()
@@ -587,4 +649,6 @@ void reset_downloads()
     g_loader = {};
     g_refetched.clear();
     g_cover_held = false;
+    g_foreign_answer_seen = false;
+    g_single_window = nullptr;
 }

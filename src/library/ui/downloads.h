@@ -47,6 +47,10 @@ void stop_transfer_timers();
 // Starts Varevu with its request argument; false when it could not be
 // started. Shared by the cover and the catalogue requests.
 bool start_varevu();
+// Marks the request about to be written for what the transfer slot
+// serves (library/transfer_state.h): a fresh "request_mark", and no
+// "answer_mark" of an earlier request left.
+void mark_request();
 // Turns the download poll on.
 void start_download_poll();
 // A transfer holds Varevu's one request slot: a catalogue request (also

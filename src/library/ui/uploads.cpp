@@ -146,6 +146,8 @@ void clear_old_result()
 void write_request()
 {
     clear_old_result();
+    transfer_slot().take(TransferState::upload);
+    mark_request();
     varevu::write_request_value(QStringLiteral("upload_path"), upload_path);
     varevu::write_request_value(QStringLiteral("upload_file"), upload_file);
 }
@@ -299,6 +301,10 @@ void upload_poll_tick()
     // then has written whatever it was going to write.
     const bool may_answer = own_varevu_may_answer();
     transfer_result = varevu::request_text("upload_success");
+    // An answer to another request (a Varevu of an earlier run) is not
+    // this upload's: its own is waited for.
+    if (!transfer_result.isEmpty() && !transfer_slot().answers(varevu::request_text("answer_mark")))
+        transfer_result.clear();
     if (transfer_result.isEmpty()) {
         if (may_answer)
             return;
@@ -310,6 +316,8 @@ void upload_poll_tick()
     // The result is read: the slot is free (a multi-upload's next row is
     // sent from here and holds it again).
     upload_busy = false;
+    if (transfer_slot().state() == TransferState::upload)
+        transfer_slot().end();
     if (transfer_kind == k_wanted_list)
         wanted_list_result();
     else

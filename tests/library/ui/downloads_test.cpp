@@ -301,7 +301,9 @@ TEST_F(Downloads, FailedDownloadReportsTheTitleAndLeavesTheIdleCaption)
         {"False", false, "False", "21013", false},
         {"any other text", false, "Maybe", "21013", false},
         {"ended without an answer", false, std::nullopt, "21013", false},
-        {"False in a multi-print", true, "False", "21009", true},
+        // Multi-Print switched on while the user's own download ran: no
+        // job asked for this cover, so no job step runs for it.
+        {"False after Multi-Print was switched on", true, "False", "21009", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

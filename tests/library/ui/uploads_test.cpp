@@ -284,6 +284,29 @@ TEST_F(Uploads, VarevuThatCannotStartOrEndsWithoutAWordFailsTheUpload)
     }
 }
 
+// A Varevu of an earlier run answers while ours works: its answer carries
+// its own request's mark and is not this upload's; ours, with our mark, is.
+TEST_F(Uploads, AnswerMarkedForAnotherRequestIsIgnoredAndOursIsTaken)
+{
+    launcher.keep_running = true;
+    upload_a_cover(picture("Marked.jpg"));
+    const std::optional<QString> ours = value("request_mark");
+    ASSERT_TRUE(ours && !ours->isEmpty());
+    EXPECT_EQ(value("answer_mark"), std::nullopt);
+
+    set_value("answer_mark", "an-earlier-run");
+    set_value("upload_success", "False");
+    upload_poll_tick();
+    EXPECT_TRUE(upload_poll_active());
+    EXPECT_TRUE(events.isEmpty());
+
+    set_value("answer_mark", *ours);
+    set_value("upload_success", "True");
+    upload_poll_tick();
+    EXPECT_FALSE(upload_poll_active());
+    EXPECT_EQ(events, QStringList{"upload_success"});
+}
+
 TEST_F(Uploads, CancelledVarevuLeavesThePollWaiting)
 {
     launcher.keep_running = true;

@@ -1,0 +1,127 @@
+// The real jacketeer program on a virtual X display with the real varevu
+// against a local web server: a transfer answers only the run that asked.
+// File > Exit ends the Varevu of a download still out, and a Varevu of an
+// earlier run that ends while this run's request is out writes no answer
+// into it.
+
+#include "app/mod_reg.h"
+#include "app/registry_keys.h"
+#include "library/ui/dvd_print_run.h"
+#include "library/ui/web_server_e2e.h"
+#include "support/file_contents.h"
+#include "support/installation.h"
+#include "support/program_e2e.h"
+#include "support/test_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QThread>
+
+namespace {
+
+const QString k_dvd = "/content/jacketeersoft/dvd/";
+
+class TransferMarksEndToEnd : public WebServerEndToEnd {
+protected:
+    void SetUp() override
+    {
+        WebServerEndToEnd::SetUp();
+        if (!inst)
+            return;
+        save_dvd_pdf_settings();
+        add_dvd_titles(*inst, {"Blue_Summit"});
+        for (const char* name : {"The_Long_Road", "Blue_Summit"})
+            server->put(k_dvd + name + "_full.jpg",
+                        titled_jpeg(QSize(1075, 725), name, QColor(40, 40, 70), QColor(200, 190, 220)));
+    }
+
+    // Log lines ("log: N TEXT") whose text is exactly what.
+    static int logged(const QStringList& log, const QString& what)
+    {
+        int n = 0;
+        for (const QString& line : log)
+            if (line.startsWith("log: ") && line.section(' ', 2) == what)
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(TransferMarksEndToEnd, FileExitEndsTheVarevuOfADownloadStillOut)
+{
+    const QString cover = k_dvd + "The_Long_Road_full.jpg";
+    server->set_fault("hold", cover);
+    start({
+        "message: OK",
+        "do: menu mnu_view_download",
+        "do: choose cmb_type DVD",
+        "do: choose cmb_letter Complete List",
+        "do: click lst_covers The Long Road",
+        "do: press cmd_download",
+        "do: wait-log 30 test: the server holds the cover",
+        "do: menu mnu_file_exit",
+    });
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + cover); }, 30000)) << log_text();
+    tell_script("test: the server holds the cover");
+    ASSERT_TRUE(program->waitForFinished(60000));
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const int request = index_of_prefix(log, "start: varevu jacketeer");
+    ASSERT_GE(request, 0) << log_text();
+    const qint64 pid = log.value(request + 1).section(' ', 1, 1).toLongLong();
+    ASSERT_GT(pid, 0) << log_text();
+    // Ended with the program, while the server still held its answer.
+    EXPECT_TRUE(wait_until([&] { return !process_still_running(pid); }, 5000)) << log_text();
+    server->clear_faults();
+}
+
+TEST_F(TransferMarksEndToEnd, AVarevuOfAnEarlierRunDoesNotAnswerThisRunsDownload)
+{
+    const QString earlier = k_dvd + "The_Long_Road_full.jpg";
+    const QString ours = k_dvd + "Blue_Summit_full.jpg";
+    server->set_fault("hold", earlier);
+    server->set_fault("hold", ours);
+    // A run before this one asked for a cover and went; its Varevu works on.
+    run({"message: OK", "do: menu mnu_file_exit"});
+    reg_create_key(HKEY_CURRENT_USER, reg_keys::varevu);
+    for (const auto& [name, value] : {std::pair{"server_file", "The_Long_Road"}, std::pair{"file_type", "dvd"},
+                                      std::pair{"request_mark", "an-earlier-run"}})
+        reg_set_value(HKEY_CURRENT_USER, reg_keys::varevu, QString::fromLatin1(name), QString::fromLatin1(value));
+    const std::unique_ptr<QProcess> orphan = inst->start("varevu", {"jacketeer"});
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + earlier); }, 30000));
+
+    start({
+        "message: OK",
+        "do: menu mnu_view_download",
+        "do: choose cmb_type DVD",
+        "do: choose cmb_letter Complete List",
+        "do: click lst_covers Blue Summit",
+        "do: press cmd_download",
+        "do: wait-log 60 test: the server lets our cover go",
+        "do: wait-log 20 status: " + text("21076"),
+        "do: menu mnu_file_exit",
+    });
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + ours); }, 30000)) << log_text();
+    // The earlier run's cover fails now, while ours is still held: its
+    // Varevu ends while this run's request is out.
+    server->clear_faults();
+    server->set_fault("missing", earlier);
+    server->set_fault("hold", ours);
+    ASSERT_TRUE(orphan->waitForFinished(60000));
+    // This run's poll has had ticks to see whatever the earlier one wrote.
+    QThread::msleep(2500);
+    server->clear_faults();
+    tell_script("test: the server lets our cover go");
+    ASSERT_TRUE(program->waitForFinished(90000));
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(logged(log, text("21079") + " \"Blue Summit\""), 0) << all;
+    EXPECT_EQ(logged(log, text("21076") + " \"Blue Summit\""), 1) << all;
+    EXPECT_TRUE(QFile::exists(inst->covers_dir() + "/DVD/Blue_Summit_full.jpg")) << all;
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The real jacketeer program on a virtual X display with the real varevu
+// against a local web server that holds a cover download: a mode switch or
+// a print list opened while the cover is on its way prints nothing. Only a
+// job the user started prints; the single download's cover is loaded and
+// reported. The windows are kept in the build folder's artifacts/library.
+
+#include "library/ui/dvd_print_run.h"
+#include "library/ui/web_server_e2e.h"
+#include "support/file_contents.h"
+#include "support/pdf_tools.h"
+#include "support/program_e2e.h"
+#include "support/test_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+const QString k_cover = "/content/jacketeersoft/dvd/The_Long_Road_full.jpg";
+
+class UnaskedPrintEndToEnd : public WebServerEndToEnd {
+protected:
+    void SetUp() override
+    {
+        WebServerEndToEnd::SetUp();
+        if (!inst)
+            return;
+        save_dvd_pdf_settings();
+        add_dvd_titles(*inst, {"Night_Train", "Blue_Summit"});
+        server->put(k_cover, titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 40, 70), QColor(200, 190, 220)));
+        server->set_fault("hold", k_cover);
+    }
+
+    // The single download of "The Long Road", held by the server.
+    static QStringList held_download()
+    {
+        return {
+            // The start-up's note on the cover languages.
+            "message: OK",
+            "do: menu mnu_view_download",
+            "do: choose cmb_type DVD",
+            "do: choose cmb_letter Complete List",
+            "do: click lst_covers The Long Road",
+            "do: press cmd_download",
+            "do: wait-log 30 test: the server holds the cover",
+        };
+    }
+
+    // Waits for the request to reach the server, tells the script, waits
+    // for the line the script writes once it has done its step, and lets
+    // the cover go.
+    void hold_until(const QString& done_prefix)
+    {
+        ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + k_cover); }, 30000)) << log_text();
+        tell_script("test: the server holds the cover");
+        ASSERT_TRUE(wait_until([&] { return !lines(done_prefix).isEmpty(); }, 30000)) << log_text();
+        server->clear_faults();
+        tell_script("test: the server lets the cover go");
+    }
+
+    // Log lines ("log: N TEXT") whose text is exactly what.
+    static int logged(const QStringList& log, const QString& what)
+    {
+        int n = 0;
+        for (const QString& line : log)
+            if (line.startsWith("log: ") && line.section(' ', 2) == what)
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(UnaskedPrintEndToEnd, MultiPrintSwitchedOnDuringASingleDownloadPrintsNothing)
+{
+    const QString png = fresh_artifact("library", "multiprint_on_during_download.png");
+    start(held_download() + QStringList{
+                                "do: menu mnu_view_multiprint",
+                                "do: report items mnu_view",
+                                "do: wait-log 30 test: the server lets the cover go",
+                                "do: wait-log 60 status: " + text("21076"),
+                                "do: report windows",
+                                "do: grab " + png,
+                                "do: menu mnu_file_exit",
+                            });
+    hold_until("items: ");
+    ASSERT_TRUE(program->waitForFinished(60000));
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    // Multi-Print was on when the cover came.
+    EXPECT_TRUE(lines(log, "items: ").value(0).contains("mnu_view_multiprint=shown,checked")) << all;
+    // The cover arrived and loaded, and nothing was printed or summed up.
+    EXPECT_TRUE(QFile::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg")) << all;
+    EXPECT_EQ(logged(log, text("21076") + " \"The Long Road\""), 1) << all;
+    EXPECT_EQ(lines(log, "pdf: ").size(), 0) << all;
+    EXPECT_EQ(lines(log, "prompt: " + text("21058")).size(), 0) << all;
+    EXPECT_EQ(lines(log, "print-dialog").size(), 0) << all;
+    // In the window the download was started for, which shows it.
+    EXPECT_TRUE(lines(log, "windows: ").value(0).contains("The Long Road")) << all;
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
+TEST_F(UnaskedPrintEndToEnd, APrintListOpenedDuringADownloadKeepsItsRowsWhenTheCoverArrives)
+{
+    const QString list = inst->root() + "/two.zpl";
+    write_bytes(list, "Download on the Fly\r\nNight Train\r\nBlue Summit\r\n");
+    const QString png = fresh_artifact("library", "print_list_during_download.png");
+    start(held_download() + QStringList{
+                                "open: " + list,
+                                "do: menu mnu_file_open_cover",
+                                "do: grab-multi " + png,
+                                "do: wait-log 30 test: the server lets the cover go",
+                                "do: wait-log 60 status: " + text("21076"),
+                                "do: grab-multi " + png,
+                                "do: menu mnu_file_exit",
+                            });
+    hold_until("multi: ");
+    ASSERT_TRUE(program->waitForFinished(60000));
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    const QStringList shown = lines(log, "multi: ");
+    ASSERT_EQ(shown.size(), 2) << all;
+    // The list as it was opened, before and after the cover came.
+    EXPECT_EQ(shown[0], "multi: progress 0 | Night Train:  | Blue Summit: ") << all;
+    EXPECT_EQ(shown[1], shown[0]) << all;
+    EXPECT_TRUE(QFile::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg")) << all;
+    EXPECT_EQ(lines(log, "pdf: ").size(), 0) << all;
+    EXPECT_EQ(lines(log, "prompt: " + text("21058")).size(), 0) << all;
+    // Nothing of the list was fetched.
+    EXPECT_EQ(server->requests().filter("Night_Train").size(), 0) << all;
+    EXPECT_EQ(server->requests().filter("Blue_Summit").size(), 0) << all;
+}
+
+// The same while a row of a Multi-Print job is out: the list that replaces
+// the job's keeps its rows, and the job's cover is not printed for it.
+TEST_F(UnaskedPrintEndToEnd, APrintListOpenedWhileAJobRowIsOutKeepsItsRowsWhenTheCoverArrives)
+{
+    const QString list = inst->root() + "/two.zpl";
+    write_bytes(list, "Download on the Fly\r\nNight Train\r\nBlue Summit\r\n");
+    const QString png = fresh_artifact("library", "print_list_during_job_row.png");
+    start({
+        "message: OK",
+        "do: menu mnu_view_download",
+        "do: choose cmb_type DVD",
+        "do: choose cmb_letter Complete List",
+        "do: menu mnu_view_multiprint",
+        "do: click lst_covers The Long Road",
+        "do: press cmd_download",
+        "do: press cmd_print",
+        // The confirmation of the job.
+        "message: OK",
+        "do: wait-log 30 test: the server holds the cover",
+        "open: " + list,
+        "do: menu mnu_file_open_cover",
+        "do: grab-multi " + png,
+        "do: wait-log 30 test: the server lets the cover go",
+        "do: wait-log 60 status: " + text("21076"),
+        "do: grab-multi " + png,
+        "do: menu mnu_file_exit",
+    });
+    hold_until("multi: ");
+    ASSERT_TRUE(program->waitForFinished(60000));
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    const QStringList shown = lines(log, "multi: ");
+    ASSERT_EQ(shown.size(), 2) << all;
+    EXPECT_EQ(shown[0], "multi: progress 0 | Night Train:  | Blue Summit: ") << all;
+    EXPECT_EQ(shown[1], shown[0]) << all;
+    EXPECT_EQ(lines(log, "pdf: ").size(), 0) << all;
+    EXPECT_EQ(lines(log, "prompt: " + text("21058")).size(), 0) << all;
+    EXPECT_EQ(server->requests().filter("Night_Train").size(), 0) << all;
+}
+
+}  // namespace
