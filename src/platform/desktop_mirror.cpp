@@ -269,7 +269,7 @@ void run_tool(const QString& name, const QString& folder)
 
 }  // namespace
 
-QByteArray mimeapps_with_defaults(const QByteArray& current, QStringList ours)
+QByteArray mimeapps_with_defaults(const QByteArray& current, QStringList ours, const QStringList& kept)
 {
     const QByteArray section = "[Default Applications]";
     // A type named twice would get two lines, and the second would lose our
@@ -319,7 +319,7 @@ QByteArray mimeapps_with_defaults(const QByteArray& current, QStringList ours)
                 ids.append(t);
         }
         const bool want = ours.removeAll(QString::fromUtf8(key)) > 0;
-        if (!want && !named_ours) {
+        if (!want && (!named_ours || kept.contains(QString::fromUtf8(key)))) {
             out.append(line);
             continue;
         }
@@ -370,7 +370,7 @@ void set_log_sink(std::function<void(const QString&)> sink)
     log_sink() = std::move(sink);
 }
 
-void rewrite()
+void rewrite(const QStringList& asked_defaults)
 {
     const std::optional<QList<TypeVerbs>> own = registered_types(mime_table::own_types());
     const std::optional<QList<TypeVerbs>> images = registered_types(mime_table::image_types());
@@ -380,14 +380,26 @@ void rewrite()
     }
     QList<TypeVerbs> all = *own + *images;
 
+    // The default of a type goes to us only when the user asked for it just
+    // now, or when the type is one of our own lists that no other program
+    // reads; any other type we open keeps the line the user has.
+    QStringList asked_types;
+    for (const QString& extension : asked_defaults)
+        asked_types << mime_table::mime_type_of(extension);
+    QStringList own_types;
+    for (const TypeVerbs& t : std::as_const(*own))
+        own_types << t.mime_type;
     QStringList open_types;
+    QStringList kept_types;
     QStringList files_types;
     QStringList print_types;
     bool view = false;
     bool print = false;
     for (const TypeVerbs& t : std::as_const(all)) {
-        if (t.open)
+        if (t.open && (own_types.contains(t.mime_type) || asked_types.contains(t.mime_type)))
             open_types << t.mime_type;
+        else if (t.open)
+            kept_types << t.mime_type;
         if (t.open || t.view)
             files_types << t.mime_type;
         if (t.print)
@@ -409,7 +421,7 @@ void rewrite()
     // An existing list is never removed, only rewritten.
     if (const std::optional<QByteArray> current = current_bytes(mimeapps_path())) {
         const bool exists = QFileInfo::exists(mimeapps_path());
-        const QByteArray wanted = mimeapps_with_defaults(*current, open_types);
+        const QByteArray wanted = mimeapps_with_defaults(*current, open_types, kept_types);
         if ((exists || !open_types.isEmpty()) && wanted != *current && !wanted.isEmpty())
             put_file(mimeapps_path(), wanted);
     }

@@ -15,9 +15,11 @@
 //       prints a file (Exec "<program>" /p %f), for the types holding the
 //       Jacketeer verb: file managers often ignore actions
 //   $XDG_CONFIG_HOME/mimeapps.list
-//       [Default Applications]: our files entry for the types holding Open;
-//       only our own desktop ids are ever added or taken away, every other
-//       line stays byte for byte
+//       [Default Applications]: our files entry first for our own list
+//       types and for the image types the user asked for in this pass; a
+//       line of another image type holding Open stays as the user left it
+//       (ours where it stands, or not at all); only our own desktop ids are
+//       ever added or taken away, every other line stays byte for byte
 //
 // A MIME type takes the union of the verbs of its extensions (.jpg and
 // .jpeg both make image/jpeg). A file with nothing to hold is removed. Each
@@ -38,16 +40,17 @@ inline constexpr const char* files_entry_id = "jacketeer-files.desktop";
 inline constexpr const char* print_entry_id = "jacketeer-print.desktop";
 
 // Rewrites every file above from the rows of the registry store. Call it
-// after every change to the registration.
-void rewrite();
+// after every change to the registration. asked_defaults holds the
+// extensions (".jpg") whose desktop default the user asked for just now.
+void rewrite(const QStringList& asked_defaults = {});
 
 // The bytes of mimeapps.list with our default lines: in [Default
 // Applications] the line of each of `types` gets our files entry first (a
-// new line, or a new section at the end, when there is none); every other
-// line naming one of our desktop ids loses it, and goes when nothing is
-// left. Lines we have no business with come back as they were, line endings
-// included.
-QByteArray mimeapps_with_defaults(const QByteArray& current, QStringList types);
+// new line, or a new section at the end, when there is none); a line of one
+// of `kept` stays as it is; every other line naming one of our desktop ids
+// loses it, and goes when nothing is left. Lines we have no business with
+// come back as they were, line endings included.
+QByteArray mimeapps_with_defaults(const QByteArray& current, QStringList types, const QStringList& kept = {});
 
 QString mime_package_path();
 QString files_entry_path();

@@ -4,6 +4,7 @@
 #include "platform/test_mode.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -24,6 +25,41 @@ namespace {
 Launcher* g_launcher = nullptr;
 }
 
+namespace {
+
+// Why a folder on the way to a program lets someone else put another file
+// in its place: owned by another user, or writable by its group or by
+// everyone without the sticky bit (with it, only the owner of a name may
+// rename or remove it, as in /tmp).
+std::optional<QString> unsafe_folder_reason(const QString& folder)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return QStringLiteral("its folder %1 cannot be checked").arg(folder);
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return QStringLiteral("its folder %1 belongs to another user").arg(folder);
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX))
+        return QStringLiteral("other users may change its folder %1 (it is writable by its group or by everyone)")
+            .arg(folder);
+    return std::nullopt;
+}
+
+// Every folder from the file's own up to the root of the file system.
+std::optional<QString> unsafe_folders_reason(const QString& file)
+{
+    QString folder = QFileInfo(file).absolutePath();
+    for (;;) {
+        if (const std::optional<QString> reason = unsafe_folder_reason(folder))
+            return reason;
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            return std::nullopt;
+        folder = parent;
+    }
+}
+
+}  // namespace
+
 std::optional<QString> unsafe_program_reason(const QString& program)
 {
     struct stat st {};
@@ -35,6 +71,19 @@ std::optional<QString> unsafe_program_reason(const QString& program)
         return QStringLiteral("it belongs to another user");
     if (st.st_mode & (S_IWGRP | S_IWOTH))
         return QStringLiteral("other users may change it (it is writable by its group or by everyone)");
+    // A safe file in a folder someone else may change can be swapped
+    // between this check and the start: the folders of the name as given
+    // (a link there may be replaced) and those of the file it leads to.
+    const QString absolute = QDir::cleanPath(QFileInfo(program).absoluteFilePath());
+    if (const std::optional<QString> reason = unsafe_folders_reason(absolute))
+        return reason;
+    const QString target = QFileInfo(absolute).canonicalFilePath();
+    if (target.isEmpty())
+        return QStringLiteral("it does not exist");
+    if (target != absolute) {
+        if (const std::optional<QString> reason = unsafe_folders_reason(target))
+            return reason;
+    }
     return std::nullopt;
 }
 
@@ -102,7 +151,7 @@ qint64 ProcessLauncher::start(const QString& program, const QStringList& args, b
     if (const std::optional<QString> reason = unsafe_program_reason(program)) {
         test_mode::log("refused", name + ": " + *reason);
         prompter().message(QStringLiteral("\"%1\" was not started: %2.\n\nInstall Jacketeer again, or make the "
-                                          "file yours and writable by you alone.")
+                                          "file and its folders yours and writable by you alone.")
                                .arg(program, *reason),
                            PromptButtons::ok, PromptIcon::warning);
         return -1;

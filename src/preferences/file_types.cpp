@@ -6,9 +6,9 @@
 
 namespace {
 
-std::function<void()>& registration_listener()
+RegistrationListener& registration_listener()
 {
-    static std::function<void()> listener;
+    static RegistrationListener listener;
     return listener;
 }
 
@@ -79,15 +79,15 @@ void reset_other_file_types()
     registration_listener() = {};
 }
 
-void set_registration_listener(std::function<void()> listener)
+void set_registration_listener(RegistrationListener listener)
 {
     registration_listener() = std::move(listener);
 }
 
-void notify_registration_done()
+void notify_registration_done(const QStringList& asked_defaults)
 {
     if (registration_listener())
-        registration_listener()();
+        registration_listener()(asked_defaults);
 }
 
 QString extension_of(const OtherFileType& row)

@@ -67,8 +67,13 @@ struct IntegrationModel {
     QList<OtherFileType> other;     // filled: "ZCN", "ZPL"
     QList<ContextCommand> context;  // filled: view, print
     bool make_default = false;      // the default-application box
-    int tab = 0;                    // the tab shown
-    bool loaded = false;            // held by a load (the installation's or the window's)
+    // What the filling found and the user has not changed since, so that OK
+    // can tell the user's own ticks from the read-back's: each image row
+    // ticked by the read-back, and the default box ticked by the settings.
+    QList<bool> images_found;
+    bool make_default_found = false;
+    int tab = 0;          // the tab shown
+    bool loaded = false;  // held by a load (the installation's or the window's)
 
     bool operator==(const IntegrationModel&) const = default;
 };
@@ -92,10 +97,13 @@ void reset_other_file_types();
 
 // Called after every registration pass (the window's OK, the installation's
 // own types, the image types applied after the settings), once the rows are
-// written: what is derived from the classes root is rebuilt there. One
-// listener; an empty function removes it.
-void set_registration_listener(std::function<void()> listener);
-void notify_registration_done();
+// written: what is derived from the classes root is rebuilt there. asked
+// holds the extensions (with their dots) whose desktop default the user
+// asked for in this pass; the desktop's default of any other type stays the
+// user's. One listener; an empty function removes it.
+using RegistrationListener = std::function<void(const QStringList& asked_defaults)>;
+void set_registration_listener(RegistrationListener listener);
+void notify_registration_done(const QStringList& asked_defaults = {});
 
 // ".zcn" for "ZCN".
 QString extension_of(const OtherFileType& row);

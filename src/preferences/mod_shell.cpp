@@ -33,6 +33,42 @@ void delete_verb(const QString& class_name, const char* verb)
     reg_delete_key_tree(HKEY_CLASSES_ROOT, class_name + QStringLiteral("\\shell\\") + QLatin1String(verb));
 }
 
+// True when the filling found the image row ticked and the user has not
+// changed it since: one registered
+// extension ticks the whole row, and its other extensions may belong to
+// another program (.jpg ours, .jpeg another's). Such a row, left ticked,
+// writes only the extensions that are the program's already; a row the user
+// ticked writes all of its extensions.
+bool found_ticked(qsizetype row)
+{
+    const QList<bool>& found = integration_model().images_found;
+    return row < found.size() && found.at(row);
+}
+
+// The extensions whose desktop default the user asks for at this OK: with
+// the default box ticked, those of each row the user ticked, and, when the
+// user ticked the box itself, also those the program holds already. A row
+// left as the filling found it asks for nothing while the box was already
+// ticked: its types' defaults stay the user's. Read before the rows are
+// written.
+QStringList asked_defaults()
+{
+    const IntegrationModel& model = integration_model();
+    QStringList asked;
+    if (!model.make_default)
+        return asked;
+    for (qsizetype i = 0; i < model.images.size(); ++i) {
+        const ImageFileType& row = model.images.at(i);
+        if (!row.ticked)
+            continue;
+        for (const QString& extension : extensions_of(row)) {
+            if (!found_ticked(i) || (!model.make_default_found && is_registered_to_program(extension)))
+                asked << extension;
+        }
+    }
+    return asked;
+}
+
 template <typename Row>
 void read_back(QList<Row>& rows, const QString& extension, int row)
 {
@@ -61,19 +97,23 @@ void fill_integration_lists()
                      {context.at(context_print_row), settings.EXT_Print}};
     model.make_default = settings.Default_APP;
     register_image_types(false);
+    for (const ImageFileType& row : std::as_const(model.images))
+        model.images_found << row.ticked;
+    model.make_default_found = model.make_default;
 }
 
 void register_image_types(bool apply)
 {
-    QList<ImageFileType>& images = integration_model().images;
+    const IntegrationModel& model = integration_model();
+    const QList<ImageFileType>& images = model.images;
     for (qsizetype i = 0; i < images.size(); ++i) {
         // The row is copied: read-back ticks rows of the list while it runs.
         const ImageFileType row = images.at(i);
         for (const QString& extension : extensions_of(row)) {
-            if (apply)
-                register_image_extension(extension, row.ticked);
-            else
+            if (!apply)
                 read_back_image_type(extension, static_cast<int>(i) + 1);
+            else if (!row.ticked || !found_ticked(i) || is_registered_to_program(extension))
+                register_image_extension(extension, row.ticked);
         }
     }
 }
@@ -128,7 +168,19 @@ void load_integration_lists()
 
 void set_make_default(bool ticked)
 {
-    integration_model().make_default = ticked;
+    IntegrationModel& model = integration_model();
+    model.make_default = ticked;
+    model.make_default_found = false;
+}
+
+void set_image_tick(int row, bool ticked)
+{
+    IntegrationModel& model = integration_model();
+    if (row < 0 || row >= model.images.size() || model.images.at(row).ticked == ticked)
+        return;
+    model.images[row].ticked = ticked;
+    if (row < model.images_found.size())
+        model.images_found[row] = false;
 }
 
 void set_context_tick(int row, bool ticked)
@@ -140,8 +192,11 @@ void set_context_tick(int row, bool ticked)
 
 void tick_all_image_types(bool ticked)
 {
-    for (ImageFileType& row : integration_model().images)
+    // The user's own choice for every row: a ticked row is written whole.
+    IntegrationModel& model = integration_model();
+    for (ImageFileType& row : model.images)
         row.ticked = ticked;
+    model.images_found.fill(false);
 }
 
 void tick_all_other_types(bool ticked)
@@ -161,10 +216,11 @@ void confirm_integration()
         settings.EXT_Open = context_ticked(context_view_row);
         settings.EXT_Print = context_ticked(context_print_row);
     }
+    const QStringList asked = asked_defaults();
     register_file_types();
     register_image_types(true);
     unload_integration_model();
-    notify_registration_done();
+    notify_registration_done(asked);
 }
 
 void apply_default_file_types()

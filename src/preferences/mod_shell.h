@@ -14,7 +14,10 @@
 void fill_integration_lists();
 
 // For every extension of every image row: apply true registers or removes it
-// by the row's tick; apply false reads it back into the row's tick.
+// by the row's tick; apply false reads it back into the row's tick. A row the
+// filling found ticked and that is still ticked writes again only its
+// extensions that are the program's: the read-back ticked it for one of
+// them, and the others may be another program's.
 void register_image_types(bool apply);
 
 // Writes (add true) or removes (add false) one image extension ("jpg" with
@@ -33,8 +36,10 @@ void read_back_other_type(const QString& extension, int row);
 // as they are, without a second filling; otherwise the lists start empty and
 // are filled only when startup_done is set;
 void load_integration_lists();
-// the default box and a context row's tick, held in the lists until OK;
+// the default box, an image row's tick (row from 0) and a context row's
+// tick, held in the lists until OK;
 void set_make_default(bool ticked);
+void set_image_tick(int row, bool ticked);
 void set_context_tick(int row, bool ticked);
 // the Select All (true) and Remove All (false) buttons of the two lists;
 void tick_all_image_types(bool ticked);

@@ -74,6 +74,59 @@ TEST(CompanionStart, ACompanionOthersMayChangeIsNotStarted)
 }
 
 
+// The companion file itself is safe, but its folder lets someone else put
+// another file in its place between the check and the start. Root passes
+// every permission check, so the faults are ones refused whoever runs:
+// a folder writable by everyone, a folder of another user.
+TEST(CompanionStart, ACompanionInAFolderOthersMayChangeIsNotStarted)
+{
+    struct Case {
+        const char* name;
+        const char* program;
+        bool shared;  // the shared folder, else the program folder
+        mode_t mode;  // of that folder
+        uid_t owner;  // of that folder; 0 for the user running the test
+        const char* reason;
+    } cases[] = {
+        {"program folder writable by everyone", "varevu", false, 0777, 0, "writable by its group or by everyone"},
+        {"program folder of another user", "varevu", false, 0755, 65534, "belongs to another user"},
+        {"shared folder writable by everyone", "updater", true, 0777, 0, "writable by its group or by everyone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Giving a folder to another user needs root (as in CI).
+        if (c.owner && ::geteuid() != 0)
+            continue;
+        Installation inst;
+        const QString folder = c.shared ? inst.shared_dir() : inst.program_dir();
+        const QString path = folder + "/" + c.program;
+        // A copy of the built program, safe in itself: only its folder is at fault.
+        ASSERT_TRUE(replace_with_copy(built_program(c.program), path, 0755, ::geteuid()));
+        const QByteArray f = QFile::encodeName(folder);
+        ASSERT_EQ(::chmod(f.constData(), c.mode), 0);
+        ASSERT_EQ(::chown(f.constData(), c.owner ? c.owner : ::geteuid(), static_cast<gid_t>(-1)), 0);
+
+        auto p = inst.start("jacketeer");
+        const bool ready = inst.wait_for_log("ready: ");
+        p->kill();
+        p->waitForFinished(5000);
+        ::chown(f.constData(), ::geteuid(), static_cast<gid_t>(-1));
+        ::chmod(f.constData(), 0755);
+        const QStringList log = inst.log_lines();
+        const QString all = log.join('\n');
+        ASSERT_TRUE(ready) << all.toStdString();
+        const int refused = index_of_prefix(log, QString("refused: ") + c.program + ": ");
+        ASSERT_GE(refused, 0) << all.toStdString();
+        EXPECT_TRUE(log.at(refused).contains(folder)) << all.toStdString();
+        EXPECT_TRUE(log.at(refused).contains(c.reason)) << all.toStdString();
+        const int told = index_of_prefix(log, "prompt: \"" + path + "\" was not started: ");
+        EXPECT_GE(told, 0) << all.toStdString();
+        EXPECT_TRUE(log.filter(QRegularExpression(QString("^started: \\d+ ") + c.program + "$")).isEmpty())
+            << all.toStdString();
+    }
+}
+
+
 // The start-up reads nothing back from the companions it starts, so it does
 // not wait for them: every companion here runs until the test lets it go,
 // which it does only once the program is ready.

@@ -112,7 +112,7 @@ TEST_F(DesktopMirror, JpegWithEveryVerbIsTheDefaultAndPrintable)
     for (const char* ext : {".jpg", ".jpeg"})
         registered(QString::fromLatin1(ext),
                    {QStringLiteral("Open"), QStringLiteral("ZebNOpen"), QStringLiteral("Jacketeer")});
-    desktop_mirror::rewrite();
+    desktop_mirror::rewrite({QStringLiteral(".jpg")});
 
     const QString mime = gio({QStringLiteral("mime"), QStringLiteral("image/jpeg")});
     EXPECT_TRUE(mime.contains(QStringLiteral("Default application for “image/jpeg”: jacketeer-files.desktop")))
@@ -156,7 +156,7 @@ TEST_F(DesktopMirror, ATypeTakesTheUnionOfItsExtensionsVerbs)
         registered(QStringLiteral(".jpg"), c.jpg);
         if (c.jpeg)
             registered(QStringLiteral(".jpeg"), *c.jpeg);
-        desktop_mirror::rewrite();
+        desktop_mirror::rewrite({QStringLiteral(".jpg")});
         EXPECT_EQ(line_of(desktop_mirror::files_entry_path(), QStringLiteral("MimeType")),
                   QString::fromLatin1(c.files_types));
         EXPECT_EQ(line_of(desktop_mirror::files_entry_path(), QStringLiteral("Actions")),
@@ -196,7 +196,7 @@ TEST_F(DesktopMirror, RemovingAllTakesOnlyOursAndKeepsForeignLinesByteForByte)
     for (const char* ext : {".jpg", ".jpeg", ".png", ".zcn", ".zpl"})
         registered(QString::fromLatin1(ext),
                    {QStringLiteral("Open"), QStringLiteral("ZebNOpen"), QStringLiteral("Jacketeer")});
-    desktop_mirror::rewrite();
+    desktop_mirror::rewrite({QStringLiteral(".jpeg"), QStringLiteral(".png")});
 
     const QStringList with_ours = read_lines(desktop_mirror::mimeapps_path());
     EXPECT_TRUE(with_ours.contains(QStringLiteral("image/jpeg=jacketeer-files.desktop;viewer.desktop;\r")));
@@ -222,6 +222,37 @@ TEST_F(DesktopMirror, RemovingAllTakesOnlyOursAndKeepsForeignLinesByteForByte)
     EXPECT_FALSE(after.contains("jacketeer"));
     EXPECT_TRUE(after.contains("\r\nimage/png=other.desktop;\r\n"));
     EXPECT_EQ(after, foreign);
+}
+
+// The desktop's default of a type we open is the user's to give: a rewrite
+// that nobody asked to change it (an upgrade's, an OK that changed nothing)
+// leaves each line as the user left it; only an ask puts us first.
+TEST_F(DesktopMirror, TheDesktopDefaultOfATypeChangesOnlyWhenAsked)
+{
+    const struct {
+        const char* name;
+        QByteArray before;
+        QStringList asked;
+        QByteArray after;  // empty: the same as before
+    } cases[] = {
+        {"another program's default", "[Default Applications]\nimage/jpeg=org.gnome.eog.desktop;\n", {}, ""},
+        {"ours after another's", "[Default Applications]\nimage/jpeg=eog.desktop;jacketeer-files.desktop;\n", {}, ""},
+        {"no line for the type", "[Default Applications]\nimage/png=other.desktop;\n", {}, ""},
+        {"asked for",
+         "[Default Applications]\nimage/jpeg=org.gnome.eog.desktop;\n",
+         {QStringLiteral(".jpeg")},
+         "[Default Applications]\nimage/jpeg=jacketeer-files.desktop;org.gnome.eog.desktop;\n"},
+    };
+    registered(QStringLiteral(".jpg"), {QStringLiteral("Open")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_bytes(desktop_mirror::mimeapps_path(), c.before);
+        desktop_mirror::rewrite(c.asked);
+        EXPECT_EQ(read_bytes(desktop_mirror::mimeapps_path()), c.after.isEmpty() ? c.before : c.after);
+        // The type is still offered as one we open.
+        EXPECT_EQ(line_of(desktop_mirror::files_entry_path(), QStringLiteral("MimeType")),
+                  QStringLiteral("image/jpeg;"));
+    }
 }
 
 TEST_F(DesktopMirror, AFailingDatabaseToolIsLoggedAndTheFilesStay)

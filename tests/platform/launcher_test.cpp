@@ -105,6 +105,63 @@ TEST(UnsafeProgram, AFileOfAnotherUserIsRefused)
     EXPECT_EQ(unsafe_program_reason(path), std::nullopt);
 }
 
+// A safe file in a folder someone else may change can be swapped for
+// another between the check and the start. Root passes no permission check,
+// so the faults here are ones the check refuses whoever runs it.
+TEST(UnsafeProgram, AFolderOthersMayChangeIsRefused)
+{
+    struct Case {
+        const char* name;
+        mode_t mode;    // of the folder holding the program (or the link's target)
+        uid_t owner;    // of that folder; 0 for the user running the test
+        bool nested;    // the folder is the parent of the program's folder
+        bool via_link;  // the program is reached through a link in a safe folder
+        bool may_run;
+        const char* reason;
+    } cases[] = {
+        {"own folder", 0755, 0, false, false, true, ""},
+        {"folder writable by everyone", 0777, 0, false, false, false, "writable"},
+        {"folder writable by its group", 0775, 0, false, false, false, "writable"},
+        {"sticky folder writable by everyone", 01777, 0, false, false, true, ""},
+        {"folder of another user", 0755, 65534, false, false, false, "another user"},
+        {"parent writable by everyone", 0777, 0, true, false, false, "writable"},
+        {"parent of another user", 0755, 65534, true, false, false, "another user"},
+        {"link into a folder everyone may write", 0777, 0, false, true, false, "writable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Giving a folder to another user needs root (as in CI).
+        if (c.owner && ::geteuid() != 0)
+            continue;
+        TempRoot root;
+        const QString outer = root.root() + "/outer";
+        const QString inner = outer + "/inner";
+        ASSERT_TRUE(QDir().mkpath(inner));
+        ::chmod(QFile::encodeName(inner).constData(), 0755);
+        ::chmod(QFile::encodeName(outer).constData(), 0755);
+        const QString program = root.write("outer/inner/varevu", "#!/bin/sh\n");
+        ::chmod(QFile::encodeName(program).constData(), 0755);
+        const QString faulty = c.nested ? outer : inner;
+        ::chmod(QFile::encodeName(faulty).constData(), c.mode);
+        const uid_t owner = c.owner ? c.owner : ::geteuid();
+        ASSERT_EQ(::chown(QFile::encodeName(faulty).constData(), owner, static_cast<gid_t>(-1)), 0);
+        QString started = program;
+        if (c.via_link) {
+            started = root.root() + "/varevu";
+            ASSERT_TRUE(QFile::link(program, started));
+        }
+        const std::optional<QString> reason = unsafe_program_reason(started);
+        EXPECT_EQ(!reason.has_value(), c.may_run) << qPrintable(reason.value_or(QString()));
+        if (reason) {
+            EXPECT_TRUE(reason->contains(c.reason)) << qPrintable(*reason);
+            EXPECT_TRUE(reason->contains(faulty)) << qPrintable(*reason);
+        }
+        // The folders go back to the user, so the root can be removed.
+        ::chown(QFile::encodeName(faulty).constData(), ::geteuid(), static_cast<gid_t>(-1));
+        ::chmod(QFile::encodeName(faulty).constData(), 0755);
+    }
+}
+
 TEST(ProcessLauncher, ARefusedProgramIsNotStartedAndTheUserIsTold)
 {
     TempRoot root;

@@ -58,9 +58,10 @@ int image_row(const QString& format)
     return 0;
 }
 
+// As the user's click on the row's box does.
 void tick_image(const QString& format, bool ticked = true)
 {
-    integration_model().images[image_row(format)].ticked = ticked;
+    set_image_tick(image_row(format), ticked);
 }
 
 class FileTypesTest : public ::testing::Test {
@@ -246,14 +247,42 @@ TEST_F(FileTypesTest, ReadBackWithARowOutsideTheListDoesNothing)
     EXPECT_EQ(integration_model(), before);
 }
 
-TEST_F(FileTypesTest, OneRegisteredExtensionOfARowRegistersTheOtherOnOk)
+// One registered extension ticks its whole row; the row's other extensions
+// are written only when the user ticks the row, never by an OK that changed
+// nothing: they may be another program's.
+TEST_F(FileTypesTest, TheOtherExtensionsOfARowReadBackTickedAreWrittenOnlyWhenTheUserTicksIt)
 {
-    set(".tif", QString(), "Jacketeer.tif");
-    fill_integration_lists();
-    ASSERT_TRUE(integration_model().images[image_row("TIFF")].ticked);
-    confirm_integration();
-    EXPECT_EQ(default_value(".tif"), "Jacketeer.tif");
-    EXPECT_EQ(default_value(".tiff"), "Jacketeer.tiff");
+    const struct {
+        const char* name;
+        const char* other;  // the default value of .tiff before; nullptr: none
+        std::function<void()> user;
+        const char* after;  // of .tiff after OK; nullptr: none
+    } cases[] =
+        {
+            {"nobody's, unchanged", nullptr, [] {}, nullptr},
+            {"another program's, unchanged", "OtherApp.tiff", [] {}, "OtherApp.tiff"},
+            {"another program's, the row ticked again", "OtherApp.tiff",
+             [] {
+        set_image_tick(image_row("TIFF"), false);
+        set_image_tick(image_row("TIFF"), true);
+             },
+             "Jacketeer.tiff"},
+            {"nobody's, Select All", nullptr, [] { tick_all_image_types(true); }, "Jacketeer.tiff"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reg_delete_key_tree(HKEY_CLASSES_ROOT, ".tiff");
+        reg_delete_key_tree(HKEY_CLASSES_ROOT, "Jacketeer.tiff");
+        set(".tif", QString(), "Jacketeer.tif");
+        if (c.other)
+            set(".tiff", QString(), c.other);
+        fill_integration_lists();
+        ASSERT_TRUE(integration_model().images[image_row("TIFF")].ticked);
+        c.user();
+        confirm_integration();
+        EXPECT_EQ(default_value(".tif"), "Jacketeer.tif");
+        EXPECT_EQ(default_value(".tiff"), c.after ? std::optional<QString>(c.after) : std::nullopt);
+    }
 }
 
 TEST_F(FileTypesTest, ForeignRegistrationIsNeitherTickedNorTouchedByOk)
@@ -499,7 +528,7 @@ TEST_F(FileTypesTest, StartThatIsNoInstallationLeavesTheListsUnloaded)
 TEST_F(FileTypesTest, ListenerHearsOfEachRegistrationPassAfterItsRowsAreWritten)
 {
     QStringList heard;  // the .jpg and .zcn registrations each time the listener runs
-    set_registration_listener([&heard] {
+    set_registration_listener([&heard](const QStringList&) {
         heard << (is_registered_to_program(".jpg") ? "jpg" : "-") + QString("/") +
                      (is_registered_to_program(".zcn") ? "zcn" : "-");
     });
@@ -517,6 +546,46 @@ TEST_F(FileTypesTest, ListenerHearsOfEachRegistrationPassAfterItsRowsAreWritten)
 
     unload_integration_model();  // the window's Cancel
     EXPECT_EQ(heard.size(), 3);
+}
+
+// The desktop's default of a type is asked for only by the user's own ticks
+// at OK, never by rows and a box left as the filling found them.
+TEST_F(FileTypesTest, OkAsksForTheDesktopDefaultOnlyOfWhatTheUserTicked)
+{
+    const struct {
+        const char* name;
+        bool box_before;  // Default_APP when the lists are filled
+        std::function<void()> user;
+        QStringList asked;
+    } cases[] =
+        {
+            {"nothing changed, box ticked", true, [] {}, {}},
+            {"PNG ticked, box ticked", true, [] { tick_image("PNG"); }, {".png"}},
+            {"PNG ticked, box unticked", false, [] { tick_image("PNG"); }, {}},
+            // The JPEG row is ticked by .jpg; .jpeg is another program's.
+            {"box ticked now", false, [] { set_make_default(true); }, {".jpg"}},
+            {"JPEG ticked again",
+             true,
+             [] {
+        tick_image("JPEG", false);
+        tick_image("JPEG");
+             },
+             {".jpg", ".jpeg"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reg_delete_key_tree(HKEY_CLASSES_ROOT, "Jacketeer.png");
+        reg_delete_key_tree(HKEY_CLASSES_ROOT, ".png");
+        set(".jpg", QString(), "Jacketeer.jpg");
+        set(".jpeg", QString(), "OtherApp.jpeg");
+        settings.Default_APP = c.box_before;
+        std::optional<QStringList> asked;
+        set_registration_listener([&asked](const QStringList& a) { asked = a; });
+        fill_integration_lists();
+        c.user();
+        confirm_integration();
+        EXPECT_EQ(asked, std::optional<QStringList>(c.asked));
+    }
 }
 
 TEST_F(FileTypesTest, SelectAllAndRemoveAllThenOk)

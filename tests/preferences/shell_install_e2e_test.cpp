@@ -159,6 +159,92 @@ TEST(ShellRegistrationAtStart, UpgradeLeavesAnotherProgramsExtensionOfATickedRow
     EXPECT_EQ(default_text(".jpeg"), "OtherApp.jpeg");
 }
 
+// The user's mimeapps.list, with another program as the desktop's default
+// for JPEG images.
+const QByteArray k_users_defaults = "[Default Applications]\n"
+                                    "image/jpeg=org.gnome.eog.desktop;\n"
+                                    "text/plain=org.gnome.TextEditor.desktop;\n";
+
+// .jpg ours with every verb, .jpeg another program's, the user's choices all
+// on and another program the desktop's default for JPEG. Neither an upgrade
+// start nor Tools > File Association closed with OK without a change takes
+// anything of the other program's: .jpeg and its class stay as they were,
+// and so does the user's default line; JPEG is still among the types the
+// program opens.
+TEST(ShellRegistrationAtStart, NeitherAnUpgradeNorAnUnchangedOkTakesAnotherProgramsTypeOrDefault)
+{
+    struct Case {
+        const char* name;
+        QString recorded_version;
+        QStringList script;
+    } cases[] = {
+        {"upgrade start", "1.0.0", {}},
+        {"File Association closed with OK",
+         app_version::text(),
+         {"do: menu mnu_tool_assoc", "do: on-modal press cmd_task 1", "do: menu mnu_file_exit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation inst;
+        record_installation(c.recorded_version);
+        write_shell_settings(true);
+        const QString program = inst.program_dir() + "/jacketeer";
+        register_jpg(program);
+        set(HKEY_CLASSES_ROOT, ".jpeg", QString(), "OtherApp.jpeg");
+        set(HKEY_CLASSES_ROOT, "OtherApp.jpeg\\shell\\open\\command", QString(), "other \"%1\"");
+        for (const QString ext : {".zcn", ".zpl"}) {
+            set(HKEY_CLASSES_ROOT, ext, QString(), "Jacketeer" + ext);
+            set(HKEY_CLASSES_ROOT, "Jacketeer" + ext + "\\shell\\Open\\command", QString(),
+                "\"" + program + "\" \"%1\"");
+        }
+        write_bytes(desktop_mirror::mimeapps_path(), k_users_defaults);
+        const ClassesRootTree before = classes_root_snapshot();
+
+        if (c.script.isEmpty()) {
+            // "ready" comes after the upgrade's pass over the image types.
+            run_until_ready(inst);
+        } else {
+            inst.set_script(c.script);
+            EXPECT_EQ(inst.run("jacketeer"), 0) << inst.log_lines().join('\n').toStdString();
+            EXPECT_TRUE(inst.log_lines().contains("modal: Jacketeer File Association press cmd_task 1"))
+                << inst.log_lines().join('\n').toStdString();
+        }
+        EXPECT_EQ(default_text(".jpeg"), "OtherApp.jpeg");
+        EXPECT_FALSE(key_exists("Jacketeer.jpeg"));
+        EXPECT_EQ(classes_root_snapshot(), before);
+        // The registration reached the desktop: its entry opens JPEG.
+        EXPECT_TRUE(read_bytes(desktop_mirror::files_entry_path()).contains("MimeType=") &&
+                    read_bytes(desktop_mirror::files_entry_path()).contains("image/jpeg;"))
+            << read_bytes(desktop_mirror::files_entry_path()).toStdString();
+        // The user's lines stay byte for byte; only the program's own list
+        // types, which no other program opens, get their lines.
+        EXPECT_EQ(read_bytes(desktop_mirror::mimeapps_path()),
+                  k_users_defaults + "application/x-jacketeer-zcn=jacketeer-files.desktop;\n"
+                                     "application/x-jacketeer-zpl=jacketeer-files.desktop;\n")
+            << read_bytes(desktop_mirror::mimeapps_path()).toStdString();
+    }
+}
+
+// Asked for, the desktop's default is ours: the default box ticked in the
+// window and OK put the program first on the JPEG line, and keep the other
+// program's name after it.
+TEST(ShellRegistrationAtStart, TheDefaultBoxTickedInTheWindowMakesTheProgramTheDesktopsDefault)
+{
+    Installation inst;
+    record_installation(app_version::text());
+    write_shell_settings(false);
+    register_jpg(inst.program_dir() + "/jacketeer");
+    write_bytes(desktop_mirror::mimeapps_path(), k_users_defaults);
+    inst.set_script({"do: menu mnu_tool_assoc", "do: on-modal tab 2", "do: on-modal check chk_makedefault on",
+                     "do: on-modal press cmd_task 1", "do: menu mnu_file_exit"});
+    EXPECT_EQ(inst.run("jacketeer"), 0) << inst.log_lines().join('\n').toStdString();
+    EXPECT_EQ(read_bytes(desktop_mirror::mimeapps_path()), "[Default Applications]\n"
+                                                           "image/jpeg=jacketeer-files.desktop;org.gnome.eog.desktop;\n"
+                                                           "text/plain=org.gnome.TextEditor.desktop;\n")
+        << inst.log_lines().join('\n').toStdString();
+    EXPECT_FALSE(key_exists(".jpeg"));
+}
+
 // The desktop's entry for the list files, written by the real program
 // installed in a folder named "my $dir", starts that program on a file whose
 // name has a blank: the folder breaks nothing and the file arrives whole.

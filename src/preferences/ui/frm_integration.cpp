@@ -272,8 +272,8 @@ void frm_integration::list_item_changed(QTreeWidget* list, QTreeWidgetItem* item
     const int row = list->indexOfTopLevelItem(item);
     const bool ticked = item->checkState(0) == Qt::Checked;
     IntegrationModel& model = integration_model();
-    if (list == lv_images && row >= 0 && row < model.images.size())
-        model.images[row].ticked = ticked;
+    if (list == lv_images)
+        set_image_tick(row, ticked);
     else if (list == lv_other && row >= 0 && row < model.other.size())
         model.other[row].ticked = ticked;
     else if (list == lv_context)
