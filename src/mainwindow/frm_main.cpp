@@ -620,6 +620,13 @@ void frm_main::write_registry_values()
 void frm_main::unload_step(int cancel)
 {
     m_unloading = true;
+    if (modes_before_opened_list) {
+        // An opened list's batch was for this run: the next start opens the
+        // modules the user had chosen.
+        settings.Downloads = modes_before_opened_list->downloads;
+        settings.File_Browser = modes_before_opened_list->file_browser;
+        settings.MultiPrint = modes_before_opened_list->multi_print;
+    }
     guarded("save settings", [] { save_settings(); });
     if (cancel == 0)
         guarded("close tool windows", [] { editor_provider().close_tool_windows(); });
