@@ -46,7 +46,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QDeadlineTimer>
 #include <QTimer>
+#include <QStyleOptionTitleBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -150,6 +152,7 @@ frm_main::frm_main(QWidget* parent) : QMainWindow(parent)
     m_mdi = new QMdiArea(m_client);
     m_mdi->setObjectName("mdi");
     m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
+    m_mdi->viewport()->installEventFilter(this);
 
     build_side_pane(m_client);
     build_bottom_panes(m_client);
@@ -401,6 +404,62 @@ void frm_main::register_scripted_verbs()
             if (!sub->isHidden() && sub->widget())
                 captions << sub->widget()->windowTitle();
         test_mode::log("windows", captions.join(" | "));
+    });
+    // "report child-places" writes each shown child window's caption, its
+    // state, its frame and, for a window with a picture view, the view's
+    // viewport (Back) and surface (PaintArea), on the screen in pixels.
+    add("report child-places", [](frm_main& w, const QStringList&, const QString&) {
+        const auto place = [](const QWidget* c) {
+            const QPoint at = c->mapToGlobal(QPoint(0, 0));
+            return QString("%1,%2,%3x%4").arg(at.x()).arg(at.y()).arg(c->width()).arg(c->height());
+        };
+        for (QMdiSubWindow* sub : w.m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+            if (sub->isHidden() || !sub->widget())
+                continue;
+            const QString state = sub->isMinimized() ? "minimised" : sub->isMaximized() ? "maximised" : "normal";
+            QString line = QString("%1 | %2 | frame=%3").arg(sub->widget()->windowTitle(), state, place(sub));
+            if (const QWidget* back = sub->widget()->findChild<QWidget*>("Back"))
+                line += " back=" + place(back);
+            if (const QWidget* paint = sub->widget()->findChild<QWidget*>("PaintArea"))
+                line += " paint=" + place(paint);
+            // The title bar's maximise button, as the frame lays it out (a
+            // border of 4 round the title bar).
+            QStyleOptionTitleBar bar;
+            bar.initFrom(sub);
+            bar.titleBarFlags = sub->windowFlags();
+            bar.titleBarState = sub->windowState();
+            bar.subControls = QStyle::SC_All;
+            const int border = 4;
+            const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub);
+            bar.rect = QRect(border, border, sub->width() - 2 * border, height - border);
+            const QRect max =
+                sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarMaxButton, sub);
+            const QPoint at = sub->mapToGlobal(max.topLeft());
+            line += QString(" max=%1,%2,%3x%4").arg(at.x()).arg(at.y()).arg(max.width()).arg(max.height());
+            test_mode::log("child-place", line);
+        }
+        const QPoint area = w.m_mdi->viewport()->mapToGlobal(QPoint(0, 0));
+        test_mode::log("child-area", QString("%1,%2,%3x%4")
+                                         .arg(area.x())
+                                         .arg(area.y())
+                                         .arg(w.m_mdi->viewport()->width())
+                                         .arg(w.m_mdi->viewport()->height()));
+    });
+    // "await-child maximised" holds the script until the active child
+    // window is maximised (by the user's double-click on its title bar, which
+    // comes through the window system in its own time).
+    add("await-child", [](frm_main& w, const QStringList& words, const QString&) {
+        const QPointer<frm_main> self(&w);
+        const auto reached = [&] {
+            const QMdiSubWindow* sub = self ? self->m_mdi->activeSubWindow() : nullptr;
+            return sub && sub->isMaximized();
+        };
+        const QDeadlineTimer deadline(60000);
+        QTimer wake;
+        wake.start(200);
+        while (self && !reached() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        test_mode::log("await-child", (reached() ? QString() : QString("timeout ")) + words.value(1));
     });
     add("report menus", [](frm_main& w, const QStringList&, const QString&) {
         QStringList shown;

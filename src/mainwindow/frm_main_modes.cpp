@@ -79,7 +79,7 @@ void frm_main::show_side_pane(bool show)
 {
     m_picVBar->setVisible(show);
     m_picDLBar->setVisible(show);
-    fit_panes_beside_side_pane();
+    fit_panes_to_room();
 }
 
 void frm_main::show_catalogue_face(bool catalogue)

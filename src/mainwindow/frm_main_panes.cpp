@@ -12,6 +12,7 @@
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
+#include "platform/window_place.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -528,11 +529,12 @@ void frm_main::fit_side_pane(int client_width)
     m_dlbar_width = fit_side_pane_width(m_dlbar_width, twips::to_twips(client_width - bars), beside);
 }
 
-void frm_main::fit_panes_beside_side_pane()
+void frm_main::fit_panes_to_room()
 {
-    // The side pane takes its width from the bottom pane: the panes there
-    // move left with the bottom pane's right edge, as when the window is
-    // made narrower, so the last of them keeps its right end in sight.
+    // The side pane and the editor's panes take their width from the bottom
+    // pane: the panes there move left with the bottom pane's right edge, as
+    // when the window is made narrower, so the last of them keeps its right
+    // end in sight.
     // Before the user has seen the panes, the first size the window takes
     // fits them (the event filter below).
     if (!m_bottom.seen) {
@@ -576,6 +578,19 @@ bool frm_main::eventFilter(QObject* watched, QEvent* event)
         if ((narrower || unseen) && !m_pic_bottom->isHidden() && m_bottom.width != old_bottom_width) {
             fit_bottom_panes(m_bottom, old_bottom_width);
             apply_bottom_geometry();
+        }
+    }
+    // A window area made smaller (the editor's panes shown, the side pane
+    // opened) keeps its child windows in reach: one that now reaches past
+    // the area's right or bottom edge moves back inside as far as it can.
+    if (m_mdi && watched == m_mdi->viewport() && event->type() == QEvent::Resize && m_mdi->isVisible()) {
+        const QSize area = static_cast<QResizeEvent*>(event)->size();
+        for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+            if (sub->isHidden() || sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+                continue;
+            const QPointF at = window_place::inside_area(sub->pos(), sub->size(), area);
+            if (at.toPoint() != sub->pos())
+                sub->move(at.toPoint());
         }
     }
     // The user sees the panes from their first paint after the start-up
