@@ -90,6 +90,8 @@ std::optional<QString> ScriptedFileDialogs::answer(const char* kind, const FileD
 {
     m_requests.append(request);
     test_mode::log(QString::fromLatin1(kind) + "-dialog", request.title);
+    // Where a real dialog would open.
+    test_mode::log(QString::fromLatin1(kind) + "-dialog-folder", request.initial_dir);
     std::optional<QString> a;
     if (!m_answers.isEmpty()) {
         const Queued q = m_answers.takeFirst();

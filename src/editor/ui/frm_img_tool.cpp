@@ -825,9 +825,13 @@ bool frm_img_tool::ask_before_closing()
 {
     if (!doc.dirty)
         return true;
-    const PromptAnswer a =
-        prompter().message(QStringLiteral("The image has been changed.\r\n\r\nDo you wish to save the changes?"),
-                           PromptButtons::yes_no, PromptIcon::warning, QStringLiteral("The image has been changed"));
+    // Cancel keeps the window as it is: whatever asked to close it (the close
+    // box, File > Exit, Help > Freshen) goes no further.
+    const PromptAnswer a = prompter().message(
+        QStringLiteral("The image has been changed.\r\n\r\nDo you wish to save the changes?"),
+        PromptButtons::yes_no_cancel, PromptIcon::warning, QStringLiteral("The image has been changed"));
+    if (a == PromptAnswer::cancel)
+        return false;
     if (a != PromptAnswer::yes)
         return true;
     if (save_on_close())
