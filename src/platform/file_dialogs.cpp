@@ -89,9 +89,10 @@ std::optional<QString> ScriptedFileDialogs::answer(const char* kind, const FileD
                                                    int* filter_number)
 {
     m_requests.append(request);
-    test_mode::log(QString::fromLatin1(kind) + "-dialog", request.title);
-    // Where a real dialog would open.
+    // Where a real dialog would open; before the dialog's own line, which
+    // the lines of its answer follow.
     test_mode::log(QString::fromLatin1(kind) + "-dialog-folder", request.initial_dir);
+    test_mode::log(QString::fromLatin1(kind) + "-dialog", request.title);
     std::optional<QString> a;
     if (!m_answers.isEmpty()) {
         const Queued q = m_answers.takeFirst();

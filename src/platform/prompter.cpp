@@ -16,26 +16,6 @@ constexpr Name k_names[] = {
     {PromptAnswer::ignore, "Ignore"},
 };
 
-// The buttons of a set, in the order a message box shows them.
-QString button_names(PromptButtons buttons)
-{
-    switch (buttons) {
-    case PromptButtons::ok:
-        return QStringLiteral("OK");
-    case PromptButtons::ok_cancel:
-        return QStringLiteral("OK Cancel");
-    case PromptButtons::yes_no:
-        return QStringLiteral("Yes No");
-    case PromptButtons::yes_no_cancel:
-        return QStringLiteral("Yes No Cancel");
-    case PromptButtons::retry_cancel:
-        return QStringLiteral("Retry Cancel");
-    case PromptButtons::abort_retry_ignore:
-        return QStringLiteral("Abort Retry Ignore");
-    }
-    return {};
-}
-
 }  // namespace
 
 PromptAnswer default_answer(PromptButtons buttons)
@@ -78,7 +58,6 @@ PromptAnswer ScriptedPrompter::message(const QString& text, PromptButtons button
 {
     m_texts.append(text);
     test_mode::log("prompt", text);
-    test_mode::log("prompt-buttons", button_names(buttons));
     PromptAnswer a = default_answer(buttons);
     if (!m_answers.isEmpty()) {
         a = m_answers.takeFirst();

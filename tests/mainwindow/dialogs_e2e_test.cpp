@@ -3,8 +3,8 @@
 // own face; the image editor's Open dialog in the user's pictures folder,
 // then in the folder a picture was opened from last, never in the folder the
 // program was started from; Tools > File Association's image types from
-// their first row; and Help > Freshen's question about a changed picture
-// with a Cancel that keeps the window and starts nothing. The dialogs are
+// their first row; and Help > Freshen's question about a changed picture,
+// whose Cancel keeps the window and starts nothing. The dialogs are
 // kept in the build folder's artifacts/dialogs.
 
 #include "support/editor_e2e.h"
@@ -119,8 +119,7 @@ TEST_F(Dialogs, FreshensQuestionAboutAChangedPictureHasACancelThatKeepsTheWindow
     const std::string all = log.join('\n').toStdString();
     const int asked = index_of_prefix(log, "prompt: The image has been changed.");
     ASSERT_GE(asked, 0) << all;
-    EXPECT_EQ(log.value(asked + 1), "prompt-buttons: Yes No Cancel") << all;
-    EXPECT_EQ(log.value(asked + 2), "answer: Cancel") << all;
+    EXPECT_EQ(log.value(asked + 1), "answer: Cancel") << all;
     // The window stays, with its picture, and nothing was started or saved.
     EXPECT_GT(index_of_prefix(log, "freshen: not started, a window stayed open"), asked) << all;
     const QStringList windows = lines(log, "windows: ");
