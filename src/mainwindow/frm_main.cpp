@@ -422,8 +422,8 @@ void frm_main::register_scripted_verbs()
                 line += " back=" + place(back);
             if (const QWidget* paint = sub->widget()->findChild<QWidget*>("PaintArea"))
                 line += " paint=" + place(paint);
-            // The title bar's maximise button, as the frame lays it out (a
-            // border of 4 round the title bar).
+            // The title bar's maximise and minimise buttons, as the frame
+            // lays them out (a border of 4 round the title bar).
             QStyleOptionTitleBar bar;
             bar.initFrom(sub);
             bar.titleBarFlags = sub->windowFlags();
@@ -432,10 +432,17 @@ void frm_main::register_scripted_verbs()
             const int border = 4;
             const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub);
             bar.rect = QRect(border, border, sub->width() - 2 * border, height - border);
-            const QRect max =
-                sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarMaxButton, sub);
-            const QPoint at = sub->mapToGlobal(max.topLeft());
-            line += QString(" max=%1,%2,%3x%4").arg(at.x()).arg(at.y()).arg(max.width()).arg(max.height());
+            for (const auto& [name, control] :
+                 {std::pair{"max", QStyle::SC_TitleBarMaxButton}, std::pair{"min", QStyle::SC_TitleBarMinButton}}) {
+                const QRect button = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, control, sub);
+                const QPoint at = sub->mapToGlobal(button.topLeft());
+                line += QString(" %1=%2,%3,%4x%5")
+                            .arg(name)
+                            .arg(at.x())
+                            .arg(at.y())
+                            .arg(button.width())
+                            .arg(button.height());
+            }
             test_mode::log("child-place", line);
         }
         const QPoint area = w.m_mdi->viewport()->mapToGlobal(QPoint(0, 0));
@@ -446,12 +453,22 @@ void frm_main::register_scripted_verbs()
                                          .arg(w.m_mdi->viewport()->height()));
     });
     // "await-child maximised" holds the script until the active child
-    // window is maximised (by the user's double-click on its title bar, which
-    // comes through the window system in its own time).
+    // window is maximised, "await-child minimised" until every shown child
+    // window is (by the user's clicks on their title bars, which come
+    // through the window system in their own time).
     add("await-child", [](frm_main& w, const QStringList& words, const QString&) {
         const QPointer<frm_main> self(&w);
+        const bool minimised = words.value(1) == "minimised";
         const auto reached = [&] {
-            const QMdiSubWindow* sub = self ? self->m_mdi->activeSubWindow() : nullptr;
+            if (!self)
+                return false;
+            if (minimised) {
+                for (const QMdiSubWindow* sub : self->m_mdi->subWindowList())
+                    if (!sub->isHidden() && !sub->isMinimized())
+                        return false;
+                return true;
+            }
+            const QMdiSubWindow* sub = self->m_mdi->activeSubWindow();
             return sub && sub->isMaximized();
         };
         const QDeadlineTimer deadline(60000);

@@ -80,7 +80,7 @@ struct StoredPlace {
     int magnifier_clicks;  // zoom steps of 10 the user makes before maximising
 };
 
-class WindowPlaces : public EditorEndToEnd, public ::testing::WithParamInterface<StoredPlace> {
+class WindowPlacesFixture : public EditorEndToEnd {
 protected:
     void SetUp() override
     {
@@ -133,6 +133,8 @@ protected:
 
     std::unique_ptr<WindowManager> wm;
 };
+
+class WindowPlaces : public WindowPlacesFixture, public ::testing::WithParamInterface<StoredPlace> {};
 
 TEST_P(WindowPlaces, EveryWindowOpensUsableOnScreenAndThePictureShowsAtOnce)
 {
@@ -269,5 +271,6 @@ INSTANTIATE_TEST_SUITE_P(Store, WindowPlaces,
                          [](const ::testing::TestParamInfo<StoredPlace>& info) {
     return std::string(info.param.name);
 });
+
 
 }  // namespace
