@@ -581,14 +581,17 @@ bool frm_main::eventFilter(QObject* watched, QEvent* event)
         }
     }
     // A window area made smaller (the editor's panes shown, the side pane
-    // opened) keeps its child windows in reach: one that now reaches past
-    // the area's right or bottom edge moves back inside as far as it can.
+    // opened) keeps its child windows in reach: one that the new edge would
+    // leave out of reach moves back until the user can reach it.
     if (m_mdi && watched == m_mdi->viewport() && event->type() == QEvent::Resize && m_mdi->isVisible()) {
         const QSize area = static_cast<QResizeEvent*>(event)->size();
         for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
             if (sub->isHidden() || sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
                 continue;
-            const QPointF at = window_place::inside_area(sub->pos(), sub->size(), area);
+            // The least size in pixels (200 x 150).
+            const QPointF at = window_place::in_reach(
+                sub->pos(), sub->size(), area,
+                QSizeF(twips::to_px(window_place::least_width), twips::to_px(window_place::least_height)));
             if (at.toPoint() != sub->pos())
                 sub->move(at.toPoint());
         }

@@ -23,4 +23,12 @@ QPointF inside_area(QPointF wanted, QSizeF size, QSizeF area)
     return {axis(wanted.x(), size.width(), area.width()), axis(wanted.y(), size.height(), area.height())};
 }
 
+QPointF in_reach(QPointF wanted, QSizeF size, QSizeF area, QSizeF reach)
+{
+    return inside_area(wanted,
+                       QSizeF(std::min(size.width(), std::max(0.0, reach.width())),
+                              std::min(size.height(), std::max(0.0, reach.height()))),
+                       area);
+}
+
 }  // namespace window_place

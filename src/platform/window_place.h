@@ -25,4 +25,9 @@ bool usable_size(QSizeF stored, QSizeF least = {least_width, least_height});
 // without a size leaves the place as it is, never left of or above 0.
 QPointF inside_area(QPointF wanted, QSizeF size, QSizeF area);
 
+// The same with a looser hold, for a window the user may have left partly
+// beyond an edge: it moves only as far as it takes to keep reach (at least
+// the least size, or the whole window when smaller) inside the area.
+QPointF in_reach(QPointF wanted, QSizeF size, QSizeF area, QSizeF reach = {least_width, least_height});
+
 }  // namespace window_place

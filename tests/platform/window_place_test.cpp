@@ -47,4 +47,22 @@ TEST(WindowPlace, AWindowBeyondTheAreaMovesJustInside)
     EXPECT_EQ(window_place::inside_area({-5, 70}, size, {}), QPointF(0, 70));
 }
 
+TEST(WindowPlace, AWindowPartlyBeyondAnEdgeStaysWhileInReach)
+{
+    const QSizeF area(16000, 12000);
+    const QSizeF size(9000, 7000);
+    struct Case {
+        QPointF wanted;
+        QPointF at;
+    } cases[] = {
+        {{3000, 6000}, {3000, 6000}},     // its lower part beyond the bottom: stays
+        {{90000, 60000}, {13000, 9750}},  // beyond the area: its least size back inside
+        {{-50, 20}, {0, 20}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(window_place::in_reach(c.wanted, size, area), c.at) << c.wanted.x() << ", " << c.wanted.y();
+    // A window smaller than the least size comes back whole.
+    EXPECT_EQ(window_place::in_reach({90000, 60000}, {2000, 1000}, area), QPointF(14000, 11000));
+}
+
 }  // namespace

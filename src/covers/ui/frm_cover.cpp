@@ -208,13 +208,14 @@ void frm_cover::Load()
 void frm_cover::keep_inside_window_area()
 {
     // A stored place beyond the window area (another screen, a damaged
-    // store) would open the window out of reach: it moves just inside. An
-    // area not yet shown has no size to keep to.
+    // store) would open the window out of reach: it moves just far enough
+    // back that the user can reach it. An area not yet shown has no size to
+    // keep to.
     const QMdiArea* area = main_host().window_area();
     if (!m_sub || !area || !area->isVisible() || area->viewport()->size().isEmpty())
         return;
     WindowBox b = box();
-    const QPointF at = window_place::inside_area(
+    const QPointF at = window_place::in_reach(
         QPointF(b.left, b.top), QSizeF(b.width, b.height),
         QSizeF(twips::to_twips(area->viewport()->width()), twips::to_twips(area->viewport()->height())));
     if (at == QPointF(b.left, b.top))
