@@ -10,3 +10,4 @@ QString upload_path;
 QString upload_file;
 QString last_save_name;
 bool batch_from_wanted = false;
+std::optional<UserModes> modes_before_opened_list;

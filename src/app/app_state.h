@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // False until the window set-up from the settings has run; events that the
 // set-up itself fires (selection boxes, the cover-type apply) do nothing
 // while it is false.
@@ -37,3 +39,15 @@ extern QString last_save_name;
 // True from the first compare of the wanted-covers window until that window
 // closes: a multi job that ends returns to it.
 extern bool batch_from_wanted;
+
+// The modules the user had switched on when an opened list (a print list, a
+// wanted list) put the program into a batch mode of its own: that mode lasts
+// for this run, and these are what the settings keep at exit. Empty
+// until such a file is opened, and emptied again by any later choice of a
+// mode (the View commands, the options dialog).
+struct UserModes {
+    bool downloads = false;
+    bool file_browser = false;
+    bool multi_print = false;
+};
+extern std::optional<UserModes> modes_before_opened_list;

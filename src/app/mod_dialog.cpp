@@ -55,6 +55,8 @@ QString show_open_dialog(const QString& title, const QList<DialogFilter>& filter
 {
     FileDialogRequest r = request_for(title, filter, options.filter_index);
     r.file_name = initial_name;
+    if (!options.initial_dir.isEmpty())
+        r.initial_dir = options.initial_dir;
     r.allow_new_name = options.missing_file == MissingFile::offer_to_create;
     for (;;) {
         const std::optional<QString> chosen = file_dialogs().open_file(r);

@@ -21,6 +21,8 @@ struct OpenDialogOptions {
     // Offer to create a missing file only where the caller can make an
     // empty file of that kind; a caller that reads the file refuses.
     MissingFile missing_file = MissingFile::refused;
+    // The folder the dialog opens in; empty: the current folder.
+    QString initial_dir;
 };
 
 // The number of blanks behind the initial name that a cancelled Open

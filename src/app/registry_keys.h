@@ -21,7 +21,8 @@ inline const QString varevu = QStringLiteral("Software\\Tessaly\\Jacketeer\\Vare
 inline const QString cover_window = QStringLiteral("Software\\Tessaly\\Jacketeer\\Cover");
 // user: the printing's own memory (pdf_folder: the folder the PDF files went to last).
 inline const QString print = QStringLiteral("Software\\Tessaly\\Jacketeer\\Print");
-// user: the placement shared by the image windows (top, left, width, height: twips as text); made on its first write.
+// user: the placement shared by the image windows (top, left, width, height: twips as text) and the folder
+// the editor's Open dialog starts in (open_folder); made on its first write.
 inline const QString image_window = QStringLiteral("Software\\Tessaly\\Jacketeer\\Image");
 // user: the scanner chosen with Select Twain Source (device: its SANE name); made on its first write.
 inline const QString scanner = QStringLiteral("Software\\Tessaly\\Jacketeer\\Scanner");

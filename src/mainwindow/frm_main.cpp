@@ -50,7 +50,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QDeadlineTimer>
 #include <QTimer>
+#include <QStyleOptionTitleBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -154,6 +156,7 @@ frm_main::frm_main(QWidget* parent) : QMainWindow(parent)
     m_mdi = new QMdiArea(m_client);
     m_mdi->setObjectName("mdi");
     m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
+    m_mdi->viewport()->installEventFilter(this);
 
     build_side_pane(m_client);
     build_bottom_panes(m_client);
@@ -419,6 +422,79 @@ void frm_main::register_scripted_verbs()
             if (!sub->isHidden() && sub->widget())
                 captions << sub->widget()->windowTitle();
         test_mode::log("windows", captions.join(" | "));
+    });
+    // "report child-places" writes each shown child window's caption, its
+    // state, its frame and, for a window with a picture view, the view's
+    // viewport (Back) and surface (PaintArea), on the screen in pixels.
+    add("report child-places", [](frm_main& w, const QStringList&, const QString&) {
+        const auto place = [](const QWidget* c) {
+            const QPoint at = c->mapToGlobal(QPoint(0, 0));
+            return QString("%1,%2,%3x%4").arg(at.x()).arg(at.y()).arg(c->width()).arg(c->height());
+        };
+        for (QMdiSubWindow* sub : w.m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+            if (sub->isHidden() || !sub->widget())
+                continue;
+            const QString state = sub->isMinimized() ? "minimised" : sub->isMaximized() ? "maximised" : "normal";
+            QString line = QString("%1 | %2 | frame=%3").arg(sub->widget()->windowTitle(), state, place(sub));
+            if (const QWidget* back = sub->widget()->findChild<QWidget*>("Back"))
+                line += " back=" + place(back);
+            if (const QWidget* paint = sub->widget()->findChild<QWidget*>("PaintArea"))
+                line += " paint=" + place(paint);
+            // The title bar's maximise and minimise buttons, as the frame
+            // lays them out (a border of 4 round the title bar).
+            QStyleOptionTitleBar bar;
+            bar.initFrom(sub);
+            bar.titleBarFlags = sub->windowFlags();
+            bar.titleBarState = sub->windowState();
+            bar.subControls = QStyle::SC_All;
+            const int border = 4;
+            const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub);
+            bar.rect = QRect(border, border, sub->width() - 2 * border, height - border);
+            for (const auto& [name, control] :
+                 {std::pair{"max", QStyle::SC_TitleBarMaxButton}, std::pair{"min", QStyle::SC_TitleBarMinButton}}) {
+                const QRect button = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, control, sub);
+                const QPoint at = sub->mapToGlobal(button.topLeft());
+                line += QString(" %1=%2,%3,%4x%5")
+                            .arg(name)
+                            .arg(at.x())
+                            .arg(at.y())
+                            .arg(button.width())
+                            .arg(button.height());
+            }
+            test_mode::log("child-place", line);
+        }
+        const QPoint area = w.m_mdi->viewport()->mapToGlobal(QPoint(0, 0));
+        test_mode::log("child-area", QString("%1,%2,%3x%4")
+                                         .arg(area.x())
+                                         .arg(area.y())
+                                         .arg(w.m_mdi->viewport()->width())
+                                         .arg(w.m_mdi->viewport()->height()));
+    });
+    // "await-child maximised" holds the script until the active child
+    // window is maximised, "await-child minimised" until every shown child
+    // window is (by the user's clicks on their title bars, which come
+    // through the window system in their own time).
+    add("await-child", [](frm_main& w, const QStringList& words, const QString&) {
+        const QPointer<frm_main> self(&w);
+        const bool minimised = words.value(1) == "minimised";
+        const auto reached = [&] {
+            if (!self)
+                return false;
+            if (minimised) {
+                for (const QMdiSubWindow* sub : self->m_mdi->subWindowList())
+                    if (!sub->isHidden() && !sub->isMinimized())
+                        return false;
+                return true;
+            }
+            const QMdiSubWindow* sub = self->m_mdi->activeSubWindow();
+            return sub && sub->isMaximized();
+        };
+        const QDeadlineTimer deadline(60000);
+        QTimer wake;
+        wake.start(200);
+        while (self && !reached() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        test_mode::log("await-child", (reached() ? QString() : QString("timeout ")) + words.value(1));
     });
     add("report menus", [](frm_main& w, const QStringList&, const QString&) {
         QStringList shown;
@@ -733,6 +809,13 @@ void frm_main::write_registry_values()
 void frm_main::unload_step(int cancel)
 {
     m_unloading = true;
+    if (modes_before_opened_list) {
+        // An opened list's batch was for this run: the next start opens the
+        // modules the user had chosen.
+        settings.Downloads = modes_before_opened_list->downloads;
+        settings.File_Browser = modes_before_opened_list->file_browser;
+        settings.MultiPrint = modes_before_opened_list->multi_print;
+    }
     guarded("save settings", [] { save_settings(); });
     if (cancel == 0)
         guarded("close tool windows", [] { editor_provider().close_tool_windows(); });

@@ -286,6 +286,12 @@ private:
     void connect_panes();
     void apply_bottom_geometry();
     void lay_out_client();
+    // The side pane's width fitted to a client area client_width pixels wide,
+    // next to the cover area and the bottom panes' least widths.
+    void fit_side_pane(int client_width);
+    // After the side pane or the editor's panes show: the bottom panes
+    // fitted to the narrower bottom pane.
+    void fit_panes_to_room();
     void close_pane(int pane);
     void toggle_pane(int pane);
     void main_resize();

@@ -418,7 +418,7 @@ void frm_main::imgMenuShow(bool show)
     m_LeftBar->setVisible(show);
     m_TopBar->setVisible(show);
     m_RightBar->setVisible(show);
-    lay_out_client();
+    fit_panes_to_room();
     if (show) {
         show_side_pane(false);
         settings.Downloads = false;

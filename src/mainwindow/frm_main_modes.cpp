@@ -39,6 +39,7 @@ void frm_main::connect_modes()
 
 void frm_main::mnu_view_imgtool_Click()
 {
+    modes_before_opened_list.reset();
     // The item has turned its check over already.
     settings.ImgTool = item("mnu_view_imgtool")->isChecked();
     if (settings.ImgTool) {
@@ -78,7 +79,7 @@ void frm_main::show_side_pane(bool show)
 {
     m_picVBar->setVisible(show);
     m_picDLBar->setVisible(show);
-    lay_out_client();
+    fit_panes_to_room();
 }
 
 void frm_main::show_catalogue_face(bool catalogue)
@@ -139,14 +140,16 @@ void frm_main::multi_closed()
 
 void frm_main::mnu_view_download_Click()
 {
+    modes_before_opened_list.reset();
     settings.Downloads = item("mnu_view_download")->isChecked();
     item("mnu_view_browser")->setChecked(false);
     settings.File_Browser = false;
     show_side_pane(settings.Downloads);
     if (settings.Downloads) {
-        // The open cover windows keep the menu that chooses their type.
-        if (cover_provider().open_cover_windows() == 0)
-            menu("mnu_cover_templates")->menuAction()->setVisible(false);
+        // The catalogue's covers are printed as a cover type too: the menu
+        // that chooses it stays, as at a start with the pane open; only the
+        // image editor's menus take its place.
+        menu("mnu_cover_templates")->menuAction()->setVisible(!menu("mnu_image")->menuAction()->isVisible());
         show_catalogue_face(true);
         m_cmd_download->setText(get_text("21013"));
     } else if (m_multi && m_multi->isVisible()) {
@@ -162,6 +165,7 @@ void frm_main::mnu_view_download_Click()
 
 void frm_main::mnu_view_browser_Click()
 {
+    modes_before_opened_list.reset();
     settings.File_Browser = item("mnu_view_browser")->isChecked();
     item("mnu_view_download")->setChecked(false);
     settings.Downloads = false;
@@ -175,6 +179,7 @@ void frm_main::mnu_view_browser_Click()
 
 void frm_main::mnu_view_multidownload_Click()
 {
+    modes_before_opened_list.reset();
     multi_download = item("mnu_view_multidownload")->isChecked();
     multi_upload = false;
     if (multi_download) {
@@ -199,6 +204,7 @@ void frm_main::mnu_view_multidownload_Click()
 
 void frm_main::mnu_view_multiprint_Click()
 {
+    modes_before_opened_list.reset();
     settings.MultiPrint = item("mnu_view_multiprint")->isChecked();
     if (settings.MultiPrint && multi_upload) {
         settings.Downloads = false;
@@ -237,6 +243,7 @@ void frm_main::prepare_multiprint_cover()
 
 void frm_main::mnu_view_multiupload_Click()
 {
+    modes_before_opened_list.reset();
     multi_upload = item("mnu_view_multiupload")->isChecked();
     if (multi_upload) {
         settings.MultiPrint = true;

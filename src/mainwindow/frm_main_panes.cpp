@@ -12,6 +12,7 @@
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
+#include "platform/window_place.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -514,6 +515,42 @@ void frm_main::main_resize()
         m_status_panel->setFixedWidth(twips::to_px(*panel));
 }
 
+void frm_main::fit_side_pane(int client_width)
+{
+    int bars = 0;
+    if (!m_LeftBar->isHidden())
+        bars += twips::to_px(k_left_bar_width);
+    if (!m_RightBar->isHidden())
+        bars += twips::to_px(k_right_bar_width);
+    if (!m_picVBar->isHidden())
+        bars += twips::to_px(k_splitter_thickness);
+    const double beside =
+        std::max(k_min_cover_width, m_pic_bottom->isHidden() ? 0.0 : bottom_panes_least_width(m_bottom));
+    m_dlbar_width = fit_side_pane_width(m_dlbar_width, twips::to_twips(client_width - bars), beside);
+}
+
+void frm_main::fit_panes_to_room()
+{
+    // The side pane and the editor's panes take their width from the bottom
+    // pane: the panes there move left with the bottom pane's right edge, as
+    // when the window is made narrower, so the last of them keeps its right
+    // end in sight.
+    // Before the user has seen the panes, the first size the window takes
+    // fits them (the event filter below).
+    if (!m_bottom.seen) {
+        lay_out_client();
+        return;
+    }
+    const double old_bottom_width = m_bottom.width;
+    if (!m_picDLBar->isHidden())
+        fit_side_pane(m_client->width());
+    lay_out_client();
+    if (!m_pic_bottom->isHidden() && m_bottom.width < old_bottom_width) {
+        fit_bottom_panes(m_bottom, old_bottom_width);
+        apply_bottom_geometry();
+    }
+}
+
 bool frm_main::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_client && event->type() == QEvent::Resize && m_pic_bottom && m_picDLBar) {
@@ -531,18 +568,8 @@ bool frm_main::eventFilter(QObject* watched, QEvent* event)
         const bool lower = old_size.height() > size.height();
         const double old_bottom_width = m_bottom.width;
         const int top = m_TopBar->isHidden() ? 0 : twips::to_px(k_top_bar_height);
-        if ((narrower || unseen) && !m_picDLBar->isHidden()) {
-            int bars = 0;
-            if (!m_LeftBar->isHidden())
-                bars += twips::to_px(k_left_bar_width);
-            if (!m_RightBar->isHidden())
-                bars += twips::to_px(k_right_bar_width);
-            if (!m_picVBar->isHidden())
-                bars += twips::to_px(k_splitter_thickness);
-            const double beside =
-                std::max(k_min_cover_width, m_pic_bottom->isHidden() ? 0.0 : bottom_panes_least_width(m_bottom));
-            m_dlbar_width = fit_side_pane_width(m_dlbar_width, twips::to_twips(size.width() - bars), beside);
-        }
+        if ((narrower || unseen) && !m_picDLBar->isHidden())
+            fit_side_pane(size.width());
         if ((lower || unseen) && !m_pic_bottom->isHidden()) {
             set_bottom_height(m_bottom, fit_bottom_height(m_bottom.height, twips::to_twips(size.height() - top),
                                                           k_splitter_thickness));
@@ -551,6 +578,22 @@ bool frm_main::eventFilter(QObject* watched, QEvent* event)
         if ((narrower || unseen) && !m_pic_bottom->isHidden() && m_bottom.width != old_bottom_width) {
             fit_bottom_panes(m_bottom, old_bottom_width);
             apply_bottom_geometry();
+        }
+    }
+    // A window area made smaller (the editor's panes shown, the side pane
+    // opened) keeps its child windows in reach: one that the new edge would
+    // leave out of reach moves back until the user can reach it.
+    if (m_mdi && watched == m_mdi->viewport() && event->type() == QEvent::Resize && m_mdi->isVisible()) {
+        const QSize area = static_cast<QResizeEvent*>(event)->size();
+        for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+            if (sub->isHidden() || sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+                continue;
+            // The least size in pixels (200 x 150).
+            const QPointF at = window_place::in_reach(
+                sub->pos(), sub->size(), area,
+                QSizeF(twips::to_px(window_place::least_width), twips::to_px(window_place::least_height)));
+            if (at.toPoint() != sub->pos())
+                sub->move(at.toPoint());
         }
     }
     // The user sees the panes from their first paint after the start-up

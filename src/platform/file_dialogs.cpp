@@ -89,6 +89,9 @@ std::optional<QString> ScriptedFileDialogs::answer(const char* kind, const FileD
                                                    int* filter_number)
 {
     m_requests.append(request);
+    // Where a real dialog would open; before the dialog's own line, which
+    // the lines of its answer follow.
+    test_mode::log(QString::fromLatin1(kind) + "-dialog-folder", request.initial_dir);
     test_mode::log(QString::fromLatin1(kind) + "-dialog", request.title);
     std::optional<QString> a;
     if (!m_answers.isEmpty()) {

@@ -42,6 +42,7 @@ struct ModeCase {
     QString download_caption;  // a five-digit key, or the literal caption
     QString print_caption;     // the multi window's button; empty: no multi window open
     Face face;
+    // Cover work keeps the menu of cover types whatever the side pane shows.
     bool cover_templates_shown;
     QStringList log;
 };
@@ -70,7 +71,7 @@ const ModeCase k_mode_cases[] = {
      "21013",
      "",
      catalogue_face,
-     false,
+     true,
      {}},
     {"DownloadModuleOffWithoutMultiWindowShowsCoverTemplates",
      {"mnu_view_download", "mnu_view_download"},
@@ -115,7 +116,7 @@ const ModeCase k_mode_cases[] = {
      "21125",
      "21120",
      catalogue_face,
-     false,
+     true,
      {enabled_print}},
     {"MultiDownloadOffClosesTheWindow",
      {"mnu_view_multidownload", "mnu_view_multidownload"},
@@ -124,7 +125,7 @@ const ModeCase k_mode_cases[] = {
      "Download",
      "",
      catalogue_face,
-     false,
+     true,
      {enabled_print, disabled_print}},
     {"MultiPrintOnInDownloadModule",
      {"mnu_view_download", "mnu_view_multiprint"},
@@ -133,7 +134,7 @@ const ModeCase k_mode_cases[] = {
      "21009",
      "21008",
      catalogue_face,
-     false,
+     true,
      {enabled_print}},
     {"MultiPrintOnShowsTheSidePane",
      {"mnu_view_multiprint"},
@@ -151,7 +152,7 @@ const ModeCase k_mode_cases[] = {
      "21009",
      "21008",
      hidden_pane,
-     false,
+     true,
      {enabled_print}},
     {"MultiPrintOffClosesTheWindowAndClearsTheBatch",
      {"mnu_view_download", "mnu_view_multiprint", "mnu_view_multiprint"},
@@ -160,7 +161,7 @@ const ModeCase k_mode_cases[] = {
      "Download",
      "",
      catalogue_face,
-     false,
+     true,
      {enabled_print, disabled_print}},
     {"MultiPrintDuringMultiDownloadKeepsItOn",
      {"mnu_view_multidownload", "mnu_view_multiprint"},
@@ -169,7 +170,7 @@ const ModeCase k_mode_cases[] = {
      "21009",
      "21008",
      catalogue_face,
-     false,
+     true,
      {enabled_print, enabled_print}},
     {"MultiUploadOn",
      {"mnu_view_multiupload"},

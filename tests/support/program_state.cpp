@@ -105,6 +105,7 @@ void reset_program_state()
     upload_file.clear();
     last_save_name.clear();
     batch_from_wanted = false;
+    modes_before_opened_list.reset();
     cover_click = false;
     log_counter = 0;
     set_log_sink({});

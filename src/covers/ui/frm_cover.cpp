@@ -18,6 +18,7 @@
 #include "platform/gui/screen_reach.h"
 #include "platform/gui/window_icons.h"
 #include "platform/twips.h"
+#include "platform/window_place.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -201,6 +202,29 @@ void frm_cover::Load()
     switch_ = false;
     // The layout sets the window's size: a stored size holds only until here.
     layout_cover();
+    keep_inside_window_area();
+}
+
+void frm_cover::keep_inside_window_area()
+{
+    // A stored place beyond the window area (another screen, a damaged
+    // store) would open the window out of reach: it moves just far enough
+    // back that the user can reach it. An area not yet shown has no size to
+    // keep to.
+    const QMdiArea* area = main_host().window_area();
+    if (!m_sub || !area || !area->isVisible() || area->viewport()->size().isEmpty())
+        return;
+    WindowBox b = box();
+    const QPointF at = window_place::in_reach(
+        QPointF(b.left, b.top), QSizeF(b.width, b.height),
+        QSizeF(twips::to_twips(area->viewport()->width()), twips::to_twips(area->viewport()->height())));
+    if (at == QPointF(b.left, b.top))
+        return;
+    b.left = at.x();
+    b.top = at.y();
+    set_box(b);
+    main_host().set_cover_pos(static_cast<std::int32_t>(convert::round_half_even(b.left)),
+                              static_cast<std::int32_t>(convert::round_half_even(b.top)));
 }
 
 void frm_cover::Activate()

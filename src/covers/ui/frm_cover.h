@@ -134,6 +134,9 @@ private:
     void Load();
     void Unload();
     void apply_outer_geometry();
+    // Moves a window that the stored place put beyond the window area just
+    // inside it.
+    void keep_inside_window_area();
 
     QMdiSubWindow* m_sub = nullptr;
     bool m_loaded = false;

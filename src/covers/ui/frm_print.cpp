@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -76,18 +77,9 @@ frm_print::frm_print(QWidget* parent) : QDialog(parent)
     place(lbl_destination, 240, 120, 3135, 255);
     lst_printers = new QListWidget(this);
     lst_printers->setObjectName(QStringLiteral("lst_printers"));
-    // Times New Roman 12 bold, every row alike. A desktop without Times
-    // New Roman gets one of the faces drawn to its measures: left to the
-    // style hint alone, Qt takes the desktop's own serif (DejaVu Serif),
-    // whose bold is far wider and heavier than the list was made for.
-    QFont list_font;
-    list_font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-                           QStringLiteral("Tinos"), QStringLiteral("Nimbus Roman"),
-                           QStringLiteral("Nimbus Roman No9 L"), QStringLiteral("TeX Gyre Termes")});
-    list_font.setStyleHint(QFont::Serif);
-    list_font.setPointSize(12);
-    list_font.setBold(true);
-    lst_printers->setFont(list_font);
+    // Every row in the dialog's own face, as its labels and lists: a large
+    // bold serif made the printers' names ("Print to PDF" among them) stand
+    // out of the dialog and cut the longer ones off.
     place(lst_printers, 240, 480, 3135, 3765);
 
     lbl_quality = new QLabel(QStringLiteral("Print Quality"), this);
@@ -412,6 +404,15 @@ void frm_print::log_state() const
                        QStringLiteral(" | quality: ") + cmb_quality->currentText() + QStringLiteral(" | copies: ") +
                        txt_copies->text() + (txt_copies->isReadOnly() ? QStringLiteral(" (locked)") : QString()) +
                        QStringLiteral(" | button: ") + cmd_print->text());
+    // The faces the printer list and a label are drawn in, as the window
+    // system resolves them.
+    const auto face = [](const QWidget* w) {
+        const QFontInfo f(w->font());
+        return f.family().section(QStringLiteral(" ["), 0, 0) + QLatin1Char(' ') + QString::number(f.pointSizeF()) +
+               (f.bold() ? QStringLiteral(" bold") : QString());
+    };
+    test_mode::log(QStringLiteral("print-dialog-faces"),
+                   QStringLiteral("list=") + face(lst_printers) + QStringLiteral(" | label=") + face(lbl_destination));
 }
 
 void frm_print::run_script()

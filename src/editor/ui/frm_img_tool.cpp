@@ -21,6 +21,7 @@
 #include "platform/gui/window_icons.h"
 #include "platform/prompter.h"
 #include "platform/twips.h"
+#include "platform/window_place.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -341,26 +342,38 @@ void frm_img_tool::show_window()
 void frm_img_tool::Load()
 {
     QWidget* outer = m_sub ? static_cast<QWidget*>(m_sub) : this;
-    const std::optional<double> top = stored_twips(QStringLiteral("top"));
-    if (top) {
-        const double left = stored_twips(QStringLiteral("left")).value_or(0) + 300;
-        const double t = *top + 300;
-        outer->move(twips::to_px(left), twips::to_px(t));
-        const std::optional<double> w = stored_twips(QStringLiteral("width"));
-        const std::optional<double> h = stored_twips(QStringLiteral("height"));
-        if (w && h)
-            outer->resize(twips::to_px(*w), twips::to_px(*h));
-        main_host().set_cover_pos(rounded(left), rounded(t));
-    } else {
-        // No stored place: the corner, at the size the window system gives
-        // a new child window, three quarters of the window area each way
-        // (the design size without an area).
-        outer->move(0, 0);
-        const QMdiArea* area = main_host().window_area();
-        if (m_sub && area && !area->viewport()->size().isEmpty())
-            m_sub->resize(area->viewport()->width() * 3 / 4, area->viewport()->height() * 3 / 4);
+    // The size the window system gives a new child window: three quarters
+    // of the window area each way (the design size without an area).
+    const QMdiArea* area = main_host().window_area();
+    const QSize room = area ? area->viewport()->size() : QSize();
+    const auto default_size = [&] {
+        if (m_sub && !room.isEmpty())
+            m_sub->resize(room.width() * 3 / 4, room.height() * 3 / 4);
         else if (m_sub)
             m_sub->resize(twips::to_px(8790), twips::to_px(4815));
+    };
+    const std::optional<double> top = stored_twips(QStringLiteral("top"));
+    if (top) {
+        // A stored size too small to work in (the trace of a squeezed
+        // window) gives the default size; the place keeps the window inside
+        // the window area.
+        const std::optional<double> w = stored_twips(QStringLiteral("width"));
+        const std::optional<double> h = stored_twips(QStringLiteral("height"));
+        if (w && h && window_place::usable_size(QSizeF(*w, *h)))
+            outer->resize(twips::to_px(*w), twips::to_px(*h));
+        else
+            default_size();
+        const QPointF wanted(stored_twips(QStringLiteral("left")).value_or(0) + 300, *top + 300);
+        // An area not yet shown has no size to keep to.
+        const QSize shown_room = area && area->isVisible() ? room : QSize();
+        const QPointF at = window_place::inside_area(
+            wanted, QSizeF(twips::to_twips(outer->width()), twips::to_twips(outer->height())),
+            QSizeF(twips::to_twips(shown_room.width()), twips::to_twips(shown_room.height())));
+        outer->move(twips::to_px(at.x()), twips::to_px(at.y()));
+        main_host().set_cover_pos(rounded(at.x()), rounded(at.y()));
+    } else {
+        outer->move(0, 0);
+        default_size();
     }
     my_id = main_host().next_child_number();
     setWindowIcon(resource_icon(icon_resource::image_window));
@@ -464,6 +477,11 @@ void frm_img_tool::layout_pass()
         VScroll1->setPageStep(v.large_step);
     }
     PaintArea->move(at);
+    // A viewport that grew (the window restored from a title bar, then
+    // maximised) shows the picture at once, not only after the next zoom.
+    if (!m_one_to_one &&
+        (m_stretched.size() != Back->size() || m_stretched_at != QPoint(HScroll1->value(), VScroll1->value())))
+        draw_visible(true);
     if (m_sub && (m_sub->x() < 0 || m_sub->y() < 0))
         m_sub->move(std::max(0, m_sub->x()), std::max(0, m_sub->y()));
     write_placement();
@@ -472,6 +490,12 @@ void frm_img_tool::layout_pass()
 void frm_img_tool::write_placement()
 {
     const QWidget* outer = m_sub ? static_cast<const QWidget*>(m_sub) : this;
+    // Only a window in its normal state, as the user sized and placed it,
+    // gives the next windows their place: a minimised one is a title bar
+    // along the area's bottom, a maximised one the whole area, a hidden one
+    // nothing the user sees.
+    if (m_sub && (m_sub->isHidden() || (m_sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))))
+        return;
     const QRect g = outer->geometry();
     // The frame's place and size only change with the frame: a scroll or a
     // zoom writes nothing new.
@@ -806,9 +830,13 @@ bool frm_img_tool::ask_before_closing()
 {
     if (!doc.dirty)
         return true;
-    const PromptAnswer a =
-        prompter().message(QStringLiteral("The image has been changed.\r\n\r\nDo you wish to save the changes?"),
-                           PromptButtons::yes_no, PromptIcon::warning, QStringLiteral("The image has been changed"));
+    // Cancel keeps the window as it is: whatever asked to close it (the close
+    // box, File > Exit, Help > Freshen) goes no further.
+    const PromptAnswer a = prompter().message(
+        QStringLiteral("The image has been changed.\r\n\r\nDo you wish to save the changes?"),
+        PromptButtons::yes_no_cancel, PromptIcon::warning, QStringLiteral("The image has been changed"));
+    if (a == PromptAnswer::cancel)
+        return false;
     if (a != PromptAnswer::yes)
         return true;
     if (save_on_close())

@@ -3,6 +3,8 @@
 #include "app/language.h"
 #include "app/main_window_host.h"
 #include "app/mod_dialog.h"
+#include "app/mod_reg.h"
+#include "app/registry_keys.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_windows.h"
 #include "editor/ui/window_lock.h"
@@ -11,7 +13,10 @@
 #include "platform/prompter.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -60,6 +65,27 @@ QString get_failure(const net::AsyncGet& get)
     return QStringLiteral("the transfer failed");
 }
 
+// The folder the Open dialog starts in: the one the user opened a picture
+// from last, else the user's pictures folder, else the home folder; never
+// the folder the program happened to be started from.
+QString open_folder()
+{
+    const QString last = reg_get_text(HKEY_CURRENT_USER, reg_keys::image_window, QStringLiteral("open_folder"));
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
+}
+
+void remember_open_folder(const QString& path)
+{
+    reg_create_key(HKEY_CURRENT_USER, reg_keys::image_window);
+    reg_set_value(HKEY_CURRENT_USER, reg_keys::image_window, QStringLiteral("open_folder"),
+                  QFileInfo(path).absolutePath());
+}
+
 }  // namespace
 
 void open_in_editor()
@@ -70,9 +96,12 @@ void open_in_editor()
         // The main window takes input again before the new window comes:
         // a window area without input activates no child.
         const WindowLock lock(main_host().dialog_owner());
-        path = show_open_dialog(QStringLiteral("Open..."), open_filters(), QString());
+        OpenDialogOptions options;
+        options.initial_dir = open_folder();
+        path = show_open_dialog(QStringLiteral("Open..."), open_filters(), QString(), options);
         if (open_dialog_cancelled(path))
             return;
+        remember_open_folder(path);
         tick_image_tool();
         picture = read_picture(path);
     }

@@ -142,6 +142,11 @@ void open_file()
     const bool converted = is_convertible_image(ending);
     if (print_list || wanted_list || shown_as_is || converted)
         test_mode::log(QStringLiteral("open-file"), open_path);
+    // A list works in a batch mode of its own for this run (the print
+    // list's Multi-Print, the wanted list's downloads); the modules the user
+    // chose are what the next start opens.
+    if ((print_list || wanted_list) && !modes_before_opened_list)
+        modes_before_opened_list = UserModes{settings.Downloads, settings.File_Browser, settings.MultiPrint};
 
     if (print_list) {
         settings.MultiPrint = true;

@@ -1,6 +1,7 @@
 #include "preferences/ui/frm_options.h"
 #include "preferences/ui/path_box.h"
 
+#include "app/app_state.h"
 #include "app/cover_filters.h"
 #include "app/language.h"
 #include "app/main_window_host.h"
@@ -703,6 +704,8 @@ void frm_options::cmd_save_Click(int index)
         apply_menu_texts();
     }
 
+    // The modes chosen here are the user's own, also over an opened list's.
+    modes_before_opened_list.reset();
     main_host().apply_work_mode();
     // Laying the cover out again empties it: only a changed work mode
     // (which a layout may switch back off) or cover type is laid out.

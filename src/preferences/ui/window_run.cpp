@@ -6,12 +6,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -120,6 +122,21 @@ bool act_on_window(QWidget& window, const QStringList& words)
         // As a click would: the box's Click handler runs.
         if (box->isChecked() != on)
             box->click();
+        return true;
+    }
+    if (verb == QLatin1String("top")) {
+        // "top LIST": the first column of the list's first row in view, and
+        // the list's scroll position, as the window shows them now.
+        auto* list = named<QTreeWidget>(window, name);
+        if (!list) {
+            log_action(window, QStringLiteral("no list ") + name);
+            return false;
+        }
+        QCoreApplication::processEvents();
+        const QTreeWidgetItem* first = list->itemAt(QPoint(1, 1));
+        log_action(window, QStringLiteral("top ") + name + QLatin1Char(' ') +
+                               (first ? first->text(0) : QStringLiteral("(none)")) + QStringLiteral(" scroll ") +
+                               QString::number(list->verticalScrollBar()->value()));
         return true;
     }
     if (verb == QLatin1String("row") && words.size() >= 4) {

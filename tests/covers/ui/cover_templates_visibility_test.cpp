@@ -78,12 +78,13 @@ TEST_F(CoverTemplatesVisibility, HiddenMultiPrintWindowDoesNotKeepTheMenu)
     EXPECT_TRUE(hidden);
 }
 
-TEST_F(CoverTemplatesVisibility, DownloadModuleHidesTheMenuOnlyWithNoCoverWindowOpen)
+TEST_F(CoverTemplatesVisibility, DownloadModuleKeepsTheMenuWithOrWithoutCoverWindows)
 {
+    // The catalogue's covers are printed as a cover type too.
     struct Case {
         int windows;
         bool shown_after;
-    } cases[] = {{0, false}, {1, true}, {2, true}};
+    } cases[] = {{0, true}, {1, true}, {2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.windows);
         std::vector<QPointer<frm_cover>> windows = open_windows(c.windows);

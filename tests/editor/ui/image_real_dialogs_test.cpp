@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -169,9 +170,10 @@ TEST_F(ImageRealDialogs, SaveOfAnOpenedPictureStartsOnItsKind)
         << QDir(root.root()).entryList(QDir::Files).join(' ').toStdString();
 }
 
-// File > Open > Open in Editor: the "Open..." dialog in the working folder
-// with the picture filters, the first one shown; the typed file opens in a
-// window of its own.
+// File > Open > Open in Editor: the "Open..." dialog in the user's pictures
+// folder (never the folder the program was started from) with the picture
+// filters, the first one shown; the typed file opens in a window of its own,
+// and the next Open starts in its folder.
 TEST_F(ImageRealDialogs, OpenInEditorTakesTheTypedFile)
 {
     const QString path = file(QStringLiteral("holiday.bmp"));
@@ -185,7 +187,8 @@ TEST_F(ImageRealDialogs, OpenInEditorTakesTheTypedFile)
     const SeenFileDialog& seen = driver.seen().first();
     EXPECT_EQ(seen.title, QStringLiteral("Open..."));
     EXPECT_EQ(seen.accept_mode, QFileDialog::AcceptOpen);
-    EXPECT_EQ(QDir(seen.directory), QDir(QDir::currentPath()));
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    EXPECT_EQ(QDir(seen.directory), QDir(QFileInfo(pictures).isDir() ? pictures : QDir::homePath()));
     EXPECT_EQ(seen.filters, (QStringList{"All picture files (*.bmp *.gif *.jpeg *.jpg)", "Bitmap files (*.bmp)",
                                          "Jpeg files (*.jpg *.jpeg)", "Gif files (*.gif)", "All files (*)"}));
     EXPECT_EQ(seen.filter_shown, seen.filters.value(0));
@@ -193,6 +196,12 @@ TEST_F(ImageRealDialogs, OpenInEditorTakesTheTypedFile)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first()->doc.opened_path, path);
     EXPECT_EQ(opened.first()->doc.picture.convertToFormat(QImage::Format_RGB32), quadrants({40, 30}));
+
+    driver.add({.cancel = true});
+    trigger("mnu_file_open_in_editor");
+    settle();
+    ASSERT_EQ(driver.seen().size(), 2);
+    EXPECT_EQ(QDir(driver.seen()[1].directory), QFileInfo(path).absoluteDir());
 }
 
 // Closing a changed new picture and answering Yes shows the common "Save
