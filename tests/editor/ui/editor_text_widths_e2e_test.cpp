@@ -30,8 +30,15 @@ class EditorTextWidths : public EditorEndToEnd, public ::testing::WithParamInter
 QStringList editor_walk(const QString& picture, const QString& text_bar_shot, const QString& screenshot)
 {
     QStringList steps = {
-        "open: " + picture,        "do: menu mnu_file_open_in_editor", "do: report image",
-        "do: report status-panel", "do: report widths image-mode",
+        // The version check writes "Ready" into the status panel once the
+        // companions have recorded themselves: after it, the panel keeps
+        // the image window's line.
+        "do: wait-log 60 version-check: off",
+        "open: " + picture,
+        "do: menu mnu_file_open_in_editor",
+        "do: report image",
+        "do: report status-panel",
+        "do: report widths image-mode",
     };
     for (int tool = 0; tool < 14; ++tool)
         steps << QString("do: press LeftBar/Cmd %1").arg(tool) << QString("do: report widths tool-%1").arg(tool);
