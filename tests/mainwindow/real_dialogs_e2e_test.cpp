@@ -56,8 +56,10 @@ QImage quarters()
 
 TEST_F(RealDialogs, FileDialogAnsweredThroughItsWidgetsOpensThePicture)
 {
-    const QString path = inst->root() + "/quarters.png";
-    ASSERT_TRUE(quarters().save(path, "PNG"));
+    const QString path = inst->root() + "/quarters.bmp";
+    // A type of the dialog's first filter, "All picture files": Qt's
+    // dialog keeps its Open button disabled for a typed name the filter hides.
+    ASSERT_TRUE(quarters().save(path, "BMP"));
     start_followed();
     ASSERT_TRUE(open_in_editor_by_pointer()) << log_text();
 
@@ -107,8 +109,8 @@ TEST_F(RealDialogs, FileDialogAnsweredThroughItsWidgetsOpensThePicture)
 
 TEST_F(RealDialogs, AnswersPressTheButtonsOfTheDialogThatShows)
 {
-    // A file that is no picture.
-    const QString bad = inst->write("bad.png", "no picture at all\n");
+    // A file that is no picture, of a type the dialog's first filter shows.
+    const QString bad = inst->write("bad.jpg", "no picture at all\n");
     start_followed();
     // Nothing shows: nothing to answer.
     EXPECT_TRUE(send({"answer-file-dialog /nowhere.png"}).contains("answered: none")) << log_text();
@@ -117,7 +119,7 @@ TEST_F(RealDialogs, AnswersPressTheButtonsOfTheDialogThatShows)
     // A name of no file: the dialog takes only existing files and keeps
     // its Open button disabled; the answer says so and cancels it.
     ASSERT_TRUE(open_in_editor_by_pointer()) << log_text();
-    const QString missing = inst->root() + "/missing.png";
+    const QString missing = inst->root() + "/missing.jpg";
     EXPECT_TRUE(send({"answer-file-dialog " + missing})
                     .contains("answered: refused file-dialog " + missing + ": the Open button is disabled"))
         << log_text();
