@@ -579,8 +579,9 @@ void prepare_file(const QString& path)
 // than these programs since their last clean end. The file holds the number
 // of uses that began and did not end cleanly, and then either the identity
 // of the store file (device, inode, size, modification time) as the last
-// clean end left it, "open" while in use, or "due" while a whole check is
-// owed. Byte 0 of the file is locked while the file is read and changed;
+// clean end left it, "open" while in use, or "due" after damage was found.
+// A use that owes a whole check changes nothing in the file until the check
+// passed, so a broken store is left as it was found. Byte 0 of the file is locked while the file is read and changed;
 // byte 1 is held shared by every use for its life, so that a use can tell
 // whether it is alone. The locks are tied to the open file and vanish with a
 // process that dies.
@@ -590,40 +591,39 @@ public:
     // whether this use owes a whole check.
     explicit UseMarker(const QString& path) : m_store(QFile::encodeName(path))
     {
-        const QByteArray marker = m_store + "-users";
-        m_fd = ::open(marker.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        // No marker yet: the whole check is owed, and the marker is made
+        // once it passed.
+        m_fd = ::open(marker_path().constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
         if (m_fd < 0)
-            return;  // no marker: every start checks the whole store
+            return;
         if (!lock(0, F_WRLCK, true)) {
             ::close(m_fd);
             m_fd = -1;
             return;
         }
         State s = read_state();
-        if (lock(1, F_WRLCK, false)) {
-            // Alone: every earlier use has ended; any it left counted ended
-            // uncleanly.
-            m_due = !s.valid || s.count != 0 || s.mark != identity();
-            s.count = 0;
-            s.mark = m_due ? "due" : "open";
-        } else {
-            m_due = !s.valid || s.mark == "due";
-        }
+        const bool alone = lock(1, F_WRLCK, false);
+        // Alone, every earlier use has ended, and any it left counted ended
+        // uncleanly. Beside others, the first of them has looked already.
+        m_due = alone ? (!s.valid || s.count != 0 || s.mark != identity()) : (!s.valid || s.mark != "open");
         lock(1, F_RDLCK, true);
-        s.count += 1;
-        write_state(s);
+        // A use that owes a whole check leaves the file as it is until the
+        // check passes: what it says still owes the check to the next use,
+        // and a store that turns out broken is left with nothing changed.
+        if (!m_due)
+            enter(alone, s);
         lock(0, F_UNLCK, false);
     }
     ~UseMarker()
     {
         if (m_fd < 0)
             return;
-        if (lock(0, F_WRLCK, true)) {
+        if (m_entered && lock(0, F_WRLCK, true)) {
             State s = read_state();
             s.count = std::max<qint64>(0, s.count - 1);
-            if (!s.valid || m_damaged || m_due)
+            if (!s.valid || m_damaged)
                 s.mark = "due";
-            else if (s.count == 0 && s.mark != "due" && lock(1, F_WRLCK, false))
+            else if (s.count == 0 && s.mark == "open" && lock(1, F_WRLCK, false))
                 s.mark = identity();
             write_state(s);
         }
@@ -632,19 +632,19 @@ public:
     UseMarker(const UseMarker&) = delete;
     UseMarker& operator=(const UseMarker&) = delete;
 
-    bool whole_check_due() const { return m_fd < 0 || m_due; }
+    bool whole_check_due() const { return m_due; }
 
     // A whole check found every page sound: later uses need not read them all.
     void checked()
     {
         m_due = false;
-        if (m_fd < 0 || !lock(0, F_WRLCK, true))
+        if (m_fd < 0)
+            m_fd = ::open(marker_path().constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd < 0 || m_entered || !lock(0, F_WRLCK, true))
             return;
         State s = read_state();
-        if (s.valid && s.mark == "due" && !m_damaged) {
-            s.mark = "open";
-            write_state(s);
-        }
+        enter(lock(1, F_WRLCK, false), s);
+        lock(1, F_RDLCK, true);
         lock(0, F_UNLCK, false);
     }
 
@@ -657,6 +657,18 @@ private:
         qint64 count = 0;
         QByteArray mark;
     };
+
+    QByteArray marker_path() const { return m_store + "-users"; }
+
+    // Counts this use in, under the lock of byte 0.
+    void enter(bool alone, State s)
+    {
+        s.count = alone || !s.valid ? 1 : s.count + 1;
+        s.mark = "open";
+        s.valid = true;
+        write_state(s);
+        m_entered = true;
+    }
 
     bool lock(off_t byte, short type, bool wait)
     {
@@ -714,6 +726,7 @@ private:
     QByteArray m_store;
     int m_fd = -1;
     bool m_due = true;
+    bool m_entered = false;  // counted in the file
     bool m_damaged = false;
 };
 
