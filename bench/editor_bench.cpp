@@ -29,6 +29,14 @@
 // working copy, result; 8 bytes a pixel at Q16) would not fit in its memory
 // or area limits would time the disk, so the program stops with an error.
 // Without Magick++ our side runs alone and the peer is reported missing.
+//
+// The peak memory of opening a 6000 x 4000 JPEG (quality 90) in an image
+// window, against its peer: a bare 1024 x 768 QMainWindow that decodes the
+// same file and holds the picture as the window holds it (RGB32). Each side
+// is a run of this program of its own (--open-peak FILE window|bare), the
+// two alternating; the largest resident size each run reached is read when
+// it ends, and the medians give the line
+//   peer: open 6000 x 4000 JPEG peak OURS MiB | bare window + picture PEER MiB | RATIO x (aim <= 1.20 x)
 
 #include "app/main_window_host.h"
 #include "editor/imaging/filters.h"
@@ -46,10 +54,17 @@
 #endif
 
 #include <QApplication>
+#include <QImageReader>
+#include <QMainWindow>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <spawn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -60,7 +75,16 @@
 #include <string>
 #include <vector>
 
+extern char** environ;
+
 namespace {
+
+// The medians of the peak figure in MiB (ours, the peer's), once it ran.
+std::pair<double, double>& open_peak()
+{
+    static std::pair<double, double> figure{0, 0};
+    return figure;
+}
 
 // The main window's zoom, without a main window.
 class ZoomHost final : public MainWindowHost {
@@ -537,6 +561,90 @@ void BM_Imaging(benchmark::State& state)
 }
 BENCHMARK(BM_Imaging)->DenseRange(0, 9)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
+
+// One side of the peak figure, in a process of its own: the picture at path
+// opened in an image window ("window") or decoded beside a bare window
+// ("bare"); shown, then the program ends.
+int open_peak_run(const QString& path, const QString& side)
+{
+    QImageReader reader(path);
+    if (side == QLatin1String("bare")) {
+        QMainWindow window;
+        window.resize(1024, 768);
+        window.show();
+        const QImage picture = reader.read().convertToFormat(QImage::Format_RGB32);
+        QCoreApplication::processEvents();
+        return picture.isNull() ? 1 : 0;
+    }
+    ZoomHost host;
+    MainWindowHost* previous = set_main_host(&host);
+    int status = 1;
+    {
+        frm_img_tool window;
+        window.resize(1024, 768);
+        window.show_window();
+        const QImage picture = reader.read();
+        if (!picture.isNull()) {
+            window.put_picture(picture, path);
+            status = 0;
+        }
+        QCoreApplication::processEvents();
+    }
+    set_main_host(previous);
+    return status;
+}
+
+// The largest resident size of a run of this program with args, in MiB; a
+// negative number when it did not end well.
+double peak_of_run(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    const std::string self = "/proc/self/exe";
+    argv.push_back(const_cast<char*>(self.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_OpenPicturePeak(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("picture.jpg"));
+    if (!detailed_picture(6000, 4000).save(file, "JPEG", 90)) {
+        state.SkipWithError("the JPEG could not be written");
+        return;
+    }
+    const std::string path = file.toStdString();
+    std::vector<double> ours, peer;
+    int round = 0;
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            const bool ours_now = (side == 0) == (round % 2 == 0);
+            const double mib = peak_of_run({"--open-peak", path, ours_now ? "window" : "bare"});
+            if (mib < 0) {
+                state.SkipWithError(ours_now ? "the image window run failed" : "the bare window run failed");
+                return;
+            }
+            (ours_now ? ours : peer).push_back(mib);
+        }
+        ++round;
+    }
+    const double o = median_ms(ours) / 1000.0;
+    const double p = median_ms(peer) / 1000.0;
+    state.counters["ours_MiB"] = o;
+    state.counters["peer_MiB"] = p;
+    open_peak() = {o, p};
+}
+BENCHMARK(BM_OpenPicturePeak)->Iterations(6)->Unit(benchmark::kMillisecond);
+
 // After the runs: one ratio line and one peer line per case that ran.
 void report_imaging()
 {
@@ -590,6 +698,8 @@ int main(int argc, char** argv)
     QTemporaryDir registry;
     qputenv("JACKETEER_REGISTRY", registry.filePath(QStringLiteral("registry.db")).toLocal8Bit());
     QApplication app(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "--open-peak")
+        return open_peak_run(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
 #ifdef JK_HAVE_MAGICKPP
     Magick::InitializeMagick(argv[0]);
 #endif
@@ -599,5 +709,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     report_imaging();
+    if (const auto [ours, peer] = open_peak(); ours > 0 && peer > 0) {
+        const double ratio = ours / peer;
+        std::printf("peer: open 6000 x 4000 JPEG peak %.1f MiB | bare window + picture %.1f MiB | %.2f x (aim <= "
+                    "1.20 x)%s\n",
+                    ours, peer, ratio, ratio <= 1.2 ? "" : "  NOT MET");
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -12,6 +12,12 @@
 //   value_names  the 100,000 names in creation order, alone (aim: 20 ms)
 //   jreg dump  the whole store printed by `jreg dump`, against the sqlite3
 //              shell printing the same rows; both write to /dev/null
+//   jreg get   one value read by `jreg get`, against `sqlite3 -readonly`
+//              reading the same row; and against `jreg get` of the same
+//              value on a store of that one value (a new installation's
+//              size): the start check must not grow with the store
+// The whole-process runs come after the store of this process is closed,
+// as a program finds the store after another ended cleanly.
 
 #include "peer_report.h"
 #include "platform/registry_store.h"
@@ -19,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -323,6 +330,13 @@ void BM_RegistryValueNames(benchmark::State& state)
 }
 BENCHMARK(BM_RegistryValueNames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
+// The store of this process is closed before the programs run, so that each
+// finds it as a program started after a clean end does.
+void close_own_store()
+{
+    bench().store.reset();
+}
+
 // Runs a program with its output to out_path and waits for it; its exit status.
 int run_program(const std::vector<std::string>& args, const char* out_path)
 {
@@ -372,12 +386,67 @@ void BM_JregDump(benchmark::State& state)
         state.SkipWithError("jreg dump or the sqlite3 shell did not print the store");
         return;
     }
+    close_own_store();
     paired(
         state, {"jreg dump 100,000", 0, "sqlite3 shell", 0, 2.0},
         [&](int) { return run_program(jreg, "/dev/null") == 0; },
         [&](int) { return run_program(peer, "/dev/null") == 0; });
 }
 BENCHMARK(BM_JregDump)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+
+void BM_JregGet(benchmark::State& state)
+{
+    Bench& b = bench();
+    close_own_store();
+    const QString shell = QStandardPaths::findExecutable("sqlite3");
+    if (shell.isEmpty()) {
+        state.SkipWithError("no sqlite3 shell (scripts/deps.sh installs it)");
+        return;
+    }
+    const std::string name = value_name(k_values / 2);
+    const std::vector<std::string> jreg = {JREG_PATH, "get", "HKCU", k_key.toStdString(), name};
+    const std::string query = "SELECT data FROM reg_value WHERE key_id = " + std::to_string(b.key_id) +
+                              " AND folded = '" + b.folded[size_t(k_values / 2)] + "'";
+    const std::vector<std::string> peer = {shell.toStdString(), "-readonly", QFile::encodeName(b.path).toStdString(),
+                                           query};
+    paired(
+        state, {"jreg get at 100,000 values", 0, "sqlite3 -readonly", 0, 1.5},
+        [&](int) { return run_program(jreg, "/dev/null") == 0; },
+        [&](int) { return run_program(peer, "/dev/null") == 0; });
+}
+BENCHMARK(BM_JregGet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_JregGetStoreSize(benchmark::State& state)
+{
+    Bench& b = bench();
+    close_own_store();
+    // A store of one key and one value, laid out by jreg itself.
+    const QString small = b.dir.path() + "/small.db";
+    const std::string name = value_name(k_values / 2);
+    const std::string key = k_key.toStdString();
+    const std::string big_env = "JACKETEER_REGISTRY=" + QFile::encodeName(b.path).toStdString();
+    const std::string small_env = "JACKETEER_REGISTRY=" + QFile::encodeName(small).toStdString();
+    ::setenv("JACKETEER_REGISTRY", QFile::encodeName(small).constData(), 1);
+    const bool laid_out = run_program({JREG_PATH, "create", "HKCU", key}, "/dev/null") == 0 &&
+                          run_program({JREG_PATH, "set", "HKCU", key, name, std::string(40, 'x')}, "/dev/null") == 0;
+    ::setenv("JACKETEER_REGISTRY", QFile::encodeName(b.path).constData(), 1);
+    if (!laid_out) {
+        state.SkipWithError("jreg could not lay out the small store");
+        return;
+    }
+    const std::vector<std::string> get = {"/usr/bin/env", "", JREG_PATH, "get", "HKCU", key, name};
+    std::vector<std::string> on_big = get, on_small = get;
+    on_big[1] = big_env;
+    on_small[1] = small_env;
+    paired(
+        state,
+        {"jreg get, " + std::to_string(QFileInfo(b.path).size() / 1024) + " KB store", 0,
+         "jreg get, " + std::to_string(QFileInfo(small).size() / 1024) + " KB store", 0, 1.1},
+        [&](int) { return run_program(on_big, "/dev/null") == 0; },
+        [&](int) { return run_program(on_small, "/dev/null") == 0; });
+}
+BENCHMARK(BM_JregGetStoreSize)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace
 

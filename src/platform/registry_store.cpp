@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <initializer_list>
 #include <limits>
 #include <mutex>
@@ -30,6 +32,9 @@
 
 namespace registry {
 namespace {
+
+// Whole-store checks run by this process, for tests.
+std::atomic<int> whole_checks{0};
 
 // How long one operation waits for another process's write to finish.
 constexpr int k_busy_timeout_ms = 5000;
@@ -290,6 +295,7 @@ struct Slot {
 struct Connection {
     sqlite3* db = nullptr;
     std::array<Slot, k_slot_count> prepared{};
+    bool saw_damage = false;  // a statement found pages that do not hold together
 
     Connection() = default;
     Connection(const Connection&) = delete;
@@ -319,7 +325,7 @@ struct Connection {
 // use.
 class Query {
 public:
-    Query(Connection& c, Sql kind, int levels = 0) : m_db(c.db)
+    Query(Connection& c, Sql kind, int levels = 0) : m_db(c.db), m_damage(&c.saw_damage)
     {
         Slot& slot = c.prepared[size_t(slot_of(kind, levels))];
         if (!slot.busy) {
@@ -395,8 +401,11 @@ public:
         if (!ok())
             return false;
         m_rc = sqlite3_step(m_stmt);
-        if (m_rc != SQLITE_ROW && m_rc != SQLITE_DONE)
+        if (m_rc != SQLITE_ROW && m_rc != SQLITE_DONE) {
             qWarning("registry: statement failed: %s", sqlite3_errmsg(m_db));
+            if ((m_rc & 0xff) == SQLITE_CORRUPT || (m_rc & 0xff) == SQLITE_NOTADB)
+                *m_damage = true;
+        }
         return m_rc == SQLITE_ROW;
     }
 
@@ -449,6 +458,7 @@ private:
     }
 
     sqlite3* m_db;
+    bool* m_damage;
     Slot* m_slot = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     int m_rc = SQLITE_OK;
@@ -561,6 +571,165 @@ void prepare_file(const QString& path)
     ::close(fd);
 }
 
+// Who has the store open, kept in a small file beside it ("-users"), so that
+// the start-up can tell whether the store needs its every page read. Reading
+// every page costs as much as the store is large; it is only needed when the
+// last use of the store did not end cleanly (a program killed or crashed
+// while it held the store) or when the file was changed by something other
+// than these programs since their last clean end. The file holds the number
+// of uses that began and did not end cleanly, and then either the identity
+// of the store file (device, inode, size, modification time) as the last
+// clean end left it, "open" while in use, or "due" after damage was found.
+// A use that owes a whole check changes nothing in the file until the check
+// passed, so a broken store is left as it was found. Byte 0 of the file is locked while the file is read and changed;
+// byte 1 is held shared by every use for its life, so that a use can tell
+// whether it is alone. The locks are tied to the open file and vanish with a
+// process that dies.
+class UseMarker {
+public:
+    // Registers a use of the store at path; whole_check_due() then tells
+    // whether this use owes a whole check.
+    explicit UseMarker(const QString& path) : m_store(QFile::encodeName(path))
+    {
+        // No marker yet: the whole check is owed, and the marker is made
+        // once it passed.
+        m_fd = ::open(marker_path().constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        if (m_fd < 0)
+            return;
+        if (!lock(0, F_WRLCK, true)) {
+            ::close(m_fd);
+            m_fd = -1;
+            return;
+        }
+        State s = read_state();
+        const bool alone = lock(1, F_WRLCK, false);
+        // Alone, every earlier use has ended, and any it left counted ended
+        // uncleanly. Beside others, the first of them has looked already.
+        m_due = alone ? (!s.valid || s.count != 0 || s.mark != identity()) : (!s.valid || s.mark != "open");
+        lock(1, F_RDLCK, true);
+        // A use that owes a whole check leaves the file as it is until the
+        // check passes: what it says still owes the check to the next use,
+        // and a store that turns out broken is left with nothing changed.
+        if (!m_due)
+            enter(alone, s);
+        lock(0, F_UNLCK, false);
+    }
+    ~UseMarker()
+    {
+        if (m_fd < 0)
+            return;
+        if (m_entered && lock(0, F_WRLCK, true)) {
+            State s = read_state();
+            s.count = std::max<qint64>(0, s.count - 1);
+            if (!s.valid || m_damaged)
+                s.mark = "due";
+            else if (s.count == 0 && s.mark == "open" && lock(1, F_WRLCK, false))
+                s.mark = identity();
+            write_state(s);
+        }
+        ::close(m_fd);  // gives back both locks
+    }
+    UseMarker(const UseMarker&) = delete;
+    UseMarker& operator=(const UseMarker&) = delete;
+
+    bool whole_check_due() const { return m_due; }
+
+    // A whole check found every page sound: later uses need not read them all.
+    void checked()
+    {
+        m_due = false;
+        if (m_fd < 0)
+            m_fd = ::open(marker_path().constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd < 0 || m_entered || !lock(0, F_WRLCK, true))
+            return;
+        State s = read_state();
+        enter(lock(1, F_WRLCK, false), s);
+        lock(1, F_RDLCK, true);
+        lock(0, F_UNLCK, false);
+    }
+
+    // SQLite found damage: the next start checks the whole store again.
+    void damaged() { m_damaged = true; }
+
+private:
+    struct State {
+        bool valid = false;
+        qint64 count = 0;
+        QByteArray mark;
+    };
+
+    QByteArray marker_path() const { return m_store + "-users"; }
+
+    // Counts this use in, under the lock of byte 0.
+    void enter(bool alone, State s)
+    {
+        s.count = alone || !s.valid ? 1 : s.count + 1;
+        s.mark = "open";
+        s.valid = true;
+        write_state(s);
+        m_entered = true;
+    }
+
+    bool lock(off_t byte, short type, bool wait)
+    {
+        struct flock fl {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = byte;
+        fl.l_len = 1;
+        for (;;) {
+            if (::fcntl(m_fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0)
+                return true;
+            if (errno != EINTR)
+                return false;
+        }
+    }
+
+    State read_state()
+    {
+        char buf[256];
+        const ssize_t n = ::pread(m_fd, buf, sizeof buf - 1, 0);
+        State s;
+        if (n <= 0)
+            return s;  // a new marker: nothing is known of earlier uses
+        const QList<QByteArray> parts = QByteArray(buf, int(n)).trimmed().split(' ');
+        if (parts.size() != 2)
+            return s;
+        bool ok = false;
+        s.count = parts[0].toLongLong(&ok);
+        s.valid = ok && s.count >= 0;
+        s.mark = parts[1];
+        return s;
+    }
+
+    void write_state(const State& s)
+    {
+        // A marker that cannot be written (a full disk) is read next time as
+        // unknown, which owes a whole check: never a wrong "clean".
+        const QByteArray text = QByteArray::number(s.count) + ' ' + s.mark + '\n';
+        if (::pwrite(m_fd, text.constData(), size_t(text.size()), 0) != text.size() ||
+            ::ftruncate(m_fd, text.size()) != 0)
+            qWarning("registry: cannot note the use of %s", m_store.constData());
+    }
+
+    // The store file as it stands: a change by any other writer shows here.
+    QByteArray identity() const
+    {
+        struct stat st {};
+        if (::stat(m_store.constData(), &st) != 0)
+            return "none";
+        return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino)) + ':' +
+               QByteArray::number(qint64(st.st_size)) + ':' + QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
+               QByteArray::number(qint64(st.st_mtim.tv_nsec));
+    }
+
+    QByteArray m_store;
+    int m_fd = -1;
+    bool m_due = true;
+    bool m_entered = false;  // counted in the file
+    bool m_damaged = false;
+};
+
 // A key path that passed the checks every operation starts with.
 struct KeyPath {
     qint64 root = 0;                 // row id of the root
@@ -639,12 +808,22 @@ QString root_name(Root root)
 
 struct Store::Impl {
     QString path;
+    // Ended after the connection: SQLite's last close writes the store.
+    std::unique_ptr<UseMarker> marker;
     Connection c;
     std::mutex mutex;  // one connection, shared by the threads of a process
     Health health = Health::usable;
     bool read_only = false;
 
+    ~Impl()
+    {
+        c.close();
+        if (c.saw_damage && marker)
+            marker->damaged();
+    }
+
     bool open();
+    bool open_store(bool* laid_out);
     // Record why the store cannot be used; both answer false.
     bool fail(Health why);
     bool fail_with_db();
@@ -756,6 +935,20 @@ bool Store::Impl::fail_with_db()
 
 bool Store::Impl::open()
 {
+    // Noted only once the store is known to be one of ours: a store that
+    // cannot be used is left with nothing new beside it.
+    bool laid_out = false;
+    if (!open_store(&laid_out))
+        return false;
+    marker = std::make_unique<UseMarker>(path);
+    // A store laid out just now has no page to doubt.
+    if (laid_out)
+        marker->checked();
+    return true;
+}
+
+bool Store::Impl::open_store(bool* laid_out)
+{
     const QFileInfo info(path);
     if (info.isDir() || (info.exists() && !info.isFile()))
         return fail(Health::cannot_open);
@@ -841,7 +1034,10 @@ bool Store::Impl::open()
     // Constant text: user_version takes no bound parameter.
     if (!exec(db, "PRAGMA user_version=1"))
         return fail_with_db();
-    return tx.commit() || fail_with_db();
+    if (!tx.commit())
+        return fail_with_db();
+    *laid_out = true;
+    return true;
 }
 
 int Store::Impl::find_lead(const KeyPath& path, Tail* tail)
@@ -1111,21 +1307,39 @@ Health Store::health() const
     return d->health;
 }
 
+int Store::whole_checks_run()
+{
+    return whole_checks.load();
+}
+
 Health Store::check(int wait_ms)
 {
     std::lock_guard lock(d->mutex);
     if (!d->c.db || d->health != Health::usable)
         return d->health;
     sqlite3* db = d->c.db;
-    {
-        // Reads every page, so a store damaged past its header is found
-        // now rather than by the first write that reaches the bad page.
+    // Every page is read only when the last use did not end cleanly or the
+    // file changed since: a store damaged past its header is then found now
+    // rather than by the first write that reaches the bad page. Otherwise
+    // opening has read the header and the layout, which is all a store
+    // left sound by a clean end needs.
+    if (!d->marker || d->marker->whole_check_due()) {
+        whole_checks.fetch_add(1);
         Statement st(db, "PRAGMA quick_check");
         const bool row = st.step();
-        if (!st.ok())
-            return health_of(sqlite3_extended_errcode(db));
-        if (!row || st.text_at(0) != QLatin1String("ok"))
+        if (!st.ok()) {
+            const int rc = sqlite3_extended_errcode(db);
+            if (d->marker && ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB))
+                d->marker->damaged();
+            return health_of(rc);
+        }
+        if (!row || st.text_at(0) != QLatin1String("ok")) {
+            if (d->marker)
+                d->marker->damaged();
             return Health::damaged;
+        }
+        if (d->marker)
+            d->marker->checked();
     }
     sqlite3_busy_timeout(db, std::max(0, wait_ms));
     const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);

@@ -141,10 +141,15 @@ public:
     // that SQLite could open for reading only stays open for reading).
     Health health() const;
 
-    // Whether the store can be read whole and written now: the pages are
-    // checked and the write lock is taken and given back at once, waiting at
-    // most wait_ms for another process's write. Writes nothing.
+    // Whether the store can be read whole and written now: the write lock
+    // is taken and given back at once, waiting at most wait_ms for another
+    // process's write, and every page is read when the last use of the store
+    // did not end cleanly, the file was changed by another writer since, or
+    // SQLite found damage before. Writes nothing to the store.
     Health check(int wait_ms);
+
+    // How many times check() has read every page in this process.
+    static int whole_checks_run();
 
     // Creates the key and every missing level above it; an existing key is
     // left as it is.

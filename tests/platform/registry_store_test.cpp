@@ -12,6 +12,8 @@
 #include <QProcess>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -429,3 +431,122 @@ TEST(RegistryStore, TwoProcessesInterleaveWritesWithoutLossOrLockFailure)
 }
 
 }  // namespace
+
+// What a use of the store leaves behind for the next start's check, and
+// whether that check reads every page.
+enum class Before {
+    nothing,          // a store made now
+    clean_end,        // the last use ended cleanly
+    killed_use,       // the last use ended without closing the store
+    killed_beside,    // one use was killed while another ended cleanly after it
+    changed_outside,  // after a clean end another writer damaged the pages
+    damage_seen,      // a use found damage before it ended cleanly
+};
+
+struct WholeCheckCase {
+    const char* what;
+    Before before;
+    bool whole;
+    registry::Health health;
+};
+
+// Writes enough values that damage past the first page misses the header
+// and the layout, and ends cleanly.
+void fill_store(const QString& path)
+{
+    Store store(path);
+    ASSERT_EQ(store.create_key(HKCU, "Fill"), registry::ok);
+    for (int n = 0; n < 2000; ++n)
+        ASSERT_EQ(store.set_value(HKCU, "Fill", QString("v%1").arg(n), 1, QString(40, QChar('x'))), registry::ok);
+}
+
+// A process that opens the store, reads from it and dies without closing it.
+void use_and_die(const QString& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto* store = new Store(path);
+        store->key_exists(HKCU, "Fill");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+}
+
+// Noise over every page but the first, the way a bad copy or a failing disk
+// leaves a store.
+void scramble_pages(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    ASSERT_GT(size, 8192);
+    f.seek(4096);
+    f.write(QByteArray(int(size - 4096), '\x5a'));
+}
+
+TEST(RegistryStore, EveryPageIsReadOnlyWhenTheLastUseDidNotEndCleanly)
+{
+    const std::vector<WholeCheckCase> cases = {
+        {"a store made now", Before::nothing, false, registry::Health::usable},
+        {"a large store after a clean end", Before::clean_end, false, registry::Health::usable},
+        {"after a use that was killed", Before::killed_use, true, registry::Health::usable},
+        {"a use killed beside one that ended cleanly", Before::killed_beside, true, registry::Health::usable},
+        {"pages damaged by another writer after a clean end", Before::changed_outside, true, registry::Health::damaged},
+        {"damage found by a use that then ended cleanly", Before::damage_seen, true, registry::Health::damaged},
+    };
+    for (const WholeCheckCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempRoot root;
+        const QString path = root.registry();
+        if (c.before != Before::nothing)
+            fill_store(path);
+        switch (c.before) {
+        case Before::nothing:
+        case Before::clean_end:
+            break;
+        case Before::killed_use:
+            use_and_die(path);
+            break;
+        case Before::killed_beside: {
+            Store beside(path);
+            ASSERT_EQ(beside.check(0), registry::Health::usable);
+            use_and_die(path);
+            break;
+        }
+        case Before::changed_outside:
+            scramble_pages(path);
+            break;
+        case Before::damage_seen: {
+            scramble_pages(path);
+            {
+                // The check of this use reads every page (the file changed);
+                // the next must too, though the file has not changed since.
+                Store seen(path);
+                ASSERT_EQ(seen.check(0), registry::Health::damaged);
+            }
+            break;
+        }
+        }
+        const int before = Store::whole_checks_run();
+        Store store(path);
+        EXPECT_EQ(store.check(0), c.health);
+        EXPECT_EQ(Store::whole_checks_run() - before, c.whole ? 1 : 0);
+    }
+}
+
+// A whole check that found the store sound is not repeated by the next start.
+TEST(RegistryStore, AWholeCheckThatPassedIsNotRepeated)
+{
+    TempRoot root;
+    fill_store(root.registry());
+    use_and_die(root.registry());
+    {
+        Store store(root.registry());
+        ASSERT_EQ(store.check(0), registry::Health::usable);
+    }
+    const int before = Store::whole_checks_run();
+    Store store(root.registry());
+    EXPECT_EQ(store.check(0), registry::Health::usable);
+    EXPECT_EQ(Store::whole_checks_run(), before);
+}

@@ -430,8 +430,15 @@ void frm_img_tool::put_picture(const QImage& picture, const QString& path)
     doc.picture = picture.convertToFormat(QImage::Format_RGB32);
     doc.opened_path = path;
     doc.select_area_shown = false;
-    // Undo at the start gives the picture as it was opened.
-    paint::make_undo(doc);
+    // Undo at the start gives the picture as it was opened. The copy shares
+    // the picture's pixels, so a large picture is held once until the first
+    // change writes to it (and the change's own undo copy replaces this).
+    doc.undo_of_selection = false;
+    doc.undo_rect = doc.selection;
+    doc.undo = doc.picture;
+    doc.undo_picture = {};
+    doc.undo_back = {};
+    doc.undo_area = {};
     PaintArea->resize(view::surface_size(doc.picture.size(), 100));
     paint::refresh_view(doc);
     m_one_to_one = true;

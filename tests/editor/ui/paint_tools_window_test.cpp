@@ -78,6 +78,36 @@ TEST_F(PaintToolsWindow, BorderAndFillBoxThenFillUndoRedo)
     EXPECT_EQ(w->doc.picture.pixel(50, 40), qRgb(0, 255, 0));
 }
 
+// An opened picture is held once: its undo copy shares its pixels until the
+// first change, which takes a copy of its own. Undo then, or right after
+// opening, gives the picture exactly as it was opened.
+TEST_F(PaintToolsWindow, AnOpenedPictureIsHeldOnceUntilItsFirstChange)
+{
+    const QImage opened = quadrants({200, 150}).convertToFormat(QImage::Format_RGB32);
+    for (const bool change_first : {false, true}) {
+        SCOPED_TRACE(change_first ? "undo after a change" : "undo right after opening");
+        frm_img_tool* w = open(opened);
+        const ImageDoc& doc = w->doc;
+        ASSERT_EQ(doc.picture, opened);
+        EXPECT_EQ(doc.undo.constBits(), doc.picture.constBits()) << "one buffer after opening";
+        EXPECT_EQ(doc.undo, opened);
+
+        if (change_first) {
+            colours(Qt::red, Qt::blue);
+            select_tool(tool_id::rectangle);
+            shape_style = shape_style_id::border_and_fill;
+            drag(w, {20, 20}, {80, 60});
+            ASSERT_NE(doc.picture, opened);
+            EXPECT_NE(doc.undo.constBits(), doc.picture.constBits()) << "the change took its own copy";
+            EXPECT_EQ(doc.undo, opened);
+        }
+        edit_undo();
+        EXPECT_EQ(doc.picture, opened);
+        w->set_dirty(false);
+        close(w);
+    }
+}
+
 // Dark pixels of the view surface in a column between two rows (view
 // pixels): the inverted rubber band over a white picture.
 int dark_in_column(frm_img_tool* w, int x, int top, int bottom)
