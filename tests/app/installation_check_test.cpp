@@ -4,6 +4,7 @@
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "platform/registry_store.h"
+#include "support/no_file_override.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -400,6 +402,28 @@ TEST_F(InstallationCheckTest, SetUpStartsOnlyTheCompanionsThatArePresent)
     check_installation();
     EXPECT_EQ(start_lines(),
               (QStringList{"varevu [hidden]", "updater setupreg [hidden]", "varevu [hidden]", "updater [hidden]"}));
+}
+
+// A program folder that may be searched but not listed (mode 0100) hides
+// whether Varevu is there: that component is passed over, and the updater
+// and templates in the shared folder are still checked after it.
+TEST_F(InstallationCheckTest, FolderThatCannotBeListedPassesOnlyItsOwnComponentOver)
+{
+    install_components(true, true, true, false);
+    set(HKEY_LOCAL_MACHINE, k_machine, "installed", "1");
+    set(HKEY_LOCAL_MACHINE, k_machine, "version", "4.0.0");
+    set(HKEY_CURRENT_USER, k_user, "existing_user", "1");
+    const QByteArray program_dir = QFile::encodeName(root->program_dir());
+    struct stat before {};
+    ASSERT_EQ(::stat(program_dir.constData(), &before), 0);
+    ASSERT_EQ(::chmod(program_dir.constData(), S_IXUSR), 0);
+    {
+        const NoFileOverride as_owner;
+        check_installation();
+    }
+    ::chmod(program_dir.constData(), before.st_mode & 07777);
+    EXPECT_EQ(start_lines(), QStringList{"updater [hidden]"});
+    EXPECT_FALSE(get(HKEY_LOCAL_MACHINE, reg_keys::varevu, "version").has_value());
 }
 
 // Makes every insert and update of the store fail while reading and

@@ -66,6 +66,15 @@ expect_run 0 "" -- set --type 3 HKCU "$key" blob 01,ab
 expect_run 0 "01,ab" -- get HKCU "$key" blob
 expect_run 2 "" -- set --type 4 HKCU "$key" count many
 expect_run 0 "-42" -- get HKCU "$key" count
+# The lowest and highest 32-bit numbers are kept; one past either is refused.
+expect_run 0 "" -- create HKCU bounds
+expect_run 0 "" -- set --type 4 HKCU bounds low -2147483648
+expect_run 0 "-2147483648" -- get HKCU bounds low
+expect_run 2 "" -- set --type 4 HKCU bounds low -2147483649
+expect_run 0 "-2147483648" -- get HKCU bounds low
+expect_run 0 "" -- set --type 4 HKCU bounds high 2147483647
+expect_run 2 "" -- set --type 4 HKCU bounds high 2147483648
+expect_run 0 "2147483647" -- get HKCU bounds high
 
 # create makes every level; list shows subkeys then values.
 expect_run 0 "" -- create HKLM 'Software\Tessaly\Jacketeer'

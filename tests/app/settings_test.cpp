@@ -336,6 +336,13 @@ TEST_F(SettingsTest, ParseEdgeCases)
          }},
         {"date in another format does not convert", "[REGISTRATION]\r\nPrevList_Date=31.12.2020\r\n",
          [] { EXPECT_FALSE(settings.PrevList_Date.isValid()); }},
+        {"a line that cannot be read is passed over, the read goes on",
+         "[SETTINGS]\r\nthis line holds no key\r\n=no name\r\nMultiPrint=True\r\n"
+         "[no closing bracket\r\nMode=ignored here\r\n[PRINTER]\r\nPrint_Copies=3\r\n",
+         [] {
+        EXPECT_TRUE(settings.MultiPrint);
+        EXPECT_EQ(settings.Print_Copies, 3);
+         }},
         {"date in the locale's form", "[REGISTRATION]\r\nPrevList_Date=3/9/21\r\n",
          [] { EXPECT_EQ(settings.PrevList_Date, QDate(2021, 3, 9)); }},
         };

@@ -138,6 +138,29 @@ TEST_F(Engine, SelectAt200LiftsTheMarqueeContents)
     EXPECT_FALSE(ctx.redo_on);
 }
 
+// The marquee follows the pointer while the button is held: each drag step
+// shows it at the rectangle from the press to the pointer and asks for a
+// repaint, before any release.
+TEST_F(Engine, SelectDragShowsTheMarqueeAtEachStep)
+{
+    current_tool = tool_id::select_area;
+    press({10, 5});
+    const struct {
+        QPoint to;
+        QRectF shown;
+    } steps[] = {
+        {{30, 20}, QRectF(10, 5, 20, 15)}, {{40, 30}, QRectF(10, 5, 30, 25)}, {{20, 10}, QRectF(10, 5, 10, 5)}};
+    for (const auto& s : steps) {
+        const int repaints_before = ctx.repaints;
+        doc.select_area_shown = false;
+        drag(s.to);
+        EXPECT_TRUE(doc.select_area_shown) << s.to.x() << "," << s.to.y();
+        EXPECT_EQ(doc.select_area, s.shown) << s.to.x() << "," << s.to.y();
+        EXPECT_GT(ctx.repaints, repaints_before) << s.to.x() << "," << s.to.y();
+    }
+    EXPECT_TRUE(doc.selected.isNull());  // nothing is lifted before the release
+}
+
 TEST_F(Engine, SelectReleaseWithinOnePixelIsAClickThatSettlesTheSelection)
 {
     current_tool = tool_id::select_area;

@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace freshen_e2e;
@@ -192,6 +194,33 @@ TEST_F(FreshenWizard, ASecondStartWhileOneRunsSaysSoAndLeavesTheFirstRunning)
     }
     EXPECT_TRUE(first.waitForFinished(30000)) << log_text();
     server->clear_faults();
+}
+
+// With no folder fit for the single-instance lock (both candidates open
+// to every user) Freshen cannot know it runs alone: it says why, shows no
+// page, fetches nothing and ends with a failure.
+TEST_F(FreshenWizard, WithoutAFolderForTheLockFreshenSaysWhyAndDoesNothing)
+{
+    serve({k_trusted_language});
+    const QString open_runtime = inst->root() + "/open-runtime";
+    const QString open_locks = inst->root() + "/open-cache/Tessaly/locks";
+    ASSERT_TRUE(QDir().mkpath(open_runtime));
+    ASSERT_TRUE(QDir().mkpath(open_locks));
+    ASSERT_EQ(::chmod(QFile::encodeName(open_runtime).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(open_locks).constData(), 0777), 0);
+    inst->set_environment("XDG_RUNTIME_DIR", open_runtime);
+    inst->set_environment("XDG_CACHE_HOME", inst->root() + "/open-cache");
+
+    EXPECT_EQ(inst->run("freshen"), 1);
+    const QStringList lines = inst->log_lines();
+    const std::string text = lines.join('\n').toStdString();
+    const int said = index_of_prefix(lines, "freshen-lock: no lock for a single instance: ");
+    ASSERT_GE(said, 0) << text;
+    EXPECT_TRUE(lines[said].contains("may be written by other users")) << text;
+    EXPECT_GE(index_of_prefix(lines, "prompt: Freshen cannot make sure that it runs only once: "), 0) << text;
+    // The run reached its end: nothing of the wizard came after.
+    EXPECT_EQ(index_of_prefix(lines, "freshen-page: "), -1) << text;
+    EXPECT_EQ(requests_for(k_list_path), 0);
 }
 
 TEST_F(FreshenWizard, ARelaunchThatCannotStartTheUpdaterSaysSoAfterTheRunsFailures)

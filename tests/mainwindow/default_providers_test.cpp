@@ -14,10 +14,14 @@
 #include "library/library_provider.h"
 #include "platform/prompter.h"
 #include "preferences/preferences_provider.h"
+#include "platform/test_mode.h"
+#include "support/env_guard.h"
 #include "support/provider_hooks.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <functional>
 #include <memory>
@@ -47,55 +51,101 @@ protected:
     ScriptedPrompter prompts;
 };
 
-TEST_F(DefaultProviders, EveryOperationOfEveryDefaultRunsWithoutAPart)
+// What each default does without its part: a stand-in records in the test
+// log the service it was asked for, once; a default with nothing to do
+// leaves no trace at all; the others do their small work in place.
+TEST_F(DefaultProviders, EveryOperationOfEveryDefaultDoesItsStandInWork)
 {
+    EnvGuard env;
+    const QString log_path = root.root() + "/test.log";
+    env.set("JACKETEER_TEST_LOG", log_path);
     bool flag = true;
     QWidget* none = nullptr;
-    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
-        {"covers: load_templates", [] { cover_provider().load_templates(); }},
-        {"covers: open_cover_window", [] { cover_provider().open_cover_window(); }},
-        {"covers: start_print", [] { EXPECT_FALSE(cover_provider().start_print()); }},
-        {"covers: show_print_preview", [none] { cover_provider().show_print_preview(none); }},
-        {"covers: clear_mode_menus", [] { cover_provider().clear_mode_menus(); }},
-        {"covers: check_mode_menu", [] { cover_provider().check_mode_menu(); }},
-        {"covers: apply_cover_type", [] { cover_provider().apply_cover_type(); }},
-        {"covers: layout_cover", [] { cover_provider().layout_cover(); }},
-        {"covers: active_cover_holds_cover", [] { EXPECT_FALSE(cover_provider().active_cover_holds_cover()); }},
-        {"covers: set_active_cover_type", [] { cover_provider().set_active_cover_type("CD", "CD"); }},
-        {"covers: prepare_multiprint_cover",
-         [none] { EXPECT_EQ(cover_provider().prepare_multiprint_cover(none), none); }},
-        {"library: check_up2date", [&flag] { library_provider().check_up2date(flag); }},
-        {"library: check_for_updates", [] { library_provider().check_for_updates(); }},
-        {"library: update_cover_list", [] { library_provider().update_cover_list(); }},
-        {"library: show_needed_window", [] { library_provider().show_needed_window(); }},
-        {"library: show_search", [none] { library_provider().show_search(none); }},
-        {"library: load_cover_list", [] { library_provider().load_cover_list("DVD"); }},
-        {"library: show_cover_section", [] { library_provider().show_cover_section("DVD"); }},
-        {"library: do_download", [] { library_provider().do_download(); }},
-        {"library: start_batch", [] { library_provider().start_batch(); }},
-        {"library: print_local_queue", [] { library_provider().print_local_queue(); }},
-        {"library: upload_next", [] { library_provider().upload_next(); }},
-        {"library: end_access", [] { library_provider().end_access(); }},
-        {"library: stop_transfer_timers", [] { library_provider().stop_transfer_timers(); }},
-        {"editor: setup_image_toolbars", [] { editor_provider().setup_image_toolbars(); }},
-        {"editor: start_image_tool", [] { editor_provider().start_image_tool(); }},
-        {"editor: stop_editor_timers", [] { editor_provider().stop_editor_timers(); }},
-        {"editor: close_tool_windows", [] { editor_provider().close_tool_windows(); }},
-        {"editor: current_option_bar", [] { EXPECT_TRUE(editor_provider().current_option_bar().isEmpty()); }},
-        {"preferences: show_options", [none] { preferences_provider().show_options(none); }},
-        {"preferences: show_integration", [none] { preferences_provider().show_integration(none); }},
-        {"preferences: show_contents", [none] { preferences_provider().show_contents(none); }},
-        {"preferences: show_about", [none] { preferences_provider().show_about(none); }},
-        {"cover services: render_text_cover", [] { EXPECT_TRUE(cover_services().render_text_cover()); }},
-        {"cover services: show_text_cover", [] { cover_services().show_text_cover(true); }},
-        {"cover services: erase_text_cover", [] { cover_services().erase_text_cover(); }},
-        {"cover services: print_wanted_list", [] { cover_services().print_wanted_list(); }},
-        {"cover library: count_stat_event", [] { cover_library_services().count_stat_event("download_success"); }},
-        {"cover library: set_needed_status_text", [] { cover_library_services().set_needed_status_text("x"); }},
+    struct Row {
+        const char* name;
+        std::function<void()> call;
+        // The service line the stand-in writes; nullptr: no service line.
+        const char* service;
     };
-    for (const auto& [name, call] : calls) {
-        SCOPED_TRACE(name);
-        EXPECT_NO_THROW(call());
+    const std::vector<Row> rows =
+        {
+            {"covers: open_cover_window", [] { cover_provider().open_cover_window(); }, "open_cover_window"},
+            {"covers: start_print", [] { EXPECT_FALSE(cover_provider().start_print()); }, "start_print"},
+            {"covers: show_print_preview", [none] { cover_provider().show_print_preview(none); }, "show_print_preview"},
+            {"covers: prepare_multiprint_cover",
+             [none] { EXPECT_EQ(cover_provider().prepare_multiprint_cover(none), none); }, "prepare_multiprint_cover"},
+            {"library: check_up2date", [&flag] { library_provider().check_up2date(flag); }, "check_up2date"},
+            {"library: check_for_updates", [] { library_provider().check_for_updates(); }, "check_for_updates"},
+            {"library: update_cover_list", [] { library_provider().update_cover_list(); }, "update_cover_list"},
+            {"library: show_needed_window", [] { library_provider().show_needed_window(); }, "show_needed_window"},
+            {"library: show_search", [none] { library_provider().show_search(none); }, "show_search"},
+            {"library: do_download", [] { library_provider().do_download(); }, "do_download"},
+            {"library: start_batch", [] { library_provider().start_batch(); }, "start_batch"},
+            {"library: print_local_queue", [] { library_provider().print_local_queue(); }, "print_local_queue"},
+            {"library: upload_next", [] { library_provider().upload_next(); }, "upload_next"},
+            {"library: end_access", [] { library_provider().end_access(); }, "end_access"},
+            {"library: stop_transfer_timers", [] { library_provider().stop_transfer_timers(); },
+             "stop_transfer_timers"},
+            {"editor: start_image_tool", [] { editor_provider().start_image_tool(); }, "start_image_tool"},
+            {"preferences: show_options", [none] { preferences_provider().show_options(none); }, "show_options"},
+            {"preferences: show_integration", [none] { preferences_provider().show_integration(none); },
+             "show_integration"},
+            {"preferences: show_contents", [none] { preferences_provider().show_contents(none); }, "show_contents"},
+            {"preferences: show_about", [none] { preferences_provider().show_about(none); }, "show_about"},
+            // Nothing to do without the part: no trace.
+            {"covers: layout_cover", [] { cover_provider().layout_cover(); }, nullptr},
+            {"covers: set_active_cover_type", [] { cover_provider().set_active_cover_type("CD", "CD"); }, nullptr},
+            {"covers: active_cover_holds_cover", [] { EXPECT_FALSE(cover_provider().active_cover_holds_cover()); },
+             nullptr},
+            {"editor: setup_image_toolbars", [] { editor_provider().setup_image_toolbars(); }, nullptr},
+            {"editor: stop_editor_timers", [] { editor_provider().stop_editor_timers(); }, nullptr},
+            {"editor: close_tool_windows", [] { editor_provider().close_tool_windows(); }, nullptr},
+            {"editor: current_option_bar", [] { EXPECT_TRUE(editor_provider().current_option_bar().isEmpty()); },
+             nullptr},
+            // Small work of their own, done in place.
+            {"covers: load_templates",
+             [this] {
+        // This installation has no Templates.dat: the user is told.
+        cover_provider().load_templates();
+        EXPECT_EQ(prompts.texts(), QStringList{"Templates missing"});
+        prompts.clear_texts();
+             },
+             nullptr},
+            {"covers: clear_mode_menus", [] { cover_provider().clear_mode_menus(); }, nullptr},
+            {"covers: check_mode_menu", [] { cover_provider().check_mode_menu(); }, nullptr},
+            {"covers: apply_cover_type", [] { cover_provider().apply_cover_type(); }, nullptr},
+            {"library: load_cover_list", [] { library_provider().load_cover_list("DVD"); }, nullptr},
+            {"library: show_cover_section", [] { library_provider().show_cover_section("DVD"); }, nullptr},
+            {"cover services: render_text_cover", [] { EXPECT_TRUE(cover_services().render_text_cover()); }, nullptr},
+            {"cover services: show_text_cover", [] { cover_services().show_text_cover(true); }, nullptr},
+            {"cover services: erase_text_cover", [] { cover_services().erase_text_cover(); }, nullptr},
+            {"cover services: print_wanted_list", [] { cover_services().print_wanted_list(); }, nullptr},
+            {"cover library: set_needed_status_text", [] { cover_library_services().set_needed_status_text("x"); },
+             nullptr},
+            {"cover library: count_stat_event",
+             [] {
+        cover_library_services().count_stat_event("download_success");
+        EXPECT_EQ(pending_stats.Downloads, 1);
+        EXPECT_EQ(total_stats.Downloads, 1);
+             },
+             nullptr},
+                           };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QFile::remove(log_path);
+        prompts.clear_texts();
+        pending_stats = {};
+        total_stats = {};
+        r.call();
+        QStringList services;
+        for (const QString& line : test_mode::log_lines())
+            if (line.startsWith("service: "))
+                services << line.mid(9);
+        if (r.service)
+            EXPECT_EQ(services, QStringList{QString::fromLatin1(r.service)});
+        else
+            EXPECT_TRUE(services.isEmpty()) << services.join(" | ").toStdString();
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(" | ").toStdString();
     }
     // The updater's default starts freshen from the shared folder, which
     // this installation lacks: it says so and answers false.

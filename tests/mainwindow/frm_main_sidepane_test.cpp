@@ -28,6 +28,20 @@
 
 namespace {
 
+// A double click as the pointer gives it: press, release, double click,
+// release.
+void double_click(QWidget* target, const QPoint& at)
+{
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &e);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
 class SidePaneTest : public MainWindowFixture {
 protected:
     void SetUp() override
@@ -346,8 +360,55 @@ TEST_F(SidePaneTest, DownloadButtonAndDoubleClickHandOverToTheDownload)
     library->on_do_download = [&] { ++downloads; };
     main->cmd_download()->click();
     EXPECT_EQ(downloads, 1);
-    library->on_do_download = [] { throw std::runtime_error("transfer failed"); };
-    main->cmd_download()->click();  // the failure is dropped
+    TitleList* list = main->lst_covers();
+    QApplication::processEvents();
+    const QPoint row = list->visualRect(list->model()->index(0, 0)).center();
+    ASSERT_FALSE(row.isNull());
+    double_click(list->viewport(), row);
+    EXPECT_EQ(downloads, 2);
+    // A download that fails is dropped by both ways in: the window stays.
+    int failed = 0;
+    library->on_do_download = [&] {
+        ++failed;
+        throw std::runtime_error("transfer failed");
+    };
+    main->cmd_download()->click();
+    double_click(list->viewport(), row);
+    EXPECT_EQ(failed, 2);
+    EXPECT_TRUE(main->isVisible());
+}
+
+// The File Browser's folder list: ".." leads up from every folder but the
+// top one, by a double click as the user gives it.
+TEST_F(SidePaneTest, FolderListOffersTheFolderAboveInEveryFolderButTheTop)
+{
+    main->item("mnu_view_browser")->trigger();
+    QDir().mkpath(root.covers_dir() + "/PSX/Inner");
+    FolderList* folders = main->Dir1();
+    ASSERT_TRUE(folders->set_path(root.covers_dir() + "/PSX"));
+    QApplication::processEvents();
+    ASSERT_GE(folders->count(), 2);
+    EXPECT_EQ(folders->item(0)->text(), "..");
+    EXPECT_EQ(folders->item(1)->text(), "Inner");
+
+    const auto open_item = [folders](int row) {
+        const QPoint at = folders->visualItemRect(folders->item(row)).center();
+        double_click(folders->viewport(), at);
+    };
+    open_item(1);
+    EXPECT_EQ(folders->path(), QDir::cleanPath(root.covers_dir() + "/PSX/Inner"));
+    ASSERT_GE(folders->count(), 1);
+    EXPECT_EQ(folders->item(0)->text(), "..");  // also in a folder without subfolders
+    open_item(0);
+    EXPECT_EQ(folders->path(), QDir::cleanPath(root.covers_dir() + "/PSX"));
+    open_item(0);
+    EXPECT_EQ(folders->path(), QDir::cleanPath(root.covers_dir()));
+    ASSERT_GE(folders->count(), 1);
+    EXPECT_EQ(folders->item(0)->text(), "..");
+
+    ASSERT_TRUE(folders->set_path("/"));
+    ASSERT_GE(folders->count(), 1);
+    EXPECT_NE(folders->item(0)->text(), "..");
 }
 
 TEST_F(SidePaneTest, TitleListShowsOneColumnAndAnswersInListOrder)

@@ -43,6 +43,9 @@ TEST(BoundedRead, OnlyRegularFilesWithinTheCapAreRead)
         {endless_link, 5, BoundedRead::refused, {}},
         {root.root(), 5, BoundedRead::refused, {}},
         {root.root() + "/none", 5, BoundedRead::missing, {}},
+        // A regular file whose size reads as 0 though it holds more: only
+        // the bound on what is read keeps it within the cap.
+        {"/proc/self/maps", 16, BoundedRead::refused, {}},
     };
     for (const Case& c : cases) {
         const BoundedReadResult r = read_bounded_file(c.path, c.cap);

@@ -7,7 +7,9 @@
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "platform/registry_store.h"
+#include "support/event_wait.h"
 #include "support/installation.h"
+#include "support/log_wait.h"
 #include "support/program_state.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include <QRandomGenerator>
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +40,32 @@ print('held', flush=True)
 time.sleep(float(sys.argv[2]))
 db.execute('ROLLBACK')
 )";
+
+// Takes the store's write lock and keeps it until a line comes on its
+// standard input.
+const char* const k_hold_until_told_script = R"(
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=10)
+db.execute('BEGIN IMMEDIATE')
+print('held', flush=True)
+sys.stdin.readline()
+db.execute('ROLLBACK')
+print('let go', flush=True)
+)";
+
+// True when the process has the file open.
+bool has_open(qint64 pid, const QString& path)
+{
+    const QByteArray canonical = QFile::encodeName(QFileInfo(path).canonicalFilePath());
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(fds + "/" + fd).constData(), target, sizeof target);
+        if (n > 0 && QByteArray(target, n) == canonical)
+            return true;
+    }
+    return false;
+}
 
 class RegistryStoreE2E : public ::testing::Test {
 protected:
@@ -144,13 +173,23 @@ TEST_F(RegistryStoreE2E, HeldWriteLockAtStartLosesNothingAndTellsTheUser)
 TEST_F(RegistryStoreE2E, ShortWriteAtStartIsWaitedFor)
 {
     Installation inst;
-    inst.set_environment("JACKETEER_REGISTRY_WAIT_MS", "4000");
+    // Longer than any start takes to reach the store: the lock is let go
+    // while the program is still waiting for it.
+    inst.set_environment("JACKETEER_REGISTRY_WAIT_MS", "60000");
     seed_existing_user();
     QProcess holder;
-    holder.start(k_python, {"-c", k_hold_script, inst.registry(), "0.5"});
+    holder.start(k_python, {"-c", k_hold_until_told_script, inst.registry()});
     ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), "held");
     auto p = inst.start("jacketeer");
-    EXPECT_TRUE(inst.wait_for_log("ready: ", 20000)) << inst.log_lines().join('\n').toStdString();
+    // The program has met the held store: it has it open and cannot be
+    // ready while the lock is held.
+    EXPECT_TRUE(run_events_until([&] { return has_open(p->processId(), inst.registry()); }, 30000));
+    EXPECT_LT(index_of_prefix(inst.log_lines(), "ready: "), 0) << inst.log_lines().join('\n').toStdString();
+    holder.write("go\n");
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readLine().trimmed(), "let go");
+    EXPECT_TRUE(inst.wait_for_log("ready: ", 30000)) << inst.log_lines().join('\n').toStdString();
     p->kill();
     p->waitForFinished(5000);
     holder.waitForFinished(5000);

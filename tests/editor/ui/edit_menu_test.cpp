@@ -16,6 +16,8 @@
 #include <QGuiApplication>
 #include <QScrollBar>
 
+#include <functional>
+
 namespace {
 
 constexpr QRgb k_red = 0xFFFF0000;
@@ -234,6 +236,49 @@ TEST_F(EditMenu, CutAndClearSelectionBlankTheSelectionAndAreUndone)
     EXPECT_EQ(at(w, 15, 15), k_red);
     choose("mnu_edit_redo");
     EXPECT_EQ(at(w, 15, 15), k_white);
+}
+
+// Cut, Paste and Select None change the picture: closing the window then
+// asks whether to save, as after any other edit.
+TEST_F(EditMenu, CutPasteAndSelectNoneMakeClosingAskAboutTheChange)
+{
+    const QString question = "The image has been changed.\r\n\r\nDo you wish to save the changes?";
+    const struct {
+        const char* command;
+        std::function<void(frm_img_tool*)> before;
+    } rows[] =
+        {
+            {"mnu_edit_cut",
+             [](frm_img_tool* w) {
+        select_tool(tool_id::select_area);
+        drag(w, {10, 10}, {30, 30});
+             }},
+            {"mnu_edit_paste",
+             [](frm_img_tool*) {
+        QGuiApplication::clipboard()->setImage(grey_with_red({8, 8}, {0, 0, 8, 8}));
+             }},
+      {"mnu_edit_select_none",
+       [](frm_img_tool* w) {
+        select_tool(tool_id::select_area);
+        drag(w, {10, 10}, {30, 30});
+        select_tool(tool_id::move);
+        drag(w, {20, 20}, {60, 40});
+       }},
+        };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.command);
+        frm_img_tool* w = open(grey_with_red({200, 100}, {10, 10, 20, 20}));
+        r.before(w);
+        // Only the command itself may leave the picture changed.
+        w->set_dirty(false);
+        const QImage before = w->doc.picture.copy();
+        choose(r.command);
+        ASSERT_NE(w->doc.picture, before) << "the command changed nothing";
+        prompts.clear_texts();
+        prompts.queue_answer(PromptAnswer::no);
+        EXPECT_TRUE(close(w));
+        EXPECT_TRUE(prompts.texts().contains(question)) << prompts.texts().join(" | ").toStdString();
+    }
 }
 
 TEST_F(EditMenu, PasteWithAnEmptyClipboardDoesNothing)

@@ -15,9 +15,20 @@ class ImageToolModeEndToEnd : public EditorEndToEnd {};
 TEST_F(ImageToolModeEndToEnd, StartInImageToolModeRunsTheEditorsOwnStart)
 {
     const QString shot = fresh_artifact("editor", "image_tool_mode.png");
-    const QStringList log =
-        run_editor({"do: grab " + shot, "do: menu mnu_file_exit"}, {.image_tool = ImageTool::at_start});
-    EXPECT_EQ(index_of_prefix(log, "service: start_image_tool"), -1) << log.join('\n').toStdString();
+    const QStringList log = run_editor(
+        {"do: report tool", "do: press LeftBar/Cmd 1", "do: report tool", "do: grab " + shot, "do: menu mnu_file_exit"},
+        {.image_tool = ImageTool::at_start});
+    const std::string all = log.join('\n').toStdString();
+    // The editor's own start has run once the script's first step does: it
+    // chose the move tool and put the tool palette within reach.
+    const int started = index_of_prefix(log, "tool: current 0 | last 0");
+    ASSERT_GE(started, 0) << all;
+    EXPECT_GT(index_of_prefix(log, "tool: current 1 | last 1", started + 1), started) << all;
+    EXPECT_EQ(index_of_prefix(log, "do: press: LeftBar/Cmd 1 is hidden or disabled"), -1) << all;
+    // So far into the run, the start a program without the editor makes
+    // would have been logged.
+    EXPECT_EQ(index_of_prefix(log, "service: start_image_tool"), -1) << all;
+    EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;
     EXPECT_FALSE(QImage(shot).isNull());
 }
 
