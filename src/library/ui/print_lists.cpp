@@ -60,12 +60,16 @@ void save_print_list(bool save_as)
     const QList<PrintListRow> rows = queued_rows();
     const PrintListKind kind =
         saved_print_list_kind(settings.Downloads, rows.isEmpty() ? QString() : rows.first().source, is_listed_file);
-    if (write_list_file(last_save_name, print_list_text(rows, kind))) {
+    QString reason;
+    if (write_list_file(last_save_name, print_list_text(rows, kind), &reason)) {
         add_log(QStringLiteral("Saved ZPL to ") + in_quotes(last_save_name), 1);
     } else {
         // The name stays: the next File > Save tries the same file again.
-        prompter().message(QStringLiteral("Failed to Save to Destination Path"), PromptButtons::ok);
-        add_log(QStringLiteral("Failed to Save ZPL to ") + in_quotes(last_save_name), 1);
+        const QString account = failed_save_account(last_save_name, reason);
+        prompter().message(QStringLiteral("Failed to Save to Destination Path\n\n") + account, PromptButtons::ok);
+        add_log(QStringLiteral("Failed to Save ZPL to ") + in_quotes(last_save_name) + QStringLiteral(": ") +
+                    QString(account).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                1);
     }
 }
 

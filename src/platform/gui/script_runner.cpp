@@ -1,5 +1,6 @@
 #include "platform/gui/script_runner.h"
 
+#include "platform/atomic_file.h"
 #include "platform/gui/text_widths.h"
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
@@ -27,6 +28,15 @@ ScriptRunner::ScriptRunner(QObject* parent) : QObject(parent)
     // place (text_widths.h), in any program that runs a script.
     script_verbs::add_verb(QStringLiteral("report widths"), [](const QStringList&, const QString& command) {
         report_text_widths(command.section(' ', 2));
+    });
+    // "disk-full BYTES": every whole-file write from now on has room for
+    // BYTES bytes and then fails as on a full disk; "disk-full off" ends it.
+    script_verbs::add_verb(QStringLiteral("disk-full"), [](const QStringList& words, const QString&) {
+        bool number = false;
+        const qint64 room = words.value(1).toLongLong(&number);
+        set_atomic_write_room(number && room >= 0 ? room : -1);
+        test_mode::log(QStringLiteral("disk-full"),
+                       number && room >= 0 ? QString::number(room) : QStringLiteral("off"));
     });
 }
 
