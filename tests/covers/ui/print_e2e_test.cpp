@@ -6,6 +6,7 @@
 #include "app/settings_file.h"
 #include "covers/cover_types.h"
 #include "covers/ui/page_pixels.h"
+#include "support/file_contents.h"
 #include "support/installation.h"
 #include "support/pdf_tools.h"
 
@@ -23,6 +24,7 @@ struct PrintSettings {
     QString media_type;
     bool cut_lines = true;
     QString printer = QStringLiteral("Test PDF");
+    bool delete_covers = false;
 };
 
 // settings.dat of the installation: the cover type and media type, the
@@ -40,6 +42,7 @@ void write_settings(const PrintSettings& p)
     settings.Print_Copies = 1;
     settings.CutLines = p.cut_lines;
     settings.FoldLines = false;
+    settings.Delete_Covers = p.delete_covers;
     save_settings();
     settings = saved;
 }
@@ -185,6 +188,57 @@ void print_through_the_menu(Installation& inst, const QStringList& pictures, con
     EXPECT_NEAR(info->page_sizes[0].height(), page_points.height(), 0.5);
     page = pdf_page_image(pdf, 1, dpi, artifacts_dir("covers") + "/" + artifact);
     ASSERT_FALSE(page.isNull());
+}
+
+// Delete_Covers deletes downloaded pictures: the user's own picture is
+// kept, and nothing says a picture was deleted.
+TEST(CoverPrintEndToEnd, PrintingTheUsersOwnPictureWithDeleteCoversKeepsItAndSaysNothingWasDeleted)
+{
+    Installation inst;
+    PrintSettings p{cover_mode::dvd_full_cover, "DVD"};
+    p.delete_covers = true;
+    write_settings(p);
+    const QString picture = write_picture(inst, "cover.png", 200);
+    ASSERT_EQ(inst.run("jacketeer", {"/p", picture}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+    const std::string log = inst.log_lines().join('\n').toStdString();
+    ASSERT_FALSE(printed_pdf(inst).isEmpty()) << log;
+    EXPECT_TRUE(QFile::exists(picture));
+    EXPECT_FALSE(inst.log_lines().filter("Cover sent to the printer").isEmpty()) << log;
+    EXPECT_TRUE(inst.log_lines().filter("picture was deleted").isEmpty()) << log;
+}
+
+// A template whose cover reaches the top of the page: the paper message is
+// the one report of the failed print, no log line adds a second account.
+TEST(CoverPrintEndToEnd, PaperTooSmallIsToldOnceWithoutACoverFailureInTheLog)
+{
+    Installation inst;
+    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    {
+        // The user's own measures: 4.25 inches up from the centre of a
+        // landscape legal page is its top edge.
+        const QString templates = inst.shared_dir() + "/Templates.dat";
+        QByteArray text = read_bytes(templates);
+        // A copy of its own, whatever the installation put there.
+        ASSERT_TRUE(QFile::remove(templates));
+        const QByteArray row = "Template_Name=Alpha Single DVD Case [Legal]\r\nTopX1=5.375\r\nTopY1=3.625";
+        ASSERT_TRUE(text.contains(row));
+        text.replace(row, "Template_Name=Alpha Single DVD Case [Legal]\r\nTopX1=5.375\r\nTopY1=4.25");
+        write_bytes(templates, text);
+        const SettingsRecord saved = settings;
+        load_settings();
+        settings.DVD_Template = QStringLiteral("Alpha Single DVD Case [Legal]");
+        settings.DVD_Paper = QStringLiteral("8 1/2 x 14");
+        save_settings();
+        settings = saved;
+    }
+    const QString picture = write_picture(inst, "cover.png", 200);
+    // A print that failed leaves the window open.
+    inst.set_script({"do: menu mnu_file_exit"});
+    ASSERT_EQ(inst.run("jacketeer", {"/p", picture}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+    const QStringList log = inst.log_lines();
+    const std::string text = log.join('\n').toStdString();
+    EXPECT_EQ(log.filter("prompt: Paper is too small for Print Dimensions").size(), 1) << text;
+    EXPECT_TRUE(log.filter("could not be drawn").isEmpty()) << text;
 }
 
 TEST(CoverPrintEndToEnd, DiscLabelWithOnePicturePrintsLabelOneAndLeavesLabelTwoBlank)
