@@ -81,6 +81,14 @@ void read_print_list()
     });
     settings.MultiPrint = true;
 
+    // A list that is not there would otherwise queue nothing without a word
+    // (jacketeer /p of a mistyped name).
+    if (!QFileInfo::exists(open_path)) {
+        prompter().message(
+            QStringLiteral("File Not Found\n\n") + open_path + QStringLiteral("\nNo covers were queued."),
+            PromptButtons::ok, PromptIcon::warning);
+        add_log(QStringLiteral("The print list ") + in_quotes(open_path) + QStringLiteral(" was not found"), 1);
+    }
     // A file that cannot be read gives no lines: nothing is queued and the
     // work mode stays as it was.
     const PrintListReading reading =
