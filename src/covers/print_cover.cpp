@@ -29,6 +29,8 @@ namespace {
 
 // Covers that went to the printer in this run.
 int g_printed_covers = 0;
+// Whether this run said already that printed.hst cannot be written.
+bool g_history_failure_told = false;
 
 constexpr int k_line_width = 5;
 
@@ -157,8 +159,15 @@ PrintOutcome print_window(const std::function<CoverState*()>& window)
     // the window's title. A cover without any title leaves no empty line.
     if (current_title.isEmpty())
         current_title = cover->cover_title;
-    if (!current_title.isEmpty())
-        append_text_line(current_title, printed_history_path());
+    if (!current_title.isEmpty() && !append_text_line(current_title, printed_history_path()) &&
+        !g_history_failure_told) {
+        // A link or a FIFO in the file's place is left alone; the user learns
+        // once a run that prints go unrecorded, not at every cover.
+        g_history_failure_told = true;
+        add_log(QStringLiteral("Printed covers are not recorded: ") + QDir::toNativeSeparators(printed_history_path()) +
+                    QStringLiteral(" is not a plain file that can be read and written"),
+                1);
+    }
     for (int copy = 0; copy < settings.Print_Copies; ++copy)
         count_stat_event(k_stat_sent_to_printer);
 

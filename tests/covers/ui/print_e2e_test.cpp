@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct PrintSettings {
@@ -253,6 +255,37 @@ TEST(CoverPrintEndToEnd, PrintingAListThatDoesNotExistSaysSo)
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(log.filter("prompt: File Not Found\\n\\n" + missing + "\\nNo covers were queued.").size(), 1) << text;
     EXPECT_TRUE(printed_pdf(inst).isEmpty()) << text;
+}
+
+// A printed.hst that is a link or a FIFO is left alone; the log says once
+// in a run that prints are not recorded, however many covers print.
+TEST(CoverPrintEndToEnd, AHistoryThatIsNoPlainFileIsLeftAloneAndTheLogSaysSoOnce)
+{
+    struct Case {
+        const char* name;
+        bool fifo;
+    } cases[] = {{"a link", false}, {"a FIFO", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation inst;
+        write_settings({cover_mode::dvd_full_cover, "DVD"});
+        const QString history = inst.program_dir() + "/printed.hst";
+        const QString elsewhere = inst.write("elsewhere.txt", "the user's own text");
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(history).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(elsewhere, history));
+        const QString picture = write_picture(inst, "cover.png", 200);
+        inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + picture, "do: print", "do: print", "do: close"});
+        ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+        const QStringList log = inst.log_lines();
+        const std::string text = log.join('\n').toStdString();
+        EXPECT_EQ(log.filter("Cover sent to the printer").size(), 2) << text;
+        EXPECT_EQ(log.filter("Printed covers are not recorded: " + history).size(), 1) << text;
+        EXPECT_EQ(read_bytes(elsewhere), "the user's own text");
+        const QFileInfo left(history);
+        EXPECT_TRUE(c.fifo ? !left.isFile() && left.exists() : left.isSymLink());
+    }
 }
 
 TEST(CoverPrintEndToEnd, DiscLabelWithOnePicturePrintsLabelOneAndLeavesLabelTwoBlank)
