@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -286,6 +287,28 @@ TEST(CoverPrintEndToEnd, AHistoryThatIsNoPlainFileIsLeftAloneAndTheLogSaysSoOnce
         const QFileInfo left(history);
         EXPECT_TRUE(c.fifo ? !left.isFile() && left.exists() : left.isSymLink());
     }
+}
+
+// Without any paper template File > Print says why nothing prints.
+TEST(CoverPrintEndToEnd, PrintWithNoTemplatesLoadedShowsAMessage)
+{
+    Installation inst;
+    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    // The user's file with every template taken out.
+    const QString templates = inst.shared_dir() + "/Templates.dat";
+    ASSERT_TRUE(QFile::remove(templates));
+    write_bytes(templates, "[TEMPLATE_INFO]\r\nVersion=1.0.6\r\n\r\n[TEMPLATE_COUNT]\r\nCount=0\r\n");
+    const QString picture = write_picture(inst, "cover.png", 200);
+    inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + picture, "do: menu mnu_file_print", "do: close"});
+    ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+    const QStringList log = inst.log_lines();
+    const std::string text = log.join('\n').toStdString();
+    const int print = index_of_prefix(log, "service: start_print");
+    ASSERT_GE(print, 0) << text;
+    const QStringList said = log.mid(print).filter(QRegularExpression("^prompt: "));
+    ASSERT_FALSE(said.isEmpty()) << text;
+    EXPECT_TRUE(said.first().startsWith("prompt: No paper templates are loaded, so nothing can be printed.")) << text;
+    EXPECT_TRUE(printed_pdf(inst).isEmpty()) << text;
 }
 
 TEST(CoverPrintEndToEnd, DiscLabelWithOnePicturePrintsLabelOneAndLeavesLabelTwoBlank)
