@@ -93,17 +93,24 @@ bool is_read_only(const QByteArray& path, const struct stat& st)
 // (write_file_atomically). An existing read-only file, or anything but a
 // plain file, is refused first. The old file's permissions are kept; a new
 // file gets 0666 less the umask.
-bool save_bytes(const QString& path, const QByteArray& bytes)
+bool save_bytes(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    if (path.isEmpty())
+    const auto refuse = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
         return false;
+    };
+    if (path.isEmpty())
+        return refuse(QStringLiteral("no file named"));
     const QByteArray n = native(path);
     struct stat st {};
     if (::stat(n.constData(), &st) == 0) {
-        if (!S_ISREG(st.st_mode) || is_read_only(n, st))
-            return false;
+        if (!S_ISREG(st.st_mode))
+            return refuse(QStringLiteral("not a regular file"));
+        if (is_read_only(n, st))
+            return refuse(qt_error_string(EACCES));
     }
-    return write_file_atomically(path, bytes);
+    return write_file_atomically(path, bytes, std::nullopt, reason);
 }
 
 enum class ReadResult { Ok, Missing, Failed };
@@ -217,9 +224,9 @@ QString make_path(const QString& path)
     return path;
 }
 
-bool write_text_file(const QString& path, const QString& text)
+bool write_text_file(const QString& path, const QString& text, QString* reason)
 {
-    return save_bytes(path, codec1252::encode(text));
+    return save_bytes(path, codec1252::encode(text), reason);
 }
 
 QString read_text_file(const QString& path)
@@ -230,9 +237,18 @@ QString read_text_file(const QString& path)
     return codec1252::decode(bytes);
 }
 
-bool write_list_file(const QString& path, const QString& text)
+bool write_list_file(const QString& path, const QString& text, QString* reason)
 {
-    return save_bytes(path, codec1252::encode_lossless(text));
+    return save_bytes(path, codec1252::encode_lossless(text), reason);
+}
+
+QString failed_save_account(const QString& path, const QString& reason)
+{
+    struct stat st {};
+    const bool kept = !path.isEmpty() && ::stat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    const QString why = reason.isEmpty() ? QStringLiteral("The file could not be written") : reason;
+    return why + (kept ? QStringLiteral(".\nThe file that was there is kept as it was.")
+                       : QStringLiteral(".\nNo file was written."));
 }
 
 QString read_list_file(const QString& path)
@@ -265,5 +281,5 @@ bool append_text_line(const QString& text, const QString& path)
     if (!content.isEmpty())
         content += "\r\n";
     content += codec1252::encode(text);
-    return save_bytes(path, content);
+    return save_bytes(path, content, nullptr);
 }

@@ -33,8 +33,9 @@ QString parent_folder(const QString& path);
 QString make_path(const QString& path);
 
 // Writes text as the whole file, through a temporary file and a rename: a
-// failure leaves the old file whole. True on success.
-bool write_text_file(const QString& path, const QString& text);
+// failure leaves the old file whole. True on success; on a failure reason,
+// when given, gets the system's account ("No space left on device").
+bool write_text_file(const QString& path, const QString& text, QString* reason = nullptr);
 
 // The whole text of the file; "" when missing, empty or unreadable.
 QString read_text_file(const QString& path);
@@ -43,7 +44,12 @@ QString read_text_file(const QString& path);
 // print lists): a text Windows-1252 cannot hold is written as UTF-8 after a
 // byte-order mark, so that it reads back exactly; one it can hold is
 // written in it as by write_text_file (codec1252::encode_lossless).
-bool write_list_file(const QString& path, const QString& text);
+bool write_list_file(const QString& path, const QString& text, QString* reason = nullptr);
+
+// The account of a failed save for its message: the reason, then what the
+// failure kept ("The file that was there is kept as it was." or "No file was
+// written.", by what stands at path now).
+QString failed_save_account(const QString& path, const QString& reason);
 QString read_list_file(const QString& path);
 
 // Deletes one file (no patterns). False when missing, read-only or not

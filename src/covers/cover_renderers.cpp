@@ -188,6 +188,10 @@ bool run_renderer(const QString& mode, Body&& body)
     try {
         body();
         return true;
+    } catch (const ToldRenderFailure&) {
+        // The user was told why in its own words; a second report would
+        // give one event two accounts.
+        return false;
     } catch (const std::exception&) {
     }
     add_log(get_text(QStringLiteral("21110")) + QStringLiteral(":  ") + mode, 2);
@@ -308,7 +312,7 @@ bool render_dvd_full_cover(const QString& target)
             // Nothing is drawn; the print of this page is a failure, so no
             // page of lone cut lines goes out.
             prompter().message(k_paper_too_small_text + t.name(), PromptButtons::ok, PromptIcon::warning);
-            throw RenderFailure("paper too small");
+            throw ToldRenderFailure("paper too small");
         }
         c.draw_top = c.piece1_top;
         if (p.width >= c.piece1_width) {

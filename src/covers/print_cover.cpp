@@ -29,21 +29,24 @@ namespace {
 
 // Covers that went to the printer in this run.
 int g_printed_covers = 0;
+// Whether this run said already that printed.hst cannot be written.
+bool g_history_failure_told = false;
 
 constexpr int k_line_width = 5;
 
 // Delete_Covers: the image files of the printed cover. A batch names every
 // file of its cover (both labels of a disc-label sheet); a single print
 // deletes local_file, the image it downloaded last.
-void delete_printed_files()
+// True when a file was deleted: only then does the status say so.
+bool delete_printed_files()
 {
-    if (!settings.MultiPrint || batch_cover_files.isEmpty()) {
-        delete_file(local_file);
-        return;
-    }
+    if (!settings.MultiPrint || batch_cover_files.isEmpty())
+        return !local_file.isEmpty() && delete_file(local_file);
+    bool deleted = false;
     for (const QString& file : std::as_const(batch_cover_files))
-        if (!file.isEmpty())
-            delete_file(file);
+        if (!file.isEmpty() && delete_file(file))
+            deleted = true;
+    return deleted;
 }
 
 bool holds_no_picture(const CoverState& cover)
@@ -137,9 +140,8 @@ PrintOutcome print_window(const std::function<CoverState*()>& window)
         return PrintOutcome::failed;
     }
 
-    const QString sent = get_text(settings.Delete_Covers ? QStringLiteral("21106") : QStringLiteral("21108"));
-    if (settings.Delete_Covers)
-        delete_printed_files();
+    const bool deleted = settings.Delete_Covers && delete_printed_files();
+    const QString sent = get_text(deleted ? QStringLiteral("21106") : QStringLiteral("21108"));
     // A printer that writes files: the user is told where the page went,
     // by the file's path in the log and by its name in the status panel,
     // which is too narrow for the path or the longer texts.
@@ -157,8 +159,15 @@ PrintOutcome print_window(const std::function<CoverState*()>& window)
     // the window's title. A cover without any title leaves no empty line.
     if (current_title.isEmpty())
         current_title = cover->cover_title;
-    if (!current_title.isEmpty())
-        append_text_line(current_title, printed_history_path());
+    if (!current_title.isEmpty() && !append_text_line(current_title, printed_history_path()) &&
+        !g_history_failure_told) {
+        // A link or a FIFO in the file's place is left alone; the user learns
+        // once a run that prints go unrecorded, not at every cover.
+        g_history_failure_told = true;
+        add_log(QStringLiteral("Printed covers are not recorded: ") + QDir::toNativeSeparators(printed_history_path()) +
+                    QStringLiteral(" is not a plain file that can be read and written"),
+                1);
+    }
     for (int copy = 0; copy < settings.Print_Copies; ++copy)
         count_stat_event(k_stat_sent_to_printer);
 

@@ -206,7 +206,7 @@ bool install_row(const update_row& row, const install_context& context, bool& re
     }
     TempTarget temp(dir);
     if (!temp.open()) {
-        reason = QStringLiteral("no temporary file could be made in ") + dir;
+        reason = QStringLiteral("no temporary file could be made in ") + dir + QStringLiteral(": ") + temp.reason();
         return false;
     }
     QByteArray head;
@@ -215,10 +215,16 @@ bool install_row(const update_row& row, const install_context& context, bool& re
             head = QByteArray(data, std::min<qsizetype>(size, 4));
         return temp.write_all(data, size);
     };
-    if (!package.read(write, digest, reason) || !digest_matches(row, digest, reason))
+    if (!package.read(write, digest, reason)) {
+        // A failed write (a full disk) is told in the system's words.
+        if (!temp.reason().isEmpty())
+            reason = temp.reason();
+        return false;
+    }
+    if (!digest_matches(row, digest, reason))
         return false;
     if (!temp.commit(target_mode(target, head), target)) {
-        reason = QStringLiteral("the file could not be put in place: ") + target;
+        reason = temp.reason();
         return false;
     }
     record_version(row);
@@ -228,9 +234,18 @@ bool install_row(const update_row& row, const install_context& context, bool& re
 
 }  // namespace
 
-QString download_failed_message(const QString& pkg)
+QString download_failed_message(const QString& pkg, const QString& reason)
 {
-    return QStringLiteral("Download of ") + pkg + QStringLiteral(" failed.");
+    if (reason.isEmpty())
+        return QStringLiteral("Download of ") + pkg + QStringLiteral(" failed.");
+    return QStringLiteral("Download of ") + pkg + QStringLiteral(" failed: ") + reason + QLatin1Char('.') +
+           nothing_changed_note;
+}
+
+QString install_failed_message(const QString& pkg, const QString& reason)
+{
+    return QStringLiteral("Installation of ") + pkg + QStringLiteral(" failed: ") + reason + QLatin1Char('.') +
+           nothing_changed_note;
 }
 
 install_result install_updates(update_table& table, const install_context& context)
@@ -239,6 +254,7 @@ install_result install_updates(update_table& table, const install_context& conte
     // Packages leave the updates folder at the end: two rows may name the
     // same package.
     QStringList done;
+    bool a_download_failed = false;
     const int last = std::min(table.product_last, static_cast<int>(table.rows.size()) - 1);
     for (int i = 0; i <= last; ++i) {
         const update_row& row = table.rows[static_cast<std::size_t>(i)];
@@ -246,13 +262,13 @@ install_result install_updates(update_table& table, const install_context& conte
             continue;
         if (row.downloaded != Downloaded::yes) {
             result.failure = true;
+            a_download_failed = true;
             continue;
         }
         QString reason;
         if (!install_row(row, context, result.relaunch, done, reason)) {
             result.failure = true;
-            result.row_messages.append(download_failed_message(row.pkg));
-            // Where it failed, for the log: the message above is all the user sees.
+            result.row_messages.append(install_failed_message(row.pkg, reason));
             const QString problem = row.pkg + QStringLiteral(": ") + reason;
             result.problems.append(problem);
             std::fprintf(stderr, "freshen: not installed: %s\n", problem.toLocal8Bit().constData());
@@ -261,7 +277,11 @@ install_result install_updates(update_table& table, const install_context& conte
     }
     for (const QString& source : done)
         QFile::remove(source);
-    result.status = result.failure ? install_failed_status : install_done_status;
+    // Rows that arrived and could not be put in place are not a failed download.
+    const bool only_installation_failed = result.failure && !a_download_failed;
+    result.status = !result.failure            ? install_done_status
+                    : only_installation_failed ? install_step_failed_status
+                                               : install_failed_status;
     return result;
 }
 

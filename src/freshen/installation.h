@@ -18,21 +18,33 @@ struct install_context {
 struct install_result {
     bool relaunch = false;  // a new Freshen is staged: call relaunch_freshen
     bool failure = false;   // a ticked row did not arrive or could not be put in place
-    // "Download of <PKG> failed." for each row that failed here, in order.
+    // install_failed_message for each row that failed here, in order.
     QStringList row_messages;
     // "<PKG>: <why>" for the same rows, also written to stderr and the
     // test log ("freshen-install: ...").
     QStringList problems;
-    // The final status: install_failed_status or install_done_status.
+    // The final status: install_done_status, install_step_failed_status or
+    // install_failed_status.
     QString status;
 };
 
 inline const QString install_done_status = QStringLiteral("Successfully Update Products");
 inline const QString install_failed_status = QStringLiteral("At Least one Update Failed to download");
+// When every row that failed was downloaded and could not be put in place.
+inline const QString install_step_failed_status = QStringLiteral("At Least one Update Failed to Install");
 inline const QString relaunch_message = QStringLiteral("Relaunching Freshen with newly updated Engine.");
 
-// "Download of " + PKG + " failed."
-QString download_failed_message(const QString& pkg);
+// What the user is told of a failed row: nothing installed was touched.
+inline const QString nothing_changed_note = QStringLiteral(" The installed files were kept as they were.");
+
+// "Download of " + PKG + " failed." With the reason of a download that could
+// not be kept (a full disk): "Download of PKG failed: REASON." and the note.
+QString download_failed_message(const QString& pkg, const QString& reason = {});
+
+// "Installation of PKG failed: REASON." and the note: the package arrived
+// but could not be put in place (REASON in the system's words for a failed
+// write, "No space left on device").
+QString install_failed_message(const QString& pkg, const QString& reason);
 
 // Installs the rows of 0 to product_last that are ticked and downloaded, in
 // table order. A row's package must be a regular file in updates_dir (not a

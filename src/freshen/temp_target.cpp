@@ -55,9 +55,20 @@ bool TempTarget::open()
             return true;
         }
         if (errno != EEXIST)
-            return false;
+            return failed();
     }
+    return failed();
+}
+
+bool TempTarget::failed()
+{
+    m_error = errno;
     return false;
+}
+
+QString TempTarget::reason() const
+{
+    return m_error == 0 ? QString() : qt_error_string(m_error);
 }
 
 bool TempTarget::write_all(const char* data, qsizetype size)
@@ -66,8 +77,10 @@ bool TempTarget::write_all(const char* data, qsizetype size)
         const ssize_t n = ::write(m_fd, data, static_cast<std::size_t>(size));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = ENOSPC;
         if (n <= 0)
-            return false;
+            return failed();
         data += n;
         size -= n;
     }
@@ -77,13 +90,13 @@ bool TempTarget::write_all(const char* data, qsizetype size)
 bool TempTarget::commit(mode_t mode, const QString& target)
 {
     if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0)
-        return false;
+        return failed();
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
-        return false;
+        return failed();
     if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
-        return false;
+        return failed();
     m_path.clear();
     // The rename itself reaches the disk with the folder.
     const int dir = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -30,11 +30,17 @@ public:
     // Flushes, sets the mode and renames the file over target (in the
     // folder given).
     bool commit(mode_t mode, const QString& target);
+    // The system's account of the last failed step ("No space left on
+    // device"); empty while none failed.
+    QString reason() const;
 
 private:
+    bool failed();
+
     QString m_folder;
     QString m_path;
     int m_fd = -1;
+    int m_error = 0;
 };
 
 }  // namespace freshen

@@ -41,7 +41,7 @@ struct wizard_engine::state {
     qint64 done_kb = 0;
     qint64 total_kb = 0;
     qint64 current_kb = 0;
-    QStringList failed_downloads;  // this run's "Download of <PKG> failed." of the rows not fetched
+    QStringList failed_downloads;  // this run's download_failed_message of the rows not fetched
 };
 
 wizard_engine::wizard_engine(QObject* parent) : QObject(parent), m_state(std::make_unique<state>())
@@ -153,10 +153,10 @@ void wizard_engine::start_next_download()
     }
 }
 
-void wizard_engine::fail_current()
+void wizard_engine::fail_current(const QString& reason)
 {
     const update_row& r = m_table.rows[static_cast<std::size_t>(m_state->current_row)];
-    m_state->failed_downloads.append(download_failed_message(r.pkg));
+    m_state->failed_downloads.append(download_failed_message(r.pkg, reason));
     if (on_status)
         on_status(m_state->failed_downloads.last());
     book_download(m_table, m_state->current_row, false);
@@ -183,7 +183,9 @@ void wizard_engine::download_finished()
         book_download(m_table, m_state->current_row, true);
         m_state->done_kb += m_state->current_kb;
     } else {
-        fail_current();
+        // A package that could not be kept (a full disk) says why; the other
+        // failures keep their short message, the log has the details.
+        fail_current(result == net::PackageResult::file_error ? reason : QString());
     }
     start_next_download();
 }

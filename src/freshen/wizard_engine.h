@@ -77,7 +77,7 @@ private:
     struct state;
     void start_next_download();
     void download_finished();
-    void fail_current();
+    void fail_current(const QString& reason = {});
     void finish();
 
     update_table m_table;

@@ -56,6 +56,8 @@ public:
         // together.
         m_path = QFile::encodeName(folder + u'/' + k_temporary_prefix + pkg + "-XXXXXX");
         m_fd = ::mkostemp(m_path.data(), O_CLOEXEC);
+        if (m_fd < 0)
+            m_error = errno;
     }
     ~TempFile()
     {
@@ -68,6 +70,9 @@ public:
     TempFile& operator=(const TempFile&) = delete;
 
     bool ok() const { return m_fd >= 0; }
+    // The system's account of the failure to make, write or keep the file
+    // ("No space left on device"); empty while none failed.
+    QString reason() const { return m_error == 0 ? QString() : qt_error_string(m_error); }
 
     bool write(const char* data, size_t size)
     {
@@ -75,8 +80,10 @@ public:
             const ssize_t n = ::write(m_fd, data, size);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0)
+            if (n <= 0) {
+                m_error = n == 0 ? ENOSPC : errno;
                 return false;
+            }
             data += n;
             size -= static_cast<size_t>(n);
         }
@@ -87,10 +94,10 @@ public:
     // replaces (a link in target's place is replaced, not followed).
     bool commit(const QString& target)
     {
-        if (::fsync(m_fd) != 0)
+        if (::fsync(m_fd) != 0 || ::rename(m_path.constData(), QFile::encodeName(target).constData()) != 0) {
+            m_error = errno;
             return false;
-        if (::rename(m_path.constData(), QFile::encodeName(target).constData()) != 0)
-            return false;
+        }
         m_kept = true;
         return true;
     }
@@ -98,6 +105,7 @@ public:
 private:
     QByteArray m_path;
     int m_fd = -1;
+    int m_error = 0;
     bool m_kept = false;
 };
 
@@ -365,9 +373,10 @@ bool PackageDownload::start(const PackageRequest& request, const TransferSetting
                     const qint64 got = job->received.load();
                     if (job->cancel || stop_requested())
                         result = PackageResult::cancelled;
-                    else if (body.write_failed)
+                    else if (body.write_failed) {
                         result = PackageResult::file_error;
-                    else if (body.over_cap || code == CURLE_FILESIZE_EXCEEDED) {
+                        reason = file.reason();
+                    } else if (body.over_cap || code == CURLE_FILESIZE_EXCEEDED) {
                         result = status == 200 || status == 0 ? PackageResult::size : PackageResult::http_status;
                         if (result == PackageResult::size)
                             reason = QStringLiteral("the server %1 more than %2 bytes")
@@ -384,9 +393,15 @@ bool PackageDownload::start(const PackageRequest& request, const TransferSetting
                         reason = QStringLiteral("%1 bytes, not within a kilobyte of the listed %2 KB").arg(got).arg(kb);
                     } else if (!expected.isEmpty() && body.hash.result().toHex() != expected)
                         result = PackageResult::checksum;
-                    else
-                        result = file.commit(target) ? PackageResult::ok : PackageResult::file_error;
+                    else if (file.commit(target))
+                        result = PackageResult::ok;
+                    else {
+                        result = PackageResult::file_error;
+                        reason = file.reason();
+                    }
                 }
+            } else if (!file.ok()) {
+                reason = file.reason();
             }
         }
         {

@@ -143,8 +143,9 @@ public:
     long http_status() const;
     QString saved_path() const;
     // Valid when not busy: why a download that failed for its size failed
-    // ("the server sent more than 17408 bytes"), for the log; empty for
-    // the other results.
+    // ("the server sent more than 17408 bytes"), or, for file_error, the
+    // system's account of the file that could not be made, written or kept
+    // ("No space left on device"); empty for the other results.
     QString reason() const;
 
 signals:

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -55,6 +56,14 @@ mode_t mode_bits(QFileDevice::Permissions p)
 QString write_error_text(int error)
 {
     return qt_error_string(error);
+}
+
+// The room a test leaves each write (set_atomic_write_room); -1: the
+// disk's own.
+qint64& room_for_tests()
+{
+    static qint64 room = -1;
+    return room;
 }
 
 std::function<void()>& commit_hook()
@@ -238,6 +247,7 @@ bool AtomicFileWriter::opened(int file, const QByteArray& temporary)
 {
     m_file = file;
     m_temporary = temporary;
+    m_written = 0;
     ::flock(m_file, LOCK_EX | LOCK_NB);
     remove_leftovers(m_folder);
     return true;
@@ -248,7 +258,15 @@ bool AtomicFileWriter::write(const char* data, qsizetype size)
     if (m_failed || m_file < 0)
         return fail(m_reason.isEmpty() ? QStringLiteral("the file is not open") : m_reason);
     while (size > 0) {
-        const ssize_t n = ::write(m_file, data, static_cast<size_t>(size));
+        size_t wanted = static_cast<size_t>(size);
+        if (room_for_tests() >= 0) {
+            // As on a full disk: what fits goes out, then the write fails.
+            const qint64 left = std::max<qint64>(0, room_for_tests() - m_written);
+            if (left == 0)
+                return fail(write_error_text(ENOSPC));
+            wanted = static_cast<size_t>(std::min<qint64>(left, size));
+        }
+        const ssize_t n = ::write(m_file, data, wanted);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -260,6 +278,7 @@ bool AtomicFileWriter::write(const char* data, qsizetype size)
             return fail(write_error_text(ENOSPC));
         data += n;
         size -= n;
+        m_written += n;
     }
     return true;
 }
@@ -368,6 +387,11 @@ bool is_atomic_write_temporary(const QString& file_name, const QString& target_n
     if (target_name.isEmpty() || file_name.size() != prefix.size() + k_random_letters || !file_name.startsWith(prefix))
         return false;
     return is_random_part(file_name.sliced(prefix.size()).toLatin1());
+}
+
+void set_atomic_write_room(qint64 bytes)
+{
+    room_for_tests() = bytes;
 }
 
 void set_atomic_write_commit_hook(std::function<void()> hook)

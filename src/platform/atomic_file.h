@@ -91,6 +91,7 @@ private:
     QByteArray m_name;       // the target's name in the folder
     QByteArray m_temporary;  // the temporary file's name; empty while it has none
     int m_mode = -1;         // the mode the file gets at the commit; -1: as created
+    qint64 m_written = 0;    // bytes written into the temporary file so far
     bool m_failed = false;
     QString m_reason;
 };
@@ -106,3 +107,8 @@ bool is_atomic_write_temporary(const QString& file_name, const QString& target_n
 // checked, before it is given a name and renamed over the target (a test
 // stops or ends the process there). An empty function removes the hook.
 void set_atomic_write_commit_hook(std::function<void()> hook);
+
+// For tests: from now on each write has room for only bytes of content and
+// fails beyond them as on a full disk ("No space left on device"), having
+// written what fitted. A negative number gives the disk's room back.
+void set_atomic_write_room(qint64 bytes);

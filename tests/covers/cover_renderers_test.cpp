@@ -403,7 +403,8 @@ TEST_F(Renderers, TopAtThePageEdgeGivesThePaperMessageAndDrawsNothing)
               QStringList{"Paper is too small for Print Dimensions in the Template.DAT file for template Tall"});
     EXPECT_TRUE(recording.drawing_log().isEmpty());
     EXPECT_FALSE(print_cancelled);
-    EXPECT_EQ(log_lines, QStringList{"Renderer failed:  DVD Full Cover"});
+    // The message is the one report: no log line says the cover failed too.
+    EXPECT_EQ(log_lines, QStringList{});
 }
 
 TEST_F(Renderers, CoverTallerThanThePageGivesThePaperMessage)

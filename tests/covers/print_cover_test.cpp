@@ -113,6 +113,8 @@ TEST_F(PrintCover, PrinterThatWritesAFileNamesItInTheStatusAndTheLog)
         SCOPED_TRACE(c.name);
         recording.set_output_file(c.file);
         settings.Delete_Covers = c.delete_covers;
+        // A downloaded picture that the print deletes.
+        local_file = c.delete_covers ? root->write("Covers/DVD/alien.jpg", "jpeg") : QString();
         status_texts.clear();
         log_lines.clear();
         EXPECT_EQ(print_cover(), PrintOutcome::printed);
@@ -428,11 +430,16 @@ TEST_F(PrintCover, DeleteCoversDeletesTheDownloadedPicture)
     EXPECT_FALSE(QFile::exists(local_file));
     EXPECT_EQ(status_texts, QStringList{text("21106")});
 
-    // Nothing to delete: the text all the same.
+    // Nothing deleted: the status does not say a picture was.
     status_texts.clear();
     local_file.clear();
     EXPECT_EQ(print_cover(), PrintOutcome::printed);
-    EXPECT_EQ(status_texts, QStringList{text("21106")});
+    EXPECT_EQ(status_texts, QStringList{text("21108")});
+    // The file already gone: the same.
+    status_texts.clear();
+    local_file = root->covers_dir() + "/DVD/alien.jpg";
+    EXPECT_EQ(print_cover(), PrintOutcome::printed);
+    EXPECT_EQ(status_texts, QStringList{text("21108")});
 }
 
 TEST_F(PrintCover, MultiPrintEmptiesTheWindowForTheNextCover)

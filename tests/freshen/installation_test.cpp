@@ -221,8 +221,12 @@ TEST_F(InstallationTest, AFailedRowKeepsTheOldFileAndWritesNoVersion)
         update_table t = table_of({row});
         const freshen::install_result r = install(t);
         EXPECT_TRUE(r.failure);
-        EXPECT_EQ(r.row_messages, QStringList{"Download of " + row.pkg + " failed."});
-        EXPECT_EQ(r.status, "At Least one Update Failed to download");
+        // The package arrived: the failure is the installation's, with its reason.
+        ASSERT_EQ(r.row_messages.size(), 1);
+        EXPECT_TRUE(r.row_messages[0].startsWith("Installation of " + row.pkg + " failed: "))
+            << r.row_messages[0].toStdString();
+        EXPECT_TRUE(r.row_messages[0].endsWith(". The installed files were kept as they were."));
+        EXPECT_EQ(r.status, "At Least one Update Failed to Install");
         EXPECT_EQ(read_bytes(target), "old language");
         EXPECT_EQ(read_bytes(m_root.program_dir() + "/site.ini"), old_site);
         EXPECT_FALSE(
@@ -271,6 +275,10 @@ TEST_F(InstallationTest, AWriteThatFailsHalfWayKeepsTheOldFile)
         r = install(t);
     }
     EXPECT_TRUE(r.failure);
+    // The system's reason for the write cut short, and what was kept.
+    EXPECT_EQ(r.row_messages, QStringList{"Installation of language.dat failed: " + qt_error_string(EFBIG) +
+                                          ". The installed files were kept as they were."});
+    EXPECT_EQ(r.status, "At Least one Update Failed to Install");
     EXPECT_EQ(read_bytes(target), "old language");
     EXPECT_TRUE(hidden_files(m_root.program_dir()).isEmpty());
     EXPECT_TRUE(version_of("Software\\Tessaly\\Jacketeer\\Language").isEmpty());
@@ -362,7 +370,8 @@ TEST_F(InstallationTest, AChangedFreshenPackageIsNotStaged)
     const freshen::install_result r = install(t);
     EXPECT_FALSE(r.relaunch);
     EXPECT_TRUE(r.failure);
-    EXPECT_EQ(r.row_messages, QStringList{"Download of freshen failed."});
+    EXPECT_EQ(r.row_messages, QStringList{"Installation of freshen failed: the package does not match its SHA-256. "
+                                          "The installed files were kept as they were."});
     EXPECT_FALSE(QFileInfo::exists(freshen::manifest_path(m_updates)));
 }
 
@@ -509,7 +518,9 @@ TEST_F(InstallationTest, AManifestIsNeverWrittenThroughALink)
     const freshen::install_result r = install(t);
     EXPECT_FALSE(r.relaunch);
     EXPECT_TRUE(r.failure);
-    EXPECT_EQ(r.row_messages, QStringList{"Download of freshen failed."});
+    EXPECT_EQ(r.row_messages, QStringList{"Installation of freshen failed: the manifest could not be written: " +
+                                          freshen::manifest_path(m_updates) +
+                                          " is a link. The installed files were kept as they were."});
     EXPECT_EQ(
         r.problems,
         QStringList{"freshen: the manifest could not be written: " + freshen::manifest_path(m_updates) + " is a link"});

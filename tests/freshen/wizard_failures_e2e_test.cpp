@@ -3,6 +3,7 @@
 // product folder that is missing, relative or not writable. Each keeps the
 // old file as it was, records no version and ends with the failure status.
 
+#include "support/file_size_limit.h"
 #include "support/pdf_tools.h"
 #include "wizard_fixture.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QImage>
 
+#include <cerrno>
 #include <functional>
 #include <ostream>
 
@@ -111,16 +113,52 @@ TEST_P(FreshenPackageFailure, KeepsTheOldFileRecordsNoVersionAndSaysSo)
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_TRUE(log.contains("freshen-offer: [Jacketeer Component] - Language")) << text;
-    EXPECT_TRUE(log.contains("status: At Least one Update Failed to download")) << text;
+    // A package that arrived and found no folder to go to failed at its
+    // installation, not at its download.
+    const QString status = c.folder == Folder::program ? "At Least one Update Failed to download"
+                                                       : "At Least one Update Failed to Install";
+    EXPECT_TRUE(log.contains("status: " + status)) << text;
     EXPECT_FALSE(log.contains("status: Successfully Update Products")) << text;
     // The last page says so too, not that the system is up to date.
-    EXPECT_TRUE(log.contains("end-line: At Least one Update Failed to download")) << text;
+    EXPECT_TRUE(log.contains("end-line: " + status)) << text;
     EXPECT_EQ(read_bytes(target), k_old_target);
     // No temporary file stays beside it.
     EXPECT_EQ(QDir(inst->program_dir()).entryList(QDir::Files | QDir::Hidden | QDir::System), program_files);
     EXPECT_TRUE(reg_get_text(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Language", "version").isEmpty());
     EXPECT_EQ(requests_for(package_path(p)) > 0, c.requested) << server->requests().join('\n').toStdString();
     EXPECT_FALSE(QImage(shot).isNull());
+}
+
+// A disk that cannot take the package (a file size limit, which root cannot
+// pass either, stands in for a full one): the message names the system's
+// reason and says the installed file was kept.
+TEST_F(FreshenWizard, ADownloadTheDiskCannotTakeSaysWhyAndKeepsTheInstalledFile)
+{
+    const Package p{"Jacketeer", "Language", "Child", "1.0.1", "language.dat", QByteArray(200 * 1024, 'N')};
+    server->put(k_list_path, record(p, true));
+    server->put(package_path(p), p.bytes);
+    const QString target = inst->program_dir() + "/language.dat";
+    write_bytes(target, k_old_target);
+    const QString updates = inst->shared_dir() + "/updates";
+    const QStringList before = QDir(updates).entryList(QDir::Files | QDir::Hidden | QDir::System);
+
+    QStringList log;
+    {
+        // The program inherits the limit; the server was started before it.
+        const FileSizeLimit limit(64 * 1024);
+        log = run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 20 status: At Least",
+                   "do: next"});
+    }
+    const std::string text = log.join('\n').toStdString();
+    EXPECT_EQ(last_exit, 0) << text;
+    EXPECT_TRUE(log.contains("status: Download of language.dat failed: " + qt_error_string(EFBIG) +
+                             ". The installed files were kept as they were."))
+        << text;
+    EXPECT_TRUE(log.contains("status: At Least one Update Failed to download")) << text;
+    EXPECT_EQ(read_bytes(target), k_old_target);
+    EXPECT_TRUE(reg_get_text(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Language", "version").isEmpty());
+    // Nothing of the cut-off download stays in the updates folder.
+    EXPECT_EQ(QDir(updates).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, FreshenPackageFailure, ::testing::ValuesIn(k_failures),

@@ -296,7 +296,8 @@ TEST_F(FreshenWizard, ALinkInTheManifestsPlaceIsNeverWrittenThrough)
                                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther);
     EXPECT_TRUE(QFileInfo(updates + "/freshen.manifest").isSymLink());
     EXPECT_FALSE(log.contains("prompt: Relaunching Freshen with newly updated Engine.")) << text;
-    EXPECT_TRUE(log.contains("status: At Least one Update Failed to download")) << text;
+    // The engine arrived; staging it is what failed.
+    EXPECT_TRUE(log.contains("status: At Least one Update Failed to Install")) << text;
     EXPECT_FALSE(QImage(shot).isNull());
 }
 

@@ -417,6 +417,37 @@ TEST(AtomicFile, AWriteCutShortNamesTheSystemsReason)
     }
 }
 
+// The room a test leaves the writer behaves as a full disk: what fits goes
+// out, the write fails with the system's own words, and the old file stays.
+TEST(AtomicFile, AWriteBeyondTheRoomLeftFailsAsOnAFullDisk)
+{
+    struct Case {
+        const char* name;
+        qint64 room;
+        qsizetype bytes;
+        bool written;
+    } cases[] = {
+        {"no room at all", 0, 10, false},
+        {"room for part of it", 5, 10, false},
+        {"room for exactly all of it", 10, 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath("file.dat");
+        ASSERT_TRUE(write_file_atomically(path, "old"));
+        QString reason;
+        set_atomic_write_room(c.room);
+        const bool ok = write_file_atomically(path, QByteArray(c.bytes, 'n'), std::nullopt, &reason);
+        set_atomic_write_room(-1);
+        EXPECT_EQ(ok, c.written);
+        EXPECT_EQ(reason, c.written ? QString() : qt_error_string(ENOSPC));
+        EXPECT_EQ(content_of(path), c.written ? QByteArray(c.bytes, 'n') : QByteArray("old"));
+        EXPECT_EQ(entries_beside(dir.path()), QStringList{"file.dat"});
+    }
+}
+
 // A streaming write leaves the old file in place until its commit; without
 // one (cancelled, or the writer gone) nothing of it stays.
 TEST(AtomicFile, StreamingWriteReplacesTheFileOnlyAtItsCommit)

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "covers/cover_placement.h"
 #include "covers/cover_types.h"
+#include "covers/mod_templates.h"
 #include "covers/paper_sizes.h"
 #include "covers/print_command_rules.h"
 #include "covers/print_cover.h"
@@ -23,6 +24,7 @@
 #include "library/library_provider.h"
 
 #include <QAbstractItemView>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -56,6 +58,14 @@ void start_upload_run()
     main_host().set_multi_progress(0);
     batch_index = 1;
     library_provider().upload_next();
+}
+
+bool no_templates_loaded()
+{
+    for (const TemplateCategoryInfo& c : template_categories())
+        if (template_table(c.category).count() > 0)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -95,6 +105,15 @@ void start_print()
         }
         if (multi_upload) {
             start_upload_run();
+            return;
+        }
+        if (no_templates_loaded()) {
+            // Every cover is laid out by a template: without any, each print
+            // would fail with no more than a log line.
+            prompter().message(QStringLiteral("No paper templates are loaded, so nothing can be printed.\n\n") +
+                                   QDir::toNativeSeparators(templates_file_path()) +
+                                   QStringLiteral(" is missing or holds no template."),
+                               PromptButtons::ok, PromptIcon::warning);
             return;
         }
         if (multi_download) {

@@ -465,9 +465,9 @@ void frm_main::downloads_ended()
     fra_download->hide();
     // After a failed row the last page does not say the system is up to
     // date: its large line says what the status bar says.
-    if (status() == install_failed_status) {
+    if (status() == install_failed_status || status() == install_step_failed_status) {
         lbl_updated2->setWordWrap(true);
-        lbl_updated2->setText(install_failed_status);
+        lbl_updated2->setText(status());
     }
     lbl_updated2->show();
 }

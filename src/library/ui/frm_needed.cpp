@@ -1008,10 +1008,15 @@ bool write_needed_list(const QString& path)
     frm_needed* w = frm_needed::existing();
     if (path.isEmpty() || !w || w->row_count() == 0)
         return false;
-    if (write_list_file(path, needed_list_text(w->rows())))
+    QString reason;
+    if (write_list_file(path, needed_list_text(w->rows()), &reason))
         return true;
-    prompter().message(QStringLiteral("Failed to Save to Destination Path"), PromptButtons::ok, PromptIcon::warning);
-    add_log(QStringLiteral("Failed to Save the Covers Needed List to ") + in_quotes(path), 1);
+    const QString account = failed_save_account(path, reason);
+    prompter().message(QStringLiteral("Failed to Save to Destination Path\n\n") + account, PromptButtons::ok,
+                       PromptIcon::warning);
+    add_log(QStringLiteral("Failed to Save the Covers Needed List to ") + in_quotes(path) + QStringLiteral(": ") +
+                QString(account).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+            1);
     return false;
 }
 

@@ -60,12 +60,16 @@ void save_print_list(bool save_as)
     const QList<PrintListRow> rows = queued_rows();
     const PrintListKind kind =
         saved_print_list_kind(settings.Downloads, rows.isEmpty() ? QString() : rows.first().source, is_listed_file);
-    if (write_list_file(last_save_name, print_list_text(rows, kind))) {
+    QString reason;
+    if (write_list_file(last_save_name, print_list_text(rows, kind), &reason)) {
         add_log(QStringLiteral("Saved ZPL to ") + in_quotes(last_save_name), 1);
     } else {
         // The name stays: the next File > Save tries the same file again.
-        prompter().message(QStringLiteral("Failed to Save to Destination Path"), PromptButtons::ok);
-        add_log(QStringLiteral("Failed to Save ZPL to ") + in_quotes(last_save_name), 1);
+        const QString account = failed_save_account(last_save_name, reason);
+        prompter().message(QStringLiteral("Failed to Save to Destination Path\n\n") + account, PromptButtons::ok);
+        add_log(QStringLiteral("Failed to Save ZPL to ") + in_quotes(last_save_name) + QStringLiteral(": ") +
+                    QString(account).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                1);
     }
 }
 
@@ -77,6 +81,14 @@ void read_print_list()
     });
     settings.MultiPrint = true;
 
+    // A list that is not there would otherwise queue nothing without a word
+    // (jacketeer /p of a mistyped name).
+    if (!QFileInfo::exists(open_path)) {
+        prompter().message(
+            QStringLiteral("File Not Found\n\n") + open_path + QStringLiteral("\nNo covers were queued."),
+            PromptButtons::ok, PromptIcon::warning);
+        add_log(QStringLiteral("The print list ") + in_quotes(open_path) + QStringLiteral(" was not found"), 1);
+    }
     // A file that cannot be read gives no lines: nothing is queued and the
     // work mode stays as it was.
     const PrintListReading reading =

@@ -1,5 +1,6 @@
 #include "platform/gui/script_runner.h"
 
+#include "platform/atomic_file.h"
 #include "platform/gui/dialog_answers.h"
 #include "platform/gui/screen_targets.h"
 #include "platform/gui/text_widths.h"
@@ -41,6 +42,15 @@ ScriptRunner::ScriptRunner(QObject* parent) : QObject(parent)
     // command before it has run.
     script_verbs::add_verb(QStringLiteral("mark"), [](const QStringList&, const QString& command) {
         test_mode::log(QStringLiteral("mark"), command.section(' ', 1));
+    });
+    // "disk-full BYTES": every whole-file write from now on has room for
+    // BYTES bytes and then fails as on a full disk; "disk-full off" ends it.
+    script_verbs::add_verb(QStringLiteral("disk-full"), [](const QStringList& words, const QString&) {
+        bool number = false;
+        const qint64 room = words.value(1).toLongLong(&number);
+        set_atomic_write_room(number && room >= 0 ? room : -1);
+        test_mode::log(QStringLiteral("disk-full"),
+                       number && room >= 0 ? QString::number(room) : QStringLiteral("off"));
     });
 }
 

@@ -6,6 +6,7 @@
 #include "app/settings_file.h"
 #include "covers/cover_types.h"
 #include "covers/ui/page_pixels.h"
+#include "support/file_contents.h"
 #include "support/installation.h"
 #include "support/pdf_tools.h"
 
@@ -15,6 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,6 +27,7 @@ struct PrintSettings {
     QString media_type;
     bool cut_lines = true;
     QString printer = QStringLiteral("Test PDF");
+    bool delete_covers = false;
 };
 
 // settings.dat of the installation: the cover type and media type, the
@@ -40,6 +45,7 @@ void write_settings(const PrintSettings& p)
     settings.Print_Copies = 1;
     settings.CutLines = p.cut_lines;
     settings.FoldLines = false;
+    settings.Delete_Covers = p.delete_covers;
     save_settings();
     settings = saved;
 }
@@ -185,6 +191,124 @@ void print_through_the_menu(Installation& inst, const QStringList& pictures, con
     EXPECT_NEAR(info->page_sizes[0].height(), page_points.height(), 0.5);
     page = pdf_page_image(pdf, 1, dpi, artifacts_dir("covers") + "/" + artifact);
     ASSERT_FALSE(page.isNull());
+}
+
+// Delete_Covers deletes downloaded pictures: the user's own picture is
+// kept, and nothing says a picture was deleted.
+TEST(CoverPrintEndToEnd, PrintingTheUsersOwnPictureWithDeleteCoversKeepsItAndSaysNothingWasDeleted)
+{
+    Installation inst;
+    PrintSettings p{cover_mode::dvd_full_cover, "DVD"};
+    p.delete_covers = true;
+    write_settings(p);
+    const QString picture = write_picture(inst, "cover.png", 200);
+    ASSERT_EQ(inst.run("jacketeer", {"/p", picture}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+    const std::string log = inst.log_lines().join('\n').toStdString();
+    ASSERT_FALSE(printed_pdf(inst).isEmpty()) << log;
+    EXPECT_TRUE(QFile::exists(picture));
+    EXPECT_FALSE(inst.log_lines().filter("Cover sent to the printer").isEmpty()) << log;
+    EXPECT_TRUE(inst.log_lines().filter("picture was deleted").isEmpty()) << log;
+}
+
+// A template whose cover reaches the top of the page: the paper message is
+// the one report of the failed print, no log line adds a second account.
+TEST(CoverPrintEndToEnd, PaperTooSmallIsToldOnceWithoutACoverFailureInTheLog)
+{
+    Installation inst;
+    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    {
+        // The user's own measures: 4.25 inches up from the centre of a
+        // landscape legal page is its top edge.
+        const QString templates = inst.shared_dir() + "/Templates.dat";
+        QByteArray text = read_bytes(templates);
+        // A copy of its own, whatever the installation put there.
+        ASSERT_TRUE(QFile::remove(templates));
+        const QByteArray row = "Template_Name=Alpha Single DVD Case [Legal]\r\nTopX1=5.375\r\nTopY1=3.625";
+        ASSERT_TRUE(text.contains(row));
+        text.replace(row, "Template_Name=Alpha Single DVD Case [Legal]\r\nTopX1=5.375\r\nTopY1=4.25");
+        write_bytes(templates, text);
+        const SettingsRecord saved = settings;
+        load_settings();
+        settings.DVD_Template = QStringLiteral("Alpha Single DVD Case [Legal]");
+        settings.DVD_Paper = QStringLiteral("8 1/2 x 14");
+        save_settings();
+        settings = saved;
+    }
+    const QString picture = write_picture(inst, "cover.png", 200);
+    // A print that failed leaves the window open.
+    inst.set_script({"do: menu mnu_file_exit"});
+    ASSERT_EQ(inst.run("jacketeer", {"/p", picture}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+    const QStringList log = inst.log_lines();
+    const std::string text = log.join('\n').toStdString();
+    EXPECT_EQ(log.filter("prompt: Paper is too small for Print Dimensions").size(), 1) << text;
+    EXPECT_TRUE(log.filter("could not be drawn").isEmpty()) << text;
+}
+
+// jacketeer /p of a print list that is not there says so and prints nothing.
+TEST(CoverPrintEndToEnd, PrintingAListThatDoesNotExistSaysSo)
+{
+    Installation inst;
+    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    const QString missing = inst.root() + "/no such list.zpl";
+    inst.set_script({"do: menu mnu_file_exit"});
+    ASSERT_EQ(inst.run("jacketeer", {"/p", missing}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+    const QStringList log = inst.log_lines();
+    const std::string text = log.join('\n').toStdString();
+    EXPECT_EQ(log.filter("prompt: File Not Found\\n\\n" + missing + "\\nNo covers were queued.").size(), 1) << text;
+    EXPECT_TRUE(printed_pdf(inst).isEmpty()) << text;
+}
+
+// A printed.hst that is a link or a FIFO is left alone; the log says once
+// in a run that prints are not recorded, however many covers print.
+TEST(CoverPrintEndToEnd, AHistoryThatIsNoPlainFileIsLeftAloneAndTheLogSaysSoOnce)
+{
+    struct Case {
+        const char* name;
+        bool fifo;
+    } cases[] = {{"a link", false}, {"a FIFO", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation inst;
+        write_settings({cover_mode::dvd_full_cover, "DVD"});
+        const QString history = inst.program_dir() + "/printed.hst";
+        const QString elsewhere = inst.write("elsewhere.txt", "the user's own text");
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(QFile::encodeName(history).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(elsewhere, history));
+        const QString picture = write_picture(inst, "cover.png", 200);
+        inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + picture, "do: print", "do: print", "do: close"});
+        ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+        const QStringList log = inst.log_lines();
+        const std::string text = log.join('\n').toStdString();
+        EXPECT_EQ(log.filter("Cover sent to the printer").size(), 2) << text;
+        EXPECT_EQ(log.filter("Printed covers are not recorded: " + history).size(), 1) << text;
+        EXPECT_EQ(read_bytes(elsewhere), "the user's own text");
+        const QFileInfo left(history);
+        EXPECT_TRUE(c.fifo ? !left.isFile() && left.exists() : left.isSymLink());
+    }
+}
+
+// Without any paper template File > Print says why nothing prints.
+TEST(CoverPrintEndToEnd, PrintWithNoTemplatesLoadedShowsAMessage)
+{
+    Installation inst;
+    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    // The user's file with every template taken out.
+    const QString templates = inst.shared_dir() + "/Templates.dat";
+    ASSERT_TRUE(QFile::remove(templates));
+    write_bytes(templates, "[TEMPLATE_INFO]\r\nVersion=1.0.6\r\n\r\n[TEMPLATE_COUNT]\r\nCount=0\r\n");
+    const QString picture = write_picture(inst, "cover.png", 200);
+    inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + picture, "do: menu mnu_file_print", "do: close"});
+    ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+    const QStringList log = inst.log_lines();
+    const std::string text = log.join('\n').toStdString();
+    const int print = index_of_prefix(log, "service: start_print");
+    ASSERT_GE(print, 0) << text;
+    const QStringList said = log.mid(print).filter(QRegularExpression("^prompt: "));
+    ASSERT_FALSE(said.isEmpty()) << text;
+    EXPECT_TRUE(said.first().startsWith("prompt: No paper templates are loaded, so nothing can be printed.")) << text;
+    EXPECT_TRUE(printed_pdf(inst).isEmpty()) << text;
 }
 
 TEST(CoverPrintEndToEnd, DiscLabelWithOnePicturePrintsLabelOneAndLeavesLabelTwoBlank)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -239,3 +240,38 @@ TEST_F(NeededWindowEndToEnd, RowsNotSavedAreAskedAboutBeforeAnotherListTakesThei
 }
 
 }  // namespace
+
+TEST_F(NeededWindowEndToEnd, SaveOnAFullDiskNamesTheReasonAndKeepsTheOldList)
+{
+    const QString zcn = inst->root() + "/mylist.zcn";
+    const QByteArray old = "1,Alien,True\r\n2,Brazil,False\r\n3,Heat,True\r\n";
+    write_bytes(zcn, old);
+    const QStringList log = run({
+        // The start-up's note on the cover languages.
+        "message: OK",
+        "do: menu mnu_tool_cneeded",
+        "do: needed menu mnu_open",
+        "open: " + zcn,
+        "do: needed type txt_id 7",
+        "do: needed type txt_needed Zardoz",
+        "do: press cmd_add",
+        // Room for part of the new list only.
+        "do: disk-full 10",
+        "do: needed menu mnu_save",
+        "do: disk-full off",
+        "do: needed menu mnu_exit",
+        "do: menu mnu_file_exit",
+        "message: No",
+        "message: No",
+    });
+    const std::string all = log.join('\n').toStdString();
+    const QStringList said = lines(log.mid(index_of_prefix(log, "disk-full: 10")), "prompt: ");
+    ASSERT_FALSE(said.isEmpty()) << all;
+    EXPECT_EQ(said.first(), "prompt: Failed to Save to Destination Path\\n\\nNo space left on device.\\n"
+                            "The file that was there is kept as it was.")
+        << all;
+    EXPECT_EQ(read_bytes(zcn), old);
+    // No temporary file of the write is left beside it.
+    const QStringList hidden = QDir(inst->root()).entryList({".*"}, QDir::Hidden | QDir::Files);
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(' ').toStdString();
+}

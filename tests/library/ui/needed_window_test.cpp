@@ -645,7 +645,8 @@ TEST_F(NeededWindow, AFailedWriteShowsAMessageAndALogLine)
     w.item("mnu_save")->trigger();
     EXPECT_FALSE(QFileInfo::exists(file));
     ASSERT_EQ(prompts.texts().size(), 1);
-    EXPECT_EQ(prompts.texts().first(), "Failed to Save to Destination Path");
+    EXPECT_EQ(prompts.texts().first(),
+              "Failed to Save to Destination Path\n\nNo such file or directory.\nNo file was written.");
     EXPECT_TRUE(log_rows().last().contains(file));
     EXPECT_TRUE(w.modified());
 }

@@ -170,8 +170,9 @@ TEST_F(PrintLists, AFailedWriteSaysSoLogsTheNameAndKeepsIt)
     QDir().mkpath(blocked);
     dialogs.queue(blocked);
     save(false);
-    EXPECT_EQ(prompts.texts(), QStringList{"Failed to Save to Destination Path"});
-    EXPECT_EQ(log_rows().last(), "Failed to Save ZPL to \"" + blocked + "\"");
+    EXPECT_EQ(prompts.texts(),
+              QStringList{"Failed to Save to Destination Path\n\nnot a regular file.\nNo file was written."});
+    EXPECT_EQ(log_rows().last(), "Failed to Save ZPL to \"" + blocked + "\": not a regular file. No file was written.");
     EXPECT_EQ(last_save_name, blocked);
     // The next Save tries the same file without asking.
     save(false);
