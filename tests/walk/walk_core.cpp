@@ -42,7 +42,8 @@ QList<Action> make_table()
     add("choose-type", 2, How::script, {"do: choose cmb_type {}"}, allow_silent, {"DVD", "PSX", "CD", "XBOX"});
     // A template switch clears the current cover window's picture (unless
     // Multi-Download runs), so its assets row may go.
-    add("cover-template", 5, How::script, {"do: menu {}"}, allow_silent | allow_asset_replace, k_cover_templates);
+    add("cover-template", 5, How::script, {"do: menu {}"}, allow_silent | allow_asset_replace | allow_type_windows,
+        k_cover_templates);
     // A work mode's own window gives way to the next mode's.
     add("view-switch", 8, How::script, {"do: menu {}"}, allow_window_close, k_view_switches);
     add("print", 3, How::script, {"print_dialog: Test PDF", "do: menu mnu_file_print"}, allow_print);
@@ -360,6 +361,8 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
         for (const QString& w : before.windows) {
             const QString name = w.section(" - ", 0, 0);
             if ((action.allow & allow_cover_hide) && cover_window.match(name).hasMatch())
+                continue;
+            if ((action.allow & allow_type_windows) && name == QLatin1String("Text Cover"))
                 continue;
             if (!now.contains(name))
                 broken.push_back({"window-vanished", "the window \"" + w + "\" left the screen"});

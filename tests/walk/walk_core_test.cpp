@@ -201,6 +201,20 @@ INSTANTIATE_TEST_SUITE_P(
     a.assets = {"Iron Meadow/CD\\DVD Disc Label"};
                   },
                   {}},
+    InvariantCase{"TemplateSwitchMayHideTheTextCover",
+                  "cover-template",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Cover 1", "Text Cover"};
+    a.windows = {"Cover 1"};
+                  },
+                  {}},
+    InvariantCase{"TextCoverLeavesOnAPrint",
+                  "print",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Cover 1", "Text Cover"};
+    a.windows = {"Cover 1"};
+                  },
+                  {"window-vanished"}},
     InvariantCase{"TemplateSwitchMayClearTheCover",
                   "cover-template",
                   [](Observation& b, Observation&) { b.assets = {"Iron Meadow/DVD Full Cover"}; },
