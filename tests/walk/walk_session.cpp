@@ -802,9 +802,11 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
                     refused = true;
             // In the multi modes the button adds the title to the Multi
             // window's list ("Add to List", "Add to Downloads", "Add to
-            // Uploads"): no download is asked for.
+            // Uploads"), with the file browser it loads a file ("Load
+            // Cover"): no download is asked for.
             if (!refused && step.action == "download") {
                 const QStringList checked = checked_items();
+                refused = !checked.contains("mnu_view_download");
                 for (const char* multi : {"mnu_view_multiprint", "mnu_view_multidownload", "mnu_view_multiupload"})
                     refused = refused || checked.contains(multi);
             }
