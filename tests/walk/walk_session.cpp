@@ -771,15 +771,11 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
                     return b;
                 QThread::msleep(100);
             }
-            // A user downloads from the Download Module: shown first when
-            // its button is not on the screen.
-            bool shown = false;
-            for (const Target& t : targets())
-                if (t.name == "widget:cmd_download")
-                    shown = true;
-            // The menu item switches the module: only when it is off (a
-            // modal dialog hides the button from the targets, not the module).
-            if (!shown && !checked_items().contains("mnu_view_download"))
+            // A user downloads from the Download Module.
+            // The menu item switches the module, so only when it is off (a
+            // modal dialog hides the button from the targets, not the
+            // module; the file browser shows the button as Load Cover).
+            if (!checked_items().contains("mnu_view_download"))
                 command({"do: menu mnu_view_download"});
         }
         read_log();
