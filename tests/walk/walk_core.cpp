@@ -38,8 +38,9 @@ QList<Action> make_table()
     add("download", 8, How::script,
         {"do: choose cmb_type {type}", "do: choose cmb_letter Complete List", "do: click lst_covers {title}",
          "do: press cmd_download"},
-        allow_asset_replace, k_titles, true);
-    add("choose-type", 2, How::script, {"do: choose cmb_type {}"}, allow_silent, {"DVD", "PSX", "CD", "XBOX"});
+        allow_asset_replace | allow_type_windows, k_titles, true);
+    add("choose-type", 2, How::script, {"do: choose cmb_type {}"}, allow_silent | allow_type_windows,
+        {"DVD", "PSX", "CD", "XBOX"});
     // A template switch clears the current cover window's picture (unless
     // Multi-Download runs), so its assets row may go.
     add("cover-template", 5, How::script, {"do: menu {}"}, allow_silent | allow_asset_replace | allow_type_windows,

@@ -38,8 +38,9 @@ enum Allow : unsigned {
     // window does with the active one: the window keeps its assets row and
     // must come back whole from the Window menu (the session checks that).
     allow_cover_hide = 32,
-    // It changes the cover type: the text cover's own window ("Text Cover")
-    // belongs to that type and is hidden when another is chosen.
+    // It may change the cover type (a template, a media type, a download
+    // of another type): the text cover's own window ("Text Cover") belongs
+    // to that type and is hidden when another is chosen.
     allow_type_windows = 64,
 };
 

@@ -208,6 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
     a.windows = {"Cover 1"};
                   },
                   {}},
+    InvariantCase{"DownloadOfAnotherTypeMayHideTheTextCover",
+                  "download",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Cover 1", "Text Cover"};
+    a.windows = {"Cover 1"};
+                  },
+                  {}},
     InvariantCase{"TextCoverLeavesOnAPrint",
                   "print",
                   [](Observation& b, Observation& a) {
