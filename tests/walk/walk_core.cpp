@@ -38,14 +38,18 @@ QList<Action> make_table()
     add("download", 8, How::script,
         {"do: choose cmb_type {type}", "do: choose cmb_letter Complete List", "do: click lst_covers {title}",
          "do: press cmd_download"},
-        allow_asset_replace, k_titles, true);
-    add("choose-type", 2, How::script, {"do: choose cmb_type {}"}, allow_silent, {"DVD", "PSX", "CD", "XBOX"});
-    add("cover-template", 5, How::script, {"do: menu {}"}, allow_silent, k_cover_templates);
+        allow_asset_replace | allow_type_windows, k_titles, true);
+    add("choose-type", 2, How::script, {"do: choose cmb_type {}"}, allow_silent | allow_type_windows,
+        {"DVD", "PSX", "CD", "XBOX"});
+    // A template switch clears the current cover window's picture (unless
+    // Multi-Download runs), so its assets row may go.
+    add("cover-template", 5, How::script, {"do: menu {}"}, allow_silent | allow_asset_replace | allow_type_windows,
+        k_cover_templates);
     // A work mode's own window gives way to the next mode's.
     add("view-switch", 8, How::script, {"do: menu {}"}, allow_window_close, k_view_switches);
     add("print", 3, How::script, {"print_dialog: Test PDF", "do: menu mnu_file_print"}, allow_print);
     add("print-preview", 1, How::script, {"do: menu mnu_file_print_preview"}, allow_nothing);
-    add("covers-needed", 4, How::script, {"do: menu mnu_tool_cneeded"}, allow_nothing);
+    add("covers-needed", 4, How::script, {"do: menu mnu_tool_cneeded"}, allow_cover_hide);
     add("search", 1, How::script, {"search: text {}", "search: search", "do: menu mnu_tool_search"}, allow_nothing,
         {"Blue Summit", "Crystal", "kite"});
     add("update-list", 2, How::script, {"do: menu mnu_file_update"}, allow_nothing, {}, true);
@@ -216,6 +220,54 @@ Sequence shrink(const Sequence& failing, const std::function<bool(const Sequence
     return current;
 }
 
+QString asset_identity(const QString& row)
+{
+    const qsizetype slash = row.lastIndexOf('/');
+    return slash < 0 ? row : row.left(slash);
+}
+
+const QStringList& invariant_names()
+{
+    static const QStringList names = {"crash",
+                                      "no-answer",
+                                      "start-failed",
+                                      "exit-hang",
+                                      "companion-left",
+                                      "part-left",
+                                      "printed-unasked",
+                                      "file-lost",
+                                      "file-emptied",
+                                      "file-shortened",
+                                      "window-vanished",
+                                      "asset-vanished",
+                                      "cover-not-back",
+                                      "menu-vanished",
+                                      "nothing-happened",
+                                      "download-never-ended",
+                                      "download-failure-unnamed",
+                                      "block-pixels"};
+    return names;
+}
+
+std::optional<QStringList> parse_gate(const QString& text, QString* why)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed == QLatin1String("all"))
+        return invariant_names();
+    QStringList gate;
+    for (const QString& raw : trimmed.split(',', Qt::SkipEmptyParts)) {
+        const QString name = raw.trimmed();
+        if (!invariant_names().contains(name)) {
+            if (why)
+                *why = "no invariant named " + name;
+            return std::nullopt;
+        }
+        if (!gate.contains(name))
+            gate << name;
+    }
+    return gate;
+}
+
 bool is_seen_line(const QString& line)
 {
     // The walker's own reports and the program's inner workings; what is
@@ -306,11 +358,21 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
         QStringList now;
         for (const QString& w : after.windows)
             now << w.section(" - ", 0, 0);
-        for (const QString& w : before.windows)
-            if (!now.contains(w.section(" - ", 0, 0)))
+        static const QRegularExpression cover_window(R"(^Cover \d+$)");
+        for (const QString& w : before.windows) {
+            const QString name = w.section(" - ", 0, 0);
+            if ((action.allow & allow_cover_hide) && cover_window.match(name).hasMatch())
+                continue;
+            if ((action.allow & allow_type_windows) && name == QLatin1String("Text Cover"))
+                continue;
+            if (!now.contains(name))
                 broken.push_back({"window-vanished", "the window \"" + w + "\" left the screen"});
+        }
+        QStringList rows;
+        for (const QString& row : after.assets)
+            rows << asset_identity(row);
         for (const QString& row : before.assets)
-            if (!(action.allow & allow_asset_replace) && !after.assets.contains(row))
+            if (!(action.allow & allow_asset_replace) && !rows.contains(asset_identity(row)))
                 broken.push_back({"asset-vanished", "\"" + row + "\" left the assets list"});
     }
     if (!(action.allow & allow_silent)) {

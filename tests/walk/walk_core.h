@@ -34,6 +34,14 @@ enum Allow : unsigned {
     // It may put new content into the active window (a download loads into
     // the cover window that is open), so an asset row may give way.
     allow_asset_replace = 16,
+    // It may hide a cover window ("Cover N") on purpose, as the wanted
+    // window does with the active one: the window keeps its assets row and
+    // must come back whole from the Window menu (the session checks that).
+    allow_cover_hide = 32,
+    // It may change the cover type (a template, a media type, a download
+    // of another type): the text cover's own window ("Text Cover") belongs
+    // to that type and is hidden when another is chosen.
+    allow_type_windows = 64,
 };
 
 // How the walker carries an action out.
@@ -123,6 +131,17 @@ struct Broken {
     QString invariant;  // short name, the same for the same fault
     QString detail;
 };
+
+// A row of the assets list is the file or title it holds (the part before
+// its last '/'); the rest names the cover type, which a template switch
+// changes.
+QString asset_identity(const QString& row);
+
+// Every invariant the walk checks, by the short name a Broken carries.
+const QStringList& invariant_names();
+// A gate: a comma-separated list of invariant names, or "all". Empty or
+// "all" gives every invariant; an unknown name gives std::nullopt and why.
+std::optional<QStringList> parse_gate(const QString& text, QString* why = nullptr);
 
 // The invariants between two observations around one action. Files whose
 // path matches one of user_file_patterns (wildcards on the file name) are

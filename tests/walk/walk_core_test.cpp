@@ -174,10 +174,58 @@ INSTANTIATE_TEST_SUITE_P(
     b.files.insert("home/a.png", {100, "x"});
                   },
                   {}},
-    InvariantCase{"CoverWindowLeavesOnCoversNeeded",
+    // The wanted window hides the active cover window on purpose; the
+    // session then brings it back through the Window menu.
+    InvariantCase{"CoverWindowMayHideOnCoversNeeded",
                   "covers-needed",
                   [](Observation&, Observation& a) { a.windows = {"Covers Needed"}; },
+                  {}},
+    InvariantCase{"ImageWindowLeavesOnCoversNeeded",
+                  "covers-needed",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Cover 1", "Heat.jpg - 70%"};
+    a.windows = {"Covers Needed"};
+                  },
                   {"window-vanished"}},
+    InvariantCase{"HiddenCoverKeepsItsRow",
+                  "covers-needed",
+                  [](Observation& b, Observation& a) {
+    b.assets = {"Iron Meadow/DVD Full Cover"};
+    a.windows = {"Covers Needed"};
+                  },
+                  {"asset-vanished"}},
+    InvariantCase{"RowKnownByItsTitleNotItsType",
+                  "print",
+                  [](Observation& b, Observation& a) {
+    b.assets = {"Iron Meadow/DVD Full Cover"};
+    a.assets = {"Iron Meadow/CD\\DVD Disc Label"};
+                  },
+                  {}},
+    InvariantCase{"TemplateSwitchMayHideTheTextCover",
+                  "cover-template",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Cover 1", "Text Cover"};
+    a.windows = {"Cover 1"};
+                  },
+                  {}},
+    InvariantCase{"DownloadOfAnotherTypeMayHideTheTextCover",
+                  "download",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Cover 1", "Text Cover"};
+    a.windows = {"Cover 1"};
+                  },
+                  {}},
+    InvariantCase{"TextCoverLeavesOnAPrint",
+                  "print",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Cover 1", "Text Cover"};
+    a.windows = {"Cover 1"};
+                  },
+                  {"window-vanished"}},
+    InvariantCase{"TemplateSwitchMayClearTheCover",
+                  "cover-template",
+                  [](Observation& b, Observation&) { b.assets = {"Iron Meadow/DVD Full Cover"}; },
+                  {}},
     InvariantCase{"CloseMayTakeAWindow", "close-window", [](Observation&, Observation& a) { a.windows.clear(); }, {}},
     InvariantCase{"AssetRowLeaves",
                   "covers-needed",
@@ -203,6 +251,16 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Observation&, Observation& a) { a.menus.removeAll("mnu_view"); },
                   {"menu-vanished"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WalkGate, NamesTheInvariantsOrAllOfThem)
+{
+    EXPECT_EQ(walk::parse_gate(""), walk::invariant_names());
+    EXPECT_EQ(walk::parse_gate("all"), walk::invariant_names());
+    EXPECT_EQ(walk::parse_gate("crash, no-answer,crash"), (QStringList{"crash", "no-answer"}));
+    QString why;
+    EXPECT_EQ(walk::parse_gate("crash,crashed", &why), std::nullopt);
+    EXPECT_EQ(why, "no invariant named crashed");
+}
 
 TEST(WalkSeenLines, TheWalkersOwnReportsAreNotWhatAUserSees)
 {

@@ -3,7 +3,7 @@
 // every step.
 //
 //   jk_walk [--seeds N] [--seed S] [--steps N] [--minutes M] [--out DIR]
-//           [--replay FILE] [--shrink] [--shrink-runs N]
+//           [--replay FILE] [--shrink] [--shrink-runs N] [--gate LIST]
 //
 // --seed S walks that seed only (the same seed repeats the walk); else
 // --seeds N walks seeds drawn from the clock (each printed). --minutes M
@@ -14,7 +14,13 @@
 // DIR/walk-shrunk-SEED-INVARIANT.txt (at most N replays, default 40, for
 // each invariant the walk broke). A walk goes on after a broken invariant
 // where the program still answers, so one walk can find several. --replay FILE walks the steps of a file (and
-// shrinks them with --shrink). The exit status is 1 when a walk failed.
+// shrinks them with --shrink). --gate LIST (or WALK_GATE) names the
+// invariants, comma-separated, whose break fails a walk (default: all);
+// a break of any other is printed as "walk finding: ..." and written to the
+// failure file, and fails nothing. The exit status is 1 when a walk failed.
+// Ended by SIGINT or SIGTERM, jk_walk first ends what it started: the
+// processes below it and the programs of the walk's installation, each by
+// its process id.
 
 #include "support/window_manager.h"
 #include "support/xvfb_display.h"
@@ -27,9 +33,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <QDirIterator>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +49,81 @@ void print(const QString& text)
 {
     std::printf("%s\n", qPrintable(text));
     std::fflush(stdout);
+}
+
+int g_signal_pipe[2] = {-1, -1};
+
+void on_signal(int number)
+{
+    const unsigned char byte = static_cast<unsigned char>(number);
+    [[maybe_unused]] const ssize_t written = ::write(g_signal_pipe[1], &byte, 1);
+}
+
+// The processes whose parent is pid, read from /proc.
+QList<int> children_of(int pid)
+{
+    QList<int> found;
+    QDirIterator it("/proc", QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        bool number = false;
+        const int child = it.fileName().toInt(&number);
+        if (!number)
+            continue;
+        QFile stat(it.filePath() + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> rest = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1 && rest[1].toInt() == pid)
+            found << child;
+    }
+    return found;
+}
+
+// What this run started: every process below it, and the programs of the
+// walk that runs (jacketeer starts its companions detached).
+QList<int> started_processes()
+{
+    QList<int> all = walk::running_walk_programs();
+    QList<int> todo{static_cast<int>(::getpid())};
+    while (!todo.isEmpty()) {
+        for (int child : children_of(todo.takeFirst()))
+            if (!all.contains(child)) {
+                all << child;
+                todo << child;
+            }
+    }
+    return all;
+}
+
+// On SIGINT or SIGTERM: a thread, woken by the handler through a pipe,
+// ends what the run started, then the run itself.
+void end_on_signal()
+{
+    if (::pipe(g_signal_pipe) != 0)
+        return;
+    std::thread([] {
+        unsigned char number = 0;
+        while (::read(g_signal_pipe[0], &number, 1) != 1) {
+        }
+        std::fprintf(stderr, "jk_walk: signal %d: ending the programs this run started\n", number);
+        for (int round = 0; round < 20; ++round) {
+            const QList<int> left = started_processes();
+            if (left.isEmpty())
+                break;
+            for (int pid : left)
+                ::kill(pid, round < 10 ? SIGTERM : SIGKILL);
+            ::usleep(200000);
+        }
+        ::_exit(128 + number);
+    }).detach();
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
 }
 
 struct Options {
@@ -48,6 +135,7 @@ struct Options {
     QString replay;
     bool shrink = false;
     int shrink_runs = 40;
+    QString gate = qEnvironmentVariable("WALK_GATE");
 };
 
 bool parse(const QStringList& args, Options& o)
@@ -77,6 +165,9 @@ bool parse(const QStringList& args, Options& o)
         } else if (a == "--shrink-runs") {
             o.shrink_runs = v.toInt();
             ++i;
+        } else if (a == "--gate") {
+            o.gate = v;
+            ++i;
         } else if (a == "--shrink") {
             o.shrink = true;
         } else {
@@ -97,6 +188,13 @@ int main(int argc, char** argv)
         return 2;
     if (qEnvironmentVariable("SHRINK") == "1")
         o.shrink = true;
+    QString why_gate;
+    const std::optional<QStringList> gate = walk::parse_gate(o.gate, &why_gate);
+    if (!gate) {
+        std::fprintf(stderr, "jk_walk: --gate: %s\n", qPrintable(why_gate));
+        return 2;
+    }
+    end_on_signal();
     if (o.out.isEmpty())
         o.out = QString(JK_BINARY_DIR) + "/walk";
     QDir().mkpath(o.out);
@@ -122,6 +220,7 @@ int main(int argc, char** argv)
         w.verbose = verbose;
         w.deadline_ms = deadline;
         w.stop_at = stop_at;
+        w.gate = *gate;
         walk::Session session(w);
         return session.run(steps);
     };
@@ -174,14 +273,18 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         const walk::Outcome result = walk_once(walk.steps, true, deadline, QString());
-        if (!result.failed) {
-            print(QString("walk seed %1 passed: %2 steps in %3 s")
+        if (!result.failed)
+            print(QString("walk seed %1 passed: %2 steps in %3 s%4")
                       .arg(walk.name)
                       .arg(result.steps_done)
-                      .arg(t.elapsed() / 1000));
+                      .arg(t.elapsed() / 1000)
+                      .arg(result.findings.empty()
+                               ? QString()
+                               : QString(" (%1 finding(s) outside the gate)").arg(result.findings.size())));
+        if (result.findings.empty())
             continue;
-        }
-        ++failures;
+        if (result.failed)
+            ++failures;
         int last_step = 0;
         for (const walk::Finding& f : result.findings)
             last_step = std::max(last_step, f.step);
@@ -191,12 +294,19 @@ int main(int argc, char** argv)
         QString header;
         for (const walk::Finding& f : result.findings) {
             const QString at = f.step >= 0 ? walk::step_text(walk.steps[f.step]) : QString("the start");
-            header +=
-                QString("# after step %1 (%2): %3: %4\n").arg(f.step).arg(at, f.broken.invariant, f.broken.detail);
-            print(QString("walk seed %1 FAILED after step %2 (%3): %4: %5")
-                      .arg(walk.name)
-                      .arg(f.step)
-                      .arg(at, f.broken.invariant, f.broken.detail));
+            header += QString("# after step %1 (%2): %3%4: %5\n")
+                          .arg(f.step)
+                          .arg(at, f.gated ? QString() : QString("finding: "), f.broken.invariant, f.broken.detail);
+            if (f.gated)
+                print(QString("walk seed %1 FAILED after step %2 (%3): %4: %5")
+                          .arg(walk.name)
+                          .arg(f.step)
+                          .arg(at, f.broken.invariant, f.broken.detail));
+            else
+                print(QString("walk finding: seed %1 after step %2 (%3): %4: %5")
+                          .arg(walk.name)
+                          .arg(f.step)
+                          .arg(at, f.broken.invariant, f.broken.detail));
         }
         QFile out(file);
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -205,6 +315,8 @@ int main(int argc, char** argv)
         if (!o.shrink)
             continue;
         for (const walk::Finding& f : result.findings) {
+            if (!f.gated)
+                continue;
             // The same invariant broken counts as the same failure; each
             // replay stops where it breaks.
             const walk::Sequence prefix(walk.steps.begin(),

@@ -11,11 +11,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QThread>
 
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 
 namespace walk {
 namespace {
@@ -44,7 +46,35 @@ std::optional<std::pair<QString, QList<int>>> split_target(const QString& text, 
     return std::make_pair(words.mid(0, words.size() - numbers).join(' '), values);
 }
 
+// The installation of the walk that runs now (its programs are the walk's).
+std::mutex g_current_mutex;
+QString g_current_data;
+
+QList<int> programs_below(const QString& data)
+{
+    QList<int> pids;
+    if (data.isEmpty())
+        return pids;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (number && readlink_exe(pid).startsWith(data))
+            pids << pid;
+    }
+    return pids;
+}
+
 }  // namespace
+
+QList<int> running_walk_programs()
+{
+    QString data;
+    {
+        std::lock_guard<std::mutex> lock(g_current_mutex);
+        data = g_current_data;
+    }
+    return programs_below(data);
+}
 
 QMap<QString, FileFacts> user_files(const QString& root)
 {
@@ -132,6 +162,10 @@ bool Session::prepare(QString* why)
     QDir().mkpath(m_root + "/walk");
     QDir().mkpath(m_root + "/pdf");
     m_program_dir = m_root + "/data/Tessaly/Jacketeer";
+    {
+        std::lock_guard<std::mutex> lock(g_current_mutex);
+        g_current_data = m_root + "/data/";
+    }
     const QString installed = install_build(m_root, m_env);
     // The root is the session's runtime folder too: the user's own.
     QFile::setPermissions(m_root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -216,15 +250,7 @@ bool Session::start_program(const QStringList& arguments, bool wait_ready, QStri
 
 QList<int> Session::program_pids() const
 {
-    QList<int> pids;
-    const QString data = m_root + "/data/";
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
-        bool number = false;
-        const int pid = entry.toInt(&number);
-        if (number && readlink_exe(pid).startsWith(data))
-            pids << pid;
-    }
-    return pids;
+    return programs_below(m_root + "/data/");
 }
 
 int Session::jacketeer_pid() const
@@ -602,6 +628,92 @@ std::optional<Broken> Session::check_downloads(bool at_end)
     return std::nullopt;
 }
 
+QStringList Session::checked_items()
+{
+    int first = 0;
+    QStringList checked;
+    if (command({"do: report state"}, &first))
+        for (int i = first; i < m_log.size(); ++i)
+            if (m_log[i].startsWith("state: "))
+                checked = m_log[i].section(" | checked: ", 1).section(" | ", 0, 0).split(' ', Qt::SkipEmptyParts);
+    return checked;
+}
+
+QImage Session::grab_screen()
+{
+    const QString path = QString("%1/walk/screen-%2.bmp").arg(m_root).arg(m_mark + 1);
+    QFile::remove(path);
+    if (!command({"do: grab " + path}))
+        return {};
+    QImage image(path);
+    QFile::remove(path);
+    return image;
+}
+
+std::optional<Broken> Session::bring_back_covers(const Observation& before, const QImage& shot_before,
+                                                 const QList<Target>& targets_before, Observation& now)
+{
+    static const QRegularExpression cover_window(R"(^Cover \d+$)");
+    QStringList hidden;
+    for (const QString& w : before.windows)
+        if (cover_window.match(w.section(" - ", 0, 0)).hasMatch() && !now.windows.contains(w))
+            hidden << w;
+    if (hidden.isEmpty())
+        return std::nullopt;
+    // Its picture as it was, without the frame and the caption bar.
+    const auto inside = [](const QImage& shot, QRect r) {
+        r = r.adjusted(6, 32, -6, -6).intersected(shot.rect());
+        return r.isEmpty() ? QImage() : shot.copy(r).convertToFormat(QImage::Format_RGB32);
+    };
+    for (const QString& caption : hidden) {
+        int first = 0;
+        if (!command({"do: window-menu " + caption}, &first))
+            return Broken{"no-answer", "the program did not answer Window > " + caption};
+        for (int i = first; i < m_log.size(); ++i)
+            if (m_log[i].startsWith("do: window-menu"))
+                return Broken{"cover-not-back", "the Window menu has no entry for the hidden \"" + caption + "\""};
+        Observation back;
+        if (!observe(back, static_cast<int>(m_log.size())))
+            return Broken{"no-answer", "the program did not answer after Window > " + caption};
+        if (!back.windows.contains(caption))
+            return Broken{"cover-not-back",
+                          QString("Window > \"%1\" shows: %2").arg(caption, back.windows.join(" | "))};
+        QStringList rows;
+        for (const QString& row : back.assets)
+            rows << asset_identity(row);
+        for (const QString& row : before.assets)
+            if (!rows.contains(asset_identity(row)))
+                return Broken{"cover-not-back",
+                              QString("\"%1\" is back, but \"%2\" is not in the assets list").arg(caption, row)};
+        QRect was;
+        for (const Target& t : targets_before)
+            if (t.name == "window:" + caption)
+                was = t.rect;
+        QRect is;
+        for (const Target& t : targets())
+            if (t.name == "window:" + caption)
+                is = t.rect;
+        const QImage shot_after = grab_screen();
+        const QImage a = inside(shot_before, was);
+        const QImage b = inside(shot_after, is);
+        if (!a.isNull() && !b.isNull() && a.size() == b.size()) {
+            qint64 differing = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x)
+                    differing += a.pixel(x, y) != b.pixel(x, y);
+            // The window as it was shown, give or take a focus frame.
+            if (differing * 10 > static_cast<qint64>(a.width()) * a.height())
+                return Broken{"cover-not-back",
+                              QString("\"%1\" is back, but %2 of its %3 pixels differ from before it was hidden")
+                                  .arg(caption)
+                                  .arg(differing)
+                                  .arg(static_cast<qint64>(a.width()) * a.height())};
+        }
+        now = back;
+    }
+    return std::nullopt;
+}
+
 std::optional<Broken> Session::check_clean_end()
 {
     // Companions end with the main window; a Freshen that the run started
@@ -659,13 +771,11 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
                     return b;
                 QThread::msleep(100);
             }
-            // A user downloads from the Download Module: shown first when
-            // its button is not on the screen.
-            bool shown = false;
-            for (const Target& t : targets())
-                if (t.name == "widget:cmd_download")
-                    shown = true;
-            if (!shown)
+            // A user downloads from the Download Module.
+            // The menu item switches the module, so only when it is off (a
+            // modal dialog hides the button from the targets, not the
+            // module; the file browser shows the button as Load Cover).
+            if (!checked_items().contains("mnu_view_download"))
                 command({"do: menu mnu_view_download"});
         }
         read_log();
@@ -679,11 +789,23 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
         if (action.downloads) {
             // A download refused at once (another one runs, nothing chosen)
             // says so and is not waited for.
+            // A script verb that could not act ("do: press: cmd_download is
+            // hidden or disabled", under a modal dialog) asked for nothing.
             bool refused = false;
             for (int l = start; l < m_log.size(); ++l)
                 if (m_log[l].startsWith("prompt:") || m_log[l].contains("is running") ||
-                    m_log[l].contains("running:") || m_log[l].contains("cancelled"))
+                    m_log[l].contains("running:") || m_log[l].contains("cancelled") || m_log[l].startsWith("do: "))
                     refused = true;
+            // In the multi modes the button adds the title to the Multi
+            // window's list ("Add to List", "Add to Downloads", "Add to
+            // Uploads"), with the file browser it loads a file ("Load
+            // Cover"): no download is asked for.
+            if (!refused && step.action == "download") {
+                const QStringList checked = checked_items();
+                refused = !checked.contains("mnu_view_download");
+                for (const char* multi : {"mnu_view_multiprint", "mnu_view_multidownload", "mnu_view_multiupload"})
+                    refused = refused || checked.contains(multi);
+            }
             if (!refused)
                 m_pending.append({title, start, m_clock.elapsed(), index});
         }
@@ -745,12 +867,16 @@ Outcome Session::run(const Sequence& sequence)
     QStringList seen_invariants;
     // True when the walk must end here.
     const auto note = [&](int step, const Broken& b) {
+        const bool gated = m_options.gate.isEmpty() || m_options.gate.contains(b.invariant);
         if (!seen_invariants.contains(b.invariant)) {
             seen_invariants << b.invariant;
-            outcome.findings.push_back({step, b});
-            say(QString("  BROKEN after step %1: %2: %3").arg(step).arg(b.invariant, b.detail));
+            outcome.findings.push_back({step, b, gated});
+            say(QString("  %1 after step %2: %3: %4")
+                    .arg(gated ? "BROKEN" : "finding")
+                    .arg(step)
+                    .arg(b.invariant, b.detail));
         }
-        outcome.failed = true;
+        outcome.failed = outcome.failed || gated;
         if (m_options.stop_at_first || b.invariant == m_options.stop_at)
             return true;
         // Where the program no longer answers the walk cannot go on.
@@ -760,10 +886,14 @@ Outcome Session::run(const Sequence& sequence)
         set_faults("normal");
         stop_everything();
         // WALK_KEEP=1 keeps a passing walk's folder too, to look at.
-        if (!outcome.failed && qEnvironmentVariable("WALK_KEEP") != "1")
+        if (outcome.findings.empty() && qEnvironmentVariable("WALK_KEEP") != "1")
             QDir(m_root).removeRecursively();
         else
             say("the walk's folder is kept: " + m_root);
+        {
+            std::lock_guard<std::mutex> lock(g_current_mutex);
+            g_current_data.clear();
+        }
         return outcome;
     };
     QString why;
@@ -825,6 +955,13 @@ Outcome Session::run(const Sequence& sequence)
         for (const PendingDownload& d : m_pending)
             if (d.title != "cover list")
                 in_flight << QString(d.title).replace(' ', '_');
+        // What a cover window showed before a step that may hide it.
+        QImage shot_before;
+        QList<Target> targets_before;
+        if (action->allow & allow_cover_hide) {
+            targets_before = targets();
+            shot_before = grab_screen();
+        }
         std::vector<Broken> broken;
         if (auto b = perform(step, *action, static_cast<int>(i)))
             broken.push_back(*b);
@@ -859,6 +996,9 @@ Outcome Session::run(const Sequence& sequence)
             }
             const std::vector<Broken> found = check_step(*action, before, now);
             broken.insert(broken.end(), found.begin(), found.end());
+            if (action->allow & allow_cover_hide)
+                if (auto b = bring_back_covers(before, shot_before, targets_before, now))
+                    broken.push_back(*b);
         }
         if (auto b = check_downloads(false)) {
             broken.push_back(*b);

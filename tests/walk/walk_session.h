@@ -25,9 +25,13 @@ struct Finding {
     // The step (from 0) after which an invariant broke; -1 at the start.
     int step = -1;
     Broken broken;
+    // A break of an invariant of the gate fails the walk; any other is a
+    // finding that is told and kept.
+    bool gated = true;
 };
 
 struct Outcome {
+    // An invariant of the gate broke.
     bool failed = false;
     // The first finding of each invariant, in the order found.
     std::vector<Finding> findings;
@@ -44,6 +48,8 @@ struct WalkOptions {
     // answers.
     bool stop_at_first = false;
     QString stop_at;
+    // The invariants whose break fails the walk (empty: all of them).
+    QStringList gate;
     qint64 deadline_ms = 0;  // 0: none; else the walk stops taking steps then
     // A command's answer (the mark) must come back within this.
     int answer_ms = 30000;
@@ -87,6 +93,13 @@ private:
     std::optional<Broken> pointer_step(const Step& step);
     std::optional<Broken> check_downloads(bool at_end);
     std::optional<Broken> check_clean_end();
+    // After a step that may hide cover windows: each cover window that left
+    // the screen comes back from the Window menu with its caption, its
+    // assets row and its picture; now becomes what the screen shows then.
+    std::optional<Broken> bring_back_covers(const Observation& before, const QImage& shot_before,
+                                            const QList<Target>& targets_before, Observation& now);
+    QImage grab_screen();
+    QStringList checked_items();
     QList<Target> targets();
     std::optional<Target> target(const QString& name);
     std::optional<Target> picture();
@@ -122,6 +135,11 @@ private:
     bool m_move_tool = false;
     QString m_pointer_note;
 };
+
+// The programs of the walk running now, by process id: those whose program
+// file lies in the walk's installation. Safe to call from another thread
+// (jk_walk's end on SIGINT or SIGTERM).
+QList<int> running_walk_programs();
 
 // Every user file below root (is_user_file) with its facts; the number of
 // printed pages in pdf_dir and of printed.hst lines below root.
