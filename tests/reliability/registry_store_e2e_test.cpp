@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -187,7 +188,11 @@ TEST_F(RegistryStoreE2E, ShortWriteAtStartIsWaitedFor)
     EXPECT_TRUE(run_events_until([&] { return has_open(p->processId(), inst.registry()); }, 30000));
     EXPECT_LT(index_of_prefix(inst.log_lines(), "ready: "), 0) << inst.log_lines().join('\n').toStdString();
     holder.write("go\n");
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    // A wait for output may end on a part of a line, or on none.
+    QElapsedTimer waited;
+    waited.start();
+    while (!holder.canReadLine() && waited.elapsed() < 10000)
+        holder.waitForReadyRead(100);
     ASSERT_EQ(holder.readLine().trimmed(), "let go");
     EXPECT_TRUE(inst.wait_for_log("ready: ", 30000)) << inst.log_lines().join('\n').toStdString();
     p->kill();
