@@ -39,8 +39,15 @@ TEST_F(ScreenTargets, MenuOpenedWithThePointerAtItsReportedPlaceRunsTheEntryClic
     ASSERT_TRUE(main.has_value()) << log_text();
     EXPECT_GT(file->place.top(), main->place.top()) << log_text();
 
-    click(*file);
-    all = targets();
+    // The window manager may still be giving the new window the focus and
+    // take the first click for that: a title that opened nothing is
+    // clicked again, as a user does.
+    for (int tries = 0; tries < 3; ++tries) {
+        click(*file);
+        all = targets();
+        if (named(all, "action:mnu_file_new"))
+            break;
+    }
     const std::optional<SeenTarget> new_entry = named(all, "action:mnu_file_new");
     ASSERT_TRUE(new_entry.has_value()) << log_text();
     // The entry lies below its title, in the open drop-down.
