@@ -473,9 +473,12 @@ void frm_main::register_scripted_verbs()
     // "await-child maximised" holds the script until the active child
     // window is maximised, "await-child minimised" until every shown child
     // window is (by the user's clicks on their title bars, which come
-    // through the window system in their own time).
+    // through the window system in their own time); for at most a minute,
+    // or for the seconds a third word gives.
     add("await-child", [](frm_main& w, const QStringList& words, const QString&) {
         const QPointer<frm_main> self(&w);
+        bool given = false;
+        const int seconds = words.value(2).toInt(&given);
         const bool minimised = words.value(1) == "minimised";
         const auto reached = [&] {
             if (!self)
@@ -489,7 +492,7 @@ void frm_main::register_scripted_verbs()
             const QMdiSubWindow* sub = self->m_mdi->activeSubWindow();
             return sub && sub->isMaximized();
         };
-        const QDeadlineTimer deadline(60000);
+        const QDeadlineTimer deadline(given && seconds > 0 ? seconds * 1000 : 60000);
         QTimer wake;
         wake.start(200);
         while (self && !reached() && !deadline.hasExpired())

@@ -161,25 +161,15 @@ TEST_P(WindowPlaces, EveryWindowOpensUsableOnScreenAndThePictureShowsAtOnce)
     const QString opened = fresh_artifact("windows", QStringLiteral("%1_opened.png").arg(c.name));
     const QString maximised = fresh_artifact("windows", QStringLiteral("%1_maximised.png").arg(c.name));
 
-    start({"do: await-size maximised",
-           "do: menu mnu_file_new_cover",
-           "do: report child-places",
-           "do: menu mnu_view_imgtool",
-           "do: open-image " + path,
-           "do: open-image " + path,
-           "do: press LeftBar/Cmd 2",
-           "do: report child-places",
-           "do: grab screen " + opened,
+    start({"do: await-size maximised", "do: menu mnu_file_new_cover", "do: report child-places",
+           "do: menu mnu_view_imgtool", "do: open-image " + path, "do: open-image " + path, "do: press LeftBar/Cmd 2",
+           "do: report child-places", "do: grab screen " + opened, "do: report image", "do: wait-log 60 test: zoomed",
            "do: report image",
-           "do: wait-log 60 test: zoomed",
-           "do: report image",
-           "do: wait-log 60 test: maximised",
-           "do: await-child maximised",
-           "do: report child-places",
-           "do: report image",
-           "do: grab screen " + maximised,
-           "message: No",
-           "message: No",
+           // The window manager may take a click for itself: the test
+           // clicks again when the window did not maximise.
+           "do: wait-log 60 test: maximise 1", "do: await-child maximised 15", "do: wait-log 60 test: maximise 2",
+           "do: await-child maximised 15", "do: wait-log 60 test: maximise 3", "do: await-child maximised 15",
+           "do: report child-places", "do: report image", "do: grab screen " + maximised, "message: No", "message: No",
            "do: menu mnu_file_exit"});
 
     ASSERT_TRUE(inst->wait_for_log("image: ", 60000)) << log_text();
@@ -222,10 +212,21 @@ TEST_P(WindowPlaces, EveryWindowOpensUsableOnScreenAndThePictureShowsAtOnce)
         << log_text();
     // A click on the title bar's maximise button.
     ASSERT_FALSE(image.max.isEmpty()) << log_text();
-    hand.move_to(image.max.center());
-    hand.press();
-    hand.release();
-    tell_program("test: maximised");
+    for (int click = 1; click <= 3; ++click) {
+        hand.move_to(image.max.center());
+        hand.press();
+        hand.release();
+        tell_program(QString("test: maximise %1").arg(click));
+        ASSERT_TRUE(wait_for_lines(
+            inst->log_path(), [&](const QStringList& log) { return count_with_prefix(log, "await-child: ") == click; },
+            60000))
+            << log_text();
+        if (lines(inst->log_lines(), "await-child: ").last() == "await-child: maximised") {
+            for (int rest = click + 1; rest <= 3; ++rest)
+                tell_program(QString("test: maximise %1").arg(rest));
+            break;
+        }
+    }
     ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
     EXPECT_EQ(program->exitCode(), 0) << log_text();
     const QStringList log = inst->log_lines();
@@ -244,7 +245,9 @@ TEST_P(WindowPlaces, EveryWindowOpensUsableOnScreenAndThePictureShowsAtOnce)
         EXPECT_EQ(zoomed, fit) << all;
     else
         EXPECT_GT(zoomed, fit) << all;
-    EXPECT_EQ(lines(log, "await-child: "), QStringList{"await-child: maximised"}) << all;
+    // Maximised by one of the clicks, and still at the end.
+    EXPECT_TRUE(lines(log, "await-child: ").contains("await-child: maximised")) << all;
+    EXPECT_EQ(lines(log, "await-child: ").last(), "await-child: maximised") << all;
 
     // Both screens: the view shows the picture wherever the picture lies
     // under the viewport.
