@@ -68,6 +68,18 @@ bool has_open(qint64 pid, const QString& path)
     return false;
 }
 
+// The next whole line the process writes, without its end: a wait for
+// output may end on a part of a line (a line and its end can come apart
+// in the pipe).
+QByteArray whole_line(QProcess& process)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!process.canReadLine() && waited.elapsed() < 10000)
+        process.waitForReadyRead(100);
+    return process.readLine().trimmed();
+}
+
 class RegistryStoreE2E : public ::testing::Test {
 protected:
     void SetUp() override { reset_program_state(); }
@@ -143,8 +155,7 @@ TEST_F(RegistryStoreE2E, HeldWriteLockAtStartLosesNothingAndTellsTheUser)
     // that gave up waiting, however slowly the machine starts it.
     QProcess holder;
     holder.start(k_python, {"-c", k_hold_script, inst.registry(), "600"});
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
-    ASSERT_EQ(holder.readLine().trimmed(), "held");
+    ASSERT_EQ(whole_line(holder), "held");
 
     auto p = inst.start("jacketeer");
     const bool told = inst.wait_for_log(k_store_prompt, 60000);
@@ -180,20 +191,14 @@ TEST_F(RegistryStoreE2E, ShortWriteAtStartIsWaitedFor)
     seed_existing_user();
     QProcess holder;
     holder.start(k_python, {"-c", k_hold_until_told_script, inst.registry()});
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
-    ASSERT_EQ(holder.readLine().trimmed(), "held");
+    ASSERT_EQ(whole_line(holder), "held");
     auto p = inst.start("jacketeer");
     // The program has met the held store: it has it open and cannot be
     // ready while the lock is held.
     EXPECT_TRUE(run_events_until([&] { return has_open(p->processId(), inst.registry()); }, 30000));
     EXPECT_LT(index_of_prefix(inst.log_lines(), "ready: "), 0) << inst.log_lines().join('\n').toStdString();
     holder.write("go\n");
-    // A wait for output may end on a part of a line, or on none.
-    QElapsedTimer waited;
-    waited.start();
-    while (!holder.canReadLine() && waited.elapsed() < 10000)
-        holder.waitForReadyRead(100);
-    ASSERT_EQ(holder.readLine().trimmed(), "let go");
+    ASSERT_EQ(whole_line(holder), "let go");
     EXPECT_TRUE(inst.wait_for_log("ready: ", 30000)) << inst.log_lines().join('\n').toStdString();
     p->kill();
     p->waitForFinished(5000);
