@@ -35,16 +35,6 @@ protected:
             server->put(k_dvd + name + "_full.jpg",
                         titled_jpeg(QSize(1075, 725), name, QColor(40, 40, 70), QColor(200, 190, 220)));
     }
-
-    // Log lines ("log: N TEXT") whose text is exactly what.
-    static int logged(const QStringList& log, const QString& what)
-    {
-        int n = 0;
-        for (const QString& line : log)
-            if (line.startsWith("log: ") && line.section(' ', 2) == what)
-                ++n;
-        return n;
-    }
 };
 
 TEST_F(TransferMarksEndToEnd, FileExitEndsTheVarevuOfADownloadStillOut)

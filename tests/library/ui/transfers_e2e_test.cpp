@@ -40,27 +40,6 @@ const QString k_dvd = "/content/jacketeersoft/dvd/";
 
 class TransfersEndToEnd : public WebServerEndToEnd {
 protected:
-    static QString text(const char* key) { return get_text(QString::fromLatin1(key)); }
-
-    // Log lines ("log: N TEXT") whose text is exactly what.
-    static int logged(const QStringList& log, const QString& what)
-    {
-        int n = 0;
-        for (const QString& line : log)
-            if (line.startsWith("log: ") && line.section(' ', 2) == what)
-                ++n;
-        return n;
-    }
-
-    // The settings the program saved at its exit.
-    static SettingsRecord saved_settings()
-    {
-        const SettingsRecord before = settings;
-        load_settings();
-        const SettingsRecord out = settings;
-        settings = before;
-        return out;
-    }
 };
 
 TEST_F(TransfersEndToEnd, FirstStartWithTheLanguageChosenFetchesTheCatalogue)

@@ -4,6 +4,8 @@
 // answer waited for rather than taken for a dead host), in English.
 
 #include "app/language.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
 #include "support/local_servers.h"
 #include "support/program_e2e.h"
 #include "support/site_files.h"
@@ -57,6 +59,26 @@ protected:
             QThread::msleep(20);
         }
         return true;
+    }
+
+    // Log lines ("log: N TEXT") whose text is exactly what.
+    static int logged(const QStringList& log, const QString& what)
+    {
+        int n = 0;
+        for (const QString& line : log)
+            if (line.startsWith("log: ") && line.section(' ', 2) == what)
+                ++n;
+        return n;
+    }
+
+    // The settings the program saved at its exit.
+    static SettingsRecord saved_settings()
+    {
+        const SettingsRecord before = settings;
+        load_settings();
+        const SettingsRecord out = settings;
+        settings = before;
+        return out;
     }
 
     std::unique_ptr<LocalHttpServer> server;
