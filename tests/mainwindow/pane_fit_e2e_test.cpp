@@ -110,20 +110,8 @@ protected:
 
     void TearDown() override
     {
-        if (program) {
-            program->kill();
-            program->waitForFinished(5000);
-            program.reset();
-        }
+        end_program();
         DesktopEndToEnd::TearDown();
-    }
-
-    // Appends a line to the test log, for the program's "wait-log".
-    void tell_program(const QString& line) const
-    {
-        QFile log(inst->log_path());
-        ASSERT_TRUE(log.open(QIODevice::Append));
-        log.write((line + '\n').toUtf8());
     }
 
     // The id of the program's window, from its "window: ID TITLE" line.

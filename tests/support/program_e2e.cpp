@@ -24,14 +24,26 @@ void ProgramEndToEnd::SetUp()
 
 void ProgramEndToEnd::TearDown()
 {
-    if (program) {
-        program->kill();
-        program->waitForFinished(5000);
-        program.reset();
-    }
+    end_program();
     inst.reset();
     display.reset();
     reset_program_state();
+}
+
+void ProgramEndToEnd::end_program()
+{
+    if (!program)
+        return;
+    program->kill();
+    program->waitForFinished(5000);
+    program.reset();
+}
+
+void ProgramEndToEnd::tell_program(const QString& line) const
+{
+    QFile log(inst->log_path());
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append));
+    log.write((line + '\n').toUtf8());
 }
 
 int ProgramEndToEnd::run_code(const QStringList& script, const QStringList& arguments, const Run& how)

@@ -58,6 +58,15 @@ protected:
                     const QString& name = QStringLiteral("jacketeer"),
                     QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
 
+    // Appends a line to the test log, for the script's "wait-log": the test
+    // has seen what the script waits for.
+    void tell_program(const QString& line) const;
+
+    // Ends the program start() started, should it still run: before a
+    // fixture lets go of what the program runs under (window manager,
+    // servers).
+    void end_program();
+
     // The lines of a log (of the test log as it is now) that start with
     // prefix, in order.
     static QStringList lines(const QStringList& log, const QString& prefix) { return lines_with_prefix(log, prefix); }

@@ -147,7 +147,7 @@ TEST_F(CatalogueEndToEnd, OldCatalogueOutlivesAnExitOrAKillDuringTheDownload)
             << log_text();
         EXPECT_EQ(read_bytes(list_path()), old_list);
         if (end == End::exit) {
-            tell_script("test: the server holds the catalogue");
+            tell_program("test: the server holds the catalogue");
             ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
         } else {
             program->kill();

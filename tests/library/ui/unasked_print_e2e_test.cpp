@@ -54,10 +54,10 @@ protected:
     void hold_until(const QString& done_prefix)
     {
         ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + k_cover); }, 30000)) << log_text();
-        tell_script("test: the server holds the cover");
+        tell_program("test: the server holds the cover");
         ASSERT_TRUE(wait_until([&] { return !lines(done_prefix).isEmpty(); }, 30000)) << log_text();
         server->clear_faults();
-        tell_script("test: the server lets the cover go");
+        tell_program("test: the server lets the cover go");
     }
 };
 

@@ -41,14 +41,6 @@ protected:
         ProgramEndToEnd::TearDown();
     }
 
-    // A line for the script's wait-log: the test has seen what it waits for.
-    void tell_script(const QString& line) const
-    {
-        QFile log(inst->log_path());
-        ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append));
-        log.write((line + '\n').toUtf8());
-    }
-
     // Waits until pred holds, looking every 20 ms; false after timeout_ms.
     static bool wait_until(const std::function<bool()>& pred, int timeout_ms)
     {
