@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <cstdlib>
+
 void ProgramEndToEnd::SetUp()
 {
     reset_program_state();
@@ -37,6 +39,18 @@ void ProgramEndToEnd::end_program()
     program->kill();
     program->waitForFinished(5000);
     program.reset();
+}
+
+int ProgramEndToEnd::pixels_of(const QImage& image, QColor colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += std::abs(qRed(p) - colour.red()) < 10 && std::abs(qGreen(p) - colour.green()) < 10 &&
+                 std::abs(qBlue(p) - colour.blue()) < 10;
+        }
+    return n;
 }
 
 void ProgramEndToEnd::tell_program(const QString& line) const

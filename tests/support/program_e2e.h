@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -73,6 +75,10 @@ protected:
     QStringList lines(const QString& prefix) const { return lines(inst->log_lines(), prefix); }
     // The test log as one text, for failure messages.
     std::string log_text() const { return inst->log_lines().join('\n').toStdString(); }
+
+    // Pixels of a picture (a grab of a window) within a few levels of
+    // colour.
+    static int pixels_of(const QImage& image, QColor colour);
 
     // What an X tool (xprop, xwininfo: x11-utils) run against the display
     // prints; empty when it is not installed or there is no display.

@@ -46,20 +46,6 @@ protected:
         EXPECT_TRUE(picture.save(path, "JPEG"));
         return path;
     }
-
-    // Pixels of the picture within a few levels of colour.
-    static int pixels_of(const QString& file, QColor colour)
-    {
-        const QImage image(file);
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = image.pixel(x, y);
-                n += std::abs(qRed(p) - colour.red()) < 10 && std::abs(qGreen(p) - colour.green()) < 10 &&
-                     std::abs(qBlue(p) - colour.blue()) < 10;
-            }
-        return n;
-    }
 };
 
 TEST_F(NeededWindowEndToEnd, CoverWindowKeepsItsPictureAndAssetsRowBehindTheWantedWindow)
@@ -98,9 +84,9 @@ TEST_F(NeededWindowEndToEnd, CoverWindowKeepsItsPictureAndAssetsRowBehindTheWant
                            "windows: Cover 1 - Heat.jpg"}))
         << all.toStdString();
     // Hidden while the wanted window is up; shown again with its picture.
-    EXPECT_LT(pixels_of(behind, colour), 100);
-    EXPECT_GT(pixels_of(back, colour), 5000);
-    EXPECT_GT(pixels_of(after, colour), 5000);
+    EXPECT_LT(pixels_of(QImage(behind), colour), 100);
+    EXPECT_GT(pixels_of(QImage(back), colour), 5000);
+    EXPECT_GT(pixels_of(QImage(after), colour), 5000);
 }
 
 TEST_F(NeededWindowEndToEnd, CoverWindowKeepsItsPictureWhenAWantedListIsOpenedFromTheMainWindow)
@@ -132,7 +118,7 @@ TEST_F(NeededWindowEndToEnd, CoverWindowKeepsItsPictureWhenAWantedListIsOpenedFr
     EXPECT_EQ(lines(log, "assets: "), QStringList(2, "assets: Heat.jpg/" + cover_mode::dvd_full_cover))
         << all.toStdString();
     EXPECT_EQ(lines(log, "windows: "), QStringList{"windows: Cover 1 - Heat.jpg | Covers Needed"}) << all.toStdString();
-    EXPECT_GT(pixels_of(back, colour), 5000);
+    EXPECT_GT(pixels_of(QImage(back), colour), 5000);
 }
 
 TEST_F(NeededWindowEndToEnd, RemovePrintedCountsTheRowsLeftAndSaveWritesTheOpenedFile)
