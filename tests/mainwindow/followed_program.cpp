@@ -39,11 +39,7 @@ void FollowedProgram::SetUp()
 
 void FollowedProgram::TearDown()
 {
-    if (program) {
-        program->kill();
-        program->waitForFinished(5000);
-        program.reset();
-    }
+    end_program();
     hand.reset();
     wm.reset();
     ProgramEndToEnd::TearDown();

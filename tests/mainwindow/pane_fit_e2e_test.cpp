@@ -8,9 +8,9 @@
 // The screen is grabbed and its pixels checked; the pictures are kept in the
 // build folder's artifacts/panes for a person to look at.
 
-#include "app/app_version.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "mainwindow/desktop_e2e.h"
 #include "platform/program_clock.h"
 #include "support/pdf_tools.h"
 #include "support/program_e2e.h"
@@ -42,19 +42,6 @@ constexpr int k_least_bottom_height = 80;
 constexpr QRgb k_cover_ground = qRgb(0x80, 0x80, 0x80);
 constexpr QRgb k_list_ground = qRgb(255, 255, 255);
 
-// "places: window=X,Y,WxH side=... cover=..." as rectangles on the screen by
-// name; a hidden one is an empty rectangle.
-QHash<QString, QRect> places(const QString& line)
-{
-    static const QRegularExpression place(QStringLiteral("(\\w+)=(-?\\d+),(-?\\d+),(\\d+)x(\\d+)"));
-    QHash<QString, QRect> out;
-    for (const QRegularExpressionMatch& m : place.globalMatch(line)) {
-        const auto n = [&m](int i) { return m.captured(i).toInt(); };
-        out.insert(m.captured(1), QRect(n(2), n(3), n(4), n(5)));
-    }
-    return out;
-}
-
 // The columns of a screen row from..to (inclusive) that show colour.
 int count_in_row(const QImage& screen, int y, int from, int to, QRgb colour)
 {
@@ -79,24 +66,16 @@ std::pair<int, int> span_in_row(const QImage& screen, int y, int from, int to, Q
     return {first, last};
 }
 
-class PaneFit : public ProgramEndToEnd {
+class PaneFit : public DesktopEndToEnd {
 protected:
-    PaneFit() : ProgramEndToEnd(Screen::xvfb) {}
-
     void SetUp() override
     {
         if (QStandardPaths::findExecutable("xwininfo").isEmpty())
             GTEST_SKIP() << "xwininfo (x11-utils) is not installed";
-        reset_program_state();
         // The screen of the desktop where the panes went out of reach.
-        display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::skip, {"-screen", "0", "1600x1000x24"});
-        if (!display)
+        DesktopEndToEnd::SetUp();
+        if (!inst)
             return;
-        wm = std::make_unique<WindowManager>(display->display());
-        ASSERT_TRUE(wm->ok()) << wm->why().toStdString() << " (scripts/deps.sh installs openbox)";
-        inst = std::make_unique<Installation>();
-        inst->use_display(display->display());
-        inst->set_environment("HOME", inst->root());
         // A user of the catalogue: the side pane shows from the start, and
         // the catalogue holds titles the program refuses, each with a line
         // in the log, more than the log pane shows at once.
@@ -120,13 +99,7 @@ protected:
         // as they suit the maximised window: the bottom pane a third of its
         // height (more than half the restored window's), the preview and the
         // assets panes far to the right.
-        const QString key = reg_keys::jacketeer;
-        reg_create_key(HKEY_LOCAL_MACHINE, key);
-        reg_set_value(HKEY_LOCAL_MACHINE, key, "installed", "1");
-        reg_set_value(HKEY_LOCAL_MACHINE, key, "version", app_version::text());
-        reg_create_key(HKEY_CURRENT_USER, key);
-        reg_set_value(HKEY_CURRENT_USER, key, "existing_user", "1");
-        reg_set_value(HKEY_CURRENT_USER, key, "user_language", "English");
+        write_returning_user();
         const QString& bottom = reg_keys::main_window_bottom;
         reg_create_key(HKEY_CURRENT_USER, bottom);
         reg_set_value(HKEY_CURRENT_USER, bottom, "logs_left", "0");
@@ -137,21 +110,8 @@ protected:
 
     void TearDown() override
     {
-        if (program) {
-            program->kill();
-            program->waitForFinished(5000);
-            program.reset();
-        }
-        wm.reset();
-        ProgramEndToEnd::TearDown();
-    }
-
-    // Appends a line to the test log, for the program's "wait-log".
-    void tell_program(const QString& line) const
-    {
-        QFile log(inst->log_path());
-        ASSERT_TRUE(log.open(QIODevice::Append));
-        log.write((line + '\n').toUtf8());
+        end_program();
+        DesktopEndToEnd::TearDown();
     }
 
     // The id of the program's window, from its "window: ID TITLE" line.
@@ -208,8 +168,6 @@ protected:
         EXPECT_LE(list.second, window.right()) << "side pane" << where;
         EXPECT_GT(count_in_row(shot, side.center().y(), side.left(), side.right(), k_list_ground), 0) << where;
     }
-
-    std::unique_ptr<WindowManager> wm;
 };
 
 // The log's newest line inside the rows area of its list, above the

@@ -7,9 +7,9 @@
 // Download Module pane the user had open. The screen is grabbed after each
 // order for a person to look at (artifacts/modes).
 
-#include "app/app_version.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "mainwindow/desktop_e2e.h"
 #include "platform/program_clock.h"
 #include "support/pdf_tools.h"
 #include "support/program_e2e.h"
@@ -28,48 +28,15 @@
 
 namespace {
 
-// "places: window=X,Y,WxH side=... assets=..." as rectangles by name; a
-// hidden one is an empty rectangle.
-QHash<QString, QRect> places(const QString& line)
-{
-    static const QRegularExpression place(QStringLiteral("(\\w+)=(-?\\d+),(-?\\d+),(\\d+)x(\\d+)"));
-    QHash<QString, QRect> out;
-    for (const QRegularExpressionMatch& m : place.globalMatch(line)) {
-        const auto n = [&m](int i) { return m.captured(i).toInt(); };
-        out.insert(m.captured(1), QRect(n(2), n(3), n(4), n(5)));
-    }
-    return out;
-}
-
-class PanesAndMenus : public ProgramEndToEnd {
+class PanesAndMenus : public DesktopEndToEnd {
 protected:
-    PanesAndMenus() : ProgramEndToEnd(Screen::xvfb) {}
-
     void SetUp() override
     {
-        reset_program_state();
-        display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::skip, {"-screen", "0", "1600x1000x24"});
-        if (!display)
+        DesktopEndToEnd::SetUp();
+        if (!inst)
             return;
-        wm = std::make_unique<WindowManager>(display->display());
-        ASSERT_TRUE(wm->ok()) << wm->why().toStdString() << " (scripts/deps.sh installs openbox)";
-        inst = std::make_unique<Installation>();
-        inst->use_display(display->display());
-        inst->set_environment("HOME", inst->root());
         // A user who has run this version before.
-        const QString key = reg_keys::jacketeer;
-        reg_create_key(HKEY_LOCAL_MACHINE, key);
-        reg_set_value(HKEY_LOCAL_MACHINE, key, "installed", "1");
-        reg_set_value(HKEY_LOCAL_MACHINE, key, "version", app_version::text());
-        reg_create_key(HKEY_CURRENT_USER, key);
-        reg_set_value(HKEY_CURRENT_USER, key, "existing_user", "1");
-        reg_set_value(HKEY_CURRENT_USER, key, "user_language", "English");
-    }
-
-    void TearDown() override
-    {
-        wm.reset();
-        ProgramEndToEnd::TearDown();
+        write_returning_user();
     }
 
     // settings.dat of a user who updated the catalogue just now, with the
@@ -81,8 +48,6 @@ protected:
             "\r\n\r\n[SETTINGS]\r\nList_Frequency=0\r\nCover_Segment=Complete List\r\n" + more +
             "\r\n[Languages]\r\nEnglish=True\r\n");
     }
-
-    std::unique_ptr<WindowManager> wm;
 };
 
 struct SwitchOrder {

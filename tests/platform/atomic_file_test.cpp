@@ -32,6 +32,13 @@ mode_t mode_of(const QString& path)
     return st.st_mode & 07777;
 }
 
+// Writes bytes as the whole content of path: a file there before the test.
+bool put_file(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 std::optional<QByteArray> content_of(const QString& path)
 {
     QFile f(path);
@@ -95,10 +102,7 @@ TEST(AtomicFile, WritesWholeFilesWithTheAskedModeAndLeavesOldFilesWholeOnFailure
         ASSERT_TRUE(dir.isValid());
         QString path = dir.filePath("file.dat");
         if (c.old) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(*c.old);
-            f.close();
+            ASSERT_TRUE(put_file(path, *c.old));
             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), c.old_mode), 0);
         }
         bool ok = false;
@@ -202,11 +206,8 @@ TEST(AtomicFile, PiecesBecomeTheFileOnlyWhenAllWereWrittenAndTheFillCompleted)
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString path = dir.filePath("file.dat");
-        if (c.old) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(*c.old);
-        }
+        if (c.old)
+            ASSERT_TRUE(put_file(path, *c.old));
         std::vector<bool> writes;
         const auto fill = [&](const PieceWriter& write) {
             for (std::size_t i = 0; i < c.pieces.size(); ++i) {
@@ -282,11 +283,7 @@ TEST(AtomicFile, TargetsThatAreNoRegularFileAreLeftWhereTheyAre)
                 QTemporaryDir dir;
                 ASSERT_TRUE(dir.isValid());
                 const QString linked = dir.filePath("linked.dat");
-                {
-                    QFile f(linked);
-                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                    f.write("the user's own file");
-                }
+                ASSERT_TRUE(put_file(linked, "the user's own file"));
                 ASSERT_EQ(::chmod(QFile::encodeName(linked).constData(), 0644), 0);
                 const QString target = dir.filePath("file.dat");
                 ASSERT_TRUE(c.make(dir.path(), target));
@@ -340,11 +337,8 @@ TEST(AtomicFile, SomethingPutInPlaceBeforeTheCommitIsLeftAsItIs)
         ASSERT_TRUE(dir.isValid());
         const QString target = dir.filePath("file.dat");
         const QString other = dir.filePath("other.dat");
-        for (const QString& p : {target, other}) {
-            QFile f(p);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("old");
-        }
+        for (const QString& p : {target, other})
+            ASSERT_TRUE(put_file(p, "old"));
         ASSERT_EQ(::chmod(QFile::encodeName(other).constData(), 0640), 0);
         AtomicFileWriter writer;
         ASSERT_TRUE(writer.open(target));
@@ -385,11 +379,7 @@ TEST(AtomicFile, AWriteCutShortNamesTheSystemsReason)
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString path = dir.filePath("file.dat");
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write("old");
-        }
+        ASSERT_TRUE(put_file(path, "old"));
         const QByteArray bytes(c.bytes, 'b');
         bool ok = true;
         QString reason;
@@ -470,11 +460,8 @@ TEST(AtomicFile, StreamingWriteReplacesTheFileOnlyAtItsCommit)
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString path = dir.filePath("file.dat");
-        if (c.old) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(*c.old);
-        }
+        if (c.old)
+            ASSERT_TRUE(put_file(path, *c.old));
         {
             AtomicFileWriter writer;
             ASSERT_TRUE(writer.open(path));
@@ -551,11 +538,8 @@ TEST(AtomicFile, AWriteKilledBeforeItsRenameLeavesNothingBehind)
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString path = dir.filePath("file.dat");
-        if (c.old) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(*c.old);
-        }
+        if (c.old)
+            ASSERT_TRUE(put_file(path, *c.old));
         std::fflush(nullptr);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -594,10 +578,7 @@ TEST(AtomicFile, LeftoversOfEarlierWritesGoAtTheNextWriteInTheirFolder)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const auto make = [&](const QString& name, const QByteArray& bytes) {
-        QFile f(dir.filePath(name));
-        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-    };
+    const auto make = [&](const QString& name, const QByteArray& bytes) { return put_file(dir.filePath(name), bytes); };
     const QStringList gone = {".file.dat.jk-part-abcd1234", ".file.dat.jk-part-0000zzzz",
                               ".cover 1.jpg.jk-part-q1w2e3r4"};
     for (const QString& name : gone)

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <cstdlib>
+
 void ProgramEndToEnd::SetUp()
 {
     reset_program_state();
@@ -24,14 +26,38 @@ void ProgramEndToEnd::SetUp()
 
 void ProgramEndToEnd::TearDown()
 {
-    if (program) {
-        program->kill();
-        program->waitForFinished(5000);
-        program.reset();
-    }
+    end_program();
     inst.reset();
     display.reset();
     reset_program_state();
+}
+
+void ProgramEndToEnd::end_program()
+{
+    if (!program)
+        return;
+    program->kill();
+    program->waitForFinished(5000);
+    program.reset();
+}
+
+int ProgramEndToEnd::pixels_of(const QImage& image, QColor colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += std::abs(qRed(p) - colour.red()) < 10 && std::abs(qGreen(p) - colour.green()) < 10 &&
+                 std::abs(qBlue(p) - colour.blue()) < 10;
+        }
+    return n;
+}
+
+void ProgramEndToEnd::tell_program(const QString& line) const
+{
+    QFile log(inst->log_path());
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append));
+    log.write((line + '\n').toUtf8());
 }
 
 int ProgramEndToEnd::run_code(const QStringList& script, const QStringList& arguments, const Run& how)

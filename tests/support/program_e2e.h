@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -58,12 +60,25 @@ protected:
                     const QString& name = QStringLiteral("jacketeer"),
                     QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
 
+    // Appends a line to the test log, for the script's "wait-log": the test
+    // has seen what the script waits for.
+    void tell_program(const QString& line) const;
+
+    // Ends the program start() started, should it still run: before a
+    // fixture lets go of what the program runs under (window manager,
+    // servers).
+    void end_program();
+
     // The lines of a log (of the test log as it is now) that start with
     // prefix, in order.
     static QStringList lines(const QStringList& log, const QString& prefix) { return lines_with_prefix(log, prefix); }
     QStringList lines(const QString& prefix) const { return lines(inst->log_lines(), prefix); }
     // The test log as one text, for failure messages.
     std::string log_text() const { return inst->log_lines().join('\n').toStdString(); }
+
+    // Pixels of a picture (a grab of a window) within a few levels of
+    // colour.
+    static int pixels_of(const QImage& image, QColor colour);
 
     // What an X tool (xprop, xwininfo: x11-utils) run against the display
     // prints; empty when it is not installed or there is no display.

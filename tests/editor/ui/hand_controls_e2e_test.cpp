@@ -23,14 +23,6 @@ namespace {
 
 class HandControlsEndToEnd : public EditorEndToEnd {
 protected:
-    // Appends a line to the test log, for the program's "wait-log".
-    void tell_program(const QString& line) const
-    {
-        QFile log(inst->log_path());
-        ASSERT_TRUE(log.open(QIODevice::Append));
-        log.write((line + '\n').toUtf8());
-    }
-
     // Waits for the program's "window: ID TITLE" line and gives the screen
     // position of the window's top left, where its grabs start.
     QPoint window_origin()

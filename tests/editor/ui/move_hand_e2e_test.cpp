@@ -41,22 +41,10 @@ protected:
 
     void TearDown() override
     {
-        if (program) {
-            program->kill();
-            program->waitForFinished(5000);
-            program.reset();
-        }
+        end_program();
         hand.reset();
         wm.reset();
         EditorEndToEnd::TearDown();
-    }
-
-    // Appends a line to the test log, for the program's "wait-log".
-    void tell_program(const QString& line) const
-    {
-        QFile log(inst->log_path());
-        ASSERT_TRUE(log.open(QIODevice::Append));
-        log.write((line + '\n').toUtf8());
     }
 
     // The n-th (from 1) line of the program that starts with prefix, once

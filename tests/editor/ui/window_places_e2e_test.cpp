@@ -94,20 +94,9 @@ protected:
 
     void TearDown() override
     {
-        if (program) {
-            program->kill();
-            program->waitForFinished(5000);
-            program.reset();
-        }
+        end_program();
         wm.reset();
         EditorEndToEnd::TearDown();
-    }
-
-    void tell_program(const QString& line) const
-    {
-        QFile log(inst->log_path());
-        ASSERT_TRUE(log.open(QIODevice::Append));
-        log.write((line + '\n').toUtf8());
     }
 
     // The child-place lines written since the n-th "child-area:" line.

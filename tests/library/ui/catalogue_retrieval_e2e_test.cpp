@@ -10,6 +10,7 @@
 #include "app/registry_keys.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
+#include "library/ui/dvd_print_run.h"
 #include "library/ui/web_server_e2e.h"
 #include "platform/registry_store.h"
 #include "support/file_contents.h"
@@ -31,28 +32,6 @@ const QString k_clist = "/content/jacketeersoft/clist.txt";
 
 class CatalogueEndToEnd : public WebServerEndToEnd {
 protected:
-    static QString text(const char* key) { return get_text(QString::fromLatin1(key)); }
-
-    // Log lines ("log: N TEXT") whose text is exactly what.
-    static int logged(const QStringList& log, const QString& what)
-    {
-        int n = 0;
-        for (const QString& line : log)
-            if (line.startsWith("log: ") && line.section(' ', 2) == what)
-                ++n;
-        return n;
-    }
-
-    // The settings the program saved at its exit.
-    static SettingsRecord saved_settings()
-    {
-        const SettingsRecord before = settings;
-        load_settings();
-        const SettingsRecord out = settings;
-        settings = before;
-        return out;
-    }
-
     QString list_path() const { return inst->program_dir() + "/cover_list.dat"; }
 
     static QByteArray stand_in_catalogue()
@@ -168,7 +147,7 @@ TEST_F(CatalogueEndToEnd, OldCatalogueOutlivesAnExitOrAKillDuringTheDownload)
             << log_text();
         EXPECT_EQ(read_bytes(list_path()), old_list);
         if (end == End::exit) {
-            tell_script("test: the server holds the catalogue");
+            tell_program("test: the server holds the catalogue");
             ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
         } else {
             program->kill();

@@ -23,16 +23,6 @@ const QString k_dvd = "/content/jacketeersoft/dvd/";
 
 class CoverTypeTransfersEndToEnd : public WebServerEndToEnd {
 protected:
-    // Log lines ("log: N TEXT") whose text is exactly what.
-    static int logged(const QStringList& log, const QString& what)
-    {
-        int n = 0;
-        for (const QString& line : log)
-            if (line.startsWith("log: ") && line.section(' ', 2) == what)
-                ++n;
-        return n;
-    }
-
     // The state of one item in a "items: MENU ..." line: "shown,checked".
     static QString item_state(const QString& items_line, const QString& name)
     {

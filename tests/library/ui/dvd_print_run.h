@@ -2,7 +2,8 @@
 // What the end-to-end runs that fetch and print DVD covers share: more
 // English titles in the installation's DVD catalogue, saved settings that
 // print DVD full covers on the "Test PDF" printer without asking, and the
-// language texts their log lines show.
+// language texts their log lines show; and the settings of a DVD cover put
+// together from pictures on the disk.
 
 #include "app/language.h"
 #include "app/settings.h"
@@ -26,6 +27,20 @@ inline void add_dvd_titles(const Installation& inst, const QStringList& server_n
     QByteArray list = read_bytes(list_file);
     list.replace("The_Long_Road_full.jpg\r\n", added);
     write_bytes(list_file, list);
+}
+
+// The settings file of the installation with a DVD full cover of a 1 or 2
+// disc case, the Download Module on or off and no file browser; the
+// settings stay loaded.
+inline void save_dvd_cover_settings(bool downloads)
+{
+    load_settings();
+    settings.Mode = cover_mode::dvd_full_cover;
+    settings.Case_Type = case_size::one_or_two;
+    settings.Download_Mode = QStringLiteral("DVD");
+    settings.Downloads = downloads;
+    settings.File_Browser = false;
+    save_settings();
 }
 
 // The settings file of the installation: DVD full covers in a single case

@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "covers/cover_types.h"
+#include "library/ui/dvd_print_run.h"
 #include "support/file_contents.h"
 #include "support/pdf_tools.h"
 #include "support/program_e2e.h"
@@ -29,13 +30,7 @@ protected:
         if (!inst)
             return;
         // A DVD full cover of a 1 or 2 disc case, pictures from the disk.
-        load_settings();
-        settings.Mode = cover_mode::dvd_full_cover;
-        settings.Case_Type = case_size::one_or_two;
-        settings.Download_Mode = QStringLiteral("DVD");
-        settings.Downloads = false;
-        settings.File_Browser = false;
-        save_settings();
+        save_dvd_cover_settings(/*downloads=*/false);
     }
 
     // A plain picture of one colour, to be found again on the screen.
@@ -46,20 +41,6 @@ protected:
         const QString path = inst->root() + "/" + name;
         EXPECT_TRUE(picture.save(path, "JPEG"));
         return path;
-    }
-
-    // Pixels of the picture within a few levels of colour.
-    static int pixels_of(const QString& file, QColor colour)
-    {
-        const QImage image(file);
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = image.pixel(x, y);
-                n += std::abs(qRed(p) - colour.red()) < 10 && std::abs(qGreen(p) - colour.green()) < 10 &&
-                     std::abs(qBlue(p) - colour.blue()) < 10;
-            }
-        return n;
     }
 };
 
@@ -99,9 +80,9 @@ TEST_F(NeededWindowEndToEnd, CoverWindowKeepsItsPictureAndAssetsRowBehindTheWant
                            "windows: Cover 1 - Heat.jpg"}))
         << all.toStdString();
     // Hidden while the wanted window is up; shown again with its picture.
-    EXPECT_LT(pixels_of(behind, colour), 100);
-    EXPECT_GT(pixels_of(back, colour), 5000);
-    EXPECT_GT(pixels_of(after, colour), 5000);
+    EXPECT_LT(pixels_of(QImage(behind), colour), 100);
+    EXPECT_GT(pixels_of(QImage(back), colour), 5000);
+    EXPECT_GT(pixels_of(QImage(after), colour), 5000);
 }
 
 TEST_F(NeededWindowEndToEnd, CoverWindowKeepsItsPictureWhenAWantedListIsOpenedFromTheMainWindow)
@@ -133,7 +114,7 @@ TEST_F(NeededWindowEndToEnd, CoverWindowKeepsItsPictureWhenAWantedListIsOpenedFr
     EXPECT_EQ(lines(log, "assets: "), QStringList(2, "assets: Heat.jpg/" + cover_mode::dvd_full_cover))
         << all.toStdString();
     EXPECT_EQ(lines(log, "windows: "), QStringList{"windows: Cover 1 - Heat.jpg | Covers Needed"}) << all.toStdString();
-    EXPECT_GT(pixels_of(back, colour), 5000);
+    EXPECT_GT(pixels_of(QImage(back), colour), 5000);
 }
 
 TEST_F(NeededWindowEndToEnd, RemovePrintedCountsTheRowsLeftAndSaveWritesTheOpenedFile)

@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "covers/cover_types.h"
+#include "library/ui/dvd_print_run.h"
 #include "support/file_contents.h"
 #include "support/pdf_tools.h"
 #include "support/program_e2e.h"
@@ -29,13 +30,7 @@ protected:
             return;
         // A DVD full cover of a 1 or 2 disc case, the Download Module on:
         // opening a picture switches it off.
-        load_settings();
-        settings.Mode = cover_mode::dvd_full_cover;
-        settings.Case_Type = case_size::one_or_two;
-        settings.Download_Mode = QStringLiteral("DVD");
-        settings.Downloads = true;
-        settings.File_Browser = false;
-        save_settings();
+        save_dvd_cover_settings(/*downloads=*/true);
     }
 
     // The lines of the test log from the end of the start-up on that start
@@ -44,19 +39,6 @@ protected:
     {
         const QStringList log = inst->log_lines();
         return lines(log.mid(std::max(index_of_prefix(log, "ready: "), 0)), prefix);
-    }
-
-    // Pixels of the picture within a few levels of colour.
-    static int pixels_of(const QImage& image, QColor colour)
-    {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = image.pixel(x, y);
-                n += std::abs(qRed(p) - colour.red()) < 10 && std::abs(qGreen(p) - colour.green()) < 10 &&
-                     std::abs(qBlue(p) - colour.blue()) < 10;
-            }
-        return n;
     }
 };
 

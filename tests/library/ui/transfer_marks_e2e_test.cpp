@@ -35,16 +35,6 @@ protected:
             server->put(k_dvd + name + "_full.jpg",
                         titled_jpeg(QSize(1075, 725), name, QColor(40, 40, 70), QColor(200, 190, 220)));
     }
-
-    // Log lines ("log: N TEXT") whose text is exactly what.
-    static int logged(const QStringList& log, const QString& what)
-    {
-        int n = 0;
-        for (const QString& line : log)
-            if (line.startsWith("log: ") && line.section(' ', 2) == what)
-                ++n;
-        return n;
-    }
 };
 
 TEST_F(TransferMarksEndToEnd, FileExitEndsTheVarevuOfADownloadStillOut)
@@ -62,7 +52,7 @@ TEST_F(TransferMarksEndToEnd, FileExitEndsTheVarevuOfADownloadStillOut)
         "do: menu mnu_file_exit",
     });
     ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + cover); }, 30000)) << log_text();
-    tell_script("test: the server holds the cover");
+    tell_program("test: the server holds the cover");
     ASSERT_TRUE(program->waitForFinished(60000));
     EXPECT_EQ(program->exitCode(), 0);
 
@@ -112,7 +102,7 @@ TEST_F(TransferMarksEndToEnd, AVarevuOfAnEarlierRunDoesNotAnswerThisRunsDownload
     // This run's poll has had ticks to see whatever the earlier one wrote.
     QThread::msleep(2500);
     server->clear_faults();
-    tell_script("test: the server lets our cover go");
+    tell_program("test: the server lets our cover go");
     ASSERT_TRUE(program->waitForFinished(90000));
     EXPECT_EQ(program->exitCode(), 0);
 

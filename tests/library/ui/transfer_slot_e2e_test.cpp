@@ -57,10 +57,10 @@ TEST_F(SlotEndToEnd, UploadAskedForWhileTheServerHoldsADownloadIsRefusedAndTheCo
     });
 
     ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + cover_path); }, 30000)) << log_text();
-    tell_script("test: the server holds the cover");
+    tell_program("test: the server holds the cover");
     // The refusal is on the screen while the download is still held.
     ASSERT_TRUE(wait_until([&] { return !QImage(png).isNull(); }, 30000)) << log_text();
-    tell_script("test: the server lets the cover go");
+    tell_program("test: the server lets the cover go");
     server->clear_faults();
     ASSERT_TRUE(program->waitForFinished(60000));
     EXPECT_EQ(program->exitCode(), 0);

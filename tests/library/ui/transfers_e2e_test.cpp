@@ -40,27 +40,6 @@ const QString k_dvd = "/content/jacketeersoft/dvd/";
 
 class TransfersEndToEnd : public WebServerEndToEnd {
 protected:
-    static QString text(const char* key) { return get_text(QString::fromLatin1(key)); }
-
-    // Log lines ("log: N TEXT") whose text is exactly what.
-    static int logged(const QStringList& log, const QString& what)
-    {
-        int n = 0;
-        for (const QString& line : log)
-            if (line.startsWith("log: ") && line.section(' ', 2) == what)
-                ++n;
-        return n;
-    }
-
-    // The settings the program saved at its exit.
-    static SettingsRecord saved_settings()
-    {
-        const SettingsRecord before = settings;
-        load_settings();
-        const SettingsRecord out = settings;
-        settings = before;
-        return out;
-    }
 };
 
 TEST_F(TransfersEndToEnd, FirstStartWithTheLanguageChosenFetchesTheCatalogue)
@@ -142,7 +121,7 @@ TEST_F(TransfersEndToEnd, DownloadPressedAgainWhileTheServerHoldsTheCoverCancels
     ASSERT_EQ(started, request + 1) << log_text();
     const qint64 pid = so_far[started].section(' ', 1, 1).toLongLong();
     ASSERT_TRUE(process_still_running(pid));
-    tell_script("test: the server holds the cover");
+    tell_program("test: the server holds the cover");
 
     // The second press ends it while the program goes on.
     ASSERT_TRUE(
@@ -150,7 +129,7 @@ TEST_F(TransfersEndToEnd, DownloadPressedAgainWhileTheServerHoldsTheCoverCancels
         << log_text();
     EXPECT_TRUE(wait_until([&] { return !process_still_running(pid); }, 10000));
     EXPECT_EQ(program->state(), QProcess::Running);
-    tell_script("test: varevu has ended");
+    tell_program("test: varevu has ended");
     server->clear_faults();
     ASSERT_TRUE(program->waitForFinished(60000));
     EXPECT_EQ(program->exitCode(), 0);
@@ -205,7 +184,7 @@ TEST_F(TransfersEndToEnd, MultiDownloadFetchesEachRowAndShowsItsStatus)
     const QString third = "GET " + k_dvd + QUrl::toPercentEncoding("Amélie_full.jpg", "()");
     ASSERT_TRUE(wait_until([&] { return server->requests().contains(third); }, 60000))
         << log_text() << server->requests().join('|').toStdString();
-    tell_script("test: the third row is on its way");
+    tell_program("test: the third row is on its way");
     ASSERT_TRUE(inst->wait_for_log("multi: ", 30000)) << log_text();
     server->clear_faults();
     ASSERT_TRUE(program->waitForFinished(90000)) << log_text();

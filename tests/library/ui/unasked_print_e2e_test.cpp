@@ -54,20 +54,49 @@ protected:
     void hold_until(const QString& done_prefix)
     {
         ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + k_cover); }, 30000)) << log_text();
-        tell_script("test: the server holds the cover");
+        tell_program("test: the server holds the cover");
         ASSERT_TRUE(wait_until([&] { return !lines(done_prefix).isEmpty(); }, 30000)) << log_text();
         server->clear_faults();
-        tell_script("test: the server lets the cover go");
+        tell_program("test: the server lets the cover go");
     }
 
-    // Log lines ("log: N TEXT") whose text is exactly what.
-    static int logged(const QStringList& log, const QString& what)
+    // A print list of two titles other than the held one.
+    QString two_title_list() const
     {
-        int n = 0;
-        for (const QString& line : log)
-            if (line.startsWith("log: ") && line.section(' ', 2) == what)
-                ++n;
-        return n;
+        const QString list = inst->root() + "/two.zpl";
+        write_bytes(list, "Download on the Fly\r\nNight Train\r\nBlue Summit\r\n");
+        return list;
+    }
+
+    // The steps once the server holds the cover: the list opened, its rows
+    // grabbed before and after the cover arrives, and File > Exit.
+    static QStringList open_list_until_the_cover_arrives(const QString& list, const QString& png)
+    {
+        return {
+            "open: " + list,
+            "do: menu mnu_file_open_cover",
+            "do: grab-multi " + png,
+            "do: wait-log 30 test: the server lets the cover go",
+            "do: wait-log 60 status: " + text("21076"),
+            "do: grab-multi " + png,
+            "do: menu mnu_file_exit",
+        };
+    }
+
+    // The run of a list opened while the cover was out: its rows shown the
+    // same before and after the cover came, nothing printed and Night Train
+    // not fetched.
+    void expect_list_rows_kept(const QStringList& log) const
+    {
+        const std::string all = log.join('\n').toStdString();
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+        const QStringList shown = lines(log, "multi: ");
+        ASSERT_EQ(shown.size(), 2) << all;
+        EXPECT_EQ(shown[0], "multi: progress 0 | Night Train:  | Blue Summit: ") << all;
+        EXPECT_EQ(shown[1], shown[0]) << all;
+        EXPECT_EQ(lines(log, "pdf: ").size(), 0) << all;
+        EXPECT_EQ(lines(log, "prompt: " + text("21058")).size(), 0) << all;
+        EXPECT_EQ(server->requests().filter("Night_Train").size(), 0) << all;
     }
 };
 
@@ -105,35 +134,19 @@ TEST_F(UnaskedPrintEndToEnd, MultiPrintSwitchedOnDuringASingleDownloadPrintsNoth
 
 TEST_F(UnaskedPrintEndToEnd, APrintListOpenedDuringADownloadKeepsItsRowsWhenTheCoverArrives)
 {
-    const QString list = inst->root() + "/two.zpl";
-    write_bytes(list, "Download on the Fly\r\nNight Train\r\nBlue Summit\r\n");
+    const QString list = two_title_list();
     const QString png = fresh_artifact("library", "print_list_during_download.png");
-    start(held_download() + QStringList{
-                                "open: " + list,
-                                "do: menu mnu_file_open_cover",
-                                "do: grab-multi " + png,
-                                "do: wait-log 30 test: the server lets the cover go",
-                                "do: wait-log 60 status: " + text("21076"),
-                                "do: grab-multi " + png,
-                                "do: menu mnu_file_exit",
-                            });
+    start(held_download() + open_list_until_the_cover_arrives(list, png));
     hold_until("multi: ");
     ASSERT_TRUE(program->waitForFinished(60000));
     EXPECT_EQ(program->exitCode(), 0);
 
-    const QStringList log = inst->log_lines();
-    const std::string all = log.join('\n').toStdString();
-    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
-    const QStringList shown = lines(log, "multi: ");
-    ASSERT_EQ(shown.size(), 2) << all;
     // The list as it was opened, before and after the cover came.
-    EXPECT_EQ(shown[0], "multi: progress 0 | Night Train:  | Blue Summit: ") << all;
-    EXPECT_EQ(shown[1], shown[0]) << all;
+    const QStringList log = inst->log_lines();
+    expect_list_rows_kept(log);
+    const std::string all = log.join('\n').toStdString();
     EXPECT_TRUE(QFile::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg")) << all;
-    EXPECT_EQ(lines(log, "pdf: ").size(), 0) << all;
-    EXPECT_EQ(lines(log, "prompt: " + text("21058")).size(), 0) << all;
     // Nothing of the list was fetched.
-    EXPECT_EQ(server->requests().filter("Night_Train").size(), 0) << all;
     EXPECT_EQ(server->requests().filter("Blue_Summit").size(), 0) << all;
 }
 
@@ -141,43 +154,27 @@ TEST_F(UnaskedPrintEndToEnd, APrintListOpenedDuringADownloadKeepsItsRowsWhenTheC
 // the job's keeps its rows, and the job's cover is not printed for it.
 TEST_F(UnaskedPrintEndToEnd, APrintListOpenedWhileAJobRowIsOutKeepsItsRowsWhenTheCoverArrives)
 {
-    const QString list = inst->root() + "/two.zpl";
-    write_bytes(list, "Download on the Fly\r\nNight Train\r\nBlue Summit\r\n");
+    const QString list = two_title_list();
     const QString png = fresh_artifact("library", "print_list_during_job_row.png");
-    start({
-        "message: OK",
-        "do: menu mnu_view_download",
-        "do: choose cmb_type DVD",
-        "do: choose cmb_letter Complete List",
-        "do: menu mnu_view_multiprint",
-        "do: click lst_covers The Long Road",
-        "do: press cmd_download",
-        "do: press cmd_print",
-        // The confirmation of the job.
-        "message: OK",
-        "do: wait-log 30 test: the server holds the cover",
-        "open: " + list,
-        "do: menu mnu_file_open_cover",
-        "do: grab-multi " + png,
-        "do: wait-log 30 test: the server lets the cover go",
-        "do: wait-log 60 status: " + text("21076"),
-        "do: grab-multi " + png,
-        "do: menu mnu_file_exit",
-    });
+    start(QStringList{
+              "message: OK",
+              "do: menu mnu_view_download",
+              "do: choose cmb_type DVD",
+              "do: choose cmb_letter Complete List",
+              "do: menu mnu_view_multiprint",
+              "do: click lst_covers The Long Road",
+              "do: press cmd_download",
+              "do: press cmd_print",
+              // The confirmation of the job.
+              "message: OK",
+              "do: wait-log 30 test: the server holds the cover",
+          } +
+          open_list_until_the_cover_arrives(list, png));
     hold_until("multi: ");
     ASSERT_TRUE(program->waitForFinished(60000));
     EXPECT_EQ(program->exitCode(), 0);
 
-    const QStringList log = inst->log_lines();
-    const std::string all = log.join('\n').toStdString();
-    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
-    const QStringList shown = lines(log, "multi: ");
-    ASSERT_EQ(shown.size(), 2) << all;
-    EXPECT_EQ(shown[0], "multi: progress 0 | Night Train:  | Blue Summit: ") << all;
-    EXPECT_EQ(shown[1], shown[0]) << all;
-    EXPECT_EQ(lines(log, "pdf: ").size(), 0) << all;
-    EXPECT_EQ(lines(log, "prompt: " + text("21058")).size(), 0) << all;
-    EXPECT_EQ(server->requests().filter("Night_Train").size(), 0) << all;
+    expect_list_rows_kept(inst->log_lines());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // answer waited for rather than taken for a dead host), in English.
 
 #include "app/language.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
 #include "support/local_servers.h"
 #include "support/program_e2e.h"
 #include "support/site_files.h"
@@ -39,14 +41,6 @@ protected:
         ProgramEndToEnd::TearDown();
     }
 
-    // A line for the script's wait-log: the test has seen what it waits for.
-    void tell_script(const QString& line) const
-    {
-        QFile log(inst->log_path());
-        ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append));
-        log.write((line + '\n').toUtf8());
-    }
-
     // Waits until pred holds, looking every 20 ms; false after timeout_ms.
     static bool wait_until(const std::function<bool()>& pred, int timeout_ms)
     {
@@ -57,6 +51,26 @@ protected:
             QThread::msleep(20);
         }
         return true;
+    }
+
+    // Log lines ("log: N TEXT") whose text is exactly what.
+    static int logged(const QStringList& log, const QString& what)
+    {
+        int n = 0;
+        for (const QString& line : log)
+            if (line.startsWith("log: ") && line.section(' ', 2) == what)
+                ++n;
+        return n;
+    }
+
+    // The settings the program saved at its exit.
+    static SettingsRecord saved_settings()
+    {
+        const SettingsRecord before = settings;
+        load_settings();
+        const SettingsRecord out = settings;
+        settings = before;
+        return out;
     }
 
     std::unique_ptr<LocalHttpServer> server;

@@ -33,19 +33,6 @@ protected:
         save_settings();
         settings = saved;
     }
-
-    // Pixels of the picture within a few levels of colour.
-    static int pixels_of(const QImage& image, QColor colour)
-    {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb p = image.pixel(x, y);
-                n += std::abs(qRed(p) - colour.red()) < 10 && std::abs(qGreen(p) - colour.green()) < 10 &&
-                     std::abs(qBlue(p) - colour.blue()) < 10;
-            }
-        return n;
-    }
 };
 
 TEST_F(OptionsLayoutOnScreen, SaveAndExitEmptiesTheCoverOnlyWhenTheWorkModeChanged)
