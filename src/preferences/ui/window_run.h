@@ -27,8 +27,8 @@ void set_program_icon(QWidget& window);
 // One action on a modal window, as the script's "on-modal" verb gives it:
 // "grab FILE", "tab N", "check NAME on|off", "row LIST TEXT on|off" (the
 // tick of a check list's row by its first column), "text NAME TEXT", "press
-// NAME [INDEX]", "top LIST" (the row the list shows first), "close". Logged "modal: <caption> <action>" (a password box's text is
-// never logged). False when the window has no such control.
+// NAME [INDEX]", "top LIST" (the row the list shows first), "close". Logged "modal: <caption> <action>" (a password
+// box's text is never logged). False when the window has no such control.
 bool act_on_window(QWidget& window, const QStringList& words);
 
 // Adds the "on-modal" verb: acts on the open modal window, or, when none is
