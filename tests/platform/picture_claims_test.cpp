@@ -8,6 +8,8 @@
 #include "platform/gui/picture_reader.h"
 #include "support/temp_root.h"
 
+#include "support/test_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -19,25 +21,9 @@
 
 namespace {
 
-QByteArray le16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF));
-}
 
-QByteArray le32(qint64 v)
-{
-    return le16(int(v & 0xFFFF)) + le16(int((v >> 16) & 0xFFFF));
-}
 
-QByteArray be16(int v)
-{
-    return QByteArray(1, char((v >> 8) & 0xFF)) + QByteArray(1, char(v & 0xFF));
-}
 
-QByteArray be32(quint32 v)
-{
-    return be16(int(v >> 16)) + be16(int(v & 0xFFFF));
-}
 
 const QByteArray k_tga_footer = QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.", 18);
 

@@ -11,6 +11,8 @@
 
 #include "support/temp_root.h"
 
+#include "support/test_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -31,20 +33,8 @@ QImage varied(int w, int h)
     return image;
 }
 
-QByteArray le16(int v)
-{
-    return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF));
-}
 
-QByteArray be16(int v)
-{
-    return QByteArray(1, char((v >> 8) & 0xFF)) + QByteArray(1, char(v & 0xFF));
-}
 
-QByteArray be32(quint32 v)
-{
-    return be16(int(v >> 16)) + be16(int(v & 0xFFFF));
-}
 
 // A PCX header of the given size, bits, planes and line length.
 QByteArray pcx_header(int w, int h, int planes, int line_bytes)

@@ -102,3 +102,12 @@ QImage quarters(QSize size, QColor top_left, QColor top_right, QColor bottom_lef
     p.end();
     return picture;
 }
+
+QImage distinct_pixels(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, 100 + (x + y) % 100));
+    return picture;
+}

@@ -80,3 +80,7 @@ protected:
 // share a colour), with the block in the middle in its colour when given.
 QImage quarters(QSize size, QColor top_left, QColor top_right, QColor bottom_left, QColor bottom_right,
                 const QRect& block = {}, QColor block_colour = {});
+
+// A picture of distinct pixels, none of them white (the editor's
+// background colour), to find where its pixels went.
+QImage distinct_pixels(QSize size);

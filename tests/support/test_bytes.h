@@ -20,3 +20,10 @@ QByteArray jpeg_bytes(QSize size, QColor colour);
 // A JPEG cover: the title in white, centred, on a gradient from top to
 // bottom (one colour when both are the same), as the server's covers look.
 QByteArray titled_jpeg(QSize size, const QString& title, QColor top, QColor bottom);
+
+// Integers as the bytes of a file format: little-endian (Targa, BMP, PCX)
+// and big-endian (Photoshop), of 16 and 32 bits.
+QByteArray le16(int v);
+QByteArray le32(qint64 v);
+QByteArray be16(int v);
+QByteArray be32(quint32 v);

@@ -151,16 +151,6 @@ QString last_active_form_line(const QStringList& log)
     return last;
 }
 
-// Distinct pixels, none of them white (the background colour).
-QImage distinct_pixels(QSize size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            picture.setPixel(x, y, qRgb(x % 256, y % 256, 100 + (x + y) % 100));
-    return picture;
-}
-
 // "selection: shown 1 | area ... | picture X,Y,WxH | ..." as the selection's
 // place on the picture; empty when none floats.
 QRect selection_of(const QString& line)

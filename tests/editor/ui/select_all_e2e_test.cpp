@@ -12,16 +12,6 @@ namespace {
 
 class SelectAllEndToEnd : public EditorEndToEnd {};
 
-// Distinct pixels, none of them white (the background colour).
-QImage distinct_pixels(QSize size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            picture.setPixel(x, y, qRgb(x % 256, y % 256, 100 + (x + y) % 100));
-    return picture;
-}
-
 // How many pixels of the picture differ from the expected colour, or from
 // the expected picture.
 int differing(const QImage& shot, QRgb colour)

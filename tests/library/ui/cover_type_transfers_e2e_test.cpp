@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString k_dvd = "/content/jacketeersoft/dvd/";
 
 class CoverTypeTransfersEndToEnd : public WebServerEndToEnd {
 protected:

@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString k_dvd = "/content/jacketeersoft/dvd/";
 
 class TransferMarksEndToEnd : public WebServerEndToEnd {
 protected:

@@ -36,7 +36,6 @@
 
 namespace {
 
-const QString k_dvd = "/content/jacketeersoft/dvd/";
 
 class TransfersEndToEnd : public WebServerEndToEnd {
 protected:

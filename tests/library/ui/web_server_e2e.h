@@ -19,6 +19,9 @@
 #include <functional>
 #include <memory>
 
+// The server folder of the DVD covers, as requests name it.
+inline const QString k_dvd = QStringLiteral("/content/jacketeersoft/dvd/");
+
 class WebServerEndToEnd : public ProgramEndToEnd {
 protected:
     WebServerEndToEnd() : ProgramEndToEnd(Screen::xvfb) {}
