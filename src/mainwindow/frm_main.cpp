@@ -445,7 +445,7 @@ void frm_main::register_scripted_verbs()
             QStyleOptionTitleBar bar;
             bar.initFrom(sub);
             bar.titleBarFlags = sub->windowFlags();
-            bar.titleBarState = sub->windowState();
+            bar.titleBarState = static_cast<int>(sub->windowState().toInt());
             bar.subControls = QStyle::SC_All;
             const int border = 4;
             const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub);

@@ -393,11 +393,10 @@ bool PackageDownload::start(const PackageRequest& request, const TransferSetting
                         reason = QStringLiteral("%1 bytes, not within a kilobyte of the listed %2 KB").arg(got).arg(kb);
                     } else if (!expected.isEmpty() && body.hash.result().toHex() != expected)
                         result = PackageResult::checksum;
-                    else if (file.commit(target))
-                        result = PackageResult::ok;
                     else {
-                        result = PackageResult::file_error;
-                        reason = file.reason();
+                        result = file.commit(target) ? PackageResult::ok : PackageResult::file_error;
+                        if (result == PackageResult::file_error)
+                            reason = file.reason();
                     }
                 }
             } else if (!file.ok()) {

@@ -270,7 +270,7 @@ TEST(ModReg, AFailedWriteIsToldToTheCallerAndLogged)
 {
     TempRoot root;
     const QString key = "Software\\Tessaly\\Jacketeer\\Main";
-    const int saved_level = settings.Logging_Level;
+    const auto saved_level = settings.Logging_Level;
     settings.Logging_Level = 1;
     QStringList lines;
     set_log_sink([&](int, const QString& text) { lines << text; });

@@ -134,7 +134,7 @@ TEST_P(FreshenPackageFailure, KeepsTheOldFileRecordsNoVersionAndSaysSo)
 // reason and says the installed file was kept.
 TEST_F(FreshenWizard, ADownloadTheDiskCannotTakeSaysWhyAndKeepsTheInstalledFile)
 {
-    const Package p{"Jacketeer", "Language", "Child", "1.0.1", "language.dat", QByteArray(200 * 1024, 'N')};
+    const Package p{"Jacketeer", "Language", "Child", "1.0.1", "language.dat", QByteArray(qsizetype{200} * 1024, 'N')};
     server->put(k_list_path, record(p, true));
     server->put(package_path(p), p.bytes);
     const QString target = inst->program_dir() + "/language.dat";
@@ -145,7 +145,7 @@ TEST_F(FreshenWizard, ADownloadTheDiskCannotTakeSaysWhyAndKeepsTheInstalledFile)
     QStringList log;
     {
         // The program inherits the limit; the server was started before it.
-        const FileSizeLimit limit(64 * 1024);
+        const FileSizeLimit limit(rlim_t{64} * 1024);
         log = run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 20 status: At Least",
                    "do: next"});
     }

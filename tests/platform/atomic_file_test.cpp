@@ -532,7 +532,7 @@ TEST(AtomicFile, AWriteKilledBeforeItsRenameLeavesNothingBehind)
         {"streaming, while writing", "old", Way::streaming, Stop::while_writing, std::nullopt},
         {"streaming, while writing a new file", std::nullopt, Way::streaming, Stop::while_writing, k_private},
     };
-    const QByteArray fresh(256 * 1024, 'n');
+    const QByteArray fresh(qsizetype{256} * 1024, 'n');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;

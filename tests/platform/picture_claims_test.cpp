@@ -22,9 +22,6 @@
 namespace {
 
 
-
-
-
 const QByteArray k_tga_footer = QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.", 18);
 
 // An 18-byte Targa header: kind 2 true colour, 10 the same run-length
@@ -41,7 +38,7 @@ QByteArray tga_header(int width, int height, int kind, int bits, int id_length =
     b += char(bits);
     b += char(0);
     b += QByteArray(id_length, 'i');
-    b += QByteArray(map_entries * 3, 'm');
+    b += QByteArray(qsizetype{map_entries} * 3, 'm');
     return b;
 }
 
@@ -151,10 +148,14 @@ TEST(PictureClaims, HeadersClaimingMorePixelsThanTheirDataAreRefusedBeforeAnyBuf
         // Targa, told by its ending or by the 2.0 footer.
         {"Targa header alone, 8000 x 8000", "a.tga", tga_header(8000, 8000, 2, 24), {8000, 8000}, false},
         {"Targa header and footer alone", "a.tga", tga_header(8000, 8000, 2, 24) + k_tga_footer, {8000, 8000}, false},
-        {"Targa a row short", "a.tga", tga_header(300, 200, 2, 24) + QByteArray(300 * 199 * 3, 'x'), {300, 200}, false},
+        {"Targa a row short",
+         "a.tga",
+         tga_header(300, 200, 2, 24) + QByteArray(qsizetype{300} * 199 * 3, 'x'),
+         {300, 200},
+         false},
         {"Targa whose identification takes the last row's bytes",
          "a.tga",
-         tga_header(300, 200, 2, 24, 255) + QByteArray(300 * 200 * 3 - 255, 'x'),
+         tga_header(300, 200, 2, 24, 255) + QByteArray(qsizetype{300} * 200 * 3 - 255, 'x'),
          {300, 200},
          false},
         {"Targa grey, header alone", "a.vst", tga_header(8000, 8000, 3, 8), {8000, 8000}, false},
@@ -166,7 +167,7 @@ TEST(PictureClaims, HeadersClaimingMorePixelsThanTheirDataAreRefusedBeforeAnyBuf
          false},
         {"Targa with exactly its pixels",
          "a.tga",
-         tga_header(300, 200, 2, 24) + QByteArray(300 * 200 * 3, 'x'),
+         tga_header(300, 200, 2, 24) + QByteArray(qsizetype{300} * 200 * 3, 'x'),
          {300, 200},
          true},
         {"Targa written here", "a.tga", encode_tga(small), {300, 200}, true},
@@ -192,7 +193,7 @@ TEST(PictureClaims, HeadersClaimingMorePixelsThanTheirDataAreRefusedBeforeAnyBuf
         {"Photoshop header alone, 8000 x 8000", "a.psd", psd_header(8000, 8000, 0), {8000, 8000}, false},
         {"Photoshop a channel short",
          "a.psd",
-         psd_header(300, 200, 0) + QByteArray(300 * 200 * 2, 'x'),
+         psd_header(300, 200, 0) + QByteArray(qsizetype{300} * 200 * 2, 'x'),
          {300, 200},
          false},
         {"Photoshop packed, row table alone",
@@ -202,12 +203,12 @@ TEST(PictureClaims, HeadersClaimingMorePixelsThanTheirDataAreRefusedBeforeAnyBuf
          false},
         {"Photoshop packed, rows too short for their width",
          "a.psd",
-         psd_header(8000, 8000, 1) + psd_table(8000, 2) + QByteArray::fromHex("8155").repeated(3 * 8000),
+         psd_header(8000, 8000, 1) + psd_table(8000, 2) + QByteArray::fromHex("8155").repeated(qsizetype{3} * 8000),
          {8000, 8000},
          false},
         {"Photoshop packed, every row whole",
          "a.psd",
-         psd_header(300, 200, 1) + psd_table(200, 6) + psd_row(300).repeated(3 * 200),
+         psd_header(300, 200, 1) + psd_table(200, 6) + psd_row(300).repeated(qsizetype{3} * 200),
          {300, 200},
          true},
         {"Photoshop written here", "a.psd", encode_psd(small), {300, 200}, true},
@@ -215,7 +216,7 @@ TEST(PictureClaims, HeadersClaimingMorePixelsThanTheirDataAreRefusedBeforeAnyBuf
         {"BMP header alone, 8000 x 8000", "a.bmp", bmp_header(8000, 8000, 24), {8000, 8000}, false},
         {"BMP top-down, a row short",
          "a.bmp",
-         bmp_header(300, -200, 24) + QByteArray(900 * 199, 'x'),
+         bmp_header(300, -200, 24) + QByteArray(qsizetype{900} * 199, 'x'),
          {300, 200},
          false},
         {"BMP written here", "a.bmp", bytes_of(small, "BMP"), {300, 200}, true},

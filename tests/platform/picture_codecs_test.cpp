@@ -34,8 +34,6 @@ QImage varied(int w, int h)
 }
 
 
-
-
 // A PCX header of the given size, bits, planes and line length.
 QByteArray pcx_header(int w, int h, int planes, int line_bytes)
 {

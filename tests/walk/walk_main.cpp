@@ -141,7 +141,7 @@ struct Options {
 bool parse(const QStringList& args, Options& o)
 {
     for (int i = 1; i < args.size(); ++i) {
-        const QString a = args[i];
+        const QString& a = args[i];
         const QString v = args.value(i + 1);
         if (a == "--seed") {
             for (const QString& s : v.split(',', Qt::SkipEmptyParts))
@@ -288,8 +288,8 @@ int main(int argc, char** argv)
         int last_step = 0;
         for (const walk::Finding& f : result.findings)
             last_step = std::max(last_step, f.step);
-        const walk::Sequence done(walk.steps.begin(),
-                                  walk.steps.begin() + std::min<int>(last_step + 1, walk.steps.size()));
+        const walk::Sequence done(
+            walk.steps.begin(), walk.steps.begin() + std::min<qsizetype>(last_step + 1, qsizetype(walk.steps.size())));
         const QString file = o.out + "/walk-failure-" + walk.name + ".txt";
         QString header;
         for (const walk::Finding& f : result.findings) {
@@ -319,8 +319,9 @@ int main(int argc, char** argv)
                 continue;
             // The same invariant broken counts as the same failure; each
             // replay stops where it breaks.
-            const walk::Sequence prefix(walk.steps.begin(),
-                                        walk.steps.begin() + std::min<int>(std::max(f.step, 0) + 1, walk.steps.size()));
+            const walk::Sequence prefix(
+                walk.steps.begin(),
+                walk.steps.begin() + std::min<qsizetype>(std::max(f.step, 0) + 1, qsizetype(walk.steps.size())));
             int runs = 0;
             const walk::Sequence shrunk = walk::shrink(
                 prefix,

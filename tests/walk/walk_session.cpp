@@ -37,7 +37,7 @@ std::optional<std::pair<QString, QList<int>>> split_target(const QString& text, 
     if (words.size() < numbers + 1)
         return std::nullopt;
     QList<int> values;
-    for (int i = words.size() - numbers; i < words.size(); ++i) {
+    for (qsizetype i = words.size() - numbers; i < words.size(); ++i) {
         bool ok = false;
         values << words[i].toInt(&ok);
         if (!ok)

@@ -248,7 +248,7 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name, bool maxi
     // The move tool; the pasted block grabbed inside and dragged 150 right
     // and 100 down.
     choose_tool(spots, 0);
-    const QPoint grip = view + QPoint(lifted.width() * z / 2, lifted.height() * z / 2);
+    const QPoint grip = view + QPointF(lifted.width() * z / 2, lifted.height() * z / 2).toPoint();
     hand->drag(grip, grip + QPoint(150, 100), 12);
     tell_program(QStringLiteral("hand: moved"));
     const QStringList log = finished_log();
@@ -257,8 +257,8 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name, bool maxi
     const QRect landed = selection_of(lines(log, "selection: ").value(2));
     ASSERT_FALSE(landed.isEmpty()) << "no selection floats after the move: " << all;
     EXPECT_EQ(landed.size(), lifted.size()) << all;
-    EXPECT_LE(std::abs(landed.x() - 150 / z), 1) << all;
-    EXPECT_LE(std::abs(landed.y() - 100 / z), 1) << all;
+    EXPECT_LE(std::abs(landed.x() - 150 / z), 1.0) << all;
+    EXPECT_LE(std::abs(landed.y() - 100 / z), 1.0) << all;
     const QImage block = original.copy(lifted);
     const QImage picture = QImage(moved).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(picture.size(), size) << all;

@@ -102,8 +102,8 @@ TEST_F(CoverTypeTransfersEndToEnd, EveryCoverTypeSwitchLeavesDownloadAndTheBatch
     ASSERT_EQ(items.size(), 2 * types.size()) << all;
     for (int i = 0; i < types.size(); ++i) {
         SCOPED_TRACE(types[i].toStdString());
-        const QString& after_type = items[2 * i];
-        const QString& after_dvd = items[2 * i + 1];
+        const QString& after_type = items[qsizetype{2} * i];
+        const QString& after_dvd = items[qsizetype{2} * i + 1];
         // The layouts that hide Multi-Print clear its mark; the others keep
         // it offered. Multi-Download stays offered with the download module.
         EXPECT_FALSE(item_state(after_type, "mnu_view_multiprint").contains("checked")) << after_type.toStdString();
