@@ -28,13 +28,24 @@ protected:
     bool open_in_editor_by_pointer()
     {
         const qsizetype shown_before = lines("open-dialog: ").size();
-        for (const char* name : {"menu:mnu_file", "action:mnu_file_open", "action:mnu_file_open_in_editor"}) {
-            const std::optional<SeenTarget> t = named(targets(), name);
+        // Each click opens the next menu; one the window manager took as
+        // the window's focus click is made again, as a user does.
+        const char* const names[] = {"menu:mnu_file", "action:mnu_file_open", "action:mnu_file_open_in_editor"};
+        std::optional<SeenTarget> t = named(targets(), names[0]);
+        for (int i = 0; i < 3; ++i) {
             if (!t) {
-                ADD_FAILURE() << "no target " << name << "\n" << log_text();
+                ADD_FAILURE() << "no target " << names[i] << "\n" << log_text();
                 return false;
             }
-            click(*t);
+            const SeenTarget clicked = *t;
+            click(clicked);
+            if (i == 2)
+                break;
+            t = named(targets(), names[i + 1]);
+            for (int again = 0; !t && again < 2; ++again) {
+                click(clicked);
+                t = named(targets(), names[i + 1]);
+            }
         }
         return wait_for_lines(
             inst->log_path(), [&](const QStringList& log) { return lines(log, "open-dialog: ").size() > shown_before; },
