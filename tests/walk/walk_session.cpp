@@ -447,11 +447,20 @@ std::optional<Session::Target> Session::picture()
 
 QImage Session::grab_picture()
 {
-    const QString path = QString("%1/walk/picture-%2.png").arg(m_root).arg(m_mark + 1);
+    // Kept in the walk's folder, to be looked at when the pixels break.
+    return grab_to("grab-picture", QString("picture-%1.png").arg(m_mark + 1), true);
+}
+
+QImage Session::grab_to(const QString& verb, const QString& name, bool keep)
+{
+    const QString path = m_root + "/walk/" + name;
     QFile::remove(path);
-    if (!command({"do: grab-picture " + path}))
+    if (!command({"do: " + verb + " " + path}))
         return {};
-    return QImage(path);
+    QImage image(path);
+    if (!keep)
+        QFile::remove(path);
+    return image;
 }
 
 std::optional<Broken> Session::pointer_step(const Step& step)
@@ -641,13 +650,7 @@ QStringList Session::checked_items()
 
 QImage Session::grab_screen()
 {
-    const QString path = QString("%1/walk/screen-%2.bmp").arg(m_root).arg(m_mark + 1);
-    QFile::remove(path);
-    if (!command({"do: grab " + path}))
-        return {};
-    QImage image(path);
-    QFile::remove(path);
-    return image;
+    return grab_to("grab", QString("screen-%1.bmp").arg(m_mark + 1), false);
 }
 
 std::optional<Broken> Session::bring_back_covers(const Observation& before, const QImage& shot_before,

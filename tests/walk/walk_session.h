@@ -104,6 +104,9 @@ private:
     std::optional<Target> target(const QString& name);
     std::optional<Target> picture();
     QImage grab_picture();
+    // The picture a grab verb writes to NAME in the walk's folder; the
+    // file stays only when keep is set.
+    QImage grab_to(const QString& verb, const QString& name, bool keep);
     QList<int> program_pids() const;
     int jacketeer_pid() const;
     bool wait_program_end(int ms);
