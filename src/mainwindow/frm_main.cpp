@@ -403,16 +403,28 @@ void frm_main::register_scripted_verbs()
         test_mode::log("do", "close-window: no window " + caption);
     });
     // "window-menu Cover 1 - Heat.jpg" chooses the open child window of that
-    // caption in the Window menu, as the menu lists it when it opens.
+    // caption in the Window menu, as the menu lists it when it opens;
+    // "window-menu Cover 1" also finds the window whose caption has since
+    // gained what it shows ("Cover 1 - Heat.jpg").
     add("window-menu", [](frm_main& w, const QStringList&, const QString& command) {
         const QString caption = command.section(' ', 1);
         QMenu* menu = w.menu("mnu_window");
         emit menu->aboutToShow();
+        QAction* widened = nullptr;
         for (QAction* a : menu->actions()) {
-            if (a->property("child_window").toBool() && !a->isSeparator() && a->text().section(' ', 1) == caption) {
+            if (!a->property("child_window").toBool() || a->isSeparator())
+                continue;
+            const QString listed = a->text().section(' ', 1);
+            if (listed == caption) {
                 a->trigger();
                 return;
             }
+            if (!widened && listed.startsWith(caption + " - "))
+                widened = a;
+        }
+        if (widened) {
+            widened->trigger();
+            return;
         }
         test_mode::log("do", "window-menu: no item " + caption);
     });

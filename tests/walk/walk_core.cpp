@@ -48,8 +48,13 @@ QList<Action> make_table()
     // A work mode's own window gives way to the next mode's.
     add("view-switch", 8, How::script, {"do: menu {}"}, allow_window_close, k_view_switches);
     add("print", 3, How::script, {"print_dialog: Test PDF", "do: menu mnu_file_print"}, allow_print);
-    add("print-preview", 1, How::script, {"do: menu mnu_file_print_preview"}, allow_nothing);
-    add("covers-needed", 4, How::script, {"do: menu mnu_tool_cneeded"}, allow_cover_hide);
+    // The preview is modal: a user looks at it and closes it before the
+    // main window takes anything again (commands sent under it would reach
+    // the program by a road no user has).
+    add("print-preview", 1, How::script, {"do: preview"}, allow_nothing);
+    // Its first load lays the cover out as a DVD full cover, which puts
+    // the text cover window away.
+    add("covers-needed", 4, How::script, {"do: menu mnu_tool_cneeded"}, allow_cover_hide | allow_type_windows);
     add("search", 1, How::script, {"search: text {}", "search: search", "do: menu mnu_tool_search"}, allow_nothing,
         {"Blue Summit", "Crystal", "kite"});
     add("update-list", 2, How::script, {"do: menu mnu_file_update"}, allow_nothing, {}, true);

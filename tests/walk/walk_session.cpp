@@ -657,9 +657,14 @@ std::optional<Broken> Session::bring_back_covers(const Observation& before, cons
                                                  const QList<Target>& targets_before, Observation& now)
 {
     static const QRegularExpression cover_window(R"(^Cover \d+$)");
+    // A window is known by its caption's first part: the rest follows what
+    // it shows.
+    QStringList shown;
+    for (const QString& w : now.windows)
+        shown << w.section(" - ", 0, 0);
     QStringList hidden;
     for (const QString& w : before.windows)
-        if (cover_window.match(w.section(" - ", 0, 0)).hasMatch() && !now.windows.contains(w))
+        if (cover_window.match(w.section(" - ", 0, 0)).hasMatch() && !shown.contains(w.section(" - ", 0, 0)))
             hidden << w;
     if (hidden.isEmpty())
         return std::nullopt;
@@ -670,7 +675,8 @@ std::optional<Broken> Session::bring_back_covers(const Observation& before, cons
     };
     for (const QString& caption : hidden) {
         int first = 0;
-        if (!command({"do: window-menu " + caption}, &first))
+        const QString name = caption.section(" - ", 0, 0);
+        if (!command({"do: window-menu " + name}, &first))
             return Broken{"no-answer", "the program did not answer Window > " + caption};
         for (int i = first; i < m_log.size(); ++i)
             if (m_log[i].startsWith("do: window-menu"))
@@ -678,7 +684,13 @@ std::optional<Broken> Session::bring_back_covers(const Observation& before, cons
         Observation back;
         if (!observe(back, static_cast<int>(m_log.size())))
             return Broken{"no-answer", "the program did not answer after Window > " + caption};
-        if (!back.windows.contains(caption))
+        // A cover that arrived meanwhile names itself in the caption
+        // ("Cover 1" became "Cover 1 - Crystal Caves").
+        QString back_caption;
+        for (const QString& w : back.windows)
+            if (w == caption || (back_caption.isEmpty() && w.section(" - ", 0, 0) == name))
+                back_caption = w;
+        if (back_caption.isEmpty())
             return Broken{"cover-not-back",
                           QString("Window > \"%1\" shows: %2").arg(caption, back.windows.join(" | "))};
         QStringList rows;
@@ -699,7 +711,8 @@ std::optional<Broken> Session::bring_back_covers(const Observation& before, cons
         const QImage shot_after = grab_screen();
         const QImage a = inside(shot_before, was);
         const QImage b = inside(shot_after, is);
-        if (!a.isNull() && !b.isNull() && a.size() == b.size()) {
+        // Only a window that shows what it showed is compared pixel by pixel.
+        if (back_caption == caption && !a.isNull() && !b.isNull() && a.size() == b.size()) {
             qint64 differing = 0;
             for (int y = 0; y < a.height(); ++y)
                 for (int x = 0; x < a.width(); ++x)
