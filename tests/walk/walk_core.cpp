@@ -115,28 +115,51 @@ const Action* find_action(const QString& name)
     return nullptr;
 }
 
+namespace {
+
+// What a user does while a download is on its way: the roads where a
+// transfer meets a mode, a type, another window, a print or an end.
+bool meets_a_transfer(const Action& a)
+{
+    static const QStringList names = {"view-switch",   "cover-template", "choose-type", "covers-needed", "print",
+                                      "print-preview", "close-window",   "exit",        "kill",          "update-list"};
+    return names.contains(a.name);
+}
+
+const Action* pick_action(std::mt19937_64& rng, bool meeting_only)
+{
+    int total = 0;
+    for (const Action& a : action_table())
+        if (!meeting_only || meets_a_transfer(a))
+            total += a.weight;
+    int pick = static_cast<int>(rng() % static_cast<std::uint64_t>(total));
+    for (const Action& a : action_table()) {
+        if (meeting_only && !meets_a_transfer(a))
+            continue;
+        if (pick < a.weight)
+            return &a;
+        pick -= a.weight;
+    }
+    return &action_table().front();
+}
+
+}  // namespace
+
 Sequence draw_sequence(std::uint64_t seed, int steps)
 {
     std::mt19937_64 rng(seed);
-    int total = 0;
-    for (const Action& a : action_table())
-        total += a.weight;
     Sequence s;
     // One walk in four begins with a first start cut off.
     if (steps > 0 && rng() % 4 == 0) {
         s.push_back({"interrupted-start", {}});
         --steps;
     }
+    bool after_download = false;
     for (int i = 0; i < steps; ++i) {
-        int pick = static_cast<int>(rng() % static_cast<std::uint64_t>(total));
-        const Action* chosen = &action_table().front();
-        for (const Action& a : action_table()) {
-            if (pick < a.weight) {
-                chosen = &a;
-                break;
-            }
-            pick -= a.weight;
-        }
+        // Faults live where features meet: half the steps right after a
+        // download is asked for act while it is on its way.
+        const Action* chosen = pick_action(rng, after_download && rng() % 2 == 0);
+        after_download = chosen->downloads;
         Step step{chosen->name, {}};
         if (!chosen->parameters.isEmpty())
             step.parameter = chosen->parameters[static_cast<int>(rng() % chosen->parameters.size())];

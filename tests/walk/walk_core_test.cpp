@@ -40,6 +40,36 @@ TEST(WalkSequence, TheSameSeedDrawsTheSameStepsAndAnotherSeedOthers)
         ASSERT_NE(walk::find_action(s.action), nullptr) << s.action.toStdString();
 }
 
+TEST(WalkSequence, AModeTypeWindowPrintOrEndOftenFollowsADownload)
+{
+    // The roads where a transfer meets the rest of the program: a walk
+    // takes them far more often while a download is on its way than at
+    // random.
+    const QStringList meeting = {"view-switch",   "cover-template", "choose-type", "covers-needed", "print",
+                                 "print-preview", "close-window",   "exit",        "kill",          "update-list"};
+    int after_download = 0;
+    int meeting_after_download = 0;
+    int other = 0;
+    int meeting_other = 0;
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        const Sequence s = walk::draw_sequence(seed, 100);
+        for (size_t i = 1; i < s.size(); ++i) {
+            const bool meets = meeting.contains(s[i].action);
+            if (s[i - 1].action == QLatin1String("download")) {
+                ++after_download;
+                meeting_after_download += meets;
+            } else {
+                ++other;
+                meeting_other += meets;
+            }
+        }
+    }
+    ASSERT_GT(after_download, 500);
+    const double share_after = double(meeting_after_download) / after_download;
+    const double share_other = double(meeting_other) / other;
+    EXPECT_GT(share_after, share_other + 0.25) << share_after << " after a download, " << share_other << " elsewhere";
+}
+
 TEST(WalkSequence, TextReadsBackAsTheSameSteps)
 {
     const Sequence a = walk::draw_sequence(7, 50);
