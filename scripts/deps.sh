@@ -22,6 +22,9 @@ packages=(
   # The X test extension's client library: end-to-end tests move the pointer
   # on the virtual display with it, so the program gets real input events.
   libxtst6
+  # libxcb's headers: the test-mode barrier that brings that input in
+  # before the next scripted command looks at it.
+  libxcb1-dev
   # The sqlite3 shell: the registry benchmark's peer for `jreg dump`.
   sqlite3
   # Scanning through SANE; scanimage is the tests' reference for its test

@@ -2,6 +2,8 @@
 
 #include "support/window_manager.h"
 
+#include <QThread>
+
 #include <dlfcn.h>
 
 namespace {
@@ -11,6 +13,14 @@ using CloseDisplay = int (*)(void*);
 using Sync = int (*)(void*, int);
 using FakeMotion = int (*)(void*, int, int, int, unsigned long);
 using FakeButton = int (*)(void*, unsigned int, int, unsigned long);
+using RootWindow = unsigned long (*)(void*);
+using GrabPointer = int (*)(void*, unsigned long, int, unsigned int, int, int, unsigned long, unsigned long,
+                            unsigned long);
+using UngrabPointer = int (*)(void*, unsigned long);
+
+// XGrabPointer's answers.
+constexpr int k_grab_success = 0;
+constexpr int k_grab_frozen = 4;
 
 template <typename F>
 F symbol(void* library, const char* name)
@@ -76,6 +86,35 @@ void XHand::release()
         return;
     symbol<FakeButton>(m_xtst, "XTestFakeButtonEvent")(m_display, 1, 0, 0);
     sync();
+    settle();
+}
+
+void XHand::settle()
+{
+    // The window manager takes each press on a window first (to focus and
+    // raise it) and holds the pointer frozen until it hands the press on:
+    // until then the program has none of what this hand did, however long
+    // a busy machine makes the window manager take. A grab of our own is
+    // refused as frozen while that lasts; once one is given, everything
+    // sent before has gone to the program, and the grab is let go at once.
+    // A program's own grab (a menu dropped down) refuses it as taken, which
+    // holds nothing back.
+    const auto grab = symbol<GrabPointer>(m_x11, "XGrabPointer");
+    const auto ungrab = symbol<UngrabPointer>(m_x11, "XUngrabPointer");
+    const auto root = symbol<RootWindow>(m_x11, "XDefaultRootWindow");
+    if (!grab || !ungrab || !root)
+        return;
+    for (int tries = 0; tries < 2000; ++tries) {
+        const int answer = grab(m_display, root(m_display), 0, 0, 1, 1, 0, 0, 0);
+        if (answer == k_grab_success) {
+            ungrab(m_display, 0);
+            sync();
+            return;
+        }
+        if (answer != k_grab_frozen)
+            return;
+        QThread::msleep(5);
+    }
 }
 
 void XHand::drag(QPoint from, QPoint to, int steps)

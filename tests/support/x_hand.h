@@ -28,6 +28,8 @@ public:
 
 private:
     void sync();
+    // Returns once the window manager has handed everything sent on.
+    void settle();
 
     void* m_x11 = nullptr;
     void* m_xtst = nullptr;

@@ -7,6 +7,7 @@
 #include "editor/view_mapping.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/look_button.h"
+#include "platform/gui/input_barrier.h"
 #include "platform/gui/picture_reader.h"
 #include "platform/gui/screen_targets.h"
 #include "platform/script_verbs.h"
@@ -296,7 +297,7 @@ void register_image_verbs()
     });
     // "do: sync": every event the window system sent before now (a hand's
     // clicks and drags on the display) handled before the next command.
-    script_verbs::add_verb(QStringLiteral("sync"), [](const QStringList&, const QString&) { QGuiApplication::sync(); });
+    script_verbs::add_verb(QStringLiteral("sync"), [](const QStringList&, const QString&) { bring_in_sent_input(); });
     // "do: maximise-image": the active image window maximised in the main
     // window, as its title bar's button does.
     script_verbs::add_verb(QStringLiteral("maximise-image"), [](const QStringList&, const QString&) {
@@ -319,7 +320,7 @@ void register_image_verbs()
         // The window mapped and shown by the window system first: a hand's
         // click before that reaches the screen's root, not the program.
         wait_until([] { return main_window->windowHandle() && main_window->windowHandle()->isExposed(); });
-        QGuiApplication::sync();
+        bring_in_sent_input();
         QStringList spots;
         if (QMenu* m = main_window->menu(QStringLiteral("mnu_edit"))) {
             const QRect title = main_window->menuBar()->actionGeometry(m->menuAction());

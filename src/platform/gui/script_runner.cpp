@@ -1,5 +1,7 @@
 #include "platform/gui/script_runner.h"
 
+#include "platform/gui/input_barrier.h"
+
 #include "platform/atomic_file.h"
 #include "platform/gui/dialog_answers.h"
 #include "platform/gui/screen_targets.h"
@@ -68,11 +70,11 @@ void ScriptRunner::schedule_next()
 void ScriptRunner::run_next()
 {
     // The writer of a followed script sends a user's input through the
-    // window system, then appends the commands that look at its effect: one
-    // round trip to the display brings that input in before they run. The
+    // window system, then appends the commands that look at its effect: the
+    // barrier brings that input in before they run. The
     // input may open a modal dialog, which then takes the commands over.
     if (test_mode::following() && test_mode::has_answer(QStringLiteral("do")) &&
-        step_hands_over([] { QGuiApplication::sync(); }))
+        step_hands_over([] { bring_in_sent_input(); }))
         return;
     const std::optional<QString> command = test_mode::next_answer(QStringLiteral("do"));
     if (!command) {
@@ -146,10 +148,9 @@ void ScriptRunner::check_wait()
             m_wait_timer.stop();
             // A test writes its line after it has sent input through the
             // window system (a drag of the X test hand): the input may still
-            // wait in this program's queue. One round trip to the display
-            // brings everything sent before it in, so the next command sees
-            // the input's effect.
-            QGuiApplication::sync();
+            // wait in this program's queue. The barrier brings everything
+            // sent before it in, so the next command sees the input's effect.
+            bring_in_sent_input();
             schedule_next();
             return;
         }
