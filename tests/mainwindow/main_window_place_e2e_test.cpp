@@ -49,6 +49,11 @@ TEST_P(MainWindowPlace, OpensUsableAndOnScreenFromThePlaceTheLastRunStored)
                                   QStringList{"do: report frame", "do: menu mnu_file_exit"});
     const QString left = lines(first, "frame: ").value(0);
     ASSERT_TRUE(left.startsWith("frame: normal")) << first.join('\n').toStdString();
+    // A place of no use: too small, or not on the screen.
+    const QRect left_frame = rect_of(left, "frame");
+    ASSERT_TRUE(left_frame.width() < k_least_width || left_frame.height() < k_least_height ||
+                !rect_of(left, "area").contains(left_frame))
+        << left.toStdString();
 
     const QString shot = fresh_artifact("windows", QStringLiteral("main_%1_restored.png").arg(c.name));
     const QStringList log = run({"do: await-size maximised", "do: report frame", "do: restore", "do: report frame",
@@ -70,8 +75,10 @@ TEST_P(MainWindowPlace, OpensUsableAndOnScreenFromThePlaceTheLastRunStored)
 
 INSTANTIATE_TEST_SUITE_P(LeftBy, MainWindowPlace,
                          ::testing::Values(
-                             // Squeezed to a title bar.
-                             LeftPlace{"title_bar", {"do: resize 90 1"}},
+                             // Squeezed to a title bar (sized twice: the window
+                             // manager's own restoring of the maximised window
+                             // may come after the first).
+                             LeftPlace{"title_bar", {"do: resize 90 1", "do: resize 90 1"}},
                              // Dragged far past the screen's right and bottom edges.
                              LeftPlace{"beyond_the_screen", {"do: resize 700 500", "do: move 3000 2400"}},
                              // Both.
