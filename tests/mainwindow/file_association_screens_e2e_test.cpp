@@ -1,9 +1,10 @@
 // The real jacketeer under a window manager (openbox on virtual X displays
-// of several sizes): Tools > File Association, once the window manager has
-// shown and focused the window, shows its image types from the first row,
-// on a screen too small for the main window's least size as well, and
-// with the main window restored from the place the last run stored. The
-// screens are kept in the build folder's artifacts/dialogs.
+// of several sizes): Tools > File Association, picked by the script or with
+// the pointer, shows its image types from the first row once the window
+// manager has shown and focused the window: on a screen too small for the
+// main window's least size, on a wide one, after a run that left the main
+// window squeezed, and after a run that ticked types at the list's end.
+// The screens are kept in the build folder's artifacts/dialogs.
 
 #include "desktop_e2e.h"
 
