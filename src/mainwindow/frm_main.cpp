@@ -624,6 +624,42 @@ void frm_main::register_scripted_verbs()
         w.resize(words.value(1).toInt(), words.value(2).toInt());
         QApplication::processEvents();
     });
+    // "move X Y" puts the restored window's frame at X, Y on the screen, as
+    // a user drags it by its title bar (past the screen's edge as well);
+    // "restore" takes the window out of its maximised state, as the title
+    // bar's button does, and waits for the window manager to size it;
+    // "report frame" writes the window's frame and the screen's work area.
+    add("move", [](frm_main& w, const QStringList& words, const QString&) {
+        w.showNormal();
+        w.move(words.value(1).toInt(), words.value(2).toInt());
+        QApplication::processEvents();
+    });
+    add("restore", [](frm_main& w, const QStringList&, const QString&) {
+        w.showNormal();
+        const QDeadlineTimer deadline(10000);
+        QTimer wake;
+        wake.start(100);
+        while (w.isMaximized() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // The window manager's frame arrives after the state.
+        QEventLoop settle;
+        QTimer::singleShot(500, &settle, &QEventLoop::quit);
+        settle.exec();
+    });
+    add("report frame", [](frm_main& w, const QStringList&, const QString&) {
+        const QRect f = w.frameGeometry();
+        const QRect area = w.screen() ? w.screen()->availableGeometry() : QRect();
+        test_mode::log("frame", QString("%1 | frame=%2,%3,%4x%5 area=%6,%7,%8x%9")
+                                    .arg(w.isMaximized() ? "maximised" : "normal")
+                                    .arg(f.x())
+                                    .arg(f.y())
+                                    .arg(f.width())
+                                    .arg(f.height())
+                                    .arg(area.x())
+                                    .arg(area.y())
+                                    .arg(area.width())
+                                    .arg(area.height()));
+    });
     add("report panes", [](frm_main& w, const QStringList&, const QString&) {
         const PaneSizes p = w.pane_sizes();
         // Where the log and assets lists end, in pixels from the client

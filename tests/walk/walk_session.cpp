@@ -215,6 +215,9 @@ bool Session::start_program(const QStringList& arguments, bool wait_ready, QStri
     m_pending.clear();
     m_block.reset();
     m_selection = {};
+    // The clipboard went with the run that copied: the walk's display has
+    // no clipboard manager to keep it, so the next run pastes nothing.
+    m_copied = {};
     m_move_tool = false;
     QProcessEnvironment env = m_env;
     env.insert("JACKETEER_TEST_SCRIPT", m_script_path);

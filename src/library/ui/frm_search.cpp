@@ -19,15 +19,20 @@
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
+#include "platform/window_place.h"
 #include "platform/url_opener.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
+#include <QWindow>
 
 #include <cmath>
 #include <limits>
@@ -71,6 +76,18 @@ std::optional<int> placement_value(const QString& name)
     if (!ok || !std::isfinite(number) || std::fabs(number) > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<int>(std::nearbyint(number));
+}
+
+// Until the window manager shows the window (and half a second more, for
+// its frame and first paint), for the test script's look at it.
+void wait_until_shown(QWidget& window)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    const QDeadlineTimer settle(500);
+    while (!settle.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 void focus_cover()
@@ -209,8 +226,22 @@ void frm_search::Form_Load()
 
     const std::optional<int> top = placement_value(QStringLiteral("frm_top"));
     const std::optional<int> left = placement_value(QStringLiteral("frm_left"));
-    if (top || left)
-        move(left ? twips::to_px_qround(*left) : x(), top ? twips::to_px_qround(*top) : y());
+    if (top || left) {
+        const QPoint wanted(left ? twips::to_px_qround(*left) : x(), top ? twips::to_px_qround(*top) : y());
+        // The place the window last closed at may lie beyond the screen (a
+        // window dragged past its edge, another screen since, a damaged
+        // store): the window opens the least way in from there, whole on
+        // the screen's work area.
+        const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        if (area.isEmpty()) {
+            move(wanted);
+        } else {
+            const QPointF inside = window_place::inside_area(QPointF(wanted - area.topLeft()),
+                                                             QSizeF(frameGeometry().size()), QSizeF(area.size()));
+            move(area.topLeft() + inside.toPoint());
+        }
+    }
 
     // Filled before the selection is restored, so the filling itself stores
     // no type.
@@ -361,7 +392,13 @@ void frm_search::run_script()
 {
     while (const std::optional<QString> answer = test_mode::next_answer(QStringLiteral("search"))) {
         const QString command = answer->trimmed();
-        if (command.startsWith(QLatin1String("grab "))) {
+        if (command.startsWith(QLatin1String("grab screen "))) {
+            // The whole screen as the window system shows it, the window
+            // in its place.
+            wait_until_shown(*this);
+            if (QScreen* shown = screen())
+                shown->grabWindow(0).save(command.section(' ', 2));
+        } else if (command.startsWith(QLatin1String("grab "))) {
             QCoreApplication::processEvents();
             grab().save(command.mid(5).trimmed());
         } else if (command.startsWith(QLatin1String("text "))) {
@@ -370,6 +407,25 @@ void frm_search::run_script()
             const int index = m_cmb_search_type->findText(command.mid(5).trimmed());
             if (index >= 0)
                 m_cmb_search_type->setCurrentIndex(index);
+        } else if (command.startsWith(QLatin1String("move "))) {
+            // As a user drags the window by its title bar, past the
+            // screen's edge as well.
+            wait_until_shown(*this);
+            move(command.section(' ', 1, 1).toInt(), command.section(' ', 2, 2).toInt());
+            wait_until_shown(*this);
+        } else if (command == QLatin1String("report place")) {
+            wait_until_shown(*this);
+            const QRect f = frameGeometry();
+            const QRect area = screen() ? screen()->availableGeometry() : QRect();
+            test_mode::log(QStringLiteral("search-place"), QStringLiteral("frame=%1,%2,%3x%4 area=%5,%6,%7x%8")
+                                                               .arg(f.x())
+                                                               .arg(f.y())
+                                                               .arg(f.width())
+                                                               .arg(f.height())
+                                                               .arg(area.x())
+                                                               .arg(area.y())
+                                                               .arg(area.width())
+                                                               .arg(area.height()));
         } else if (command == QLatin1String("search")) {
             cmd_search_Click();
             return;

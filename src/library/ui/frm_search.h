@@ -85,8 +85,9 @@ public:
     // Shows the window modally. With a driver set (tests) the window is
     // shown and the driver works its controls; in the scripted test mode the
     // script's "search:" answers do ("text T", "type T", "grab FILE",
-    // "search", "close"; with none left it closes). Returns once the window
-    // has closed.
+    // "grab screen FILE", "move X Y" as a user drags the window, "report
+    // place" for its frame and the screen's work area, "search", "close";
+    // with none left it closes). Returns once the window has closed.
     void show_modal();
     using ModalDriver = std::function<void(frm_search&)>;
     static void set_modal_driver(ModalDriver driver);

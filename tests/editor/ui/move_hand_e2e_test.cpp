@@ -4,9 +4,11 @@
 // the view dragged. A block taken with the select tool, copied and pasted
 // through the Edit menu is dragged away with the move tool: it goes with
 // its pixels and leaves the picture's own pixels behind; Undo brings it
-// back where it was pasted. At zooms the magnifier sets, a selection goes
-// as far as the pointer did. The screens are kept in the build folder's
-// artifacts/editor for a person to look at.
+// back where it was pasted. A copy made by a run that has ended is gone with
+// it: the next run's paste leaves the picture whole, and pastes its own
+// copy. At zooms the magnifier sets, a selection goes as far as the pointer
+// did. The screens are kept in the build folder's artifacts/editor for a
+// person to look at.
 
 #include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
@@ -291,6 +293,96 @@ TEST_F(MoveHandEndToEnd, BlockPastedOnAFittedPictureMovesWithItsPixels)
 {
     // Larger than the window: shown at the zoom that fits it.
     paste_and_move({1600, 1200}, "paste_menu_fitted");
+}
+
+TEST_F(MoveHandEndToEnd, PasteAfterTheCopyingRunEndedLeavesThePictureWholeThenPastesTheNextCopy)
+{
+    // A block copied through the Edit menu, and the program ended: the
+    // clipboard went with it (no clipboard manager keeps it on this
+    // display). The next run's Edit > Paste, picked with the pointer, has
+    // nothing to paste and leaves the picture as it is, nothing floating;
+    // a block copied and pasted in that run then comes in whole at the top
+    // left.
+    const QSize size(400, 300);
+    const QImage original = distinct_pixels(size);
+    const QString path = inst->root() + "/distinct.png";
+    ASSERT_TRUE(original.save(path, "PNG"));
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
+    write_editor_settings(how);
+
+    start(opening_steps(how) + QStringList{
+                                   "do: report spots",
+                                   "do: await-tool 5",
+                                   "do: wait-log 60 hand: selected",
+                                   "do: sync",
+                                   "do: report selection",
+                                   "do: await-popup",
+                                   "do: wait-log 60 hand: picked 1",
+                                   "do: sync",
+                                   "do: report popup",
+                                   "do: menu mnu_file_exit",
+                               });
+    QHash<QString, QPoint> spots = first_spots();
+    ASSERT_TRUE(spots.contains("view") && spots.contains("tool5")) << log_text();
+    choose_tool(spots, 5);
+    hand->drag(spots.value("view") + QPoint(200, 120), spots.value("view") + QPoint(300, 200));
+    tell_program(QStringLiteral("hand: selected"));
+    ASSERT_FALSE(selection_of(nth_line("selection: ", 1)).isEmpty()) << log_text();
+    pick_from_edit_menu(spots, 1, "mnu_edit_copy");
+    finished_log();
+
+    const QString after_empty_paste = inst->root() + "/after_empty_paste.png";
+    const QString pasted = inst->root() + "/pasted.png";
+    const QString shot = fresh_artifact("editor", "paste_after_restart_screen.png");
+    start(opening_steps(how) + QStringList{
+                                   "message: No",
+                                   "do: report spots",
+                                   "do: await-popup",
+                                   "do: wait-log 60 hand: picked 1",
+                                   "do: sync",
+                                   "do: report popup",
+                                   "do: report selection",
+                                   "do: grab-picture " + after_empty_paste,
+                                   "do: await-tool 5",
+                                   "do: wait-log 60 hand: selected",
+                                   "do: sync",
+                                   "do: report selection",
+                                   "do: await-popup",
+                                   "do: wait-log 60 hand: picked 2",
+                                   "do: sync",
+                                   "do: report popup",
+                                   "do: await-popup",
+                                   "do: wait-log 60 hand: picked 3",
+                                   "do: sync",
+                                   "do: report popup",
+                                   "do: report selection",
+                                   "do: grab-picture " + pasted,
+                                   "do: grab screen " + shot,
+                                   "do: menu mnu_file_exit",
+                               });
+    spots = first_spots();
+    ASSERT_TRUE(spots.contains("view") && spots.contains("tool5")) << log_text();
+    pick_from_edit_menu(spots, 1, "mnu_edit_paste");
+    ASSERT_TRUE(nth_line("selection: ", 1).startsWith("shown 0 ")) << log_text();
+
+    choose_tool(spots, 5);
+    hand->drag(spots.value("view") + QPoint(60, 40), spots.value("view") + QPoint(140, 100));
+    tell_program(QStringLiteral("hand: selected"));
+    const QRect lifted = selection_of(nth_line("selection: ", 2));
+    ASSERT_FALSE(lifted.isEmpty()) << log_text();
+    pick_from_edit_menu(spots, 2, "mnu_edit_copy");
+    pick_from_edit_menu(spots, 3, "mnu_edit_paste");
+    const QStringList log = finished_log();
+    const std::string all = log.join('\n').toStdString();
+
+    const QImage untouched = QImage(after_empty_paste).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(untouched.size(), size) << all;
+    EXPECT_EQ(differing(untouched, {0, 0}, original), 0) << "the picture after a paste with nothing to paste";
+    EXPECT_EQ(selection_of(lines(log, "selection: ").value(2)), QRect(QPoint(0, 0), lifted.size())) << all;
+    const QImage picture = QImage(pasted).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), size) << all;
+    EXPECT_EQ(differing(picture, {0, 0}, original.copy(lifted)), 0) << "the block pasted in the second run";
+    EXPECT_FALSE(QImage(shot).isNull());
 }
 
 TEST_F(MoveHandEndToEnd, CropReadOutIsTheSizeOfTheCroppedPicture)
