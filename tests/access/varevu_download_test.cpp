@@ -6,6 +6,7 @@
 #include "app/registry_keys.h"
 #include "support/whole_catalogue.h"
 #include "support/local_servers.h"
+#include "support/small_disk.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -400,6 +401,49 @@ TEST_F(VarevuDownload, NamesArePercentEncodedInTheAddress)
         EXPECT_EQ(value("http_success"), "True");
         EXPECT_EQ(a->requests(), QStringList{c.request});
         EXPECT_EQ(read_bytes(cover("DVD", c.name + "_full.jpg")), cover_bytes(50));
+    }
+}
+
+// A cover folder on a disk filled to its last block: both hosts deliver,
+// neither body can be stored. The run fails, says why on its error stream,
+// and the cover folder holds what it held.
+TEST_F(VarevuDownload, ACoverTheFullDiskCannotTakeIsNamedAndTheOldCoverKept)
+{
+    struct Case {
+        const char* name;
+        bool old_cover;
+        const char* kept;
+    } cases[] = {
+        {"first download", false, "Nothing was written."},
+        {"over an old cover", true, "The file that was there is kept as it was."},
+    };
+    const QString folder = m_root.covers_dir() + "/DVD";
+    const QString target = cover("DVD", "Some_Title_full.jpg");
+    const QByteArray image = cover_bytes(qsizetype{200} * 1024);
+    a->put(k_dvd_path, image);
+    b->put(k_dvd_path, image);
+    use_hosts(true, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallDisk disk(folder, qint64{3} * 1024 * 1024);
+        ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+        if (c.old_cover)
+            write_bytes(target, "old cover");
+        ASSERT_TRUE(disk.fill());
+        request("dvd", "Some_Title");
+
+        const ProgramRun run = run_varevu();
+        ASSERT_EQ(run.exit_code, 0) << run.stderr_text.toStdString();
+        EXPECT_EQ(value("results"), "-1");
+        EXPECT_EQ(value("http_success"), "False");
+        EXPECT_TRUE(
+            run.stderr_text.contains("varevu: " + target + " was not downloaded: No space left on device. " + c.kept))
+            << run.stderr_text.toStdString();
+        const QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        EXPECT_EQ(left, c.old_cover ? QStringList({".filler", "Some_Title_full.jpg"}) : QStringList{".filler"});
+        if (c.old_cover) {
+            EXPECT_EQ(read_bytes(target), "old cover");
+        }
     }
 }
 
