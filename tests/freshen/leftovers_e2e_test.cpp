@@ -1,14 +1,17 @@
 // The real freshen against what can fill a disk: a download killed half
-// way leaves its temporary file behind until the next start removes it,
+// way leaves no file behind, an earlier version's leftovers go at the next
+// start,
 // and a list that claims a package larger than its kind may be fails that
 // row with the reason in the log, without asking the server for it.
 
 #include "support/event_wait.h"
+#include "support/file_contents.h"
 #include "wizard_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -19,7 +22,7 @@ QStringList dot_files(const QString& folder)
     return QDir(folder).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
-TEST_F(FreshenWizard, ADownloadKilledHalfWayIsClearedAtTheNextStart)
+TEST_F(FreshenWizard, ADownloadKilledHalfWayLeavesNothingAndOldLeftoversAreClearedAtTheNextStart)
 {
     const Package p{"Jacketeer", "Language", "Child", "1.0.1", "language.dat", QByteArray(300000, 'L')};
     serve({p});
@@ -30,20 +33,25 @@ TEST_F(FreshenWizard, ADownloadKilledHalfWayIsClearedAtTheNextStart)
     QProcess& freshen =
         start({"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-page: 2", "do: next"}, {},
               QStringLiteral("freshen"));
-    // The body streams into its temporary file.
+    // The body streams into a file of the updates folder that has no name.
     const bool streaming = run_events_until(
         [&] {
-        const QStringList names = dot_files(updates);
-        return names.size() == 1 && QFileInfo(updates + "/" + names[0]).size() > 0;
+        for (const QString& open : files_open_in(freshen.processId(), updates))
+            if (QFileInfo(open).size() > 0)
+                return true;
+        return false;
         },
         30000);
     ASSERT_TRUE(streaming) << log_text();
     freshen.kill();
     ASSERT_TRUE(freshen.waitForFinished(10000));
-    const QStringList left = dot_files(updates);
-    ASSERT_EQ(left.size(), 1);
-    // A new file half written beside the one it was to replace, as a kill
-    // during the installation leaves it.
+    EXPECT_EQ(dot_files(updates), QStringList{});
+
+    // What a kill left of earlier versions, which named their temporary
+    // files: a download half done, and a new file half written beside the
+    // one it was to replace.
+    const QString half_downloaded = updates + "/.freshen-download-language.dat-a1B2c3";
+    write_bytes(half_downloaded, QByteArray(4096, 'd'));
     const QString half_written = inst->program_dir() + "/.freshen-00000000deadbeef.tmp";
     write_bytes(half_written, QByteArray(4096, 'h'));
 
@@ -51,7 +59,7 @@ TEST_F(FreshenWizard, ADownloadKilledHalfWayIsClearedAtTheNextStart)
     EXPECT_EQ(last_exit, 0) << log.join('\n').toStdString();
     EXPECT_TRUE(dot_files(updates).isEmpty()) << dot_files(updates).join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(half_written));
-    EXPECT_TRUE(log.contains("freshen-cleanup: " + updates + "/" + left[0])) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("freshen-cleanup: " + half_downloaded)) << log.join('\n').toStdString();
     EXPECT_TRUE(log.contains("freshen-cleanup: " + half_written)) << log.join('\n').toStdString();
 }
 
