@@ -1,10 +1,13 @@
 #include "platform/atomic_file.h"
 
+#include "platform/test_mode.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -70,6 +73,24 @@ std::function<void()>& commit_hook()
 {
     static std::function<void()> hook;
     return hook;
+}
+
+// The scripted test mode's kill at a commit: a write whose target is named
+// JACKETEER_TEST_KILL_AT_COMMIT (a file name, or a whole path where two
+// folders get files of one name) ends its process by SIGKILL when its
+// temporary file has a name and is not yet renamed, the worst moment a
+// power cut or kill -9 can choose.
+bool killed_here_for_tests(int folder, const QByteArray& name)
+{
+    if (!test_mode::active())
+        return false;
+    const QByteArray wanted = qgetenv("JACKETEER_TEST_KILL_AT_COMMIT");
+    if (!wanted.contains('/'))
+        return !wanted.isEmpty() && wanted == name;
+    char path[4096];
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folder);
+    const ssize_t n = ::readlink(self.constData(), path, sizeof path);
+    return n > 0 && QByteArray(path, n) + '/' + name == wanted;
 }
 
 // The letters of the random part, as random_letters makes them.
@@ -314,6 +335,8 @@ bool AtomicFileWriter::commit()
         return false;
     // The name the unnamed file got lives only between these two calls; a
     // process ended there leaves it to the next write in this folder.
+    if (killed_here_for_tests(m_folder, m_name))
+        ::raise(SIGKILL);
     if (::renameat(m_folder, m_temporary.constData(), m_folder, m_name.constData()) != 0)
         return fail(write_error_text(errno));
     m_temporary.clear();

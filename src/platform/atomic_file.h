@@ -116,6 +116,11 @@ private:
 // matches.
 bool is_atomic_write_temporary(const QString& file_name, const QString& target_name);
 
+// For tests of the real programs: in the scripted test mode, a write whose
+// target's file name (or whole path, when it holds a "/") is
+// JACKETEER_TEST_KILL_AT_COMMIT ends the process by
+// SIGKILL between naming its temporary file and renaming it over the target.
+//
 // For tests: called by every commit once the new content is complete and
 // checked, before it is given a name and renamed over the target (a test
 // stops or ends the process there). An empty function removes the hook.

@@ -5,6 +5,7 @@
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "support/whole_catalogue.h"
+#include "support/env_guard.h"
 #include "support/local_servers.h"
 #include "support/small_disk.h"
 
@@ -327,6 +328,59 @@ TEST_F(VarevuDownload, KilledDownloadLeavesNoTemporaryFileBehind)
         EXPECT_EQ(value("http_success"), "True");
         EXPECT_EQ(everything_in(folder), QStringList{name});
         EXPECT_EQ(read_bytes(target), image);
+    }
+}
+
+// Varevu killed at the worst moment of a download (the whole body named
+// beside its target, not yet renamed over it: the scripted test mode's
+// JACKETEER_TEST_KILL_AT_COMMIT): the old file is whole, and the next
+// download of it puts the new one in place and leaves no hidden file.
+TEST_F(VarevuDownload, KilledAtTheCommitKeepsTheOldFileAndTheNextDownloadLeavesNothing)
+{
+    const QByteArray catalogue = whole_catalogue(QByteArray("A_Title_full.jpg\r\n").repeated(50));
+    const struct {
+        const char* name;
+        QString file_type;
+        QString server_file;
+        QString server_path;
+        QString target;
+        QByteArray body;
+    } cases[] = {
+        {"cover", "dvd", "Some_Title", k_dvd_path, cover("DVD", "Some_Title_full.jpg"), cover_bytes(50000)},
+        {"catalogue", "list", "clist", "/content/jacketeersoft/clist.txt", m_root.program_dir() + "/cover_list.dat",
+         catalogue},
+    };
+    use_hosts(true, false);
+    const QString script = m_root.write("script.txt", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        a->put(c.server_path, c.body);
+        const QByteArray old = c.file_type == "list" ? whole_catalogue("Old_full.jpg\r\n") : cover_bytes(100, 9);
+        write_bytes(c.target, old);
+        const QFileInfo target(c.target);
+        const auto leftovers = [&] {
+            return QDir(target.absolutePath())
+                .entryList({"." + target.fileName() + ".jk-part-*"}, QDir::Files | QDir::Hidden | QDir::System);
+        };
+
+        reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, "http_success");
+        {
+            EnvGuard env;
+            env.set("JACKETEER_TEST_SCRIPT", script);
+            env.set("JACKETEER_TEST_KILL_AT_COMMIT", target.fileName());
+            request(c.file_type, c.server_file);
+            const ProgramRun killed = run_varevu();
+            EXPECT_EQ(killed.exit_code, -1) << killed.stderr_text.toStdString();
+        }
+        EXPECT_EQ(leftovers().size(), 1);
+        EXPECT_EQ(read_bytes(c.target), old);
+        EXPECT_FALSE(value("http_success").has_value());
+
+        request(c.file_type, c.server_file);
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("http_success"), "True");
+        EXPECT_EQ(read_bytes(c.target), c.body);
+        EXPECT_EQ(leftovers(), QStringList{});
     }
 }
 
