@@ -9,7 +9,10 @@
 #include "platform/folders.h"
 #include "platform/safe_names.h"
 
+#include <QFileInfo>
 #include <QList>
+
+#include <cstdio>
 
 #include <optional>
 
@@ -30,11 +33,28 @@ QString host_of(int index)
     return index == 0 ? site_config::main_web_host() : site_config::second_web_host();
 }
 
+// file_failure keeps the last account of a local file that could not be
+// written: a later host that fails for another reason does not hide it.
 bool fetch_from(int index, const QString& url_path, const QString& local_path, const net::TransferSettings& settings,
-                net::DownloadKind kind, const net::BodyCheck& accept)
+                net::DownloadKind kind, const net::BodyCheck& accept, QString* file_failure)
 {
     const std::optional<QString> url = net::web_url(host_of(index), url_path);
-    return url && net::download_to_file(*url, local_path, settings, kind, accept);
+    QString reason;
+    const bool ok = url && net::download_to_file(*url, local_path, settings, kind, accept, &reason);
+    if (!reason.isEmpty())
+        *file_failure = reason;
+    return ok;
+}
+
+// The one line Varevu gives of a download it could not store (a full disk):
+// on the standard error stream, which the main program's own goes to. A
+// server that did not deliver is said by the result values alone.
+void report_file_failure(const QString& local_path, const QString& reason)
+{
+    const QString kept = QFileInfo::exists(local_path) ? QStringLiteral("The file that was there is kept as it was.")
+                                                       : QStringLiteral("Nothing was written.");
+    std::fprintf(stderr, "varevu: %s was not downloaded: %s. %s\n", qPrintable(local_path), qPrintable(reason),
+                 qPrintable(kept));
 }
 
 const QString k_server_folder = QStringLiteral("/content/jacketeersoft/");
@@ -121,16 +141,19 @@ bool http_download(const QString& url_path, const QString& local_path, net::Down
                    const net::BodyCheck& accept)
 {
     const net::TransferSettings settings = net::transfer_settings();
-    if (fetch_from(g_host_index, url_path, local_path, settings, kind, accept)) {
+    QString file_failure;
+    if (fetch_from(g_host_index, url_path, local_path, settings, kind, accept, &file_failure)) {
         write_request_value(QStringLiteral("results"), QString::number(g_host_index));
         return true;
     }
     const int other = g_host_index == 0 ? 1 : 0;
-    if (fetch_from(other, url_path, local_path, settings, kind, accept)) {
+    if (fetch_from(other, url_path, local_path, settings, kind, accept, &file_failure)) {
         g_host_index = other;
         write_request_value(QStringLiteral("results"), QString::number(g_host_index));
         return true;
     }
+    if (!file_failure.isEmpty())
+        report_file_failure(local_path, file_failure);
     write_request_value(QStringLiteral("results"), QStringLiteral("-1"));
     return false;
 }

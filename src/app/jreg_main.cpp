@@ -189,7 +189,12 @@ int run(const QStringList& arguments)
     // The programs' own check: a store held past the wait or broken is
     // reported with its path and the reason, and left as it is; a value it
     // could not read is never reported as missing.
-    if (const QString problem = registry_store_problem("jreg"); !problem.isEmpty()) {
+    // A command that only reads answers also from a store that a full disk
+    // keeps from being written.
+    const bool reads_only = command == "get" || command == "list" || command == "dump";
+    if (const QString problem =
+            registry_store_problem("jreg", reads_only ? StoreUse::read_only : StoreUse::read_and_write);
+        !problem.isEmpty()) {
         write_err(problem);
         return exit_store;
     }
@@ -198,7 +203,11 @@ int run(const QStringList& arguments)
     auto failed = [&](int status) {
         if (status == registry::invalid_name)
             return usage_error("not a valid key or value name");
-        write_err(QString("the registry store %1 failed (status %2)").arg(store.path()).arg(status));
+        const QString why = store.write_failure();
+        write_err(QString("the registry store %1 failed (status %2)%3")
+                      .arg(store.path())
+                      .arg(status)
+                      .arg(why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         return exit_store;
     };
 

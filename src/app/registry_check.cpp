@@ -34,11 +34,12 @@ QString registry_store_message(const QString& program, const QString& path, cons
         .arg(program, path, reason);
 }
 
-QString registry_store_problem(const QString& program)
+QString registry_store_problem(const QString& program, StoreUse use)
 {
     registry::Store& store = registry::Store::global();
     const registry::Health health = store.check(registry_wait_ms());
-    if (health == registry::Health::usable)
+    if (health == registry::Health::usable ||
+        (health == registry::Health::disk_full && use == StoreUse::read_only && store.is_open()))
         return {};
     return registry_store_message(program, store.path(), registry::health_text(health));
 }

@@ -23,9 +23,14 @@ int registry_wait_ms();
 QString registry_store_message(const QString& path, const QString& reason);
 QString registry_store_message(const QString& program, const QString& path, const QString& reason);
 
+// What a program is about to do with the store.
+enum class StoreUse { read_and_write, read_only };
+
 // The check itself, waiting at most registry_wait_ms(): the empty text when
-// the store can be read and written, otherwise the message for program.
-QString registry_store_problem(const QString& program);
+// the store can be read and written, otherwise the message for program. A
+// use that only reads also passes a store that only a full disk keeps from
+// being written.
+QString registry_store_problem(const QString& program, StoreUse use = StoreUse::read_and_write);
 
 // The main program's check: true when the store can be read and written.
 // Otherwise shows the message and answers false; the caller ends the program.

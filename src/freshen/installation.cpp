@@ -204,7 +204,7 @@ bool install_row(const update_row& row, const install_context& context, bool& re
         reason = QStringLiteral("the product has no folder to install into");
         return false;
     }
-    TempTarget temp(dir);
+    TempTarget temp(target);
     if (!temp.open()) {
         reason = QStringLiteral("no temporary file could be made in ") + dir + QStringLiteral(": ") + temp.reason();
         return false;
@@ -223,7 +223,7 @@ bool install_row(const update_row& row, const install_context& context, bool& re
     }
     if (!digest_matches(row, digest, reason))
         return false;
-    if (!temp.commit(target_mode(target, head), target)) {
+    if (!temp.commit(target_mode(target, head))) {
         reason = temp.reason();
         return false;
     }

@@ -28,11 +28,8 @@ namespace {
 // on any failure.
 bool replace_program(const QString& target, const QByteArray& bytes)
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    if (slash < 0)
-        return false;
-    TempTarget temp(target.left(slash));
-    return temp.open() && temp.write_all(bytes.constData(), bytes.size()) && temp.commit(0755, target);
+    TempTarget temp(target);
+    return temp.open() && temp.write_all(bytes.constData(), bytes.size()) && temp.commit(0755);
 }
 
 void remove_staged(const QString& updates, const QString& package)

@@ -88,8 +88,10 @@ std::optional<QString> web_url(const QString& host, const QString& url_path)
 }
 
 bool download_to_file(const QString& url, const QString& local_path, const TransferSettings& settings,
-                      DownloadKind kind, const BodyCheck& accept)
+                      DownloadKind kind, const BodyCheck& accept, QString* file_failure)
 {
+    if (file_failure)
+        file_failure->clear();
     // Before the file: a stop removes the temporary file first and then
     // ends the program.
     const TransferScope scope;
@@ -98,8 +100,15 @@ bool download_to_file(const QString& url, const QString& local_path, const Trans
     // Never through a link in the target's place, nor over a FIFO or a
     // folder: the download fails and leaves it.
     AtomicFileWriter file;
-    if (!file.open(local_path))
+    // The writer keeps the reason of its first failure (the open, a write
+    // of the body, the commit) after it gave up.
+    const auto file_failed = [&file, file_failure] {
+        if (file_failure)
+            *file_failure = file.reason();
         return false;
+    };
+    if (!file.open(local_path))
+        return file_failed();
     if (!init_curl())
         return false;
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -162,9 +171,9 @@ bool download_to_file(const QString& url, const QString& local_path, const Trans
                            (kind == DownloadKind::catalogue ? body.catalogue.found() : looks_like_picture(body.head));
     if (!delivered || (accept && !accept(whole))) {
         file.cancel();
-        return false;
+        return file_failed();
     }
-    return file.commit();
+    return file.commit() || file_failed();
 }
 
 }  // namespace net

@@ -41,8 +41,11 @@ using BodyCheck = std::function<bool(const QByteArray& body)>;
 // Fetches url into local_path. True when the file is complete under
 // local_path; nothing is asked of the server when the temporary file cannot
 // be made (a missing folder). With accept, a body it refuses leaves
-// local_path as it was, as any other failed download does.
+// local_path as it was, as any other failed download does. file_failure,
+// when given, receives the system's account when the failure was the local
+// file's ("No space left on device", "is a link") and is emptied otherwise:
+// the server is not to blame for those, and another host cannot mend them.
 bool download_to_file(const QString& url, const QString& local_path, const TransferSettings& settings,
-                      DownloadKind kind, const BodyCheck& accept = {});
+                      DownloadKind kind, const BodyCheck& accept = {}, QString* file_failure = nullptr);
 
 }  // namespace net

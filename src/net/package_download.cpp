@@ -3,6 +3,7 @@
 #include "net/http_fetch.h"
 #include "net/transfer_stop.h"
 #include "net/url_path.h"
+#include "platform/atomic_file.h"
 #include "platform/safe_names.h"
 
 #include <QCryptographicHash>
@@ -39,74 +40,40 @@ constexpr qsizetype k_max_name = 64;
 
 constexpr qint64 k_mib = qint64{1024} * 1024;
 
-// A download's temporary file: k_temporary_prefix + PKG + "-" + the six
-// letters or digits mkostemp puts in place of "XXXXXX". The prefix is there
-// so that no file of a user's looks like one.
+// The names of the temporary files earlier versions downloaded into:
+// k_temporary_prefix + PKG + "-" + the six letters or digits mkostemp put in
+// place of "XXXXXX". The prefix is there so that no file of a user's looks
+// like one.
 const QString k_temporary_prefix = QStringLiteral(".freshen-download-");
 constexpr qsizetype k_temporary_suffix = 6;
 
-// The temporary file while the body streams in; removed when the object
-// goes unless it was renamed to the package's name.
+// The package while the body streams in, through the shared whole-file
+// writer: it has no name until the commit renames it to the package's, so a
+// run ended by force leaves nothing in the updates folder. A link in the
+// package's place is replaced, not followed.
 class TempFile {
 public:
-    explicit TempFile(const QString& folder, const QString& pkg)
+    explicit TempFile(const QString& target)
     {
-        // A leading dot: no package name (is_package_name_ok) can be this
-        // one. is_package_temporary_name knows this pattern: keep the two
-        // together.
-        m_path = QFile::encodeName(folder + u'/' + k_temporary_prefix + pkg + "-XXXXXX");
-        m_fd = ::mkostemp(m_path.data(), O_CLOEXEC);
-        if (m_fd < 0)
-            m_error = errno;
-    }
-    ~TempFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_kept && m_fd >= 0)
-            ::unlink(m_path.constData());
+        m_ok = m_file.open(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+                           AtomicFileWriter::Replaces::file_or_link);
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 
-    bool ok() const { return m_fd >= 0; }
+    bool ok() const { return m_ok; }
     // The system's account of the failure to make, write or keep the file
     // ("No space left on device"); empty while none failed.
-    QString reason() const { return m_error == 0 ? QString() : qt_error_string(m_error); }
+    QString reason() const { return m_file.reason(); }
 
-    bool write(const char* data, size_t size)
-    {
-        while (size > 0) {
-            const ssize_t n = ::write(m_fd, data, size);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                m_error = n == 0 ? ENOSPC : errno;
-                return false;
-            }
-            data += n;
-            size -= static_cast<size_t>(n);
-        }
-        return true;
-    }
+    bool write(const char* data, size_t size) { return m_file.write(data, static_cast<qsizetype>(size)); }
 
-    // Flushes the file to the disk and renames it to target, which it
-    // replaces (a link in target's place is replaced, not followed).
-    bool commit(const QString& target)
-    {
-        if (::fsync(m_fd) != 0 || ::rename(m_path.constData(), QFile::encodeName(target).constData()) != 0) {
-            m_error = errno;
-            return false;
-        }
-        m_kept = true;
-        return true;
-    }
+    // Flushes the file to the disk and renames it to the package's name.
+    bool commit() { return m_file.commit(); }
 
 private:
-    QByteArray m_path;
-    int m_fd = -1;
-    int m_error = 0;
-    bool m_kept = false;
+    AtomicFileWriter m_file;
+    bool m_ok = false;
 };
 
 // The body as it streams in: only a 200 answer's body goes to the file;
@@ -341,7 +308,7 @@ bool PackageDownload::start(const PackageRequest& request, const TransferSetting
             // The temporary file goes (or takes the package's name) before the
             // result is published: whoever hears finished() finds the folder
             // as the download leaves it.
-            TempFile file(folder, pkg);
+            TempFile file(target);
             if (file.ok() && init_curl()) {
                 std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
                 if (curl) {
@@ -394,7 +361,7 @@ bool PackageDownload::start(const PackageRequest& request, const TransferSetting
                     } else if (!expected.isEmpty() && body.hash.result().toHex() != expected)
                         result = PackageResult::checksum;
                     else {
-                        result = file.commit(target) ? PackageResult::ok : PackageResult::file_error;
+                        result = file.commit() ? PackageResult::ok : PackageResult::file_error;
                         if (result == PackageResult::file_error)
                             reason = file.reason();
                     }

@@ -1,7 +1,7 @@
 #pragma once
 // One package of the update wizard, fetched beside the window: a GET on a
 // worker thread whose body streams into a temporary file in the updates
-// folder, with the bytes so far readable at any time (received(), or the
+// folder (one without a name, platform/atomic_file.h), with the bytes so far readable at any time (received(), or the
 // progress() signal per block). The package counts only when the answer is
 // a 200, its size lies within a kilobyte of the listed size, and its SHA-256
 // is the listed one; only then is the temporary file renamed to the
@@ -90,10 +90,12 @@ qint64 package_cap_bytes(qint64 kb, PackageKind kind);
 // The name of a kind ("program", "data file", "helper"), for reasons.
 QString kind_name(PackageKind kind);
 
-// True for the name of a download's temporary file as PackageDownload makes
-// it in the updates folder: ".freshen-download-" + a package name
-// (is_package_name_ok) + "-" + six letters or digits. Only such a name is
-// ever a download's leftover.
+// True for the name of a download's temporary file as earlier versions of
+// PackageDownload made it in the updates folder: ".freshen-download-" + a
+// package name (is_package_name_ok) + "-" + six letters or digits. Only such
+// a name is ever one of their leftovers. (The download's temporary file has
+// no name now until it is the package; the shared writer clears what a kill
+// left of its own.)
 bool is_package_temporary_name(const QString& name);
 
 struct PackageRequest {

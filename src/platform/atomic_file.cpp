@@ -1,10 +1,13 @@
 #include "platform/atomic_file.h"
 
+#include "platform/test_mode.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -72,6 +75,24 @@ std::function<void()>& commit_hook()
     return hook;
 }
 
+// The scripted test mode's kill at a commit: a write whose target is named
+// JACKETEER_TEST_KILL_AT_COMMIT (a file name, or a whole path where two
+// folders get files of one name) ends its process by SIGKILL when its
+// temporary file has a name and is not yet renamed, the worst moment a
+// power cut or kill -9 can choose.
+bool killed_here_for_tests(int folder, const QByteArray& name)
+{
+    if (!test_mode::active())
+        return false;
+    const QByteArray wanted = qgetenv("JACKETEER_TEST_KILL_AT_COMMIT");
+    if (!wanted.contains('/'))
+        return !wanted.isEmpty() && wanted == name;
+    char path[4096];
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folder);
+    const ssize_t n = ::readlink(self.constData(), path, sizeof path);
+    return n > 0 && QByteArray(path, n) + '/' + name == wanted;
+}
+
 // The letters of the random part, as random_letters makes them.
 bool is_random_part(QByteArrayView part)
 {
@@ -130,10 +151,12 @@ void remove_leftovers(int folder)
 }
 
 // Why name in folder may not be replaced, or empty when it may: it is a
-// regular file the real user may write, or there is nothing of that name.
-// mode receives an existing file's permission bits, -1 for a new name.
-QString refusal(int folder, const QByteArray& name, int& mode)
+// regular file the real user may write, or there is nothing of that name
+// (with file_or_link also a link, and a file of any mode). mode receives an
+// existing file's permission bits, -1 for a new name or a link.
+QString refusal(int folder, const QByteArray& name, int& mode, AtomicFileWriter::Replaces replaces)
 {
+    const bool installer = replaces == AtomicFileWriter::Replaces::file_or_link;
     mode = -1;
     struct stat st {};
     if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -142,12 +165,12 @@ QString refusal(int folder, const QByteArray& name, int& mode)
         return write_error_text(errno);
     }
     if (S_ISLNK(st.st_mode))
-        return QStringLiteral("is a link");
+        return installer ? QString() : QStringLiteral("is a link");
     if (!S_ISREG(st.st_mode))
         return QStringLiteral("not a regular file");
     // The real user's right, as access() gives it: a file of mode 0444 is
     // not replaced behind its owner's back (root may write every file).
-    if (::faccessat(folder, name.constData(), W_OK, 0) != 0)
+    if (!installer && ::faccessat(folder, name.constData(), W_OK, 0) != 0)
         return write_error_text(errno);
     mode = static_cast<int>(st.st_mode & 0777);
     return {};
@@ -184,9 +207,10 @@ void AtomicFileWriter::cancel()
     m_temporary.clear();
 }
 
-bool AtomicFileWriter::open(const QString& path, std::optional<QFileDevice::Permissions> mode)
+bool AtomicFileWriter::open(const QString& path, std::optional<QFileDevice::Permissions> mode, Replaces replaces)
 {
     cancel();
+    m_replaces = replaces;
     m_failed = false;
     m_reason.clear();
     if (path.isEmpty())
@@ -206,7 +230,7 @@ bool AtomicFileWriter::open(const QString& path, std::optional<QFileDevice::Perm
     if (m_folder < 0)
         return fail(write_error_text(errno));
     int old_mode = -1;
-    const QString refused = refusal(m_folder, m_name, old_mode);
+    const QString refused = refusal(m_folder, m_name, old_mode, m_replaces);
     if (!refused.isEmpty())
         return fail(refused);
     m_mode = mode ? static_cast<int>(mode_bits(*mode)) : old_mode;
@@ -253,6 +277,11 @@ bool AtomicFileWriter::opened(int file, const QByteArray& temporary)
     return true;
 }
 
+void AtomicFileWriter::set_mode(QFileDevice::Permissions mode)
+{
+    m_mode = static_cast<int>(mode_bits(mode));
+}
+
 bool AtomicFileWriter::write(const char* data, qsizetype size)
 {
     if (m_failed || m_file < 0)
@@ -297,7 +326,7 @@ bool AtomicFileWriter::commit()
     // stays a link. The rename itself replaces a name, never writes through
     // one, so a swap after this look cannot reach another file either.
     int ignored = -1;
-    const QString refused = refusal(m_folder, m_name, ignored);
+    const QString refused = refusal(m_folder, m_name, ignored, m_replaces);
     if (!refused.isEmpty())
         return fail(refused);
     if (commit_hook())
@@ -306,6 +335,8 @@ bool AtomicFileWriter::commit()
         return false;
     // The name the unnamed file got lives only between these two calls; a
     // process ended there leaves it to the next write in this folder.
+    if (killed_here_for_tests(m_folder, m_name))
+        ::raise(SIGKILL);
     if (::renameat(m_folder, m_temporary.constData(), m_folder, m_name.constData()) != 0)
         return fail(write_error_text(errno));
     m_temporary.clear();

@@ -63,6 +63,14 @@ bool write_file_atomically_in_pieces(const QString& path, const std::function<bo
 // file whole.
 class AtomicFileWriter {
 public:
+    // What may stand in the target's place to be replaced. writable_file:
+    // a regular file the real user may write (or nothing), as above.
+    // file_or_link, for an installer that puts its own files in place: also
+    // a link, which the rename replaces (never follows), and a regular file
+    // of any mode, the folder's right being the one that counts for a
+    // rename. Anything else (a folder, a FIFO) is refused in both.
+    enum class Replaces { writable_file, file_or_link };
+
     AtomicFileWriter() = default;
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -70,7 +78,11 @@ public:
 
     // False, with the reason, when the target may not be written (see
     // write_file_atomically) or the temporary file cannot be made.
-    bool open(const QString& path, std::optional<QFileDevice::Permissions> mode = std::nullopt);
+    bool open(const QString& path, std::optional<QFileDevice::Permissions> mode = std::nullopt,
+              Replaces replaces = Replaces::writable_file);
+    // The mode the file gets at the commit, for content whose mode is known
+    // only once it is written (exactly these bits, as a mode given to open).
+    void set_mode(QFileDevice::Permissions mode);
     // Appends size bytes whole; false after any failure, later calls too.
     bool write(const char* data, qsizetype size);
     // Makes the written bytes the file's content; false, with the old file
@@ -91,7 +103,8 @@ private:
     QByteArray m_name;       // the target's name in the folder
     QByteArray m_temporary;  // the temporary file's name; empty while it has none
     int m_mode = -1;         // the mode the file gets at the commit; -1: as created
-    qint64 m_written = 0;    // bytes written into the temporary file so far
+    Replaces m_replaces = Replaces::writable_file;
+    qint64 m_written = 0;  // bytes written into the temporary file so far
     bool m_failed = false;
     QString m_reason;
 };
@@ -103,6 +116,11 @@ private:
 // matches.
 bool is_atomic_write_temporary(const QString& file_name, const QString& target_name);
 
+// For tests of the real programs: in the scripted test mode, a write whose
+// target's file name (or whole path, when it holds a "/") is
+// JACKETEER_TEST_KILL_AT_COMMIT ends the process by
+// SIGKILL between naming its temporary file and renaming it over the target.
+//
 // For tests: called by every commit once the new content is complete and
 // checked, before it is given a name and renamed over the target (a test
 // stops or ends the process there). An empty function removes the hook.

@@ -824,6 +824,10 @@ struct Store::Impl {
 
     bool open();
     bool open_store(bool* laid_out);
+    // Answers false: the store is open for reading at most.
+    bool open_for_reading_on_a_full_disk();
+    int no_follow = SQLITE_OPEN_NOFOLLOW;  // how the store file was opened
+    bool out_of_space = false;             // opening failed for want of room on the disk
     // Record why the store cannot be used; both answer false.
     bool fail(Health why);
     bool fail_with_db();
@@ -854,6 +858,10 @@ struct Store::Impl {
     // transaction cannot begin.
     template <typename Body>
     int write(Body body);
+    // Keeps the account of the failure of the write under way in
+    // write_failure; answers store_failed.
+    int note_write_failure();
+    QString write_failure;  // of the last write that failed, empty after a success
 
     // write() with the key looked up first: store_failed or not_found, or
     // what body(id) answers.
@@ -928,6 +936,11 @@ bool Store::Impl::fail(Health why)
 
 bool Store::Impl::fail_with_db()
 {
+    // Reading a WAL store makes its -shm file (and grows it): a full disk
+    // fails the open itself, which is no fault of the store.
+    const int rc = sqlite3_extended_errcode(c.db);
+    if ((rc & 0xff) == SQLITE_FULL || ((rc & 0xff) == SQLITE_IOERR && sqlite3_system_errno(c.db) == ENOSPC))
+        out_of_space = true;
     // A read-only store fails in many ways (no journal can be made, no lock
     // file): the cause the user can act on is that it cannot be written.
     return fail(read_only ? Health::read_only : health_of(sqlite3_extended_errcode(c.db)));
@@ -963,7 +976,7 @@ bool Store::Impl::open_store(bool* laid_out)
     // the store's 0600: no store is made through a link. Where no link
     // stands, SQLite is told to follow none put there meanwhile; a link to
     // an existing file is the user's choice and is opened as before.
-    int no_follow = SQLITE_OPEN_NOFOLLOW;
+    no_follow = SQLITE_OPEN_NOFOLLOW;
     struct stat named {};
     if (::lstat(QFile::encodeName(path).constData(), &named) == 0 && S_ISLNK(named.st_mode)) {
         struct stat target {};
@@ -1040,6 +1053,38 @@ bool Store::Impl::open_store(bool* laid_out)
     return true;
 }
 
+// A store on a disk without room for the -shm file that every WAL reader
+// shares is read as an unchanging file: no -wal, no -shm, no lock, nothing
+// written. That is only true while its last writer left all of its changes
+// in the store itself (an empty or absent -wal, as every clean end leaves
+// it); committed changes still in a -wal would be missed, so such a store is
+// not read at all. Writes fail: the disk has no room for them either.
+bool Store::Impl::open_for_reading_on_a_full_disk()
+{
+    c.close();
+    struct stat wal {};
+    if (::stat(QFile::encodeName(path + QStringLiteral("-wal")).constData(), &wal) == 0 && wal.st_size > 0)
+        return fail(Health::disk_full);
+    const QByteArray uri = "file:" + QFile::encodeName(path).toPercentEncoding("/") + "?immutable=1";
+    if (sqlite3_open_v2(uri.constData(), &c.db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | no_follow,
+                        nullptr) != SQLITE_OK) {
+        c.close();
+        return fail(Health::disk_full);
+    }
+    read_only = true;
+    int version = -1;
+    {
+        Statement st(c.db, "PRAGMA user_version");
+        if (st.step() && st.ok())
+            version = int(st.int_at(0));
+    }
+    // Only a store of ours, laid out already: nothing can be laid out now.
+    if (version != k_schema_version)
+        c.close();
+    return fail(Health::disk_full);
+}
+
 int Store::Impl::find_lead(const KeyPath& path, Tail* tail)
 {
     tail->base = path.root;
@@ -1096,15 +1141,33 @@ template <typename Body>
 int Store::Impl::write(Body body)
 {
     std::lock_guard lock(mutex);
+    write_failure.clear();
     if (!c.db)
         return store_failed;
+    // Each failure is read before the transaction's end rolls back, which
+    // leaves SQLite without the account.
     Transaction tx(c, Transaction::write);
     if (!tx.is_open())
-        return store_failed;
+        return note_write_failure();
     const int status = body();
+    if (status == store_failed)
+        return note_write_failure();
     if (status != ok)
         return status;
-    return tx.commit() ? ok : store_failed;
+    return tx.commit() ? ok : note_write_failure();
+}
+
+int Store::Impl::note_write_failure()
+{
+    const int rc = sqlite3_extended_errcode(c.db);
+    const int system = sqlite3_system_errno(c.db);
+    if ((rc & 0xff) == SQLITE_FULL)
+        write_failure = qt_error_string(ENOSPC);
+    else if ((rc & 0xff) == SQLITE_IOERR && system != 0)
+        write_failure = qt_error_string(system);
+    else if (rc != SQLITE_OK)
+        write_failure = QString::fromUtf8(sqlite3_errstr(rc));
+    return store_failed;
 }
 
 std::optional<unsigned> Store::Impl::data_version()
@@ -1132,24 +1195,25 @@ template <typename Body>
 int Store::Impl::write_value(Root root, const QString& key, const KeyPath& path, Body body)
 {
     std::lock_guard lock(mutex);
+    write_failure.clear();
     if (!c.db)
         return store_failed;
     Transaction tx(c, Transaction::write);
     if (!tx.is_open())
-        return store_failed;
+        return note_write_failure();
     qint64 id = known_id(root, key);
     if (id == 0) {
         const auto found = find_key(path);
         if (!found)
-            return store_failed;
+            return note_write_failure();
         if (*found == 0)
             return not_found;
         id = *found;
     }
     if (const int status = body(id); status != ok)
-        return status;
+        return status == store_failed ? note_write_failure() : status;
     if (!tx.commit())
-        return store_failed;
+        return note_write_failure();
     // The keys are as they were: the commit moved the data version on.
     remember(root, key, id);
     return ok;
@@ -1280,6 +1344,11 @@ Store::Store(const QString& path) : d(std::make_unique<Impl>())
         // A read-only store stays open for reading; writes fail on their own.
         if (d->health == Health::read_only && d->c.db)
             return;
+        if (d->out_of_space) {
+            d->open_for_reading_on_a_full_disk();
+            if (d->c.db)
+                return;
+        }
         d->c.close();
     }
 }
@@ -1293,13 +1362,24 @@ Store& Store::global()
     static QElapsedTimer since_failure;
     std::lock_guard lock(mutex);
     const QString path = folders::registry_path();
-    const bool retry = store && !store->is_open() && since_failure.elapsed() >= k_reopen_lapse_ms;
+    // A store read on a full disk is opened again too, once there may be
+    // room for writing it.
+    const bool retry = store && (!store->is_open() || store->health() == Health::disk_full) &&
+                       since_failure.elapsed() >= k_reopen_lapse_ms;
     if (!store || store->path() != path || retry) {
         store = std::make_unique<Store>(path);
-        if (!store->is_open())
+        if (!store->is_open() || store->health() == Health::disk_full)
             since_failure.start();
     }
     return *store;
+}
+
+QString Store::write_failure() const
+{
+    std::lock_guard lock(d->mutex);
+    if (d->health == Health::disk_full)
+        return qt_error_string(ENOSPC);
+    return d->write_failure;
 }
 
 Health Store::health() const
@@ -1367,6 +1447,8 @@ QString health_text(Health health)
         return QStringLiteral("cannot be written");
     case Health::cannot_open:
         return QStringLiteral("cannot be opened");
+    case Health::disk_full:
+        return QStringLiteral("cannot be written: ") + qt_error_string(ENOSPC);
     }
     return {};
 }

@@ -73,6 +73,7 @@ enum class Health {
     damaged,         // an SQLite database whose pages do not hold together
     read_only,       // the file or its folder cannot be written
     cannot_open,     // a folder stands at the path, a file stands where a folder should, no rights
+    disk_full,       // the disk has no room for SQLite's files beside the store: open for reading only
 };
 
 // A short plain-language reason for a health other than usable ("is in use
@@ -138,7 +139,8 @@ public:
     QString path() const;
 
     // What opening found: usable, or why the store is not open (a store
-    // that SQLite could open for reading only stays open for reading).
+    // that SQLite could open for reading only stays open for reading, and
+    // so does one on a full disk).
     Health health() const;
 
     // Whether the store can be read whole and written now: the write lock
@@ -171,6 +173,11 @@ public:
 
     // Deletes the key with everything below it, in one transaction.
     int delete_key_tree(Root root, const QString& key);
+
+    // The system's account of why the last write of this store failed with
+    // store_failed ("No space left on device"); empty after a write that did
+    // not fail so, or when none told why.
+    QString write_failure() const;
 
     // Names of the direct subkeys and of the values of a key, in creation order.
     QStringList subkeys(Root root, const QString& key);

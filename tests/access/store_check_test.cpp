@@ -7,13 +7,19 @@
 #include "access/access_fixture.h"
 #include "app/registry_check.h"
 #include "app/registry_keys.h"
+#include "platform/registry_store.h"
 #include "support/env_guard.h"
 #include "support/program_run.h"
+#include "support/small_disk.h"
 #include "support/store_trouble.h"
+#include "support/temp_root.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcessEnvironment>
+
+#include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -117,6 +123,63 @@ TEST_F(StoreCheckTest, AUsableStoreAnswersAsBefore)
         EXPECT_EQ(r.exit_code, c.exit_code) << r.stderr_text.toStdString();
         EXPECT_EQ(r.stdout_bytes, c.printed);
         EXPECT_TRUE(r.stderr_text.isEmpty()) << r.stderr_text.toStdString();
+    }
+}
+
+// A store on a disk filled to its last block, made by jreg itself. SQLite
+// cannot make or grow the files a WAL reader needs beside it (when no other
+// program has the store open) nor the -wal a write needs: reading answers
+// as ever, a write fails naming the system's reason, and the store is as it
+// was once the disk has room again.
+TEST(FullDiskStore, AStoreOnAFullDiskIsReadAndAWriteSaysWhy)
+{
+    const struct {
+        const char* name;
+        bool held_open;  // another program has the store open meanwhile
+    } cases[] = {
+        {"no other program has it open", false},
+        {"another program has it open", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempRoot root;
+        EnvGuard env;
+        const QString folder = root.root() + "/small";
+        SmallDisk disk(folder, qint64{3} * 1024 * 1024);
+        ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+        env.set("JACKETEER_REGISTRY", folder + "/registry.db");
+        const QString jreg = built_program("jreg");
+        ASSERT_EQ(run_program(jreg, {"create", "HKCU", "Software\\Tessaly\\Test"}).exit_code, 0);
+        ASSERT_EQ(run_program(jreg, {"set", "HKCU", "Software\\Tessaly\\Test", "kept", "old text"}).exit_code, 0);
+        std::optional<registry::Store> other;
+        if (c.held_open) {
+            other.emplace(folder + "/registry.db");
+            ASSERT_TRUE(other->is_open());
+            QVariant data;
+            int type = 0;
+            ASSERT_EQ(other->query_value(registry::current_user, "Software\\Tessaly\\Test", "kept", &type, &data),
+                      registry::ok);
+        }
+        ASSERT_TRUE(disk.fill());
+
+        const ProgramRun got = run_program(jreg, {"get", "HKCU", "Software\\Tessaly\\Test", "kept"});
+        EXPECT_EQ(got.exit_code, 0) << got.stderr_text.toStdString();
+        EXPECT_EQ(got.stdout_bytes, "old text\n");
+        const ProgramRun listed = run_program(jreg, {"list", "HKCU", "Software\\Tessaly\\Test"});
+        EXPECT_EQ(listed.exit_code, 0) << listed.stderr_text.toStdString();
+        EXPECT_EQ(listed.stdout_bytes, "kept\n");
+
+        // A value larger than any room SQLite may still find in its pages.
+        const QString large(100000, QChar(u'x'));
+        const ProgramRun set = run_program(jreg, {"set", "HKCU", "Software\\Tessaly\\Test", "kept", large});
+        EXPECT_EQ(set.exit_code, registry_store_exit_code) << set.stderr_text.toStdString();
+        EXPECT_TRUE(set.stderr_text.contains(qt_error_string(ENOSPC))) << set.stderr_text.toStdString();
+
+        disk.free();
+        other.reset();
+        const ProgramRun after = run_program(jreg, {"get", "HKCU", "Software\\Tessaly\\Test", "kept"});
+        EXPECT_EQ(after.exit_code, 0) << after.stderr_text.toStdString();
+        EXPECT_EQ(after.stdout_bytes, "old text\n");
     }
 }
 

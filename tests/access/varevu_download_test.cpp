@@ -5,7 +5,9 @@
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "support/whole_catalogue.h"
+#include "support/env_guard.h"
 #include "support/local_servers.h"
+#include "support/small_disk.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -329,6 +331,59 @@ TEST_F(VarevuDownload, KilledDownloadLeavesNoTemporaryFileBehind)
     }
 }
 
+// Varevu killed at the worst moment of a download (the whole body named
+// beside its target, not yet renamed over it: the scripted test mode's
+// JACKETEER_TEST_KILL_AT_COMMIT): the old file is whole, and the next
+// download of it puts the new one in place and leaves no hidden file.
+TEST_F(VarevuDownload, KilledAtTheCommitKeepsTheOldFileAndTheNextDownloadLeavesNothing)
+{
+    const QByteArray catalogue = whole_catalogue(QByteArray("A_Title_full.jpg\r\n").repeated(50));
+    const struct {
+        const char* name;
+        QString file_type;
+        QString server_file;
+        QString server_path;
+        QString target;
+        QByteArray body;
+    } cases[] = {
+        {"cover", "dvd", "Some_Title", k_dvd_path, cover("DVD", "Some_Title_full.jpg"), cover_bytes(50000)},
+        {"catalogue", "list", "clist", "/content/jacketeersoft/clist.txt", m_root.program_dir() + "/cover_list.dat",
+         catalogue},
+    };
+    use_hosts(true, false);
+    const QString script = m_root.write("script.txt", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        a->put(c.server_path, c.body);
+        const QByteArray old = c.file_type == "list" ? whole_catalogue("Old_full.jpg\r\n") : cover_bytes(100, 9);
+        write_bytes(c.target, old);
+        const QFileInfo target(c.target);
+        const auto leftovers = [&] {
+            return QDir(target.absolutePath())
+                .entryList({"." + target.fileName() + ".jk-part-*"}, QDir::Files | QDir::Hidden | QDir::System);
+        };
+
+        reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, "http_success");
+        {
+            EnvGuard env;
+            env.set("JACKETEER_TEST_SCRIPT", script);
+            env.set("JACKETEER_TEST_KILL_AT_COMMIT", target.fileName());
+            request(c.file_type, c.server_file);
+            const ProgramRun killed = run_varevu();
+            EXPECT_EQ(killed.exit_code, -1) << killed.stderr_text.toStdString();
+        }
+        EXPECT_EQ(leftovers().size(), 1);
+        EXPECT_EQ(read_bytes(c.target), old);
+        EXPECT_FALSE(value("http_success").has_value());
+
+        request(c.file_type, c.server_file);
+        ASSERT_EQ(run_varevu().exit_code, 0);
+        EXPECT_EQ(value("http_success"), "True");
+        EXPECT_EQ(read_bytes(c.target), c.body);
+        EXPECT_EQ(leftovers(), QStringList{});
+    }
+}
+
 TEST_F(VarevuDownload, FailedRefreshKeepsTheOldFile)
 {
     use_hosts(true, false);
@@ -400,6 +455,49 @@ TEST_F(VarevuDownload, NamesArePercentEncodedInTheAddress)
         EXPECT_EQ(value("http_success"), "True");
         EXPECT_EQ(a->requests(), QStringList{c.request});
         EXPECT_EQ(read_bytes(cover("DVD", c.name + "_full.jpg")), cover_bytes(50));
+    }
+}
+
+// A cover folder on a disk filled to its last block: both hosts deliver,
+// neither body can be stored. The run fails, says why on its error stream,
+// and the cover folder holds what it held.
+TEST_F(VarevuDownload, ACoverTheFullDiskCannotTakeIsNamedAndTheOldCoverKept)
+{
+    struct Case {
+        const char* name;
+        bool old_cover;
+        const char* kept;
+    } cases[] = {
+        {"first download", false, "Nothing was written."},
+        {"over an old cover", true, "The file that was there is kept as it was."},
+    };
+    const QString folder = m_root.covers_dir() + "/DVD";
+    const QString target = cover("DVD", "Some_Title_full.jpg");
+    const QByteArray image = cover_bytes(qsizetype{200} * 1024);
+    a->put(k_dvd_path, image);
+    b->put(k_dvd_path, image);
+    use_hosts(true, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallDisk disk(folder, qint64{3} * 1024 * 1024);
+        ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+        if (c.old_cover)
+            write_bytes(target, "old cover");
+        ASSERT_TRUE(disk.fill());
+        request("dvd", "Some_Title");
+
+        const ProgramRun run = run_varevu();
+        ASSERT_EQ(run.exit_code, 0) << run.stderr_text.toStdString();
+        EXPECT_EQ(value("results"), "-1");
+        EXPECT_EQ(value("http_success"), "False");
+        EXPECT_TRUE(
+            run.stderr_text.contains("varevu: " + target + " was not downloaded: No space left on device. " + c.kept))
+            << run.stderr_text.toStdString();
+        const QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        EXPECT_EQ(left, c.old_cover ? QStringList({".filler", "Some_Title_full.jpg"}) : QStringList{".filler"});
+        if (c.old_cover) {
+            EXPECT_EQ(read_bytes(target), "old cover");
+        }
     }
 }
 

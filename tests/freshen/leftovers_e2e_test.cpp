@@ -1,14 +1,18 @@
 // The real freshen against what can fill a disk: a download killed half
-// way leaves its temporary file behind until the next start removes it,
+// way leaves no file behind, an earlier version's leftovers go at the next
+// start,
 // and a list that claims a package larger than its kind may be fails that
 // row with the reason in the log, without asking the server for it.
 
+#include "app/mod_reg.h"
 #include "support/event_wait.h"
+#include "support/file_contents.h"
 #include "wizard_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -19,7 +23,7 @@ QStringList dot_files(const QString& folder)
     return QDir(folder).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
-TEST_F(FreshenWizard, ADownloadKilledHalfWayIsClearedAtTheNextStart)
+TEST_F(FreshenWizard, ADownloadKilledHalfWayLeavesNothingAndOldLeftoversAreClearedAtTheNextStart)
 {
     const Package p{"Jacketeer", "Language", "Child", "1.0.1", "language.dat", QByteArray(300000, 'L')};
     serve({p});
@@ -30,20 +34,25 @@ TEST_F(FreshenWizard, ADownloadKilledHalfWayIsClearedAtTheNextStart)
     QProcess& freshen =
         start({"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-page: 2", "do: next"}, {},
               QStringLiteral("freshen"));
-    // The body streams into its temporary file.
+    // The body streams into a file of the updates folder that has no name.
     const bool streaming = run_events_until(
         [&] {
-        const QStringList names = dot_files(updates);
-        return names.size() == 1 && QFileInfo(updates + "/" + names[0]).size() > 0;
+        for (const QString& open : files_open_in(freshen.processId(), updates))
+            if (QFileInfo(open).size() > 0)
+                return true;
+        return false;
         },
         30000);
     ASSERT_TRUE(streaming) << log_text();
     freshen.kill();
     ASSERT_TRUE(freshen.waitForFinished(10000));
-    const QStringList left = dot_files(updates);
-    ASSERT_EQ(left.size(), 1);
-    // A new file half written beside the one it was to replace, as a kill
-    // during the installation leaves it.
+    EXPECT_EQ(dot_files(updates), QStringList{});
+
+    // What a kill left of earlier versions, which named their temporary
+    // files: a download half done, and a new file half written beside the
+    // one it was to replace.
+    const QString half_downloaded = updates + "/.freshen-download-language.dat-a1B2c3";
+    write_bytes(half_downloaded, QByteArray(4096, 'd'));
     const QString half_written = inst->program_dir() + "/.freshen-00000000deadbeef.tmp";
     write_bytes(half_written, QByteArray(4096, 'h'));
 
@@ -51,8 +60,57 @@ TEST_F(FreshenWizard, ADownloadKilledHalfWayIsClearedAtTheNextStart)
     EXPECT_EQ(last_exit, 0) << log.join('\n').toStdString();
     EXPECT_TRUE(dot_files(updates).isEmpty()) << dot_files(updates).join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(half_written));
-    EXPECT_TRUE(log.contains("freshen-cleanup: " + updates + "/" + left[0])) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("freshen-cleanup: " + half_downloaded)) << log.join('\n').toStdString();
     EXPECT_TRUE(log.contains("freshen-cleanup: " + half_written)) << log.join('\n').toStdString();
+}
+
+// Freshen killed at the worst moment of a download into the updates
+// folder and of the installation into the program folder (the new content
+// whole and named, not yet renamed over its target: the scripted test
+// mode's JACKETEER_TEST_KILL_AT_COMMIT): the old file is whole, and the
+// next run puts the new one in place and leaves no hidden file.
+TEST_F(FreshenWizard, KilledAtTheCommitOfADownloadOrAnInstallKeepsTheOldFileAndTheNextRunLeavesNothing)
+{
+    const Package p{"Jacketeer", "Language", "Child", "1.0.1", "language.dat", QByteArray(30000, 'N')};
+    const QString updates = inst->shared_dir() + "/updates";
+    const QString installed = inst->program_dir() + "/language.dat";
+    const struct {
+        const char* name;
+        QString killed_at;
+        QByteArray old;  // in the killed file's place before
+    } cases[] = {
+        {"download", updates + "/language.dat", "an older package"},
+        {"installation", installed, "the installed language"},
+    };
+    serve({p});
+    const QStringList steps = {"do: next", "do: wait-log 10 freshen-page: 2", "do: next",
+                               "do: wait-log 20 status: ", "do: next"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reg_delete_key_tree(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Language");
+        write_bytes(installed, "the installed language");
+        write_bytes(c.killed_at, c.old);
+        const QFileInfo target(c.killed_at);
+        const auto leftovers = [&] {
+            return QDir(target.absolutePath())
+                .entryList({"." + target.fileName() + ".jk-part-*"}, QDir::Files | QDir::Hidden | QDir::System);
+        };
+
+        inst->set_environment("JACKETEER_TEST_KILL_AT_COMMIT", c.killed_at);
+        run(steps);
+        inst->unset_environment("JACKETEER_TEST_KILL_AT_COMMIT");
+        EXPECT_EQ(last_exit, -1) << log_text();
+        EXPECT_EQ(leftovers().size(), 1) << log_text();
+        EXPECT_EQ(read_bytes(c.killed_at), c.old);
+        EXPECT_EQ(read_bytes(installed), "the installed language");
+
+        const QStringList log = run(steps);
+        EXPECT_EQ(last_exit, 0) << log.join('\n').toStdString();
+        EXPECT_TRUE(log.contains("status: Successfully Update Products")) << log.join('\n').toStdString();
+        EXPECT_EQ(read_bytes(installed), p.bytes);
+        EXPECT_EQ(leftovers(), QStringList{});
+        EXPECT_EQ(dot_files(updates), QStringList{});
+    }
 }
 
 TEST_F(FreshenWizard, APackageListedLargerThanItsKindMayBeFailsWithItsReason)

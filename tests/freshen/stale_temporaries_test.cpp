@@ -98,16 +98,18 @@ TEST_F(StaleTemporaries, OnlyFreshensOwnLeftoversGo)
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
-TEST_F(StaleTemporaries, ANewFilesTemporaryIsNamedAsALeftover)
+// A new file on its way into place has no name beside its target: a run
+// ended by force there leaves nothing to clear.
+TEST_F(StaleTemporaries, ANewFileHasNoNameWhileItIsWritten)
 {
-    freshen::TempTarget temp(m_root.program_dir());
+    const QString target = m_root.program_dir() + "/language.dat";
+    freshen::TempTarget temp(target);
     const QStringList before = QDir(m_root.program_dir()).entryList(QDir::Files | QDir::Hidden);
     ASSERT_TRUE(temp.open());
-    QStringList made = QDir(m_root.program_dir()).entryList(QDir::Files | QDir::Hidden);
-    for (const QString& name : before)
-        made.removeAll(name);
-    ASSERT_EQ(made.size(), 1);
-    EXPECT_TRUE(freshen::is_temp_target_name(made[0])) << made[0].toStdString();
+    ASSERT_TRUE(temp.write_all("new language", 12));
+    EXPECT_EQ(QDir(m_root.program_dir()).entryList(QDir::Files | QDir::Hidden), before);
+    ASSERT_TRUE(temp.commit(0644));
+    EXPECT_EQ(read_bytes(target), "new language");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "net/http_fetch.h"
 #include "net/transfer_stop.h"
+#include "platform/atomic_file.h"
 #include "support/file_contents.h"
 #include "support/local_servers.h"
 #include "support/program_state.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <future>
@@ -274,6 +276,35 @@ TEST_F(HttpFetch, NothingIsAskedWithoutAFolderAndNothingWrittenWithoutAHost)
     EXPECT_FALSE(
         net::download_to_file("http://" + dead_host() + k_path, target(), m_settings, net::DownloadKind::cover));
     EXPECT_EQ(files(), QStringList{});
+}
+
+// What a failed download says of itself: the local file's account when
+// the file was to blame, nothing when the server was.
+TEST_F(HttpFetch, AFailureOfTheLocalFileIsNamedAndTheServersIsNot)
+{
+    struct Case {
+        const char* name;
+        QString path;
+        qint64 room;  // what the disk takes; -1: all of it
+        QString target;
+        QString said;
+    } cases[] = {
+        {"a full disk", k_path, 1000, target(), qt_error_string(ENOSPC)},
+        {"no folder", k_path, -1, folder() + "/missing/" + k_name, qt_error_string(ENOENT)},
+        {"a missing file", "/content/nothing.jpg", -1, target(), ""},
+        {"whole", k_path, -1, target(), ""},
+    };
+    m_server->put(k_path, picture(10000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString said = "stale";
+        set_atomic_write_room(c.room);
+        const bool ok = net::download_to_file(url(c.path), c.target, m_settings, net::DownloadKind::cover, {}, &said);
+        set_atomic_write_room(-1);
+        EXPECT_EQ(ok, c.said.isEmpty() && c.path == k_path);
+        EXPECT_EQ(said, c.said);
+        QFile::remove(target());
+    }
 }
 
 using HttpFetchDeathTest = HttpFetch;

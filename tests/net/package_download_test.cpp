@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 #include <limits>
@@ -193,12 +194,15 @@ TEST_F(PackageDownloadTest, EveryFailureLeavesTheFolderAsItWas)
 
 TEST_F(PackageDownloadTest, APackageThatCannotTakeItsNameIsAFileErrorAndLeavesNoTemporaryFile)
 {
-    // A folder in the package's place: the finished file cannot be renamed.
+    // A folder in the package's place: no file can take the name, and the
+    // server is not asked for one.
     write_bytes(updates() + "/a.dat/inside", "x");
     net::PackageDownload download;
     ASSERT_TRUE(run(download, serve(QStringLiteral("a.dat"), test_bytes(300, 2), 0)));
     EXPECT_EQ(download.result(), net::PackageResult::file_error);
-    EXPECT_EQ(download.http_status(), 200);
+    EXPECT_EQ(download.reason(), "not a regular file");
+    EXPECT_EQ(download.http_status(), 0);
+    EXPECT_EQ(m_server->requests(), QStringList{});
     EXPECT_EQ(QDir(updates()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"a.dat"});
     EXPECT_EQ(read_bytes(updates() + "/a.dat/inside"), QByteArray("x"));
 }
@@ -292,8 +296,8 @@ TEST_F(PackageDownloadTest, CancelDuringASlowBodyLeavesNoFileInTheFolder)
     run_events_until([&] { return download.received() >= 2048; }, 10000);
     ASSERT_GE(download.received(), 2048);
     ASSERT_TRUE(download.busy());
-    // The body streams to a file of its own meanwhile.
-    EXPECT_EQ(folder_entries().size(), 1);
+    // The body streams to a file of its own meanwhile, which has no name.
+    EXPECT_TRUE(folder_entries().isEmpty());
     download.cancel();
     EXPECT_FALSE(download.busy());
     EXPECT_EQ(download.result(), net::PackageResult::cancelled);
@@ -536,16 +540,23 @@ TEST(PackageNames, ADownloadsTemporaryNameAndNoOther)
     }
 }
 
-TEST_F(PackageDownloadTest, TheTemporaryFileOfADownloadIsNamedAsATemporary)
+// A download on its way has no name in the updates folder: a run ended by
+// force there leaves nothing. The bytes go to a file the download holds
+// open in that folder.
+TEST_F(PackageDownloadTest, ADownloadOnItsWayHasNoNameInTheFolder)
 {
     m_server->set_fault(QStringLiteral("trickle"));
     net::PackageDownload download;
     ASSERT_TRUE(download.start(serve(QStringLiteral("language.dat"), "x", 1000), m_settings));
     run_events_until([&] { return download.received() > 0; }, 10000);
     ASSERT_GT(download.received(), 0);
-    const QStringList entries = folder_entries();
-    ASSERT_EQ(entries.size(), 1);
-    EXPECT_TRUE(net::is_package_temporary_name(entries[0])) << entries[0].toStdString();
+    EXPECT_EQ(folder_entries(), QStringList{});
+    bool open_in_folder = false;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget().startsWith(updates() + "/"))
+            open_in_folder = true;
+    EXPECT_TRUE(open_in_folder);
     download.cancel();
 }
 
