@@ -117,10 +117,18 @@ QString idle_caption()
     return get_text(settings.MultiPrint ? "21009" : "21013");
 }
 
+// The title the transfer is reported under: the one its request was sent
+// for. A print meanwhile names its own cover in current_title.
+QString request_title()
+{
+    const QString& asked = transfer_slot().title();
+    return asked.isEmpty() ? current_title : asked;
+}
+
 // Adds "TEXT "title"" to the log at level 1.
 void log_title(const QString& what)
 {
-    add_log(what + QStringLiteral(" \"") + current_title + QLatin1Char('"'), 1);
+    add_log(what + QStringLiteral(" \"") + request_title() + QLatin1Char('"'), 1);
 }
 
 // The local image of the cover being fetched with the given suffix; empty
@@ -366,6 +374,7 @@ void download_selected()
 
 void start_download()
 {
+    transfer_slot().name_title(current_title);
     if (catalogue_busy) {
         // The catalogue's request holds the slot; this one would overwrite
         // it, and the catalogue's answer would be taken for the cover's.
@@ -461,6 +470,9 @@ void download_finished()
     // A row of a job, or a call from the engine's own roads (not a single
     // download the user started).
     const bool for_job = transfer_slot().state() != TransferState::cover;
+    // The cover is loaded, reported and handed to its job under the title
+    // it was asked for, also after a print named another cover meanwhile.
+    current_title = request_title();
     transfer_result = varevu::request_text("http_success");
     if (transfer_result.isEmpty())
         transfer_result = varevu::bool_text(false);
