@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 namespace {
 
@@ -91,6 +92,49 @@ TEST_F(DownloadCrossingsEndToEnd, ADownloadThatFailsAfterAPrintOfAnotherCoverNam
     EXPECT_EQ(logged(log, text("21079") + " \"The Long Road\""), 1) << all;
     EXPECT_EQ(lines(log, "log: ").filter(text("21079")).size(), 1) << all;
     EXPECT_FALSE(QFile::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg")) << all;
+}
+
+TEST_F(DownloadCrossingsEndToEnd, AMediaTypeChosenAfterADiscLabelArrivedKeepsTheLabelInItsWindow)
+{
+    // One label of a sheet of two: the window holds one of its halves.
+    const QString label = "/content/jacketeersoft/cd/Abbey_Road-cd.jpg";
+    server->put(label, titled_jpeg(QSize(600, 600), "Abbey Road", QColor(120, 40, 40), QColor(240, 220, 200)));
+    const QString png = fresh_artifact("library", "label_kept_over_media_type.png");
+    start({
+        // The start-up's note on the cover languages.
+        "message: OK",
+        "do: menu mnu_view_download",
+        "do: choose cmb_type CD",
+        "do: choose cmb_letter Complete List",
+        "do: click lst_covers Abbey Road",
+        "do: press cmd_download",
+        "do: wait-log 60 status: " + text("21076"),
+        "do: report windows",
+        "do: report assets",
+        "do: choose cmb_type XBOX",
+        "do: report windows",
+        "do: report assets",
+        "do: grab " + png,
+        "do: menu mnu_file_exit",
+    });
+    ASSERT_TRUE(program->waitForFinished(60000));
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    const QStringList windows = lines(log, "windows: ");
+    const QStringList assets = lines(log, "assets: ");
+    ASSERT_EQ(windows.size(), 2) << all;
+    ASSERT_EQ(assets.size(), 2) << all;
+    ASSERT_TRUE(windows[0].contains("Abbey")) << all;
+    ASSERT_TRUE(assets[0].contains("Abbey")) << all;
+    // The label keeps its window and its assets row; the new media type
+    // has a window of its own beside it.
+    EXPECT_TRUE(windows[1].contains("Abbey")) << all;
+    EXPECT_TRUE(assets[1].contains("Abbey")) << all;
+    EXPECT_EQ(windows[1].count(" | "), 1) << all;
+    EXPECT_FALSE(QImage(png).isNull());
 }
 
 }  // namespace
