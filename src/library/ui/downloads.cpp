@@ -543,25 +543,19 @@ bool own_varevu_may_answer()
 
 void stop_transfer_timers()
 {
-    // A catalogue request that was out is given up with the poll (a cover
-    // window cleared for a new layout deletes the request values next):
-    // the user's catalogue comes back and the slot is free again.
+    // A request that was sent is still answered: its poll reads the answer
+    // and ends it. A catalogue request goes on too: Varevu puts the new
+    // list in place only once it has arrived whole, and at a first start
+    // there is no list from before to fall back on.
     const bool catalogue_out = catalogue_busy && download_poll_active();
-    // A cover that was sent (not one waiting for the catalogue) is still
-    // answered: its poll reads the answer and ends the download.
+    // A cover that was sent (not one waiting for the catalogue).
     const bool cover_out = transfer_busy && !g_cover_held && !catalogue_busy && download_poll_active();
-    if (!cover_out)
+    if (!cover_out && !catalogue_out)
         stop_download_poll();
     stop_pause();
     // The cover window is cleared with its job: a row still out arrives
     // for nobody's job.
     transfer_slot().disown_job();
-    if (catalogue_out) {
-        g_cover_held = false;
-        transfer_busy = false;
-        transfer_slot().end();
-        abandon_catalogue_request();
-    }
 }
 
 bool start_varevu()
