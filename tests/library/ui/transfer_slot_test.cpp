@@ -296,9 +296,9 @@ TEST_F(TransferSlot, GetUpdatedListIsRefusedWhileAnyTransferHoldsTheSlot)
 
         // Back to an idle program for the next case.
         reset_uploads();
-        stop_transfer_timers();
         transfer_busy = false;
         catalogue_busy = false;
+        stop_transfer_timers();
         write_bytes(list_path(), k_kept_list);
         QFile::remove(cover_list_backup_path());
         for (const char* name : {"covers_needed", "server_file", "file_type"})
@@ -515,9 +515,9 @@ TEST_F(TransferSlot, NoUploadIsSentWhileAnotherTransferIsOut)
 
             // Back to an idle program for the next case.
             reset_uploads();
-            stop_transfer_timers();
             transfer_busy = false;
             catalogue_busy = false;
+            stop_transfer_timers();
             clear_jobs();
             write_bytes(list_path(), k_kept_list);
             QFile::remove(cover_list_backup_path());
