@@ -42,8 +42,8 @@ public:
     // counted). Default (no windows): 0.
     virtual int open_cover_windows();
 
-    // Whether the active cover window's full image, or both its side images,
-    // hold a picture; false with no cover window.
+    // Whether any image of the active cover window holds a picture (one
+    // disc label of a sheet counts); false with no cover window.
     virtual bool active_cover_holds_cover();
 
     // The media-type switch writes the active cover window's last_mode and

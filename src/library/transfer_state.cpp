@@ -25,6 +25,7 @@ void TransferSlot::take(TransferState state, int job_row)
     m_state = state;
     m_job_row = state == TransferState::batch_row ? job_row : 0;
     m_mark.clear();
+    m_title.clear();
 }
 
 QString TransferSlot::send()
@@ -64,7 +65,7 @@ TransferSlot& transfer_slot()
 
 void reset_transfer_state()
 {
-    g_slot.end();
+    g_slot = TransferSlot();
     server_name.clear();
     local_file.clear();
     transfer_kind.clear();

@@ -70,6 +70,11 @@ public:
     // The request's mark: written with the request, written back by Varevu
     // with its answer. Empty while idle.
     const QString& mark() const { return m_mark; }
+    // The catalogue title the request out now was sent for (or the last
+    // one, until the slot is taken again): what its answer is reported
+    // and loaded under, whatever title a print names meanwhile. Empty
+    // when no request was sent since the slot was taken.
+    const QString& title() const { return m_title; }
 
     // Takes the slot for a cover (a row of a job when job_row is above 0):
     // from now on its answer, or its finish at once from disk, is this
@@ -79,6 +84,8 @@ public:
     // the answer to an earlier request is not taken for this one. Returns
     // the mark. A slot that was idle serves a single download.
     QString send();
+    // The title of the cover the request about to go out is for.
+    void name_title(const QString& title) { m_title = title; }
     // Whether an answer that carries answer_mark answers the request out
     // now. An answer without a mark (a Varevu that writes none) counts.
     bool answers(const QString& answer_mark) const;
@@ -93,6 +100,7 @@ private:
     TransferState m_state = TransferState::idle;
     int m_job_row = 0;
     QString m_mark;
+    QString m_title;
 };
 
 TransferSlot& transfer_slot();

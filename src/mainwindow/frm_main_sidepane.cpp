@@ -170,8 +170,11 @@ void frm_main::apply_side_geometry()
 void frm_main::cmb_type_Click()
 {
     // A cover already put together keeps its window: the new media type
-    // goes to a new cover window. With no cover window this step fails and
-    // the switch runs all the same, once.
+    // goes to a new cover window. So does a window with one picture (the
+    // first disc label of a sheet): laid out for the new type it would be
+    // emptied, the user's label and its assets row gone without a word.
+    // With no cover window this step fails and the switch runs all the
+    // same, once.
     guarded("open cover window", [] {
         if (cover_provider().active_cover_holds_cover())
             cover_provider().open_cover_window();

@@ -126,8 +126,8 @@ TEST_F(SidePaneTest, AnAssembledCoverGetsANewWindowBeforeTheSwitch)
         std::function<bool()> holds;
         int opened;
     } cases[] = {
-        {"full image or both sides: a new window", [] { return true; }, 1},
-        {"one side image or none: the window is reused", [] { return false; }, 0},
+        {"a picture in any image: a new window", [] { return true; }, 1},
+        {"no picture: the window is reused", [] { return false; }, 0},
         {"no cover window at all: the switch still runs once", []() -> bool { throw std::runtime_error("none"); }, 0},
     };
     for (const Case& c : cases) {

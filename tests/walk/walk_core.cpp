@@ -352,6 +352,24 @@ bool is_user_file(const QString& relative_path)
     return wanted.match(name).hasMatch();
 }
 
+namespace {
+
+// Whether the seen lines hold the summary of a job that closes the multi
+// window after it: a multi-download's always, a multi-print's when every
+// row printed ("Close Batch Printing When It Succeeds", on for a new user).
+bool job_summary_closed_multi(const QStringList& seen_lines)
+{
+    static const QRegularExpression summary(R"(^prompt: (Downloaded|Printed:) (\d+) of (\d+) covers\.)");
+    for (const QString& line : seen_lines) {
+        const QRegularExpressionMatch m = summary.match(line);
+        if (m.hasMatch() && (m.captured(1) == QLatin1String("Downloaded") || m.captured(2) == m.captured(3)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<Broken> check_step(const Action& action, const Observation& before, const Observation& after)
 {
     std::vector<Broken> broken;
@@ -392,6 +410,11 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
             if ((action.allow & allow_cover_hide) && cover_window.match(name).hasMatch())
                 continue;
             if ((action.allow & allow_type_windows) && name == QLatin1String("Text Cover"))
+                continue;
+            // A job that ended during the step (or just before it) took its
+            // window with its summary, as the job engine does.
+            if (name == QLatin1String("Multi") &&
+                (job_summary_closed_multi(after.between_lines) || job_summary_closed_multi(after.seen_lines)))
                 continue;
             if (!now.contains(name))
                 broken.push_back({"window-vanished", "the window \"" + w + "\" left the screen"});

@@ -125,6 +125,10 @@ struct Observation {
     // (status, messages, prompts, errors, windows), without the walker's own
     // reports.
     QStringList seen_lines;
+    // The same of the lines written after the observation before and
+    // before the action began: what the program did on its own meanwhile
+    // (a job that ended, a download that arrived).
+    QStringList between_lines;
 };
 
 struct Broken {

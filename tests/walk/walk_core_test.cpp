@@ -252,6 +252,41 @@ INSTANTIATE_TEST_SUITE_P(
     a.windows = {"Cover 1"};
                   },
                   {"window-vanished"}},
+    // The multi window leaves with a multi-download's summary, and with a
+    // multi-print's that printed every row; never on its own.
+    InvariantCase{"MultiWindowLeavesWithADownloadJobsSummary",
+                  "history",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Multi"};
+    a.windows = {"Cover 1 - Blue Summit"};
+    a.seen_lines = {"prompt: Downloaded 1 of 1 covers."};
+                  },
+                  {}},
+    InvariantCase{"MultiWindowLeavesWithASummaryShownJustBeforeTheStep",
+                  "history",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Multi"};
+    a.between_lines = {"prompt: Downloaded 2 of 3 covers."};
+                  },
+                  {}},
+    InvariantCase{"MultiWindowLeavesWithAPrintJobThatPrintedEveryRow",
+                  "print-preview",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Multi"};
+    a.seen_lines = {"prompt: Printed: 2 of 2 covers."};
+                  },
+                  {}},
+    InvariantCase{"MultiWindowStaysAfterAPrintJobWithFailedRows",
+                  "print-preview",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Multi"};
+    a.seen_lines = {"prompt: Printed: 1 of 2 covers."};
+                  },
+                  {"window-vanished"}},
+    InvariantCase{"MultiWindowNeverLeavesWithoutASummary",
+                  "print",
+                  [](Observation& b, Observation&) { b.windows = {"Multi"}; },
+                  {"window-vanished"}},
     InvariantCase{"TemplateSwitchMayClearTheCover",
                   "cover-template",
                   [](Observation& b, Observation&) { b.assets = {"Iron Meadow/DVD Full Cover"}; },

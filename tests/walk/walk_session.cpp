@@ -15,6 +15,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <mutex>
@@ -391,6 +392,7 @@ bool Session::observe(Observation& o, int since_line)
         }
     o.pdf_pages = printed_pages(m_root + "/pdf");
     o.printed_lines = printed_history_lines(m_root);
+    m_observed_end = static_cast<int>(m_log.size());
     return true;
 }
 
@@ -967,6 +969,10 @@ Outcome Session::run(const Sequence& sequence)
         m_pointer_note.clear();
         read_log();
         const int since = static_cast<int>(m_log.size());
+        QStringList between;
+        for (int l = std::min(m_observed_end, since); l < since; ++l)
+            if (is_seen_line(m_log[l]))
+                between << m_log[l];
         const int start_before = m_start;
         // The files of a download still on its way are its own until it
         // ends (a cancelled one takes them away).
@@ -995,6 +1001,7 @@ Outcome Session::run(const Sequence& sequence)
                                      : Broken{"no-answer", "the program did not answer the reports"});
             else
                 observed = true;
+            now.between_lines = between;
         }
         if (observed) {
             Observation before = m_last;

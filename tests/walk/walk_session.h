@@ -129,6 +129,8 @@ private:
     QList<PendingDownload> m_pending;
     QString m_fault = "normal";
     Observation m_last;
+    // The length of the log when the last observation had been read.
+    int m_observed_end = 0;
     // The editor as the walker knows it: the selection in picture pixels,
     // the copied pixels, the pasted block's place.
     QRect m_selection;

@@ -92,8 +92,8 @@ public:
     bool active_cover_holds_cover() override
     {
         const frm_cover* cover = active_cover;
-        return cover && (cover->has_picture(CoverImage::full) ||
-                         (cover->has_picture(CoverImage::left) && cover->has_picture(CoverImage::right)));
+        return cover && (cover->has_picture(CoverImage::full) || cover->has_picture(CoverImage::left) ||
+                         cover->has_picture(CoverImage::right));
     }
 
     void set_active_cover_type(const QString& last_mode, const QString& cover_type) override

@@ -94,8 +94,8 @@ void clear_cover()
     guarded("set status text", [] { set_status_text(QString()); });
     queue_count = 0;
     batch_index = 0;
-    // A request that is out keeps its values until its answer is read (a
-    // catalogue request was given up just above, and has none left).
+    // A request that is out (a cover's, an upload's, the catalogue's) keeps
+    // its values until its answer is read.
     if (!transfer_busy && !upload_busy && !catalogue_busy)
         for (const char* name : {"file_type", "server_file", "vcd_image", "http_success"})
             reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, QString::fromLatin1(name));

@@ -134,12 +134,6 @@ void restore_cover_list_backup()
     QFile::rename(backup, cover_list_path());
 }
 
-void abandon_catalogue_request()
-{
-    catalogue_busy = false;
-    add_log(QStringLiteral("The cover list download was stopped; the cover list is the one from before"), 1);
-}
-
 void cover_list_retrieved()
 {
     for (const char* name : {"file_type", "server_file", "vcd_image", "http_success"})

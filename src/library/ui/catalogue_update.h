@@ -20,10 +20,6 @@ void update_cover_list();
 // "True" and the catalogue reads whole, records Last_Update.
 void cover_list_retrieved();
 
-// The poll was stopped while the catalogue request was out: frees the
-// request slot, without an answer (the catalogue in place is the old one).
-void abandon_catalogue_request();
-
 // Puts a catalogue kept aside under the backup name (by an older program,
 // which moved it away during a retrieval) back in place, only when no
 // catalogue is there.

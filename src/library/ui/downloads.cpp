@@ -117,10 +117,18 @@ QString idle_caption()
     return get_text(settings.MultiPrint ? "21009" : "21013");
 }
 
+// The title the transfer is reported under: the one its request was sent
+// for. A print meanwhile names its own cover in current_title.
+QString request_title()
+{
+    const QString& asked = transfer_slot().title();
+    return asked.isEmpty() ? current_title : asked;
+}
+
 // Adds "TEXT "title"" to the log at level 1.
 void log_title(const QString& what)
 {
-    add_log(what + QStringLiteral(" \"") + current_title + QLatin1Char('"'), 1);
+    add_log(what + QStringLiteral(" \"") + request_title() + QLatin1Char('"'), 1);
 }
 
 // The local image of the cover being fetched with the given suffix; empty
@@ -366,6 +374,7 @@ void download_selected()
 
 void start_download()
 {
+    transfer_slot().name_title(current_title);
     if (catalogue_busy) {
         // The catalogue's request holds the slot; this one would overwrite
         // it, and the catalogue's answer would be taken for the cover's.
@@ -461,6 +470,9 @@ void download_finished()
     // A row of a job, or a call from the engine's own roads (not a single
     // download the user started).
     const bool for_job = transfer_slot().state() != TransferState::cover;
+    // The cover is loaded, reported and handed to its job under the title
+    // it was asked for, also after a print named another cover meanwhile.
+    current_title = request_title();
     transfer_result = varevu::request_text("http_success");
     if (transfer_result.isEmpty())
         transfer_result = varevu::bool_text(false);
@@ -531,25 +543,19 @@ bool own_varevu_may_answer()
 
 void stop_transfer_timers()
 {
-    // A catalogue request that was out is given up with the poll (a cover
-    // window cleared for a new layout deletes the request values next):
-    // the user's catalogue comes back and the slot is free again.
+    // A request that was sent is still answered: its poll reads the answer
+    // and ends it. A catalogue request goes on too: Varevu puts the new
+    // list in place only once it has arrived whole, and at a first start
+    // there is no list from before to fall back on.
     const bool catalogue_out = catalogue_busy && download_poll_active();
-    // A cover that was sent (not one waiting for the catalogue) is still
-    // answered: its poll reads the answer and ends the download.
+    // A cover that was sent (not one waiting for the catalogue).
     const bool cover_out = transfer_busy && !g_cover_held && !catalogue_busy && download_poll_active();
-    if (!cover_out)
+    if (!cover_out && !catalogue_out)
         stop_download_poll();
     stop_pause();
     // The cover window is cleared with its job: a row still out arrives
     // for nobody's job.
     transfer_slot().disown_job();
-    if (catalogue_out) {
-        g_cover_held = false;
-        transfer_busy = false;
-        transfer_slot().end();
-        abandon_catalogue_request();
-    }
 }
 
 bool start_varevu()

@@ -40,9 +40,9 @@ void end_access();
 // had ended by then has written whatever it was going to write. Shared by
 // the download and the upload polls.
 bool own_varevu_may_answer();
-// The download poll and the pause off; a catalogue request that was out is
-// given up (abandon_catalogue_request) and a cover waiting for it dropped.
-// A cover download that was sent keeps its poll: its answer is still read.
+// The download poll and the pause off, except for a request that was sent:
+// a cover download's or the catalogue's keeps its poll, its answer is
+// still read.
 void stop_transfer_timers();
 // Starts Varevu with its request argument; false when it could not be
 // started. Shared by the cover and the catalogue requests.

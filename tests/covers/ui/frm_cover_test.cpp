@@ -701,11 +701,16 @@ TEST_F(CoverWindow, MainWindowAsksWhetherTheActiveWindowHoldsACover)
     frm_cover* w = active_cover;
     EXPECT_FALSE(cover_provider().active_cover_holds_cover());
     const QImage picture(4, 4, QImage::Format_RGB32);
+    // One disc label of a sheet is the user's cover too.
     w->set_picture(CoverImage::left, picture);
-    EXPECT_FALSE(cover_provider().active_cover_holds_cover());
+    EXPECT_TRUE(cover_provider().active_cover_holds_cover());
     w->set_picture(CoverImage::right, picture);
     EXPECT_TRUE(cover_provider().active_cover_holds_cover());
     w->new_cover();
+    w->set_picture(CoverImage::right, picture);
+    EXPECT_TRUE(cover_provider().active_cover_holds_cover());
+    w->new_cover();
+    EXPECT_FALSE(cover_provider().active_cover_holds_cover());
     w->set_picture(CoverImage::full, picture);
     EXPECT_TRUE(cover_provider().active_cover_holds_cover());
 

@@ -173,4 +173,44 @@ TEST_F(CatalogueEndToEnd, OldCatalogueOutlivesAnExitOrAKillDuringTheDownload)
     }
 }
 
+// A new user's first start while the first catalogue is on its way: a work
+// mode switched in those first seconds clears the cover window, and the
+// catalogue still arrives, is listed and recorded.
+TEST_F(CatalogueEndToEnd, FirstCatalogueArrivesAfterAWorkModeSwitchedWhileItIsOnItsWay)
+{
+    write_installed_user_store();
+    QFile::remove(list_path());
+    QFile::remove(inst->program_dir() + "/settings.dat");
+    inst->set_environment("JACKETEER_NOW", "2026-12-14T09:30:00");
+    const QByteArray catalogue = stand_in_catalogue();
+    server->put(k_clist, catalogue);
+    server->set_fault("hold", k_clist);
+
+    QStringList script = {"message: OK", "do: wait-log 60 test: the server holds the catalogue",
+                          // Multi-Print on and off again: each lays the cover window out anew.
+                          "do: menu mnu_view_multiprint", "do: menu mnu_view_multiprint", "do: report state",
+                          "do: wait-log 60 test: the server lets the catalogue go",
+                          "do: wait-log 60 status: " + text("21040")};
+    script << report_dvd_titles() << "do: menu mnu_file_exit";
+    start(script);
+    ASSERT_TRUE(wait_until([&] { return !server->requests().filter("clist").isEmpty(); }, 60000)) << log_text();
+    tell_program("test: the server holds the catalogue");
+    ASSERT_TRUE(wait_until([&] { return !lines("state: ").isEmpty(); }, 60000)) << log_text();
+    server->clear_faults();
+    tell_program("test: the server lets the catalogue go");
+    ASSERT_TRUE(program->waitForFinished(120000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(server->requests().filter("clist"), QStringList{"GET " + k_clist});
+    EXPECT_EQ(read_bytes(list_path()), catalogue);
+    EXPECT_EQ(logged(log, text("21040")), 1) << all;
+    EXPECT_EQ(saved_settings().Last_Update, "2026-12-14 09:30:00");
+    const QStringList titles = lines(log, "titles: ");
+    ASSERT_EQ(titles.size(), 1) << all;
+    EXPECT_TRUE(titles[0].contains("Blue Summit")) << titles[0].toStdString();
+}
+
 }  // namespace

@@ -294,6 +294,9 @@ TEST_F(CatalogueUpdate, StartUpCheckCountsMidnightsAndAsksAfterTheInterval)
         launcher.starts.clear();
         prompts.clear_texts();
         prompts.queue_answer(c.answer);
+        // The catalogue request of the case before is given up: the slot
+        // is free for this one.
+        catalogue_busy = false;
         stop_transfer_timers();
         const int rows_before = static_cast<int>(log_rows().size());
         startup_done = true;

@@ -296,9 +296,9 @@ TEST_F(TransferSlot, GetUpdatedListIsRefusedWhileAnyTransferHoldsTheSlot)
 
         // Back to an idle program for the next case.
         reset_uploads();
-        stop_transfer_timers();
         transfer_busy = false;
         catalogue_busy = false;
+        stop_transfer_timers();
         write_bytes(list_path(), k_kept_list);
         QFile::remove(cover_list_backup_path());
         for (const char* name : {"covers_needed", "server_file", "file_type"})
@@ -377,15 +377,20 @@ TEST_F(TransferSlot, CoverAskedForDuringTheCatalogueRequestWaitsForItOrIsRefused
     }
 }
 
-TEST_F(TransferSlot, ClearedCoverWindowGivesUpTheCatalogueRequestAndKeepsTheCatalogue)
+TEST_F(TransferSlot, ClearedCoverWindowLeavesTheCatalogueRequestToItsAnswer)
 {
     get_updated_list();
     ASSERT_TRUE(download_poll_active());
-    // A new layout clears the cover window, the poll and the request.
+    // A new layout clears the cover window; the catalogue's request stays
+    // out, its poll on, and its answer is taken.
     clear_cover();
-    EXPECT_FALSE(download_poll_active());
+    EXPECT_TRUE(download_poll_active());
+    EXPECT_TRUE(catalogue_busy);
+    EXPECT_EQ(value("server_file"), "clist");
     EXPECT_EQ(read_bytes(list_path()), k_kept_list);
-    EXPECT_FALSE(QFileInfo::exists(cover_list_backup_path()));
+    answer("True", k_server_list);
+    EXPECT_EQ(read_bytes(list_path()), k_server_list);
+    EXPECT_EQ(host->status_texts.last(), text("21040"));
     EXPECT_FALSE(catalogue_busy);
     // The slot is free for the next request.
     get_updated_list();
@@ -510,9 +515,9 @@ TEST_F(TransferSlot, NoUploadIsSentWhileAnotherTransferIsOut)
 
             // Back to an idle program for the next case.
             reset_uploads();
-            stop_transfer_timers();
             transfer_busy = false;
             catalogue_busy = false;
+            stop_transfer_timers();
             clear_jobs();
             write_bytes(list_path(), k_kept_list);
             QFile::remove(cover_list_backup_path());

@@ -1,0 +1,140 @@
+// The real jacketeer program on a virtual X display with the real varevu
+// against a local web server: what a user does while a cover is on its way
+// (a print of another cover) leaves the download's report to the title it
+// was asked for. The windows are kept in the build folder's
+// artifacts/library.
+
+#include "library/ui/dvd_print_run.h"
+#include "library/ui/web_server_e2e.h"
+#include "support/file_contents.h"
+#include "support/pdf_tools.h"
+#include "support/program_e2e.h"
+#include "support/test_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+const QString k_cover = "/content/jacketeersoft/dvd/The_Long_Road_full.jpg";
+
+class DownloadCrossingsEndToEnd : public WebServerEndToEnd {
+protected:
+    void SetUp() override
+    {
+        WebServerEndToEnd::SetUp();
+        if (!inst)
+            return;
+        save_dvd_pdf_settings();
+    }
+
+    // A picture of the user's own, on the disk.
+    QString own_picture(const QString& name) const
+    {
+        const QString path = inst->root() + "/pictures/" + name;
+        QDir().mkpath(inst->root() + "/pictures");
+        write_bytes(path, titled_jpeg(QSize(1075, 725), "Mine", QColor(30, 110, 160), QColor(255, 255, 255)));
+        return path;
+    }
+
+    // A single download of "The Long Road" held by the server while the
+    // user opens a cover of his own and prints it; then the server lets the
+    // request go without the cover (it has none, and the second host is
+    // dead). The run's test log.
+    QStringList print_during_download(const QString& png)
+    {
+        server->set_fault("hold", k_cover);
+        const QString picture = own_picture("Brick_Racer_full.jpg");
+        start({
+            // The start-up's note on the cover languages.
+            "message: OK",
+            "do: menu mnu_view_download",
+            "do: choose cmb_type DVD",
+            "do: choose cmb_letter Complete List",
+            "do: click lst_covers The Long Road",
+            "do: press cmd_download",
+            "do: wait-log 30 test: the server holds the cover",
+            "open: " + picture,
+            "do: menu mnu_file_open_cover",
+            "do: menu mnu_file_print",
+            "do: wait-log 60 pdf: ",
+            "do: report state",
+            "do: wait-log 30 test: the server lets the request go",
+            "do: wait-log 60 status: " + text("21078"),
+            "do: report windows",
+            "do: grab " + png,
+            "do: menu mnu_file_exit",
+        });
+        EXPECT_TRUE(wait_until([&] { return server->requests().contains("GET " + k_cover); }, 30000)) << log_text();
+        tell_program("test: the server holds the cover");
+        EXPECT_TRUE(wait_until([&] { return !lines("state: ").isEmpty(); }, 60000)) << log_text();
+        server->clear_faults();
+        tell_program("test: the server lets the request go");
+        EXPECT_TRUE(program->waitForFinished(60000));
+        EXPECT_EQ(program->exitCode(), 0);
+        const QStringList log = inst->log_lines();
+        const std::string all = log.join('\n').toStdString();
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+        // The user's cover was printed while the download was out.
+        EXPECT_EQ(lines(log, "pdf: ").size(), 1) << all;
+        return log;
+    }
+};
+
+TEST_F(DownloadCrossingsEndToEnd, ADownloadThatFailsAfterAPrintOfAnotherCoverNamesTheTitleAskedFor)
+{
+    const QStringList log = print_during_download(fresh_artifact("library", "failed_after_print.png"));
+    const std::string all = log.join('\n').toStdString();
+    // The failure names the title asked for, and only that one.
+    EXPECT_EQ(logged(log, text("21079") + " \"The Long Road\""), 1) << all;
+    EXPECT_EQ(lines(log, "log: ").filter(text("21079")).size(), 1) << all;
+    EXPECT_FALSE(QFile::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg")) << all;
+}
+
+TEST_F(DownloadCrossingsEndToEnd, AMediaTypeChosenAfterADiscLabelArrivedKeepsTheLabelInItsWindow)
+{
+    // One label of a sheet of two: the window holds one of its halves.
+    const QString label = "/content/jacketeersoft/cd/Abbey_Road-cd.jpg";
+    server->put(label, titled_jpeg(QSize(600, 600), "Abbey Road", QColor(120, 40, 40), QColor(240, 220, 200)));
+    const QString png = fresh_artifact("library", "label_kept_over_media_type.png");
+    start({
+        // The start-up's note on the cover languages.
+        "message: OK",
+        "do: menu mnu_view_download",
+        "do: choose cmb_type CD",
+        "do: choose cmb_letter Complete List",
+        "do: click lst_covers Abbey Road",
+        "do: press cmd_download",
+        "do: wait-log 60 status: " + text("21076"),
+        "do: report windows",
+        "do: report assets",
+        "do: choose cmb_type XBOX",
+        "do: report windows",
+        "do: report assets",
+        "do: grab " + png,
+        "do: menu mnu_file_exit",
+    });
+    ASSERT_TRUE(program->waitForFinished(60000));
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    const QStringList windows = lines(log, "windows: ");
+    const QStringList assets = lines(log, "assets: ");
+    ASSERT_EQ(windows.size(), 2) << all;
+    ASSERT_EQ(assets.size(), 2) << all;
+    ASSERT_TRUE(windows[0].contains("Abbey")) << all;
+    ASSERT_TRUE(assets[0].contains("Abbey")) << all;
+    // The label keeps its window and its assets row; the new media type
+    // has a window of its own beside it.
+    EXPECT_TRUE(windows[1].contains("Abbey")) << all;
+    EXPECT_TRUE(assets[1].contains("Abbey")) << all;
+    EXPECT_EQ(windows[1].count(" | "), 1) << all;
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
+}  // namespace
