@@ -187,8 +187,7 @@ QString digest_name(const QString& invariant)
 
 namespace {
 
-QStringList expand(const QStringList& lines_of, const QString& parameter, const Places& places,
-                   const QStringList& saved_lists)
+QStringList expand(const QStringList& lines_of, const QString& parameter, const Places& places)
 {
     // Options and File Association: "END [FLAG]", the way the window is
     // left and the tick of the choice.
@@ -197,9 +196,7 @@ QStringList expand(const QStringList& lines_of, const QString& parameter, const 
                                                 {"close-box", "close"},
                                                 {"ok", "press cmd_task 1"},
                                                 {"cancel", "press cmd_task 0"}};
-    const QString file = parameter == QLatin1String("saved-list")
-                             ? (saved_lists.isEmpty() ? places.home + "/walk-list.zpl" : saved_lists.first())
-                             : places.stand_in + "/content/jacketeersoft/" + parameter;
+    const QString file = places.stand_in + "/content/jacketeersoft/" + parameter;
     QStringList lines;
     for (QString line : lines_of) {
         if (parameter == QLatin1String("cancel") && line.startsWith("do: answer-file-dialog "))
@@ -215,15 +212,14 @@ QStringList expand(const QStringList& lines_of, const QString& parameter, const 
 
 }  // namespace
 
-QStringList step_lines(const Action& action, const QString& parameter, const Places& places,
-                       const QStringList& saved_lists)
+QStringList step_lines(const Action& action, const QString& parameter, const Places& places)
 {
-    return expand(action.lines, parameter, places, saved_lists);
+    return expand(action.lines, parameter, places);
 }
 
 QStringList setup_lines(const Action& action, const QString& parameter, const Places& places)
 {
-    return expand(action.setup, parameter, places, {});
+    return expand(action.setup, parameter, places);
 }
 
 const QList<Action>& action_table()

@@ -98,13 +98,9 @@ struct Places {
     QString home;
 };
 
-// The script lines of a step: the action's lines with its parameter, the
-// title and type it names and the places put in. A print list the walk
-// saved is the first .zpl in saved_lists (or a name in the home when there
-// is none).
-QStringList step_lines(const Action& action, const QString& parameter, const Places& places,
-                       const QStringList& saved_lists = {});
-
+// The script lines of a step (or of the road to it): the action's lines
+// with its parameter, the title and type it names and the places put in.
+QStringList step_lines(const Action& action, const QString& parameter, const Places& places);
 QStringList setup_lines(const Action& action, const QString& parameter, const Places& places);
 
 // One step of a walk: an action of the table and its parameter.

@@ -140,8 +140,8 @@ TEST_P(WalkStepLines, PutTheParameterAndThePlacesIn)
     const LinesCase& c = GetParam();
     const walk::Places places{"/w/stand-in", "/w/home"};
     const walk::Action& action = *walk::find_action(c.action);
-    const QStringList lines = c.setup ? walk::setup_lines(action, c.parameter, places)
-                                      : walk::step_lines(action, c.parameter, places, {"/w/home/mine.zpl"});
+    const QStringList lines =
+        c.setup ? walk::setup_lines(action, c.parameter, places) : walk::step_lines(action, c.parameter, places);
     qsizetype at = 0;
     for (const QString& line : lines)
         if (at < c.present.size() && line == c.present[at])

@@ -437,12 +437,20 @@ bool Session::carry_out(const QStringList& lines, const QString& title)
             return false;
         const QString what = line.mid(6);
         if (what == QLatin1String("wait")) {
-            // As a user waits for the cover before going on.
+            // As a user waits for the cover before going on, a while: a
+            // stand-in that holds its answers is not waited out.
             QElapsedTimer t;
             t.start();
-            while (t.elapsed() < m_options.download_ms) {
+            while (t.elapsed() < std::min(m_options.download_ms, 15000)) {
                 read_log();
                 if (download_end(title, m_log.mid(asked_from)) != DownloadEnd::pending)
+                    break;
+                // A press that asked for nothing (no button to press, a
+                // question instead) is not waited for.
+                bool asked_nothing = false;
+                for (const QString& l : m_log.mid(asked_from))
+                    asked_nothing = asked_nothing || l.startsWith("do: press") || l.startsWith("prompt: ");
+                if (asked_nothing)
                     break;
                 if (jacketeer_pid() == 0)
                     return false;
@@ -882,7 +890,7 @@ std::optional<Broken> Session::check_clean_end()
 
 std::optional<Broken> Session::perform(const Step& step, const Action& action, int index)
 {
-    const QStringList lines = step_lines(action, step.parameter, places(), saved_lists());
+    const QStringList lines = step_lines(action, step.parameter, places());
     const QString title = step.action == "update-list" ? QString("cover list") : step.parameter.section(':', 1);
     const bool cover_download = action.downloads && step.action != "update-list";
     switch (action.how) {
@@ -1002,12 +1010,14 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
         m_script_run->waitForFinished(60000);
         QString why;
         if (action.how == How::print_list) {
-            const QStringList lists = QDir(m_root + "/home").entryList({"*.zpl"}, QDir::Files);
-            const QString list = lists.isEmpty() ? m_root + "/home/list.zpl" : m_root + "/home/" + lists.first();
+            // The list the walk saved, or one that is not there.
+            const QStringList lists = saved_lists();
+            const QString list = lists.isEmpty() ? m_root + "/home/list.zpl" : lists.first();
             // The list is printed, then the main window stays as at any
-            // start. Its start-up asks in dialogs (a list that is not
-            // there): the scripted ones answer them.
-            if (!start_program({"/p", list}, true, &why, false))
+            // start. A list that is not there is said so in a dialog of
+            // the start-up: the scripted ones answer it.
+            m_want_real = true;
+            if (!start_program({"/p", list}, true, &why, !lists.isEmpty()))
                 return Broken{"start-failed", why};
             return std::nullopt;
         }

@@ -2,8 +2,9 @@
 // One walk through the running programs: this build installed into a new
 // user's empty home, the stand-in script (scripts/run-with-stand-in.sh)
 // starting the loopback stand-ins and the real jacketeer on a display, the
-// steps carried out through the followed test script and the real pointer,
-// and the invariants checked after each step.
+// steps carried out through the followed test script, the real pointer and
+// (after the first start) the real dialogs' own widgets, and the invariants
+// checked after each step.
 
 #include "walk/walk_core.h"
 
@@ -93,6 +94,7 @@ private:
     // a file dialog cancelled; any other window closed), as a user does
     // before the next command; true when it answered one.
     bool answer_dialogs(const QStringList& preferred, std::optional<Broken>* broken);
+    // The print lists the walk saved in the home, by name.
     QStringList saved_lists() const;
     Places places() const;
     bool stop_everything();
