@@ -142,7 +142,7 @@ QList<Action> make_table()
     add("needed-compare", 2, How::script,
         {wanted_window, "do: press frm_needed/cmd_compare", "do: answer-file-dialog {home}/wanted.zcn"},
         allow_cover_hide | allow_window_close | allow_asset_replace | allow_type_windows | allow_file_change)
-        .answers = {"OK"};
+        .answers = {"OK", "Yes"};
     // File > Exit of the wanted window: its question answered No, Cancel,
     // or Yes and the list saved into the home.
     add("needed-exit", 1, How::script,
@@ -158,12 +158,14 @@ QList<Action> make_table()
         allow_print | allow_window_close | allow_asset_replace | allow_type_windows, {"OK", "Cancel"})
         .answers = {"{}", "OK"};
     // File > Save of the multi window: the print list into the home, which
-    // a later "print-list" step prints with `jacketeer /p`. With another
-    // window active File > Save has nothing to save.
+    // a later "print-list" step prints with `jacketeer /p`; the list saved
+    // before (by a run before this one) is replaced. With another window
+    // active File > Save has nothing to save.
     add("save-print-list", 2, How::script,
         {"walk: on mnu_view_multiprint", "do: window-menu Multi", "do: menu mnu_file_save",
          "do: answer-file-dialog {home}/walk-list.zpl"},
-        allow_file_change | allow_silent);
+        allow_file_change | allow_silent)
+        .answers = {"Yes"};
     // A cover loaded from disk (downloaded, then downloaded again), a batch
     // mode switched on and off, Cover Templates > VHS Full Cover: then
     // Download, the step that is checked.

@@ -1014,10 +1014,10 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
             const QStringList lists = saved_lists();
             const QString list = lists.isEmpty() ? m_root + "/home/list.zpl" : lists.first();
             // The list is printed, then the main window stays as at any
-            // start. A list that is not there is said so in a dialog of
-            // the start-up: the scripted ones answer it.
+            // start. Its start-up asks in a dialog (the print of the list,
+            // or that it is not there): the scripted ones answer it.
             m_want_real = true;
-            if (!start_program({"/p", list}, true, &why, !lists.isEmpty()))
+            if (!start_program({"/p", list}, true, &why, false))
                 return Broken{"start-failed", why};
             return std::nullopt;
         }
