@@ -31,8 +31,17 @@ QList<Action> make_table()
 {
     QList<Action> t;
     const auto add = [&t](const QString& name, int weight, How how, const QStringList& lines, unsigned allow,
-                          const QStringList& parameters = {}, bool downloads = false) {
-        t.append(Action{name, weight, how, lines, allow, parameters, downloads});
+                          const QStringList& parameters = {}, bool downloads = false) -> Action& {
+        Action a;
+        a.name = name;
+        a.weight = weight;
+        a.how = how;
+        a.lines = lines;
+        a.allow = allow;
+        a.parameters = parameters;
+        a.downloads = downloads;
+        t.append(a);
+        return t.last();
     };
     // The catalogue pane: a media type, the whole list, a title, Download.
     add("download", 8, How::script,
@@ -60,16 +69,22 @@ QList<Action> make_table()
     add("update-list", 2, How::script, {"do: menu mnu_file_update"}, allow_nothing, {}, true);
     add("window-arrange", 1, How::script, {"do: menu {}"}, allow_silent,
         {"mnu_windows_cascade", "mnu_windows_horzontal", "mnu_windows_vertical", "mnu_windows_icons"});
-    add("close-window", 2, How::script, {"message: No", "do: menu mnu_file_close"}, allow_window_close | allow_silent);
-    add("close-all", 1, How::script, {"message: No", "do: menu mnu_file_close_all"}, allow_window_close | allow_silent);
+    // Each answer twice: the script's for a walk with the scripted dialogs,
+    // the button pressed for one with the real dialogs (the other form is
+    // not used).
+    add("close-window", 2, How::script, {"message: No", "do: menu mnu_file_close", "do: answer-message No"},
+        allow_window_close | allow_silent);
+    add("close-all", 1, How::script, {"message: No", "do: menu mnu_file_close_all", "do: answer-message No"},
+        allow_window_close | allow_silent);
     add("history", 1, How::script, {"do: menu {}"}, allow_nothing,
         {"mnu_view_history_download", "mnu_view_history_print"});
     add("format-lines", 1, How::script, {"do: menu {}"}, allow_silent, {"mnu_format_cutlines", "mnu_format_foldlines"});
     // The image editor: a picture opened, a new one, a selection, the
     // clipboard, the move tool's drag at the zoom the picture has.
     add("editor-open", 3, How::script,
-        {"open: {stand-in}/content/jacketeersoft/{}", "do: menu mnu_file_open_in_editor"}, allow_nothing,
-        {"dvd/Blue_Summit_full.jpg", "psx/Crystal_Caves-front.jpg"});
+        {"open: {stand-in}/content/jacketeersoft/{}", "do: menu mnu_file_open_in_editor",
+         "do: answer-file-dialog {stand-in}/content/jacketeersoft/{}"},
+        allow_nothing, {"dvd/Blue_Summit_full.jpg", "psx/Crystal_Caves-front.jpg"});
     add("editor-new", 1, How::script, {"new_image: Custom 200 120 White", "do: menu mnu_file_new_imgtool"},
         allow_nothing);
     add("editor-select", 3, How::pointer, {}, allow_silent, {"small", "large"});
@@ -80,9 +95,15 @@ QList<Action> make_table()
         allow_silent);
     add("editor-undo", 1, How::script, {"do: menu mnu_edit_undo"}, allow_silent | allow_file_change);
     // Ends and new starts.
-    add("exit", 2, How::exit, {"message: No", "do: menu mnu_file_exit"}, allow_window_close);
+    add("exit", 2, How::exit, {"message: No", "do: menu mnu_file_exit", "do: answer-message No"}, allow_window_close);
     add("kill", 1, How::kill, {}, allow_window_close);
-    add("print-list", 1, How::print_list, {"message: No", "do: menu mnu_file_exit"}, allow_window_close | allow_print);
+    add("print-list", 1, How::print_list, {"message: No", "do: menu mnu_file_exit", "do: answer-message No"},
+        allow_window_close | allow_print);
+    // The walk's first step, one walk in two: File > Exit once the cover
+    // list has come, then every start of the walk keeps the real dialogs
+    // (a walk without it has them from its first new start on).
+    add("real-dialogs", 0, How::real_start, {"message: No", "do: menu mnu_file_exit", "do: answer-message No"},
+        allow_window_close);
     // The first start cut off by kill -9 once the language is chosen: drawn
     // as a walk's first step only.
     add("interrupted-start", 0, How::start, {}, allow_window_close);
@@ -91,6 +112,76 @@ QList<Action> make_table()
     add("editor-clipboard", 4, How::pointer, {}, allow_silent, {"menu", "pointer-menu"});
     // The stand-in's answers.
     add("faults", 3, How::faults, {}, allow_silent, {"normal", "slow 3", "hold", "missing", "cut", "error"});
+
+    // The rows below answer their dialogs through the real widgets only: in
+    // a walk with the scripted dialogs those take their defaults (a file
+    // dialog is cancelled).
+    // File > Open Cover through Qt's own file dialog: a picture opens into
+    // the cover window; a cancelled dialog says so in the log.
+    add("open-cover", 3, How::script, {"do: menu mnu_file_open_cover", "do: answer-file-dialog {file}"},
+        allow_window_close | allow_asset_replace | allow_type_windows,
+        {"dvd/Blue_Summit_full.jpg", "psx/Crystal_Caves-front.jpg", "dvd/Harbor_Lights_full.jpg", "cancel"});
+    // Tools > Options: a harmless choice (the Logging module at start),
+    // then Save & Exit, Close or the close box. Saving writes settings.dat.
+    add("options", 2, How::script,
+        {"do: menu mnu_tool_options", "do: on-modal tab 0", "do: on-modal check chk_logging {flag}",
+         "do: on-modal {end}"},
+        allow_file_change, {"save-exit on", "save-exit off", "close on", "close-box off"});
+    // Tools > File Association, nothing ticked: OK, Cancel, the close box.
+    add("file-association", 1, How::script, {"do: menu mnu_tool_assoc", "do: on-modal {end}"}, allow_nothing,
+        {"ok", "cancel", "close-box"});
+    // The search window shown and closed without a search.
+    add("search-close", 1, How::script, {"search: text {}", "do: menu mnu_tool_search"}, allow_silent,
+        {"Blue Summit", "kite"});
+    // The wanted window's own controls, the window opened first when it is
+    // not shown (which hides the active cover window).
+    const QString wanted_window = "walk: window Covers Needed | do: menu mnu_tool_cneeded";
+    add("needed-type", 2, How::script, {wanted_window, "do: needed type txt_needed {}"}, allow_cover_hide,
+        {"Blue Summit", "Harbor Lights", "Nowhere Else"});
+    add("needed-add", 3, How::script,
+        {wanted_window, "do: needed type txt_needed {}", "do: press frm_needed/cmd_add", "do: answer-message OK"},
+        allow_cover_hide, {"Blue Summit", "Crystal Caves", "Nowhere Else", "Comma, \"Quoted\""});
+    add("needed-remove", 1, How::script, {wanted_window, "do: needed menu mnu_remove"}, allow_cover_hide);
+    // Compare (or Update List): a list without its file is saved first,
+    // through the save dialog, into the home.
+    add("needed-compare", 2, How::script,
+        {wanted_window, "do: press frm_needed/cmd_compare", "do: answer-file-dialog {home}/wanted.zcn"},
+        allow_cover_hide | allow_window_close | allow_asset_replace | allow_type_windows | allow_file_change)
+        .answers = {"OK", "Yes"};
+    // File > Exit of the wanted window: its question answered No, Cancel,
+    // or Yes and the list saved into the home.
+    add("needed-exit", 1, How::script,
+        {wanted_window, "do: needed menu mnu_exit", "do: answer-message {}",
+         "do: answer-file-dialog {home}/wanted.zcn"},
+        allow_cover_hide | allow_window_close | allow_file_change, {"No", "Cancel", "Yes"})
+        .answers = {"{}"};
+    // The multi window's Print (Multi-Print switched on first when it is
+    // off), its question answered OK or Cancel; the summary that follows
+    // is answered OK.
+    add("multi-print", 2, How::script,
+        {"walk: on mnu_view_multiprint", "do: press frm_multi/cmd_print", "do: answer-message {}"},
+        allow_print | allow_window_close | allow_asset_replace | allow_type_windows, {"OK", "Cancel"})
+        .answers = {"{}", "OK"};
+    // File > Save of the multi window: the print list into the home, which
+    // a later "print-list" step prints with `jacketeer /p`; the list saved
+    // before (by a run before this one) is replaced. With another window
+    // active File > Save has nothing to save.
+    add("save-print-list", 2, How::script,
+        {"walk: on mnu_view_multiprint", "do: window-menu Multi", "do: menu mnu_file_save",
+         "do: answer-file-dialog {home}/walk-list.zpl"},
+        allow_file_change | allow_silent)
+        .answers = {"Yes"};
+    // A cover loaded from disk (downloaded, then downloaded again), a batch
+    // mode switched on and off, Cover Templates > VHS Full Cover: then
+    // Download, the step that is checked.
+    add("vhs-download", 2, How::script, {"do: click lst_covers {title}", "do: press cmd_download"},
+        allow_asset_replace | allow_type_windows, {"DVD:Blue Summit", "DVD:Iron Meadow", "PSX:Crystal Caves"}, true)
+        .setup = {
+        "walk: off mnu_view_multiprint",   "walk: off mnu_view_multidownload", "walk: off mnu_view_multiupload",
+        "walk: on mnu_view_download",      "do: choose cmb_type {type}",       "do: choose cmb_letter Complete List",
+        "do: click lst_covers {title}",    "do: press cmd_download",           "walk: wait",
+        "do: click lst_covers {title}",    "do: press cmd_download",           "walk: wait",
+        "do: menu mnu_view_multidownload", "do: menu mnu_view_multidownload",  "do: menu mnu_mode_vhs_full"};
     return t;
 }
 
@@ -100,6 +191,43 @@ QString digest_name(const QString& invariant)
 }
 
 }  // namespace
+
+namespace {
+
+QStringList expand(const QStringList& lines_of, const QString& parameter, const Places& places)
+{
+    // Options and File Association: "END [FLAG]", the way the window is
+    // left and the tick of the choice.
+    static const QMap<QString, QString> ends = {{"save-exit", "press cmd_save 1"},
+                                                {"close", "press cmd_save 0"},
+                                                {"close-box", "close"},
+                                                {"ok", "press cmd_task 1"},
+                                                {"cancel", "press cmd_task 0"}};
+    const QString file = places.stand_in + "/content/jacketeersoft/" + parameter;
+    QStringList lines;
+    for (QString line : lines_of) {
+        if (parameter == QLatin1String("cancel") && line.startsWith("do: answer-file-dialog "))
+            line = "do: cancel-file-dialog";
+        line.replace("{stand-in}", places.stand_in).replace("{home}", places.home).replace("{file}", file);
+        line.replace("{end}", ends.value(parameter.section(' ', 0, 0))).replace("{flag}", parameter.section(' ', 1, 1));
+        line.replace("{type}", parameter.section(':', 0, 0)).replace("{title}", parameter.section(':', 1));
+        line.replace("{}", parameter);
+        lines << line;
+    }
+    return lines;
+}
+
+}  // namespace
+
+QStringList step_lines(const Action& action, const QString& parameter, const Places& places)
+{
+    return expand(action.lines, parameter, places);
+}
+
+QStringList setup_lines(const Action& action, const QString& parameter, const Places& places)
+{
+    return expand(action.setup, parameter, places);
+}
 
 const QList<Action>& action_table()
 {
@@ -152,6 +280,11 @@ Sequence draw_sequence(std::uint64_t seed, int steps)
     // One walk in four begins with a first start cut off.
     if (steps > 0 && rng() % 4 == 0) {
         s.push_back({"interrupted-start", {}});
+        --steps;
+    }
+    // One in two goes on with the real dialogs at once.
+    if (steps > 0 && rng() % 2 == 0) {
+        s.push_back({"real-dialogs", {}});
         --steps;
     }
     bool after_download = false;

@@ -53,6 +53,7 @@ enum class How {
     print_list,  // File > Exit, `jacketeer /p LIST`, then a new start
     faults,      // the stand-in's fault mode
     start,       // how the walk's first start goes (only as its first step)
+    real_start,  // File > Exit, then a new start with the real dialogs
 };
 
 struct Action {
@@ -66,11 +67,41 @@ struct Action {
     QStringList parameters;
     // It asks for a download of the title that is its parameter.
     bool downloads = false;
+    // The road that leads to the action: lines carried out first and
+    // checked as a step of their own, so the action's own check sees what
+    // it alone did.
+    QStringList setup;
+    // With the real dialogs: the buttons a message box that shows during
+    // the action is answered with, the first the box has ("{}": the
+    // parameter).
+    QStringList answers;
 };
+
+// Besides the script's own lines, lines and setup may hold the walker's:
+//   "walk: wait"               waits for the end of the download asked for
+//                              before it;
+//   "walk: on ITEM"            chooses the menu ITEM unless it is ticked,
+//   "walk: off ITEM"           chooses it if it is;
+//   "walk: window CAPTION | LINE"
+//                              carries out LINE unless a shown child
+//                              window's caption starts with CAPTION (the
+//                              window the action works in).
 
 // The user's actions, by weight. Data: a new row is a new road.
 const QList<Action>& action_table();
 const Action* find_action(const QString& name);
+
+// Where the walk's files are: the stand-in's copy of the site (its
+// pictures), the user's home (lists the walk saves there).
+struct Places {
+    QString stand_in;
+    QString home;
+};
+
+// The script lines of a step (or of the road to it): the action's lines
+// with its parameter, the title and type it names and the places put in.
+QStringList step_lines(const Action& action, const QString& parameter, const Places& places);
+QStringList setup_lines(const Action& action, const QString& parameter, const Places& places);
 
 // One step of a walk: an action of the table and its parameter.
 struct Step {

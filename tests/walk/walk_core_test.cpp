@@ -46,7 +46,8 @@ TEST(WalkSequence, AModeTypeWindowPrintOrEndOftenFollowsADownload)
     // takes them far more often while a download is on its way than at
     // random.
     const QStringList meeting = {"view-switch",   "cover-template", "choose-type", "covers-needed", "print",
-                                 "print-preview", "close-window",   "exit",        "kill",          "update-list"};
+                                 "print-preview", "close-window",   "exit",        "kill",          "update-list",
+                                 "open-cover",    "multi-print",    "options"};
     int after_download = 0;
     int meeting_after_download = 0;
     int other = 0;
@@ -76,6 +77,35 @@ TEST(WalkSequence, TextReadsBackAsTheSameSteps)
     const auto back = walk::parse_sequence("# a comment\n\n" + walk::sequence_text(a));
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, a);
+}
+
+TEST(WalkSequence, TheRealDialogsStartOnlyOpensAWalkAndOpensAboutHalfOfThem)
+{
+    int with = 0;
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        const Sequence s = walk::draw_sequence(seed, 40);
+        ASSERT_EQ(s.size(), 40u);
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (s[i].action != "real-dialogs")
+                continue;
+            // After a first start cut off, or first.
+            EXPECT_TRUE(i == 0 || (i == 1 && s[0].action == "interrupted-start")) << seed;
+            ++with;
+        }
+    }
+    EXPECT_GT(with, 60);
+    EXPECT_LT(with, 140);
+}
+
+TEST(WalkSequence, EveryRoadOfTheTableIsDrawn)
+{
+    QStringList drawn;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed)
+        for (const Step& s : walk::draw_sequence(seed, 200))
+            drawn << s.action;
+    for (const walk::Action& a : walk::action_table())
+        if (a.weight > 0)
+            EXPECT_TRUE(drawn.contains(a.name)) << a.name.toStdString();
 }
 
 TEST(WalkSequence, AnUnknownActionIsRefusedAndNamed)
@@ -121,6 +151,100 @@ INSTANTIATE_TEST_SUITE_P(
                     "editor-copy", "editor-move", "kill"},
                    {"editor-copy", "editor-paste", "editor-move"}},
         ShrinkCase{"AlreadyShort", {"download"}, {"download"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LinesCase {
+    const char* name;
+    const char* action;
+    QString parameter;
+    // Lines of the step (or of its road when setup is set), in order, that
+    // must be there; and a text that must be in none of them.
+    QStringList present;
+    QString absent = {};
+    bool setup = false;
+};
+
+class WalkStepLines : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(WalkStepLines, PutTheParameterAndThePlacesIn)
+{
+    const LinesCase& c = GetParam();
+    const walk::Places places{"/w/stand-in", "/w/home"};
+    const walk::Action& action = *walk::find_action(c.action);
+    const QStringList lines =
+        c.setup ? walk::setup_lines(action, c.parameter, places) : walk::step_lines(action, c.parameter, places);
+    qsizetype at = 0;
+    for (const QString& line : lines)
+        if (at < c.present.size() && line == c.present[at])
+            ++at;
+    EXPECT_EQ(at, c.present.size()) << lines.join('\n').toStdString();
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.contains('{')) << line.toStdString();
+        if (!c.absent.isEmpty())
+            EXPECT_FALSE(line.contains(c.absent)) << line.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkStepLines,
+    ::testing::Values(
+        LinesCase{"OpenCoverTypesThePictureInTheRealDialog",
+                  "open-cover",
+                  "dvd/Blue_Summit_full.jpg",
+                  {"do: menu mnu_file_open_cover",
+                   "do: answer-file-dialog /w/stand-in/content/jacketeersoft/dvd/Blue_Summit_full.jpg"}},
+        LinesCase{"OpenCoverCancelledPressesCancel",
+                  "open-cover",
+                  "cancel",
+                  {"do: menu mnu_file_open_cover", "do: cancel-file-dialog"},
+                  "answer-file-dialog"},
+        LinesCase{
+            "EditorOpenAnswersBothKindsOfDialog",
+            "editor-open",
+            "psx/Crystal_Caves-front.jpg",
+            {"open: /w/stand-in/content/jacketeersoft/psx/Crystal_Caves-front.jpg", "do: menu mnu_file_open_in_editor",
+             "do: answer-file-dialog /w/stand-in/content/jacketeersoft/psx/Crystal_Caves-front.jpg"}},
+        LinesCase{"OptionsSavedWithTheChoiceTicked",
+                  "options",
+                  "save-exit on",
+                  {"do: menu mnu_tool_options", "do: on-modal check chk_logging on", "do: on-modal press cmd_save 1"}},
+        LinesCase{"OptionsLeftByTheCloseBox",
+                  "options",
+                  "close-box off",
+                  {"do: on-modal check chk_logging off", "do: on-modal close"},
+                  "cmd_save"},
+        LinesCase{"FileAssociationCancelled",
+                  "file-association",
+                  "cancel",
+                  {"do: menu mnu_tool_assoc", "do: on-modal press cmd_task 0"},
+                  "cancel-file-dialog"},
+        LinesCase{"WantedRowTypedAndAdded",
+                  "needed-add",
+                  "Comma, \"Quoted\"",
+                  {"walk: window Covers Needed | do: menu mnu_tool_cneeded",
+                   "do: needed type txt_needed Comma, \"Quoted\"", "do: press frm_needed/cmd_add"}},
+        LinesCase{"WantedListSavedIntoTheHome",
+                  "needed-compare",
+                  "",
+                  {"do: press frm_needed/cmd_compare", "do: answer-file-dialog /w/home/wanted.zcn"}},
+        LinesCase{"PrintListSavedIntoTheHome",
+                  "save-print-list",
+                  "",
+                  {"walk: on mnu_view_multiprint", "do: window-menu Multi", "do: menu mnu_file_save",
+                   "do: answer-file-dialog /w/home/walk-list.zpl"}},
+        LinesCase{"VhsRoadDownloadsTwiceSwitchesABatchModeThenVhs",
+                  "vhs-download",
+                  "DVD:Iron Meadow",
+                  {"walk: on mnu_view_download", "do: choose cmb_type DVD", "do: click lst_covers Iron Meadow",
+                   "do: press cmd_download", "walk: wait", "do: press cmd_download", "walk: wait",
+                   "do: menu mnu_view_multidownload", "do: menu mnu_view_multidownload", "do: menu mnu_mode_vhs_full"},
+                  {},
+                  true},
+        LinesCase{"VhsRoadThenTheDownloadAlone",
+                  "vhs-download",
+                  "DVD:Iron Meadow",
+                  {"do: click lst_covers Iron Meadow", "do: press cmd_download"},
+                  "mnu_mode"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 Observation seen(const QStringList& windows = {}, const QStringList& lines = {})
@@ -311,6 +435,50 @@ INSTANTIATE_TEST_SUITE_P(
     a.state = "main | multi-print";
                   },
                   {}},
+    // Options and File Association change nothing on the screen once
+    // closed: the window that showed and took the user's choice is
+    // something; a menu item that showed nothing is not.
+    InvariantCase{"OptionsThatShowedIsSomething",
+                  "options",
+                  [](Observation&, Observation& a) {
+    a.seen_lines = {"modal: Options check chk_logging on", "modal: Options press cmd_save 1"};
+                  },
+                  {}},
+    InvariantCase{"OptionsThatNeverShowed",
+                  "options",
+                  [](Observation&, Observation& a) { a.seen_lines.clear(); },
+                  {"nothing-happened"}},
+    InvariantCase{"FileAssociationThatNeverShowed",
+                  "file-association",
+                  [](Observation&, Observation& a) { a.seen_lines.clear(); },
+                  {"nothing-happened"}},
+    InvariantCase{"OptionsSaveMayRewriteTheSettings",
+                  "options",
+                  [](Observation& b, Observation& a) {
+    b.files.insert("data/settings.dat", {300, "x"});
+    a.files.insert("data/settings.dat", {200, "y"});
+                  },
+                  {}},
+    InvariantCase{"WantedWindowHidesTheCoverItOpensOver",
+                  "needed-add",
+                  [](Observation&, Observation& a) { a.windows = {"Covers Needed"}; },
+                  {}},
+    InvariantCase{"WantedRowAddedKeepsTheImageWindow",
+                  "needed-add",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Cover 1", "Heat.jpg - 70%"};
+    a.windows = {"Covers Needed", "Cover 1"};
+                  },
+                  {"window-vanished"}},
+    InvariantCase{"MultiPrintPrints", "multi-print", [](Observation&, Observation& a) { a.pdf_pages = 2; }, {}},
+    InvariantCase{"SavedPrintListIsNoPrint",
+                  "save-print-list",
+                  [](Observation&, Observation& a) { a.pdf_pages = 1; },
+                  {"printed-unasked"}},
+    InvariantCase{"VhsDownloadThatDoesNothing",
+                  "vhs-download",
+                  [](Observation&, Observation& a) { a.seen_lines.clear(); },
+                  {"nothing-happened"}},
     InvariantCase{"ViewMenuLeaves",
                   "cover-template",
                   [](Observation&, Observation& a) { a.menus.removeAll("mnu_view"); },
@@ -335,6 +503,9 @@ TEST(WalkSeenLines, TheWalkersOwnReportsAreNotWhatAUserSees)
     EXPECT_FALSE(walk::is_seen_line("windows: Cover 1"));
     EXPECT_FALSE(walk::is_seen_line("state: main"));
     EXPECT_FALSE(walk::is_seen_line("do: menu mnu_file_print"));
+    // A window the step worked in showed; the walker's answers are its own.
+    EXPECT_TRUE(walk::is_seen_line("modal: Options press cmd_save 1"));
+    EXPECT_FALSE(walk::is_seen_line("answered: message OK"));
 }
 
 struct DownloadCase {

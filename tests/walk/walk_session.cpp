@@ -204,9 +204,10 @@ void Session::set_faults(const QString& mode)
     }
 }
 
-bool Session::start_program(const QStringList& arguments, bool wait_ready, QString* why)
+bool Session::start_program(const QStringList& arguments, bool wait_ready, QString* why, bool real)
 {
     ++m_start;
+    m_real = real;
     m_script_path = QString("%1/walk/script-%2.txt").arg(m_root).arg(m_start);
     m_log_path = QString("%1/walk/log-%2.txt").arg(m_root).arg(m_start);
     QFile(m_script_path).open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -221,6 +222,8 @@ bool Session::start_program(const QStringList& arguments, bool wait_ready, QStri
     m_copied = {};
     m_move_tool = false;
     QProcessEnvironment env = m_env;
+    if (real)
+        env.insert("JACKETEER_REAL_DIALOGS", "1");
     env.insert("JACKETEER_TEST_SCRIPT", m_script_path);
     env.insert("JACKETEER_TEST_LOG", m_log_path);
     m_script_run = std::make_unique<QProcess>();
@@ -239,9 +242,19 @@ bool Session::start_program(const QStringList& arguments, bool wait_ready, QStri
     t.start();
     while (t.elapsed() < 120000) {
         read_log();
-        for (const QString& line : m_log)
+        bool asked = false;
+        for (const QString& line : m_log) {
             if (line.startsWith("ready: "))
                 return true;
+            // A question of the start-up waits in a real dialog; the
+            // script's commands run only once the start-up is done.
+            asked = asked || line.startsWith("prompt: ") || line.startsWith("input: ");
+        }
+        if (real && asked && t.elapsed() > 4000) {
+            say("  (the start-up asks in a real dialog before the script runs: started again with the scripted ones)");
+            stop_everything();
+            return start_program(arguments, wait_ready, why, false);
+        }
         if (m_script_run->state() == QProcess::NotRunning) {
             *why = "jacketeer ended before it was ready";
             return false;
@@ -394,6 +407,136 @@ bool Session::observe(Observation& o, int since_line)
     o.printed_lines = printed_history_lines(m_root);
     m_observed_end = static_cast<int>(m_log.size());
     return true;
+}
+
+Places Session::places() const
+{
+    return {m_root + "/stand-in", m_root + "/home"};
+}
+
+QStringList Session::saved_lists() const
+{
+    QStringList lists;
+    for (const QString& name : QDir(m_root + "/home").entryList({"*.zpl"}, QDir::Files, QDir::Name))
+        lists << m_root + "/home/" + name;
+    return lists;
+}
+
+bool Session::carry_out(const QStringList& lines, const QString& title)
+{
+    QStringList batch;
+    const auto flush = [&] {
+        const bool ok = batch.isEmpty() || command(batch);
+        batch.clear();
+        return ok;
+    };
+    int asked_from = static_cast<int>(m_log.size());
+    for (const QString& line : lines) {
+        if (!line.startsWith("walk: ")) {
+            if (line.startsWith("do: press cmd_download"))
+                asked_from = static_cast<int>(m_log.size());
+            batch << line;
+            continue;
+        }
+        if (!flush())
+            return false;
+        const QString what = line.mid(6);
+        if (what == QLatin1String("wait")) {
+            // As a user waits for the cover before going on, a while: a
+            // stand-in that holds its answers is not waited out.
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < std::min(m_options.download_ms, 15000)) {
+                read_log();
+                if (download_end(title, m_log.mid(asked_from)) != DownloadEnd::pending)
+                    break;
+                // A press that asked for nothing (no button to press, a
+                // question instead) is not waited for.
+                bool asked_nothing = false;
+                for (const QString& l : m_log.mid(asked_from))
+                    asked_nothing = asked_nothing || l.startsWith("do: press") || l.startsWith("prompt: ");
+                if (asked_nothing)
+                    break;
+                if (jacketeer_pid() == 0)
+                    return false;
+                QThread::msleep(100);
+            }
+        } else if (what.startsWith("on ") || what.startsWith("off ")) {
+            const QString item = what.section(' ', 1);
+            if (checked_items().contains(item) != what.startsWith("on "))
+                batch << "do: menu " + item;
+        } else if (what.startsWith("window ")) {
+            const QString caption = what.mid(7).section(" | ", 0, 0);
+            int first = 0;
+            if (!command({"do: report windows"}, &first))
+                return false;
+            bool shown = false;
+            for (int i = first; i < m_log.size(); ++i)
+                if (m_log[i].startsWith("windows: "))
+                    for (const QString& w : m_log[i].mid(9).split(" | ", Qt::SkipEmptyParts))
+                        shown = shown || w.startsWith(caption);
+            if (!shown)
+                batch << what.section(" | ", 1);
+        }
+        if (!flush())
+            return false;
+    }
+    return flush();
+}
+
+bool Session::answer_dialogs(const QStringList& preferred, std::optional<Broken>* broken)
+{
+    if (!m_real)
+        return false;
+    bool answered = false;
+    QString modal;
+    QStringList tried;
+    for (int round = 0; round < 8; ++round) {
+        int first = 0;
+        if (!command({"do: report state"}, &first)) {
+            *broken = jacketeer_pid() == 0 ? Broken{"crash", "jacketeer ended while a dialog was answered"}
+                                           : Broken{"no-answer", "the program did not answer with a dialog open"};
+            return answered;
+        }
+        modal.clear();
+        for (int i = first; i < m_log.size(); ++i)
+            if (m_log[i].startsWith("state: "))
+                modal = m_log[i].section(" | modal: ", 1).section(" | ", 0, 0);
+        if (modal.isEmpty() || modal == QLatin1String("none"))
+            return answered;
+        bool file_dialog = false;
+        QStringList buttons;
+        for (const Target& t : targets()) {
+            file_dialog = file_dialog || t.name == QLatin1String("widget:fileNameEdit");
+            if (t.name.startsWith("button:"))
+                buttons << t.name.mid(7);
+        }
+        // A press that left the same dialog open (another window's button
+        // of that text) is not tried again on it.
+        QStringList candidates;
+        if (file_dialog)
+            candidates << "do: cancel-file-dialog";
+        for (const QString& b : preferred + QStringList{"OK", "No", "Cancel", "Close", "Yes"})
+            if (buttons.contains(b))
+                candidates << "do: answer-message " + b;
+        candidates << "do: on-modal close";
+        QString line;
+        for (const QString& c : candidates)
+            if (line.isEmpty() && !tried.contains(modal + "\n" + c))
+                line = c;
+        if (line.isEmpty())
+            break;
+        tried << modal + "\n" + line;
+        say(QString("  (the dialog \"%1\" answered: %2)").arg(modal, line.mid(4)));
+        answered = true;
+        if (!command({line})) {
+            *broken = jacketeer_pid() == 0 ? Broken{"crash", "jacketeer ended while a dialog was answered"}
+                                           : Broken{"no-answer", "the program did not answer with a dialog open"};
+            return answered;
+        }
+    }
+    *broken = Broken{"no-answer", "a dialog stays open whatever is pressed: " + modal};
+    return answered;
 }
 
 QList<Session::Target> Session::targets()
@@ -765,17 +908,12 @@ std::optional<Broken> Session::check_clean_end()
 
 std::optional<Broken> Session::perform(const Step& step, const Action& action, int index)
 {
-    QStringList lines;
-    QString type = step.parameter.section(':', 0, 0);
-    QString title = step.action == "update-list" ? QString("cover list") : step.parameter.section(':', 1);
-    for (QString line : action.lines) {
-        line.replace("{stand-in}", m_root + "/stand-in");
-        line.replace("{type}", type).replace("{title}", title).replace("{}", step.parameter);
-        lines << line;
-    }
+    const QStringList lines = step_lines(action, step.parameter, places());
+    const QString title = step.action == "update-list" ? QString("cover list") : step.parameter.section(':', 1);
+    const bool cover_download = action.downloads && step.action != "update-list";
     switch (action.how) {
     case How::script: {
-        if (action.downloads && step.action == "download") {
+        if (cover_download) {
             // While a cover comes the button is Cancel: a user waits for it.
             const auto cover_pending = [this] {
                 for (const PendingDownload& d : m_pending)
@@ -801,11 +939,38 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
         }
         read_log();
         const int start = static_cast<int>(m_log.size());
-        if (!command(lines)) {
+        if (!carry_out(lines, title)) {
             if (jacketeer_pid() == 0)
                 return Broken{"crash", "jacketeer ended during the step"};
             return Broken{"no-answer",
                           QString("the program did not answer within %1 s").arg(m_options.answer_ms / 1000)};
+        }
+        if (cover_download) {
+            // The Download button the step pressed was not there to press
+            // while nothing hid it (no dialog, no batch mode, no file
+            // browser, the download module ticked): the user cannot give
+            // the command at all.
+            bool missing = false;
+            for (int l = start; l < m_log.size(); ++l)
+                missing = missing || m_log[l].startsWith("do: press: cmd_download is hidden or disabled");
+            int first = 0;
+            if (missing && command({"do: report state"}, &first)) {
+                QString state;
+                for (int i = first; i < m_log.size(); ++i)
+                    if (m_log[i].startsWith("state: "))
+                        state = m_log[i];
+                const QStringList checked =
+                    state.section(" | checked: ", 1).section(" | ", 0, 0).split(' ', Qt::SkipEmptyParts);
+                bool hidden_on_purpose = !state.contains("| modal: none |") || !checked.contains("mnu_view_download");
+                for (const char* mode : {"mnu_view_multiprint", "mnu_view_multidownload", "mnu_view_multiupload",
+                                         "mnu_view_browser", "mnu_view_imgtool"})
+                    hidden_on_purpose = hidden_on_purpose || checked.contains(mode);
+                if (!hidden_on_purpose)
+                    return Broken{"nothing-happened",
+                                  "View > Download Covers is ticked, yet the catalogue pane has no Download button to "
+                                  "press for \"" +
+                                      title + "\""};
+            }
         }
         if (action.downloads) {
             // A download refused at once (another one runs, nothing chosen)
@@ -821,7 +986,7 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
             // window's list ("Add to List", "Add to Downloads", "Add to
             // Uploads"), with the file browser it loads a file ("Load
             // Cover"): no download is asked for.
-            if (!refused && step.action == "download") {
+            if (!refused && cover_download) {
                 const QStringList checked = checked_items();
                 refused = !checked.contains("mnu_view_download");
                 for (const char* multi : {"mnu_view_multiprint", "mnu_view_multidownload", "mnu_view_multiupload"})
@@ -845,24 +1010,37 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
         set_faults(step.parameter);
         return std::nullopt;
     case How::exit:
+    case How::real_start:
     case How::print_list: {
         append(lines);
-        if (!wait_program_end(m_options.answer_ms))
+        bool ended = wait_program_end(m_real ? 8000 : m_options.answer_ms);
+        if (!ended && m_real) {
+            // A question on the way out that "No" does not answer (a
+            // transfer that runs): the user goes on leaving.
+            std::optional<Broken> ignored;
+            answer_dialogs({"Yes", "OK"}, &ignored);
+            ended = wait_program_end(m_options.answer_ms);
+        }
+        if (!ended)
             return Broken{"exit-hang", "jacketeer did not end after File > Exit"};
         if (auto b = check_clean_end())
             return b;
         m_script_run->waitForFinished(60000);
         QString why;
         if (action.how == How::print_list) {
-            const QStringList lists = QDir(m_root + "/home").entryList({"*.zpl"}, QDir::Files);
-            const QString list = lists.isEmpty() ? m_root + "/home/list.zpl" : m_root + "/home/" + lists.first();
+            // The list the walk saved, or one that is not there.
+            const QStringList lists = saved_lists();
+            const QString list = lists.isEmpty() ? m_root + "/home/list.zpl" : lists.first();
             // The list is printed, then the main window stays as at any
-            // start.
-            if (!start_program({"/p", list}, true, &why))
+            // start. Its start-up asks in a dialog (the print of the list,
+            // or that it is not there): the scripted ones answer it.
+            m_want_real = true;
+            if (!start_program({"/p", list}, true, &why, false))
                 return Broken{"start-failed", why};
             return std::nullopt;
         }
-        if (!start_program({}, true, &why))
+        m_want_real = true;
+        if (!start_program({}, true, &why, m_want_real))
             return Broken{"start-failed", why};
         return std::nullopt;
     }
@@ -874,7 +1052,8 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
         if (m_script_run)
             m_script_run->waitForFinished(60000);
         QString why;
-        if (!start_program({}, true, &why))
+        m_want_real = true;
+        if (!start_program({}, true, &why, m_want_real))
             return Broken{"start-failed", why};
         return std::nullopt;
     }
@@ -967,6 +1146,38 @@ Outcome Session::run(const Sequence& sequence)
             continue;
         say(QString("step %1: %2").arg(i).arg(step_text(step)));
         m_pointer_note.clear();
+        {
+            // What showed meanwhile (a download's message) and the road to
+            // the action, each checked as a step of its own.
+            std::vector<Broken> before_step;
+            std::optional<Broken> stuck;
+            bool changed = answer_dialogs({}, &stuck);
+            if (!stuck && !action->setup.isEmpty()) {
+                const QString title = step.parameter.section(':', 1);
+                if (!carry_out(setup_lines(*action, step.parameter, places()), title))
+                    stuck = jacketeer_pid() == 0 ? Broken{"crash", "jacketeer ended on the way to the step"}
+                                                 : Broken{"no-answer", "the program did not answer on the way"};
+                else
+                    answer_dialogs({}, &stuck);
+                changed = true;
+            }
+            if (stuck)
+                before_step.push_back(*stuck);
+            Observation now;
+            if (!stuck && changed && observe(now, 0)) {
+                Action road;
+                road.name = "road";
+                road.allow = allow_silent | allow_window_close | allow_asset_replace | allow_type_windows;
+                for (const Broken& b : check_step(road, m_last, now))
+                    before_step.push_back(b);
+                m_last = now;
+            }
+            bool end = false;
+            for (const Broken& b : before_step)
+                end = note(static_cast<int>(i), b) || end;
+            if (end)
+                return finish();
+        }
         read_log();
         const int since = static_cast<int>(m_log.size());
         QStringList between;
@@ -990,6 +1201,17 @@ Outcome Session::run(const Sequence& sequence)
         std::vector<Broken> broken;
         if (auto b = perform(step, *action, static_cast<int>(i)))
             broken.push_back(*b);
+        if (broken.empty() && (action->how == How::script || action->how == How::pointer)) {
+            // A dialog the step opened and left open is answered as its
+            // user would; its question is part of what the step did.
+            QStringList preferred;
+            for (const QString& a : action->answers)
+                preferred << QString(a).replace("{}", step.parameter);
+            std::optional<Broken> stuck;
+            answer_dialogs(preferred, &stuck);
+            if (stuck)
+                broken.push_back(*stuck);
+        }
         if (!m_pointer_note.isEmpty())
             say("  (" + m_pointer_note + ")");
         Observation now;
@@ -1057,7 +1279,9 @@ Outcome Session::run(const Sequence& sequence)
     // waited has given no command.
     Observation last;
     if (jacketeer_pid() != 0 && observe(last, 0)) {
-        Action waiting{"wait", 0, How::script, {}, allow_silent | allow_window_close | allow_asset_replace};
+        Action waiting;
+        waiting.name = "wait";
+        waiting.allow = allow_silent | allow_window_close | allow_asset_replace;
         for (const Broken& b : check_step(waiting, m_last, last))
             note(outcome.steps_done - 1, b);
     }

@@ -2,8 +2,9 @@
 // One walk through the running programs: this build installed into a new
 // user's empty home, the stand-in script (scripts/run-with-stand-in.sh)
 // starting the loopback stand-ins and the real jacketeer on a display, the
-// steps carried out through the followed test script and the real pointer,
-// and the invariants checked after each step.
+// steps carried out through the followed test script, the real pointer and
+// (after the first start) the real dialogs' own widgets, and the invariants
+// checked after each step.
 
 #include "walk/walk_core.h"
 
@@ -80,7 +81,22 @@ private:
     };
 
     bool prepare(QString* why);
-    bool start_program(const QStringList& arguments, bool wait_ready, QString* why);
+    // real: with the real dialogs. A start whose start-up shows a dialog
+    // before the script's commands run (none can answer it then) is ended
+    // and made again with the scripted ones.
+    bool start_program(const QStringList& arguments, bool wait_ready, QString* why, bool real = false);
+    // Carries out the lines of a step, the walker's own among them
+    // (walk_core.h); false when the program did not answer. title: the
+    // download "walk: wait" waits for.
+    bool carry_out(const QStringList& lines, const QString& title);
+    // With the real dialogs: answers the dialogs left open (a message box
+    // with the first of preferred it has, else OK, No, Cancel, Close, Yes;
+    // a file dialog cancelled; any other window closed), as a user does
+    // before the next command; true when it answered one.
+    bool answer_dialogs(const QStringList& preferred, std::optional<Broken>* broken);
+    // The print lists the walk saved in the home, by name.
+    QStringList saved_lists() const;
+    Places places() const;
     bool stop_everything();
     void append(const QStringList& lines);
     void read_log();
@@ -139,6 +155,9 @@ private:
     std::optional<QPoint> m_block;
     bool m_move_tool = false;
     QString m_pointer_note;
+    // The start that runs has the real dialogs; every later start has them.
+    bool m_real = false;
+    bool m_want_real = false;
 };
 
 // The programs of the walk running now, by process id: those whose program
