@@ -94,16 +94,25 @@ QList<Action> make_table()
     add("editor-zoom", 1, How::script, {"do: press LeftBar/Cmd 3", "do: mouse press 20 20", "do: mouse release 20 20"},
         allow_silent);
     add("editor-undo", 1, How::script, {"do: menu mnu_edit_undo"}, allow_silent | allow_file_change);
-    // Ends and new starts.
-    add("exit", 2, How::exit, {"message: No", "do: menu mnu_file_exit", "do: answer-message No"}, allow_window_close);
+    // Ends and new starts. File > Exit may ask once for each window with
+    // changes (a picture, the wanted list, ...): each is answered No, by
+    // the scripted answers or in the real message box.
+    const QStringList exit_lines = {"message: No",
+                                    "message: No",
+                                    "message: No",
+                                    "message: No",
+                                    "do: menu mnu_file_exit",
+                                    "do: answer-message No",
+                                    "do: answer-message No",
+                                    "do: answer-message No",
+                                    "do: answer-message No"};
+    add("exit", 2, How::exit, exit_lines, allow_window_close);
     add("kill", 1, How::kill, {}, allow_window_close);
-    add("print-list", 1, How::print_list, {"message: No", "do: menu mnu_file_exit", "do: answer-message No"},
-        allow_window_close | allow_print);
+    add("print-list", 1, How::print_list, exit_lines, allow_window_close | allow_print);
     // The walk's first step, one walk in two: File > Exit once the cover
     // list has come, then every start of the walk keeps the real dialogs
     // (a walk without it has them from its first new start on).
-    add("real-dialogs", 0, How::real_start, {"message: No", "do: menu mnu_file_exit", "do: answer-message No"},
-        allow_window_close);
+    add("real-dialogs", 0, How::real_start, exit_lines, allow_window_close);
     // The first start cut off by kill -9 once the language is chosen: drawn
     // as a walk's first step only.
     add("interrupted-start", 0, How::start, {}, allow_window_close);
@@ -250,7 +259,8 @@ namespace {
 bool meets_a_transfer(const Action& a)
 {
     static const QStringList names = {"view-switch",   "cover-template", "choose-type", "covers-needed", "print",
-                                      "print-preview", "close-window",   "exit",        "kill",          "update-list"};
+                                      "print-preview", "close-window",   "exit",        "kill",          "update-list",
+                                      "open-cover",    "multi-print",    "options"};
     return names.contains(a.name);
 }
 
