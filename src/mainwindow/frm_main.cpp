@@ -41,6 +41,7 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -585,6 +586,16 @@ void frm_main::register_scripted_verbs()
     });
     add("report titles", [](frm_main& w, const QStringList&, const QString&) {
         test_mode::log("titles", w.m_lst_covers->titles().join(" | "));
+    });
+    // "report section" writes what the box over the title list reads: the
+    // section box's text or "Search Results", whichever a user sees.
+    add("report section", [](frm_main& w, const QStringList&, const QString&) {
+        QStringList shown;
+        if (w.m_txt_search->isVisibleTo(&w))
+            shown << w.m_txt_search->text();
+        if (w.m_cmb_letter->isVisibleTo(&w))
+            shown << "section " + w.m_cmb_letter->currentText();
+        test_mode::log("section", shown.join(" over "));
     });
     add("grab-menu", [](frm_main& w, const QStringList& words, const QString& command) {
         QMenu* m = w.menu(words.value(1));

@@ -256,6 +256,12 @@ void FrmMainHost::show_cover_titles(const QStringList& titles, const QString& co
 {
     m_window.lst_covers()->set_titles(titles);
     m_window.lbl_count()->setText(count_caption);
+    // A section listed again (Options saved, a media type chosen) ends the
+    // search results: the box over the list names the section shown.
+    if (m_window.txt_search()->isVisibleTo(&m_window)) {
+        m_window.txt_search()->hide();
+        m_window.cmb_letter()->setVisible(m_window.lst_covers()->isVisibleTo(&m_window));
+    }
 }
 
 void FrmMainHost::show_search_results(const QStringList& titles)
