@@ -29,6 +29,8 @@ namespace {
 
 // Covers that went to the printer in this run.
 int g_printed_covers = 0;
+// Job rows that did not print, as the jobs' summaries counted them.
+int g_unprinted_covers = 0;
 // Whether this run said already that printed.hst cannot be written.
 bool g_history_failure_told = false;
 
@@ -190,6 +192,17 @@ PrintOutcome print_window(const std::function<CoverState*()>& window)
 int printed_cover_count()
 {
     return g_printed_covers;
+}
+
+void note_unprinted_covers(int count)
+{
+    if (count > 0)
+        g_unprinted_covers += count;
+}
+
+int unprinted_cover_count()
+{
+    return g_unprinted_covers;
 }
 
 void setup_printer()

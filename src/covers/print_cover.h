@@ -46,6 +46,12 @@ PrintOutcome print_cover();
 // whichever road (a single cover, a multi-print) it took.
 int printed_cover_count();
 
+// The rows of multi-print jobs that ended without their cover printed, in
+// this run: each job's summary notes its own, so a command-line print can
+// tell a job that printed part of its list from one that printed it all.
+void note_unprinted_covers(int count);
+int unprinted_cover_count();
+
 // The text cover when no cover window is laid out for it (the text cover
 // window shown by the start-up's switch to that type): printed as
 // print_cover prints a window of media type Download_Mode laid out as the

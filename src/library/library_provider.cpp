@@ -22,9 +22,10 @@ void LibraryProvider::update_cover_list()
     test_mode::log_service("update_cover_list");
 }
 
-void LibraryProvider::show_needed_window()
+bool LibraryProvider::show_needed_window()
 {
     test_mode::log_service("show_needed_window");
+    return true;
 }
 
 void LibraryProvider::show_search(QWidget*)

@@ -25,8 +25,9 @@ public:
     // File > Get Updated List.
     virtual void update_cover_list();
 
-    // Tools > Covers Needed.
-    virtual void show_needed_window();
+    // Tools > Covers Needed: the wanted window emptied; false when the user
+    // kept the list it held (nothing was loaded).
+    virtual bool show_needed_window();
 
     // Tools > Search, modal over owner.
     virtual void show_search(QWidget* owner);

@@ -1,5 +1,6 @@
 #include "library/print_list.h"
 
+#include <QDir>
 #include <QStringView>
 
 #include <algorithm>
@@ -70,12 +71,17 @@ PrintListReading read_print_list_text(const QString& text, const PathCheck& is_f
     if (lines.isEmpty())
         return reading;
     reading.has_kind = true;
-    // A list without the marker that names an existing file anywhere is a
-    // local list: a first file deleted since the save does not turn the
-    // others into catalogue titles. The marker line is never one of its
-    // files (written first, it would make the list a download list).
+    // A list without the marker that names an existing file or a full path
+    // anywhere is a local list: a first file deleted since the save does not
+    // turn the others into catalogue titles, and a list whose files are all
+    // gone still reads as the files it names (no catalogue title holds a
+    // "/"). The marker line is never one of its files (written first, it
+    // would make the list a download list).
     const auto local_file = [&](const QString& line) { return line != marker() && is_file(line); };
-    const bool local = lines.first() != marker() && is_file && std::any_of(lines.cbegin(), lines.cend(), local_file);
+    const auto full_path = [&](const QString& line) { return line != marker() && QDir::isAbsolutePath(line); };
+    const bool local = lines.first() != marker() && is_file &&
+                       std::any_of(lines.cbegin(), lines.cend(),
+                                   [&](const QString& line) { return full_path(line) || local_file(line); });
     reading.kind = local ? PrintListKind::local : PrintListKind::download;
 
     // The first line is an entry only of a local list.
@@ -85,7 +91,12 @@ PrintListReading read_print_list_text(const QString& text, const PathCheck& is_f
             continue;
         PrintListEntry entry;
         entry.row = {print_list_title(line), line};
-        entry.refused = local ? !local_file(line) : !(safe_name && safe_name(line));
+        if (local) {
+            entry.refused = !full_path(line);
+            entry.missing = !entry.refused && !local_file(line);
+        } else {
+            entry.refused = !(safe_name && safe_name(line));
+        }
         reading.entries.append(entry);
     }
     return reading;

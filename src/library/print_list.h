@@ -45,10 +45,13 @@ QString print_list_title(const QString& line);
 
 // One line of a list read back. Refused lines are not queued: in a
 // download list a title that is no safe cover name, in a local list a line
-// that is not an existing regular file.
+// that is no full path. A local list's full path that names no regular
+// file (deleted or moved since the save) is missing: it keeps its row, so
+// the print counts it among the covers it could not print.
 struct PrintListEntry {
     PrintListRow row;
     bool refused = false;
+    bool missing = false;
 };
 
 struct PrintListReading {
@@ -61,9 +64,10 @@ struct PrintListReading {
 
 // Reads a list's text. Lines end in CR LF, LF or CR; empty lines are
 // skipped. The kind: a first line that is the marker, a download list (the
-// marker is no entry); else any line that is an existing regular file, a
-// local list of which every line is an entry (the missing files refused);
-// else a download list of whose lines the first is no entry. In a download
-// list a further marker line is no entry either.
+// marker is no entry); else any line that is an existing regular file or a
+// full path, a local list of which every line is an entry (the missing
+// files marked so, whatever is no full path refused); else a download list
+// of whose lines the first is no entry. In a download list a further marker
+// line is no entry either.
 // safe_name vets a download list's titles, is_file a local list's paths.
 PrintListReading read_print_list_text(const QString& text, const PathCheck& is_file, const PathCheck& safe_name);

@@ -41,6 +41,7 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -59,6 +60,10 @@
 frm_main* main_window = nullptr;
 
 namespace {
+
+// The exit status of "jacketeer /p LIST" when the list's job left rows it
+// could not print; 0 when it printed them all.
+constexpr int k_exit_rows_not_printed = 1;
 
 void stage(frm_splash* splash, const QString& text)
 {
@@ -598,6 +603,16 @@ void frm_main::register_scripted_verbs()
     add("report titles", [](frm_main& w, const QStringList&, const QString&) {
         test_mode::log("titles", w.m_lst_covers->titles().join(" | "));
     });
+    // "report section" writes what the box over the title list reads: the
+    // section box's text or "Search Results", whichever a user sees.
+    add("report section", [](frm_main& w, const QStringList&, const QString&) {
+        QStringList shown;
+        if (w.m_txt_search->isVisibleTo(&w))
+            shown << w.m_txt_search->text();
+        if (w.m_cmb_letter->isVisibleTo(&w))
+            shown << "section " + w.m_cmb_letter->currentText();
+        test_mode::log("section", shown.join(" over "));
+    });
     add("grab-menu", [](frm_main& w, const QStringList& words, const QString& command) {
         QMenu* m = w.menu(words.value(1));
         const QString file = command.section(' ', 2);
@@ -774,17 +789,23 @@ void frm_main::command_line_stage()
     if (!print)
         return;
     const int printed_before = printed_cover_count();
+    const int unprinted_before = unprinted_cover_count();
     guarded("start print", [] { cover_provider().start_print(); });
     // A job of catalogue covers fetches its rows one after another through
     // Varevu: the print is over when the job has shown its summary, not
     // when the first row has been sent.
     wait_for_job_rows();
     const bool printed = printed_cover_count() > printed_before;
-    // Ending after an unsent print would lose the file from view without a
-    // word: the program stays open with the print road's own message.
-    if (printed && settings.CMD_Close_Print_Success) {
+    // A job that ran to its summary with rows it could not print (a file
+    // gone, a cover the server did not send) has told the user so; whoever
+    // ran the command learns it from the exit status.
+    const bool rows_failed = unprinted_cover_count() > unprinted_before;
+    // Ending after a print that never began would lose the file from view
+    // without a word: the program stays open with the print road's own
+    // message.
+    if ((printed || rows_failed) && settings.CMD_Close_Print_Success) {
         guarded("end access", [] { library_provider().end_access(); });
-        end_process_now(0);
+        end_process_now(rows_failed ? k_exit_rows_not_printed : 0);
     }
 }
 

@@ -545,8 +545,9 @@ void frm_main::cmd_help_page(bool support)
 
 void frm_main::cmd_covers_needed()
 {
-    library_provider().show_needed_window();
-    add_log(QStringLiteral("Loaded the Covers Needed Form"), 1);
+    // A user who kept his unsaved rows loaded nothing.
+    if (library_provider().show_needed_window())
+        add_log(QStringLiteral("Loaded the Covers Needed Form"), 1);
 }
 
 void frm_main::shell_freshen()

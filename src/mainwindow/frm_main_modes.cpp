@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -87,6 +88,10 @@ void frm_main::show_catalogue_face(bool catalogue)
     m_lst_covers->setVisible(catalogue);
     m_cmb_letter->setVisible(catalogue);
     m_lbl_count->setVisible(catalogue);
+    // The search box stands in the section box's place, on the catalogue
+    // face only.
+    if (!catalogue)
+        m_txt_search->hide();
     m_Drive1->setVisible(!catalogue);
     m_Dir1->setVisible(!catalogue);
     m_File1->setVisible(!catalogue);
@@ -277,6 +282,8 @@ void frm_main::apply_work_mode()
     auto catalogue = [this](bool on) {
         m_lst_covers->setVisible(on);
         m_cmb_letter->setVisible(on);
+        if (!on)
+            m_txt_search->hide();
     };
     auto marks = [this](bool multiprint, bool multiupload) {
         item("mnu_view_multiprint")->setChecked(multiprint);

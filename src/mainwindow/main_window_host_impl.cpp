@@ -256,6 +256,12 @@ void FrmMainHost::show_cover_titles(const QStringList& titles, const QString& co
 {
     m_window.lst_covers()->set_titles(titles);
     m_window.lbl_count()->setText(count_caption);
+    // A section listed again (Options saved, a media type chosen) ends the
+    // search results: the box over the list names the section shown.
+    if (m_window.txt_search()->isVisibleTo(&m_window)) {
+        m_window.txt_search()->hide();
+        m_window.cmb_letter()->setVisible(m_window.lst_covers()->isVisibleTo(&m_window));
+    }
 }
 
 void FrmMainHost::show_search_results(const QStringList& titles)
@@ -359,7 +365,10 @@ bool FrmMainHost::set_multi_row_status(int row, const QString& status)
 bool FrmMainHost::multi_list_enabled()
 {
     const frm_multi* multi = m_window.multi();
-    return !multi || static_cast<QWidget*>(multi->lst_multi())->isEnabled();
+    // The list's own setting: the main window is disabled behind the
+    // splash during a command-line print, which would otherwise give each
+    // file of a local list that does not load a box of its own.
+    return !multi || static_cast<QWidget*>(multi->lst_multi())->isEnabledTo(multi);
 }
 
 void FrmMainHost::open_multi_window()

@@ -118,58 +118,89 @@ TEST_F(PrintList, TheListDecidesItsKind)
         PrintListKind kind;
         QStringList sources;  // every entry, refused ones too
         QList<bool> refused;
+        QList<bool> missing;  // of the entries, those that name no file
     } cases[] = {
         {"marker",
          "Download on the Fly\r\nHeat\r\nAlien\r\n",
          true,
          PrintListKind::download,
          {"Heat", "Alien"},
+         {false, false},
          {false, false}},
-        {"existing path", file + "\r\n" + other + "\r\n", true, PrintListKind::local, {file, other}, {false, false}},
+        {"existing path",
+         file + "\r\n" + other + "\r\n",
+         true,
+         PrintListKind::local,
+         {file, other},
+         {false, false},
+         {false, false}},
         // Any other first line is no entry of the download list it starts.
-        {"other text", "Heat\r\nAlien\r\n", true, PrintListKind::download, {"Alien"}, {false}},
+        {"other text", "Heat\r\nAlien\r\n", true, PrintListKind::download, {"Alien"}, {false}, {false}},
         // A first file that is gone: the files after it still make a local
-        // list, of which the gone one is a refused entry.
+        // list, in which the gone one keeps its row, marked missing.
         {"missing first file",
          "/covers/DVD/Gone_full.jpg\r\n" + file + "\r\n",
          true,
          PrintListKind::local,
          {"/covers/DVD/Gone_full.jpg", file},
+         {false, false},
          {true, false}},
         {"missing first files, an existing one later",
          "/covers/DVD/Gone_full.jpg\r\n/covers/DVD/Lost_full.jpg\r\n" + other + "\r\n",
          true,
          PrintListKind::local,
          {"/covers/DVD/Gone_full.jpg", "/covers/DVD/Lost_full.jpg", other},
+         {false, false, false},
          {true, true, false}},
+        // Every file gone: still the list of those files, not catalogue
+        // titles.
+        {"every file gone",
+         "/covers/DVD/Gone_full.jpg\r\n/covers/DVD/Lost_full.jpg\r\n",
+         true,
+         PrintListKind::local,
+         {"/covers/DVD/Gone_full.jpg", "/covers/DVD/Lost_full.jpg"},
+         {false, false},
+         {true, true}},
+        // A line that is no full path names no file of its own: refused.
+        {"relative line in a local list",
+         file + "\r\nrel.jpg\r\n",
+         true,
+         PrintListKind::local,
+         {file, "rel.jpg"},
+         {false, true},
+         {false, false}},
 
         {"a further marker is no entry",
          "Download on the Fly\r\nHeat\r\nDownload on the Fly\r\nAlien",
          true,
          PrintListKind::download,
          {"Heat", "Alien"},
+         {false, false},
          {false, false}},
         {"marker text in a local list",
          file + "\r\nDownload on the Fly\r\n",
          true,
          PrintListKind::local,
          {file, "Download on the Fly"},
-         {false, true}},
+         {false, true},
+         {false, false}},
         {"empty lines are skipped",
          "\r\n\r\nDownload on the Fly\r\n\r\nHeat\r\n\r\n",
          true,
          PrintListKind::download,
          {"Heat"},
+         {false},
          {false}},
         {"LF and CR line ends",
          "Download on the Fly\nHeat\rAlien\n",
          true,
          PrintListKind::download,
          {"Heat", "Alien"},
+         {false, false},
          {false, false}},
-        {"no last line end", "Download on the Fly\r\nHeat", true, PrintListKind::download, {"Heat"}, {false}},
-        {"empty text", "", false, PrintListKind::download, {}, {}},
-        {"only line ends", "\r\n\n\r", false, PrintListKind::download, {}, {}},
+        {"no last line end", "Download on the Fly\r\nHeat", true, PrintListKind::download, {"Heat"}, {false}, {false}},
+        {"empty text", "", false, PrintListKind::download, {}, {}, {}},
+        {"only line ends", "\r\n\n\r", false, PrintListKind::download, {}, {}, {}},
     };
     for (const Case& c : cases) {
         const PrintListReading r = read_print_list_text(c.text, files_among({file, other}), is_safe_cover_name);
@@ -179,16 +210,19 @@ TEST_F(PrintList, TheListDecidesItsKind)
         }
         QStringList got;
         QList<bool> refused;
+        QList<bool> missing;
         for (const PrintListEntry& e : r.entries) {
             got << e.row.source;
             refused << e.refused;
+            missing << e.missing;
         }
         EXPECT_EQ(got, c.sources) << c.name;
         EXPECT_EQ(refused, c.refused) << c.name;
+        EXPECT_EQ(missing, c.missing) << c.name;
     }
 }
 
-TEST_F(PrintList, UnsafeTitlesOfADownloadListAndMissingFilesOfALocalListAreRefused)
+TEST_F(PrintList, UnsafeTitlesOfADownloadListAndLinesThatAreNoFullPathInALocalListAreRefused)
 {
     const PrintListReading download =
         read_print_list_text("Download on the Fly\r\nHeat\r\n../../etc/passwd\r\na:b\r\n.hidden\r\nAlien\r\n",
@@ -205,7 +239,8 @@ TEST_F(PrintList, UnsafeTitlesOfADownloadListAndMissingFilesOfALocalListAreRefus
     const PrintListReading local = read_print_list_text(a + "\r\n/covers/gone.jpg\r\nnot a path\r\n" + b + "\r\n",
                                                         files_among({a, b}), is_safe_cover_name);
     EXPECT_EQ(local.kind, PrintListKind::local);
-    EXPECT_EQ(sources(accepted(local)), (QStringList{a, b}));
+    // The gone file keeps its row, to be counted among those not printed.
+    EXPECT_EQ(sources(accepted(local)), (QStringList{a, "/covers/gone.jpg", b}));
     EXPECT_EQ(local.entries.size(), 4);
 }
 

@@ -229,11 +229,9 @@ TEST(JacketeerCoverRoad, FifoOrEndlessPictureGivesAMessageAndTheProgramStaysUsab
                 // The Open dialog itself takes only files: a FIFO is not
                 // found there, and the dialog comes again (unanswered: no
                 // file chosen). Everything else reaches the picture reader,
-                // which names why in the log pane. A ".jpg" is loaded as it
-                // is, and a failed load is told in the log pane only while
-                // the multi list is enabled, as it is here; the other
-                // endings are converted first, and a failed conversion
-                // always shows the message.
+                // which names why in the log pane. A ".jpg" is read as it
+                // is, before a window is opened for it; the other endings
+                // are converted first. Either failure shows the message.
                 const bool dialog_refuses = road.road == Road::open_cover && kind == HostileFile::fifo;
                 const QString why = kind == HostileFile::fifo ? "not a regular file" : "larger than ";
                 // A line of the log pane, whatever its level.
@@ -247,7 +245,8 @@ TEST(JacketeerCoverRoad, FifoOrEndlessPictureGivesAMessageAndTheProgramStaysUsab
                 if (dialog_refuses) {
                     message = index_of_prefix(log, "prompt: " + path + "\\nFile not found.");
                 } else if (QString(name).endsWith(".jpg")) {
-                    message = in_log_pane("Could not load \"" + path + "\": " + why);
+                    message = index_of_prefix(log, cannot_read);
+                    EXPECT_GE(in_log_pane("Could not open \"" + path + "\": " + why), 0) << shown;
                 } else {
                     message = index_of_prefix(log, cannot_read);
                     EXPECT_GE(in_log_pane("Could not convert \"" + path + "\": " + why), 0) << shown;

@@ -217,9 +217,12 @@ public:
     void check_up2date(bool& flag) override { on_check_up2date ? on_check_up2date(flag) : inner->check_up2date(flag); }
     void check_for_updates() override { on_check_for_updates ? on_check_for_updates() : inner->check_for_updates(); }
     void update_cover_list() override { on_update_cover_list ? on_update_cover_list() : inner->update_cover_list(); }
-    void show_needed_window() override
+    bool show_needed_window() override
     {
-        on_show_needed_window ? on_show_needed_window() : inner->show_needed_window();
+        if (!on_show_needed_window)
+            return inner->show_needed_window();
+        on_show_needed_window();
+        return true;
     }
     void show_search(QWidget* owner) override { on_show_search ? on_show_search(owner) : inner->show_search(owner); }
     bool load_cover_list(const QString& media_type) override

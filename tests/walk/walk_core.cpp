@@ -548,9 +548,16 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
         for (const QString& w : after.windows)
             now << w.section(" - ", 0, 0);
         static const QRegularExpression cover_window(R"(^Cover \d+$)");
+        // A download that fails closes the empty cover window it opened,
+        // whichever step its answer arrives in.
+        const bool download_failed = std::any_of(
+            after.seen_lines.cbegin(), after.seen_lines.cend(),
+            [](const QString& l) { return l.contains("Could not download") || l.contains("The download failed"); });
         for (const QString& w : before.windows) {
             const QString name = w.section(" - ", 0, 0);
             if ((action.allow & allow_cover_hide) && cover_window.match(name).hasMatch())
+                continue;
+            if (download_failed && cover_window.match(w).hasMatch())
                 continue;
             if ((action.allow & allow_type_windows) && name == QLatin1String("Text Cover"))
                 continue;

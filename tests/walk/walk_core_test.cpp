@@ -355,6 +355,23 @@ INSTANTIATE_TEST_SUITE_P(
     a.assets = {"Iron Meadow/CD\\DVD Disc Label"};
                   },
                   {}},
+    // A failed download closes the empty window opened for it, in whatever
+    // step its answer arrives; a window that shows a cover stays.
+    InvariantCase{"EmptyCoverWindowLeavesWithItsFailedDownload",
+                  "update-list",
+                  [](Observation&, Observation& a) {
+    a.windows.clear();
+    a.seen_lines = {"log: 7 Could not download \"Harbor Lights\""};
+                  },
+                  {}},
+    InvariantCase{"CoverWindowWithACoverStaysWhenADownloadFails",
+                  "update-list",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Cover 1 - Blue Summit"};
+    a.windows.clear();
+    a.seen_lines = {"log: 7 Could not download \"Harbor Lights\""};
+                  },
+                  {"window-vanished"}},
     InvariantCase{"TemplateSwitchMayHideTheTextCover",
                   "cover-template",
                   [](Observation& b, Observation& a) {

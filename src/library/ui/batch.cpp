@@ -411,6 +411,7 @@ void batch_summary()
             main_host().focus_multi_list();
             break;
         case JobKind::print:
+            note_unprinted_covers(rows - done);
             message(get_text("21058") + QStringLiteral(": ") + tally(done, rows));
             if (batch_from_wanted)
                 library_services().compare_needed_list(true);
@@ -450,6 +451,7 @@ void print_local_queue()
         const std::optional<QString> first = main_host().multi_row_title(1);
         if (!first)
             throw std::runtime_error("the job list is empty");
+        int printed_rows = 0;
         if (first->isEmpty()) {
             message(get_text("21065"));
         } else {
@@ -471,6 +473,7 @@ void print_local_queue()
                 const bool printed =
                     cover && cover->has_picture(CoverImage::full) && print_cover() == PrintOutcome::printed;
                 if (printed) {
+                    ++printed_rows;
                     set_row_status(d, get_text("21031"));
                     add_log(QStringLiteral("Picture \"") + current_title + QStringLiteral("\" sent to the printer"), 1);
                 } else {
@@ -487,8 +490,12 @@ void print_local_queue()
         }
         main_host().set_multi_progress(0);
         main_host().set_status_text(get_text("21057"));
-        message(get_text("21058") + QLatin1Char(' ') + QString::number(main_host().multi_row_count()) +
-                QLatin1Char(' ') + get_text("21060"));
+        // The rows that did not print (a file gone, a picture that does not
+        // read) count against the rows of the list, as a batch's summary
+        // counts them.
+        const int rows = main_host().multi_row_count();
+        note_unprinted_covers(rows - printed_rows);
+        message(get_text("21058") + QStringLiteral(": ") + tally(printed_rows, rows));
     } catch (const std::exception&) {
         message(get_text("21066") + QStringLiteral("\r\n") + get_text("21067"));
     }

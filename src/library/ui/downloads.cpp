@@ -92,6 +92,13 @@ bool g_foreign_answer_seen = false;
 // The cover window a single download was started for: a mode switch on
 // its way (Multi-Print's hidden window) does not take its cover.
 QPointer<frm_cover> g_single_window;
+// That window when it was opened for the download: it goes again when the
+// download brings nothing.
+QPointer<frm_cover> g_opened_for_single;
+
+// The title the user asked for while the catalogue was on its way: its
+// download starts once the catalogue's request has ended.
+QString g_held_title;
 
 QString cancelled_text()
 {
@@ -101,6 +108,20 @@ QString cancelled_text()
 QString held_cover_text()
 {
     return QStringLiteral("The cover list is being downloaded: covers are fetched once it has arrived");
+}
+
+// A window opened for a single download that brought nothing closes again:
+// an empty "Cover N" would stand in the assets and the Window menu for a
+// cover the user never got. A window that holds something stays.
+void close_window_opened_for_single()
+{
+    frm_cover* cover = std::exchange(g_opened_for_single, nullptr);
+    if (!cover || !cover->cover_title.isEmpty())
+        return;
+    for (const CoverImage which : {CoverImage::full, CoverImage::left, CoverImage::right})
+        if (cover->has_picture(which))
+            return;
+    cover->force_unload();
 }
 
 TransferTimers& timers()
@@ -185,6 +206,49 @@ void choose_cover_window()
     }
     if (open_new)
         guarded("open cover window", [] { cover_provider().open_cover_window(); });
+    g_opened_for_single = open_new && active_cover != cover ? active_cover : nullptr;
+}
+
+// The window of a single download, by the rules of the media type, set up
+// for the cover type.
+void prepare_single_window()
+{
+    choose_cover_window();
+    g_single_window = active_cover;
+    if (frm_cover* cover = active_cover) {
+        cover->last_mode = settings.Mode;
+        cover->cover_extended_type = settings.Mode;
+    }
+}
+
+// The user's Download while the catalogue is on its way: the selected title
+// waits until the catalogue's request has ended (opening a cover window for
+// it now would clear the catalogue's request); meanwhile the button cancels
+// it.
+void hold_selected_title()
+{
+    const QStringList selected = main_host().selected_cover_titles();
+    if (selected.isEmpty() || selected.first().isEmpty()) {
+        prompter().message(get_text("21083"), PromptButtons::ok, PromptIcon::information);
+        return;
+    }
+    g_held_title = selected.first();
+    g_cover_held = true;
+    transfer_busy = true;
+    main_host().set_download_caption(get_text("21044"));
+    main_host().set_status_text(held_cover_text());
+    add_log(held_cover_text() + QStringLiteral(": ") + server_name_of(g_held_title), 1);
+}
+
+// A held title whose catalogue request was given up is not fetched: the
+// user hears so.
+void drop_held_title()
+{
+    if (g_held_title.isEmpty())
+        return;
+    current_title = std::exchange(g_held_title, QString());
+    main_host().set_download_caption(idle_caption());
+    log_title(cancelled_text());
 }
 
 void cancel_download()
@@ -192,6 +256,8 @@ void cancel_download()
     if (std::exchange(g_cover_held, false)) {
         // Nothing was sent for this cover: the catalogue's Varevu, the poll
         // and the files stay as they are.
+        if (!g_held_title.isEmpty())
+            current_title = std::exchange(g_held_title, QString());
         main_host().set_download_caption(idle_caption());
         transfer_busy = false;
         transfer_slot().end();
@@ -225,12 +291,15 @@ void open_selected_files()
 void cover_start_failed()
 {
     varevu::delete_request_values({"file_type", "server_file"});
+    const bool single = transfer_slot().state() == TransferState::cover;
     transfer_busy = false;
     transfer_slot().end();
     stop_download_poll();
     main_host().set_status_text(get_text("21078"));
     add_log(get_text("21078"), 1);
     main_host().set_download_caption(idle_caption());
+    if (single)
+        close_window_opened_for_single();
 }
 
 // The report after the load, and the hand-over to a running job. A cover
@@ -295,18 +364,10 @@ void do_download()
         if (!refuse_while_transferring(QStringLiteral("download the cover after it"), true).isEmpty())
             return;
         if (catalogue_busy) {
-            // Opening a cover window for it would clear the catalogue's
-            // request; the user asks again once the list has arrived.
-            main_host().set_status_text(held_cover_text());
-            add_log(held_cover_text(), 1);
+            hold_selected_title();
             return;
         }
-        choose_cover_window();
-        g_single_window = active_cover;
-        if (frm_cover* cover = active_cover) {
-            cover->last_mode = settings.Mode;
-            cover->cover_extended_type = settings.Mode;
-        }
+        prepare_single_window();
         download_selected();
         return;
     }
@@ -321,10 +382,15 @@ void download_selected()
         prompter().message(get_text("21083"), PromptButtons::ok, PromptIcon::information);
         return;
     }
+    download_title(selected.first());
+}
+
+void download_title(const QString& title)
+{
     main_host().set_download_caption(get_text("21044"));
     // The user's own download: its cover belongs to no job.
     transfer_slot().take(TransferState::cover);
-    current_title = selected.first();
+    current_title = title;
     server_name = server_name_of(current_title);
     // A new choice of the user: the one second fetch after a failed load is
     // its own again.
@@ -336,6 +402,8 @@ void download_selected()
         main_host().set_status_text(get_text("21078"));
         log_title(get_text("21079"));
         main_host().set_download_caption(idle_caption());
+        transfer_slot().end();
+        close_window_opened_for_single();
     };
     const auto finish_at_once = [] {
         varevu::write_request_value(QStringLiteral("http_success"), varevu::bool_text(true));
@@ -369,6 +437,8 @@ void download_selected()
         // A cover type without images of its own on the server.
         prompter().message(get_text("21062"), PromptButtons::ok, PromptIcon::information);
         main_host().set_download_caption(idle_caption());
+        transfer_slot().end();
+        close_window_opened_for_single();
     }
 }
 
@@ -487,6 +557,8 @@ void download_finished()
         // A running job goes on with its next row.
         if (for_job)
             batch_row_failed();
+        else
+            close_window_opened_for_single();
         return;
     }
 
@@ -556,6 +628,13 @@ void stop_transfer_timers()
     // The cover window is cleared with its job: a row still out arrives
     // for nobody's job.
     transfer_slot().disown_job();
+    // A cover held for the catalogue's end belonged to the cleared window:
+    // it is given up, and said so; the catalogue goes on to its answer.
+    if (catalogue_out && g_cover_held) {
+        g_cover_held = false;
+        transfer_busy = false;
+        drop_held_title();
+    }
 }
 
 bool start_varevu()
@@ -608,6 +687,21 @@ void release_held_cover()
 {
     if (!std::exchange(g_cover_held, false))
         return;
+    if (!g_held_title.isEmpty()) {
+        // The user's Download, as if pressed now, unless he has left the
+        // single download's work mode meanwhile.
+        current_title = std::exchange(g_held_title, QString());
+        transfer_busy = false;
+        if (!settings.Downloads || settings.MultiPrint || multi_download || multi_upload) {
+            main_host().set_download_caption(idle_caption());
+            main_host().set_status_text(cancelled_text());
+            log_title(cancelled_text());
+            return;
+        }
+        prepare_single_window();
+        download_title(current_title);
+        return;
+    }
     if (!settings.MultiPrint)
         main_host().set_download_caption(get_text("21044"));
     start_download();
@@ -657,4 +751,6 @@ void reset_downloads()
     g_cover_held = false;
     g_foreign_answer_seen = false;
     g_single_window = nullptr;
+    g_opened_for_single = nullptr;
+    g_held_title.clear();
 }

@@ -23,6 +23,8 @@ void do_download();
 // Downloads the title selected in the catalogue list into the active cover
 // window.
 void download_selected();
+// Downloads the catalogue title into the active cover window.
+void download_title(const QString& title);
 // Sends the request for server_name of Download_Mode and starts the poll.
 // While a catalogue request runs the cover (a batch row's) waits for it
 // (status line, the Download button cancels) and is sent when it ends; the

@@ -1095,7 +1095,7 @@ bool save_needed_list_as()
     return true;
 }
 
-void show_needed_window()
+bool show_needed_window()
 {
     frm_needed& w = frm_needed::form();
     if (!w.ask_before_replacing()) {
@@ -1104,12 +1104,13 @@ void show_needed_window()
             sub->show();
             main_host().activate_child_window(sub);
         }
-        return;
+        return false;
     }
     w.show_emptied();
     // A new list asks for its own file rather than saving over the last one.
     w.set_file_name(QString());
     w.set_partly_read_file(QString());
+    return true;
 }
 
 void set_aside_cover_for_needed_list()

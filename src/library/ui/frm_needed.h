@@ -203,8 +203,8 @@ bool save_needed_list_as();
 
 // Tools > Covers Needed and File > New > Cover Needed Project: the window
 // shown emptied, with no current file. Rows not saved are asked about
-// first; kept, the window only comes to the front.
-void show_needed_window();
+// first; kept, the window only comes to the front and the answer is false.
+bool show_needed_window();
 // Before a wanted-list file is opened from the main window: the active
 // cover window is hidden and, when it shows the user's cover, set aside so
 // that clearing the job state leaves it as it is.

@@ -40,7 +40,7 @@ public:
     void show_new_covers() override { ::show_new_covers(); }
     void show_usage_stats() override { ::show_usage_stats(); }
     void save_print_list(bool save_as) override { ::save_print_list(save_as); }
-    void show_needed_window() override { ::show_needed_window(); }
+    bool show_needed_window() override { return ::show_needed_window(); }
     void show_search(QWidget* owner) override { ::show_search(owner); }
     void check_for_updates() override { m_version.check_for_updates(); }
 

@@ -105,9 +105,10 @@ std::optional<CoverImage> take_holder(frm_cover& cover, const QString& path)
 }
 
 // Puts the file into the current cover window; throws when there is no
-// window or the file gives no picture. The picture is read before anything
-// of the window changes, so a failed load leaves the window as it was.
-void place_picture(const QString& path)
+// window or the file gives no picture. The picture is read (unless the
+// caller has read it already) before anything of the window changes, so a
+// failed load leaves the window as it was.
+void place_picture(const QString& path, QImage picture)
 {
     frm_cover* cover = active_cover;
     if (!cover)
@@ -115,7 +116,8 @@ void place_picture(const QString& path)
     if (cover->last_type != arrangement_full && cover->last_type != arrangement_two)
         return;
     QString reason;
-    const QImage picture = read_picture(path, &reason);
+    if (picture.isNull())
+        picture = read_picture(path, &reason);
     if (picture.isNull())
         throw std::runtime_error(reason.toStdString());
     if (const std::optional<CoverImage> which = take_holder(*cover, path)) {
@@ -123,6 +125,8 @@ void place_picture(const QString& path)
         cover->set_image_visible(*which, true);
     }
 }
+
+void load_read_picture(const QString& path, const QImage& picture);
 
 }  // namespace
 
@@ -244,6 +248,22 @@ void load_downloaded_cover(const QString& text)
         }
     } else {
         const QString name = text.mid(text.lastIndexOf(QLatin1Char('/')) + 1);
+        // The user's own file is read before anything is said of it or
+        // opened for it: one that is missing or no readable picture (a
+        // FIFO, a folder, a file without read rights) opens no empty window
+        // and is no "Cover loaded" line nor history line, and the user
+        // hears why, whether or not a job list is open.
+        QString reason;
+        const QImage picture = read_picture(text, &reason);
+        if (picture.isNull()) {
+            image_loaded_ok = false;
+            add_log(QStringLiteral("Could not open \"") + text + QStringLiteral("\": ") + reason, 1);
+            main_host().set_status_text(get_text(QStringLiteral("21087")));
+            prompter().message(
+                get_text(QStringLiteral("21087")) + QStringLiteral("\n\n") + text + QStringLiteral("\n") + reason,
+                PromptButtons::ok, PromptIcon::warning);
+            return;
+        }
         note_loaded(name, name);
         const frm_cover* cover = active_cover;
         bool new_window = false;
@@ -256,7 +276,7 @@ void load_downloaded_cover(const QString& text)
             new_window = !cover_window_shown_untitled();
         if (new_window)
             guarded("open cover window", [] { open_cover_window(); });
-        load_cover_image(text);
+        load_read_picture(text, picture);
         title = name;
     }
     set_cover_title(title);
@@ -264,9 +284,18 @@ void load_downloaded_cover(const QString& text)
 
 void load_cover_image(const QString& path)
 {
+    load_read_picture(path, QImage());
+}
+
+namespace {
+
+// load_cover_image of a picture the caller has read already from path (a
+// null picture: read here).
+void load_read_picture(const QString& path, const QImage& picture)
+{
     try {
         if (!path.isEmpty())
-            place_picture(path);
+            place_picture(path, picture);
         image_loaded_ok = true;
     } catch (const std::exception& failure) {
         image_loaded_ok = false;
@@ -293,6 +322,8 @@ void load_cover_image(const QString& path)
     if (multi_download)
         main_host().set_multi_row_status(batch_index, get_text(QStringLiteral("21028")));
 }
+
+}  // namespace
 
 void set_cover_title(const QString& title)
 {

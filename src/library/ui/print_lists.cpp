@@ -38,6 +38,32 @@ QList<PrintListRow> queued_rows()
     return rows;
 }
 
+// A list that names files no longer there says so when it is opened; one
+// whose every file is gone would otherwise open a job that prints nothing.
+void tell_missing_files(const QStringList& missing, int queued)
+{
+    if (missing.isEmpty())
+        return;
+    if (missing.size() < queued) {
+        main_host().set_status_text(QString::number(missing.size()) + QStringLiteral(" of the ") +
+                                    QString::number(queued) +
+                                    QStringLiteral(" pictures in the print list were not found."));
+        return;
+    }
+    const QString said = QStringLiteral("None of the pictures in the print list were found.");
+    main_host().set_status_text(said);
+    add_log(QStringLiteral("None of the pictures in the print list ") + in_quotes(open_path) +
+                QStringLiteral(" were found"),
+            1);
+    // A long list is named by its first files.
+    constexpr int k_named = 10;
+    QString names = QStringList(missing.mid(0, k_named)).join(QLatin1Char('\n'));
+    if (missing.size() > k_named)
+        names += QStringLiteral("\n...");
+    prompter().message(said + QStringLiteral("\n") + open_path + QStringLiteral("\n\n") + names, PromptButtons::ok,
+                       PromptIcon::warning);
+}
+
 }  // namespace
 
 void save_print_list(bool save_as)
@@ -99,11 +125,13 @@ void read_print_list()
     }
     guarded("open multi window", [] { main_host().open_multi_window(); });
 
+    QStringList missing;
+    int queued = 0;
     for (const PrintListEntry& entry : reading.entries) {
         if (entry.refused) {
             add_log(reading.kind == PrintListKind::download
                         ? QStringLiteral("Refused the cover name ") + in_quotes(entry.row.source)
-                        : QStringLiteral("Left out of the print list, no such file: ") + in_quotes(entry.row.source),
+                        : QStringLiteral("Left out of the print list, not a full path: ") + in_quotes(entry.row.source),
                     2);
             continue;
         }
@@ -113,7 +141,15 @@ void read_print_list()
             add_log(get_text(QStringLiteral("21129")), 2);
             break;
         }
+        ++queued;
         main_host().add_multi_row(entry.row.title, row);
+        // The row stays in the job list: the print marks it as not printed
+        // and counts it in its summary.
+        if (entry.missing) {
+            missing << entry.row.source;
+            add_log(QStringLiteral("The print list names a file that is not there: ") + in_quotes(entry.row.source), 1);
+        }
     }
     guarded("sync queue", [] { main_host().sync_multi_queue(); });
+    tell_missing_files(missing, queued);
 }

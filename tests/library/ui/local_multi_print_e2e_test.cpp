@@ -153,7 +153,7 @@ TEST_F(LocalMultiPrintEndToEnd, ListNamedWithPOnTheCommandLinePrintsEveryPicture
         const QStringList asked = lines(log.mid(index_of_prefix(log, "open-file: ")), "prompt: ");
         ASSERT_EQ(asked.size(), 2) << log_text();
         EXPECT_TRUE(asked[0].contains(" 2 ")) << asked[0].toStdString();
-        EXPECT_EQ(asked[1], "prompt: " + text("21058") + " 2 " + text("21060"));
+        EXPECT_EQ(asked[1], "prompt: " + text("21058") + ": 2 " + text("21059") + " 2 " + text("21060"));
         expect_pages_show_the_pictures(page);
         EXPECT_EQ(read_bytes(inst->program_dir() + "/printed.hst"), expected_history());
         // The files themselves are the user's: a print leaves them.
@@ -200,6 +200,91 @@ TEST_F(LocalMultiPrintEndToEnd, ListOpenedWithFileOpenPrintsFromTheMultiWindowRo
     const QImage shot(window);
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(shot.width(), 300);
+}
+
+// A list naming a file that was deleted since it was saved: that file's
+// row is marked as not printed and counted in the summary, the others
+// print, and "/p" tells whoever ran it through its exit status.
+TEST_F(LocalMultiPrintEndToEnd, ListWithAFileGonePrintsTheOthersAndCountsIt)
+{
+    const QString gone = inst->root() + "/My Pictures/Gone_full.jpg";
+    QByteArray list = read_bytes(list_path);
+    list.insert(list.indexOf("\r\n") + 2, gone.toUtf8() + "\r\n");
+    write_bytes(list_path, list);
+    struct Case {
+        const char* name;
+        bool close_after_print;
+        int exit_code;
+    } cases[] = {
+        {"ends after printing", true, 1},
+        {"stays open after printing", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        save_settings_for(c.close_after_print);
+        QFile::remove(inst->program_dir() + "/printed.hst");
+        const QString window = fresh_artifact(
+            "library", QString("command_line_print_gone_%1.png").arg(c.close_after_print ? "ends" : "stays"));
+        const QStringList script = {
+            // The start-up's note on the cover languages, the confirmation
+            // of the three-cover job, then its summary.
+            "message: OK",
+            "message: OK",
+            "message: OK",
+            // Reached only when the program stays open.
+            "do: grab-multi " + window,
+            "do: menu mnu_file_exit",
+        };
+        ASSERT_EQ(run_code(script, {"/p", list_path}, {.timeout_ms = 120000}), c.exit_code) << log_text();
+        const QStringList log = inst->log_lines();
+
+        const QStringList asked = lines(log.mid(index_of_prefix(log, "open-file: ")), "prompt: ");
+        ASSERT_EQ(asked.size(), 2) << log_text();
+        EXPECT_TRUE(asked[0].contains(" 3 ")) << asked[0].toStdString();
+        EXPECT_EQ(asked[1], "prompt: " + text("21058") + ": 2 " + text("21059") + " 3 " + text("21060"));
+        EXPECT_EQ(lines(log, "pdf: ").size(), 2) << log_text();
+        EXPECT_EQ(read_bytes(inst->program_dir() + "/printed.hst"), expected_history());
+        EXPECT_EQ(lines(log, "log: ").filter("The print list names a file that is not there: \"" + gone + "\"").size(),
+                  1)
+            << log_text();
+        if (!c.close_after_print) {
+            const QString printed = text("21031");
+            EXPECT_EQ(lines(log, "multi: "),
+                      QStringList{"multi: progress 0 | " + k_pictures[0].row + ": " + printed +
+                                  " | Gone: " + text("21064") + " | " + k_pictures[1].row + ": " + printed})
+                << log_text();
+            EXPECT_FALSE(QImage(window).isNull());
+        }
+    }
+}
+
+// A list whose every file is gone says so when it opens; its job prints
+// nothing, counts every row and "/p" ends with a failure.
+TEST_F(LocalMultiPrintEndToEnd, ListWhoseFilesAreAllGoneSaysSo)
+{
+    save_settings_for(true);
+    for (const ListedPicture& p : k_pictures)
+        ASSERT_TRUE(QFile::remove(inst->root() + "/My Pictures/" + p.file));
+    const QStringList script = {
+        // The start-up's note on the cover languages, the list's news, the
+        // confirmation of the job, then its summary.
+        "message: OK",
+        "message: OK",
+        "message: OK",
+        "message: OK",
+    };
+    ASSERT_EQ(run_code(script, {"/p", list_path}, {.timeout_ms = 120000}), 1) << log_text();
+    const QStringList log = inst->log_lines();
+
+    const QStringList asked = lines(log.mid(index_of_prefix(log, "open-file: ")), "prompt: ");
+    ASSERT_EQ(asked.size(), 3) << log_text();
+    EXPECT_TRUE(asked[0].startsWith("prompt: None of the pictures in the print list were found.\\n" + list_path))
+        << asked[0].toStdString();
+    for (const ListedPicture& p : k_pictures)
+        EXPECT_TRUE(asked[0].contains(inst->root() + "/My Pictures/" + p.file)) << asked[0].toStdString();
+    EXPECT_EQ(asked[2], "prompt: " + text("21058") + ": 0 " + text("21059") + " 2 " + text("21060"));
+    EXPECT_EQ(lines(log, "pdf: ").size(), 0) << log_text();
+    EXPECT_FALSE(QFile::exists(inst->program_dir() + "/printed.hst"));
 }
 
 }  // namespace

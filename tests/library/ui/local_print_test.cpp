@@ -38,7 +38,12 @@ protected:
         queue_files(folder, names);
     }
 
-    QString closing(int rows) const { return text("21058") + " " + QString::number(rows) + " " + text("21060"); }
+    // The closing box: the rows printed of the rows listed.
+    QString closing(qsizetype printed, qsizetype rows) const
+    {
+        return text("21058") + ": " + QString::number(printed) + " " + text("21059") + " " + QString::number(rows) +
+               " " + text("21060");
+    }
 
     QString folder;
 };
@@ -109,7 +114,7 @@ TEST_F(LocalPrint, EachFileIsPrintedMarkedAndRecorded)
         EXPECT_EQ(history(), c.history) << history().join(";").toStdString();
         for (const QString& line : c.logged)
             EXPECT_TRUE(log_rows().contains(line)) << line.toStdString();
-        EXPECT_EQ(prompts.texts(), QStringList{closing(static_cast<int>(c.files.size()))})
+        EXPECT_EQ(prompts.texts(), QStringList{closing(c.history.size(), c.files.size())})
             << prompts.texts().join(";").toStdString();
         EXPECT_EQ(main_host().multi_progress(), 0);
         EXPECT_EQ(host->status_texts.value(0), text("21063"));
@@ -156,7 +161,7 @@ TEST_F(LocalPrint, EmptyFirstTitleSaysSoThenCloses)
     queue_pictures({"A.jpg", "B.jpg"});
     main->multi()->lst_multi()->topLevelItem(0)->setText(0, QString());
     library_provider().print_local_queue();
-    EXPECT_EQ(prompts.texts(), QStringList({text("21065"), closing(2)}));
+    EXPECT_EQ(prompts.texts(), QStringList({text("21065"), closing(0, 2)}));
     EXPECT_EQ(printer.documents_ended(), 0);
     EXPECT_EQ(lines(), QStringList({"|", "B|"}));
 }

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 
 namespace {
 
@@ -216,6 +217,10 @@ TEST_F(NeededWindowEndToEnd, RowsNotSavedAreAskedAboutBeforeAnotherListTakesThei
     EXPECT_EQ(read_bytes(typed), QByteArray("1,Alien,False\r\n"));
     EXPECT_EQ(read_bytes(zcn), QByteArray("5,Brazil,False\r\n"));
     EXPECT_EQ(lines(log, "log: ").filter("\"" + zcn + "\" was not opened: the Covers Needed list was kept").size(), 1)
+        << all.toStdString();
+    // Loaded by the first Tools > Covers Needed and by the one whose rows
+    // were dropped; the one whose rows were kept loaded nothing.
+    EXPECT_EQ(lines(log, "log: ").filter(QRegularExpression(" Loaded the Covers Needed Form$")).size(), 2)
         << all.toStdString();
     EXPECT_FALSE(QImage(shot).isNull());
 }

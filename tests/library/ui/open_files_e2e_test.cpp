@@ -14,10 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -121,6 +124,50 @@ TEST_F(OpenFilesEndToEnd, UnreadablePictureSaysSoAndOpensNothing)
         << log_text();
     EXPECT_EQ(lines("windows: "), QStringList{"windows: "});
     EXPECT_FALSE(QFile::exists(inst->program_dir() + "/temp.jpg"));
+}
+
+// A picture named on the command line that cannot be read opens no empty
+// cover window, is not logged as loaded nor recorded, and the user hears
+// why. A folder named like a picture stands for a file its user may not
+// read (a test that runs as root reads any file).
+TEST_F(OpenFilesEndToEnd, PictureNamedOnTheCommandLineThatCannotBeReadSaysSoAndOpensNoWindow)
+{
+    struct Case {
+        const char* name;
+        QString path;
+        std::function<void(const QString&)> make;
+    };
+    const Case cases[] =
+        {
+            {"missing", inst->root() + "/Gone.jpg", [](const QString&) {}},
+            {"FIFO", inst->root() + "/Pipe.jpg",
+             [](const QString& path) { ASSERT_EQ(::mkfifo(path.toLocal8Bit().constData(), 0600), 0); }},
+            {"folder", inst->root() + "/Folder.jpg", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }},
+            {"damaged", inst->root() + "/Damaged.jpg",
+             [](const QString& path) {
+        write_bytes(path, QByteArray("\xFF\xD8\xFF\xE0 not a picture") + QByteArray(200, 'x'));
+             }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(c.path);
+        QFile::remove(inst->program_dir() + "/download.hst");
+        const QStringList script = {
+            // The start-up's note on the cover languages, then the box that
+            // tells why.
+            "message: OK", "message: OK", "do: report windows", "do: report assets", "do: menu mnu_file_exit",
+        };
+        ASSERT_EQ(run_code(script, {c.path}, {.timeout_ms = 60000}), 0) << log_text();
+        const QStringList log = inst->log_lines();
+        const QStringList said = lines(log.mid(std::max(index_of_prefix(log, "command-line: "), 0)), "prompt: ");
+        ASSERT_EQ(said.size(), 1) << log_text();
+        EXPECT_TRUE(said[0].startsWith("prompt: The picture could not be read.")) << said[0].toStdString();
+        EXPECT_TRUE(said[0].contains(c.path)) << said[0].toStdString();
+        EXPECT_EQ(lines("windows: "), QStringList{"windows: "}) << log_text();
+        EXPECT_EQ(lines("assets: "), QStringList{"assets: "}) << log_text();
+        EXPECT_EQ(lines("log: ").filter("Cover loaded"), QStringList()) << log_text();
+        EXPECT_FALSE(QFile::exists(inst->program_dir() + "/download.hst"));
+    }
 }
 
 }  // namespace

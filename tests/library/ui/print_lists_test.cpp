@@ -213,7 +213,7 @@ TEST_F(PrintLists, ALocalListOpensWithItsFirstFileAndTheDownloadModeOff)
     EXPECT_EQ(queued(queue_source), (QStringList{a, b}));
 }
 
-TEST_F(PrintLists, ALocalListWhoseFirstFileIsGoneQueuesTheOthersAndLogsIt)
+TEST_F(PrintLists, ALocalListWhoseFirstFileIsGoneKeepsItsRowAndSaysSo)
 {
     settings.Downloads = true;
     const QString gone = root.root() + "/pictures/Gone_full.jpg";
@@ -224,10 +224,31 @@ TEST_F(PrintLists, ALocalListWhoseFirstFileIsGoneQueuesTheOthersAndLogsIt)
     open(file);
 
     EXPECT_FALSE(settings.Downloads);
-    EXPECT_EQ(listed_titles(), (QStringList{"Big Movie", "Heat.jpg"}));
-    EXPECT_EQ(queued(queue_source), (QStringList{a, b}));
-    EXPECT_TRUE(log_rows().contains("Left out of the print list, no such file: \"" + gone + "\""))
+    // The print marks the gone file's row and counts it.
+    EXPECT_EQ(listed_titles(), (QStringList{"Gone", "Big Movie", "Heat.jpg"}));
+    EXPECT_EQ(queued(queue_source), (QStringList{gone, a, b}));
+    EXPECT_TRUE(log_rows().contains("The print list names a file that is not there: \"" + gone + "\""))
         << log_rows().join('\n').toStdString();
+    EXPECT_EQ(host->status_texts.last(), "1 of the 3 pictures in the print list were not found.");
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('|').toStdString();
+}
+
+TEST_F(PrintLists, ALocalListWhoseFilesAreAllGoneSaysSoWhenOpened)
+{
+    settings.Downloads = true;
+    const QString gone = root.root() + "/pictures/Gone_full.jpg";
+    const QString lost = root.root() + "/pictures/Lost.jpg";
+    const QString file = root.root() + "/local.zpl";
+    write_bytes(file, (gone + "\r\n" + lost + "\r\n").toUtf8());
+    open(file);
+
+    // Still the list of those files, not catalogue titles.
+    EXPECT_FALSE(settings.Downloads);
+    EXPECT_EQ(queued(queue_source), (QStringList{gone, lost}));
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_EQ(prompts.texts().first(),
+              "None of the pictures in the print list were found.\n" + file + "\n\n" + gone + "\n" + lost);
+    EXPECT_EQ(host->status_texts.last(), "None of the pictures in the print list were found.");
 }
 
 TEST_F(PrintLists, SavedListsReadBackAsTheSameRows)
@@ -315,7 +336,7 @@ TEST_F(PrintLists, ListsOutsideTheCodePageReadBackAsTheSameRows)
     }
 }
 
-TEST_F(PrintLists, UnsafeAndMissingEntriesAreLoggedAndLeftOut)
+TEST_F(PrintLists, UnsafeEntriesAreLoggedAndLeftOutAndMissingFilesKeepTheirRows)
 {
     const QString a = picture("a.jpg");
     struct Case {
@@ -331,10 +352,10 @@ TEST_F(PrintLists, UnsafeAndMissingEntriesAreLoggedAndLeftOut)
         {"local list",
          (a + "\r\n" + root.root() + "/pictures/gone.jpg\r\n" + root.root() + "/pictures\r\nrel.jpg\r\n" + a + "\r\n")
              .toUtf8(),
-         {a, a},
-         {"Left out of the print list, no such file: \"" + root.root() + "/pictures/gone.jpg\"",
-          "Left out of the print list, no such file: \"" + root.root() + "/pictures\"",
-          "Left out of the print list, no such file: \"rel.jpg\""}},
+         {a, root.root() + "/pictures/gone.jpg", root.root() + "/pictures", a},
+         {"The print list names a file that is not there: \"" + root.root() + "/pictures/gone.jpg\"",
+          "The print list names a file that is not there: \"" + root.root() + "/pictures\"",
+          "Left out of the print list, not a full path: \"rel.jpg\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,7 +369,7 @@ TEST_F(PrintLists, UnsafeAndMissingEntriesAreLoggedAndLeftOut)
         EXPECT_EQ(main_host().multi_row_count(), c.queued.size());
         QStringList refused;
         for (const QString& row : log_rows().mid(rows_before))
-            if (row.startsWith("Refused") || row.startsWith("Left out"))
+            if (row.startsWith("Refused") || row.startsWith("Left out") || row.startsWith("The print list names"))
                 refused << row;
         EXPECT_EQ(refused, c.logged);
     }

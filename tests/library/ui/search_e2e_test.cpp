@@ -87,6 +87,29 @@ TEST_F(SearchEndToEnd, LocalMatchesListedThenSectionsBack)
     EXPECT_FALSE(QImage(listed).isNull());
 }
 
+// Tools > Options > Save & Exit lists the complete section again: the box
+// over the list names that section, not the search that came before.
+TEST_F(SearchEndToEnd, OptionsSavedAfterASearchNameTheSectionShown)
+{
+    use_mode("JK");
+    const QStringList log = run({
+        "search: text alien",
+        "search: search",
+        "do: key F2",
+        "do: wait-log 20 log: ",
+        "do: report section",
+        "do: menu mnu_tool_options",
+        "do: on-modal press cmd_save 1",
+        "do: report titles",
+        "do: report section",
+        "do: menu mnu_file_exit",
+    });
+    const std::string all = log_text();
+    EXPECT_EQ(lines(log, "section: "), (QStringList{"section: Search Results", "section: section Complete List"}))
+        << all;
+    EXPECT_EQ(lines(log, "titles: "), QStringList{"titles: Alien | Aliens | Batman"}) << all;
+}
+
 TEST_F(SearchEndToEnd, NoMatchSendsTheCoverRequestAndOpensZiZaruri)
 {
     use_mode("JK w/ request, then ZiZaruri");

@@ -316,7 +316,9 @@ TEST_F(TransferSlot, CoverAskedForDuringTheCatalogueRequestWaitsForItOrIsRefused
         bool cancel_while_waiting;
         QStringList requests;  // in the slot, in order
     } cases[] = {
-        {"Download button", true, "True", false, {"list/clist"}},
+        {"Download button, catalogue failed", true, "False", false, {"list/clist", "dvd/Abbey_Road"}},
+        {"Download button cancelled while it waits", true, "False", true, {"list/clist"}},
+        {"Download button", true, "True", false, {"list/clist", "dvd/Abbey_Road"}},
         {"batch row, catalogue retrieved", false, "True", false, {"list/clist", "dvd/Abbey_Road"}},
         {"batch row, catalogue failed", false, "False", false, {"list/clist", "dvd/Abbey_Road"}},
         {"batch row cancelled while it waits", false, "True", true, {"list/clist"}},
@@ -333,6 +335,8 @@ TEST_F(TransferSlot, CoverAskedForDuringTheCatalogueRequestWaitsForItOrIsRefused
         const qsizetype windows = main->findChildren<frm_cover*>().size();
 
         if (c.button) {
+            // The catalogue an earlier case answered lists its own titles.
+            list_titles({"The Long Road", "Abbey Road"});
             download("Abbey Road");
         } else {
             current_title = "Abbey Road";
@@ -345,7 +349,8 @@ TEST_F(TransferSlot, CoverAskedForDuringTheCatalogueRequestWaitsForItOrIsRefused
         EXPECT_EQ(value("server_file"), "clist");
         EXPECT_EQ(main->findChildren<frm_cover*>().size(), windows);
         EXPECT_EQ(host->status_texts.last(), k_held);
-        EXPECT_EQ(transfer_busy, !c.button);
+        // The Download button cancels the waiting cover.
+        EXPECT_TRUE(transfer_busy);
         if (c.cancel_while_waiting) {
             press_download();
             // The catalogue's Varevu goes on; only the waiting cover ends.

@@ -1,0 +1,91 @@
+// The real jacketeer program on a virtual X display with the real varevu
+// against a local web server: the Download button of a single cover while
+// the catalogue is on its way (the cover is fetched once the catalogue has
+// arrived), and a single download that fails (no empty cover window is
+// left behind for it).
+
+#include "library/ui/dvd_print_run.h"
+#include "library/ui/web_server_e2e.h"
+#include "support/file_contents.h"
+#include "support/program_e2e.h"
+#include "support/test_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+namespace {
+
+const QString k_clist = "/content/jacketeersoft/clist.txt";
+
+using SingleDownloadEndToEnd = WebServerEndToEnd;
+
+// The steps that show the complete DVD section in the catalogue face.
+QStringList dvd_face()
+{
+    return {"do: menu mnu_view_download", "do: choose cmb_type DVD", "do: choose cmb_letter Complete List"};
+}
+
+TEST_F(SingleDownloadEndToEnd, DownloadPressedWhileTheCatalogueArrivesFetchesTheCoverAfterIt)
+{
+    const QByteArray catalogue = read_bytes(QString(JK_SOURCE_DIR) + "/data/stand-in/content/jacketeersoft/clist.txt");
+    ASSERT_FALSE(catalogue.isEmpty());
+    server->put(k_clist, catalogue);
+    server->set_fault("hold", k_clist);
+    const QString cover_path = k_dvd + "The_Long_Road_full.jpg";
+    const QByteArray cover = titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 40, 70), QColor(200, 190, 220));
+    server->put(cover_path, cover);
+
+    QStringList script = dvd_face();
+    script << "do: menu mnu_file_update"
+           << "do: wait-log 60 test: the server holds the catalogue"
+           << "do: click lst_covers The Long Road"
+           << "do: press cmd_download"
+           << "do: wait-log 60 status: " + text("21076") << "do: report windows"
+           << "do: menu mnu_file_exit";
+    start(script);
+
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + k_clist); }, 60000)) << log_text();
+    tell_program("test: the server holds the catalogue");
+    // The press has been answered (the cover waits for the catalogue)
+    // before the catalogue may come.
+    ASSERT_TRUE(inst->wait_for_log("status: The cover list is being downloaded", 30000)) << log_text();
+    EXPECT_FALSE(server->requests().contains("GET " + cover_path));
+    server->clear_faults();
+    ASSERT_TRUE(program->waitForFinished(120000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    // The catalogue first, then the cover, each once.
+    EXPECT_EQ(server->requests(), (QStringList{"GET " + k_clist, "GET " + cover_path}))
+        << server->requests().join('|').toStdString();
+    EXPECT_TRUE(read_bytes(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg") == cover);
+    EXPECT_EQ(logged(log, text("21040")), 1) << all;
+    EXPECT_EQ(logged(log, text("21076") + " \"The Long Road\""), 1) << all;
+    EXPECT_EQ(lines(log, "windows: "), QStringList{"windows: Cover 1 - The Long Road"}) << all;
+}
+
+TEST_F(SingleDownloadEndToEnd, FailedDownloadLeavesNoEmptyCoverWindow)
+{
+    // Nothing on the server: the cover's request is answered 404.
+    QStringList script = dvd_face();
+    script << "do: click lst_covers The Long Road"
+           << "do: press cmd_download"
+           << "do: wait-log 60 status: " + text("21078") << "do: report windows"
+           << "do: report assets"
+           << "do: menu mnu_file_exit";
+    const QStringList log = run(script, {}, {.timeout_ms = 120000});
+    const std::string all = log.join('\n').toStdString();
+
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(server->requests(), QStringList{"GET " + k_dvd + "The_Long_Road_full.jpg"})
+        << server->requests().join('|').toStdString();
+    EXPECT_EQ(logged(log, text("21079") + " \"The Long Road\""), 1) << all;
+    EXPECT_EQ(lines(log, "windows: "), QStringList{"windows: "}) << all;
+    EXPECT_EQ(lines(log, "assets: "), QStringList{"assets: "}) << all;
+    EXPECT_FALSE(QFileInfo::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg"));
+}
+
+}  // namespace
