@@ -1,5 +1,6 @@
 #include "followed_program.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 
 std::optional<SeenTarget> parse_target(const QString& line)
@@ -97,6 +98,17 @@ std::optional<SeenTarget> FollowedProgram::named(const QList<SeenTarget>& all, c
         if (t.name == name)
             return t;
     return std::nullopt;
+}
+
+std::optional<SeenTarget> FollowedProgram::await_target(const QString& name, int timeout_ms)
+{
+    const QDeadlineTimer deadline(timeout_ms);
+    for (;;) {
+        if (std::optional<SeenTarget> t = named(targets(), name))
+            return t;
+        if (deadline.hasExpired())
+            return std::nullopt;
+    }
 }
 
 void FollowedProgram::click(const SeenTarget& target)

@@ -47,6 +47,9 @@ protected:
     // Everything "report targets" lists now.
     QList<SeenTarget> targets();
     static std::optional<SeenTarget> named(const QList<SeenTarget>& all, const QString& name);
+    // The target of that name once "report targets" lists it (a menu the
+    // program is still dropping down), or none after timeout_ms.
+    std::optional<SeenTarget> await_target(const QString& name, int timeout_ms);
 
     // A user's click in the middle of the target.
     void click(const SeenTarget& target);

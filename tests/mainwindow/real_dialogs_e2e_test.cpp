@@ -41,10 +41,10 @@ protected:
             click(clicked);
             if (i == 2)
                 break;
-            t = named(targets(), names[i + 1]);
+            t = await_target(names[i + 1], 3000);
             for (int again = 0; !t && again < 2; ++again) {
                 click(clicked);
-                t = named(targets(), names[i + 1]);
+                t = await_target(names[i + 1], 3000);
             }
         }
         return wait_for_lines(
