@@ -43,10 +43,9 @@ extern std::int16_t images_loaded;
 // The loader placed the last image without failure.
 extern bool image_loaded_ok;
 
-// Varevu's one request slot, as far as the catalogue, the cover downloads
-// and the cover uploads use it: what the request out now serves, its mark
-// and the job it belongs to. (The roaming wanted list's fetch and send
-// still go by their own values.) A cover
+// Varevu's one request slot: what the request out now serves (the
+// catalogue, a cover's download or upload, the roaming wanted list's fetch
+// or send), its mark and the job it belongs to. A cover
 // that arrives is handed to a job only when the job asked for it; a
 // single download the user started is loaded and reported, never printed
 // or counted as a row, whatever mode was switched on meanwhile.
@@ -60,6 +59,11 @@ enum class TransferState {
     batch_row,
     // A cover upload: Tools > Upload a Cover or a row of a multi-upload.
     upload,
+    // The roaming wanted list's send (Save in the wanted window with
+    // Roaming List ticked), read by the upload poll.
+    roaming_send,
+    // The roaming wanted list's fetch (its Open), read by the download poll.
+    roaming_fetch,
 };
 
 class TransferSlot {

@@ -21,6 +21,7 @@
 #include "library/ui/catalogue_update.h"
 #include "library/ui/multiprint_menu.h"
 #include "library/ui/open_files.h"
+#include "library/ui/roaming_exchange.h"
 #include "library/ui/uploads.h"
 #include "platform/folders.h"
 #include "platform/launcher.h"
@@ -434,21 +435,11 @@ void download_poll_tick()
         return;
     }
 
-    if (!varevu::request_text("covers_needed").isEmpty()) {
-        transfer_result = varevu::request_text("get_success");
-        if (transfer_result.isEmpty())
+    if (transfer_slot().state() == TransferState::roaming_fetch) {
+        if (!take_roaming_fetch_answer())
             return;
         stop_download_poll();
-        varevu::delete_request_values({"covers_needed", "get_success"});
-        const bool ok = transfer_result == QLatin1String("True");
-        if (ok) {
-            cover_library_services().set_needed_status_text(QStringLiteral("Retrieved Successfully"));
-            add_log(QStringLiteral("Successfully Retrieved Covers Needed List"), 1);
-        } else {
-            cover_library_services().set_needed_status_text(QStringLiteral("Download Failed"));
-            add_log(QStringLiteral("Failed to Retrieve Covers Needed List"), 1);
-        }
-        guarded("roaming list fetched", [ok] { library_services().roaming_fetched(ok); });
+        roaming_fetch_finished();
         return;
     }
 
@@ -537,7 +528,10 @@ void stop_transfer_timers()
     const bool catalogue_out = catalogue_busy && download_poll_active();
     // A cover that was sent (not one waiting for the catalogue) is still
     // answered: its poll reads the answer and ends the download.
-    const bool cover_out = transfer_busy && !g_cover_held && !catalogue_busy && download_poll_active();
+    // So is the roaming wanted list's fetch.
+    const bool cover_out = ((transfer_busy && !g_cover_held && !catalogue_busy) ||
+                            transfer_slot().state() == TransferState::roaming_fetch) &&
+                           download_poll_active();
     if (!cover_out)
         stop_download_poll();
     stop_pause();

@@ -23,6 +23,7 @@
 #include "library/transfer_state.h"
 #include "library/ui/downloads.h"
 #include "library/ui/in_quotes.h"
+#include "library/ui/roaming_exchange.h"
 #include "library/ui/uploads.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
@@ -112,19 +113,14 @@ QWidget* frame_of(frm_needed* w, QMdiSubWindow* sub)
 }
 
 // clear_cover ends what the jobs left behind, their request values and the
-// download poll with them. A roaming exchange under way is no job: its send
-// keeps file_type, which tells the upload poll that the result is the
-// list's (else it would be taken for a cover's upload, counted and reported
-// as one), and its fetch keeps the poll that reads get_success and takes
-// covers_needed away.
+// download poll with them; a roaming exchange under way is no job, and the
+// transfer slot keeps it until its answer has been read.
 //
 // A cover window the user filled and the wanted window set aside (spared)
 // keeps its pictures, its caption and its assets row: the job state goes
 // without it.
-void clear_cover_keeping_roaming_exchange(frm_cover* spared = nullptr)
+void clear_cover_sparing(frm_cover* spared = nullptr)
 {
-    const bool sending = upload_poll_active() && varevu::request_text("file_type") == QLatin1String("Covers_Needed");
-    const bool fetching = download_poll_active() && varevu::request_text("covers_needed") == QLatin1String("Retrieve");
     const QPointer<frm_cover> current = active_cover;
     const bool sparing = spared && current == spared;
     if (sparing)
@@ -132,10 +128,6 @@ void clear_cover_keeping_roaming_exchange(frm_cover* spared = nullptr)
     guarded("clear cover", [] { clear_cover(); });
     if (sparing && current && !active_cover)
         active_cover = current;
-    if (sending)
-        varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("Covers_Needed"));
-    if (fetching)
-        start_download_poll();
 }
 
 // Before a send replaces a list on the server that was fetched only in
@@ -484,7 +476,7 @@ void frm_needed::Form_Unload()
     // Nothing is left to ask about once the window is gone.
     set_modified(false);
     frame_of(this, m_sub)->hide();
-    clear_cover_keeping_roaming_exchange(m_hidden_cover);
+    clear_cover_sparing(m_hidden_cover);
     bring_back_hidden_cover();
 }
 
@@ -776,16 +768,10 @@ void frm_needed::do_open()
     }
     set_status_text(get_text("22718"));
     add_log(get_text("22719"), 1);
-    // An old result would end the fetch at once.
-    varevu::delete_request_values({"get_success"});
-    varevu::write_request_value(QStringLiteral("covers_needed"), QStringLiteral("Retrieve"));
-    if (!start_varevu()) {
-        varevu::delete_request_values({"covers_needed"});
+    if (!start_roaming_fetch()) {
         set_status_text(QStringLiteral("Download Failed"));
         add_log(QStringLiteral("Failed to Retrieve Covers Needed List"), 1);
-        return;
     }
-    start_download_poll();
 }
 
 void frm_needed::do_save()
@@ -829,16 +815,11 @@ bool frm_needed::send_roaming_copy()
     }
     if (m_partly_read_file == roaming_list_path())
         m_partly_read_file.clear();
-    varevu::delete_request_values({"upload_success"});
-    varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("Covers_Needed"));
-    varevu::write_request_value(QStringLiteral("covers_needed"), QStringLiteral("Upload"));
-    if (!start_varevu()) {
-        varevu::delete_request_values({"file_type", "covers_needed"});
+    if (!start_roaming_send()) {
         set_status_text(QStringLiteral("Upload Failed"));
         add_log(QStringLiteral("Failed to Upload List to Server"), 1);
         return false;
     }
-    start_upload_poll();
     return true;
 }
 
@@ -908,7 +889,7 @@ void frm_needed::run_needed_compare()
 
 void frm_needed::queue_or_show_matches(bool exact, bool load)
 {
-    clear_cover_keeping_roaming_exchange();
+    clear_cover_sparing();
     if (load) {
         // The matches are catalogue covers for a multi-print: the work
         // modes are switched on as the user switches them (View > Download

@@ -313,12 +313,15 @@ void upload_poll_tick()
         varevu::write_request_value(QStringLiteral("upload_success"), transfer_result);
     }
     transfer_kind = varevu::request_text("file_type");
+    // The slot knows whose answer this is: the wanted list's send or a
+    // cover's upload.
+    const TransferState served = transfer_slot().state();
     // The result is read: the slot is free (a multi-upload's next row is
     // sent from here and holds it again).
     upload_busy = false;
-    if (transfer_slot().state() == TransferState::upload)
+    if (served == TransferState::upload || served == TransferState::roaming_send)
         transfer_slot().end();
-    if (transfer_kind == k_wanted_list)
+    if (served == TransferState::roaming_send)
         wanted_list_result();
     else
         cover_result();

@@ -21,6 +21,7 @@
 #include "library/ui/downloads.h"
 #include "library/ui/frm_needed.h"
 #include "library/ui/needed_window_rows.h"
+#include "library/ui/roaming_exchange.h"
 #include "library/job_queue.h"
 #include "library/ui/batch.h"
 #include "library/ui/uploads.h"
@@ -108,12 +109,7 @@ protected:
         menu("mnu_tool_upload")->trigger();
     }
     // The roaming wanted list's send as its window makes it.
-    static void send_wanted_list()
-    {
-        varevu::write_request_value("file_type", "Covers_Needed");
-        varevu::write_request_value("covers_needed", "Upload");
-        start_upload_poll();
-    }
+    static void send_wanted_list() { ASSERT_TRUE(start_roaming_send()); }
     // Turns a job mode on with its View item and queues "Abbey Road".
     void queue_job_with(const char* item)
     {
@@ -161,11 +157,7 @@ protected:
         return w;
     }
     // The roaming wanted list's fetch as its window makes it.
-    static void fetch_wanted_list()
-    {
-        set_value("covers_needed", "Retrieve");
-        start_download_poll();
-    }
+    static void fetch_wanted_list() { ASSERT_TRUE(start_roaming_fetch()); }
     // Varevu's answer to the upload that is out, seen by the next poll.
     static void answer_upload(const QString& result)
     {
@@ -268,16 +260,11 @@ TEST_F(TransferSlot, GetUpdatedListIsRefusedWhileAnyTransferHoldsTheSlot)
     struct Case {
         const char* name;
         std::function<void()> begin;
-    } cases[] =
-        {
-            {"a cover download", [this] { download("Abbey Road"); }},
-            {"a cover upload", [] { start_upload_poll(); }},
-            {"the roaming wanted list's fetch",
-             [] {
-        set_value("covers_needed", "Retrieve");
-        start_download_poll();
-             }},
-            {"a catalogue request", [this] { get_updated_list(); }},
+    } cases[] = {
+        {"a cover download", [this] { download("Abbey Road"); }},
+        {"a cover upload", [] { start_upload_poll(); }},
+        {"the roaming wanted list's fetch", [] { fetch_wanted_list(); }},
+        {"a catalogue request", [this] { get_updated_list(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,6 +283,7 @@ TEST_F(TransferSlot, GetUpdatedListIsRefusedWhileAnyTransferHoldsTheSlot)
 
         // Back to an idle program for the next case.
         reset_uploads();
+        transfer_slot().end();
         stop_transfer_timers();
         transfer_busy = false;
         catalogue_busy = false;
@@ -510,6 +498,7 @@ TEST_F(TransferSlot, NoUploadIsSentWhileAnotherTransferIsOut)
 
             // Back to an idle program for the next case.
             reset_uploads();
+            transfer_slot().end();
             stop_transfer_timers();
             transfer_busy = false;
             catalogue_busy = false;
