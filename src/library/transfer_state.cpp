@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QUuid>
 
+#include <utility>
+
 QString server_name;
 QString local_file;
 QString transfer_kind;
@@ -22,9 +24,35 @@ TransferSlot g_slot;
 
 void TransferSlot::take(TransferState state, int job_row)
 {
+    const int row = state == TransferState::batch_row ? job_row : 0;
+    if (m_state == TransferState::catalogue && state != TransferState::catalogue) {
+        // Taking the catalogue's mark away would leave its answer nobody's.
+        m_waiting = state;
+        m_waiting_row = row;
+        return;
+    }
+    if (state != TransferState::catalogue || m_state != TransferState::catalogue) {
+        m_waiting = TransferState::idle;
+        m_waiting_row = 0;
+    }
     m_state = state;
-    m_job_row = state == TransferState::batch_row ? job_row : 0;
+    m_job_row = row;
     m_mark.clear();
+}
+
+void TransferSlot::end_catalogue()
+{
+    if (m_state != TransferState::catalogue)
+        return;
+    m_state = std::exchange(m_waiting, TransferState::idle);
+    m_job_row = std::exchange(m_waiting_row, 0);
+    m_mark.clear();
+}
+
+void TransferSlot::drop_waiting()
+{
+    m_waiting = TransferState::idle;
+    m_waiting_row = 0;
 }
 
 QString TransferSlot::send()
@@ -44,6 +72,10 @@ bool TransferSlot::answers(const QString& answer_mark) const
 
 void TransferSlot::disown_job()
 {
+    if (m_waiting == TransferState::batch_row) {
+        m_waiting = TransferState::cover;
+        m_waiting_row = 0;
+    }
     if (m_state != TransferState::batch_row)
         return;
     m_state = TransferState::cover;
@@ -55,6 +87,7 @@ void TransferSlot::end()
     m_state = TransferState::idle;
     m_job_row = 0;
     m_mark.clear();
+    drop_waiting();
 }
 
 TransferSlot& transfer_slot()

@@ -77,8 +77,21 @@ public:
 
     // Takes the slot for a cover (a row of a job when job_row is above 0):
     // from now on its answer, or its finish at once from disk, is this
-    // road's.
+    // road's. While the catalogue holds the slot (from its Get Updated List,
+    // before its request is sent too) a cover's road waits behind it, and
+    // the catalogue keeps its request and mark; a catalogue taken again
+    // keeps the road that waits.
     void take(TransferState state, int job_row = 0);
+    // A cover's road waits behind the catalogue.
+    bool has_waiting() const { return m_waiting != TransferState::idle; }
+    // The catalogue's request is over (answered, failed or not sent): the
+    // road that waited behind it holds the slot now, without a mark until
+    // its request is sent; with none waiting the slot is free. Nothing for
+    // a slot that does not serve the catalogue.
+    void end_catalogue();
+    // The road that waited behind the catalogue was cancelled; the
+    // catalogue keeps the slot.
+    void drop_waiting();
     // A request is sent for what the slot serves: a fresh mark, so that
     // the answer to an earlier request is not taken for this one. Returns
     // the mark. A slot that was idle serves a single download.
@@ -90,13 +103,16 @@ public:
     // request stays out with its mark, and what arrives for it is loaded
     // like a single download, never printed or counted for a job.
     void disown_job();
-    // The answer was taken, or the user cancelled: the slot is free.
+    // The answer was taken, or the user cancelled: the slot is free, with
+    // nothing waiting.
     void end();
 
 private:
     TransferState m_state = TransferState::idle;
     int m_job_row = 0;
     QString m_mark;
+    TransferState m_waiting = TransferState::idle;
+    int m_waiting_row = 0;
 };
 
 TransferSlot& transfer_slot();

@@ -187,7 +187,7 @@ void cancel_download()
         // and the files stay as they are.
         main_host().set_download_caption(idle_caption());
         transfer_busy = false;
-        transfer_slot().end();
+        transfer_slot().drop_waiting();
         log_title(cancelled_text());
         return;
     }
@@ -426,8 +426,7 @@ void download_poll_tick()
         varevu::write_request_value(QStringLiteral("http_success"), transfer_result);
         if (transfer_kind == QLatin1String("list")) {
             // A cover held for the catalogue keeps its road.
-            if (transfer_slot().state() == TransferState::catalogue)
-                transfer_slot().end();
+            transfer_slot().end_catalogue();
             cover_list_retrieved();
         } else {
             download_finished();

@@ -365,6 +365,59 @@ TEST_F(TransferSlot, CoverAskedForDuringTheCatalogueRequestWaitsForItOrIsRefused
     }
 }
 
+// A job started while the catalogue is asked for (or waits to be asked
+// for): its first row waits behind the catalogue's request, and the
+// catalogue's answer, which carries the catalogue's mark as Varevu writes
+// it, is still the catalogue's. Then the row goes with a mark of its own
+// and its cover is the job's.
+TEST_F(TransferSlot, JobRowWaitingBehindTheCatalogueLeavesTheCatalogueItsAnswer)
+{
+    // Varevu's answer, marked with the request it answers.
+    const auto answer_marked = [this](const QString& result, const std::optional<QByteArray>& list = std::nullopt) {
+        set_value("answer_mark", value("request_mark").value_or(""));
+        answer(result, list);
+    };
+    for (const bool companions_running : {false, true}) {
+        SCOPED_TRACE(companions_running ? "companions still running" : "catalogue sent at once");
+        if (companions_running) {
+            setup_registry();
+            ASSERT_TRUE(registrations_running());
+        }
+        queue_job_with("mnu_view_multidownload");
+        get_updated_list();
+        start_batch();
+        EXPECT_EQ(host->status_texts.last(), k_held);
+        if (companions_running) {
+            EXPECT_TRUE(requests.isEmpty());
+            launcher.running.clear();
+            ASSERT_TRUE(run_until([this] { return !requests.isEmpty(); }, 5000));
+        }
+        ASSERT_EQ(requests, QStringList{"list/clist"});
+
+        answer_marked("True", k_server_list);
+        EXPECT_EQ(settings.Last_Update, "2026-12-14 00:01:00");
+        EXPECT_EQ(read_bytes(list_path()), k_server_list);
+        EXPECT_EQ(host->status_texts.filter(text("21040")).size(), 1);
+        EXPECT_FALSE(log_rows().contains("An answer for another request was ignored"));
+        // The row went, and its own answer ends it as the job's.
+        ASSERT_EQ(requests, QStringList({"list/clist", "dvd/Abbey_Road"}));
+        EXPECT_EQ(transfer_slot().state(), TransferState::batch_row);
+        answer_marked("True");
+        EXPECT_EQ(loaded, QStringList{"Abbey Road"});
+        EXPECT_FALSE(download_poll_active());
+
+        // Back to an idle program for the next case.
+        if (menu("mnu_view_multidownload")->isChecked())
+            menu("mnu_view_multidownload")->trigger();
+        clear_jobs();
+        requests.clear();
+        loaded.clear();
+        host->status_texts.clear();
+        settings.Last_Update = k_old_update;
+        write_bytes(list_path(), k_kept_list);
+    }
+}
+
 TEST_F(TransferSlot, ClearedCoverWindowGivesUpTheCatalogueRequestAndKeepsTheCatalogue)
 {
     get_updated_list();
