@@ -11,7 +11,6 @@ QString transfer_kind;
 QString transfer_result;
 bool transfer_busy = false;
 bool catalogue_busy = false;
-bool upload_busy = false;
 QStringList batch_cover_files;
 std::int16_t images_loaded = 0;
 bool image_loaded_ok = false;
@@ -104,7 +103,6 @@ void reset_transfer_state()
     transfer_result.clear();
     transfer_busy = false;
     catalogue_busy = false;
-    upload_busy = false;
     batch_cover_files.clear();
     images_loaded = 0;
     image_loaded_ok = false;

@@ -30,10 +30,6 @@ extern bool transfer_busy;
 // until its answer has been taken. Varevu has one request slot: no cover is
 // asked for meanwhile, and no second catalogue request is made.
 extern bool catalogue_busy;
-// An upload request is out (a cover's, a multi-upload row's or the wanted
-// list's send): from its sending until its result has been read. Its
-// request values stay in the slot meanwhile.
-extern bool upload_busy;
 // The image files of the cover a batch has put into the cover window (the
 // two labels of a disc-label sheet both); while it is not empty a print in
 // a batch deletes these when Delete_Covers is set, instead of local_file.
@@ -74,6 +70,10 @@ public:
     // The request's mark: written with the request, written back by Varevu
     // with its answer. Empty while idle.
     const QString& mark() const { return m_mark; }
+    // An upload request is out (a cover's, a multi-upload row's or the
+    // wanted list's send): from its sending until its result has been
+    // read. Its request values stay in the slot meanwhile.
+    bool uploading() const { return m_state == TransferState::upload || m_state == TransferState::roaming_send; }
 
     // Takes the slot for a cover (a row of a job when job_row is above 0):
     // from now on its answer, or its finish at once from disk, is this

@@ -572,12 +572,13 @@ void start_download_poll()
 
 bool transfer_running()
 {
-    return catalogue_busy || transfer_busy || upload_busy || download_poll_active() || upload_poll_active();
+    return catalogue_busy || transfer_busy || transfer_slot().uploading() || download_poll_active() ||
+           upload_poll_active();
 }
 
 QString refuse_while_transferring(const QString& what, bool waits_for_catalogue)
 {
-    const bool uploading = upload_busy || upload_poll_active();
+    const bool uploading = transfer_slot().uploading() || upload_poll_active();
     const bool downloading = (transfer_busy && !g_cover_held) || (download_poll_active() && !catalogue_busy);
     const bool catalogue = catalogue_busy && !waits_for_catalogue;
     if (!uploading && !downloading && !catalogue)
