@@ -3,13 +3,14 @@
 #include <QCoreApplication>
 #include <QUuid>
 
+#include <utility>
+
 QString server_name;
 QString local_file;
 QString transfer_kind;
 QString transfer_result;
 bool transfer_busy = false;
 bool catalogue_busy = false;
-bool upload_busy = false;
 QStringList batch_cover_files;
 std::int16_t images_loaded = 0;
 bool image_loaded_ok = false;
@@ -22,10 +23,36 @@ TransferSlot g_slot;
 
 void TransferSlot::take(TransferState state, int job_row)
 {
+    const int row = state == TransferState::batch_row ? job_row : 0;
+    if (m_state == TransferState::catalogue && state != TransferState::catalogue) {
+        // Taking the catalogue's mark away would leave its answer nobody's.
+        m_waiting = state;
+        m_waiting_row = row;
+        return;
+    }
+    if (state != TransferState::catalogue || m_state != TransferState::catalogue) {
+        m_waiting = TransferState::idle;
+        m_waiting_row = 0;
+    }
     m_state = state;
-    m_job_row = state == TransferState::batch_row ? job_row : 0;
+    m_job_row = row;
     m_mark.clear();
     m_title.clear();
+}
+
+void TransferSlot::end_catalogue()
+{
+    if (m_state != TransferState::catalogue)
+        return;
+    m_state = std::exchange(m_waiting, TransferState::idle);
+    m_job_row = std::exchange(m_waiting_row, 0);
+    m_mark.clear();
+}
+
+void TransferSlot::drop_waiting()
+{
+    m_waiting = TransferState::idle;
+    m_waiting_row = 0;
 }
 
 QString TransferSlot::send()
@@ -45,6 +72,10 @@ bool TransferSlot::answers(const QString& answer_mark) const
 
 void TransferSlot::disown_job()
 {
+    if (m_waiting == TransferState::batch_row) {
+        m_waiting = TransferState::cover;
+        m_waiting_row = 0;
+    }
     if (m_state != TransferState::batch_row)
         return;
     m_state = TransferState::cover;
@@ -56,6 +87,7 @@ void TransferSlot::end()
     m_state = TransferState::idle;
     m_job_row = 0;
     m_mark.clear();
+    drop_waiting();
 }
 
 TransferSlot& transfer_slot()
@@ -72,7 +104,6 @@ void reset_transfer_state()
     transfer_result.clear();
     transfer_busy = false;
     catalogue_busy = false;
-    upload_busy = false;
     batch_cover_files.clear();
     images_loaded = 0;
     image_loaded_ok = false;

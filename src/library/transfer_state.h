@@ -30,10 +30,6 @@ extern bool transfer_busy;
 // until its answer has been taken. Varevu has one request slot: no cover is
 // asked for meanwhile, and no second catalogue request is made.
 extern bool catalogue_busy;
-// An upload request is out (a cover's, a multi-upload row's or the wanted
-// list's send): from its sending until its result has been read. Its
-// request values stay in the slot meanwhile.
-extern bool upload_busy;
 // The image files of the cover a batch has put into the cover window (the
 // two labels of a disc-label sheet both); while it is not empty a print in
 // a batch deletes these when Delete_Covers is set, instead of local_file.
@@ -43,10 +39,9 @@ extern std::int16_t images_loaded;
 // The loader placed the last image without failure.
 extern bool image_loaded_ok;
 
-// Varevu's one request slot, as far as the catalogue, the cover downloads
-// and the cover uploads use it: what the request out now serves, its mark
-// and the job it belongs to. (The roaming wanted list's fetch and send
-// still go by their own values.) A cover
+// Varevu's one request slot: what the request out now serves (the
+// catalogue, a cover's download or upload, the roaming wanted list's fetch
+// or send), its mark and the job it belongs to. A cover
 // that arrives is handed to a job only when the job asked for it; a
 // single download the user started is loaded and reported, never printed
 // or counted as a row, whatever mode was switched on meanwhile.
@@ -60,6 +55,11 @@ enum class TransferState {
     batch_row,
     // A cover upload: Tools > Upload a Cover or a row of a multi-upload.
     upload,
+    // The roaming wanted list's send (Save in the wanted window with
+    // Roaming List ticked), read by the upload poll.
+    roaming_send,
+    // The roaming wanted list's fetch (its Open), read by the download poll.
+    roaming_fetch,
 };
 
 class TransferSlot {
@@ -75,11 +75,28 @@ public:
     // and loaded under, whatever title a print names meanwhile. Empty
     // when no request was sent since the slot was taken.
     const QString& title() const { return m_title; }
+    // An upload request is out (a cover's, a multi-upload row's or the
+    // wanted list's send): from its sending until its result has been
+    // read. Its request values stay in the slot meanwhile.
+    bool uploading() const { return m_state == TransferState::upload || m_state == TransferState::roaming_send; }
 
     // Takes the slot for a cover (a row of a job when job_row is above 0):
     // from now on its answer, or its finish at once from disk, is this
-    // road's.
+    // road's. While the catalogue holds the slot (from its Get Updated List,
+    // before its request is sent too) a cover's road waits behind it, and
+    // the catalogue keeps its request and mark; a catalogue taken again
+    // keeps the road that waits.
     void take(TransferState state, int job_row = 0);
+    // A cover's road waits behind the catalogue.
+    bool has_waiting() const { return m_waiting != TransferState::idle; }
+    // The catalogue's request is over (answered, failed or not sent): the
+    // road that waited behind it holds the slot now, without a mark until
+    // its request is sent; with none waiting the slot is free. Nothing for
+    // a slot that does not serve the catalogue.
+    void end_catalogue();
+    // The road that waited behind the catalogue was cancelled; the
+    // catalogue keeps the slot.
+    void drop_waiting();
     // A request is sent for what the slot serves: a fresh mark, so that
     // the answer to an earlier request is not taken for this one. Returns
     // the mark. A slot that was idle serves a single download.
@@ -93,7 +110,8 @@ public:
     // request stays out with its mark, and what arrives for it is loaded
     // like a single download, never printed or counted for a job.
     void disown_job();
-    // The answer was taken, or the user cancelled: the slot is free.
+    // The answer was taken, or the user cancelled: the slot is free, with
+    // nothing waiting.
     void end();
 
 private:
@@ -101,6 +119,8 @@ private:
     int m_job_row = 0;
     QString m_mark;
     QString m_title;
+    TransferState m_waiting = TransferState::idle;
+    int m_waiting_row = 0;
 };
 
 TransferSlot& transfer_slot();

@@ -53,6 +53,7 @@ void ask_about_age(qint64 age)
 void catalogue_request_over()
 {
     catalogue_busy = false;
+    transfer_slot().end_catalogue();
     release_held_cover();
 }
 
@@ -75,7 +76,6 @@ void send_catalogue_request()
     if (!varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("list")) ||
         !varevu::write_request_value(QStringLiteral("server_file"), QStringLiteral("clist"))) {
         varevu::delete_request_value(QStringLiteral("file_type"));
-        transfer_slot().end();
         add_log(QStringLiteral("Failed to make Backup"), 1);
         show_status_and_log(get_text(QStringLiteral("21039")));
         catalogue_request_over();
@@ -118,6 +118,8 @@ void update_cover_list()
         return;
     }
     catalogue_busy = true;
+    // Held from now on: a cover asked for meanwhile waits behind it.
+    transfer_slot().take(TransferState::catalogue);
     // At a first start the companions still record themselves: a Varevu
     // started for them would meet this request half made.
     after_registrations(transfer_context(), QStringLiteral("catalogue-request"), [] { send_catalogue_request(); });

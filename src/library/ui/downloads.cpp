@@ -21,6 +21,7 @@
 #include "library/ui/catalogue_update.h"
 #include "library/ui/multiprint_menu.h"
 #include "library/ui/open_files.h"
+#include "library/ui/roaming_exchange.h"
 #include "library/ui/uploads.h"
 #include "platform/folders.h"
 #include "platform/launcher.h"
@@ -260,7 +261,7 @@ void cancel_download()
             current_title = std::exchange(g_held_title, QString());
         main_host().set_download_caption(idle_caption());
         transfer_busy = false;
-        transfer_slot().end();
+        transfer_slot().drop_waiting();
         log_title(cancelled_text());
         return;
     }
@@ -504,8 +505,7 @@ void download_poll_tick()
         varevu::write_request_value(QStringLiteral("http_success"), transfer_result);
         if (transfer_kind == QLatin1String("list")) {
             // A cover held for the catalogue keeps its road.
-            if (transfer_slot().state() == TransferState::catalogue)
-                transfer_slot().end();
+            transfer_slot().end_catalogue();
             cover_list_retrieved();
         } else {
             download_finished();
@@ -513,21 +513,11 @@ void download_poll_tick()
         return;
     }
 
-    if (!varevu::request_text("covers_needed").isEmpty()) {
-        transfer_result = varevu::request_text("get_success");
-        if (transfer_result.isEmpty())
+    if (transfer_slot().state() == TransferState::roaming_fetch) {
+        if (!take_roaming_fetch_answer())
             return;
         stop_download_poll();
-        varevu::delete_request_values({"covers_needed", "get_success"});
-        const bool ok = transfer_result == QLatin1String("True");
-        if (ok) {
-            cover_library_services().set_needed_status_text(QStringLiteral("Retrieved Successfully"));
-            add_log(QStringLiteral("Successfully Retrieved Covers Needed List"), 1);
-        } else {
-            cover_library_services().set_needed_status_text(QStringLiteral("Download Failed"));
-            add_log(QStringLiteral("Failed to Retrieve Covers Needed List"), 1);
-        }
-        guarded("roaming list fetched", [ok] { library_services().roaming_fetched(ok); });
+        roaming_fetch_finished();
         return;
     }
 
@@ -620,8 +610,12 @@ void stop_transfer_timers()
     // list in place only once it has arrived whole, and at a first start
     // there is no list from before to fall back on.
     const bool catalogue_out = catalogue_busy && download_poll_active();
-    // A cover that was sent (not one waiting for the catalogue).
-    const bool cover_out = transfer_busy && !g_cover_held && !catalogue_busy && download_poll_active();
+    // A cover that was sent (not one waiting for the catalogue) is still
+    // answered: its poll reads the answer and ends the download. So is the
+    // roaming wanted list's fetch.
+    const bool cover_out = ((transfer_busy && !g_cover_held && !catalogue_busy) ||
+                            transfer_slot().state() == TransferState::roaming_fetch) &&
+                           download_poll_active();
     if (!cover_out && !catalogue_out)
         stop_download_poll();
     stop_pause();
@@ -664,12 +658,13 @@ void start_download_poll()
 
 bool transfer_running()
 {
-    return catalogue_busy || transfer_busy || upload_busy || download_poll_active() || upload_poll_active();
+    return catalogue_busy || transfer_busy || transfer_slot().uploading() || download_poll_active() ||
+           upload_poll_active();
 }
 
 QString refuse_while_transferring(const QString& what, bool waits_for_catalogue)
 {
-    const bool uploading = upload_busy || upload_poll_active();
+    const bool uploading = transfer_slot().uploading() || upload_poll_active();
     const bool downloading = (transfer_busy && !g_cover_held) || (download_poll_active() && !catalogue_busy);
     const bool catalogue = catalogue_busy && !waits_for_catalogue;
     if (!uploading && !downloading && !catalogue)

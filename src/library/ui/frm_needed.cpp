@@ -23,6 +23,7 @@
 #include "library/transfer_state.h"
 #include "library/ui/downloads.h"
 #include "library/ui/in_quotes.h"
+#include "library/ui/roaming_exchange.h"
 #include "library/ui/uploads.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
@@ -112,19 +113,14 @@ QWidget* frame_of(frm_needed* w, QMdiSubWindow* sub)
 }
 
 // clear_cover ends what the jobs left behind, their request values and the
-// download poll with them. A roaming exchange under way is no job: its send
-// keeps file_type, which tells the upload poll that the result is the
-// list's (else it would be taken for a cover's upload, counted and reported
-// as one), and its fetch keeps the poll that reads get_success and takes
-// covers_needed away.
+// download poll with them; a roaming exchange under way is no job, and the
+// transfer slot keeps it until its answer has been read.
 //
 // A cover window the user filled and the wanted window set aside (spared)
 // keeps its pictures, its caption and its assets row: the job state goes
 // without it.
-void clear_cover_keeping_roaming_exchange(frm_cover* spared = nullptr)
+void clear_cover_sparing(frm_cover* spared = nullptr)
 {
-    const bool sending = upload_poll_active() && varevu::request_text("file_type") == QLatin1String("Covers_Needed");
-    const bool fetching = download_poll_active() && varevu::request_text("covers_needed") == QLatin1String("Retrieve");
     const QPointer<frm_cover> current = active_cover;
     const bool sparing = spared && current == spared;
     if (sparing)
@@ -132,10 +128,28 @@ void clear_cover_keeping_roaming_exchange(frm_cover* spared = nullptr)
     guarded("clear cover", [] { clear_cover(); });
     if (sparing && current && !active_cover)
         active_cover = current;
-    if (sending)
-        varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("Covers_Needed"));
-    if (fetching)
-        start_download_poll();
+}
+
+// Before a send replaces a list on the server that was fetched only in
+// part: true when the user wants it replaced. Kept, the list is not sent.
+bool may_replace_server_copy(frm_needed& w)
+{
+    const PromptAnswer answer = prompter().message(
+        QStringLiteral("The list on the server (\"%1\") could be read only in part: the covers that were not read "
+                       "would be lost from it. Replace it with this list of %2 covers?")
+            .arg(roaming_server_copy())
+            .arg(w.row_count()),
+        PromptButtons::yes_no, PromptIcon::warning, w.windowTitle());
+    if (answer == PromptAnswer::yes)
+        return true;
+    w.set_status_text(QStringLiteral("List not sent: the list on the server was read only in part"));
+    add_log(QStringLiteral("The Covers Needed list was not sent: the list on the server ") +
+                in_quotes(roaming_server_copy()) +
+                QStringLiteral(" was read only in part, and the covers not read would be lost"),
+            1);
+    // The end of the exchange, for the scripted test mode to wait on.
+    test_mode::log(QStringLiteral("roaming"), QStringLiteral("kept"));
+    return false;
 }
 
 }  // namespace
@@ -462,7 +476,7 @@ void frm_needed::Form_Unload()
     // Nothing is left to ask about once the window is gone.
     set_modified(false);
     frame_of(this, m_sub)->hide();
-    clear_cover_keeping_roaming_exchange(m_hidden_cover);
+    clear_cover_sparing(m_hidden_cover);
     bring_back_hidden_cover();
 }
 
@@ -754,16 +768,10 @@ void frm_needed::do_open()
     }
     set_status_text(get_text("22718"));
     add_log(get_text("22719"), 1);
-    // An old result would end the fetch at once.
-    varevu::delete_request_values({"get_success"});
-    varevu::write_request_value(QStringLiteral("covers_needed"), QStringLiteral("Retrieve"));
-    if (!start_varevu()) {
-        varevu::delete_request_values({"covers_needed"});
+    if (!start_roaming_fetch()) {
         set_status_text(QStringLiteral("Download Failed"));
         add_log(QStringLiteral("Failed to Retrieve Covers Needed List"), 1);
-        return;
     }
-    start_download_poll();
 }
 
 void frm_needed::do_save()
@@ -799,22 +807,19 @@ bool frm_needed::send_roaming_copy()
         set_status_text(why);
         return false;
     }
+    if (m_server_copy_partly_read && !may_replace_server_copy(*this))
+        return false;
     if (!write_needed_list(roaming_list_path())) {
         set_status_text(QStringLiteral("Upload Failed"));
         return false;
     }
     if (m_partly_read_file == roaming_list_path())
         m_partly_read_file.clear();
-    varevu::delete_request_values({"upload_success"});
-    varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("Covers_Needed"));
-    varevu::write_request_value(QStringLiteral("covers_needed"), QStringLiteral("Upload"));
-    if (!start_varevu()) {
-        varevu::delete_request_values({"file_type", "covers_needed"});
+    if (!start_roaming_send()) {
         set_status_text(QStringLiteral("Upload Failed"));
         add_log(QStringLiteral("Failed to Upload List to Server"), 1);
         return false;
     }
-    start_upload_poll();
     return true;
 }
 
@@ -884,7 +889,7 @@ void frm_needed::run_needed_compare()
 
 void frm_needed::queue_or_show_matches(bool exact, bool load)
 {
-    clear_cover_keeping_roaming_exchange();
+    clear_cover_sparing();
     if (load) {
         // The matches are catalogue covers for a multi-print: the work
         // modes are switched on as the user switches them (View > Download
@@ -1003,6 +1008,19 @@ QString roaming_list_path()
     return folders::app_path() + QLatin1Char('/') + k_roaming_name;
 }
 
+QString roaming_server_copy()
+{
+    // The folder as Varevu changes into it, written the way an address is.
+    QString folder = settings.FTP_Path;
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (folder.startsWith(QLatin1Char('/')))
+        folder.remove(0, 1);
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return QStringLiteral("ftp://") + settings.FTP_Host + QLatin1Char('/') +
+           (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + settings.FTP_Prefix + k_roaming_name;
+}
+
 bool write_needed_list(const QString& path)
 {
     frm_needed* w = frm_needed::existing();
@@ -1020,11 +1038,11 @@ bool write_needed_list(const QString& path)
     return false;
 }
 
-void read_needed_list(const QString& path)
+NeededRead read_needed_list(const QString& path, const QString& source)
 {
     if (!file_exists(path)) {
         prompter().message(QStringLiteral("File Not Found"), PromptButtons::ok);
-        return;
+        return NeededRead::missing;
     }
     frm_needed& w = frm_needed::form();
     NeededListRead read = read_needed_list_text(read_list_file(path));
@@ -1044,18 +1062,27 @@ void read_needed_list(const QString& path)
             add_log(QStringLiteral("The rest of ") + in_quotes(path) + QStringLiteral(" could not be read"), 1);
         w.set_partly_read_file(path);
         w.show_count("21030");
-        prompter().message(
-            QStringLiteral("Covers read from \"%2\": %1. The rest of the file could not be read; the file is "
-                           "left as it is until you save the list.")
-                .arg(read.rows.size())
-                .arg(path),
-            PromptButtons::ok, PromptIcon::warning);
-        return;
+        // The copy that matters is the one the rows came from: a fetched
+        // list's local file is only its carrier.
+        const QString warning =
+            source.isEmpty()
+                ? QStringLiteral("Covers read from \"%2\": %1. The rest of the file could not be read; the file is "
+                                 "left as it is until you save the list.")
+                      .arg(read.rows.size())
+                      .arg(path)
+                : QStringLiteral("Covers read from the list on the server (\"%2\", fetched to \"%3\"): %1. The rest "
+                                 "of it could not be read; the list on the server is kept as it is until you confirm "
+                                 "that this list replaces it.")
+                      .arg(read.rows.size())
+                      .arg(source, path);
+        prompter().message(warning, PromptButtons::ok, PromptIcon::warning);
+        return NeededRead::part;
     }
     add_log(get_text("21027") + QLatin1Char(' ') + in_quotes(path) + QLatin1Char(' ') + get_text("21028") +
                 QLatin1Char(' ') + in_quotes(QString::number(w.row_count())) + QLatin1Char(' ') + get_text("21029"),
             1);
     w.show_count("21030");
+    return NeededRead::whole;
 }
 
 void open_needed_list()
@@ -1130,8 +1157,13 @@ void roaming_fetched(bool ok)
 {
     // The end of the exchange, for the scripted test mode to wait on.
     test_mode::log(QStringLiteral("roaming"), ok ? QStringLiteral("fetched") : QStringLiteral("not fetched"));
-    if (ok)
-        read_needed_list(roaming_list_path());
+    if (!ok)
+        return;
+    const NeededRead read = read_needed_list(roaming_list_path(), roaming_server_copy());
+    if (read == NeededRead::missing)
+        return;
+    if (frm_needed* w = frm_needed::existing())
+        w->set_server_copy_partly_read(read == NeededRead::part);
 }
 
 void roaming_sent()
@@ -1141,8 +1173,11 @@ void roaming_sent()
     test_mode::log(QStringLiteral("roaming"),
                    transfer_result == QLatin1String("True") ? QStringLiteral("sent") : QStringLiteral("not sent"));
     if (transfer_result == QLatin1String("True"))
-        if (frm_needed* w = frm_needed::existing())
+        if (frm_needed* w = frm_needed::existing()) {
             w->set_modified(false);
+            // The list on the server is the one the user confirmed.
+            w->set_server_copy_partly_read(false);
+        }
 }
 
 void compare_needed_list(bool update)

@@ -66,6 +66,12 @@ public:
     // does, and clears this. Empty for none.
     QString partly_read_file() const { return m_partly_read_file; }
     void set_partly_read_file(const QString& path) { m_partly_read_file = path; }
+    // The last fetch of the roaming copy read only part of the list on the
+    // server: no send replaces that list until the user has confirmed it
+    // (the covers not read would be lost there). A whole fetch or a send
+    // that arrived clears it.
+    bool server_copy_partly_read() const { return m_server_copy_partly_read; }
+    void set_server_copy_partly_read(bool on) { m_server_copy_partly_read = on; }
     // The count label's text: caption key, a colon, two blanks, the rows.
     void show_count(const char* key);
 
@@ -167,6 +173,7 @@ private:
     bool m_modified = false;
     QString m_file_name;
     QString m_partly_read_file;
+    bool m_server_copy_partly_read = false;
     QPointer<frm_cover> m_hidden_cover;
     QMdiSubWindow* m_sub = nullptr;
     QMenuBar* m_menu_bar = nullptr;
@@ -188,14 +195,21 @@ private:
 
 // The roaming copy's file: "roaming.zcn" in the program folder.
 QString roaming_list_path();
+// The roaming copy on the user's account as the user knows it
+// ("ftp://host/folder/<prefix>roaming.zcn"); no user name or password.
+QString roaming_server_copy();
 
 // Writes the window's rows to path (nothing for an empty path or no rows):
 // true when the file was written. A failed write shows a message and logs
 // it.
 bool write_needed_list(const QString& path);
+// How much of a wanted-list file came into the list.
+enum class NeededRead { missing, whole, part };
 // Appends the rows of the file at path to the window's list ("File Not
-// Found" when it is missing), logs the read and shows the total.
-void read_needed_list(const QString& path);
+// Found" when it is missing), logs the read and shows the total. A file
+// read only in part is named in the warning as source says (the path
+// when empty).
+NeededRead read_needed_list(const QString& path, const QString& source = {});
 // Local open: open_path when it is set, else the Open dialog.
 void open_needed_list();
 // Local save through the Save dialog; true when the file was written.

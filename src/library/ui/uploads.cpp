@@ -61,7 +61,6 @@ UploadTimer& timer()
 
 void start_poll()
 {
-    upload_busy = true;
     timer().tmr_upload.start();
 }
 
@@ -163,7 +162,6 @@ void send_request()
         return;
     }
     varevu::write_request_value(QStringLiteral("upload_success"), varevu::bool_text(false));
-    upload_busy = true;
     QTimer::singleShot(0, &timer(), [] { upload_poll_tick(); });
 }
 
@@ -313,12 +311,14 @@ void upload_poll_tick()
         varevu::write_request_value(QStringLiteral("upload_success"), transfer_result);
     }
     transfer_kind = varevu::request_text("file_type");
+    // The slot knows whose answer this is: the wanted list's send or a
+    // cover's upload.
+    const TransferState served = transfer_slot().state();
     // The result is read: the slot is free (a multi-upload's next row is
     // sent from here and holds it again).
-    upload_busy = false;
-    if (transfer_slot().state() == TransferState::upload)
+    if (served == TransferState::upload || served == TransferState::roaming_send)
         transfer_slot().end();
-    if (transfer_kind == k_wanted_list)
+    if (served == TransferState::roaming_send)
         wanted_list_result();
     else
         cover_result();
@@ -336,7 +336,9 @@ bool upload_poll_active()
 
 void reset_uploads()
 {
-    upload_busy = false;
+    // An upload that was out is forgotten with its poll.
+    if (transfer_slot().uploading())
+        transfer_slot().end();
     delete g_timer.data();
     g_timer = nullptr;
 }

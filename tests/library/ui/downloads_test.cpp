@@ -10,7 +10,9 @@
 #include "covers/ui/cover_windows.h"
 #include "library/job_queue.h"
 #include "library/transfer_state.h"
+#include "app/request_values.h"
 #include "library/ui/downloads.h"
+#include "library/ui/roaming_exchange.h"
 #include "mainwindow/side_pane_controls.h"
 #include "platform/test_mode.h"
 #include "support/env_guard.h"
@@ -514,14 +516,23 @@ TEST_F(Downloads, RoamingListFetchEndsInTheWantedWindowAndTheLog)
     struct Case {
         const char* name;
         QString answer;
+        QString answer_mark;  // "=": the fetch's own mark
+        bool varevu_running;
         std::optional<bool> handed;  // roaming_fetched(ok); none: the poll waits
         QString needed_status;
         QString log;
     } cases[] = {
-        {"no answer yet", "", std::nullopt, "", ""},
-        {"True", "True", true, "Retrieved Successfully", "Successfully Retrieved Covers Needed List"},
-        {"False", "False", false, "Download Failed", "Failed to Retrieve Covers Needed List"},
-        {"any other text", "Maybe", false, "Download Failed", "Failed to Retrieve Covers Needed List"},
+        {"no answer yet", "", "", true, std::nullopt, "", ""},
+        {"True", "True", "", true, true, "Retrieved Successfully", "Successfully Retrieved Covers Needed List"},
+        {"True, with the fetch's mark", "True", "=", true, true, "Retrieved Successfully",
+         "Successfully Retrieved Covers Needed List"},
+        {"False", "False", "", true, false, "Download Failed", "Failed to Retrieve Covers Needed List"},
+        {"any other text", "Maybe", "", true, false, "Download Failed", "Failed to Retrieve Covers Needed List"},
+        // A Varevu of an earlier run, or of a request given up, answered.
+        {"an answer for another request", "True", "4242-other", true, std::nullopt, "",
+         "An answer for another request was ignored"},
+        {"our Varevu ended without a word", "", "", false, false, "Download Failed",
+         "Failed to Retrieve Covers Needed List"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -529,10 +540,16 @@ TEST_F(Downloads, RoamingListFetchEndsInTheWantedWindowAndTheLog)
         QStringList needed_status;
         (*services)->on_roaming_fetched = [&](bool ok) { handed = ok; };
         (*cover_library)->on_set_needed_status_text = [&](const QString& t) { needed_status << t; };
-        set_value("covers_needed", "Retrieve");
+        launcher.keep_running = true;
+        ASSERT_TRUE(start_roaming_fetch());
+        ASSERT_EQ(value("covers_needed"), "Retrieve");
+        ASSERT_EQ(transfer_slot().state(), TransferState::roaming_fetch);
+        if (!c.varevu_running)
+            launcher.running.clear();
         if (!c.answer.isEmpty())
             set_value("get_success", c.answer);
-        start_download_poll();
+        if (!c.answer_mark.isEmpty())
+            set_value("answer_mark", c.answer_mark == "=" ? value("request_mark").value_or("") : c.answer_mark);
         const int rows_before = static_cast<int>(log_rows().size());
         download_poll_tick();
 
@@ -543,14 +560,20 @@ TEST_F(Downloads, RoamingListFetchEndsInTheWantedWindowAndTheLog)
             EXPECT_EQ(log_rows().mid(rows_before), QStringList{c.log});
             EXPECT_EQ(value("covers_needed"), std::nullopt);
             EXPECT_EQ(value("get_success"), std::nullopt);
+            EXPECT_EQ(transfer_slot().state(), TransferState::idle);
         } else {
             EXPECT_TRUE(needed_status.isEmpty());
             EXPECT_EQ(value("covers_needed"), "Retrieve");
+            EXPECT_EQ(log_rows().mid(rows_before), c.log.isEmpty() ? QStringList{} : QStringList{c.log});
+            // The fetch still holds the slot.
+            EXPECT_EQ(transfer_slot().state(), TransferState::roaming_fetch);
         }
         // Nothing of the cover side moved.
         EXPECT_TRUE(loaded_titles.isEmpty());
         EXPECT_TRUE(host->status_texts.isEmpty());
+        reset_transfer_state();
         stop_transfer_timers();
+        varevu::delete_request_values({"covers_needed", "get_success", "answer_mark"});
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -138,6 +139,86 @@ TEST_F(NeededRoamingEndToEnd, SaveSendsTheListEvenWhenTheWindowClosesAndOpenFetc
     const QImage shot(png);
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(shot.width(), 300);
+}
+
+// The list on the server holds a line the reader stops at: the fetch brings
+// in only the covers before it. The warning names the list on the server,
+// and no Save replaces that list with the shorter one until the user says
+// so; declined, nothing is sent and both copies stay as they were.
+TEST_F(NeededRoamingEndToEnd, ListFetchedOnlyInPartStaysOnTheServerUntilTheUserConfirmsItsReplacement)
+{
+    const QByteArray server_list = "1,Alien,False\r\n2,Brazil,True\r\nA1,Unreadable,False\r\n3,Casablanca,False\r\n";
+    ASSERT_TRUE(QDir().mkpath(server->home("roamer")));
+    write_bytes(remote_copy(), server_list);
+    const QString server_copy = "ftp://" + server->host() + "/roaming.zcn";
+    // The fetch. The first run answers the start-up's note on the cover
+    // languages and ticks Roaming List, which the settings keep.
+    const auto opening = [](bool first_run) {
+        return (first_run ? QStringList{"message: OK", "do: menu mnu_tool_cneeded", "do: needed menu mnu_roam"}
+                          : QStringList{"do: menu mnu_tool_cneeded"}) +
+               QStringList{
+                   "do: needed menu mnu_open",
+                   "do: wait-log 30 roaming: ",
+                   // The warning that only part of the list came in.
+                   "message: OK",
+                   "do: needed type txt_id 4",
+                   "do: needed type txt_needed Dune",
+                   "do: press cmd_add",
+               };
+    };
+
+    // Declined: no send.
+    const QStringList declined = run(opening(true) +
+                                         QStringList{
+                                             "do: needed menu mnu_save",
+                                             "message: No",
+                                             "do: wait-log 30 roaming: ",
+                                             "do: needed report",
+                                             // Closed without saving the typed row.
+                                             "do: needed menu mnu_exit",
+                                             "message: No",
+                                             "do: menu mnu_file_exit",
+                                         },
+                                     {}, {.timeout_ms = 90000});
+    const QString all = declined.join('\n');
+    EXPECT_EQ(index_of_prefix(declined, "wait-timeout:"), -1) << all.toStdString();
+    EXPECT_EQ(lines_with_prefix(declined, "roaming: "), QStringList({"roaming: fetched", "roaming: kept"}))
+        << all.toStdString();
+    const QStringList prompts = lines_with_prefix(declined, "prompt: ");
+    ASSERT_GE(prompts.size(), 3) << all.toStdString();
+    // The warning names the list on the server, not only the local file.
+    EXPECT_TRUE(prompts[1].startsWith("prompt: Covers read from the list on the server (\"" + server_copy + "\""))
+        << prompts[1].toStdString();
+    EXPECT_TRUE(prompts[1].contains(": 2. ")) << prompts[1].toStdString();
+    EXPECT_TRUE(
+        prompts[2].startsWith("prompt: The list on the server (\"" + server_copy + "\") could be read only in part"))
+        << prompts[2].toStdString();
+    const QStringList reports = lines_with_prefix(declined, "needed: ");
+    ASSERT_EQ(reports.size(), 1) << all.toStdString();
+    EXPECT_TRUE(reports[0].startsWith("needed: 1/Alien/False | 2/Brazil/True | 4/Dune/False ; status=List not sent: "))
+        << reports[0].toStdString();
+    EXPECT_EQ(read_bytes(remote_copy()), server_list);
+    EXPECT_EQ(read_bytes(local_copy()), server_list);
+    EXPECT_FALSE(server->commands().join('\n').contains("STOR")) << server->commands().join('\n').toStdString();
+
+    // Confirmed: the shorter list replaces the one on the server.
+    const QStringList confirmed = run(opening(false) +
+                                          QStringList{
+                                              "do: needed menu mnu_save",
+                                              "message: Yes",
+                                              "do: wait-log 30 roaming: ",
+                                              "do: needed report",
+                                              "do: needed menu mnu_exit",
+                                              "do: menu mnu_file_exit",
+                                          },
+                                      {}, {.timeout_ms = 90000});
+    const QString all_confirmed = confirmed.join('\n');
+    EXPECT_EQ(index_of_prefix(confirmed, "wait-timeout:"), -1) << all_confirmed.toStdString();
+    EXPECT_EQ(lines_with_prefix(confirmed, "roaming: "), QStringList({"roaming: fetched", "roaming: sent"}))
+        << all_confirmed.toStdString();
+    EXPECT_EQ(lines_with_prefix(confirmed, "prompt: The list on the server (").size(), 1)
+        << all_confirmed.toStdString();
+    EXPECT_EQ(read_bytes(remote_copy()), "1,Alien,False\r\n2,Brazil,True\r\n4,Dune,False\r\n");
 }
 
 }  // namespace

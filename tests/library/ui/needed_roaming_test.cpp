@@ -197,6 +197,37 @@ TEST_F(NeededRoaming, SaveOfAnEmptyListStartsNothingAndSaysSo)
     EXPECT_EQ(read_bytes(roaming_list_path()), "7,Old,False\r\n");
 }
 
+// A cover download before (no web host answers: it fails) leaves its request
+// mark behind in Varevu's key; the list's send and fetch after it carry marks
+// of their own, and each answer is taken as the exchange's.
+TEST_F(NeededRoaming, ExchangeAfterACoverDownloadIsAnsweredAsItsOwn)
+{
+    settings.Mode = QStringLiteral("DVD Full Cover");
+    settings.Download_Mode = QStringLiteral("DVD");
+    list_titles({"Abbey Road"});
+    select_title("Abbey Road");
+    press_download();
+    ASSERT_TRUE(download_poll_active());
+    ASSERT_TRUE(run_until([] { return !download_poll_active(); }, 20000));
+    ASSERT_TRUE(log_rows().contains(titled(text("21079"), "Abbey Road"))) << log_rows().join("\n").toStdString();
+    const std::optional<QString> download_mark = value("request_mark");
+    ASSERT_TRUE(download_mark.has_value());
+
+    frm_needed& w = open_window();
+    add(w, "7", "Alien");
+    save_and_wait(w);
+    EXPECT_EQ(w.status_text(), "Uploaded Successfully");
+    EXPECT_EQ(read_bytes(remote_copy()), "7,Alien,False\r\n");
+    EXPECT_FALSE(w.modified());
+    EXPECT_NE(value("request_mark"), download_mark);
+
+    w.item("mnu_reset")->trigger();
+    open_and_wait(w);
+    EXPECT_EQ(w.status_text(), "Retrieved Successfully");
+    EXPECT_EQ(titles(w), QStringList{"Alien"});
+    EXPECT_FALSE(log_rows().contains("An answer for another request was ignored"));
+}
+
 // The window closed, or Compare run, while the roaming exchange is under
 // way: both clear the cover and job state, but the exchange's result is
 // still read as the list's: no cover upload counted or reported, the

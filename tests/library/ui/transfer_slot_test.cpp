@@ -21,6 +21,7 @@
 #include "library/ui/downloads.h"
 #include "library/ui/frm_needed.h"
 #include "library/ui/needed_window_rows.h"
+#include "library/ui/roaming_exchange.h"
 #include "library/job_queue.h"
 #include "library/ui/batch.h"
 #include "library/ui/uploads.h"
@@ -108,12 +109,7 @@ protected:
         menu("mnu_tool_upload")->trigger();
     }
     // The roaming wanted list's send as its window makes it.
-    static void send_wanted_list()
-    {
-        varevu::write_request_value("file_type", "Covers_Needed");
-        varevu::write_request_value("covers_needed", "Upload");
-        start_upload_poll();
-    }
+    static void send_wanted_list() { ASSERT_TRUE(start_roaming_send()); }
     // Turns a job mode on with its View item and queues "Abbey Road".
     void queue_job_with(const char* item)
     {
@@ -161,11 +157,7 @@ protected:
         return w;
     }
     // The roaming wanted list's fetch as its window makes it.
-    static void fetch_wanted_list()
-    {
-        set_value("covers_needed", "Retrieve");
-        start_download_poll();
-    }
+    static void fetch_wanted_list() { ASSERT_TRUE(start_roaming_fetch()); }
     // Varevu's answer to the upload that is out, seen by the next poll.
     static void answer_upload(const QString& result)
     {
@@ -268,16 +260,11 @@ TEST_F(TransferSlot, GetUpdatedListIsRefusedWhileAnyTransferHoldsTheSlot)
     struct Case {
         const char* name;
         std::function<void()> begin;
-    } cases[] =
-        {
-            {"a cover download", [this] { download("Abbey Road"); }},
-            {"a cover upload", [] { start_upload_poll(); }},
-            {"the roaming wanted list's fetch",
-             [] {
-        set_value("covers_needed", "Retrieve");
-        start_download_poll();
-             }},
-            {"a catalogue request", [this] { get_updated_list(); }},
+    } cases[] = {
+        {"a cover download", [this] { download("Abbey Road"); }},
+        {"a cover upload", [] { start_upload_poll(); }},
+        {"the roaming wanted list's fetch", [] { fetch_wanted_list(); }},
+        {"a catalogue request", [this] { get_updated_list(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,6 +283,7 @@ TEST_F(TransferSlot, GetUpdatedListIsRefusedWhileAnyTransferHoldsTheSlot)
 
         // Back to an idle program for the next case.
         reset_uploads();
+        transfer_slot().end();
         transfer_busy = false;
         catalogue_busy = false;
         stop_transfer_timers();
@@ -379,6 +367,59 @@ TEST_F(TransferSlot, CoverAskedForDuringTheCatalogueRequestWaitsForItOrIsRefused
         EXPECT_EQ(loaded, QStringList{"Abbey Road"});
         EXPECT_FALSE(transfer_busy);
         EXPECT_FALSE(download_poll_active());
+    }
+}
+
+// A job started while the catalogue is asked for (or waits to be asked
+// for): its first row waits behind the catalogue's request, and the
+// catalogue's answer, which carries the catalogue's mark as Varevu writes
+// it, is still the catalogue's. Then the row goes with a mark of its own
+// and its cover is the job's.
+TEST_F(TransferSlot, JobRowWaitingBehindTheCatalogueLeavesTheCatalogueItsAnswer)
+{
+    // Varevu's answer, marked with the request it answers.
+    const auto answer_marked = [this](const QString& result, const std::optional<QByteArray>& list = std::nullopt) {
+        set_value("answer_mark", value("request_mark").value_or(""));
+        answer(result, list);
+    };
+    for (const bool companions_running : {false, true}) {
+        SCOPED_TRACE(companions_running ? "companions still running" : "catalogue sent at once");
+        if (companions_running) {
+            setup_registry();
+            ASSERT_TRUE(registrations_running());
+        }
+        queue_job_with("mnu_view_multidownload");
+        get_updated_list();
+        start_batch();
+        EXPECT_EQ(host->status_texts.last(), k_held);
+        if (companions_running) {
+            EXPECT_TRUE(requests.isEmpty());
+            launcher.running.clear();
+            ASSERT_TRUE(run_until([this] { return !requests.isEmpty(); }, 5000));
+        }
+        ASSERT_EQ(requests, QStringList{"list/clist"});
+
+        answer_marked("True", k_server_list);
+        EXPECT_EQ(settings.Last_Update, "2026-12-14 00:01:00");
+        EXPECT_EQ(read_bytes(list_path()), k_server_list);
+        EXPECT_EQ(host->status_texts.filter(text("21040")).size(), 1);
+        EXPECT_FALSE(log_rows().contains("An answer for another request was ignored"));
+        // The row went, and its own answer ends it as the job's.
+        ASSERT_EQ(requests, QStringList({"list/clist", "dvd/Abbey_Road"}));
+        EXPECT_EQ(transfer_slot().state(), TransferState::batch_row);
+        answer_marked("True");
+        EXPECT_EQ(loaded, QStringList{"Abbey Road"});
+        EXPECT_FALSE(download_poll_active());
+
+        // Back to an idle program for the next case.
+        if (menu("mnu_view_multidownload")->isChecked())
+            menu("mnu_view_multidownload")->trigger();
+        clear_jobs();
+        requests.clear();
+        loaded.clear();
+        host->status_texts.clear();
+        settings.Last_Update = k_old_update;
+        write_bytes(list_path(), k_kept_list);
     }
 }
 
@@ -520,6 +561,7 @@ TEST_F(TransferSlot, NoUploadIsSentWhileAnotherTransferIsOut)
 
             // Back to an idle program for the next case.
             reset_uploads();
+            transfer_slot().end();
             transfer_busy = false;
             catalogue_busy = false;
             stop_transfer_timers();

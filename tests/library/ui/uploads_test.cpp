@@ -11,6 +11,7 @@
 #include "library/job_queue.h"
 #include "library/transfer_state.h"
 #include "library/ui/downloads.h"
+#include "library/ui/roaming_exchange.h"
 #include "library/ui/upload_account.h"
 #include "library/ui/uploads.h"
 #include "mainwindow/frm_multi.h"
@@ -335,9 +336,8 @@ TEST_F(Uploads, WantedListSendIsReportedInItsWindowAndCountsNothing)
         needed_status.clear();
         roaming_sent = 0;
         host->status_texts.clear();
-        set_value("file_type", "Covers_Needed");
-        set_value("covers_needed", "Upload");
-        start_upload_poll();
+        launcher.keep_running = true;
+        ASSERT_TRUE(start_roaming_send());
         upload_poll_tick();
         EXPECT_TRUE(upload_poll_active());
         set_value("upload_success", c.result);
@@ -360,10 +360,7 @@ TEST_F(Uploads, AfterARoamingSendTheNextUploadIsReportedByItsOwnResult)
                    "\r\nFTP_Username=" + k_roamer + "\r\nFTP_Password=" + k_roamer_password +
                    "\r\nFTP_Path=\r\nFTP_Prefix=\r\nRoaming_User=True\r\n");
     write_bytes(root.program_dir() + "/roaming.zcn", "Title One\r\nTitle Two\r\n");
-    set_value("file_type", "Covers_Needed");
-    set_value("covers_needed", "Upload");
-    ASSERT_TRUE(start_varevu());
-    start_upload_poll();
+    ASSERT_TRUE(start_roaming_send());
     ASSERT_TRUE(run_until([] { return !upload_poll_active(); }, 20000));
     EXPECT_EQ(needed_status, QStringList{"Uploaded Successfully"});
     EXPECT_EQ(read_bytes(server->home("roamer") + "/roaming.zcn"), "Title One\r\nTitle Two\r\n");
