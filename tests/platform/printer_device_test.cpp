@@ -691,19 +691,12 @@ QByteArray file_bytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The image streams of a PDF as poppler's pdfimages takes them out (a
-// JPEG stream byte for byte as the PDF holds it), in page order.
-QList<QByteArray> embedded_jpegs(const QString& pdf, const QString& folder)
+// The image streams of a PDF, with nothing said on pdfimages' error output.
+QList<QByteArray> embedded_jpegs(const QString& pdf)
 {
-    QDir().mkpath(folder);
-    QProcess p;
-    p.start("pdfimages", {"-j", pdf, folder + "/img"});
-    EXPECT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0);
-    // poppler mends a broken cross-reference table, saying so only here.
-    EXPECT_EQ(p.readAllStandardError(), QByteArray()) << pdf.toStdString();
-    QList<QByteArray> out;
-    for (const QString& name : QDir(folder).entryList({"img-*"}, QDir::Files, QDir::Name))
-        out << (name.endsWith(".jpg") ? file_bytes(folder + "/" + name) : QByteArray("not a JPEG stream"));
+    QByteArray complaint;
+    const QList<QByteArray> out = pdf_embedded_jpegs(pdf, &complaint);
+    EXPECT_EQ(complaint, QByteArray()) << pdf.toStdString();
     return out;
 }
 
@@ -763,14 +756,14 @@ TEST_F(PdfPrinterTest, AJpegPrintedAsReadReachesThePdfAsTheFilesOwnBytes)
         ASSERT_TRUE(device.paint_picture(picture.copy(), 1440, 1440, 4320, 2880));
         ASSERT_TRUE(device.end_doc());
         const QString today = device.last_output_file();
-        const QList<QByteArray> encoded = embedded_jpegs(today, root->root() + "/today-" + c.name);
+        const QList<QByteArray> encoded = embedded_jpegs(today);
         ASSERT_EQ(encoded.size(), 1);
         EXPECT_NE(encoded.first(), file_bytes(path));
 
         ASSERT_TRUE(device.paint_picture(picture, 1440, 1440, 4320, 2880));
         ASSERT_TRUE(device.end_doc());
         const QString passed = device.last_output_file();
-        const QList<QByteArray> embedded = embedded_jpegs(passed, root->root() + "/passed-" + c.name);
+        const QList<QByteArray> embedded = embedded_jpegs(passed);
         ASSERT_EQ(embedded.size(), 1);
         EXPECT_EQ(embedded.first(), file_bytes(path));
         ASSERT_TRUE(pdf_info(passed).has_value());
@@ -839,8 +832,7 @@ TEST_F(PdfPrinterTest, AChangedPictureOrAChangedFileIsEncodedAgain)
         ASSERT_TRUE(device.set_paper_size(1));
         ASSERT_TRUE(device.paint_picture(picture, 1440, 1440, 2880, 2160));
         ASSERT_TRUE(device.end_doc());
-        const QList<QByteArray> embedded =
-            embedded_jpegs(device.last_output_file(), root->root() + "/out-" + QString(c.name).replace(' ', '-'));
+        const QList<QByteArray> embedded = embedded_jpegs(device.last_output_file());
         ASSERT_EQ(embedded.size(), 1);
         // Passed through: the file's bytes as they are now, whatever they
         // hold.
@@ -872,7 +864,7 @@ TEST_F(PdfPrinterTest, TwoPicturesAndTheirCopiesEachGetTheirOwnFile)
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->pages, 4);
     // pdfimages lists an image for each time a page draws it.
-    const QList<QByteArray> embedded = embedded_jpegs(pdf, root->root() + "/two");
+    const QList<QByteArray> embedded = embedded_jpegs(pdf);
     ASSERT_EQ(embedded.size(), 8);
     for (int copy = 0; copy < 2; ++copy) {
         EXPECT_EQ(embedded[copy * 4 + 0], file_bytes(b));
