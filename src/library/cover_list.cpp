@@ -184,18 +184,31 @@ public:
             return;
         if (m_start_at >= 0)
             m_bytes.append(piece);
-        m_window.append(piece);
-        // A "[" this close to the end may begin a marker that the next
-        // piece completes.
-        scan(m_window.size() - std::max(m_start.size(), m_end.size()) + 1);
+        const qsizetype longest = std::max(m_start.size(), m_end.size());
+        if (m_window.size() + piece.size() < 2 * longest) {
+            m_window.append(piece);
+            // A "[" this close to the end may begin a marker that the next
+            // piece completes.
+            const qsizetype limit = std::max<qsizetype>(0, m_window.size() - longest + 1);
+            scan(m_window, m_window_at, limit, {});
+            m_window.remove(0, limit);
+            m_window_at += limit;
+            return;
+        }
+        // The places carried from the last piece, completed by this one's
+        // first bytes; then this piece's own places where they stand (the
+        // file is not copied piece by piece); its last bytes are carried.
+        const qsizetype carried = m_window.size();
+        const qint64 piece_at = m_window_at + carried;
+        m_window.append(piece.first(longest - 1));
+        scan(m_window, m_window_at, carried, piece.sliced(longest - 1));
+        scan(piece, piece_at, piece.size() - longest + 1, {});
+        m_window = piece.last(longest - 1).toByteArray();
+        m_window_at = piece_at + piece.size() - (longest - 1);
     }
 
     // At the end of the file: the places left.
-    void finish()
-    {
-        if (!m_done)
-            scan(m_window.size());
-    }
+    void finish() { scan(m_window, m_window_at, m_window.size(), {}); }
 
     std::optional<QByteArray> section() const
     {
@@ -207,42 +220,40 @@ public:
 private:
     static char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-    bool marker_at(qsizetype p, const QByteArray& marker) const
+    static bool marker_at(QByteArrayView bytes, qsizetype p, const QByteArray& marker)
     {
-        if (p + marker.size() > m_window.size())
+        if (p + marker.size() > bytes.size())
             return false;
         for (qsizetype i = 0; i < marker.size(); ++i)
-            if (lower(m_window[p + i]) != lower(marker[i]))
+            if (lower(bytes[p + i]) != lower(marker[i]))
                 return false;
         return true;
     }
 
-    // Looks for the markers at the window's places before limit, then
-    // drops those places.
-    void scan(qsizetype limit)
+    // Looks for the markers at the places of bytes (which lie at offset at
+    // in the file) before limit; after holds the bytes read after bytes.
+    void scan(QByteArrayView bytes, qint64 at, qsizetype limit, QByteArrayView after)
     {
-        if (limit <= 0)
+        if (m_done || limit <= 0)
             return;
-        const char* data = m_window.constData();
+        const char* data = bytes.data();
         for (qsizetype p = 0; p < limit; ++p) {
             const void* hit = std::memchr(data + p, '[', static_cast<std::size_t>(limit - p));
             if (!hit)
                 break;
             p = static_cast<const char*>(hit) - data;
             if (m_start_at < 0) {
-                if (marker_at(p, m_start)) {
-                    m_start_at = m_window_at + p;
-                    m_bytes = m_window.mid(p);
+                if (marker_at(bytes, p, m_start)) {
+                    m_start_at = at + p;
+                    m_bytes = bytes.sliced(p).toByteArray();
+                    m_bytes.append(after);
                 }
-            } else if (marker_at(p, m_end)) {
-                m_bytes.truncate(m_window_at + p - m_start_at);
+            } else if (marker_at(bytes, p, m_end)) {
+                m_bytes.truncate(at + p - m_start_at);
                 m_done = true;
-                m_window.clear();
                 return;
             }
         }
-        m_window.remove(0, limit);
-        m_window_at += limit;
     }
 
     QByteArray m_start;
