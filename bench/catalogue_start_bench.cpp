@@ -137,6 +137,8 @@ struct Collector {
     ~Collector()
     {
         for (const auto& [titles, f] : figures) {
+            if (f.ours_ms.empty())
+                continue;
             const QByteArray start = "catalogue " + QByteArray::number(titles) + " start";
             const QByteArray peak = "catalogue " + QByteArray::number(titles) + " peak";
             report_peer(start.constData(), median(f.ours_ms), "tiny catalogue", median(f.tiny_ms), k_start_aim);
