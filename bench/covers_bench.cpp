@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -133,6 +134,7 @@ void BM_DvdFullCoverToPdfAt600Dpi(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DvdFullCoverToPdfAt600Dpi)->Unit(benchmark::kMillisecond);
+
 
 // Legal paper, landscape, on the preview: 14 x 8.5 inches at 480 units to the
 // inch, 15 units to the screen pixel.
@@ -342,6 +344,108 @@ void BM_CoverWindowResize24MpPicture(benchmark::State& state)
 }
 BENCHMARK(BM_CoverWindowResize24MpPicture)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// ---- A JPEG printed as a DVD full cover to PDF ----
+//
+// The 3000 x 2000 picture as a JPEG file of quality 90, read as the cover
+// window reads it and printed as a DVD full cover (cut lines included) to a
+// PDF, in pairs with img2pdf making a PDF of the same file (its own process,
+// as a user would run it), the order changing from pair to pair. Beside it
+// the same page drawn from a copy of the picture, which the printer must
+// encode again, as every picture was before the file's own bytes were
+// passed through. Aims: the PDF at most 1.02 x the JPEG plus 16 KiB (for the
+// page, the cut lines and the PDF's own objects), the time at most
+// img2pdf's.
+
+struct JpegPdfFigures {
+    std::vector<double> ours_ms;
+    std::vector<double> img2pdf_ms;
+    double jpeg_bytes = 0;
+    double ours_bytes = 0;
+    double encoded_again_bytes = 0;
+    double img2pdf_bytes = 0;
+};
+
+JpegPdfFigures& jpeg_pdf_figures()
+{
+    static JpegPdfFigures figures;
+    return figures;
+}
+
+// Prints the cover with picture as its full picture; the PDF's size in
+// bytes, -1 when it was not printed.
+double print_cover_pdf(const QImage& picture)
+{
+    cover().set_picture(CoverImage::full, picture);
+    PrinterDevice& p = printer();
+    if (!render_dvd_full_cover(render_target::print) || (draw_cut_lines(cover().last_mode), !p.end_doc()))
+        return -1;
+    auto* qt = dynamic_cast<QtPrinterDevice*>(&p);
+    if (!qt)
+        return -1;
+    const double size = static_cast<double>(QFileInfo(qt->last_output_file()).size());
+    QFile::remove(qt->last_output_file());
+    return size;
+}
+
+// img2pdf on path; milliseconds, -1 when it failed or is missing.
+double run_img2pdf(const QString& path, const QString& out, double* bytes)
+{
+    QProcess p;
+    const auto started = std::chrono::steady_clock::now();
+    p.start(QStringLiteral("img2pdf"), {path, QStringLiteral("-o"), out});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return -1;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    *bytes = static_cast<double>(QFileInfo(out).size());
+    QFile::remove(out);
+    return ms;
+}
+
+void BM_JpegDvdCoverToPdfBesideImg2pdf(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cover.jpg"));
+    if (!folder.isValid() || !cover_picture().save(path, "JPEG", 90)) {
+        state.SkipWithError("no picture file");
+        return;
+    }
+    set_up_cover();
+    previewing = false;
+    PrinterDevice& p = printer();
+    p.set_orientation(2);
+    p.set_print_quality(600);
+    p.set_draw_width(5);
+    const QImage picture = read_picture(path);
+    JpegPdfFigures& f = jpeg_pdf_figures();
+    f = {};
+    f.jpeg_bytes = static_cast<double>(QFileInfo(path).size());
+    f.encoded_again_bytes = print_cover_pdf(picture.copy());
+    bool img2pdf_first = false;
+    for (auto _ : state) {
+        double peer_bytes = 0;
+        double peer = img2pdf_first ? run_img2pdf(path, folder.filePath(QStringLiteral("peer.pdf")), &peer_bytes) : 0;
+        const auto started = std::chrono::steady_clock::now();
+        f.ours_bytes = print_cover_pdf(picture);
+        const double ours = elapsed_ms(started);
+        if (!img2pdf_first)
+            peer = run_img2pdf(path, folder.filePath(QStringLiteral("peer.pdf")), &peer_bytes);
+        img2pdf_first = !img2pdf_first;
+        if (f.ours_bytes < 0 || peer < 0) {
+            state.SkipWithError(f.ours_bytes < 0 ? "the page was not printed" : "img2pdf failed or is missing");
+            break;
+        }
+        f.ours_ms.push_back(ours);
+        f.img2pdf_ms.push_back(peer);
+        f.img2pdf_bytes = peer_bytes;
+        state.SetIterationTime(ours / 1000);
+    }
+    state.counters["jpeg_bytes"] = f.jpeg_bytes;
+    state.counters["pdf_bytes"] = f.ours_bytes;
+    state.counters["encoded_again_pdf_bytes"] = f.encoded_again_bytes;
+    state.counters["img2pdf_pdf_bytes"] = f.img2pdf_bytes;
+}
+BENCHMARK(BM_JpegDvdCoverToPdfBesideImg2pdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+
 // ---- The preview pane reading a 24-megapixel JPEG ----
 //
 // The side pane's preview of a title's picture: read and shown in a box of
@@ -413,6 +517,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    const JpegPdfFigures& jpeg = jpeg_pdf_figures();
+    if (!jpeg.ours_ms.empty()) {
+        // The PDF's aim is 1.02 x the JPEG + 16 KiB: compared without the
+        // 16 KiB, the ratio reads against 1.02.
+        report_peer("JPEG cover PDF less 16 KiB", (jpeg.ours_bytes - 16384) / 1024, "the JPEG file",
+                    jpeg.jpeg_bytes / 1024, 1.02, "KiB");
+        report_peer("JPEG cover PDF encoded again less 16 KiB", (jpeg.encoded_again_bytes - 16384) / 1024,
+                    "the JPEG file", jpeg.jpeg_bytes / 1024, 1.02, "KiB");
+        report_peer("JPEG cover to PDF", median(jpeg.ours_ms), "img2pdf", median(jpeg.img2pdf_ms), 1.0);
+    }
     if (!resize_step_times().empty())
         report_peer("cover window resize 24 MP", median(resize_step_times()), "one frame at 60 Hz", k_frame_ms, 1.0);
     benchmark::Shutdown();

@@ -30,10 +30,12 @@ inline double median_ms(std::vector<double> v)
     return (v.size() % 2 != 0 ? v[mid] : (v[mid - 1] + v[mid]) / 2) * 1000.0;
 }
 
-inline void report_peer(const char* figure, double ours_ms, const char* peer, double peer_ms, double aim_ratio)
+// unit names what ours_ms and peer_ms count when it is not milliseconds.
+inline void report_peer(const char* figure, double ours_ms, const char* peer, double peer_ms, double aim_ratio,
+                        const char* unit = "ms")
 {
     const double ratio = peer_ms > 0 ? ours_ms / peer_ms : 0;
-    std::printf("peer: %s %.3f ms | %s %.3f ms | %.2f x (aim <= %.2f x)%s\n", figure, ours_ms, peer, peer_ms, ratio,
-                aim_ratio, ratio <= aim_ratio ? "" : "  NOT MET");
+    std::printf("peer: %s %.3f %s | %s %.3f %s | %.2f x (aim <= %.2f x)%s\n", figure, ours_ms, unit, peer, peer_ms,
+                unit, ratio, aim_ratio, ratio <= aim_ratio ? "" : "  NOT MET");
     std::fflush(stdout);
 }

@@ -9,11 +9,17 @@
 //                 1024 x 768 QMainWindow, shown, quitting at the first turn
 //                 of its event loop), in pairs, the order changing from one
 //                 pair to the next, each from process start to process end.
+//   BM_FirstMappedWindow  under Xvfb, from process start to the X server's
+//                 report that the program's first top-level window is
+//                 mapped, jacketeer against bare_window in pairs as above
+//                 (the server's own notice, so neither program has to say
+//                 when it showed its window).
 //
 // The companions a run started are waited for before the next run, so no
 // run pays for the one before. After the benchmarks the medians are printed,
 // one line per figure:
 //   peer: start-up xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
+//   peer: first mapped window xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
 //   aim: ready xvfb ... ms (aim <= 200 ms)
 
 #include "peer_report.h"
@@ -28,12 +34,16 @@
 #include <QProcess>
 #include <QThread>
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <poll.h>
 
 namespace {
 
@@ -80,6 +90,8 @@ struct Figures {
     std::vector<double> ours;
     std::vector<double> bare;
     std::vector<double> ready;
+    std::vector<double> ours_mapped;
+    std::vector<double> bare_mapped;
 };
 
 struct Collector {
@@ -91,6 +103,12 @@ struct Collector {
             const QByteArray name = QByteArray("start-up ") + screen_name(screen);
             if (!f.ours.empty())
                 report_peer(name.constData(), median(f.ours), "bare window", median(f.bare), k_whole_run_aim);
+        }
+        for (const auto& [screen, f] : figures) {
+            const QByteArray name = QByteArray("first mapped window ") + screen_name(screen);
+            if (!f.ours_mapped.empty())
+                report_peer(name.constData(), median(f.ours_mapped), "bare window", median(f.bare_mapped),
+                            k_whole_run_aim);
         }
         for (const auto& [screen, f] : figures) {
             if (f.ready.empty())
@@ -259,6 +277,80 @@ void BM_WholeRun(benchmark::State& state, Screen screen)
     state.counters["ratio"] = peer > 0 ? ours / peer : 0;
 }
 
+// Milliseconds from the start of program to the server's notice that a
+// top-level window was mapped on display; -1 when none came within 20 s. The
+// program is then ended (it was started only to show its window) and its
+// companions waited for by the caller.
+double first_mapped_ms(const QString& program, const QProcessEnvironment& env, const QString& display)
+{
+    Display* x = XOpenDisplay(display.toLocal8Bit().constData());
+    if (!x)
+        return -1;
+    const Window root = DefaultRootWindow(x);
+    XSelectInput(x, root, SubstructureNotifyMask);
+    XSync(x, False);
+    QProcess p;
+    set_up(p, program, env);
+    QElapsedTimer clock;
+    clock.start();
+    p.start();
+    double ms = -1;
+    while (ms < 0 && clock.elapsed() < 20000) {
+        while (ms < 0 && XPending(x) > 0) {
+            XEvent event;
+            XNextEvent(x, &event);
+            if (event.type == MapNotify && event.xmap.event == root)
+                ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        }
+        if (ms < 0) {
+            pollfd fd{ConnectionNumber(x), POLLIN, 0};
+            ::poll(&fd, 1, 5);
+        }
+    }
+    XCloseDisplay(x);
+    p.kill();
+    p.waitForFinished(5000);
+    return ms;
+}
+
+void BM_FirstMappedWindow(benchmark::State& state)
+{
+    Installation inst;
+    if (!prepare(inst, Screen::xvfb, state))
+        return;
+    inst.set_script({});
+    const QProcessEnvironment env = inst.environment();
+    const QString display = xvfb_display();
+    const QString jacketeer = inst.program_dir() + QStringLiteral("/jacketeer");
+    const QString bare = QStringLiteral(JK_BARE_WINDOW);
+
+    Figures& f = collector.figures[Screen::xvfb];
+    bool bare_first = false;
+    for (auto _ : state) {
+        double ours = 0;
+        double peer = 0;
+        if (bare_first) {
+            peer = first_mapped_ms(bare, env, display);
+            ours = first_mapped_ms(jacketeer, env, display);
+            settle(inst);
+        } else {
+            ours = first_mapped_ms(jacketeer, env, display);
+            settle(inst);
+            peer = first_mapped_ms(bare, env, display);
+        }
+        bare_first = !bare_first;
+        if (ours < 0 || peer < 0) {
+            state.SkipWithError(ours < 0 ? "jacketeer mapped no window" : "bare_window mapped no window");
+            break;
+        }
+        f.ours_mapped.push_back(ours);
+        f.bare_mapped.push_back(peer);
+        state.SetIterationTime(ours / 1000.0);
+    }
+    state.counters["median_ms"] = median(f.ours_mapped);
+    state.counters["bare_ms"] = median(f.bare_mapped);
+}
+
 BENCHMARK_CAPTURE(BM_Ready, offscreen, Screen::offscreen)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -269,5 +361,6 @@ BENCHMARK_CAPTURE(BM_WholeRun, offscreen, Screen::offscreen)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
 BENCHMARK_CAPTURE(BM_WholeRun, xvfb, Screen::xvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_FirstMappedWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

@@ -27,6 +27,8 @@ packages=(
   libxcb1-dev
   # The sqlite3 shell: the registry benchmark's peer for `jreg dump`.
   sqlite3
+  # img2pdf: the covers benchmark's peer for a JPEG printed to PDF.
+  img2pdf
   # Scanning through SANE; scanimage is the tests' reference for its test
   # backend, ImageMagick's identify for the formats the editor writes.
   libsane-dev sane-utils imagemagick

@@ -14,6 +14,8 @@
 #include "platform/folders.h"
 #include "platform/safe_names.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 
 TitleTables title_tables;
@@ -73,6 +75,77 @@ qsizetype find_marker(QStringView text, const QString& marker, qsizetype from)
     return -1;
 }
 
+// Takes the section markers out of a section text: only when spelt as the
+// upper-case media type gives them, the twelve forms in this order.
+void strip_markers(const QString& media_type, QString& text)
+{
+    const QString upper = media_type.toUpper();
+    for (const SectionKind k : {SectionKind::current, SectionKind::new_}) {
+        const QString open = start_marker(upper, k);
+        const QString close = end_marker(upper, k);
+        for (const QString& tail : {QStringLiteral("\n"), QStringLiteral("\r\n"), QString()}) {
+            remove_marker(text, open + tail);
+            remove_marker(text, close + tail);
+        }
+    }
+}
+
+// The total length of the twelve marker forms strip_markers removes. Any
+// prefix of a section, stripped, agrees with the whole section stripped up
+// to this many characters before its own end: a form is removed from the
+// prefix exactly where it is removed from the whole, except one cut by the
+// prefix's end, and each of the twelve passes can blur at most its form's
+// length more.
+qsizetype marker_forms_length(const QString& media_type)
+{
+    qsizetype total = 0;
+    for (const SectionKind k : {SectionKind::current, SectionKind::new_})
+        for (const qsizetype tail : {1, 2, 0})
+            total +=
+                start_marker(media_type.toUpper(), k).size() + end_marker(media_type.toUpper(), k).size() + 2 * tail;
+    return total;
+}
+
+// Appends the titles of a section text with its markers taken out to its
+// table, as the header of parse_cover_section tells; the refused titles go
+// to refused, in order. The index of the line end at which the table cap
+// ended the reading, -1 when it read to the end: nothing after that line
+// end was looked at.
+qsizetype read_titles(const QString& text, SectionKind kind, TitleTables& tables, QStringList& refused)
+{
+    if (text.isEmpty())
+        return -1;
+    QStringList& table = kind == SectionKind::new_ ? tables.new_titles : tables.cover_titles;
+    const bool filter = kind == SectionKind::current && settings.Filter_Languages;
+    QString previous;
+    const qsizetype n = text.size();
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n') {
+            ++i;
+            continue;
+        }
+        QString title = title_of_line(QStringView(text).mid(begin, i - begin));
+        // The character after the line end starts the next line untested.
+        begin = i + 1;
+        if (title != previous) {
+            if (!filter || is_cover_language_shown(title)) {
+                if (!is_safe_cover_name(title)) {
+                    refused << title;
+                } else {
+                    if (table.size() >= k_max_catalogue_titles)
+                        return i;
+                    table << title;
+                }
+            }
+            previous = std::move(title);
+        }
+        i += 2;
+    }
+    return -1;
+}
+
 enum class CatalogueRead { ok, missing, unreadable };
 
 // The program folder's catalogue (its name found without regard to case),
@@ -90,6 +163,173 @@ CatalogueRead read_catalogue(QString& text)
         return CatalogueRead::unreadable;
     text = codec1252::decode(read.bytes);
     return CatalogueRead::ok;
+}
+
+// The bytes of one section, cut as find_cover_section cuts its text from the
+// decoded catalogue, but found on the raw bytes as they stream past, so that
+// the start needs neither the whole file in memory nor its decoding. For a
+// marker in ASCII the places are the same: every byte decodes to one
+// character, and no character of the code page but an ASCII letter folds to
+// an ASCII letter or sign.
+class SectionCutter {
+public:
+    SectionCutter(const QString& media_type, SectionKind kind)
+        : m_start(start_marker(media_type, kind).toLatin1()), m_end(end_marker(media_type, kind).toLatin1())
+    {
+    }
+
+    void feed(QByteArrayView piece)
+    {
+        if (m_done)
+            return;
+        if (m_start_at >= 0)
+            m_bytes.append(piece);
+        const qsizetype longest = std::max(m_start.size(), m_end.size());
+        if (m_window.size() + piece.size() < 2 * longest) {
+            m_window.append(piece);
+            // A "[" this close to the end may begin a marker that the next
+            // piece completes.
+            const qsizetype limit = std::max<qsizetype>(0, m_window.size() - longest + 1);
+            scan(m_window, m_window_at, limit, {});
+            m_window.remove(0, limit);
+            m_window_at += limit;
+            return;
+        }
+        // The places carried from the last piece, completed by this one's
+        // first bytes; then this piece's own places where they stand (the
+        // file is not copied piece by piece); its last bytes are carried.
+        const qsizetype carried = m_window.size();
+        const qint64 piece_at = m_window_at + carried;
+        m_window.append(piece.first(longest - 1));
+        scan(m_window, m_window_at, carried, piece.sliced(longest - 1));
+        scan(piece, piece_at, piece.size() - longest + 1, {});
+        m_window = piece.last(longest - 1).toByteArray();
+        m_window_at = piece_at + piece.size() - (longest - 1);
+    }
+
+    // At the end of the file: the places left.
+    void finish() { scan(m_window, m_window_at, m_window.size(), {}); }
+
+    std::optional<QByteArray> section() const
+    {
+        if (!m_done)
+            return std::nullopt;
+        return m_bytes;
+    }
+
+private:
+    static char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+    static bool marker_at(QByteArrayView bytes, qsizetype p, const QByteArray& marker)
+    {
+        if (p + marker.size() > bytes.size())
+            return false;
+        for (qsizetype i = 0; i < marker.size(); ++i)
+            if (lower(bytes[p + i]) != lower(marker[i]))
+                return false;
+        return true;
+    }
+
+    // Looks for the markers at the places of bytes (which lie at offset at
+    // in the file) before limit; after holds the bytes read after bytes.
+    void scan(QByteArrayView bytes, qint64 at, qsizetype limit, QByteArrayView after)
+    {
+        if (m_done || limit <= 0)
+            return;
+        const char* data = bytes.data();
+        for (qsizetype p = 0; p < limit; ++p) {
+            const void* hit = std::memchr(data + p, '[', static_cast<std::size_t>(limit - p));
+            if (!hit)
+                break;
+            p = static_cast<const char*>(hit) - data;
+            if (m_start_at < 0) {
+                if (marker_at(bytes, p, m_start)) {
+                    m_start_at = at + p;
+                    m_bytes = bytes.sliced(p).toByteArray();
+                    m_bytes.append(after);
+                }
+            } else if (marker_at(bytes, p, m_end)) {
+                m_bytes.truncate(at + p - m_start_at);
+                m_done = true;
+                return;
+            }
+        }
+    }
+
+    QByteArray m_start;
+    QByteArray m_end;
+    QByteArray m_window;     // the bytes from the first place not yet looked at
+    qint64 m_window_at = 0;  // the window's offset in the file
+    qint64 m_start_at = -1;  // the start marker's offset, once found
+    bool m_done = false;     // the end marker found: m_bytes is the section
+    QByteArray m_bytes;      // from the start marker on
+};
+
+bool is_ascii_text(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// The bytes of both sections of media_type in the program folder's
+// catalogue (none for a section whose start or end marker is missing).
+CatalogueRead read_sections(const QString& media_type, std::optional<QByteArray>& current,
+                            std::optional<QByteArray>& fresh)
+{
+    current.reset();
+    fresh.reset();
+    if (!is_ascii_text(media_type)) {
+        // A marker beyond ASCII can match letters that fold to its own:
+        // found in the decoded text, as it always was.
+        QString text;
+        const CatalogueRead read = read_catalogue(text);
+        if (read == CatalogueRead::ok) {
+            if (const std::optional<QString> s = find_cover_section(text, media_type, SectionKind::current))
+                current = codec1252::encode(*s);
+            if (const std::optional<QString> s = find_cover_section(text, media_type, SectionKind::new_))
+                fresh = codec1252::encode(*s);
+        }
+        return read;
+    }
+    const QString path = find_file_nocase(folders::app_path(), k_catalogue_file);
+    if (path.isEmpty())
+        return CatalogueRead::missing;
+    SectionCutter current_cut(media_type, SectionKind::current);
+    SectionCutter fresh_cut(media_type, SectionKind::new_);
+    const BoundedRead read = read_bounded_pieces(path, file_caps::catalogue, [&](QByteArrayView piece) {
+        current_cut.feed(piece);
+        fresh_cut.feed(piece);
+    });
+    if (read == BoundedRead::missing)
+        return CatalogueRead::missing;
+    if (read != BoundedRead::ok)
+        return CatalogueRead::unreadable;
+    current_cut.finish();
+    fresh_cut.finish();
+    current = current_cut.section();
+    fresh = fresh_cut.section();
+    return CatalogueRead::ok;
+}
+
+// parse_cover_section for the bytes of a section, decoding no more of them
+// than the table takes.
+void parse_section_bytes(const QString& media_type, const QByteArray& bytes, SectionKind kind, TitleTables& tables)
+{
+    for (qsizetype length = k_catalogue_first_part_bytes; length < bytes.size(); length *= 2) {
+        QString text = codec1252::decode(bytes.first(length));
+        strip_markers(media_type, text);
+        TitleTables part = tables;
+        QStringList refused;
+        const qsizetype stopped = read_titles(text, kind, part, refused);
+        // Taken only when the cap ended the reading well inside what the
+        // whole section's text certainly shares with this part's.
+        if (stopped >= 0 && stopped < text.size() - marker_forms_length(media_type)) {
+            tables = std::move(part);
+            for (const QString& title : refused)
+                add_log(QStringLiteral("Catalogue title refused: ") + title, 2);
+            return;
+        }
+    }
+    parse_cover_section(media_type, codec1252::decode(bytes), kind, tables);
 }
 
 // The lower-case first character of a title ("" for an empty title).
@@ -138,56 +378,20 @@ bool catalogue_file_reads_whole()
 
 void parse_cover_section(const QString& media_type, QString text, SectionKind kind, TitleTables& tables)
 {
-    // The markers go only when spelt as the upper-case media type gives
-    // them; the twelve forms in this order.
-    const QString upper = media_type.toUpper();
-    for (const SectionKind k : {SectionKind::current, SectionKind::new_}) {
-        const QString open = start_marker(upper, k);
-        const QString close = end_marker(upper, k);
-        for (const QString& tail : {QStringLiteral("\n"), QStringLiteral("\r\n"), QString()}) {
-            remove_marker(text, open + tail);
-            remove_marker(text, close + tail);
-        }
-    }
-    if (text.isEmpty())
-        return;
-
-    QStringList& table = kind == SectionKind::new_ ? tables.new_titles : tables.cover_titles;
-    const bool filter = kind == SectionKind::current && settings.Filter_Languages;
-    QString previous;
-    const qsizetype n = text.size();
-    qsizetype begin = 0;
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n') {
-            ++i;
-            continue;
-        }
-        QString title = title_of_line(QStringView(text).mid(begin, i - begin));
-        // The character after the line end starts the next line untested.
-        begin = i + 1;
-        i += 2;
-        if (title == previous)
-            continue;
-        if (!filter || is_cover_language_shown(title)) {
-            if (!is_safe_cover_name(title)) {
-                add_log(QStringLiteral("Catalogue title refused: ") + title, 2);
-            } else {
-                if (table.size() >= k_max_catalogue_titles)
-                    return;
-                table << title;
-            }
-        }
-        previous = std::move(title);
-    }
+    strip_markers(media_type, text);
+    QStringList refused;
+    read_titles(text, kind, tables, refused);
+    for (const QString& title : refused)
+        add_log(QStringLiteral("Catalogue title refused: ") + title, 2);
 }
 
 bool load_cover_list(const QString& media_type, bool* missing_logged)
 {
     main_host().clear_cover_titles();
     title_tables = {};
-    QString catalogue;
-    const CatalogueRead read = read_catalogue(catalogue);
+    std::optional<QByteArray> current;
+    std::optional<QByteArray> fresh;
+    const CatalogueRead read = read_sections(media_type, current, fresh);
     if (read == CatalogueRead::missing && !(missing_logged && *missing_logged)) {
         add_log(get_text(QStringLiteral("21036")), 1);
         if (missing_logged)
@@ -197,16 +401,16 @@ bool load_cover_list(const QString& media_type, bool* missing_logged)
     // retrieval, which replaces it whole.
     bool ok = read == CatalogueRead::ok;
     if (ok) {
-        if (const std::optional<QString> current = find_cover_section(catalogue, media_type, SectionKind::current))
-            parse_cover_section(media_type, *current, SectionKind::current, title_tables);
+        if (current)
+            parse_section_bytes(media_type, *current, SectionKind::current, title_tables);
         else
             ok = false;
     }
     if (ok) {
         // The current titles are the catalogue: a type without new covers
         // (or with a damaged new-covers section) still lists them.
-        if (const std::optional<QString> fresh = find_cover_section(catalogue, media_type, SectionKind::new_))
-            parse_cover_section(media_type, *fresh, SectionKind::new_, title_tables);
+        if (fresh)
+            parse_section_bytes(media_type, *fresh, SectionKind::new_, title_tables);
         else
             add_log(QStringLiteral("The catalogue has no new covers of ") + media_type, 2);
     }

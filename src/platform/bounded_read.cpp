@@ -132,3 +132,44 @@ BoundedReadResult read_bounded_file(const QString& path, std::int64_t max_bytes)
     }
     return {BoundedRead::ok, bytes, {}};
 }
+
+BoundedRead read_bounded_pieces(const QString& path, std::int64_t max_bytes,
+                                const std::function<void(QByteArrayView)>& sink, QString* reason)
+{
+    const auto fail = [reason](BoundedRead status, const QString& why) {
+        if (reason)
+            *reason = why;
+        return status;
+    };
+    BoundedRead status = BoundedRead::failed;
+    QString why;
+    const Fd fd(open_regular(path, status, why));
+    if (fd.get() < 0)
+        return fail(status, why);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return fail(BoundedRead::failed, system_reason(errno));
+    const QString too_large = QStringLiteral("larger than %1 bytes").arg(max_bytes);
+    if (st.st_size > max_bytes)
+        return fail(BoundedRead::refused, refuse(path, too_large).reason);
+
+    // The size may change while the file is read: read until the end, but
+    // never past the cap.
+    std::int64_t total = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(BoundedRead::failed, system_reason(errno));
+        }
+        if (n == 0)
+            break;
+        total += n;
+        if (total > max_bytes)
+            return fail(BoundedRead::refused, refuse(path, too_large).reason);
+        sink(QByteArrayView(buffer, static_cast<qsizetype>(n)));
+    }
+    return BoundedRead::ok;
+}

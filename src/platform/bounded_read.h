@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 // The largest file of each kind that any program reads, in bytes.
 namespace file_caps {
@@ -50,6 +51,13 @@ struct BoundedReadResult {
 // between a look and the open cannot slip through; the open never waits for
 // a writer.
 BoundedReadResult read_bounded_file(const QString& path, std::int64_t max_bytes);
+
+// Reads path under the same rules as read_bounded_file, but hands its bytes
+// to sink piece by piece, in order, instead of holding them whole: for a
+// large file of which the caller keeps a small part. The status and reason
+// are read_bounded_file's; after a failure the caller drops what sink got.
+BoundedRead read_bounded_pieces(const QString& path, std::int64_t max_bytes,
+                                const std::function<void(QByteArrayView)>& sink, QString* reason = nullptr);
 
 // Opens path for reading a stream from it (an upload) when it is a regular
 // file (links followed), judged on the opened file as above and never

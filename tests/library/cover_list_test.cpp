@@ -257,6 +257,147 @@ TEST_F(CoverListTest, ATableStopsAtTwentyThousandTitlesSilently)
     EXPECT_EQ(host.label, "20000 Total DVD Covers     20000  Covers in Section");
 }
 
+// A load finds a section on the file's bytes and decodes only as much of it
+// as its table takes; whatever the file, it must read what the whole
+// decoded catalogue gives.
+class CatalogueLoadTest : public CoverListTest {
+protected:
+    struct Read {
+        bool ok = false;
+        TitleTables tables;
+        QStringList refused;
+    };
+
+    // Both sections of media read from the whole decoded catalogue.
+    Read read_whole(const QByteArray& bytes, const QString& media)
+    {
+        log.clear();
+        const QString text = codec1252::decode(bytes);
+        Read r;
+        if (const std::optional<QString> s = find_cover_section(text, media, SectionKind::current)) {
+            r.ok = true;
+            parse_cover_section(media, *s, SectionKind::current, r.tables);
+            if (const std::optional<QString> f = find_cover_section(text, media, SectionKind::new_))
+                parse_cover_section(media, *f, SectionKind::new_, r.tables);
+        }
+        r.refused = refused();
+        return r;
+    }
+
+    Read load(const QByteArray& bytes, const QString& media)
+    {
+        write_catalogue(bytes);
+        log.clear();
+        PaneHost host;
+        Read r;
+        r.ok = load_cover_list(media);
+        r.tables = title_tables;
+        r.refused = refused();
+        return r;
+    }
+
+    void expect_same(const QByteArray& bytes, const QString& media, const std::string& name)
+    {
+        const Read whole = read_whole(bytes, media);
+        const Read loaded = load(bytes, media);
+        EXPECT_EQ(loaded.ok, whole.ok) << name;
+        EXPECT_EQ(loaded.tables.cover_titles, whole.tables.cover_titles) << name;
+        EXPECT_EQ(loaded.tables.new_titles, whole.tables.new_titles) << name;
+        EXPECT_EQ(loaded.refused, whole.refused) << name;
+    }
+};
+
+// Lines of the same title (a repeated line is skipped) filling exactly
+// bytes bytes; at least 250.
+QByteArray repeated_lines(const QByteArray& name, qsizetype bytes)
+{
+    const QByteArray lf = name + "_full.jpg\n";
+    const QByteArray crlf = name + "_full.jpg\r\n";
+    const qsizetype n = lf.size();
+    QByteArray out;
+    while (bytes - out.size() > crlf.size() * crlf.size())
+        out += crlf;
+    // The rest as LF lines and CR LF lines, one byte longer.
+    qsizetype rest = bytes - out.size();
+    for (qsizetype longer = rest % n; longer > 0; --longer, rest -= crlf.size())
+        out += crlf;
+    for (; rest > 0; rest -= n)
+        out += lf;
+    EXPECT_EQ(out.size(), bytes);
+    return out;
+}
+
+TEST_F(CatalogueLoadTest, MarkersAreFoundOnTheBytesAsInTheDecodedText)
+{
+    // Every byte in place of each letter of "[DVD]", "[/DVD]" and
+    // "[NEWDVD]", each before the real marker: only "d", "v", "n", "e", "w"
+    // in either case may stand for a letter of the marker.
+    for (int b = 0; b < 256; ++b) {
+        QByteArray odd_forms;
+        for (const QByteArray& form : {QByteArray("[DVD]"), QByteArray("[/DVD]"), QByteArray("[NEWDVD]")}) {
+            for (qsizetype at = 1; at + 1 < form.size(); ++at) {
+                QByteArray odd = form;
+                odd[at] = static_cast<char>(b);
+                odd_forms += odd + "\r\nX" + QByteArray::number(at) + "_full.jpg\r\n";
+            }
+        }
+        const QByteArray bytes = "A_full.jpg\r\n" + odd_forms + "[DVD]\r\nC_full.jpg\r\n" + odd_forms +
+                                 "D_full.jpg\r\n[/DVD]\r\n" + odd_forms + "[NEWDVD]\r\nE_full.jpg\r\n" + odd_forms +
+                                 "[/NEWDVD]\r\n";
+        expect_same(bytes, "DVD", "byte " + std::to_string(b));
+    }
+}
+
+TEST_F(CatalogueLoadTest, LargeSectionsReadAsTheWholeDecodedCatalogueReadsThem)
+{
+    QByteArray titles;
+    for (int i = 1; i <= 2 * k_max_catalogue_titles; ++i)
+        titles += QByteArray("Title_") + QByteArray::number(i) + (i % 97 == 0 ? "_(French)" : "") + "_full.jpg\r\n";
+    QByteArray plain;
+    for (int i = 1; i <= k_max_catalogue_titles + 10; ++i)
+        plain += QByteArray("Title_") + QByteArray::number(i) + "_full.jpg\r\n";
+    QByteArray long_titles;
+    for (int i = 1; i <= 5000; ++i)
+        long_titles += QByteArray(400, 'L') + QByteArray::number(i) + "_full.jpg\r\n";
+    const qsizetype first = k_catalogue_first_part_bytes;
+    // Title 20,000's line ends this far into the "[DVD]" section.
+    const qsizetype capped = QByteArray("[DVD]\r\n").size() + plain.indexOf("Title_20001_full");
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"more titles than a table takes",
+         "[CD]\r\n" + titles + "[/CD]\r\n[DVD]\r\n" + titles + "[/DVD]\r\n[NEWDVD]\r\n" + titles + "[/NEWDVD]\r\n"},
+        {"fewer titles than a table takes, in more bytes than the first part",
+         "[DVD]\r\n" + long_titles + "[/DVD]\r\n[NEWDVD]\r\n" + long_titles + "[/NEWDVD]\r\n"},
+        // The first part ends inside a marker after the 20,000th title: cut
+        // there, "B[DVD]\r" reads as a safe 20,001st title "B" that ends the
+        // reading; whole, the marker and its line end go and "B/z" is a
+        // refused title before the 20,001st.
+        {"a marker cut by the first part's end", "[DVD]\r\n" + plain.first(plain.indexOf("Title_20001_full")) +
+                                                     repeated_lines("Title_20000", first - capped - 7) +
+                                                     "B[DVD]\r\n/z_full.jpg\r\n" + titles +
+                                                     "[/DVD]\r\n[NEWDVD]\r\n[/NEWDVD]\r\n"},
+        // The markers of the section shown across the pieces the file is
+        // read in (64 KiB).
+        {"markers across the pieces of the read",
+         "[CD]\r\n" + repeated_lines("Pad", 65536 - 8) + "[DVD]\r\n" + repeated_lines("Pad", 65536 - 6) + "[/DVD]\r\n" +
+             repeated_lines("Pad", 65536 - 12) + "[NEWDVD]\r\nNew_full.jpg\r\n[/NEWDVD]\r\n[/CD]\r\n"},
+        {"a section without its end marker", "[DVD]\r\n" + titles + "[NEWDVD]\r\n" + titles + "[/NEWDVD]\r\n"},
+    };
+    // Where the cuts fall, as the cases mean them.
+    EXPECT_EQ(cases[2].bytes.indexOf("B[DVD]\r\n") + 7, first);
+    EXPECT_EQ(cases[3].bytes.indexOf("[DVD]"), 65534);
+    EXPECT_EQ(cases[3].bytes.indexOf("[/DVD]"), 2 * 65536 - 1);
+    EXPECT_EQ(cases[3].bytes.indexOf("[NEWDVD]"), 3 * 65536 - 5);
+    settings.Filter_Languages = true;
+    for (const Case& c : cases) {
+        expect_same(c.bytes, "DVD", c.name);
+        expect_same(c.bytes, "CD", c.name);
+    }
+}
+
 TEST_F(CoverListTest, TheFixtureCatalogueListsEachMediaType)
 {
     const QString text = fixture_text();

@@ -1,4 +1,6 @@
 #include "platform/file_dialogs.h"
+#include "platform/gui/picture_reader.h"
+#include "platform/print/jpeg_pass_through.h"
 #include "platform/print/installed_printers.h"
 #include "platform/print/paper_codes.h"
 #include "platform/print/qt_printer_device.h"
@@ -13,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <functional>
@@ -660,3 +664,245 @@ TEST(RecordingPrinter, WithoutPrintersDrawingIsRefused)
 }
 
 }  // namespace
+
+
+namespace {
+
+// A smooth picture (JPEG loses little of it) written as a JPEG file.
+QString write_jpeg(const QString& path, QSize size, bool grey, bool progressive)
+{
+    QImage image(size, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int r = 255 * x / size.width();
+            const int g = 255 * y / size.height();
+            image.setPixel(x, y, grey ? qRgb(r, r, r) : qRgb(r, g, (r + g) / 2));
+        }
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return path;
+}
+
+QByteArray file_bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The image streams of a PDF, with nothing said on pdfimages' error output.
+QList<QByteArray> embedded_jpegs(const QString& pdf)
+{
+    QByteArray complaint;
+    const QList<QByteArray> out = pdf_embedded_jpegs(pdf, &complaint);
+    EXPECT_EQ(complaint, QByteArray()) << pdf.toStdString();
+    return out;
+}
+
+// The first page rendered in colour at dpi.
+QImage colour_page(const QString& pdf, int dpi, const QString& png_base)
+{
+    QProcess p;
+    p.start("pdftoppm", {"-png", "-r", QString::number(dpi), "-singlefile", "-f", "1", "-l", "1", pdf, png_base});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QImage(png_base + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+int largest_difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max(
+                {worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
+
+}  // namespace
+
+TEST_F(PdfPrinterTest, AJpegPrintedAsReadReachesThePdfAsTheFilesOwnBytes)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        bool grey;
+        bool progressive;
+        int levels;  // the most a pixel of the page may differ from today's
+    } cases[] = {
+        {"colour", {900, 600}, false, false, 2},
+        {"grey", {600, 900}, true, false, 2},
+        // Today's page is a second generation of the file, encoded again
+        // as a baseline JPEG: at a few of its pixels (2 in 935,000) that
+        // shows by one level more.
+        {"progressive colour", {640, 480}, false, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write_jpeg(root->root() + "/" + c.name + ".jpg", c.size, c.grey, c.progressive);
+        const QImage picture = read_picture(path);
+        ASSERT_FALSE(picture.isNull());
+
+        // Today's PDF: the same pixels in a picture of their own, which Qt
+        // encodes again.
+        QtPrinterDevice device;
+        ASSERT_TRUE(device.set_paper_size(1));
+        ASSERT_TRUE(device.paint_picture(picture.copy(), 1440, 1440, 4320, 2880));
+        ASSERT_TRUE(device.end_doc());
+        const QString today = device.last_output_file();
+        const QList<QByteArray> encoded = embedded_jpegs(today);
+        ASSERT_EQ(encoded.size(), 1);
+        EXPECT_NE(encoded.first(), file_bytes(path));
+
+        ASSERT_TRUE(device.paint_picture(picture, 1440, 1440, 4320, 2880));
+        ASSERT_TRUE(device.end_doc());
+        const QString passed = device.last_output_file();
+        const QList<QByteArray> embedded = embedded_jpegs(passed);
+        ASSERT_EQ(embedded.size(), 1);
+        EXPECT_EQ(embedded.first(), file_bytes(path));
+        ASSERT_TRUE(pdf_info(passed).has_value());
+
+        const QImage before = colour_page(today, 100, root->root() + "/today-page");
+        const QImage after = colour_page(passed, 100, root->root() + "/passed-page");
+        ASSERT_FALSE(before.isNull());
+        EXPECT_LE(largest_difference(before, after), c.levels);
+        EXPECT_NE(dark_bounds(after.convertToFormat(QImage::Format_Grayscale8), 250), QRect());
+    }
+}
+
+TEST_F(PdfPrinterTest, AChangedPictureOrAChangedFileIsEncodedAgain)
+{
+    const QString path = write_jpeg(root->root() + "/p.jpg", {400, 300}, false, false);
+    const QByteArray original = file_bytes(path);
+    const auto write = [&path](const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    QByteArray one_byte_other = original;
+    one_byte_other[original.size() / 2] = static_cast<char>(original.at(original.size() / 2) ^ 0x01);
+
+    struct Case {
+        const char* name;
+        std::function<QImage()> picture;  // read, and what happened after
+        bool passed;
+    } cases[] =
+        {
+            {"a pixel changed after reading",
+             [&] {
+        QImage p = read_picture(path);
+        p.setPixel(10, 10, qRgb(255, 0, 0));
+        return p;
+             },
+             false},
+            {"a cut of the picture", [&] { return read_picture(path).copy(0, 0, 200, 300); }, false},
+            {"one byte of the file other since",
+             [&] {
+        const QImage p = read_picture(path);
+        write(one_byte_other);
+        return p;
+             },
+             false},
+      {"the file another picture since",
+       [&] {
+        const QImage p = read_picture(path);
+        write_jpeg(path, {400, 300}, true, false);
+        return p;
+       },
+       false},
+        {"the file replaced and put back",
+         [&] {
+        const QImage p = read_picture(path);
+        write_jpeg(path, {400, 300}, true, false);
+        write(original);
+        return p;
+         },
+         true},
+        };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = c.picture();
+        QtPrinterDevice device;
+        ASSERT_TRUE(device.set_paper_size(1));
+        ASSERT_TRUE(device.paint_picture(picture, 1440, 1440, 2880, 2160));
+        ASSERT_TRUE(device.end_doc());
+        const QList<QByteArray> embedded = embedded_jpegs(device.last_output_file());
+        ASSERT_EQ(embedded.size(), 1);
+        // Passed through: the file's bytes as they are now, whatever they
+        // hold.
+        EXPECT_EQ(embedded.first() == file_bytes(path), c.passed);
+        write(original);
+    }
+}
+
+TEST_F(PdfPrinterTest, TwoPicturesAndTheirCopiesEachGetTheirOwnFile)
+{
+    const QString a = write_jpeg(root->root() + "/a.jpg", {300, 200}, false, false);
+    const QString b = write_jpeg(root->root() + "/b.jpg", {300, 200}, true, false);
+    const QImage first = read_picture(a);
+    const QImage second = read_picture(b);
+    QImage own = first.copy();
+    own.setPixel(0, 0, qRgb(0, 0, 0));
+
+    QtPrinterDevice device;
+    ASSERT_TRUE(device.set_paper_size(1));
+    ASSERT_TRUE(device.set_copies(2));
+    ASSERT_TRUE(device.paint_picture(second, 0, 0, 1440, 960));
+    ASSERT_TRUE(device.paint_picture(own, 0, 1440, 1440, 960));
+    ASSERT_TRUE(device.new_page());
+    ASSERT_TRUE(device.paint_picture(first, 0, 0, 1440, 960));
+    ASSERT_TRUE(device.paint_picture(second, 0, 1440, 1440, 960));
+    ASSERT_TRUE(device.end_doc());
+    const QString pdf = device.last_output_file();
+    const std::optional<PdfInfo> info = pdf_info(pdf);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->pages, 4);
+    // pdfimages lists an image for each time a page draws it.
+    const QList<QByteArray> embedded = embedded_jpegs(pdf);
+    ASSERT_EQ(embedded.size(), 8);
+    for (int copy = 0; copy < 2; ++copy) {
+        EXPECT_EQ(embedded[copy * 4 + 0], file_bytes(b));
+        EXPECT_NE(embedded[copy * 4 + 1], file_bytes(a));
+        EXPECT_EQ(embedded[copy * 4 + 2], file_bytes(a));
+        EXPECT_EQ(embedded[copy * 4 + 3], file_bytes(b));
+    }
+}
+
+TEST(JpegPassThrough, OnlyFramesEveryPdfReaderDecodesPass)
+{
+    const auto frame = [](int sof, int precision, int components) {
+        QByteArray jpeg("\xFF\xD8\xFF\xE0\x00\x04\x00\x00", 8);
+        jpeg += QByteArray("\xFF", 1) + char(sof) + QByteArray("\x00\x0B", 2) + char(precision) +
+                QByteArray("\x00\x10\x00\x20", 4) + char(components) + QByteArray(3, '\x01');
+        return jpeg;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::optional<int> components;
+    } cases[] = {
+        {"baseline colour", frame(0xC0, 8, 3), 3},
+        {"extended grey", frame(0xC1, 8, 1), 1},
+        {"progressive", frame(0xC2, 8, 3), 3},
+        {"CMYK", frame(0xC0, 8, 4), std::nullopt},
+        {"12-bit", frame(0xC1, 12, 3), std::nullopt},
+        {"lossless", frame(0xC3, 8, 3), std::nullopt},
+        {"arithmetic-coded", frame(0xC9, 8, 3), std::nullopt},
+        {"cut short before its frame", frame(0xC0, 8, 3).left(10), std::nullopt},
+        {"a PNG", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(20, '\0'), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<JpegFrame> f = passable_jpeg_frame(c.bytes);
+        EXPECT_EQ(f.has_value(), c.components.has_value()) << c.name;
+        if (f && c.components) {
+            EXPECT_EQ(f->components, *c.components) << c.name;
+            EXPECT_EQ(f->size, QSize(32, 16)) << c.name;
+        }
+    }
+}

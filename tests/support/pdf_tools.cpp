@@ -75,6 +75,25 @@ QImage pdf_page_image(const QString& pdf, int page, int dpi, const QString& png_
     return image;
 }
 
+QList<QByteArray> pdf_embedded_jpegs(const QString& pdf, QByteArray* complaint)
+{
+    QTemporaryDir tmp;
+    const ProgramRun r =
+        run_program(QStringLiteral("pdfimages"), {QStringLiteral("-j"), pdf, tmp.filePath(QStringLiteral("img"))});
+    if (complaint)
+        *complaint = r.stderr_text.toUtf8();
+    QList<QByteArray> out;
+    if (r.exit_code != 0)
+        return out;
+    const QStringList names = QDir(tmp.path()).entryList({QStringLiteral("img-*")}, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        QFile f(tmp.filePath(name));
+        out << (name.endsWith(QStringLiteral(".jpg")) && f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                                                     : QByteArray("not a JPEG stream"));
+    }
+    return out;
+}
+
 QRect dark_bounds(const QImage& image, int threshold, const QRect& within)
 {
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);

@@ -2,6 +2,7 @@
 // Checks of printed PDF files with poppler's command-line tools (pdfinfo,
 // pdftoppm, pdftotext), run through QProcess.
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -24,6 +25,14 @@ QString pdf_text(const QString& pdf);
 // One page (from 1) rendered in grey at dpi, kept as a PNG at png_path when
 // that is not empty; a null image when the tool fails.
 QImage pdf_page_image(const QString& pdf, int page, int dpi, const QString& png_path = {});
+
+// The image streams of the PDF as poppler's pdfimages takes them out, in
+// page order, one for each time a page draws an image: a JPEG stream byte
+// for byte as the PDF holds it, any other stream as the text "not a JPEG
+// stream". *complaint, when given, receives what pdfimages said on its
+// error output (poppler mends a broken cross-reference table, saying so only
+// there). Empty when the tool fails.
+QList<QByteArray> pdf_embedded_jpegs(const QString& pdf, QByteArray* complaint = nullptr);
 
 // The smallest rectangle holding every pixel darker than threshold (0 to
 // 255); an empty rectangle when there is none.

@@ -4,6 +4,7 @@
 #include "platform/bounded_read.h"
 #include "platform/gui/picture_decode.h"
 #include "platform/gui/picture_writer.h"
+#include "platform/print/jpeg_pass_through.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -35,6 +36,21 @@ bool read_picture_file(const QString& path, QByteArray& bytes, QString& reason)
     return false;
 }
 
+// A JPEG decoded as its file stores it (not turned by its orientation
+// tag) may be printed as the file's own bytes.
+void remember_if_untouched_jpeg(const QImage& image, const QString& path, const QByteArray& bytes)
+{
+    if (!passable_jpeg_frame(bytes))
+        return;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    if (reader.autoTransform() && reader.transformation() != QImageIOHandler::TransformationNone)
+        return;
+    remember_jpeg_file(image, path, bytes);
+}
+
 }  // namespace
 
 QImage read_picture(const QString& path, QString* error)
@@ -57,6 +73,8 @@ QImage read_picture_at(const QString& path, const PictureSizeChoice& size_for, Q
         *error = reason;
     if (!image.isNull() && own_size)
         *own_size = own;
+    if (!image.isNull())
+        remember_if_untouched_jpeg(image, path, bytes);
     return image;
 }
 

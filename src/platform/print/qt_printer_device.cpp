@@ -1,6 +1,9 @@
 #include "platform/print/qt_printer_device.h"
 
 #include "platform/file_dialogs.h"
+#include "platform/atomic_file.h"
+#include "platform/bounded_read.h"
+#include "platform/print/jpeg_pass_through.h"
 #include "platform/print/paper_codes.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
@@ -13,6 +16,10 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -471,6 +478,8 @@ bool QtPrinterDevice::deliver_pdf()
     out.setDocName(name);
     make_full_page(out);
     const bool drawn = replay(out, m_copies);
+    if (drawn)
+        pass_pictures_through(partial);
     if (!drawn || !QFile::rename(partial, final_path)) {
         QFile::remove(partial);
         return drawn ? fail(QStringLiteral("The PDF file could not be written in ") + folder.path()) : false;
@@ -478,6 +487,27 @@ bool QtPrinterDevice::deliver_pdf()
     m_last_output = final_path;
     test_mode::log(QStringLiteral("pdf"), final_path);
     return true;
+}
+
+void QtPrinterDevice::pass_pictures_through(const QString& pdf_path) const
+{
+    // Qt's writer meets each distinct picture once, in drawing order.
+    QList<DrawnPicture> drawn;
+    QList<qint64> seen;
+    for (const Page& page : m_pages) {
+        for (const Op& op : page.ops) {
+            if (op.kind != Op::Kind::picture || seen.contains(op.image.cacheKey()))
+                continue;
+            seen << op.image.cacheKey();
+            drawn << DrawnPicture{op.image.size(), unchanged_jpeg_file(op.image)};
+        }
+    }
+    if (std::none_of(drawn.begin(), drawn.end(), [](const DrawnPicture& d) { return d.jpeg.has_value(); }))
+        return;
+    BoundedReadResult read = read_bounded_file(pdf_path, std::numeric_limits<std::int64_t>::max());
+    // The PDF as Qt wrote it is a good file still: kept when anything fails.
+    if (read.status == BoundedRead::ok && pass_jpegs_through(read.bytes, drawn))
+        write_file_atomically(pdf_path, read.bytes);
 }
 
 bool QtPrinterDevice::send_to_cups()

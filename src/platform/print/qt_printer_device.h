@@ -132,6 +132,9 @@ private:
     int replay_resolution() const;
     bool replay(QPrinter& out, int repeat);
     bool deliver_pdf();
+    // Puts the unchanged JPEG files of the document's pictures into the
+    // PDF Qt wrote at pdf_path, in place of Qt's encoding of them.
+    void pass_pictures_through(const QString& pdf_path) const;
     bool send_to_cups();
     std::optional<QString> choose_pdf_folder();
 

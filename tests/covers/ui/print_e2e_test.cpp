@@ -128,6 +128,36 @@ TEST(CoverPrintEndToEnd, DvdFullCoverPrintsOnLegalLandscapeWithItsCutLines)
     EXPECT_GT(qGray(page.pixel(int(px(1000, dpi)), int(px(6120, dpi)))), 250);
 }
 
+TEST(CoverPrintEndToEnd, AJpegCoverReachesThePdfAsTheFilesOwnBytes)
+{
+    Installation inst;
+    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    QImage image(900, 600, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 255 / image.width(), y * 255 / image.height(), 160));
+    const QString picture = inst.root() + "/cover.jpg";
+    ASSERT_TRUE(image.save(picture, "JPEG", 90));
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(inst.run("jacketeer", {"/p", picture}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+
+    const QString pdf = printed_pdf(inst);
+    ASSERT_FALSE(pdf.isEmpty()) << inst.log_lines().join('\n').toStdString();
+    QByteArray complaint;
+    const QList<QByteArray> embedded = pdf_embedded_jpegs(pdf, &complaint);
+    EXPECT_EQ(complaint, QByteArray());
+    ASSERT_EQ(embedded.size(), 1);
+    EXPECT_EQ(embedded.first(), bytes);
+    // The page still shows the cover where the template puts it.
+    const int dpi = 72;
+    const QImage page = pdf_page_image(pdf, 1, dpi, artifacts_dir("covers") + "/dvd_full_cover_jpeg.png");
+    ASSERT_FALSE(page.isNull());
+    const QRect inner(int(px(3000, dpi)), int(px(1500, dpi)), int(px(14000, dpi)), int(px(9000, dpi)));
+    EXPECT_EQ(dark_bounds(page, 250, inner), inner);
+}
+
 TEST(CoverPrintEndToEnd, DiscLabelPrintsPortraitWithTwoLabelSquares)
 {
     Installation inst;

@@ -1,0 +1,201 @@
+// The start of the real jacketeer program with a large catalogue beside the
+// same start with the installation's tiny one, on the offscreen platform:
+//
+//   BM_CatalogueStart/<titles>   from process start to the "ready" line of
+//                                the test log, and the process's peak
+//                                resident memory (VmHWM) at that line, for a
+//                                generated catalogue of that many titles
+//                                (spread over the six media types, one in 25
+//                                a new cover), against the tiny catalogue in
+//                                pairs whose order changes from one pair to
+//                                the next.
+//
+// After the benchmarks the medians are printed, one line per figure:
+//   peer: catalogue 1000000 start ... ms | tiny catalogue ... ms | ratio (aim <= 1.20 x)
+//   peer: catalogue 1000000 peak ... KiB | tiny catalogue ... KiB | ratio (aim <= 1.30 x)
+//
+// JK_BENCH_JACKETEER names another jacketeer binary to run in the same
+// installations, so that an older build can be measured beside this one.
+
+#include "library/media_types.h"
+#include "peer_report.h"
+#include "platform/codec1252.h"
+#include "support/installation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr double k_start_aim = 1.2;  // x the tiny catalogue's start
+constexpr double k_peak_aim = 1.3;   // x the tiny catalogue's peak memory
+
+const char* const k_words[] = {"Alpha", "Bravo", "Crimson", "Delta",   "Echo",   "Falcon", "Ghost",  "Harbour",
+                               "Iron",  "Jade",  "Kings",   "Legend",  "Mirror", "Night",  "Orbit",  "Phantom",
+                               "Quest", "River", "Shadow",  "Thunder", "Union",  "Vortex", "Winter", "Xeno"};
+
+// A catalogue of that many generated titles, in the shape Varevu writes it.
+QByteArray make_catalogue(int titles)
+{
+    std::uint32_t seed = 20261216;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const QList<MediaType>& types = media_types();
+    std::vector<QByteArray> current(static_cast<std::size_t>(types.size()));
+    std::vector<QByteArray> fresh(current.size());
+    for (int k = 0; k < titles; ++k) {
+        const auto t = static_cast<std::size_t>(k % types.size());
+        const QByteArray name = QByteArray(k_words[next() % std::size(k_words)]) + '_' +
+                                k_words[next() % std::size(k_words)] + '_' + QByteArray::number(k);
+        QByteArray& to = k % 25 == 0 ? fresh[t] : current[t];
+        for (const QString& suffix : types[static_cast<qsizetype>(t)].images)
+            to += name + suffix.toLatin1() + "\r\n";
+    }
+    QByteArray out;
+    for (std::size_t t = 0; t < current.size(); ++t) {
+        const QByteArray m = types[static_cast<qsizetype>(t)].name.toLatin1();
+        out += "[" + m + "]\r\n" + current[t] + "[/" + m + "]\r\n";
+        out += "[NEW" + m + "]\r\n" + fresh[t] + "[/NEW" + m + "]\r\n";
+    }
+    return out;
+}
+
+struct Run {
+    double ready_ms = -1;
+    double peak_kib = -1;
+};
+
+// The peak resident memory of a running process, in KiB; -1 when unknown.
+double peak_kib(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    return -1;
+}
+
+// Waits (up to 5 s) for the companions the run started, then starts a new
+// log, so that no run pays for the one before.
+void settle(const Installation& inst)
+{
+    started_programs_end(inst.log_lines(), 5000);
+    QFile::remove(inst.log_path());
+}
+
+Run start_to_ready(const Installation& inst)
+{
+    const QByteArray other = qgetenv("JK_BENCH_JACKETEER");
+    QProcess p;
+    p.setProcessEnvironment(inst.environment());
+    p.setProgram(other.isEmpty() ? inst.program_dir() + QStringLiteral("/jacketeer") : QString::fromLocal8Bit(other));
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    p.start();
+    Run run;
+    while (clock.elapsed() < 30000) {
+        if (index_of_prefix(inst.log_lines(), QStringLiteral("ready: ")) >= 0) {
+            run.ready_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            run.peak_kib = peak_kib(p.processId());
+            break;
+        }
+        QThread::usleep(500);
+    }
+    p.kill();
+    p.waitForFinished(5000);
+    settle(inst);
+    return run;
+}
+
+// The median of values in any unit, in that unit.
+double median(std::vector<double> v)
+{
+    return median_ms(std::move(v)) / 1000.0;
+}
+
+struct Figures {
+    std::vector<double> ours_ms, tiny_ms, ours_kib, tiny_kib;
+};
+
+struct Collector {
+    std::map<int, Figures> figures;
+    ~Collector()
+    {
+        for (const auto& [titles, f] : figures) {
+            if (f.ours_ms.empty())
+                continue;
+            const QByteArray start = "catalogue " + QByteArray::number(titles) + " start";
+            const QByteArray peak = "catalogue " + QByteArray::number(titles) + " peak";
+            report_peer(start.constData(), median(f.ours_ms), "tiny catalogue", median(f.tiny_ms), k_start_aim);
+            report_peer(peak.constData(), median(f.ours_kib), "tiny catalogue", median(f.tiny_kib), k_peak_aim, "KiB");
+        }
+    }
+};
+
+Collector collector;
+
+void BM_CatalogueStart(benchmark::State& state)
+{
+    const auto titles = static_cast<int>(state.range(0));
+    Installation tiny;
+    Installation large;
+    tiny.set_script({});
+    large.set_script({});
+    {
+        QFile out(large.program_dir() + QStringLiteral("/cover_list.dat"));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(make_catalogue(titles)) < 0) {
+            state.SkipWithError("the large catalogue could not be written");
+            return;
+        }
+    }
+    // A first run of each settles the installations (and the page cache).
+    start_to_ready(tiny);
+    start_to_ready(large);
+
+    Figures& f = collector.figures[titles];
+    bool tiny_first = false;
+    for (auto _ : state) {
+        Run ours;
+        Run peer;
+        if (tiny_first) {
+            peer = start_to_ready(tiny);
+            ours = start_to_ready(large);
+        } else {
+            ours = start_to_ready(large);
+            peer = start_to_ready(tiny);
+        }
+        tiny_first = !tiny_first;
+        if (ours.ready_ms < 0 || peer.ready_ms < 0) {
+            state.SkipWithError("jacketeer did not become ready");
+            break;
+        }
+        f.ours_ms.push_back(ours.ready_ms);
+        f.tiny_ms.push_back(peer.ready_ms);
+        f.ours_kib.push_back(ours.peak_kib);
+        f.tiny_kib.push_back(peer.peak_kib);
+        state.SetIterationTime(ours.ready_ms / 1000.0);
+    }
+    state.counters["ready_ms"] = median(f.ours_ms);
+    state.counters["tiny_ms"] = median(f.tiny_ms);
+    state.counters["peak_kib"] = median(f.ours_kib);
+    state.counters["tiny_kib"] = median(f.tiny_kib);
+}
+
+BENCHMARK(BM_CatalogueStart)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+
+}  // namespace
