@@ -157,6 +157,9 @@ void frm_main::mnu_view_download_Click()
         menu("mnu_cover_templates")->menuAction()->setVisible(!menu("mnu_image")->menuAction()->isVisible());
         show_catalogue_face(true);
         m_cmd_download->setText(get_text("21013"));
+        // A work mode with every module off (Options saved so) took the
+        // button away; the module brings it back.
+        m_cmd_download->show();
     } else if (m_multi && m_multi->isVisible()) {
         show_side_pane(settings.File_Browser);
         m_Drive1->show();
@@ -179,6 +182,7 @@ void frm_main::mnu_view_browser_Click()
         menu("mnu_cover_templates")->menuAction()->setVisible(true);
         show_catalogue_face(false);
         m_cmd_download->setText(get_text("21016"));
+        m_cmd_download->show();
     }
 }
 

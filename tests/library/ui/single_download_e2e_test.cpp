@@ -88,4 +88,24 @@ TEST_F(SingleDownloadEndToEnd, FailedDownloadLeavesNoEmptyCoverWindow)
     EXPECT_FALSE(QFileInfo::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg"));
 }
 
+TEST_F(SingleDownloadEndToEnd, DownloadModuleAfterOptionsSavedWithEveryModuleOffDownloads)
+{
+    // Options saved with the Download Module off (as a new user's settings
+    // have it) takes the work mode's button away; the module chosen from
+    // the View menu then has it back, and the press fetches the cover.
+    const QString cover_path = k_dvd + "The_Long_Road_full.jpg";
+    server->put(cover_path, titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 40, 70), QColor(200, 190, 220)));
+    QStringList script = {"do: menu mnu_tool_options", "do: on-modal press cmd_save 1"};
+    script << dvd_face() << "do: click lst_covers The Long Road"
+           << "do: press cmd_download"
+           << "do: wait-log 60 status: " + text("21076") << "do: menu mnu_file_exit";
+    const QStringList log = run(script, {}, {.timeout_ms = 120000});
+    const std::string all = log.join('\n').toStdString();
+
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(index_of_prefix(log, "do: press: cmd_download"), -1) << all;
+    EXPECT_EQ(server->requests(), QStringList{"GET " + cover_path}) << server->requests().join('|').toStdString();
+    EXPECT_EQ(logged(log, text("21076") + " \"The Long Road\""), 1) << all;
+}
+
 }  // namespace
