@@ -9,6 +9,7 @@
 #include "support/pdf_tools.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QImage>
 
 namespace {
@@ -143,7 +144,9 @@ TEST_F(RealDialogs, AnswersPressTheButtonsOfTheDialogThatShows)
     EXPECT_FALSE(box.contains("| modal: none |")) << box.toStdString();
     // A button the box does not have is not pressed.
     EXPECT_TRUE(send({"answer-message Maybe"}).contains("answered: none")) << log_text();
-    EXPECT_EQ(state(), box);
+    // The status bar goes on by itself (the version check's "Ready").
+    static const QRegularExpression status(R"(\| status: [^|]*\|)");
+    EXPECT_EQ(state().remove(status), QString(box).remove(status));
     EXPECT_TRUE(named(targets(), "button:OK").has_value()) << log_text();
 
     EXPECT_TRUE(send({"answer-message OK"}).contains("answered: message OK")) << log_text();

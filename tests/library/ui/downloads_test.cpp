@@ -406,6 +406,22 @@ TEST_F(Downloads, PressingDownloadAgainCancelsOnlyOurVarevu)
     }
 }
 
+TEST_F(Downloads, CancelKeepsTheCoverThatWasOnDiskBeforeTheFetch)
+{
+    // A road that fetches a cover again whose file is on disk (a job's
+    // row): the writer leaves no half file, so a cancel has nothing of the
+    // fetch's own to take away, and the earlier cover stays.
+    launcher.keep_running = true;
+    select_title("The Long Road");
+    local_file = cover_path("DVD", "The_Long_Road_full.jpg");
+    write_bytes(local_file, "the earlier download");
+    start_download();
+    ASSERT_TRUE(transfer_busy);
+    press_download();
+    EXPECT_FALSE(transfer_busy);
+    EXPECT_EQ(read_bytes(local_file), QByteArray("the earlier download"));
+}
+
 TEST_F(Downloads, ReportAfterTheLoadHandsOverToTheRunningJob)
 {
     enum Job { none, multiprint, multidownload };
