@@ -662,18 +662,8 @@ void frm_main::register_scripted_verbs()
         settle.exec();
     });
     add("report frame", [](frm_main& w, const QStringList&, const QString&) {
-        const QRect f = w.frameGeometry();
-        const QRect area = w.screen() ? w.screen()->availableGeometry() : QRect();
-        test_mode::log("frame", QString("%1 | frame=%2,%3,%4x%5 area=%6,%7,%8x%9")
-                                    .arg(w.isMaximized() ? "maximised" : "normal")
-                                    .arg(f.x())
-                                    .arg(f.y())
-                                    .arg(f.width())
-                                    .arg(f.height())
-                                    .arg(area.x())
-                                    .arg(area.y())
-                                    .arg(area.width())
-                                    .arg(area.height()));
+        test_mode::log("frame",
+                       QString(w.isMaximized() ? "maximised" : "normal") + " | " + screen_targets::frame_and_area(w));
     });
     add("report panes", [](frm_main& w, const QStringList&, const QString&) {
         const PaneSizes p = w.pane_sizes();

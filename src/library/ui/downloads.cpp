@@ -86,8 +86,6 @@ QString g_refetched;
 // A cover request waits for the catalogue request to end (Varevu has one
 // request slot); start_download sends it then.
 bool g_cover_held = false;
-// The file of local_file was on disk when its fetch was asked for.
-bool g_local_file_was_there = false;
 
 // An answer for another request has been logged for the request out now.
 bool g_foreign_answer_seen = false;
@@ -270,10 +268,9 @@ void cancel_download()
     end_access();
     // A late answer is nobody's now.
     transfer_slot().end();
-    // What the fetch itself brought goes with it; a cover that was on disk
-    // before stays (the writer never leaves it half replaced).
-    if (!local_file.isEmpty() && !g_local_file_was_there)
-        delete_file(local_file);
+    // The cover's file is left as it is: Varevu's writer gives it a name
+    // only once it is whole, so what a cancel can find there is a cover on
+    // disk before the fetch or one the fetch finished, never half a file.
     guarded("apply cover type", [] { cover_provider().apply_cover_type(); });
     main_host().set_download_caption(idle_caption());
     transfer_busy = false;
@@ -450,8 +447,6 @@ void download_title(const QString& title)
 void start_download()
 {
     transfer_slot().name_title(current_title);
-    // A cover on disk before its fetch is not the fetch's to take away.
-    g_local_file_was_there = image_on_disk(local_file);
     if (catalogue_busy) {
         // The catalogue's request holds the slot; this one would overwrite
         // it, and the catalogue's answer would be taken for the cover's.

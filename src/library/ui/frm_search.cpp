@@ -16,6 +16,7 @@
 #include "net/async_get.h"
 #include "net/url_path.h"
 #include "platform/gui/place.h"
+#include "platform/gui/screen_targets.h"
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
@@ -415,17 +416,7 @@ void frm_search::run_script()
             wait_until_shown(*this);
         } else if (command == QLatin1String("report place")) {
             wait_until_shown(*this);
-            const QRect f = frameGeometry();
-            const QRect area = screen() ? screen()->availableGeometry() : QRect();
-            test_mode::log(QStringLiteral("search-place"), QStringLiteral("frame=%1,%2,%3x%4 area=%5,%6,%7x%8")
-                                                               .arg(f.x())
-                                                               .arg(f.y())
-                                                               .arg(f.width())
-                                                               .arg(f.height())
-                                                               .arg(area.x())
-                                                               .arg(area.y())
-                                                               .arg(area.width())
-                                                               .arg(area.height()));
+            test_mode::log(QStringLiteral("search-place"), screen_targets::frame_and_area(*this));
         } else if (command == QLatin1String("search")) {
             cmd_search_Click();
             return;

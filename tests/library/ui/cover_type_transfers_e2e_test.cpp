@@ -56,16 +56,12 @@ TEST_F(CoverTypeTransfersEndToEnd, EveryCoverTypeSwitchLeavesDownloadAndTheBatch
                                "mnu_mode_zip_case", "mnu_mode_disc",        "mnu_mode_jewel",
                                "mnu_mode_case_3"};
     const QString png = fresh_artifact("library", "download_after_cover_types.png");
-    QStringList script = {
-        // The start-up's note on the cover languages.
-        "message: OK",
-        "do: menu mnu_view_download",
-        "do: choose cmb_type DVD",
-        "do: choose cmb_letter Complete List",
-        "do: click lst_covers The Long Road",
-        "do: press cmd_download",
-        "do: wait-log 5 status: " + loaded,
-    };
+    QStringList script =
+        QStringList{
+            // The start-up's note on the cover languages.
+            "message: OK",
+        } +
+        download_steps("The Long Road") + QStringList{"do: wait-log 5 status: " + loaded};
     for (const QString& type : types) {
         script << "do: menu " + type << "do: report items mnu_view"
                << "do: menu mnu_mode_case_1"

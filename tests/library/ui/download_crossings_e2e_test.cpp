@@ -48,26 +48,16 @@ protected:
     {
         server->set_fault("hold", k_cover);
         const QString picture = own_picture("Brick_Racer_full.jpg");
-        start({
-            // The start-up's note on the cover languages.
-            "message: OK",
-            "do: menu mnu_view_download",
-            "do: choose cmb_type DVD",
-            "do: choose cmb_letter Complete List",
-            "do: click lst_covers The Long Road",
-            "do: press cmd_download",
-            "do: wait-log 30 test: the server holds the cover",
-            "open: " + picture,
-            "do: menu mnu_file_open_cover",
-            "do: menu mnu_file_print",
-            "do: wait-log 60 pdf: ",
-            "do: report state",
-            "do: wait-log 30 test: the server lets the request go",
-            "do: wait-log 60 status: " + text("21078"),
-            "do: report windows",
-            "do: grab " + png,
-            "do: menu mnu_file_exit",
-        });
+        start(QStringList{
+                  // The start-up's note on the cover languages.
+                  "message: OK",
+              } +
+              download_steps("The Long Road") +
+              QStringList{"do: wait-log 30 test: the server holds the cover", "open: " + picture,
+                          "do: menu mnu_file_open_cover", "do: menu mnu_file_print", "do: wait-log 60 pdf: ",
+                          "do: report state", "do: wait-log 30 test: the server lets the request go",
+                          "do: wait-log 60 status: " + text("21078"), "do: report windows", "do: grab " + png,
+                          "do: menu mnu_file_exit"});
         EXPECT_TRUE(wait_until([&] { return server->requests().contains("GET " + k_cover); }, 30000)) << log_text();
         tell_program("test: the server holds the cover");
         EXPECT_TRUE(wait_until([&] { return !lines("state: ").isEmpty(); }, 60000)) << log_text();
@@ -100,23 +90,14 @@ TEST_F(DownloadCrossingsEndToEnd, AMediaTypeChosenAfterADiscLabelArrivedKeepsThe
     const QString label = "/content/jacketeersoft/cd/Abbey_Road-cd.jpg";
     server->put(label, titled_jpeg(QSize(600, 600), "Abbey Road", QColor(120, 40, 40), QColor(240, 220, 200)));
     const QString png = fresh_artifact("library", "label_kept_over_media_type.png");
-    start({
-        // The start-up's note on the cover languages.
-        "message: OK",
-        "do: menu mnu_view_download",
-        "do: choose cmb_type CD",
-        "do: choose cmb_letter Complete List",
-        "do: click lst_covers Abbey Road",
-        "do: press cmd_download",
-        "do: wait-log 60 status: " + text("21076"),
-        "do: report windows",
-        "do: report assets",
-        "do: choose cmb_type XBOX",
-        "do: report windows",
-        "do: report assets",
-        "do: grab " + png,
-        "do: menu mnu_file_exit",
-    });
+    start(QStringList{
+              // The start-up's note on the cover languages.
+              "message: OK",
+          } +
+          download_steps("Abbey Road", "CD") +
+          QStringList{"do: wait-log 60 status: " + text("21076"), "do: report windows", "do: report assets",
+                      "do: choose cmb_type XBOX", "do: report windows", "do: report assets", "do: grab " + png,
+                      "do: menu mnu_file_exit"});
     ASSERT_TRUE(program->waitForFinished(60000));
     EXPECT_EQ(program->exitCode(), 0);
 

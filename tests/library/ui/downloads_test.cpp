@@ -387,14 +387,16 @@ TEST_F(Downloads, PressingDownloadAgainCancelsOnlyOurVarevu)
         press_download();
         ASSERT_TRUE(transfer_busy);
         const qint64 ours = launcher.next_pid - 1;
-        // Varevu has begun the file.
-        write_bytes(local_file, "partial");
+        // Varevu's writer names a cover only once it is whole: one that
+        // came just before the press is a whole cover, and it stays.
+        write_bytes(local_file, "whole cover");
 
         settings.MultiPrint = c.multiprint;
         press_download();
         EXPECT_EQ(launcher.ends, QList<qint64>{ours});
         EXPECT_EQ(launcher.running, QList<qint64>{77});
-        EXPECT_FALSE(QFileInfo::exists(cover_path("DVD", "The_Long_Road_full.jpg")));
+        EXPECT_EQ(read_bytes(cover_path("DVD", "The_Long_Road_full.jpg")), QByteArray("whole cover"));
+        QFile::remove(cover_path("DVD", "The_Long_Road_full.jpg"));
         EXPECT_EQ(layouts, 1);
         EXPECT_EQ(main->cmd_download()->text(), text(c.caption));
         EXPECT_FALSE(transfer_busy);

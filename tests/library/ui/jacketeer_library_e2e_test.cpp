@@ -9,6 +9,7 @@
 #include "app/request_values.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
+#include "library/ui/web_server_e2e.h"
 #include "support/file_contents.h"
 #include "support/installation.h"
 #include "support/local_servers.h"
@@ -109,16 +110,9 @@ TEST_F(JacketeerLibrary, DownloadButtonFetchesTheChosenDvdCoverThroughVarevu)
     server->put(k_cover_path, cover);
     use_server(true);
     const QString png = fresh_artifact("library", "download_dvd.png");
-    const QStringList log = run({
-        "do: menu mnu_view_download",
-        "do: choose cmb_type DVD",
-        "do: choose cmb_letter Complete List",
-        "do: click lst_covers The Long Road",
-        "do: press cmd_download",
-        "do: wait-log 20 status: " + text("21076"),
-        "do: grab " + png,
-        "do: menu mnu_file_exit",
-    });
+    const QStringList log =
+        run(download_steps("The Long Road") +
+            QStringList{"do: wait-log 20 status: " + text("21076"), "do: grab " + png, "do: menu mnu_file_exit"});
 
     EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << log.join('\n').toStdString();
     EXPECT_GE(index_of_prefix(log, "start: varevu jacketeer"), 0);

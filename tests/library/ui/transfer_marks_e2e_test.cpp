@@ -40,16 +40,8 @@ TEST_F(TransferMarksEndToEnd, FileExitEndsTheVarevuOfADownloadStillOut)
 {
     const QString cover = k_dvd + "The_Long_Road_full.jpg";
     server->set_fault("hold", cover);
-    start({
-        "message: OK",
-        "do: menu mnu_view_download",
-        "do: choose cmb_type DVD",
-        "do: choose cmb_letter Complete List",
-        "do: click lst_covers The Long Road",
-        "do: press cmd_download",
-        "do: wait-log 30 test: the server holds the cover",
-        "do: menu mnu_file_exit",
-    });
+    start(QStringList{"message: OK"} + download_steps("The Long Road") +
+          QStringList{"do: wait-log 30 test: the server holds the cover", "do: menu mnu_file_exit"});
     ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + cover); }, 30000)) << log_text();
     tell_program("test: the server holds the cover");
     ASSERT_TRUE(program->waitForFinished(60000));
@@ -80,17 +72,9 @@ TEST_F(TransferMarksEndToEnd, AVarevuOfAnEarlierRunDoesNotAnswerThisRunsDownload
     const std::unique_ptr<QProcess> orphan = inst->start("varevu", {"jacketeer"});
     ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + earlier); }, 30000));
 
-    start({
-        "message: OK",
-        "do: menu mnu_view_download",
-        "do: choose cmb_type DVD",
-        "do: choose cmb_letter Complete List",
-        "do: click lst_covers Blue Summit",
-        "do: press cmd_download",
-        "do: wait-log 60 test: the server lets our cover go",
-        "do: wait-log 20 status: " + text("21076"),
-        "do: menu mnu_file_exit",
-    });
+    start(QStringList{"message: OK"} + download_steps("Blue Summit") +
+          QStringList{"do: wait-log 60 test: the server lets our cover go", "do: wait-log 20 status: " + text("21076"),
+                      "do: menu mnu_file_exit"});
     ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + ours); }, 30000)) << log_text();
     // The earlier run's cover fails now, while ours is still held: its
     // Varevu ends while this run's request is out.

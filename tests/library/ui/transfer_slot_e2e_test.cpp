@@ -39,22 +39,17 @@ TEST_F(SlotEndToEnd, UploadAskedForWhileTheServerHoldsADownloadIsRefusedAndTheCo
     const QString refusal = "Download running: upload the cover after it";
     const QString loaded = get_text(QStringLiteral("21076"));
     const QString png = fresh_artifact("library", "upload_refused_during_download.png");
-    start({
-        "do: menu mnu_view_download",
-        "do: choose cmb_type DVD",
-        "do: choose cmb_letter Complete List",
-        "do: click lst_covers The Long Road",
-        "do: press cmd_download",
-        "do: wait-log 30 test: the server holds the cover",
-        // Answered only if the dialog were shown.
-        "open: " + picture,
-        "do: menu mnu_tool_upload",
-        "do: wait-log 30 status: " + refusal,
-        "do: grab " + png,
-        "do: wait-log 30 test: the server lets the cover go",
-        "do: wait-log 60 status: " + loaded,
-        "do: menu mnu_file_exit",
-    });
+    start(download_steps("The Long Road") + QStringList{
+                                                "do: wait-log 30 test: the server holds the cover",
+                                                // Answered only if the dialog were shown.
+                                                "open: " + picture,
+                                                "do: menu mnu_tool_upload",
+                                                "do: wait-log 30 status: " + refusal,
+                                                "do: grab " + png,
+                                                "do: wait-log 30 test: the server lets the cover go",
+                                                "do: wait-log 60 status: " + loaded,
+                                                "do: menu mnu_file_exit",
+                                            });
 
     ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + cover_path); }, 30000)) << log_text();
     tell_program("test: the server holds the cover");

@@ -98,18 +98,9 @@ TEST_F(TransfersEndToEnd, DownloadPressedAgainWhileTheServerHoldsTheCoverCancels
     server->put(cover_path, titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 40, 70), QColor(200, 190, 220)));
     server->set_fault("hold", cover_path);
     const QString png = fresh_artifact("library", "download_cancelled.png");
-    start({
-        "do: menu mnu_view_download",
-        "do: choose cmb_type DVD",
-        "do: choose cmb_letter Complete List",
-        "do: click lst_covers The Long Road",
-        "do: press cmd_download",
-        "do: wait-log 30 test: the server holds the cover",
-        "do: press cmd_download",
-        "do: wait-log 30 test: varevu has ended",
-        "do: grab " + png,
-        "do: menu mnu_file_exit",
-    });
+    start(download_steps("The Long Road") +
+          QStringList{"do: wait-log 30 test: the server holds the cover", "do: press cmd_download",
+                      "do: wait-log 30 test: varevu has ended", "do: grab " + png, "do: menu mnu_file_exit"});
 
     // Varevu has asked for the cover, and the server holds the answer.
     ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + cover_path); }, 30000)) << log_text();

@@ -36,16 +36,11 @@ protected:
     // The single download of "The Long Road", held by the server.
     static QStringList held_download()
     {
-        return {
-            // The start-up's note on the cover languages.
-            "message: OK",
-            "do: menu mnu_view_download",
-            "do: choose cmb_type DVD",
-            "do: choose cmb_letter Complete List",
-            "do: click lst_covers The Long Road",
-            "do: press cmd_download",
-            "do: wait-log 30 test: the server holds the cover",
-        };
+        return QStringList{
+                   // The start-up's note on the cover languages.
+                   "message: OK",
+               } +
+               download_steps("The Long Road") + QStringList{"do: wait-log 30 test: the server holds the cover"};
     }
 
     // Waits for the request to reach the server, tells the script, waits
@@ -103,15 +98,10 @@ protected:
 TEST_F(UnaskedPrintEndToEnd, MultiPrintSwitchedOnDuringASingleDownloadPrintsNothing)
 {
     const QString png = fresh_artifact("library", "multiprint_on_during_download.png");
-    start(held_download() + QStringList{
-                                "do: menu mnu_view_multiprint",
-                                "do: report items mnu_view",
-                                "do: wait-log 30 test: the server lets the cover go",
-                                "do: wait-log 60 status: " + text("21076"),
-                                "do: report windows",
-                                "do: grab " + png,
-                                "do: menu mnu_file_exit",
-                            });
+    start(held_download() + QStringList{"do: menu mnu_view_multiprint", "do: report items mnu_view",
+                                        "do: wait-log 30 test: the server lets the cover go",
+                                        "do: wait-log 60 status: " + text("21076"), "do: report windows",
+                                        "do: grab " + png, "do: menu mnu_file_exit"});
     hold_until("items: ");
     ASSERT_TRUE(program->waitForFinished(60000));
     EXPECT_EQ(program->exitCode(), 0);

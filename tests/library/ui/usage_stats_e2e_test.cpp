@@ -78,25 +78,22 @@ TEST_F(UsageStatsDownloadsEndToEnd, EachCoverTheServerSentIsCountedAsADownload)
     const QString loading = "status: " + get_text(QStringLiteral("21073"));
     const QString shot = fresh_artifact("library", "usage_stats_downloads.png");
     const QStringList log = run(
-        {
+        QStringList{
             // The start-up's note on the cover languages.
             "message: OK",
-            "do: menu mnu_view_download",
-            "do: choose cmb_type DVD",
-            "do: choose cmb_letter Complete List",
-            "do: click lst_covers The Long Road",
-            "do: press cmd_download",
-            "do: wait-log 60 " + loading,
-            // Not on the server: a failed download.
-            "do: click lst_covers Amélie",
-            "do: press cmd_download",
-            "do: wait-log 60 status: " + get_text(QStringLiteral("21078")),
-            "usage_stats: grab " + shot,
-            "usage_stats: close",
-            "do: menu mnu_view_usage",
-            "do: wait-log 20 usage-stats: ",
-            "do: menu mnu_file_exit",
-        },
+        } + download_steps("The Long Road") +
+            QStringList{
+                "do: wait-log 60 " + loading,
+                // Not on the server: a failed download.
+                "do: click lst_covers Amélie",
+                "do: press cmd_download",
+                "do: wait-log 60 status: " + get_text(QStringLiteral("21078")),
+                "usage_stats: grab " + shot,
+                "usage_stats: close",
+                "do: menu mnu_view_usage",
+                "do: wait-log 20 usage-stats: ",
+                "do: menu mnu_file_exit",
+            },
         {}, {.timeout_ms = 120000});
     const QString all = log.join('\n');
     EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all.toStdString();

@@ -22,6 +22,15 @@
 // The server folder of the DVD covers, as requests name it.
 inline const QString k_dvd = QStringLiteral("/content/jacketeersoft/dvd/");
 
+// A user's single download from the catalogue face: the Download Module
+// opened, the media type and the complete list chosen, the title clicked,
+// Download pressed.
+inline QStringList download_steps(const QString& title, const QString& type = QStringLiteral("DVD"))
+{
+    return {"do: menu mnu_view_download", "do: choose cmb_type " + type, "do: choose cmb_letter Complete List",
+            "do: click lst_covers " + title, "do: press cmd_download"};
+}
+
 class WebServerEndToEnd : public ProgramEndToEnd {
 protected:
     WebServerEndToEnd() : ProgramEndToEnd(Screen::xvfb) {}
