@@ -14,7 +14,7 @@
 namespace {
 
 // An answer for another request has been logged for the fetch out now.
-bool g_foreign_answer_seen = false;
+bool g_roaming_foreign_answer_seen = false;
 
 }  // namespace
 
@@ -30,7 +30,7 @@ bool start_roaming_fetch()
         transfer_slot().end();
         return false;
     }
-    g_foreign_answer_seen = false;
+    g_roaming_foreign_answer_seen = false;
     start_download_poll();
     return true;
 }
@@ -58,7 +58,7 @@ bool take_roaming_fetch_answer()
     const bool may_answer = own_varevu_may_answer();
     transfer_result = varevu::request_text("get_success");
     if (!transfer_result.isEmpty() && !transfer_slot().answers(varevu::request_text("answer_mark"))) {
-        if (!std::exchange(g_foreign_answer_seen, true))
+        if (!std::exchange(g_roaming_foreign_answer_seen, true))
             add_log(QStringLiteral("An answer for another request was ignored"), 2);
         transfer_result.clear();
     }
@@ -74,7 +74,7 @@ bool take_roaming_fetch_answer()
 
 void roaming_fetch_finished()
 {
-    g_foreign_answer_seen = false;
+    g_roaming_foreign_answer_seen = false;
     transfer_slot().end();
     varevu::delete_request_values({"covers_needed", "get_success"});
     const bool ok = transfer_result == QLatin1String("True");
