@@ -2,9 +2,9 @@
 // first byte chooses which lines count as existing files): no entry is
 // empty or holds a line end, a download list's accepted entries are safe
 // cover names and never the marker, a local list's accepted entries are
-// files, each entry's title follows from its line, and what is written from
-// the accepted rows reads back as the same rows (a download list as their
-// titles).
+// full paths (those of no file marked missing), each entry's title follows
+// from its line, and what is written from the accepted rows reads back as
+// the same rows (a download list as their titles).
 
 #include "fuzz_support.h"
 
@@ -12,6 +12,7 @@
 #include "platform/codec1252.h"
 #include "platform/safe_names.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <cstdint>
@@ -70,7 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(e.row.source != QLatin1String(k_print_list_marker));
             check(e.refused != is_safe_cover_name(e.row.source));
         } else {
-            check(e.refused != (is_file(e.row.source) && e.row.source != QLatin1String(k_print_list_marker)));
+            // A full path stays a row also when its file is gone (marked
+            // missing, so the print counts it); what is no full path is
+            // refused.
+            const bool full_path =
+                QDir::isAbsolutePath(e.row.source) && e.row.source != QLatin1String(k_print_list_marker);
+            check(e.refused != full_path);
+            check(e.missing == (full_path && !is_file(e.row.source)));
         }
         if (!e.refused)
             accepted.append(e.row);
