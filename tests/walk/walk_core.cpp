@@ -412,6 +412,7 @@ const QStringList& invariant_names()
                                       "window-vanished",
                                       "asset-vanished",
                                       "cover-not-back",
+                                      "cover-pixels",
                                       "menu-vanished",
                                       "nothing-happened",
                                       "download-never-ended",

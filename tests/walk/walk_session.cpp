@@ -865,9 +865,12 @@ std::optional<Broken> Session::bring_back_covers(const Observation& before, cons
             for (int y = 0; y < a.height(); ++y)
                 for (int x = 0; x < a.width(); ++x)
                     differing += a.pixel(x, y) != b.pixel(x, y);
-            // The window as it was shown, give or take a focus frame.
+            // The window as it was shown, give or take a focus frame. Read
+            // off the screen, another window over it or a cover that came
+            // meanwhile also differ: its own invariant, apart from the
+            // window's return itself.
             if (differing * 10 > static_cast<qint64>(a.width()) * a.height())
-                return Broken{"cover-not-back",
+                return Broken{"cover-pixels",
                               QString("\"%1\" is back, but %2 of its %3 pixels differ from before it was hidden")
                                   .arg(caption)
                                   .arg(differing)
