@@ -136,8 +136,9 @@ TEST_F(FreshenWizard, NextWaitsForTheListAndBackReturnsToTheFirstPage)
     // the list until the program has answered the click. Back on the first
     // page is off; the second visit offers the row once.
     server->set_fault("hold", k_list_path);
-    // The held list is no stalled transfer: it may wait as long as it takes.
-    write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(server->host(), test_list_keys().public_base64)
+    // The held list is no stalled transfer: it may wait as long as it takes,
+    // however slowly a loaded machine brings the program to its first page.
+    write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(server->host(), test_list_keys().public_base64, 600)
                                                       .replace("low_speed_time=2", "low_speed_time=120"));
     sign_served();
     QProcess& freshen = start(
