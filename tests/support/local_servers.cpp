@@ -48,15 +48,19 @@ bool StandInProcess::start(const QString& script, const QStringList& args)
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     m_process->start(k_python, QStringList{server_script(script)} + args);
-    if (!m_process->waitForStarted(15000)) {
+    // A loaded machine may take long to start Python; a script that fails
+    // ends at once, so the generous bounds cost nothing then.
+    if (!m_process->waitForStarted(60000)) {
         m_error = m_process->errorString();
         m_process.reset();
         return false;
     }
     QByteArray out;
     while (!out.contains('\n')) {
-        if (!m_process->waitForReadyRead(15000)) {
+        if (!m_process->waitForReadyRead(120000)) {
             m_error = QString::fromLocal8Bit(m_process->readAllStandardError());
+            if (m_error.isEmpty())
+                m_error = QStringLiteral("the stand-in named no port: ") + m_process->errorString();
             stop();
             return false;
         }
