@@ -635,8 +635,17 @@ void frm_main::register_scripted_verbs()
     add("resize", [](frm_main& w, const QStringList& words, const QString&) {
         // The window leaves its maximised state, as when a user restores it
         // and drags its frame.
+        const QSize wanted(words.value(1).toInt(), words.value(2).toInt());
         w.showNormal();
-        w.resize(words.value(1).toInt(), words.value(2).toInt());
+        w.resize(wanted);
+        // A window manager restores the window and then sizes it, each in
+        // its own time, and may move it as it does: the script goes on (and
+        // a test reads where things are on the screen) once both are done.
+        const QDeadlineTimer deadline(10000);
+        QTimer wake;
+        wake.start(100);
+        while ((w.isMaximized() || w.size() != wanted) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
     });
     // "move X Y" puts the restored window's frame at X, Y on the screen, as
