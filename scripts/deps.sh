@@ -30,7 +30,8 @@ packages=(
   # img2pdf: the covers benchmark's peer for a JPEG printed to PDF.
   img2pdf
   # Scanning through SANE; scanimage is the tests' reference for its test
-  # backend, ImageMagick's identify for the formats the editor writes.
+  # backend, ImageMagick's identify for the formats the editor writes, and
+  # its convert the picture-open benchmark's peer.
   libsane-dev sane-utils imagemagick
   # Independent readers of the metafiles the editor writes: ImageMagick's
   # WMF coder (libwmf, in the -extra coders) and Inkscape for WMF and EMF.

@@ -28,6 +28,10 @@ int g_host_index = 0;
 // empty when the request carried none.
 QString g_request_mark;
 
+// The system's account of the last local file this run could not store (a
+// full disk), for the answer of a request that failed by it.
+QString g_failure_reason;
+
 QString host_of(int index)
 {
     return index == 0 ? site_config::main_web_host() : site_config::second_web_host();
@@ -134,6 +138,11 @@ void answer_request(const QString& result_value, bool ok)
             return;
         write_request_value(QStringLiteral("answer_mark"), g_request_mark);
     }
+    // A new value beside the result that older main programs never read: a
+    // run that failed for a reason of its own computer (not a server's) lets
+    // the user read why.
+    if (!ok && !g_failure_reason.isEmpty())
+        write_request_value(QStringLiteral("failure_reason"), g_failure_reason);
     write_request_value(result_value, bool_text(ok));
 }
 
@@ -152,8 +161,10 @@ bool http_download(const QString& url_path, const QString& local_path, net::Down
         write_request_value(QStringLiteral("results"), QString::number(g_host_index));
         return true;
     }
-    if (!file_failure.isEmpty())
+    if (!file_failure.isEmpty()) {
         report_file_failure(local_path, file_failure);
+        g_failure_reason = file_failure;
+    }
     write_request_value(QStringLiteral("results"), QStringLiteral("-1"));
     return false;
 }
@@ -184,6 +195,7 @@ Request pending_request(std::optional<QString>* server_file = nullptr)
 void run_request()
 {
     g_host_index = 0;
+    g_failure_reason.clear();
     g_request_mark = request_value(QStringLiteral("request_mark")).value_or(QString());
     std::optional<QString> server_file;
     switch (pending_request(&server_file)) {

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <cerrno>
 #include <memory>
 #include <optional>
 
@@ -263,6 +264,8 @@ TEST_F(VarevuDownload, FailedTransferLeavesNoFileAndFailsOverToTheOtherHost)
         ASSERT_EQ(run_varevu().exit_code, 0);
         EXPECT_EQ(value("results"), "-1");
         EXPECT_EQ(value("http_success"), "False");
+        // A server that did not deliver is no reason of this computer's.
+        EXPECT_FALSE(value("failure_reason").has_value());
         EXPECT_TRUE(QDir(m_root.covers_dir() + "/DVD").entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 }
@@ -459,8 +462,8 @@ TEST_F(VarevuDownload, NamesArePercentEncodedInTheAddress)
 }
 
 // A cover folder on a disk filled to its last block: both hosts deliver,
-// neither body can be stored. The run fails, says why on its error stream,
-// and the cover folder holds what it held.
+// neither body can be stored. The run fails, says why on its error stream
+// and in its answer, and the cover folder holds what it held.
 TEST_F(VarevuDownload, ACoverTheFullDiskCannotTakeIsNamedAndTheOldCoverKept)
 {
     struct Case {
@@ -484,12 +487,15 @@ TEST_F(VarevuDownload, ACoverTheFullDiskCannotTakeIsNamedAndTheOldCoverKept)
         if (c.old_cover)
             write_bytes(target, "old cover");
         ASSERT_TRUE(disk.fill());
+        reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, "failure_reason");
         request("dvd", "Some_Title");
 
         const ProgramRun run = run_varevu();
         ASSERT_EQ(run.exit_code, 0) << run.stderr_text.toStdString();
         EXPECT_EQ(value("results"), "-1");
         EXPECT_EQ(value("http_success"), "False");
+        // The answer carries the reason for the main program to tell.
+        EXPECT_EQ(value("failure_reason"), qt_error_string(ENOSPC));
         EXPECT_TRUE(
             run.stderr_text.contains("varevu: " + target + " was not downloaded: No space left on device. " + c.kept))
             << run.stderr_text.toStdString();

@@ -1,18 +1,23 @@
 // The real freshen against what can fill a disk: a download killed half
 // way leaves no file behind, an earlier version's leftovers go at the next
 // start,
-// and a list that claims a package larger than its kind may be fails that
-// row with the reason in the log, without asking the server for it.
+// a list that claims a package larger than its kind may be fails that row
+// with the reason in the log, without asking the server for it, and a
+// package that a full disk cannot take is named with the system's reason.
 
 #include "app/mod_reg.h"
 #include "support/event_wait.h"
 #include "support/file_contents.h"
+#include "support/program_run.h"
+#include "support/small_disk.h"
 #include "wizard_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -137,6 +142,39 @@ TEST_F(FreshenWizard, APackageListedLargerThanItsKindMayBeFailsWithItsReason)
     EXPECT_EQ(requests_for(package_path(p)), 0);
     EXPECT_EQ(read_bytes(target), "old language");
     EXPECT_TRUE(QDir(inst->shared_dir() + "/updates").isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// The shared folder, where Freshen keeps its updates folder, on a disk
+// filled to its last block: the package arrives and cannot be kept. Its row
+// says why in the system's words, nothing is installed, the old file is
+// whole, and the registry store still answers.
+TEST_F(FreshenWizard, APackageTheFullDiskCannotTakeSaysWhyAndInstallsNothing)
+{
+    const Package p{"Jacketeer", "Language", "Child", "1.0.1", "language.dat", QByteArray(300000, 'N')};
+    serve({p});
+    const QString installed = inst->program_dir() + "/language.dat";
+    write_bytes(installed, "the installed language");
+    const QString shared = inst->shared_dir();
+    const std::unique_ptr<SmallDisk> disk = small_disk_holding(shared, qint64{3} * 1024 * 1024);
+    ASSERT_TRUE(disk->mounted()) << disk->error().toStdString();
+    ASSERT_TRUE(disk->fill());
+
+    const QStringList log = run(
+        {"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 20 status: At Least", "do: next"});
+    const std::string text = log.join('\n').toStdString();
+    const QString reason = qt_error_string(ENOSPC);
+    EXPECT_EQ(last_exit, 0) << text;
+    EXPECT_EQ(requests_for(package_path(p)), 1) << text;
+    EXPECT_TRUE(log.contains("status: Download of language.dat failed: " + reason +
+                             ". The installed files were kept as they were."))
+        << text;
+    EXPECT_TRUE(log.contains("status: At Least one Update Failed to download")) << text;
+    EXPECT_EQ(read_bytes(installed), "the installed language");
+    EXPECT_EQ(dot_files(shared + "/updates"), QStringList{});
+
+    const ProgramRun got = run_program(built_program("jreg"), {"get", "HKLM", reg_keys_jacketeer(), "version"});
+    EXPECT_EQ(got.exit_code, 0) << got.stderr_text.toStdString();
+    EXPECT_EQ(got.stdout_bytes, "4.0.0\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <cerrno>
 #include <cstring>
@@ -79,4 +80,22 @@ bool SmallDisk::fill()
 void SmallDisk::free()
 {
     QFile::remove(m_folder + QStringLiteral("/.filler"));
+}
+
+std::unique_ptr<SmallDisk> small_disk_holding(const QString& folder, qint64 bytes)
+{
+    // Copied aside and back by a program started from this thread, which
+    // sees the mount as this thread does.
+    const QString aside = folder + QStringLiteral(".aside");
+    QDir(aside).removeRecursively();
+    const bool copied = QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), folder, aside}) == 0;
+    auto disk = std::make_unique<SmallDisk>(folder, bytes);
+    if (disk->mounted() &&
+        (!copied ||
+         QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), aside + QStringLiteral("/."), folder}) != 0)) {
+        disk->m_error = QStringLiteral("the files of ") + folder + QStringLiteral(" could not be put on the disk");
+        disk->m_mounted = false;
+    }
+    QDir(aside).removeRecursively();
+    return disk;
 }

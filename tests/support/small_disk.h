@@ -15,6 +15,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class SmallDisk {
 public:
     SmallDisk(const QString& folder, qint64 bytes);
@@ -31,8 +33,16 @@ public:
     void free();
 
 private:
+    friend std::unique_ptr<SmallDisk> small_disk_holding(const QString& folder, qint64 bytes);
+
     QString m_folder;
     int m_home_namespace = -1;  // the thread's mount namespace before
     bool m_mounted = false;
     QString m_error;
 };
+
+// A small disk mounted on folder that holds copies of what the folder held
+// (links stay links): an installation's own files, now on a disk of their
+// own. Once the disk goes, the folder is as it was. Check mounted() as for
+// a disk made directly.
+std::unique_ptr<SmallDisk> small_disk_holding(const QString& folder, qint64 bytes);

@@ -138,7 +138,8 @@ void restore_cover_list_backup()
 
 void cover_list_retrieved()
 {
-    for (const char* name : {"file_type", "server_file", "vcd_image", "http_success"})
+    const QString reason = varevu::request_text("failure_reason");
+    for (const char* name : {"file_type", "server_file", "vcd_image", "http_success", "failure_reason"})
         varevu::delete_request_value(QString::fromLatin1(name));
     bool retrieved = transfer_result == QLatin1String("True");
     // Varevu takes only a catalogue that reads whole; one that does not is
@@ -153,7 +154,7 @@ void cover_list_retrieved()
         settings.Last_Update = program_clock::now().toString(k_last_update_format);
         show_status_and_log(get_text(QStringLiteral("21040")));
     } else {
-        show_status_and_log(get_text(QStringLiteral("21039")));
+        show_status_and_log(with_reason(get_text(QStringLiteral("21039")), reason));
     }
     catalogue_request_over();
 }

@@ -537,12 +537,13 @@ void download_finished()
     transfer_result = varevu::request_text("http_success");
     if (transfer_result.isEmpty())
         transfer_result = varevu::bool_text(false);
-    varevu::delete_request_values({"server_file", "http_success", "file_type"});
+    const QString reason = varevu::request_text("failure_reason");
+    varevu::delete_request_values({"server_file", "http_success", "file_type", "failure_reason"});
 
     if (transfer_result != QLatin1String("True")) {
         count_stat_event(QStringLiteral("download_failure"));
-        main_host().set_status_text(get_text("21078"));
-        log_title(get_text("21079"));
+        main_host().set_status_text(with_reason(get_text("21078"), reason));
+        add_log(with_reason(get_text("21079") + QStringLiteral(" \"") + request_title() + QLatin1Char('"'), reason), 1);
         main_host().set_download_caption(idle_caption());
         transfer_slot().end();
         // A running job goes on with its next row.
@@ -649,12 +650,23 @@ bool start_varevu()
 void mark_request()
 {
     varevu::delete_request_value(QStringLiteral("answer_mark"));
+    varevu::delete_request_value(QStringLiteral("failure_reason"));
     varevu::write_request_value(QStringLiteral("request_mark"), transfer_slot().send());
 }
 
 void start_download_poll()
 {
     timers().tmr_download.start();
+}
+
+QString with_reason(const QString& text, const QString& reason)
+{
+    if (reason.isEmpty())
+        return text;
+    QString head = text;
+    if (head.endsWith(QLatin1Char('.')))
+        head.chop(1);
+    return head + QStringLiteral(": ") + reason;
 }
 
 bool transfer_running()

@@ -51,8 +51,12 @@ void stop_transfer_timers();
 bool start_varevu();
 // Marks the request about to be written for what the transfer slot
 // serves (library/transfer_state.h): a fresh "request_mark", and no
-// "answer_mark" of an earlier request left.
+// "answer_mark" or "failure_reason" of an earlier request left.
 void mark_request();
+// Text with the reason Varevu gave for a failed request ("failure_reason",
+// the system's account of a file it could not store) after a colon, in
+// place of a full stop that ends it; text alone when there is none.
+QString with_reason(const QString& text, const QString& reason);
 // Turns the download poll on.
 void start_download_poll();
 // A transfer holds Varevu's one request slot: a catalogue request (also

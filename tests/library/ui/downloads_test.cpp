@@ -299,6 +299,10 @@ TEST_F(Downloads, FailedDownloadReportsTheTitleAndLeavesTheIdleCaption)
         std::optional<QString> answer;  // http_success; none: our Varevu ended without one
         const char* caption;
         bool print_step;
+        // failure_reason, Varevu's account of a file it could not store:
+        // written with its answer, or left from an earlier request.
+        const char* reason = nullptr;
+        bool reason_before_request = false;
     } cases[] = {
         {"False", false, "False", "21013", false},
         {"any other text", false, "Maybe", "21013", false},
@@ -306,6 +310,8 @@ TEST_F(Downloads, FailedDownloadReportsTheTitleAndLeavesTheIdleCaption)
         // Multi-Print switched on while the user's own download ran: no
         // job asked for this cover, so no job step runs for it.
         {"False after Multi-Print was switched on", true, "False", "21009", false},
+        {"False with Varevu's reason", false, "False", "21013", false, "No space left on device"},
+        {"a reason left from an earlier request", false, "False", "21013", false, "No space left on device", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,8 +320,12 @@ TEST_F(Downloads, FailedDownloadReportsTheTitleAndLeavesTheIdleCaption)
         launcher.keep_running = true;
         launcher.running.clear();
         select_title("The Long Road");
+        if (c.reason && c.reason_before_request)
+            set_value("failure_reason", c.reason);
         press_download();
         ASSERT_TRUE(transfer_busy);
+        if (c.reason && !c.reason_before_request)
+            set_value("failure_reason", c.reason);
         settings.MultiPrint = c.multiprint;
         menu("mnu_view_multiprint")->setChecked(c.multiprint);
         int print_steps = 0;
@@ -330,12 +340,13 @@ TEST_F(Downloads, FailedDownloadReportsTheTitleAndLeavesTheIdleCaption)
         EXPECT_FALSE(download_poll_active());
         EXPECT_FALSE(transfer_busy);
         EXPECT_EQ(transfer_result, c.answer.value_or("False"));
-        EXPECT_EQ(host->status_texts, QStringList{text("21078")});
-        EXPECT_EQ(log_rows().last(), titled(text("21079"), "The Long Road"));
+        const QString told = c.reason && !c.reason_before_request ? QString(": ") + c.reason : QString();
+        EXPECT_EQ(host->status_texts, QStringList{told.isEmpty() ? text("21078") : text("21078").chopped(1) + told});
+        EXPECT_EQ(log_rows().last(), titled(text("21079"), "The Long Road") + told);
         EXPECT_EQ(main->cmd_download()->text(), text(c.caption));
         EXPECT_EQ(print_steps, c.print_step ? 1 : 0);
         EXPECT_TRUE(loaded_titles.isEmpty());
-        for (const char* gone : {"server_file", "http_success", "file_type"})
+        for (const char* gone : {"server_file", "http_success", "file_type", "failure_reason"})
             EXPECT_EQ(value(gone), std::nullopt) << gone;
     }
 }

@@ -2,17 +2,22 @@
 // against a local web server: the Download button of a single cover while
 // the catalogue is on its way (the cover is fetched once the catalogue has
 // arrived), and a single download that fails (no empty cover window is
-// left behind for it).
+// left behind for it; a cover the disk cannot take is named with the
+// system's reason).
 
 #include "library/ui/dvd_print_run.h"
 #include "library/ui/web_server_e2e.h"
 #include "support/file_contents.h"
 #include "support/program_e2e.h"
+#include "support/small_disk.h"
 #include "support/test_bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 
@@ -86,6 +91,36 @@ TEST_F(SingleDownloadEndToEnd, FailedDownloadLeavesNoEmptyCoverWindow)
     EXPECT_EQ(lines(log, "windows: "), QStringList{"windows: "}) << all;
     EXPECT_EQ(lines(log, "assets: "), QStringList{"assets: "}) << all;
     EXPECT_FALSE(QFileInfo::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg"));
+}
+
+// The cover folder on a disk filled to its last block: the server delivers,
+// Varevu cannot store the picture and answers why; the main program's log
+// and status line say it, and the folder gets nothing.
+TEST_F(SingleDownloadEndToEnd, ACoverTheFullDiskCannotTakeIsLoggedWithTheSystemsReason)
+{
+    const QString cover_path = k_dvd + "The_Long_Road_full.jpg";
+    server->put(cover_path, titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 40, 70), QColor(200, 190, 220)));
+    const QString folder = inst->covers_dir() + "/DVD";
+    SmallDisk disk(folder, qint64{3} * 1024 * 1024);
+    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+    ASSERT_TRUE(disk.fill());
+    const QString reason = qt_error_string(ENOSPC);
+    const QString failed = "status: The download failed: " + reason;
+
+    QStringList script = dvd_face();
+    script << "do: click lst_covers The Long Road"
+           << "do: press cmd_download"
+           << "do: wait-log 60 status: " + text("21078").chopped(1) << "do: report windows"
+           << "do: menu mnu_file_exit";
+    const QStringList log = run(script, {}, {.timeout_ms = 120000});
+    const std::string all = log.join('\n').toStdString();
+
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(server->requests(), QStringList{"GET " + cover_path}) << server->requests().join('|').toStdString();
+    EXPECT_EQ(logged(log, text("21079") + " \"The Long Road\": " + reason), 1) << all;
+    EXPECT_EQ(lines(log, failed), QStringList{failed}) << all;
+    EXPECT_EQ(lines(log, "windows: "), QStringList{"windows: "}) << all;
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{".filler"});
 }
 
 TEST_F(SingleDownloadEndToEnd, DownloadModuleAfterOptionsSavedWithEveryModuleOffDownloads)
