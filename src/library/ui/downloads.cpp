@@ -394,6 +394,7 @@ void download_title(const QString& title)
     transfer_slot().take(TransferState::cover);
     current_title = title;
     server_name = server_name_of(current_title);
+    transfer_slot().name_cover(settings.Mode, settings.Download_Mode);
     // A new choice of the user: the one second fetch after a failed load is
     // its own again.
     g_refetched.clear();
@@ -574,7 +575,7 @@ void download_finished()
         if (g_loader)
             g_loader(current_title);
         else
-            load_downloaded_cover(current_title);
+            load_fetched_cover();
     });
     if (into_own_window && active_before)
         active_cover = active_before;

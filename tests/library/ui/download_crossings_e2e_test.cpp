@@ -118,4 +118,57 @@ TEST_F(DownloadCrossingsEndToEnd, AMediaTypeChosenAfterADiscLabelArrivedKeepsThe
     EXPECT_FALSE(QImage(png).isNull());
 }
 
+// The cover the server sends for "The Long Road": orange with its title.
+const QColor k_cover_colour(230, 120, 20);
+
+// Lines of the log that hold what, anywhere.
+QStringList containing(const QStringList& log, const QString& what)
+{
+    return log.filter(what);
+}
+
+TEST_F(DownloadCrossingsEndToEnd, ACoverTypeChosenWhileADvdCoverIsOnItsWayLoadsTheFileThatWasFetched)
+{
+    server->put(k_cover, titled_jpeg(QSize(1075, 725), "The Long Road", k_cover_colour, k_cover_colour));
+    server->set_fault("hold", k_cover);
+    const QString png = fresh_artifact("library", "arrival_after_cover_type.png");
+    start(QStringList{
+              // The start-up's note on the cover languages.
+              "message: OK",
+          } +
+          download_steps("The Long Road") +
+          QStringList{"do: wait-log 30 test: the server holds the cover", "do: menu mnu_mode_disc",
+                      "do: report items mnu_cover_templates", "do: wait-log 30 test: the server lets the cover go",
+                      "do: wait-log 60 status: " + text("21073"), "do: report windows", "do: report assets",
+                      "do: report state", "do: grab " + png, "do: menu mnu_file_exit"});
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + k_cover); }, 30000)) << log_text();
+    tell_program("test: the server holds the cover");
+    ASSERT_TRUE(wait_until([&] { return !lines("items: ").isEmpty(); }, 60000)) << log_text();
+    server->clear_faults();
+    tell_program("test: the server lets the cover go");
+    ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    // The switch took: the window waits as a disc label (of the media type
+    // CD, which the switch chose too).
+    EXPECT_TRUE(lines(log, "items: ").value(0).contains("mnu_mode_disc=shown,checked")) << all;
+    // The cover is loaded from the file that came, once, and stays.
+    const QString arrived = inst->covers_dir() + "/DVD/The_Long_Road_full.jpg";
+    EXPECT_EQ(logged(log, text("21074") + " \"" + arrived + "\""), 1) << all;
+    EXPECT_EQ(containing(log, "-cd.jpg").size(), 0) << all;
+    EXPECT_EQ(containing(log, "Could not").size(), 0) << all;
+    EXPECT_EQ(containing(log, text("21087")).size(), 0) << all;
+    EXPECT_EQ(logged(log, text("21076") + " \"The Long Road\""), 1) << all;
+    EXPECT_EQ(server->requests().filter(k_cover).size(), 1) << server->requests().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(arrived)) << all;
+    EXPECT_EQ(lines(log, "windows: ").value(0), "windows: Cover 1 - The Long Road") << all;
+    EXPECT_EQ(lines(log, "assets: ").value(0), "assets: The Long Road/CD\\DVD Disc Label") << all;
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull()) << png.toStdString();
+    EXPECT_GT(pixels_of(shot, k_cover_colour), 2000) << png.toStdString();
+}
+
 }  // namespace
