@@ -38,6 +38,8 @@ void TransferSlot::take(TransferState state, int job_row)
     m_job_row = row;
     m_mark.clear();
     m_title.clear();
+    m_cover_type.clear();
+    m_media_type.clear();
 }
 
 void TransferSlot::end_catalogue()
@@ -63,6 +65,12 @@ QString TransferSlot::send()
     m_mark = QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') +
              QUuid::createUuid().toString(QUuid::WithoutBraces);
     return m_mark;
+}
+
+void TransferSlot::name_cover(const QString& cover_type, const QString& media_type)
+{
+    m_cover_type = cover_type;
+    m_media_type = media_type;
 }
 
 bool TransferSlot::answers(const QString& answer_mark) const

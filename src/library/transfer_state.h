@@ -103,6 +103,13 @@ public:
     QString send();
     // The title of the cover the request about to go out is for.
     void name_title(const QString& title) { m_title = title; }
+    // The cover type and the media type the cover's files were chosen by
+    // (its road names them once it has taken the slot): what arrives is
+    // loaded from those files, whatever type the user has chosen since.
+    // Empty until named, like the title.
+    const QString& cover_type() const { return m_cover_type; }
+    const QString& media_type() const { return m_media_type; }
+    void name_cover(const QString& cover_type, const QString& media_type);
     // Whether an answer that carries answer_mark answers the request out
     // now. An answer without a mark (a Varevu that writes none) counts.
     bool answers(const QString& answer_mark) const;
@@ -119,6 +126,8 @@ private:
     int m_job_row = 0;
     QString m_mark;
     QString m_title;
+    QString m_cover_type;
+    QString m_media_type;
     TransferState m_waiting = TransferState::idle;
     int m_waiting_row = 0;
 };

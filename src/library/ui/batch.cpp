@@ -137,6 +137,7 @@ void next_cover_once()
 
     // What arrives for this row, from disk or from Varevu, is the job's.
     transfer_slot().take(TransferState::batch_row, batch_index);
+    transfer_slot().name_cover(mode, settings.Download_Mode);
     // A jewel case counts as present only with both of its pictures.
     bool present = true;
     for (const QString& file : files) {

@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -96,6 +97,9 @@ QPointer<frm_cover> g_single_window;
 // That window when it was opened for the download: it goes again when the
 // download brings nothing.
 QPointer<frm_cover> g_opened_for_single;
+// The cover that window named when the download began; none when no window
+// was chosen for the download that runs.
+std::optional<QString> g_single_window_held;
 
 // The title the user asked for while the catalogue was on its way: its
 // download starts once the catalogue's request has ended.
@@ -116,6 +120,7 @@ QString held_cover_text()
 // cover the user never got. A window that holds something stays.
 void close_window_opened_for_single()
 {
+    g_single_window_held.reset();
     frm_cover* cover = std::exchange(g_opened_for_single, nullptr);
     if (!cover || !cover->cover_title.isEmpty())
         return;
@@ -216,6 +221,7 @@ void prepare_single_window()
 {
     choose_cover_window();
     g_single_window = active_cover;
+    g_single_window_held = g_single_window ? g_single_window->cover_title : QString();
     if (frm_cover* cover = active_cover) {
         cover->last_mode = settings.Mode;
         cover->cover_extended_type = settings.Mode;
@@ -268,6 +274,7 @@ void cancel_download()
     end_access();
     // A late answer is nobody's now.
     transfer_slot().end();
+    g_single_window_held.reset();
     // The cover's file is left as it is: Varevu's writer gives it a name
     // only once it is whole, so what a cancel can find there is a cover on
     // disk before the fetch or one the fetch finished, never half a file.
@@ -302,6 +309,20 @@ void cover_start_failed()
     main_host().set_download_caption(idle_caption());
     if (single)
         close_window_opened_for_single();
+}
+
+// Whether the window chosen for the single download can no longer take its
+// cover: it was closed, or it names another cover now (a picture the user
+// opened into it while the download was out), which the arrival must not
+// replace.
+bool single_window_taken()
+{
+    if (!g_single_window_held)
+        return false;
+    if (!g_single_window)
+        return true;
+    const QString& now = g_single_window->cover_title;
+    return !now.isEmpty() && now != *g_single_window_held;
 }
 
 // The report after the load, and the hand-over to a running job. A cover
@@ -394,6 +415,7 @@ void download_title(const QString& title)
     transfer_slot().take(TransferState::cover);
     current_title = title;
     server_name = server_name_of(current_title);
+    transfer_slot().name_cover(settings.Mode, settings.Download_Mode);
     // A new choice of the user: the one second fetch after a failed load is
     // its own again.
     g_refetched.clear();
@@ -566,16 +588,25 @@ void download_finished()
         main_host().set_download_caption(idle_caption());
     }
     // A single download's cover goes into the window it was started for,
-    // also when a mode switch made another window the active one meanwhile.
+    // also when a mode switch made another window the active one meanwhile;
+    // into a window of its own when that one is gone or holds another cover
+    // now.
     const QPointer<frm_cover> active_before = active_cover;
-    const bool into_own_window = !for_job && g_single_window && g_single_window != active_cover;
+    bool into_own_window = false;
+    if (!for_job && single_window_taken()) {
+        guarded("open cover window", [] { cover_provider().open_cover_window(); });
+        g_single_window = active_cover;
+        g_single_window_held = g_single_window ? g_single_window->cover_title : QString();
+    } else {
+        into_own_window = !for_job && g_single_window && g_single_window != active_cover;
+    }
     if (into_own_window)
         active_cover = g_single_window;
     guarded("load downloaded cover", [] {
         if (g_loader)
             g_loader(current_title);
         else
-            load_downloaded_cover(current_title);
+            load_fetched_cover();
     });
     if (into_own_window && active_before)
         active_cover = active_before;
@@ -583,8 +614,11 @@ void download_finished()
     // A fetch once more (the image would not load) is running now, for the
     // same road; otherwise the slot is free before a job sends its next row.
     const bool refetching = transfer_busy;
-    if (!refetching)
+    if (!refetching) {
         transfer_slot().end();
+        if (!for_job)
+            g_single_window_held.reset();
+    }
     report_loaded_cover(refetching, for_job);
 }
 
@@ -760,5 +794,6 @@ void reset_downloads()
     g_foreign_answer_seen = false;
     g_single_window = nullptr;
     g_opened_for_single = nullptr;
+    g_single_window_held.reset();
     g_held_title.clear();
 }

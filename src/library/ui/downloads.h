@@ -87,7 +87,7 @@ bool download_poll_active();
 bool download_pause_active();
 
 // What download_finished calls to put the fetched cover into its window;
-// load_downloaded_cover (open_files.h) unless a test sets another. An empty
+// load_fetched_cover (open_files.h) unless a test sets another. An empty
 // function puts that one back.
 using CoverLoader = std::function<void(const QString& title)>;
 void set_cover_loader(CoverLoader loader);

@@ -126,7 +126,58 @@ void place_picture(const QString& path, QImage picture)
     }
 }
 
-void load_read_picture(const QString& path, const QImage& picture);
+// Puts path (read already as picture; a null picture: read here) into the
+// current cover window. A fetched cover that gives no picture is deleted and
+// fetched again; the user's own file stays as it is.
+void load_read_picture(const QString& path, const QImage& picture, bool fetched);
+
+// Names the current cover window and its assets row; a window's second
+// picture shows as shown in its caption.
+void name_cover_window(const QString& title, const QString& shown);
+
+// Each cover of a multi-download gets a window of its own.
+void open_window_for_multi_download()
+{
+    if (multi_download && !cover_window_shown_untitled())
+        guarded("open cover window", [] { open_cover_window(); });
+}
+
+// A picture of the user's own, named by its path.
+void load_local_cover(const QString& text)
+{
+    open_window_for_multi_download();
+    const QString name = text.mid(text.lastIndexOf(QLatin1Char('/')) + 1);
+    // The user's own file is read before anything is said of it or opened
+    // for it: one that is missing or no readable picture (a FIFO, a folder,
+    // a file without read rights) opens no empty window and is no "Cover
+    // loaded" line nor history line, and the user hears why, whether or not
+    // a job list is open.
+    QString reason;
+    const QImage picture = read_picture(text, &reason);
+    if (picture.isNull()) {
+        image_loaded_ok = false;
+        add_log(QStringLiteral("Could not open \"") + text + QStringLiteral("\": ") + reason, 1);
+        main_host().set_status_text(get_text(QStringLiteral("21087")));
+        prompter().message(
+            get_text(QStringLiteral("21087")) + QStringLiteral("\n\n") + text + QStringLiteral("\n") + reason,
+            PromptButtons::ok, PromptIcon::warning);
+        return;
+    }
+    note_loaded(name, name);
+    const frm_cover* cover = active_cover;
+    bool new_window = false;
+    if (!cover)
+        new_window = true;
+    else if (settings.Download_Mode == QLatin1String("CD") || settings.Download_Mode == QLatin1String("VCD"))
+        // A jewel case takes two pictures.
+        new_window = cover->has_picture(CoverImage::left) && cover->has_picture(CoverImage::right);
+    else
+        new_window = !cover_window_shown_untitled();
+    if (new_window)
+        guarded("open cover window", [] { open_cover_window(); });
+    load_read_picture(text, picture, false);
+    name_cover_window(name, name);
+}
 
 }  // namespace
 
@@ -200,98 +251,72 @@ void convert_to_jpeg()
 
 void load_downloaded_cover(const QString& text)
 {
-    // Each cover of a multi-download gets a window of its own.
-    if (multi_download && !cover_window_shown_untitled())
-        guarded("open cover window", [] { open_cover_window(); });
+    if (settings.Downloads)
+        load_fetched_cover();
+    else
+        load_local_cover(text);
+}
 
+void load_fetched_cover()
+{
+    open_window_for_multi_download();
+
+    // The files the request was for: a cover type or media type chosen
+    // while it was out names files that were never fetched.
+    const TransferSlot& slot = transfer_slot();
+    const QString mode = slot.cover_type().isEmpty() ? settings.Mode : slot.cover_type();
+    const QString media = slot.media_type().isEmpty() ? settings.Download_Mode : slot.media_type();
     QString title;
-    if (settings.Downloads) {
-        const QString mode = settings.Mode;
-        if (mode == cover_mode::dvd_full_cover) {
-            note_loaded(local_file, local_file);
-            load_cover_image(local_file);
-            images_loaded = 2;
-            title = current_title;
-        } else if (mode == cover_mode::jewel_case || mode == cover_mode::disc_label) {
-            if (!is_safe_cover_name(server_name)) {
-                add_log(QStringLiteral("Refused the cover name \"") + server_name + QLatin1Char('"'), 2);
-                image_loaded_ok = false;
-                return;
-            }
-            const QString base = media_local_folder(settings.Download_Mode) + server_name;
-            if (mode == cover_mode::jewel_case) {
-                note_loaded(base + QStringLiteral("-front.jpg"), server_name + QStringLiteral("-front.jpg"));
-                note_loaded(base + QStringLiteral("-back.jpg"), server_name + QStringLiteral("-back.jpg"));
-                if (frm_cover* cover = active_cover)
-                    cover->import_ = 1;
-                // Front left, back right. A front that failed has been
-                // deleted and is being fetched again with its back: the
-                // back waits for that fetch.
-                load_cover_image(base + QStringLiteral("-front.jpg"));
-                if (image_loaded_ok)
-                    load_cover_image(base + QStringLiteral("-back.jpg"));
-                images_loaded = 2;
-            } else {
-                note_loaded(base + QStringLiteral("-cd.jpg"), server_name + QStringLiteral("-cd.jpg"));
-                load_cover_image(base + QStringLiteral("-cd.jpg"));
-                // Two labels to a sheet; the last row of a job completes a
-                // sheet on its own.
-                if (batch_index < queue_count)
-                    ++images_loaded;
-                else
-                    images_loaded = 2;
-            }
-            title = server_name;
-        } else {
-            // No transfer is started for the other cover types.
-            return;
-        }
-    } else {
-        const QString name = text.mid(text.lastIndexOf(QLatin1Char('/')) + 1);
-        // The user's own file is read before anything is said of it or
-        // opened for it: one that is missing or no readable picture (a
-        // FIFO, a folder, a file without read rights) opens no empty window
-        // and is no "Cover loaded" line nor history line, and the user
-        // hears why, whether or not a job list is open.
-        QString reason;
-        const QImage picture = read_picture(text, &reason);
-        if (picture.isNull()) {
+    if (mode == cover_mode::dvd_full_cover) {
+        note_loaded(local_file, local_file);
+        load_read_picture(local_file, QImage(), true);
+        images_loaded = 2;
+        title = current_title;
+    } else if (mode == cover_mode::jewel_case || mode == cover_mode::disc_label) {
+        if (!is_safe_cover_name(server_name)) {
+            add_log(QStringLiteral("Refused the cover name \"") + server_name + QLatin1Char('"'), 2);
             image_loaded_ok = false;
-            add_log(QStringLiteral("Could not open \"") + text + QStringLiteral("\": ") + reason, 1);
-            main_host().set_status_text(get_text(QStringLiteral("21087")));
-            prompter().message(
-                get_text(QStringLiteral("21087")) + QStringLiteral("\n\n") + text + QStringLiteral("\n") + reason,
-                PromptButtons::ok, PromptIcon::warning);
             return;
         }
-        note_loaded(name, name);
-        const frm_cover* cover = active_cover;
-        bool new_window = false;
-        if (!cover)
-            new_window = true;
-        else if (settings.Download_Mode == QLatin1String("CD") || settings.Download_Mode == QLatin1String("VCD"))
-            // A jewel case takes two pictures.
-            new_window = cover->has_picture(CoverImage::left) && cover->has_picture(CoverImage::right);
-        else
-            new_window = !cover_window_shown_untitled();
-        if (new_window)
-            guarded("open cover window", [] { open_cover_window(); });
-        load_read_picture(text, picture);
-        title = name;
+        const QString base = media_local_folder(media) + server_name;
+        if (mode == cover_mode::jewel_case) {
+            note_loaded(base + QStringLiteral("-front.jpg"), server_name + QStringLiteral("-front.jpg"));
+            note_loaded(base + QStringLiteral("-back.jpg"), server_name + QStringLiteral("-back.jpg"));
+            if (frm_cover* cover = active_cover)
+                cover->import_ = 1;
+            // Front left, back right. A front that failed has been
+            // deleted and is being fetched again with its back: the
+            // back waits for that fetch.
+            load_read_picture(base + QStringLiteral("-front.jpg"), QImage(), true);
+            if (image_loaded_ok)
+                load_read_picture(base + QStringLiteral("-back.jpg"), QImage(), true);
+            images_loaded = 2;
+        } else {
+            note_loaded(base + QStringLiteral("-cd.jpg"), server_name + QStringLiteral("-cd.jpg"));
+            load_read_picture(base + QStringLiteral("-cd.jpg"), QImage(), true);
+            // Two labels to a sheet; the last row of a job completes a
+            // sheet on its own.
+            if (batch_index < queue_count)
+                ++images_loaded;
+            else
+                images_loaded = 2;
+        }
+        title = server_name;
+    } else {
+        // No transfer is started for the other cover types.
+        return;
     }
-    set_cover_title(title);
+    name_cover_window(title, current_title);
 }
 
 void load_cover_image(const QString& path)
 {
-    load_read_picture(path, QImage());
+    load_read_picture(path, QImage(), settings.Downloads);
 }
 
 namespace {
 
-// load_cover_image of a picture the caller has read already from path (a
-// null picture: read here).
-void load_read_picture(const QString& path, const QImage& picture)
+void load_read_picture(const QString& path, const QImage& picture, bool fetched)
 {
     try {
         if (!path.isEmpty())
@@ -302,11 +327,11 @@ void load_read_picture(const QString& path, const QImage& picture)
         add_log(QStringLiteral("Could not load \"") + path + QStringLiteral("\": ") +
                     QString::fromStdString(failure.what()),
                 2);
-        if (!main_host().multi_list_enabled() || settings.Downloads)
+        if (!main_host().multi_list_enabled() || fetched)
             show_message(QStringLiteral("21087"));
         // A damaged download is fetched anew. A picture that never reached
         // a window is whole: it stays.
-        if (settings.Downloads && active_cover) {
+        if (fetched && active_cover) {
             delete_file(path);
             guarded("fetch again", [] {
                 if (failed_load_refetch())
@@ -323,9 +348,7 @@ void load_read_picture(const QString& path, const QImage& picture)
         main_host().set_multi_row_status(batch_index, get_text(QStringLiteral("21028")));
 }
 
-}  // namespace
-
-void set_cover_title(const QString& title)
+void name_cover_window(const QString& title, const QString& shown)
 {
     frm_cover* cover = active_cover;
     if (!cover)
@@ -339,11 +362,8 @@ void set_cover_title(const QString& title)
         main_host().add_asset_row(title, cover->last_mode);
         return;
     }
-    // The window's second picture. A download's caption shows the title as
-    // the catalogue lists it; a local file is shown by its name, since
-    // current_title then names whatever was downloaded last.
+    // The window's second picture.
     const QString old_title = cover->cover_title;
-    const QString shown = settings.Downloads ? current_title : title;
     cover->set_caption(cover->cover_prefix + QStringLiteral(" - ") + old_title + QStringLiteral("    ") + shown);
     for (int i = 0; const std::optional<AssetRow> row = main_host().asset_row(i); ++i) {
         if (row->title != old_title)
@@ -353,6 +373,16 @@ void set_cover_title(const QString& title)
         main_host().rename_asset_row(old_title, joined, cover->last_mode);
         return;
     }
+}
+
+}  // namespace
+
+void set_cover_title(const QString& title)
+{
+    // A download's second picture shows in the caption as the catalogue
+    // lists it; a local file by its name, since current_title then names
+    // whatever was downloaded last.
+    name_cover_window(title, settings.Downloads ? current_title : title);
 }
 
 void set_failed_load_refetch(std::function<void()> refetch)

@@ -22,6 +22,11 @@ void convert_to_jpeg();
 // current cover window, logs it and records it in download.hst.
 void load_downloaded_cover(const QString& text);
 
+// Loads the cover the transfer has fetched: the files its request was for
+// (transfer_state.h), whatever work mode, cover type or media type the user
+// has chosen since; logs it, records it and names the window after it.
+void load_fetched_cover();
+
 // Loads one picture file into the current cover window; sets
 // image_loaded_ok.
 void load_cover_image(const QString& path);

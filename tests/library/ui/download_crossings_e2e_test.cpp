@@ -4,6 +4,9 @@
 // was asked for. The windows are kept in the build folder's
 // artifacts/library.
 
+#include "app/cover_filters.h"
+#include "app/settings.h"
+#include "app/settings_file.h"
 #include "library/ui/dvd_print_run.h"
 #include "library/ui/web_server_e2e.h"
 #include "support/file_contents.h"
@@ -116,6 +119,164 @@ TEST_F(DownloadCrossingsEndToEnd, AMediaTypeChosenAfterADiscLabelArrivedKeepsThe
     EXPECT_TRUE(assets[1].contains("Abbey")) << all;
     EXPECT_EQ(windows[1].count(" | "), 1) << all;
     EXPECT_FALSE(QImage(png).isNull());
+}
+
+// The cover the server sends for "The Long Road": orange with its title.
+const QColor k_cover_colour(230, 120, 20);
+// The user's own picture: deep blue.
+const QColor k_own_colour(20, 50, 190);
+
+// Lines of the log that hold what, anywhere.
+QStringList containing(const QStringList& log, const QString& what)
+{
+    return log.filter(what);
+}
+
+TEST_F(DownloadCrossingsEndToEnd, ACoverArrivingAfterTheUserOpenedHisOwnPictureGetsAWindowOfItsOwn)
+{
+    // Qt's own dialogs, as a user meets them; the start-up asks nothing
+    // (English covers are shown), so the script runs from the start.
+    inst->set_environment("JACKETEER_REAL_DIALOGS", "1");
+    const QList<CoverFilterRow> filters_before = cover_filters;
+    cover_filters = {{"English", "True"}};
+    load_settings();
+    save_settings();
+    cover_filters = filters_before;
+    server->put(k_cover, titled_jpeg(QSize(1075, 725), "The Long Road", k_cover_colour, k_cover_colour));
+    server->set_fault("hold", k_cover);
+    QDir().mkpath(inst->root() + "/pictures");
+    const QString mine = inst->root() + "/pictures/Harbor_Lights_full.jpg";
+    write_bytes(mine, titled_jpeg(QSize(1075, 725), "Mine", k_own_colour, k_own_colour));
+    const QString png = fresh_artifact("library", "arrival_beside_own_picture.png");
+
+    start(download_steps("The Long Road") +
+          QStringList{"do: wait-log 30 test: the server holds the cover", "do: menu mnu_file_open_cover",
+                      "do: answer-file-dialog " + mine, "do: report windows", "do: report assets",
+                      "do: wait-log 30 test: the server lets the cover go", "do: wait-log 60 status: " + text("21073"),
+                      // A box the arrival shows would wait here.
+                      "do: answer-message OK", "do: report windows", "do: report assets", "do: report state",
+                      "do: menu mnu_windows_vertical", "do: grab " + png, "do: menu mnu_file_exit",
+                      "do: answer-message No", "do: answer-message No", "do: answer-message No"});
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + k_cover); }, 30000)) << log_text();
+    tell_program("test: the server holds the cover");
+    ASSERT_TRUE(wait_until([&] { return lines("assets: ").size() == 1; }, 60000)) << log_text();
+    server->clear_faults();
+    tell_program("test: the server lets the cover go");
+    ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    const QStringList windows = lines(log, "windows: ");
+    const QStringList assets = lines(log, "assets: ");
+    ASSERT_EQ(windows.size(), 2) << all;
+    ASSERT_EQ(assets.size(), 2) << all;
+    // Qt's own dialog took the name.
+    EXPECT_EQ(lines(log, "answered: file-dialog " + mine).size(), 1) << all;
+    // The user's picture went into the window the download had chosen.
+    EXPECT_EQ(windows[0], "windows: Cover 1 - Harbor_Lights_full.jpg") << all;
+    // The cover arrived in a window of its own; the user's window keeps
+    // its picture and its name.
+    EXPECT_EQ(windows[1], "windows: Cover 1 - Harbor_Lights_full.jpg | Cover 2 - The Long Road") << all;
+    EXPECT_EQ(assets[1], "assets: Harbor_Lights_full.jpg/DVD Full Cover | The Long Road/DVD Full Cover") << all;
+    EXPECT_EQ(lines(log, "answered: message").size(), 0) << all;
+    EXPECT_EQ(containing(log, "Could not").size(), 0) << all;
+    EXPECT_EQ(containing(log, text("21087")).size(), 0) << all;
+    const QString arrived = inst->covers_dir() + "/DVD/The_Long_Road_full.jpg";
+    EXPECT_EQ(logged(log, text("21074") + " \"" + arrived + "\""), 1) << all;
+    EXPECT_EQ(logged(log, text("21076") + " \"The Long Road\""), 1) << all;
+    EXPECT_TRUE(QFile::exists(arrived)) << all;
+    // Both pictures show, side by side.
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull()) << png.toStdString();
+    EXPECT_GT(pixels_of(shot, k_own_colour), 2000) << png.toStdString();
+    EXPECT_GT(pixels_of(shot, k_cover_colour), 2000) << png.toStdString();
+}
+
+TEST_F(DownloadCrossingsEndToEnd, ACoverArrivingAfterItsWindowWasClosedOpensOneOfItsOwn)
+{
+    server->put(k_cover, titled_jpeg(QSize(1075, 725), "The Long Road", k_cover_colour, k_cover_colour));
+    server->set_fault("hold", k_cover);
+    const QString png = fresh_artifact("library", "arrival_after_window_closed.png");
+    start(QStringList{
+              // The start-up's note on the cover languages.
+              "message: OK",
+          } +
+          download_steps("The Long Road") +
+          QStringList{"do: wait-log 30 test: the server holds the cover", "do: menu mnu_file_close",
+                      "do: report windows", "do: wait-log 30 test: the server lets the cover go",
+                      "do: wait-log 60 status: " + text("21073"), "do: report windows", "do: report assets",
+                      "do: grab " + png, "do: menu mnu_file_exit"});
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + k_cover); }, 30000)) << log_text();
+    tell_program("test: the server holds the cover");
+    ASSERT_TRUE(wait_until([&] { return !lines("windows: ").isEmpty(); }, 60000)) << log_text();
+    server->clear_faults();
+    tell_program("test: the server lets the cover go");
+    ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    const QStringList windows = lines(log, "windows: ");
+    ASSERT_EQ(windows.size(), 2) << all;
+    // The window chosen for the download is gone; the cover shows in one
+    // of its own.
+    EXPECT_EQ(windows[0], "windows: ") << all;
+    EXPECT_TRUE(windows[1].endsWith(" - The Long Road")) << all;
+    EXPECT_EQ(windows[1].count(" | "), 0) << all;
+    EXPECT_EQ(lines(log, "assets: ").value(0), "assets: The Long Road/DVD Full Cover") << all;
+    EXPECT_EQ(containing(log, "Could not").size(), 0) << all;
+    EXPECT_EQ(containing(log, text("21087")).size(), 0) << all;
+    EXPECT_EQ(logged(log, text("21076") + " \"The Long Road\""), 1) << all;
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull()) << png.toStdString();
+    EXPECT_GT(pixels_of(shot, k_cover_colour), 2000) << png.toStdString();
+}
+
+TEST_F(DownloadCrossingsEndToEnd, ACoverTypeChosenWhileADvdCoverIsOnItsWayLoadsTheFileThatWasFetched)
+{
+    server->put(k_cover, titled_jpeg(QSize(1075, 725), "The Long Road", k_cover_colour, k_cover_colour));
+    server->set_fault("hold", k_cover);
+    const QString png = fresh_artifact("library", "arrival_after_cover_type.png");
+    start(QStringList{
+              // The start-up's note on the cover languages.
+              "message: OK",
+          } +
+          download_steps("The Long Road") +
+          QStringList{"do: wait-log 30 test: the server holds the cover", "do: menu mnu_mode_disc",
+                      "do: report items mnu_cover_templates", "do: wait-log 30 test: the server lets the cover go",
+                      "do: wait-log 60 status: " + text("21073"), "do: report windows", "do: report assets",
+                      "do: report state", "do: grab " + png, "do: menu mnu_file_exit"});
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + k_cover); }, 30000)) << log_text();
+    tell_program("test: the server holds the cover");
+    ASSERT_TRUE(wait_until([&] { return !lines("items: ").isEmpty(); }, 60000)) << log_text();
+    server->clear_faults();
+    tell_program("test: the server lets the cover go");
+    ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    // The switch took: the window waits as a disc label (of the media type
+    // CD, which the switch chose too).
+    EXPECT_TRUE(lines(log, "items: ").value(0).contains("mnu_mode_disc=shown,checked")) << all;
+    // The cover is loaded from the file that came, once, and stays.
+    const QString arrived = inst->covers_dir() + "/DVD/The_Long_Road_full.jpg";
+    EXPECT_EQ(logged(log, text("21074") + " \"" + arrived + "\""), 1) << all;
+    EXPECT_EQ(containing(log, "-cd.jpg").size(), 0) << all;
+    EXPECT_EQ(containing(log, "Could not").size(), 0) << all;
+    EXPECT_EQ(containing(log, text("21087")).size(), 0) << all;
+    EXPECT_EQ(logged(log, text("21076") + " \"The Long Road\""), 1) << all;
+    EXPECT_EQ(server->requests().filter(k_cover).size(), 1) << server->requests().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(arrived)) << all;
+    EXPECT_EQ(lines(log, "windows: ").value(0), "windows: Cover 1 - The Long Road") << all;
+    EXPECT_EQ(lines(log, "assets: ").value(0), "assets: The Long Road/CD\\DVD Disc Label") << all;
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull()) << png.toStdString();
+    EXPECT_GT(pixels_of(shot, k_cover_colour), 2000) << png.toStdString();
 }
 
 }  // namespace
