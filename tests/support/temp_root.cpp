@@ -117,9 +117,14 @@ QByteArray shared_site_ini_with_dead_hosts()
 
 QString built_program(const QString& name)
 {
+    // JK_PROGRAMS_BUILD names another build tree to take the programs from
+    // (an older commit's build, to see whether a test shows a fault there);
+    // the tests themselves stay this tree's.
+    const QString build = qEnvironmentVariableIsEmpty("JK_PROGRAMS_BUILD") ? QString(JK_BINARY_DIR)
+                                                                           : qEnvironmentVariable("JK_PROGRAMS_BUILD");
     static const char* const dirs[] = {"src/app", "src/access", "src/freshen", "src/wiring", "src/library/ui"};
     for (const char* d : dirs) {
-        const QString p = QString(JK_BINARY_DIR) + "/" + d + "/" + name;
+        const QString p = build + "/" + d + "/" + name;
         if (QFileInfo(p).isExecutable())
             return p;
     }

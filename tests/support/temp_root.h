@@ -50,7 +50,8 @@ QByteArray site_ini_with_dead_hosts();
 // folder.
 QByteArray shared_site_ini_with_dead_hosts();
 
-// Path of a built program ("jreg", "varevu", ...) in the build tree.
+// Path of a built program ("jreg", "varevu", ...) in the build tree, or in
+// the build tree JK_PROGRAMS_BUILD names when it is set.
 QString built_program(const QString& name);
 
 // Path of a file below the source tree's tests/data folder.

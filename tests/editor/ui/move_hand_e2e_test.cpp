@@ -137,7 +137,7 @@ protected:
         return log;
     }
 
-    void paste_and_move(QSize size, const QString& name, bool maximised = false);
+    void paste_and_move(QSize size, const QString& name, bool maximised = false, int zoom = 0);
 
     std::unique_ptr<WindowManager> wm;
     std::unique_ptr<XHand> hand;
@@ -177,8 +177,9 @@ int differing(const QImage& picture, QPoint at, const QImage& block)
 // A picture of size (fitted to the window when larger), a block taken with
 // the select tool, Edit > Copy and Edit > Paste picked with the pointer,
 // the pasted block dragged 150 by 100 screen pixels with the move tool,
-// then Edit > Undo; the screens kept under name.
-void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name, bool maximised)
+// then Edit > Undo; the screens kept under name. When zoom is given, the
+// window shows the picture at that zoom (percent).
+void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name, bool maximised, int zoom)
 {
     const QImage original = distinct_pixels(size);
     const QString path = inst->root() + "/distinct.png";
@@ -227,6 +228,8 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name, bool maxi
     static const QRegularExpression zoom_re(QStringLiteral(" zoom=(\\d+)"));
     const double z = zoom_re.match(lines("spots: ").value(0)).captured(1).toDouble() / 100;
     ASSERT_GT(z, 0) << log_text();
+    if (zoom > 0)
+        ASSERT_EQ(std::lround(z * 100), zoom) << log_text();
     // The status line last named the window by the zoom its title shows
     // (the start may write its own "Ready" after it).
     EXPECT_EQ(last_active_form_line(inst->log_lines()),
@@ -293,6 +296,15 @@ TEST_F(MoveHandEndToEnd, BlockPastedOnAFittedPictureMovesWithItsPixels)
 {
     // Larger than the window: shown at the zoom that fits it.
     paste_and_move({1600, 1200}, "paste_menu_fitted");
+}
+
+TEST_F(MoveHandEndToEnd, BlockPastedOnACoverSizedPictureAt60PercentGoesAsFarAsThePointer)
+{
+    // A new cover's size, fitted into the window at 60 %: a zoom whose
+    // factor rounds to a whole 1, so a drag that counted whole factors
+    // would carry the block 1 / 0.6 times as far as the pointer went (at
+    // the 40 % of the larger picture above the two agree).
+    paste_and_move({1207, 800}, "paste_menu_cover", false, 60);
 }
 
 TEST_F(MoveHandEndToEnd, PasteAfterTheCopyingRunEndedLeavesThePictureWholeThenPastesTheNextCopy)
