@@ -10,7 +10,6 @@ QString local_file;
 QString transfer_kind;
 QString transfer_result;
 bool transfer_busy = false;
-bool catalogue_busy = false;
 QStringList batch_cover_files;
 std::int16_t images_loaded = 0;
 bool image_loaded_ok = false;
@@ -26,14 +25,16 @@ void TransferSlot::take(TransferState state, int job_row)
     const int row = state == TransferState::batch_row ? job_row : 0;
     if (m_state == TransferState::catalogue && state != TransferState::catalogue) {
         // Taking the catalogue's mark away would leave its answer nobody's.
+        // The title is the waiting road's own from here on.
         m_waiting = state;
         m_waiting_row = row;
+        m_title.clear();
+        m_cover_type.clear();
+        m_media_type.clear();
         return;
     }
-    if (state != TransferState::catalogue || m_state != TransferState::catalogue) {
-        m_waiting = TransferState::idle;
-        m_waiting_row = 0;
-    }
+    if (state != TransferState::catalogue || m_state != TransferState::catalogue)
+        drop_waiting();
     m_state = state;
     m_job_row = row;
     m_mark.clear();
@@ -51,10 +52,22 @@ void TransferSlot::end_catalogue()
     m_mark.clear();
 }
 
+void TransferSlot::hold_cover()
+{
+    if (m_state != TransferState::catalogue)
+        return;
+    // A press of the Download button has taken nothing yet: its road is
+    // the user's single download.
+    if (m_waiting == TransferState::idle)
+        m_waiting = TransferState::cover;
+    m_held = true;
+}
+
 void TransferSlot::drop_waiting()
 {
     m_waiting = TransferState::idle;
     m_waiting_row = 0;
+    m_held = false;
 }
 
 QString TransferSlot::send()
@@ -92,6 +105,10 @@ void TransferSlot::disown_job()
 
 void TransferSlot::end()
 {
+    if (m_state == TransferState::catalogue) {
+        drop_waiting();
+        return;
+    }
     m_state = TransferState::idle;
     m_job_row = 0;
     m_mark.clear();
@@ -111,7 +128,6 @@ void reset_transfer_state()
     transfer_kind.clear();
     transfer_result.clear();
     transfer_busy = false;
-    catalogue_busy = false;
     batch_cover_files.clear();
     images_loaded = 0;
     image_loaded_ok = false;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <utility>
 
 // The title of the cover being transferred is current_title (app/app_state.h).
 
@@ -25,11 +26,6 @@ extern QString transfer_result;
 // A cover download started by the Download button runs (or waits for the
 // catalogue request to end); the button cancels.
 extern bool transfer_busy;
-// A catalogue request is under way: from File > Get Updated List (or the
-// start-up check), while it waits for the companions to record themselves,
-// until its answer has been taken. Varevu has one request slot: no cover is
-// asked for meanwhile, and no second catalogue request is made.
-extern bool catalogue_busy;
 // The image files of the cover a batch has put into the cover window (the
 // two labels of a disc-label sheet both); while it is not empty a print in
 // a batch deletes these when Delete_Covers is set, instead of local_file.
@@ -65,6 +61,16 @@ enum class TransferState {
 class TransferSlot {
 public:
     TransferState state() const { return m_state; }
+    // The catalogue request holds the slot: from File > Get Updated List (or
+    // the start-up check), while it waits for the companions to record
+    // themselves, until its answer has been taken. No cover is asked for
+    // meanwhile, no second catalogue request is made, and the request
+    // values are the catalogue's alone.
+    bool serves_catalogue() const { return m_state == TransferState::catalogue; }
+    // The road a cover that ends now belongs to: the one that holds the
+    // slot, or the one waiting behind the catalogue (a job's row whose
+    // cover was on disk ends while the catalogue's request is out).
+    TransferState cover_road() const { return serves_catalogue() ? m_waiting : m_state; }
     // The batch row the transfer serves; 0 unless state() is batch_row.
     int job_row() const { return m_job_row; }
     // The request's mark: written with the request, written back by Varevu
@@ -73,7 +79,8 @@ public:
     // The catalogue title the request out now was sent for (or the last
     // one, until the slot is taken again): what its answer is reported
     // and loaded under, whatever title a print names meanwhile. Empty
-    // when no request was sent since the slot was taken.
+    // when no request was sent since the slot was taken. While the
+    // catalogue holds the slot: the title of the cover waiting behind it.
     const QString& title() const { return m_title; }
     // An upload request is out (a cover's, a multi-upload row's or the
     // wanted list's send): from its sending until its result has been
@@ -89,13 +96,22 @@ public:
     void take(TransferState state, int job_row = 0);
     // A cover's road waits behind the catalogue.
     bool has_waiting() const { return m_waiting != TransferState::idle; }
+    // A cover's request is ready to go (or the user pressed Download) while
+    // the catalogue holds the slot: it is sent once the catalogue's request
+    // is over. Nothing is written for it meanwhile; the Download button
+    // cancels it. Nothing for a slot that does not serve the catalogue.
+    void hold_cover();
+    bool cover_held() const { return m_held; }
     // The catalogue's request is over (answered, failed or not sent): the
     // road that waited behind it holds the slot now, without a mark until
-    // its request is sent; with none waiting the slot is free. Nothing for
-    // a slot that does not serve the catalogue.
+    // its request is sent; with none waiting the slot is free. A held
+    // cover stays held until release_held() hands it on. Nothing for a
+    // slot that does not serve the catalogue.
     void end_catalogue();
-    // The road that waited behind the catalogue was cancelled; the
-    // catalogue keeps the slot.
+    // Whether a cover was held for the catalogue; it is not any more.
+    bool release_held() { return std::exchange(m_held, false); }
+    // The road that waited behind the catalogue was cancelled (or given up
+    // with the cover window); the catalogue keeps the slot.
     void drop_waiting();
     // A request is sent for what the slot serves: a fresh mark, so that
     // the answer to an earlier request is not taken for this one. Returns
@@ -117,8 +133,10 @@ public:
     // request stays out with its mark, and what arrives for it is loaded
     // like a single download, never printed or counted for a job.
     void disown_job();
-    // The answer was taken, or the user cancelled: the slot is free, with
-    // nothing waiting.
+    // The cover's road is over (its answer taken, its cover found on disk,
+    // refused, or cancelled by the user): the slot is free, with nothing
+    // waiting. A road that waited behind the catalogue ends alone: the
+    // catalogue keeps the slot, its request and its mark.
     void end();
 
 private:
@@ -130,6 +148,7 @@ private:
     QString m_media_type;
     TransferState m_waiting = TransferState::idle;
     int m_waiting_row = 0;
+    bool m_held = false;
 };
 
 TransferSlot& transfer_slot();

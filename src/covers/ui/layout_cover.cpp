@@ -96,7 +96,7 @@ void clear_cover()
     batch_index = 0;
     // A request that is out (a cover's, an upload's, the catalogue's) keeps
     // its values until its answer is read.
-    if (!transfer_busy && !transfer_slot().uploading() && !catalogue_busy)
+    if (!transfer_busy && !transfer_slot().uploading() && !transfer_slot().serves_catalogue())
         for (const char* name : {"file_type", "server_file", "vcd_image", "http_success"})
             reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, QString::fromLatin1(name));
     add_log(get_text(QStringLiteral("21002")), 3);

@@ -6,7 +6,6 @@
 #include "app/log.h"
 #include "app/main_window_host.h"
 #include "app/mod_fileio.h"
-#include "app/request_values.h"
 #include "app/settings.h"
 #include "covers/cover_templates_menu.h"
 #include "covers/cover_types.h"
@@ -147,8 +146,7 @@ void next_cover_once()
         }
     }
     if (present) {
-        varevu::write_request_value(QStringLiteral("http_success"), varevu::bool_text(true));
-        download_finished();
+        finish_from_disk();
     } else {
         start_download();
     }

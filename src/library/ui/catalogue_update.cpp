@@ -52,7 +52,6 @@ void ask_about_age(qint64 age)
 // The request slot is free again; a cover that waited for it goes now.
 void catalogue_request_over()
 {
-    catalogue_busy = false;
     transfer_slot().end_catalogue();
     release_held_cover();
 }
@@ -117,7 +116,6 @@ void update_cover_list()
         add_log(why, 1);
         return;
     }
-    catalogue_busy = true;
     // Held from now on: a cover asked for meanwhile waits behind it.
     transfer_slot().take(TransferState::catalogue);
     // At a first start the companions still record themselves: a Varevu

@@ -84,10 +84,6 @@ CoverLoader g_loader;
 // not load; empty when none was.
 QString g_refetched;
 
-// A cover request waits for the catalogue request to end (Varevu has one
-// request slot); start_download sends it then.
-bool g_cover_held = false;
-
 // An answer for another request has been logged for the request out now.
 bool g_foreign_answer_seen = false;
 
@@ -240,7 +236,7 @@ void hold_selected_title()
         return;
     }
     g_held_title = selected.first();
-    g_cover_held = true;
+    transfer_slot().hold_cover();
     transfer_busy = true;
     main_host().set_download_caption(get_text("21044"));
     main_host().set_status_text(held_cover_text());
@@ -260,7 +256,7 @@ void drop_held_title()
 
 void cancel_download()
 {
-    if (std::exchange(g_cover_held, false)) {
+    if (transfer_slot().cover_held()) {
         // Nothing was sent for this cover: the catalogue's Varevu, the poll
         // and the files stay as they are.
         if (!g_held_title.isEmpty())
@@ -386,7 +382,7 @@ void do_download()
         // running transfer keeps the window it fills.
         if (!refuse_while_transferring(QStringLiteral("download the cover after it"), true).isEmpty())
             return;
-        if (catalogue_busy) {
+        if (transfer_slot().serves_catalogue()) {
             hold_selected_title();
             return;
         }
@@ -429,17 +425,13 @@ void download_title(const QString& title)
         transfer_slot().end();
         close_window_opened_for_single();
     };
-    const auto finish_at_once = [] {
-        varevu::write_request_value(QStringLiteral("http_success"), varevu::bool_text(true));
-        download_finished();
-    };
     if (mode == cover_mode::dvd_full_cover || mode == cover_mode::disc_label) {
         local_file =
             local_image(mode == cover_mode::dvd_full_cover ? QStringLiteral("_full.jpg") : QStringLiteral("-cd.jpg"));
         if (local_file.isEmpty())
             refused();
         else if (image_on_disk(local_file))
-            finish_at_once();
+            finish_from_disk();
         else
             start_download();
     } else if (mode == cover_mode::jewel_case) {
@@ -454,7 +446,7 @@ void download_title(const QString& title)
         }
         local_file = local_image(QStringLiteral("-front.jpg"));
         if (image_on_disk(local_file))
-            finish_at_once();
+            finish_from_disk();
         else
             start_download();
     } else {
@@ -469,10 +461,10 @@ void download_title(const QString& title)
 void start_download()
 {
     transfer_slot().name_title(current_title);
-    if (catalogue_busy) {
+    if (transfer_slot().serves_catalogue()) {
         // The catalogue's request holds the slot; this one would overwrite
         // it, and the catalogue's answer would be taken for the cover's.
-        g_cover_held = true;
+        transfer_slot().hold_cover();
         transfer_busy = true;
         main_host().set_status_text(held_cover_text());
         add_log(held_cover_text() + QStringLiteral(": ") + server_name, 1);
@@ -545,6 +537,15 @@ void download_poll_tick()
     }
 
     stop_download_poll();
+    if (transfer_slot().serves_catalogue()) {
+        // The catalogue's request is gone from the slot: no answer will
+        // come to it, and no cover's answer is in it.
+        add_log(QStringLiteral("The cover list request was gone before its answer"), 1);
+        transfer_result = varevu::bool_text(false);
+        transfer_slot().end_catalogue();
+        cover_list_retrieved();
+        return;
+    }
     download_finished();
 }
 
@@ -552,15 +553,23 @@ void download_finished()
 {
     // A row of a job, or a call from the engine's own roads (not a single
     // download the user started).
-    const bool for_job = transfer_slot().state() != TransferState::cover;
+    const bool for_job = transfer_slot().cover_road() != TransferState::cover;
     // The cover is loaded, reported and handed to its job under the title
     // it was asked for, also after a print named another cover meanwhile.
     current_title = request_title();
-    transfer_result = varevu::request_text("http_success");
-    if (transfer_result.isEmpty())
-        transfer_result = varevu::bool_text(false);
-    const QString reason = varevu::request_text("failure_reason");
-    varevu::delete_request_values({"server_file", "http_success", "file_type", "failure_reason"});
+    QString reason;
+    if (transfer_slot().serves_catalogue()) {
+        // Only a cover found on disk ends while the catalogue's request is
+        // out (a cover to fetch waits behind it): the request values are
+        // the catalogue's, and its answer still has to come to them.
+        transfer_result = varevu::bool_text(true);
+    } else {
+        transfer_result = varevu::request_text("http_success");
+        if (transfer_result.isEmpty())
+            transfer_result = varevu::bool_text(false);
+        reason = varevu::request_text("failure_reason");
+        varevu::delete_request_values({"server_file", "http_success", "file_type", "failure_reason"});
+    }
 
     if (transfer_result != QLatin1String("True")) {
         count_stat_event(QStringLiteral("download_failure"));
@@ -576,7 +585,9 @@ void download_finished()
         return;
     }
 
-    stop_download_poll();
+    // The catalogue's answer is still read by the poll.
+    if (!transfer_slot().serves_catalogue())
+        stop_download_poll();
     // The usage statistics count every cover the server sent.
     count_stat_event(QStringLiteral("download_success"));
     main_host().set_status_text(get_text("21073"));
@@ -622,6 +633,16 @@ void download_finished()
     report_loaded_cover(refetching, for_job);
 }
 
+void finish_from_disk()
+{
+    // The classic road: the answer "True" in the slot, read back as if
+    // Varevu had written it. The catalogue's request values are not this
+    // cover's to write.
+    if (!transfer_slot().serves_catalogue())
+        varevu::write_request_value(QStringLiteral("http_success"), varevu::bool_text(true));
+    download_finished();
+}
+
 void end_access()
 {
     const QList<qint64> pids = std::exchange(g_varevu_pids, {});
@@ -645,23 +666,24 @@ void stop_transfer_timers()
     // and ends it. A catalogue request goes on too: Varevu puts the new
     // list in place only once it has arrived whole, and at a first start
     // there is no list from before to fall back on.
-    const bool catalogue_out = catalogue_busy && download_poll_active();
+    TransferSlot& slot = transfer_slot();
+    const bool catalogue_out = slot.serves_catalogue() && download_poll_active();
     // A cover that was sent (not one waiting for the catalogue) is still
     // answered: its poll reads the answer and ends the download. So is the
     // roaming wanted list's fetch.
-    const bool cover_out = ((transfer_busy && !g_cover_held && !catalogue_busy) ||
-                            transfer_slot().state() == TransferState::roaming_fetch) &&
+    const bool cover_out = ((transfer_busy && !slot.cover_held() && !slot.serves_catalogue()) ||
+                            slot.state() == TransferState::roaming_fetch) &&
                            download_poll_active();
     if (!cover_out && !catalogue_out)
         stop_download_poll();
     stop_pause();
     // The cover window is cleared with its job: a row still out arrives
     // for nobody's job.
-    transfer_slot().disown_job();
+    slot.disown_job();
     // A cover held for the catalogue's end belonged to the cleared window:
     // it is given up, and said so; the catalogue goes on to its answer.
-    if (catalogue_out && g_cover_held) {
-        g_cover_held = false;
+    if (catalogue_out && slot.cover_held()) {
+        slot.drop_waiting();
         transfer_busy = false;
         drop_held_title();
     }
@@ -705,15 +727,18 @@ QString with_reason(const QString& text, const QString& reason)
 
 bool transfer_running()
 {
-    return catalogue_busy || transfer_busy || transfer_slot().uploading() || download_poll_active() ||
+    const TransferSlot& slot = transfer_slot();
+    return slot.serves_catalogue() || transfer_busy || slot.uploading() || download_poll_active() ||
            upload_poll_active();
 }
 
 QString refuse_while_transferring(const QString& what, bool waits_for_catalogue)
 {
-    const bool uploading = transfer_slot().uploading() || upload_poll_active();
-    const bool downloading = (transfer_busy && !g_cover_held) || (download_poll_active() && !catalogue_busy);
-    const bool catalogue = catalogue_busy && !waits_for_catalogue;
+    const TransferSlot& slot = transfer_slot();
+    const bool uploading = slot.uploading() || upload_poll_active();
+    const bool downloading =
+        (transfer_busy && !slot.cover_held()) || (download_poll_active() && !slot.serves_catalogue());
+    const bool catalogue = slot.serves_catalogue() && !waits_for_catalogue;
     if (!uploading && !downloading && !catalogue)
         return {};
     const QString running = uploading     ? QStringLiteral("Upload running: ")
@@ -727,7 +752,7 @@ QString refuse_while_transferring(const QString& what, bool waits_for_catalogue)
 
 void release_held_cover()
 {
-    if (!std::exchange(g_cover_held, false))
+    if (!transfer_slot().release_held())
         return;
     if (!g_held_title.isEmpty()) {
         // The user's Download, as if pressed now, unless he has left the
@@ -735,6 +760,8 @@ void release_held_cover()
         current_title = std::exchange(g_held_title, QString());
         transfer_busy = false;
         if (!settings.Downloads || settings.MultiPrint || multi_download || multi_upload) {
+            // Nothing goes out for it: the slot is free.
+            transfer_slot().end();
             main_host().set_download_caption(idle_caption());
             main_host().set_status_text(cancelled_text());
             log_title(cancelled_text());
@@ -790,7 +817,6 @@ void reset_downloads()
     g_varevu_pids.clear();
     g_loader = {};
     g_refetched.clear();
-    g_cover_held = false;
     g_foreign_answer_seen = false;
     g_single_window = nullptr;
     g_opened_for_single = nullptr;

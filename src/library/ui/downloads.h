@@ -34,6 +34,10 @@ void start_download();
 // Ends a cover download: reads and clears the result, loads the images,
 // reports and hands over to a running job.
 void download_finished();
+// Ends a cover whose images are all on disk already, at once and without
+// Varevu: the single download's and a batch row's road. While the
+// catalogue's request is out its request values are left alone.
+void finish_from_disk();
 // Ends the Varevu processes this program started (never another one).
 void end_access();
 // Whether a Varevu this program started may still be working: true while

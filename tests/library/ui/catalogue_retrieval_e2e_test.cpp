@@ -1,8 +1,10 @@
 // The catalogue through the real jacketeer and the real varevu against a
 // local web server: the first start of a user whose store holds only what
 // the installation wrote, a catalogue that arrives cut short, and a program
-// killed while the new catalogue is on its way. The catalogue the user had
-// is never lost, and a catalogue that does not read whole is never taken.
+// killed while the new catalogue is on its way, and a multi-download that
+// runs while it is. The catalogue the user had is never lost, a catalogue
+// that does not read whole is never taken, and one that arrives is taken
+// whatever ran beside it.
 
 #include "app/app_version.h"
 #include "app/language.h"
@@ -15,13 +17,16 @@
 #include "platform/registry_store.h"
 #include "support/file_contents.h"
 #include "support/local_servers.h"
+#include "support/pdf_tools.h"
 #include "support/program_e2e.h"
+#include "support/test_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 
 #include <csignal>
@@ -211,6 +216,81 @@ TEST_F(CatalogueEndToEnd, FirstCatalogueArrivesAfterAWorkModeSwitchedWhileItIsOn
     const QStringList titles = lines(log, "titles: ");
     ASSERT_EQ(titles.size(), 1) << all;
     EXPECT_TRUE(titles[0].contains("Blue Summit")) << titles[0].toStdString();
+}
+
+// A multi-download started while the new catalogue is on its way: its first
+// row's cover is on disk (an earlier download of this run fetched it) and
+// counts at once, its second row waits for the catalogue's request to end.
+// The catalogue's request stays in the slot until its answer, is taken
+// (listed, recorded), and the second row is fetched after it.
+TEST_F(CatalogueEndToEnd, MultiDownloadWithACoverOnDiskLeavesTheCatalogueOnItsWayItsAnswer)
+{
+    add_dvd_titles(*inst, {"Night_Train"});
+    inst->write_update_settings("2026-12-01 10:00:00", 0);
+    inst->set_environment("JACKETEER_NOW", "2026-12-14T09:30:00");
+    const QByteArray long_road =
+        titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 60, 110), QColor(200, 190, 220));
+    const QByteArray night_train =
+        titled_jpeg(QSize(1075, 725), "Night Train", QColor(110, 50, 40), QColor(230, 220, 200));
+    server->put(k_dvd + "The_Long_Road_full.jpg", long_road);
+    server->put(k_dvd + "Night_Train_full.jpg", night_train);
+    const QByteArray catalogue = stand_in_catalogue();
+    server->put(k_clist, catalogue);
+    server->set_fault("hold", k_clist);
+    const QString held = "status: The cover list is being downloaded: covers are fetched once it has arrived";
+    const QString waiting_png = fresh_artifact("library", "multi_download_behind_catalogue.png");
+    const QString png = fresh_artifact("library", "catalogue_taken_after_multi_download.png");
+    const QString summary = "prompt: " + text("21124") + " 2 " + text("21059") + " 2 " + text("21060");
+
+    QStringList script = download_steps("The Long Road");
+    script << "do: wait-log 60 status: " + text("21076") << "do: menu mnu_file_update"
+           << "do: wait-log 60 test: the server holds the catalogue"
+           << "do: menu mnu_view_multidownload"
+           << "do: click lst_covers The Long Road"
+           << "do: press cmd_download"
+           << "do: click lst_covers Night Train"
+           << "do: press cmd_download"
+           << "do: press cmd_print"
+           // The confirmation of the job.
+           << "message: OK"
+           // The first row has counted; the second waits for the catalogue.
+           << "do: wait-log 60 " + held << "do: grab-multi " + waiting_png
+           << "do: wait-log 60 test: the server lets the catalogue go"
+           << "do: wait-log 60 status: " + text("21040") << "do: wait-log 60 " + summary << "message: OK";
+    script << report_dvd_titles() << "do: grab " + png << "do: menu mnu_file_exit";
+    start(script);
+
+    ASSERT_TRUE(wait_until([&] { return !server->requests().filter("clist").isEmpty(); }, 60000)) << log_text();
+    tell_program("test: the server holds the catalogue");
+    ASSERT_TRUE(wait_until([&] { return !QImage(waiting_png).isNull(); }, 60000)) << log_text();
+    // Nothing of the job went to the server while the catalogue was out.
+    EXPECT_EQ(server->requests(), QStringList({"GET " + k_dvd + "The_Long_Road_full.jpg", "GET " + k_clist}));
+    server->clear_faults();
+    tell_program("test: the server lets the catalogue go");
+    ASSERT_TRUE(program->waitForFinished(120000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    // The catalogue was asked for once, arrived, and was taken.
+    EXPECT_EQ(server->requests(), QStringList({"GET " + k_dvd + "The_Long_Road_full.jpg", "GET " + k_clist,
+                                               "GET " + k_dvd + "Night_Train_full.jpg"}));
+    EXPECT_EQ(read_bytes(list_path()), catalogue);
+    EXPECT_EQ(logged(log, text("21040")), 1) << all;
+    EXPECT_EQ(logged(log, text("21039")), 0) << all;
+    EXPECT_EQ(saved_settings().Last_Update, "2026-12-14 09:30:00");
+    const QStringList titles = lines(log, "titles: ");
+    ASSERT_EQ(titles.size(), 1) << all;
+    EXPECT_TRUE(titles[0].contains("Blue Summit")) << titles[0].toStdString();
+    // The job finished both rows, the second after the catalogue.
+    EXPECT_EQ(lines(log, "prompt: " + text("21124")), QStringList{summary}) << all;
+    const int taken = index_of_prefix(log, "status: " + text("21040"));
+    ASSERT_GE(taken, 0) << all;
+    EXPECT_GT(index_of_prefix(log, summary, taken), taken) << all;
+    EXPECT_EQ(read_bytes(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg"), long_road);
+    EXPECT_EQ(read_bytes(inst->covers_dir() + "/DVD/Night_Train_full.jpg"), night_train);
+    EXPECT_FALSE(QImage(png).isNull());
 }
 
 }  // namespace

@@ -173,7 +173,7 @@ TEST_F(CatalogueUpdate, RequestThatCannotBeWrittenStartsNoVarevuAndSaysSo)
     menu("mnu_file_update")->trigger();
     EXPECT_TRUE(launcher.starts.isEmpty());
     EXPECT_FALSE(download_poll_active());
-    EXPECT_FALSE(catalogue_busy);
+    EXPECT_FALSE(transfer_slot().serves_catalogue());
     EXPECT_TRUE(log_rows().contains("Failed to make Backup")) << log_rows().join('\n').toStdString();
     EXPECT_EQ(host->status_texts.last(), text("21039"));
     EXPECT_EQ(read_bytes(list_path()), k_old_list);
@@ -296,7 +296,7 @@ TEST_F(CatalogueUpdate, StartUpCheckCountsMidnightsAndAsksAfterTheInterval)
         prompts.queue_answer(c.answer);
         // The catalogue request of the case before is given up: the slot
         // is free for this one.
-        catalogue_busy = false;
+        transfer_slot().end_catalogue();
         stop_transfer_timers();
         const int rows_before = static_cast<int>(log_rows().size());
         startup_done = true;

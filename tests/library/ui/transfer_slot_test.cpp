@@ -192,7 +192,7 @@ TEST_F(TransferSlot, CatalogueRequestWaitsForTheCompanionsRecordingThemselves)
     EXPECT_EQ(launcher.starts.size(), companions);
     EXPECT_EQ(value("server_file"), std::nullopt);
     EXPECT_EQ(read_bytes(list_path()), k_kept_list);
-    EXPECT_TRUE(catalogue_busy);
+    EXPECT_TRUE(transfer_slot().serves_catalogue());
     // A second Get Updated List meanwhile is refused.
     get_updated_list();
     EXPECT_EQ(host->status_texts.last(), k_refused);
@@ -205,7 +205,7 @@ TEST_F(TransferSlot, CatalogueRequestWaitsForTheCompanionsRecordingThemselves)
     EXPECT_EQ(read_bytes(list_path()), k_server_list);
     EXPECT_EQ(settings.Last_Update, "2026-12-14 00:01:00");
     EXPECT_EQ(host->status_texts.last(), text("21040"));
-    EXPECT_FALSE(catalogue_busy);
+    EXPECT_FALSE(transfer_slot().serves_catalogue());
 }
 
 TEST_F(TransferSlot, WithoutCompanionsRunningTheCatalogueIsAskedForAtOnce)
@@ -283,9 +283,9 @@ TEST_F(TransferSlot, GetUpdatedListIsRefusedWhileAnyTransferHoldsTheSlot)
 
         // Back to an idle program for the next case.
         reset_uploads();
+        transfer_slot().end_catalogue();
         transfer_slot().end();
         transfer_busy = false;
-        catalogue_busy = false;
         stop_transfer_timers();
         write_bytes(list_path(), k_kept_list);
         QFile::remove(cover_list_backup_path());
@@ -423,6 +423,51 @@ TEST_F(TransferSlot, JobRowWaitingBehindTheCatalogueLeavesTheCatalogueItsAnswer)
     }
 }
 
+// A job started while the catalogue is asked for, whose first row's cover
+// is on disk: the row counts at once and leaves the catalogue's request, its
+// mark and its poll as they were; the catalogue's answer is the
+// catalogue's, and the next row goes after it.
+TEST_F(TransferSlot, JobRowOnDiskDuringTheCatalogueRequestLeavesTheCatalogueItsRequest)
+{
+    make_cover("DVD", "The_Long_Road_full.jpg");
+    menu("mnu_view_multidownload")->setEnabled(true);
+    menu("mnu_view_multidownload")->trigger();
+    add_job("The Long Road", "The Long Road");
+    add_job("Abbey Road", "Abbey Road");
+    main_host().show_multi_queue();
+    get_updated_list();
+    ASSERT_EQ(requests, QStringList{"list/clist"});
+    const std::optional<QString> mark = value("request_mark");
+    ASSERT_TRUE(mark);
+
+    start_batch();
+    EXPECT_EQ(loaded, QStringList{"The Long Road"});
+    EXPECT_EQ(value("server_file"), "clist");
+    EXPECT_EQ(value("file_type"), "list");
+    EXPECT_EQ(value("http_success"), std::nullopt);
+    EXPECT_EQ(value("request_mark"), mark);
+    EXPECT_TRUE(download_poll_active());
+    EXPECT_EQ(transfer_slot().state(), TransferState::catalogue);
+    // The second row waits behind the catalogue.
+    EXPECT_EQ(batch_index, 2);
+    EXPECT_EQ(host->status_texts.last(), k_held);
+    EXPECT_EQ(requests, QStringList{"list/clist"});
+
+    // Varevu's answer, marked with the request it answers.
+    set_value("answer_mark", *mark);
+    answer("True", k_server_list);
+    EXPECT_EQ(settings.Last_Update, "2026-12-14 00:01:00");
+    EXPECT_EQ(read_bytes(list_path()), k_server_list);
+    EXPECT_EQ(host->status_texts.filter(text("21040")).size(), 1);
+    ASSERT_EQ(requests, QStringList({"list/clist", "dvd/Abbey_Road"}));
+    EXPECT_EQ(transfer_slot().state(), TransferState::batch_row);
+    set_value("answer_mark", value("request_mark").value_or(""));
+    answer("True");
+    EXPECT_EQ(loaded, QStringList({"The Long Road", "Abbey Road"}));
+    EXPECT_FALSE(download_poll_active());
+    EXPECT_EQ(transfer_slot().state(), TransferState::idle);
+}
+
 TEST_F(TransferSlot, ClearedCoverWindowLeavesTheCatalogueRequestToItsAnswer)
 {
     get_updated_list();
@@ -431,13 +476,13 @@ TEST_F(TransferSlot, ClearedCoverWindowLeavesTheCatalogueRequestToItsAnswer)
     // out, its poll on, and its answer is taken.
     clear_cover();
     EXPECT_TRUE(download_poll_active());
-    EXPECT_TRUE(catalogue_busy);
+    EXPECT_TRUE(transfer_slot().serves_catalogue());
     EXPECT_EQ(value("server_file"), "clist");
     EXPECT_EQ(read_bytes(list_path()), k_kept_list);
     answer("True", k_server_list);
     EXPECT_EQ(read_bytes(list_path()), k_server_list);
     EXPECT_EQ(host->status_texts.last(), text("21040"));
-    EXPECT_FALSE(catalogue_busy);
+    EXPECT_FALSE(transfer_slot().serves_catalogue());
     // The slot is free for the next request.
     get_updated_list();
     EXPECT_EQ(requests, QStringList({"list/clist", "list/clist"}));
@@ -561,9 +606,9 @@ TEST_F(TransferSlot, NoUploadIsSentWhileAnotherTransferIsOut)
 
             // Back to an idle program for the next case.
             reset_uploads();
+            transfer_slot().end_catalogue();
             transfer_slot().end();
             transfer_busy = false;
-            catalogue_busy = false;
             stop_transfer_timers();
             clear_jobs();
             write_bytes(list_path(), k_kept_list);
