@@ -116,4 +116,39 @@ TEST_F(MultiPrintEndToEnd, ThreeCataloguedCoversPrintRowByRow)
     EXPECT_GT(shot.width(), 500);
 }
 
+// Multi-Print's own cover window is current but never shown. The wanted
+// window hides the current cover while it is open and brings it back when
+// it closes: the Multi-Print window was never on the screen, so it does not
+// come up then, whichever way the wanted window is closed.
+TEST_F(MultiPrintEndToEnd, TheHiddenMultiPrintCoverStaysHiddenWhenTheWantedWindowCloses)
+{
+    struct Case {
+        const char* name;
+        QString close;
+    } cases[] = {
+        {"File > Exit of the wanted window", "do: needed menu mnu_exit"},
+        {"its close box", "do: close-window Covers Needed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList script = {
+            "do: menu mnu_view_multiprint",
+            "do: report windows",
+            "do: menu mnu_tool_cneeded",
+            "do: report windows",
+            c.close,
+            "do: report windows",
+            // Off again: the next case starts as this one did.
+            "do: menu mnu_view_multiprint",
+            "do: menu mnu_file_exit",
+        };
+        ASSERT_EQ(run_code(script), 0) << log_text();
+        const QStringList shown = lines("windows: ");
+        ASSERT_EQ(shown.size(), 3) << log_text();
+        EXPECT_EQ(shown[0], "windows: Multi") << log_text();
+        EXPECT_EQ(shown[1], "windows: Multi | Covers Needed") << log_text();
+        EXPECT_EQ(shown[2], "windows: Multi") << log_text();
+    }
+}
+
 }  // namespace
