@@ -12,6 +12,7 @@
 #include "library/ui/dvd_print_run.h"
 #include "support/file_contents.h"
 #include "support/local_servers.h"
+#include "support/pdf_tools.h"
 #include "support/program_e2e.h"
 #include "support/site_files.h"
 #include "support/test_bytes.h"
@@ -125,12 +126,16 @@ TEST_F(MultiPrintEndToEnd, TheHiddenMultiPrintCoverStaysHiddenWhenTheWantedWindo
     struct Case {
         const char* name;
         QString close;
+        const char* picture;
     } cases[] = {
-        {"File > Exit of the wanted window", "do: needed menu mnu_exit"},
-        {"its close box", "do: close-window Covers Needed"},
+        {"File > Exit of the wanted window", "do: needed menu mnu_exit", "wanted_window_exit.png"},
+        {"its close box", "do: close-window Covers Needed", "wanted_window_close_box.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The main window once the wanted window has gone, for a person to
+        // look at: the multi window alone.
+        const QString shot = fresh_artifact("library", c.picture);
         const QStringList script = {
             "do: menu mnu_view_multiprint",
             "do: report windows",
@@ -138,6 +143,7 @@ TEST_F(MultiPrintEndToEnd, TheHiddenMultiPrintCoverStaysHiddenWhenTheWantedWindo
             "do: report windows",
             c.close,
             "do: report windows",
+            "do: grab " + shot,
             // Off again: the next case starts as this one did.
             "do: menu mnu_view_multiprint",
             "do: menu mnu_file_exit",
@@ -148,6 +154,7 @@ TEST_F(MultiPrintEndToEnd, TheHiddenMultiPrintCoverStaysHiddenWhenTheWantedWindo
         EXPECT_EQ(shown[0], "windows: Multi") << log_text();
         EXPECT_EQ(shown[1], "windows: Multi | Covers Needed") << log_text();
         EXPECT_EQ(shown[2], "windows: Multi") << log_text();
+        EXPECT_FALSE(QImage(shot).isNull());
     }
 }
 
