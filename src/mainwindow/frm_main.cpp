@@ -16,6 +16,7 @@
 #include "covers/cover_templates_menu.h"
 #include "covers/print_cover.h"
 #include "editor/editor_provider.h"
+#include "library/job_queue.h"
 #include "library/library_provider.h"
 #include "library/transfer_state.h"
 #include "mainwindow/frm_language.h"
@@ -28,6 +29,7 @@
 #include "platform/gui/screen_reach.h"
 #include "platform/gui/screen_targets.h"
 #include "platform/process.h"
+#include "platform/prompter.h"
 #include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
@@ -38,6 +40,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
@@ -64,6 +67,9 @@ namespace {
 // The exit status of "jacketeer /p LIST" when the list's job left rows it
 // could not print; 0 when it printed them all.
 constexpr int k_exit_rows_not_printed = 1;
+// ... and when the list named queued no cover at all (not there, not
+// readable, or naming nothing), so nothing was printed.
+constexpr int k_exit_list_not_printed = 2;
 
 void stage(frm_splash* splash, const QString& text)
 {
@@ -784,9 +790,25 @@ void frm_main::command_line_stage()
     // case) asks for a print.
     const bool print = m_command_line.startsWith(QLatin1String("/p "));
     open_path = (print ? m_command_line.mid(3) : m_command_line).remove('"');
+    const QString named = open_path;
     guarded("open file", [] { library_provider().open_file(); });
     if (!print)
         return;
+    // A print list that queued nothing has nothing to print: its job would
+    // only announce "0 covers" and then stop with an error. The list's own
+    // reading said why when the file is not there; otherwise it is said here.
+    if (named.right(4).compare(QLatin1String(".zpl"), Qt::CaseInsensitive) == 0 && queue_count == 0) {
+        if (QFileInfo::exists(named))
+            prompter().message(
+                QStringLiteral("Nothing was printed: the print list holds no covers to print.\n\n") + named,
+                PromptButtons::ok, PromptIcon::warning);
+        add_log(QStringLiteral("Nothing was printed from the print list \"") + named + QLatin1Char('"'), 1);
+        if (settings.CMD_Close_Print_Success) {
+            guarded("end access", [] { library_provider().end_access(); });
+            end_process_now(k_exit_list_not_printed);
+        }
+        return;
+    }
     const int printed_before = printed_cover_count();
     const int unprinted_before = unprinted_cover_count();
     guarded("start print", [] { cover_provider().start_print(); });

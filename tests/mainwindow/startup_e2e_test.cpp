@@ -271,7 +271,9 @@ TEST(JacketeerCommandLine, QuotedPathWithBlanksOpensThatFile)
 TEST(JacketeerCommandLine, LowerCasePPrintsAfterOpening)
 {
     Installation inst;
-    const QString path = inst.root() + "/list.zpl";
+    // A picture, not a print list: a list that queues nothing starts no
+    // print at all.
+    const QString path = inst.root() + "/cover.jpg";
     auto p = inst.start("jacketeer", {"/p", path});
     ASSERT_TRUE(inst.wait_for_log("ready: "));
     stop(*p);

@@ -444,40 +444,12 @@ bool is_seen_line(const QString& line)
 {
     // The walker's own reports and the program's inner workings; what is
     // left is what a user sees: statuses, messages, prompts, windows.
-    static const QStringList hidden = {"do",
-                                       "mark",
-                                       "state",
-                                       "target",
-                                       "windows",
-                                       "menus",
-                                       "assets",
-                                       "titles",
-                                       "wait-log",
-                                       "wait-timeout",
-                                       "service",
-                                       "guard",
-                                       "widths",
-                                       "places",
-                                       "cover-place",
-                                       "needed-place",
-                                       "scroll",
-                                       "await-size",
-                                       "answered",
-                                       "image",
-                                       "tool",
-                                       "ready",
-                                       "start",
-                                       "version-check",
-                                       "usage-stats",
-                                       "stats-report",
-                                       "roaming",
-                                       "window",
-                                       "printer",
-                                       "log",
-                                       "pdf-folder-start",
-                                       "key",
-                                       "colors",
-                                       "status-panel"};
+    static const QStringList hidden = {
+        "do",     "mark",        "state",        "target",           "windows",     "menus",        "items",
+        "assets", "titles",      "wait-log",     "wait-timeout",     "service",     "guard",        "widths",
+        "places", "cover-place", "needed-place", "scroll",           "await-size",  "answered",     "image",
+        "tool",   "ready",       "start",        "version-check",    "usage-stats", "stats-report", "roaming",
+        "window", "printer",     "log",          "pdf-folder-start", "key",         "colors",       "status-panel"};
     const qsizetype colon = line.indexOf(':');
     if (colon <= 0)
         return false;
@@ -514,6 +486,17 @@ bool job_summary_closed_multi(const QStringList& seen_lines)
 
 }  // namespace
 
+bool failed_download_closed(const QString& caption, const QStringList& seen_lines)
+{
+    // An empty cover window's caption names no cover: "Cover 3".
+    static const QRegularExpression empty_cover_window(R"(^Cover \d+$)");
+    if (!empty_cover_window.match(caption).hasMatch())
+        return false;
+    return std::any_of(seen_lines.cbegin(), seen_lines.cend(), [](const QString& l) {
+        return l.contains("Could not download") || l.contains("The download failed");
+    });
+}
+
 std::vector<Broken> check_step(const Action& action, const Observation& before, const Observation& after)
 {
     std::vector<Broken> broken;
@@ -549,16 +532,11 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
         for (const QString& w : after.windows)
             now << w.section(" - ", 0, 0);
         static const QRegularExpression cover_window(R"(^Cover \d+$)");
-        // A download that fails closes the empty cover window it opened,
-        // whichever step its answer arrives in.
-        const bool download_failed = std::any_of(
-            after.seen_lines.cbegin(), after.seen_lines.cend(),
-            [](const QString& l) { return l.contains("Could not download") || l.contains("The download failed"); });
         for (const QString& w : before.windows) {
             const QString name = w.section(" - ", 0, 0);
             if ((action.allow & allow_cover_hide) && cover_window.match(name).hasMatch())
                 continue;
-            if (download_failed && cover_window.match(w).hasMatch())
+            if (failed_download_closed(w, after.seen_lines))
                 continue;
             if ((action.allow & allow_type_windows) && name == QLatin1String("Text Cover"))
                 continue;
@@ -639,6 +617,61 @@ DownloadEnd download_end(const QString& title, const QStringList& lines_since)
     // is still waited for.
     (void)failed_untitled;
     return DownloadEnd::pending;
+}
+
+std::optional<MenuItem> menu_item(const QString& items_line, const QString& name)
+{
+    for (const QString& word : items_line.split(' ', Qt::SkipEmptyParts)) {
+        if (word.section('=', 0, 0) != name || !word.contains('='))
+            continue;
+        const QStringList facts = word.section('=', 1).split(',');
+        MenuItem item;
+        item.shown = facts.contains(QLatin1String("shown"));
+        item.enabled = !facts.contains(QLatin1String("disabled"));
+        item.checked = facts.contains(QLatin1String("checked"));
+        return item;
+    }
+    return std::nullopt;
+}
+
+QString menu_of(const QString& item)
+{
+    return item.section('_', 0, 1);
+}
+
+bool in_reach(const std::optional<MenuItem>& item)
+{
+    return item && item->shown && item->enabled;
+}
+
+bool chooses_item(const std::optional<MenuItem>& item, bool want_on)
+{
+    return in_reach(item) && item->checked != want_on;
+}
+
+std::optional<QString> view_menu_choice(const QString& line)
+{
+    static const QRegularExpression choice(R"(^do: menu (mnu_view_\w+)$)");
+    const QRegularExpressionMatch m = choice.match(line);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1);
+}
+
+std::optional<int> ended_after_command_line_print(const QStringList& log_lines)
+{
+    // A crash or a kill writes no exit line of the program's own.
+    bool printing = false;
+    for (const QString& line : log_lines) {
+        printing = printing || line.startsWith("command-line: /p ");
+        if (printing && line.startsWith("exit: ")) {
+            bool number = false;
+            const int code = line.mid(6).toInt(&number);
+            if (number)
+                return code;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> block_differs(const QImage& copied, const QImage& picture, int at_x, int at_y)

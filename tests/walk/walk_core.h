@@ -172,6 +172,11 @@ struct Broken {
 // changes.
 QString asset_identity(const QString& row);
 
+// A download that fails closes the empty cover window it opened, whichever
+// step its answer arrives in (and also while the wanted window hides it):
+// whether the window of that caption went so, by the seen lines.
+bool failed_download_closed(const QString& caption, const QStringList& seen_lines);
+
 // Every invariant the walk checks, by the short name a Broken carries.
 const QStringList& invariant_names();
 // A gate: a comma-separated list of invariant names, or "all". Empty or
@@ -193,6 +198,37 @@ bool is_user_file(const QString& relative_path);
 // A download of title asked for: its end among the log lines written since.
 enum class DownloadEnd { pending, arrived, failed_named, failed_unnamed };
 DownloadEnd download_end(const QString& title, const QStringList& lines_since);
+
+// A menu's item as a user who opens the menu finds it, read from the
+// program's "items: MENU NAME=shown|hidden[,disabled][,checked] ..." line.
+struct MenuItem {
+    bool shown = false;
+    bool enabled = false;
+    bool checked = false;
+};
+std::optional<MenuItem> menu_item(const QString& items_line, const QString& name);
+// The menu of the menu bar that holds an item: "mnu_view" for
+// "mnu_view_multiprint".
+QString menu_of(const QString& item);
+// Whether a user who opens the item's menu can choose it: shown and
+// enabled there.
+bool in_reach(const std::optional<MenuItem>& item);
+// Whether "walk: on ITEM" (want_on) or "walk: off ITEM" chooses the item:
+// only one whose tick is not as wanted, and only one in reach. The tick of
+// an item out of reach (a hidden item keeps one) is left as it is.
+bool chooses_item(const std::optional<MenuItem>& item, bool want_on);
+// The View menu item a script line chooses ("do: menu mnu_view_multiupload"
+// gives "mnu_view_multiupload"), or nothing. The work modes and cover types
+// hide and disable these: the walker chooses one only when it is in reach,
+// as a user who opens the menu does.
+std::optional<QString> view_menu_choice(const QString& line);
+
+// A `jacketeer /p LIST` run that ended before it was ready: the program's
+// own end after the command-line print (the settings end such a run, with
+// an exit status that tells how the print went), as opposed to a start that
+// failed or crashed. The exit status the program wrote ("exit: N") after
+// its command-line stage, or nothing.
+std::optional<int> ended_after_command_line_print(const QStringList& log_lines);
 
 // The pasted or moved block in the picture after the action against the
 // copied pixels: the first pixel that differs, or nothing. The block is the

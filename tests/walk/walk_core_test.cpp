@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRegularExpression>
 
 namespace {
 
@@ -520,10 +521,132 @@ TEST(WalkSeenLines, TheWalkersOwnReportsAreNotWhatAUserSees)
     EXPECT_FALSE(walk::is_seen_line("windows: Cover 1"));
     EXPECT_FALSE(walk::is_seen_line("state: main"));
     EXPECT_FALSE(walk::is_seen_line("do: menu mnu_file_print"));
+    EXPECT_FALSE(walk::is_seen_line("items: mnu_view mnu_view_multiprint=shown,checked"));
     // A window the step worked in showed; the walker's answers are its own.
     EXPECT_TRUE(walk::is_seen_line("modal: Options press cmd_save 1"));
     EXPECT_FALSE(walk::is_seen_line("answered: message OK"));
 }
+
+struct MenuItemCase {
+    const char* name;
+    QString items;
+    QString item;
+    bool want_on;
+    bool chosen;
+};
+
+class WalkMenuItems : public ::testing::TestWithParam<MenuItemCase> {};
+
+// "walk: on ITEM" and "walk: off ITEM" choose an item only when its tick is
+// not as wanted and a user who opens its menu can choose it. A cover type
+// hides View > Multi-Print; a hidden item keeps a tick a mode may set, and
+// choosing it anyway switched Multi-Print off under the multi window.
+TEST_P(WalkMenuItems, OnlyAnItemAUserCanReachIsChosen)
+{
+    const MenuItemCase& c = GetParam();
+    EXPECT_EQ(walk::chooses_item(walk::menu_item(c.items, c.item), c.want_on), c.chosen);
+}
+
+const QString k_view_items = "mnu_view mnu_view_download=shown,checked mnu_view_browser=shown "
+                             "mnu_view_multiprint=hidden,disabled,checked mnu_view_multidownload=shown,checked "
+                             "mnu_view_multiupload=shown,disabled mnu_view_imgtool=hidden";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkMenuItems,
+    ::testing::Values(MenuItemCase{"on, shown and unticked", k_view_items, "mnu_view_browser", true, true},
+                      MenuItemCase{"on, ticked already", k_view_items, "mnu_view_download", true, false},
+                      MenuItemCase{"off, shown and ticked", k_view_items, "mnu_view_download", false, true},
+                      MenuItemCase{"off, unticked already", k_view_items, "mnu_view_browser", false, false},
+                      MenuItemCase{"on, hidden with its tick", k_view_items, "mnu_view_multiprint", true, false},
+                      MenuItemCase{"off, hidden with its tick", k_view_items, "mnu_view_multiprint", false, false},
+                      MenuItemCase{"on, hidden", k_view_items, "mnu_view_imgtool", true, false},
+                      MenuItemCase{"on, shown but disabled", k_view_items, "mnu_view_multiupload", true, false},
+                      MenuItemCase{"on, not in the menu", k_view_items, "mnu_view_history", true, false},
+                      MenuItemCase{"a name that begins another's", k_view_items, "mnu_view_multi", true, false}),
+    [](const ::testing::TestParamInfo<MenuItemCase>& info) {
+    QString name = info.param.name;
+    name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+    return name.toStdString();
+    });
+
+TEST(WalkMenuItems, AnItemsMenuIsTheMenuBarTitleItsNameBeginsWith)
+{
+    EXPECT_EQ(walk::menu_of("mnu_view_multiprint"), "mnu_view");
+    EXPECT_EQ(walk::menu_of("mnu_file_save"), "mnu_file");
+    const std::optional<walk::MenuItem> item = walk::menu_item(k_view_items, "mnu_view_multiprint");
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->shown);
+    EXPECT_FALSE(item->enabled);
+    EXPECT_TRUE(item->checked);
+}
+
+// The View menu's entries come and go with the work modes and cover
+// types: a script line that chooses one is carried out only when a user who
+// opens the menu finds it there and enabled (View > Multi-Upload is greyed
+// out while the catalogue is on).
+TEST(WalkMenuItems, AViewMenuChoiceIsTakenOnlyWhenInReach)
+{
+    EXPECT_EQ(walk::view_menu_choice("do: menu mnu_view_multiupload"), "mnu_view_multiupload");
+    EXPECT_EQ(walk::view_menu_choice("do: menu mnu_file_print"), std::nullopt);
+    EXPECT_EQ(walk::view_menu_choice("do: menu mnu_tool_cneeded"), std::nullopt);
+    EXPECT_EQ(walk::view_menu_choice("walk: on mnu_view_multiprint"), std::nullopt);
+    EXPECT_TRUE(walk::in_reach(walk::menu_item(k_view_items, "mnu_view_multidownload")));
+    EXPECT_TRUE(walk::in_reach(walk::menu_item(k_view_items, "mnu_view_browser")));
+    EXPECT_FALSE(walk::in_reach(walk::menu_item(k_view_items, "mnu_view_multiupload")));
+    EXPECT_FALSE(walk::in_reach(walk::menu_item(k_view_items, "mnu_view_multiprint")));
+    EXPECT_FALSE(walk::in_reach(walk::menu_item(k_view_items, "mnu_view_history")));
+}
+
+// Tools > Covers Needed hides the active cover window, which must come back
+// from the Window menu; an empty one whose download failed meanwhile was
+// closed by that failure instead, as it is when nothing hides it.
+TEST(WalkHiddenCovers, AnEmptyCoverWindowWhoseDownloadFailedNeedNotComeBack)
+{
+    const QStringList failed = {"status: The download failed.", "log: 24 Could not download \"Garden Tour\""};
+    EXPECT_TRUE(walk::failed_download_closed("Cover 3", failed));
+    EXPECT_TRUE(walk::failed_download_closed("Cover 3", {"status: The download failed."}));
+    // A window that shows a cover is not the empty one the download opened.
+    EXPECT_FALSE(walk::failed_download_closed("Cover 3 - Blue Summit", failed));
+    EXPECT_FALSE(walk::failed_download_closed("Cover 3", {"status: Cover downloaded", "log: 24 Cover loaded"}));
+    EXPECT_FALSE(walk::failed_download_closed("Multi", failed));
+}
+
+struct CommandLineEndCase {
+    const char* name;
+    QStringList log;
+    std::optional<int> own_end;
+};
+
+class WalkCommandLineEnd : public ::testing::TestWithParam<CommandLineEndCase> {};
+
+// `jacketeer /p LIST` may end the run itself after the print, as the
+// settings ask (status 0 all printed, else why not): the walk then starts
+// the program again. A run that ended before its command-line stage, or
+// without an end of its own (a crash, a kill), is a failed start.
+TEST_P(WalkCommandLineEnd, TheProgramsOwnEndAfterTheCommandLinePrintIsNoFailedStart)
+{
+    const CommandLineEndCase& c = GetParam();
+    EXPECT_EQ(walk::ended_after_command_line_print(c.log), c.own_end);
+}
+
+const QStringList k_print_run = {"stage: Loading...Command-Line Parameter", "command-line: /p /home/u/walk-list.zpl",
+                                 "open-file: /home/u/walk-list.zpl",
+                                 "prompt: File Not Found\\n\\n/home/u/walk-list.zpl\\nNo covers were queued."};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkCommandLineEnd,
+    ::testing::Values(
+        CommandLineEndCase{"every cover printed", k_print_run + QStringList{"exit: 0"}, 0},
+        CommandLineEndCase{"rows not printed", k_print_run + QStringList{"exit: 1"}, 1},
+        CommandLineEndCase{"nothing queued", k_print_run + QStringList{"exit: 2"}, 2},
+        CommandLineEndCase{"no end of its own", k_print_run, std::nullopt},
+        CommandLineEndCase{"ended before the stage", {"stage: Loading...Settings", "exit: 0"}, std::nullopt},
+        CommandLineEndCase{"a command line without /p", {"command-line: /home/u/a.jpg", "exit: 0"}, std::nullopt}),
+    [](const ::testing::TestParamInfo<CommandLineEndCase>& info) {
+    QString name = info.param.name;
+    name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+    return name.toStdString();
+    });
 
 struct DownloadCase {
     const char* name;

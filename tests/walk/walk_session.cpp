@@ -246,6 +246,12 @@ bool Session::start_program(const QStringList& arguments, bool wait_ready, QStri
         for (const QString& line : m_log) {
             if (line.startsWith("ready: "))
                 return true;
+            // Its own end before it was ready (the stand-in script may wait
+            // on for a Freshen meanwhile).
+            if (line.startsWith("exit: ")) {
+                *why = "jacketeer ended before it was ready (" + line + ")";
+                return false;
+            }
             // A question of the start-up waits in a real dialog; the
             // script's commands run only once the start-up is done.
             asked = asked || line.startsWith("prompt: ") || line.startsWith("input: ");
@@ -432,6 +438,17 @@ bool Session::carry_out(const QStringList& lines, const QString& title)
     };
     int asked_from = static_cast<int>(m_log.size());
     for (const QString& line : lines) {
+        if (const std::optional<QString> item = view_menu_choice(line)) {
+            if (!flush())
+                return false;
+            std::optional<MenuItem> found;
+            if (!read_menu_item(*item, &found))
+                return false;
+            if (!in_reach(found)) {
+                m_out_of_reach = *item;
+                return true;
+            }
+        }
         if (!line.startsWith("walk: ")) {
             if (line.startsWith("do: press cmd_download"))
                 asked_from = static_cast<int>(m_log.size());
@@ -462,9 +479,22 @@ bool Session::carry_out(const QStringList& lines, const QString& title)
                 QThread::msleep(100);
             }
         } else if (what.startsWith("on ") || what.startsWith("off ")) {
+            // The item as a user finds it who opens its menu: one that is
+            // hidden or disabled there cannot be chosen (and a hidden one
+            // may keep its tick). A mode the step needs that cannot be
+            // switched on ends the step's road; one that cannot be switched
+            // off stays on, and the user goes on.
             const QString item = what.section(' ', 1);
-            if (checked_items().contains(item) != what.startsWith("on "))
+            const bool want_on = what.startsWith("on ");
+            std::optional<MenuItem> found;
+            if (!read_menu_item(item, &found))
+                return false;
+            if (chooses_item(found, want_on)) {
                 batch << "do: menu " + item;
+            } else if (want_on && !in_reach(found) && (!found || !found->checked)) {
+                m_out_of_reach = item;
+                return true;
+            }
         } else if (what.startsWith("window ")) {
             const QString caption = what.mid(7).section(" | ", 0, 0);
             int first = 0;
@@ -482,6 +512,18 @@ bool Session::carry_out(const QStringList& lines, const QString& title)
             return false;
     }
     return flush();
+}
+
+bool Session::read_menu_item(const QString& item, std::optional<MenuItem>* found)
+{
+    int first = 0;
+    if (!command({"do: report items " + menu_of(item)}, &first))
+        return false;
+    found->reset();
+    for (int i = first; i < m_log.size(); ++i)
+        if (m_log[i].startsWith("items: "))
+            *found = menu_item(m_log[i].mid(7), item);
+    return true;
 }
 
 bool Session::answer_dialogs(const QStringList& preferred, std::optional<Broken>* broken)
@@ -802,7 +844,7 @@ QImage Session::grab_screen()
 }
 
 std::optional<Broken> Session::bring_back_covers(const Observation& before, const QImage& shot_before,
-                                                 const QList<Target>& targets_before, Observation& now)
+                                                 const QList<Target>& targets_before, Observation& now, int since_line)
 {
     static const QRegularExpression cover_window(R"(^Cover \d+$)");
     // A window is known by its caption's first part: the rest follows what
@@ -826,9 +868,15 @@ std::optional<Broken> Session::bring_back_covers(const Observation& before, cons
         const QString name = caption.section(" - ", 0, 0);
         if (!command({"do: window-menu " + name}, &first))
             return Broken{"no-answer", "the program did not answer Window > " + caption};
+        bool listed = true;
         for (int i = first; i < m_log.size(); ++i)
-            if (m_log[i].startsWith("do: window-menu"))
-                return Broken{"cover-not-back", "the Window menu has no entry for the hidden \"" + caption + "\""};
+            listed = listed && !m_log[i].startsWith("do: window-menu");
+        // Its download failed meanwhile (its answer may come after the
+        // step's own observation): that closed the empty window.
+        if (!listed && failed_download_closed(caption, m_log.mid(since_line)))
+            continue;
+        if (!listed)
+            return Broken{"cover-not-back", "the Window menu has no entry for the hidden \"" + caption + "\""};
         Observation back;
         if (!observe(back, static_cast<int>(m_log.size())))
             return Broken{"no-answer", "the program did not answer after Window > " + caption};
@@ -1038,7 +1086,21 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
             // start. Its start-up asks in a dialog (the print of the list,
             // or that it is not there): the scripted ones answer it.
             m_want_real = true;
-            if (!start_program({"/p", list}, true, &why, false))
+            if (start_program({"/p", list}, true, &why, false))
+                return std::nullopt;
+            // The program may end the run itself after the command-line
+            // print, as its settings ask: a clean end, then a new start.
+            read_log();
+            const std::optional<int> code = ended_after_command_line_print(m_log);
+            if (!code)
+                return Broken{"start-failed", why};
+            say(QString("  (the command-line print ended the program with status %1: started again)").arg(*code));
+            if (!wait_program_end(m_options.answer_ms))
+                return Broken{"exit-hang", "jacketeer did not end after its command-line print"};
+            if (auto b = check_clean_end())
+                return b;
+            m_script_run->waitForFinished(60000);
+            if (!start_program({}, true, &why, m_want_real))
                 return Broken{"start-failed", why};
             return std::nullopt;
         }
@@ -1202,8 +1264,16 @@ Outcome Session::run(const Sequence& sequence)
             shot_before = grab_screen();
         }
         std::vector<Broken> broken;
+        m_out_of_reach.clear();
         if (auto b = perform(step, *action, static_cast<int>(i)))
             broken.push_back(*b);
+        // A menu item the step needs that a user cannot choose: the step
+        // is not taken, and may change nothing.
+        Action taken = *action;
+        if (!m_out_of_reach.isEmpty()) {
+            say("  (" + m_out_of_reach + " is hidden or disabled in its menu: the step is not taken)");
+            taken.allow |= allow_silent;
+        }
         if (broken.empty() && (action->how == How::script || action->how == How::pointer)) {
             // A dialog the step opened and left open is answered as its
             // user would; its question is part of what the step did.
@@ -1245,10 +1315,10 @@ Outcome Session::run(const Sequence& sequence)
                 before.state.clear();
                 before.screen.clear();
             }
-            const std::vector<Broken> found = check_step(*action, before, now);
+            const std::vector<Broken> found = check_step(taken, before, now);
             broken.insert(broken.end(), found.begin(), found.end());
             if (action->allow & allow_cover_hide)
-                if (auto b = bring_back_covers(before, shot_before, targets_before, now))
+                if (auto b = bring_back_covers(before, shot_before, targets_before, now, since))
                     broken.push_back(*b);
         }
         if (auto b = check_downloads(false)) {

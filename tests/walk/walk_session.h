@@ -94,6 +94,9 @@ private:
     // a file dialog cancelled; any other window closed), as a user does
     // before the next command; true when it answered one.
     bool answer_dialogs(const QStringList& preferred, std::optional<Broken>* broken);
+    // The menu item as a user finds it who opens its menu; false when the
+    // program did not answer.
+    bool read_menu_item(const QString& item, std::optional<MenuItem>* found);
     // The print lists the walk saved in the home, by name.
     QStringList saved_lists() const;
     Places places() const;
@@ -112,8 +115,9 @@ private:
     // After a step that may hide cover windows: each cover window that left
     // the screen comes back from the Window menu with its caption, its
     // assets row and its picture; now becomes what the screen shows then.
+    // since_line: the log line the step began at.
     std::optional<Broken> bring_back_covers(const Observation& before, const QImage& shot_before,
-                                            const QList<Target>& targets_before, Observation& now);
+                                            const QList<Target>& targets_before, Observation& now, int since_line);
     QImage grab_screen();
     QStringList checked_items();
     QList<Target> targets();
@@ -158,6 +162,9 @@ private:
     // The start that runs has the real dialogs; every later start has them.
     bool m_real = false;
     bool m_want_real = false;
+    // The menu item the step needed that was out of the user's reach (the
+    // step was then not taken), or empty.
+    QString m_out_of_reach;
 };
 
 // The programs of the walk running now, by process id: those whose program

@@ -504,7 +504,10 @@ void frm_needed::show_emptied()
 void frm_needed::hide_active_cover()
 {
     frm_cover* cover = active_cover;
-    if (!cover)
+    // Only a window the user sees is set aside to come back on close:
+    // Multi-Print's own cover window is current but never shown, and must
+    // not appear when this window closes.
+    if (!cover || !cover->shown())
         return;
     (cover->sub_window() ? static_cast<QWidget*>(cover->sub_window()) : cover)->hide();
     m_hidden_cover = cover;

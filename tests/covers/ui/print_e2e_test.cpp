@@ -274,14 +274,16 @@ TEST(CoverPrintEndToEnd, PaperTooSmallIsToldOnceWithoutACoverFailureInTheLog)
     EXPECT_TRUE(log.filter("could not be drawn").isEmpty()) << text;
 }
 
-// jacketeer /p of a print list that is not there says so and prints nothing.
+// jacketeer /p of a print list that is not there says so, prints nothing
+// and, ending after the command-line print as a new user's settings ask,
+// tells whoever ran it through its exit status.
 TEST(CoverPrintEndToEnd, PrintingAListThatDoesNotExistSaysSo)
 {
     Installation inst;
     write_settings({cover_mode::dvd_full_cover, "DVD"});
     const QString missing = inst.root() + "/no such list.zpl";
     inst.set_script({"do: menu mnu_file_exit"});
-    ASSERT_EQ(inst.run("jacketeer", {"/p", missing}, 30000), 0) << inst.log_lines().join('\n').toStdString();
+    ASSERT_EQ(inst.run("jacketeer", {"/p", missing}, 30000), 2) << inst.log_lines().join('\n').toStdString();
     const QStringList log = inst.log_lines();
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(log.filter("prompt: File Not Found\\n\\n" + missing + "\\nNo covers were queued.").size(), 1) << text;

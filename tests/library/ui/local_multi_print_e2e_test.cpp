@@ -287,4 +287,51 @@ TEST_F(LocalMultiPrintEndToEnd, ListWhoseFilesAreAllGoneSaysSo)
     EXPECT_FALSE(QFile::exists(inst->program_dir() + "/printed.hst"));
 }
 
+// "/p" of a list that queues nothing (a mistyped name, a list without
+// rows) says so once, naming the file, and starts no job: no confirmation
+// of "0 covers", no job that stops with an error, nothing printed. Whoever
+// ran it learns it from the exit status when the program ends as the
+// settings ask; otherwise the program stays open.
+TEST_F(LocalMultiPrintEndToEnd, ListThatQueuesNothingSaysSoOnceAndPrintsNothing)
+{
+    struct Case {
+        const char* name;
+        bool list_there;
+        bool close_after_print;
+        int exit_code;
+    } cases[] = {
+        {"not there, ends", false, true, 2},
+        {"not there, stays open", false, false, 0},
+        {"without rows, ends", true, true, 2},
+        {"without rows, stays open", true, false, 0},
+    };
+    const QString missing = inst->root() + "/no such list.zpl";
+    const QString empty = inst->root() + "/empty list.zpl";
+    write_bytes(empty, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        save_settings_for(c.close_after_print);
+        const QString list = c.list_there ? empty : missing;
+        const QStringList script = {
+            // The start-up's note on the cover languages, the list's news.
+            "message: OK",
+            "message: OK",
+            // Reached only when the program stays open.
+            "do: menu mnu_file_exit",
+        };
+        ASSERT_EQ(run_code(script, {"/p", list}, {.timeout_ms = 120000}), c.exit_code) << log_text();
+        const QStringList log = inst->log_lines();
+
+        const QStringList asked = lines(log.mid(index_of_prefix(log, "open-file: ")), "prompt: ");
+        ASSERT_EQ(asked.size(), 1) << log_text();
+        EXPECT_EQ(asked[0], c.list_there
+                                ? "prompt: Nothing was printed: the print list holds no covers to print.\\n\\n" + list
+                                : "prompt: File Not Found\\n\\n" + list + "\\nNo covers were queued.")
+            << log_text();
+        EXPECT_TRUE(lines(log, "service: start_print").isEmpty()) << log_text();
+        EXPECT_EQ(lines(log, "pdf: ").size(), 0) << log_text();
+        EXPECT_FALSE(QFile::exists(inst->program_dir() + "/printed.hst"));
+    }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "library/ui/dvd_print_run.h"
 #include "support/file_contents.h"
 #include "support/local_servers.h"
+#include "support/pdf_tools.h"
 #include "support/program_e2e.h"
 #include "support/site_files.h"
 #include "support/test_bytes.h"
@@ -114,6 +115,47 @@ TEST_F(MultiPrintEndToEnd, ThreeCataloguedCoversPrintRowByRow)
     const QImage shot(png);
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(shot.width(), 500);
+}
+
+// Multi-Print's own cover window is current but never shown. The wanted
+// window hides the current cover while it is open and brings it back when
+// it closes: the Multi-Print window was never on the screen, so it does not
+// come up then, whichever way the wanted window is closed.
+TEST_F(MultiPrintEndToEnd, TheHiddenMultiPrintCoverStaysHiddenWhenTheWantedWindowCloses)
+{
+    struct Case {
+        const char* name;
+        QString close;
+        const char* picture;
+    } cases[] = {
+        {"File > Exit of the wanted window", "do: needed menu mnu_exit", "wanted_window_exit.png"},
+        {"its close box", "do: close-window Covers Needed", "wanted_window_close_box.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The main window once the wanted window has gone, for a person to
+        // look at: the multi window alone.
+        const QString shot = fresh_artifact("library", c.picture);
+        const QStringList script = {
+            "do: menu mnu_view_multiprint",
+            "do: report windows",
+            "do: menu mnu_tool_cneeded",
+            "do: report windows",
+            c.close,
+            "do: report windows",
+            "do: grab " + shot,
+            // Off again: the next case starts as this one did.
+            "do: menu mnu_view_multiprint",
+            "do: menu mnu_file_exit",
+        };
+        ASSERT_EQ(run_code(script), 0) << log_text();
+        const QStringList shown = lines("windows: ");
+        ASSERT_EQ(shown.size(), 3) << log_text();
+        EXPECT_EQ(shown[0], "windows: Multi") << log_text();
+        EXPECT_EQ(shown[1], "windows: Multi | Covers Needed") << log_text();
+        EXPECT_EQ(shown[2], "windows: Multi") << log_text();
+        EXPECT_FALSE(QImage(shot).isNull());
+    }
 }
 
 }  // namespace
