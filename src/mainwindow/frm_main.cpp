@@ -650,16 +650,31 @@ void frm_main::register_scripted_verbs()
         QApplication::processEvents();
     });
     add("restore", [](frm_main& w, const QStringList&, const QString&) {
+        const QRect maximised_frame = w.frameGeometry();
         w.showNormal();
+        // Done when the window manager has taken the maximised state away
+        // and given the window another frame, and Qt has taken in what the
+        // X server now holds; off X, when Qt's state says so.
+        const auto restored = [&w, &maximised_frame] {
+            if (w.isMaximized())
+                return false;
+            const std::optional<screen_targets::ServerWindow> server = screen_targets::server_window(w);
+            if (!server)
+                return true;
+            const QRect frame = server->inner.marginsAdded(server->frame);
+            return !server->maximised && frame != maximised_frame && w.geometry() == server->inner &&
+                   w.frameGeometry() == frame;
+        };
+        // Woken now and then, as a change on the server that Qt does not
+        // pass on as an event of its own would otherwise wait for one.
         const QDeadlineTimer deadline(10000);
         QTimer wake;
-        wake.start(100);
-        while (w.isMaximized() && !deadline.hasExpired())
+        wake.start(20);
+        while (!restored() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        // The window manager's frame arrives after the state.
-        QEventLoop settle;
-        QTimer::singleShot(500, &settle, &QEventLoop::quit);
-        settle.exec();
+        if (!restored())
+            test_mode::log("restore",
+                           "the window manager gave no restored frame: " + screen_targets::frame_and_area(w));
     });
     add("report frame", [](frm_main& w, const QStringList&, const QString&) {
         test_mode::log("frame",
