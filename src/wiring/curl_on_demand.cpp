@@ -11,21 +11,18 @@
 // and without libcurl a call fails as libcurl's own would, with a line on
 // stderr.
 
-// The type-checking macros would take the definitions below for calls.
+// The type-checking macros would take the definitions below for calls;
+// they are gone here also where curl.h came in before this file.
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+#undef curl_easy_setopt
+#undef curl_easy_getinfo
 
 #include <dlfcn.h>
 
 #include <cstdarg>
 #include <cstdio>
 
-// libcurl's own declarations end their fixed part with an enum, as its own
-// definitions do; both enums have int's size, so va_start finds the
-// variable part where the caller put it.
-#if defined(__clang__)
-#pragma clang diagnostic ignored "-Wvarargs"
-#endif
 
 namespace {
 
@@ -91,6 +88,14 @@ CURL* curl_easy_init()
     return c.usable() ? c.easy_init() : nullptr;
 }
 
+// libcurl's declarations end their fixed part with an enum, as its own
+// definitions do; both enums have int's size, so va_start finds the
+// variable part where the caller put it.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 // Every option takes one argument, whose type its number's range gives
 // (CURLOPTTYPE_*): it is read as that type and passed on as it came.
 CURLcode curl_easy_setopt(CURL* handle, CURLoption option, ...)
@@ -135,6 +140,10 @@ CURLcode curl_easy_getinfo(CURL* handle, CURLINFO info, ...)
     va_end(arguments);
     return c.easy_getinfo(handle, info, into);
 }
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 void curl_easy_cleanup(CURL* handle)
 {
