@@ -98,6 +98,19 @@ int open_regular_file(const QString& path, QString* reason)
     return fd;
 }
 
+namespace {
+
+FileStamp stamp_of(const struct stat& st)
+{
+    constexpr std::int64_t k_ns = 1000000000;
+    return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                     static_cast<std::int64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * k_ns + st.st_mtim.tv_nsec,
+                     static_cast<std::int64_t>(st.st_ctim.tv_sec) * k_ns + st.st_ctim.tv_nsec};
+}
+
+}  // namespace
+
 BoundedReadResult read_bounded_file(const QString& path, std::int64_t max_bytes)
 {
     BoundedRead status = BoundedRead::failed;
@@ -130,7 +143,12 @@ BoundedReadResult read_bounded_file(const QString& path, std::int64_t max_bytes)
             return refuse(path, too_large);
         bytes.append(buffer, static_cast<qsizetype>(n));
     }
-    return {BoundedRead::ok, bytes, {}};
+    BoundedReadResult result{BoundedRead::ok, {}, {}, std::nullopt};
+    struct stat after {};
+    if (::fstat(fd.get(), &after) == 0 && stamp_of(after) == stamp_of(st) && after.st_size == bytes.size())
+        result.stamp = stamp_of(st);
+    result.bytes = std::move(bytes);
+    return result;
 }
 
 BoundedRead read_bounded_pieces(const QString& path, std::int64_t max_bytes,

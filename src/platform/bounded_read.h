@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The largest file of each kind that any program reads, in bytes.
 namespace file_caps {
@@ -40,10 +41,27 @@ enum class BoundedRead {
     failed,   // could not be opened or read (rights, I/O error)
 };
 
+// What the file system says of a file without reading it. Every write to a
+// file moves its change time (which, unlike the modification time, no
+// program can set back), and a file replaced by another has another inode:
+// a file whose stamp is the same at two moments was not written between
+// them, unless both writes fell within one tick of the file system's clock.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified_ns = 0;  // since the epoch
+    std::int64_t changed_ns = 0;   // since the epoch
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 struct BoundedReadResult {
     BoundedRead status = BoundedRead::failed;
     QByteArray bytes;  // empty unless status is ok
     QString reason;    // why, unless status is ok
+    // The file's stamp when it was the same before and after the read;
+    // none when the file changed while it was read.
+    std::optional<FileStamp> stamp;
 };
 
 // Reads path whole when it is a regular file (links followed) of at most

@@ -3,7 +3,9 @@
 // its own while the start-up builds the window, instead of on the GUI
 // thread at the moment a widget first asks for it:
 //   the installed fonts (fontconfig's list, read at the first text laid
-//   out), and
+//   out),
+//   the program's icon (the pictures of every size, which the window
+//   system is given when the main window is created), and
 //   the image format plugins (the menu bar reads one of the style's
 //   standard icons, and reading a picture whose format is guessed asks
 //   every installed plugin, which loads them all with their libraries).

@@ -5,6 +5,7 @@
 #include "platform/print/paper_codes.h"
 #include "platform/print/qt_printer_device.h"
 #include "platform/print/recording_printer.h"
+#include "platform/program_clock.h"
 #include "platform/test_mode.h"
 #include "support/env_guard.h"
 #include "support/pdf_tools.h"
@@ -838,6 +839,71 @@ TEST_F(PdfPrinterTest, AChangedPictureOrAChangedFileIsEncodedAgain)
         // hold.
         EXPECT_EQ(embedded.first() == file_bytes(path), c.passed);
         write(original);
+    }
+}
+
+// A file last changed well before it was read is not hashed when read: its
+// stamp alone must catch every write since, one that leaves the length and
+// the modification time as they were included.
+TEST_F(PdfPrinterTest, AFileSettledBeforeItWasReadPassesOnlyUntilItIsWritten)
+{
+    const QString path = write_jpeg(root->root() + "/settled.jpg", {400, 300}, false, false);
+    const QByteArray original = file_bytes(path);
+    const QDateTime written = QFileInfo(path).lastModified();
+    const auto write = [&path](const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    const auto set_modified = [&path](const QDateTime& when) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    QByteArray one_byte_other = original;
+    one_byte_other[original.size() / 2] = static_cast<char>(original.at(original.size() / 2) ^ 0x01);
+
+    // The program's clock a minute on: every write above lies well before
+    // the reads below.
+    struct ClockBack {
+        ~ClockBack() { program_clock::set_now(std::nullopt); }
+    } clock_back;
+    program_clock::set_now(QDateTime::currentDateTime().addSecs(60));
+
+    struct Case {
+        const char* name;
+        std::function<void()> after_reading;
+        bool passed;
+    } cases[] =
+        {
+            {"left as it was", [] {}, true},
+            {"one byte other since", [&] { write(one_byte_other); }, false},
+            {"one byte other, the modification time put back",
+             [&] {
+        write(one_byte_other);
+        set_modified(written);
+             },
+             false},
+            {"the file another picture since",
+             [&] {
+        write_jpeg(path, {400, 300}, true, false);
+             },
+             false},
+      };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = read_picture(path);
+        ASSERT_FALSE(picture.isNull());
+        c.after_reading();
+        QtPrinterDevice device;
+        ASSERT_TRUE(device.set_paper_size(1));
+        ASSERT_TRUE(device.paint_picture(picture, 1440, 1440, 2880, 2160));
+        ASSERT_TRUE(device.end_doc());
+        const QList<QByteArray> embedded = embedded_jpegs(device.last_output_file());
+        ASSERT_EQ(embedded.size(), 1);
+        EXPECT_EQ(embedded.first() == file_bytes(path), c.passed);
+        write(original);
+        set_modified(written);
     }
 }
 

@@ -506,6 +506,9 @@ void download_poll_tick()
             if (may_answer) {
                 if (!vcd_image.isEmpty())
                     main_host().set_status_text(vcd_image);
+                // End-to-end tests learn from it that a tick read the
+                // request's values after something they did.
+                test_mode::log(QStringLiteral("poll"), QStringLiteral("no answer yet for ") + server_file);
                 return;
             }
             // Our Varevu ended without a word (it was ended, or failed).

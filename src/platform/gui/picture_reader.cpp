@@ -5,6 +5,7 @@
 #include "platform/gui/picture_decode.h"
 #include "platform/gui/picture_writer.h"
 #include "platform/print/jpeg_pass_through.h"
+#include "platform/program_clock.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -18,12 +19,15 @@ namespace {
 // The whole file, read through the bounded reader: a regular file of at most
 // file_caps::picture bytes, opened without waiting, so a FIFO or an endless
 // file named like a picture gives a reason and never holds the program.
-bool read_picture_file(const QString& path, QByteArray& bytes, QString& reason)
+bool read_picture_file(const QString& path, QByteArray& bytes, QString& reason,
+                       std::optional<FileStamp>* stamp = nullptr)
 {
     BoundedReadResult read = read_bounded_file(path, file_caps::picture);
     switch (read.status) {
     case BoundedRead::ok:
         bytes = std::move(read.bytes);
+        if (stamp)
+            *stamp = read.stamp;
         return true;
     case BoundedRead::missing:
         reason = QStringLiteral("file not found");
@@ -38,7 +42,8 @@ bool read_picture_file(const QString& path, QByteArray& bytes, QString& reason)
 
 // A JPEG decoded as its file stores it (not turned by its orientation
 // tag) may be printed as the file's own bytes.
-void remember_if_untouched_jpeg(const QImage& image, const QString& path, const QByteArray& bytes)
+void remember_if_untouched_jpeg(const QImage& image, const QString& path, const QByteArray& bytes,
+                                const std::optional<FileStamp>& stamp, const QDateTime& read_began)
 {
     if (!passable_jpeg_frame(bytes))
         return;
@@ -48,7 +53,7 @@ void remember_if_untouched_jpeg(const QImage& image, const QString& path, const 
     QImageReader reader(&buffer, "jpeg");
     if (reader.autoTransform() && reader.transformation() != QImageIOHandler::TransformationNone)
         return;
-    remember_jpeg_file(image, path, bytes);
+    remember_jpeg_file(image, path, bytes, stamp, read_began);
 }
 
 }  // namespace
@@ -62,7 +67,9 @@ QImage read_picture_at(const QString& path, const PictureSizeChoice& size_for, Q
 {
     QString reason;
     QByteArray bytes;
-    if (!read_picture_file(path, bytes, reason)) {
+    std::optional<FileStamp> stamp;
+    const QDateTime read_began = program_clock::now();
+    if (!read_picture_file(path, bytes, reason, &stamp)) {
         if (error)
             *error = reason;
         return {};
@@ -74,7 +81,7 @@ QImage read_picture_at(const QString& path, const PictureSizeChoice& size_for, Q
     if (!image.isNull() && own_size)
         *own_size = own;
     if (!image.isNull())
-        remember_if_untouched_jpeg(image, path, bytes);
+        remember_if_untouched_jpeg(image, path, bytes, stamp, read_began);
     return image;
 }
 

@@ -4,8 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QIconEngine>
 #include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPainter>
 #include <QPixmap>
+
+#include <optional>
 
 namespace {
 
@@ -37,25 +43,88 @@ QImage read_png(const QString& file)
     return reader.read();
 }
 
-QIcon load_icon(const QString& name)
+// The pictures of one icon, one per size the build rendered: the build
+// renders each icon once per size into ":/icons/<size>/", so the window
+// system can pick the one that fits instead of scaling one.
+QList<QImage> read_icon_images(const QString& name)
 {
-    QIcon icon;
-    // The build renders each icon once per size into ":/icons/<size>/", so
-    // the window system can pick the one that fits instead of scaling one.
+    QList<QImage> images;
     const QDir sizes(QStringLiteral(":/icons"));
     for (const QString& size : sizes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString file = sizes.filePath(size + QLatin1Char('/') + name + QStringLiteral(".png"));
         const int px = size.toInt();
         if (px <= 0 || !QFile::exists(file))
             continue;
-        const QImage image = read_png(file);
+        QImage image = read_png(file);
         if (image.size() == QSize(px, px))
-            icon.addPixmap(QPixmap::fromImage(image));
+            images << std::move(image);
     }
-    return icon;
+    return images;
 }
 
-// Each icon is read once: the program and its main window show the same
+// Each icon's pictures are read once, on whichever thread asks first; a
+// thread that asks meanwhile waits for them.
+QList<QImage> icon_images(int id)
+{
+    static QMutex lock;
+    static QHash<int, QList<QImage>> read;
+    const QMutexLocker hold(&lock);
+    if (const auto it = read.constFind(id); it != read.constEnd())
+        return it.value();
+    const QList<QImage> images = read_icon_images(icon_name(id));
+    read.insert(id, images);
+    return images;
+}
+
+// An icon whose pixmaps are made at the first use that needs them: a
+// window's icon is first drawn when the window is created, well after the
+// start has set it, and its pictures can be read on another thread
+// meanwhile (read_icon_ahead).
+class ResourceIconEngine : public QIconEngine {
+public:
+    explicit ResourceIconEngine(int id) : m_id(id) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("jacketeer-resource-icon"); }
+    QIconEngine* clone() const override { return new ResourceIconEngine(*this); }
+
+private:
+    const QIcon& icon()
+    {
+        if (!m_icon) {
+            QIcon made;
+            for (const QImage& image : icon_images(m_id))
+                made.addPixmap(QPixmap::fromImage(image));
+            m_icon = made;
+        }
+        return *m_icon;
+    }
+
+    int m_id;
+    std::optional<QIcon> m_icon;
+};
+
+// Each icon is made once: the program and its main window show the same
 // one. The pictures go with the application object.
 QHash<int, QIcon>& loaded_icons()
 {
@@ -78,9 +147,15 @@ QIcon resource_icon(int id)
     QHash<int, QIcon>& icons = loaded_icons();
     if (const auto it = icons.constFind(id); it != icons.constEnd())
         return it.value();
-    const QIcon icon = load_icon(name);
+    const QIcon icon(new ResourceIconEngine(id));
     if (icons.isEmpty())
         qAddPostRoutine(drop_loaded_icons);
     icons.insert(id, icon);
     return icon;
+}
+
+void read_icon_ahead(int id)
+{
+    if (!icon_name(id).isEmpty())
+        icon_images(id);
 }

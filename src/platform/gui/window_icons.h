@@ -15,3 +15,8 @@ constexpr int image_window = 1008;  // an image window of the editor
 // The icon with every size compiled in; an empty icon for a number that
 // names none of them.
 QIcon resource_icon(int id);
+
+// Reads the pictures of icon id on the calling thread, so that the first
+// use of resource_icon(id) on the GUI thread finds them read; safe on any
+// thread while the application object lives.
+void read_icon_ahead(int id);

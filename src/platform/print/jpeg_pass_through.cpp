@@ -26,8 +26,14 @@ struct RememberedFile {
     qint64 cache_key = 0;
     QString path;
     qsizetype length = 0;
-    QByteArray sha256;
+    std::optional<FileStamp> stamp;  // a file settled before it was read
+    QByteArray sha256;               // any other
 };
+
+// How long before a read a file's last change must lie for its stamp to
+// prove the bytes later: a write moves the change time only to the file
+// system's tick, which is 2 s on FAT and a second on some others.
+constexpr qint64 k_settled_ms = 2000;
 
 // A cover window holds three pictures; a few more cover the pictures a
 // print reads while the windows change.
@@ -255,12 +261,18 @@ std::optional<JpegFrame> passable_jpeg_frame(const QByteArray& bytes)
     return std::nullopt;
 }
 
-void remember_jpeg_file(const QImage& picture, const QString& path, const QByteArray& bytes)
+void remember_jpeg_file(const QImage& picture, const QString& path, const QByteArray& bytes,
+                        const std::optional<FileStamp>& stamp, const QDateTime& read_began)
 {
     const std::optional<JpegFrame> frame = passable_jpeg_frame(bytes);
     if (picture.isNull() || !frame || frame->size != picture.size())
         return;
-    RememberedFile file{picture.cacheKey(), path, bytes.size(), sha256(bytes)};
+    RememberedFile file{picture.cacheKey(), path, bytes.size(), std::nullopt, {}};
+    const qint64 settled_before_ns = (read_began.toMSecsSinceEpoch() - k_settled_ms) * 1000000;
+    if (stamp && stamp->size == bytes.size() && stamp->changed_ns < settled_before_ns)
+        file.stamp = stamp;
+    else
+        file.sha256 = sha256(bytes);
     const QMutexLocker lock(&remembered_lock());
     std::deque<RememberedFile>& files = remembered();
     std::erase_if(files, [&file](const RememberedFile& f) { return f.cache_key == file.cache_key; });
@@ -285,7 +297,9 @@ std::optional<QByteArray> unchanged_jpeg_file(const QImage& picture)
         file = *it;
     }
     BoundedReadResult read = read_bounded_file(file.path, file_caps::picture);
-    if (read.status != BoundedRead::ok || read.bytes.size() != file.length || sha256(read.bytes) != file.sha256)
+    if (read.status != BoundedRead::ok || read.bytes.size() != file.length)
+        return std::nullopt;
+    if (file.stamp ? read.stamp != file.stamp : sha256(read.bytes) != file.sha256)
         return std::nullopt;
     return std::move(read.bytes);
 }

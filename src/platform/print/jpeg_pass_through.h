@@ -9,11 +9,19 @@
 // decode a baseline or progressive JPEG of 8-bit grey or YCbCr samples
 // themselves (DCTDecode). Anything else keeps Qt's encoding.
 //
-// The file is remembered by its path, length and SHA-256, not held in
-// memory; it is read again when the PDF is written and used only when it
-// is still the same bytes.
+// The file is remembered, not held in memory: it is read again when the
+// PDF is written and used only when it still holds the same bytes. Hashing
+// every picture read would slow every open for the few that are printed,
+// so a file last changed well before it was read is remembered by its
+// stamp alone (any write since moves it); only a file changed just before
+// the read, when a second write could fall within the same tick of the
+// file system's clock and leave the stamp as it was, is remembered by its
+// SHA-256 as well.
+
+#include "platform/bounded_read.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -32,9 +40,12 @@ struct JpegFrame {
 std::optional<JpegFrame> passable_jpeg_frame(const QByteArray& bytes);
 
 // Notes that picture was decoded whole from the JPEG file path, whose bytes
-// were bytes: nothing happens unless the file's frame is passable and of
-// the picture's size. The last few pictures are remembered.
-void remember_jpeg_file(const QImage& picture, const QString& path, const QByteArray& bytes);
+// were bytes, read with the stamp stamp (none when the file changed while
+// read) by a read that began at read_began on the program's clock: nothing
+// happens unless the file's frame is passable and of the picture's size.
+// The last few pictures are remembered.
+void remember_jpeg_file(const QImage& picture, const QString& path, const QByteArray& bytes,
+                        const std::optional<FileStamp>& stamp, const QDateTime& read_began);
 
 // The bytes of the JPEG file picture was decoded from, when the picture is
 // unchanged since and the file still holds the same bytes; none otherwise.

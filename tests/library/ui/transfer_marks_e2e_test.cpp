@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QThread>
 
 namespace {
 
@@ -82,8 +81,20 @@ TEST_F(TransferMarksEndToEnd, AVarevuOfAnEarlierRunDoesNotAnswerThisRunsDownload
     server->set_fault("missing", earlier);
     server->set_fault("hold", ours);
     ASSERT_TRUE(orphan->waitForFinished(60000));
-    // This run's poll has had ticks to see whatever the earlier one wrote.
-    QThread::msleep(2500);
+    // This run's poll reads whatever the earlier one wrote: a tick that
+    // began after the orphan ended has said it waits on (each tick writes
+    // its line after reading, so the second new line is such a tick's), or
+    // the poll has taken an answer and ended the download.
+    const auto waiting_ticks = [&] {
+        return static_cast<int>(lines_with_prefix(inst->log_lines(), "poll: no answer yet for Blue_Summit").size());
+    };
+    const int ticks_before = waiting_ticks();
+    ASSERT_TRUE(wait_until(
+        [&] {
+        return waiting_ticks() >= ticks_before + 2 || logged(inst->log_lines(), text("21079") + " \"Blue Summit\"") > 0;
+        },
+        30000))
+        << log_text();
     server->clear_faults();
     tell_program("test: the server lets our cover go");
     ASSERT_TRUE(program->waitForFinished(90000));
