@@ -158,6 +158,8 @@ private:
     // The start that runs has the real dialogs; every later start has them.
     bool m_real = false;
     bool m_want_real = false;
+    // A print command was given whose job has not told its summary yet.
+    bool m_print_asked = false;
 };
 
 // The programs of the walk running now, by process id: those whose program
