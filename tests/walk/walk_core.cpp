@@ -58,13 +58,14 @@ QList<Action> make_table()
     // A work mode or a cover type chosen at once, in the same breath as the
     // Download press, so that the switch meets the cover on its way however
     // fast the stand-in answers (a step of its own may come after the
-    // arrival). Multi-Print most often: a single download's arrival must
-    // not be printed by it.
+    // arrival); then the user waits for the cover, so that it arrives within
+    // the step and no next step cancels it. Multi-Print most often: a
+    // single download's arrival must not be printed by it.
     QStringList meeting_downloads;
     for (const QString& title : {"DVD:Blue Summit", "PSX:Crystal Caves", "CD:Amber Fields", "DVD:Harbor Lights"})
         for (const QString& then : k_switches_meeting_a_download)
             meeting_downloads << title + " then " + then;
-    add("download-meets", 6, How::script, download_lines + QStringList{"do: menu {then}"},
+    add("download-meets", 6, How::script, download_lines + QStringList{"do: menu {then}", "walk: wait"},
         allow_asset_replace | allow_type_windows | allow_window_close, meeting_downloads, true);
     add("choose-type", 2, How::script, {"do: choose cmb_type {}"}, allow_silent | allow_type_windows,
         {"DVD", "PSX", "CD", "XBOX"});

@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "download-meets",
                   "PSX:Crystal Caves then mnu_view_multiprint",
                   {"do: choose cmb_type PSX", "do: click lst_covers Crystal Caves", "do: press cmd_download",
-                   "do: menu mnu_view_multiprint"},
+                   "do: menu mnu_view_multiprint", "walk: wait"},
                   "then"}),
     [](const auto& info) { return std::string(info.param.name); });
 
