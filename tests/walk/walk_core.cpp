@@ -202,7 +202,7 @@ QList<Action> make_table()
     // A cover loaded from disk (downloaded, then downloaded again), a batch
     // mode switched on and off, Cover Templates > VHS Full Cover: then
     // Download, the step that is checked.
-    add("vhs-download", 2, How::script, {"do: click lst_covers {title}", "do: press cmd_download"},
+    add("vhs-download", 4, How::script, {"do: click lst_covers {title}", "do: press cmd_download"},
         allow_asset_replace | allow_type_windows, {"DVD:Blue Summit", "DVD:Iron Meadow", "PSX:Crystal Caves"}, true)
         .setup = {
         "walk: off mnu_view_multiprint",   "walk: off mnu_view_multidownload", "walk: off mnu_view_multiupload",
