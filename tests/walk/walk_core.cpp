@@ -20,6 +20,14 @@ const QStringList k_cover_templates = {
     "mnu_mode_case_7",  "mnu_mode_dvd_no_fold", "mnu_mode_dvd_single_fold", "mnu_mode_dvd_back", "mnu_mode_dvd_front",
     "mnu_mode_dvd_txt", "mnu_mode_mini_case",   "mnu_mode_vhs_full",        "mnu_mode_zip_case"};
 
+// What a download in the same step meets: the work modes (Multi-Print
+// most often), a cover type that switches the module flags off, the text
+// cover.
+const QStringList k_switches_meeting_a_download = {
+    "mnu_view_multiprint", "mnu_view_multiprint",    "mnu_view_multiprint",
+    "mnu_view_multiprint", "mnu_view_multidownload", "mnu_view_imgtool",
+    "mnu_view_browser",    "mnu_mode_vhs_full",      "mnu_mode_dvd_txt"};
+
 // The work modes (twice: where features meet) and the panes.
 const QStringList k_view_switches = {"mnu_view_multiprint", "mnu_view_multidownload", "mnu_view_download",
                                      "mnu_view_imgtool",    "mnu_view_multiprint",    "mnu_view_multidownload",
@@ -44,10 +52,21 @@ QList<Action> make_table()
         return t.last();
     };
     // The catalogue pane: a media type, the whole list, a title, Download.
-    add("download", 8, How::script,
-        {"do: choose cmb_type {type}", "do: choose cmb_letter Complete List", "do: click lst_covers {title}",
-         "do: press cmd_download"},
-        allow_asset_replace | allow_type_windows, k_titles, true);
+    const QStringList download_lines = {"do: choose cmb_type {type}", "do: choose cmb_letter Complete List",
+                                        "do: click lst_covers {title}", "do: press cmd_download"};
+    add("download", 8, How::script, download_lines, allow_asset_replace | allow_type_windows, k_titles, true);
+    // A work mode or a cover type chosen at once, in the same breath as the
+    // Download press, so that the switch meets the cover on its way however
+    // fast the stand-in answers (a step of its own may come after the
+    // arrival); then the user waits for the cover, so that it arrives within
+    // the step and no next step cancels it. Multi-Print most often: a
+    // single download's arrival must not be printed by it.
+    QStringList meeting_downloads;
+    for (const QString& title : {"DVD:Blue Summit", "PSX:Crystal Caves", "CD:Amber Fields", "DVD:Harbor Lights"})
+        for (const QString& then : k_switches_meeting_a_download)
+            meeting_downloads << title + " then " + then;
+    add("download-meets", 6, How::script, download_lines + QStringList{"do: menu {then}", "walk: wait"},
+        allow_asset_replace | allow_type_windows | allow_window_close, meeting_downloads, true);
     add("choose-type", 2, How::script, {"do: choose cmb_type {}"}, allow_silent | allow_type_windows,
         {"DVD", "PSX", "CD", "XBOX"});
     // A template switch clears the current cover window's picture (unless
@@ -183,7 +202,7 @@ QList<Action> make_table()
     // A cover loaded from disk (downloaded, then downloaded again), a batch
     // mode switched on and off, Cover Templates > VHS Full Cover: then
     // Download, the step that is checked.
-    add("vhs-download", 2, How::script, {"do: click lst_covers {title}", "do: press cmd_download"},
+    add("vhs-download", 4, How::script, {"do: click lst_covers {title}", "do: press cmd_download"},
         allow_asset_replace | allow_type_windows, {"DVD:Blue Summit", "DVD:Iron Meadow", "PSX:Crystal Caves"}, true)
         .setup = {
         "walk: off mnu_view_multiprint",   "walk: off mnu_view_multidownload", "walk: off mnu_view_multiupload",
@@ -219,7 +238,9 @@ QStringList expand(const QStringList& lines_of, const QString& parameter, const 
             line = "do: cancel-file-dialog";
         line.replace("{stand-in}", places.stand_in).replace("{home}", places.home).replace("{file}", file);
         line.replace("{end}", ends.value(parameter.section(' ', 0, 0))).replace("{flag}", parameter.section(' ', 1, 1));
-        line.replace("{type}", parameter.section(':', 0, 0)).replace("{title}", parameter.section(':', 1));
+        const QString download = parameter.section(" then ", 0, 0);
+        line.replace("{type}", download.section(':', 0, 0)).replace("{title}", download_title(parameter));
+        line.replace("{then}", parameter.section(" then ", 1));
         line.replace("{}", parameter);
         lines << line;
     }
@@ -227,6 +248,11 @@ QStringList expand(const QStringList& lines_of, const QString& parameter, const 
 }
 
 }  // namespace
+
+QString download_title(const QString& parameter)
+{
+    return parameter.section(" then ", 0, 0).section(':', 1);
+}
 
 QStringList step_lines(const Action& action, const QString& parameter, const Places& places)
 {

@@ -98,6 +98,10 @@ struct Places {
     QString home;
 };
 
+// The title a step's parameter asks to download: "TYPE:TITLE", or
+// "TYPE:TITLE then ITEM" (a menu item chosen at once after the press).
+QString download_title(const QString& parameter);
+
 // The script lines of a step (or of the road to it): the action's lines
 // with its parameter, the title and type it names and the places put in.
 QStringList step_lines(const Action& action, const QString& parameter, const Places& places);

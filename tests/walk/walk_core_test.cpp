@@ -109,6 +109,27 @@ TEST(WalkSequence, EveryRoadOfTheTableIsDrawn)
             EXPECT_TRUE(drawn.contains(a.name)) << a.name.toStdString();
 }
 
+TEST(WalkSequence, ADownloadsTitleIsThePartBeforeWhatFollowsIt)
+{
+    EXPECT_EQ(walk::download_title("DVD:Blue Summit"), "Blue Summit");
+    EXPECT_EQ(walk::download_title("CD:Amber Fields then mnu_view_multiprint"), "Amber Fields");
+    EXPECT_EQ(walk::download_title("PSX2:Deep Reef then mnu_mode_vhs_full"), "Deep Reef");
+}
+
+TEST(WalkSequence, ASwitchMeetsADownloadInTheSameStepInMostWalks)
+{
+    // Multi-Print switched on while a single download is on its way: a walk
+    // of a hundred steps takes that road more often than not.
+    int walks_with = 0;
+    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+        bool with = false;
+        for (const Step& s : walk::draw_sequence(seed, 100))
+            with = with || (s.action == "download-meets" && s.parameter.endsWith(" then mnu_view_multiprint"));
+        walks_with += with;
+    }
+    EXPECT_GT(walks_with, 50);
+}
+
 TEST(WalkSequence, AnUnknownActionIsRefusedAndNamed)
 {
     QString why;
@@ -245,7 +266,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "vhs-download",
                   "DVD:Iron Meadow",
                   {"do: click lst_covers Iron Meadow", "do: press cmd_download"},
-                  "mnu_mode"}),
+                  "mnu_mode"},
+        LinesCase{"DownloadThenMultiPrintInTheSameStep",
+                  "download-meets",
+                  "PSX:Crystal Caves then mnu_view_multiprint",
+                  {"do: choose cmb_type PSX", "do: click lst_covers Crystal Caves", "do: press cmd_download",
+                   "do: menu mnu_view_multiprint", "walk: wait"},
+                  "then"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 Observation seen(const QStringList& windows = {}, const QStringList& lines = {})

@@ -960,10 +960,11 @@ std::optional<Broken> Session::check_clean_end()
 std::optional<Broken> Session::perform(const Step& step, const Action& action, int index)
 {
     const QStringList lines = step_lines(action, step.parameter, places());
-    const QString title = step.action == "update-list" ? QString("cover list") : step.parameter.section(':', 1);
+    const QString title = step.action == "update-list" ? QString("cover list") : download_title(step.parameter);
     const bool cover_download = action.downloads && step.action != "update-list";
     switch (action.how) {
     case How::script: {
+        QStringList modes_at_press;
         if (cover_download) {
             // While a cover comes the button is Cancel: a user waits for it.
             const auto cover_pending = [this] {
@@ -987,6 +988,8 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
             // module; the file browser shows the button as Load Cover).
             if (!checked_items().contains("mnu_view_download"))
                 command({"do: menu mnu_view_download"});
+            // The modes the press meets, before a switch in the same step.
+            modes_at_press = checked_items();
         }
         read_log();
         const int start = static_cast<int>(m_log.size());
@@ -1038,10 +1041,9 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
             // Uploads"), with the file browser it loads a file ("Load
             // Cover"): no download is asked for.
             if (!refused && cover_download) {
-                const QStringList checked = checked_items();
-                refused = !checked.contains("mnu_view_download");
+                refused = !modes_at_press.contains("mnu_view_download");
                 for (const char* multi : {"mnu_view_multiprint", "mnu_view_multidownload", "mnu_view_multiupload"})
-                    refused = refused || checked.contains(multi);
+                    refused = refused || modes_at_press.contains(multi);
             }
             if (!refused)
                 m_pending.append({title, start, m_clock.elapsed(), index});
@@ -1218,7 +1220,7 @@ Outcome Session::run(const Sequence& sequence)
             std::optional<Broken> stuck;
             bool changed = answer_dialogs({}, &stuck);
             if (!stuck && !action->setup.isEmpty()) {
-                const QString title = step.parameter.section(':', 1);
+                const QString title = download_title(step.parameter);
                 if (!carry_out(setup_lines(*action, step.parameter, places()), title))
                     stuck = jacketeer_pid() == 0 ? Broken{"crash", "jacketeer ended on the way to the step"}
                                                  : Broken{"no-answer", "the program did not answer on the way"};
@@ -1320,6 +1322,21 @@ Outcome Session::run(const Sequence& sequence)
             if (action->allow & allow_cover_hide)
                 if (auto b = bring_back_covers(before, shot_before, targets_before, now, since))
                     broken.push_back(*b);
+            // A print job's summary ("Printed: 0 of 0 covers.") with no print
+            // command before it: the job ran unasked, even where no page came
+            // out because no printer had been chosen yet.
+            if (m_start != start_before)
+                m_print_asked = false;
+            if (action->allow & allow_print)
+                m_print_asked = true;
+            QString summary;
+            for (const QString& line : now.between_lines + now.seen_lines)
+                if (line.startsWith("prompt: Printed:"))
+                    summary = line.mid(8);
+            if (!summary.isEmpty() && !m_print_asked)
+                broken.push_back({"printed-unasked", "a print job ran without a print command: " + summary});
+            if (!summary.isEmpty())
+                m_print_asked = false;
         }
         if (auto b = check_downloads(false)) {
             broken.push_back(*b);

@@ -165,6 +165,8 @@ private:
     // The menu item the step needed that was out of the user's reach (the
     // step was then not taken), or empty.
     QString m_out_of_reach;
+    // A print command was given whose job has not told its summary yet.
+    bool m_print_asked = false;
 };
 
 // The programs of the walk running now, by process id: those whose program
