@@ -20,7 +20,9 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -137,7 +139,7 @@ protected:
         return log;
     }
 
-    void paste_and_move(QSize size, const QString& name, bool maximised = false);
+    void paste_and_move(QSize size, const QString& name, bool maximised = false, int zoom = 0);
 
     std::unique_ptr<WindowManager> wm;
     std::unique_ptr<XHand> hand;
@@ -177,8 +179,9 @@ int differing(const QImage& picture, QPoint at, const QImage& block)
 // A picture of size (fitted to the window when larger), a block taken with
 // the select tool, Edit > Copy and Edit > Paste picked with the pointer,
 // the pasted block dragged 150 by 100 screen pixels with the move tool,
-// then Edit > Undo; the screens kept under name.
-void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name, bool maximised)
+// then Edit > Undo; the screens kept under name. When zoom is given, the
+// window shows the picture at that zoom (percent).
+void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name, bool maximised, int zoom)
 {
     const QImage original = distinct_pixels(size);
     const QString path = inst->root() + "/distinct.png";
@@ -227,6 +230,8 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name, bool maxi
     static const QRegularExpression zoom_re(QStringLiteral(" zoom=(\\d+)"));
     const double z = zoom_re.match(lines("spots: ").value(0)).captured(1).toDouble() / 100;
     ASSERT_GT(z, 0) << log_text();
+    if (zoom > 0)
+        ASSERT_EQ(std::lround(z * 100), zoom) << log_text();
     // The status line last named the window by the zoom its title shows
     // (the start may write its own "Ready" after it).
     EXPECT_EQ(last_active_form_line(inst->log_lines()),
@@ -293,6 +298,15 @@ TEST_F(MoveHandEndToEnd, BlockPastedOnAFittedPictureMovesWithItsPixels)
 {
     // Larger than the window: shown at the zoom that fits it.
     paste_and_move({1600, 1200}, "paste_menu_fitted");
+}
+
+TEST_F(MoveHandEndToEnd, BlockPastedOnACoverSizedPictureAt60PercentGoesAsFarAsThePointer)
+{
+    // A new cover's size, fitted into the window at 60 %: a zoom whose
+    // factor rounds to a whole 1, so a drag that counted whole factors
+    // would carry the block 1 / 0.6 times as far as the pointer went (at
+    // the 40 % of the larger picture above the two agree).
+    paste_and_move({1207, 800}, "paste_menu_cover", false, 60);
 }
 
 TEST_F(MoveHandEndToEnd, PasteAfterTheCopyingRunEndedLeavesThePictureWholeThenPastesTheNextCopy)
@@ -383,6 +397,65 @@ TEST_F(MoveHandEndToEnd, PasteAfterTheCopyingRunEndedLeavesThePictureWholeThenPa
     ASSERT_EQ(picture.size(), size) << all;
     EXPECT_EQ(differing(picture, {0, 0}, original.copy(lifted)), 0) << "the block pasted in the second run";
     EXPECT_FALSE(QImage(shot).isNull());
+}
+
+TEST_F(MoveHandEndToEnd, DragTheWindowManagerHoldsBackIsWholeInTheProgramWhenTheHandLetsGo)
+{
+    // The window manager stopped while the select tool is dragged, as a
+    // busy one is slow to hand a press on: the X server holds the press's
+    // followers back, and the program has none of the drag. The hand's
+    // release returns only once the window manager has run again and the
+    // drag is the program's, press and release on the view, the block
+    // selected.
+    const QSize size(400, 300);
+    const QString path = inst->root() + "/distinct.png";
+    ASSERT_TRUE(distinct_pixels(size).save(path, "PNG"));
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
+    write_editor_settings(how);
+    start(opening_steps(how) + QStringList{
+                                   "message: No",
+                                   "do: report spots",
+                                   "do: await-tool 5",
+                                   "do: wait-log 60 hand: held",
+                                   "do: sync",
+                                   "do: report selection",
+                                   "do: wait-log 60 hand: selected",
+                                   "do: sync",
+                                   "do: report selection",
+                                   "do: menu mnu_file_exit",
+                               });
+    const QHash<QString, QPoint> spots = first_spots();
+    ASSERT_TRUE(spots.contains("view") && spots.contains("tool5")) << log_text();
+    choose_tool(spots, 5);
+    const QPoint view = spots.value("view");
+    const int events_before = count_with_prefix(inst->log_lines(), "view-mouse: ");
+
+    wm->pause();
+    hand->move_to(view + QPoint(200, 120));
+    hand->press();
+    for (int i = 1; i <= 8; ++i)
+        hand->move_to(view + QPoint(200, 120) + QPoint(100, 80) * i / 8);
+    auto released = std::async(std::launch::async, [this] { hand->release(); });
+    // The program looks once the server has passed on all it had: the
+    // drag is not among it, and the hand is still waiting.
+    tell_program(QStringLiteral("hand: held"));
+    const QString held = nth_line("selection: ", 1);
+    const bool hand_waits = released.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    wm->resume();
+    released.get();
+    EXPECT_TRUE(held.startsWith("shown 0 ")) << "the program had the drag while the window manager held it back";
+    EXPECT_TRUE(hand_waits) << "the hand let go while the window manager held the drag back";
+
+    tell_program(QStringLiteral("hand: selected"));
+    const QStringList log = finished_log();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_FALSE(selection_of(lines(log, "selection: ").value(1)).isEmpty()) << all;
+    const QStringList events = lines(log, "view-mouse: ").mid(events_before);
+    EXPECT_EQ(events.filter(QRegularExpression("^view-mouse: press left at 200,120 held left \\| taken 1$")).size(), 1)
+        << all;
+    EXPECT_EQ(events.filter(QRegularExpression("^view-mouse: release left at 300,200 held none \\| taken 1$")).size(),
+              1)
+        << all;
 }
 
 TEST_F(MoveHandEndToEnd, CropReadOutIsTheSizeOfTheCroppedPicture)
