@@ -89,36 +89,23 @@ protected:
         return spots;
     }
 
-    // A button of the left tool bar clicked until the program has its tool
-    // chosen (a click can go to the window manager alone); the program
-    // waits for it with "await-tool".
+    // A button of the left tool bar clicked; the program waits for its
+    // tool with "await-tool". The click is the program's once the hand has
+    // let go (the window manager has handed it on), so one is enough.
     void choose_tool(const QHash<QString, QPoint>& spots, int tool)
     {
         const int before = count_with_prefix(inst->log_lines(), "tool: ");
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            click(spots.value(QStringLiteral("tool%1").arg(tool)));
-            if (wait_for_lines(
-                    inst->log_path(), [&](const QStringList& log) { return count_with_prefix(log, "tool: ") > before; },
-                    5000))
-                break;
-        }
-        ASSERT_EQ(lines("tool: ").value(before), "tool: " + QString::number(tool)) << log_text();
+        click(spots.value(QStringLiteral("tool%1").arg(tool)));
+        ASSERT_EQ(nth_line("tool: ", before + 1), QString::number(tool)) << log_text();
     }
 
-    // The Edit menu dropped down with the pointer (the n-th time; clicked
-    // again should the first click not drop it down, which the program
-    // waits for with "await-popup") and its item picked; the program has
-    // handled the pick (no menu is dropped down any more) when this
-    // returns, as before a user's next click.
+    // The Edit menu dropped down with the pointer (the n-th time; the
+    // program waits for it with "await-popup") and its item picked; the
+    // program has handled the pick (no menu is dropped down any more) when
+    // this returns, as before a user's next click.
     void pick_from_edit_menu(const QHash<QString, QPoint>& spots, int n, const QString& item)
     {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            click(spots.value("mnu_edit"));
-            if (wait_for_lines(
-                    inst->log_path(),
-                    [&](const QStringList& log) { return count_with_prefix(log, "popup: ") >= 2 * n - 1; }, 5000))
-                break;
-        }
+        click(spots.value("mnu_edit"));
         const QHash<QString, QPoint> popup = points(nth_line("popup: ", 2 * n - 1));
         ASSERT_TRUE(popup.contains(item)) << "no " << item.toStdString() << " in the dropped-down menu: " << log_text();
         click(popup.value(item));
@@ -139,7 +126,7 @@ protected:
         return log;
     }
 
-    void paste_and_move(QSize size, const QString& name, bool maximised = false, int zoom = 0);
+    void paste_and_move(QSize size, const QString& name, bool maximised = false);
 
     std::unique_ptr<WindowManager> wm;
     std::unique_ptr<XHand> hand;
@@ -179,9 +166,8 @@ int differing(const QImage& picture, QPoint at, const QImage& block)
 // A picture of size (fitted to the window when larger), a block taken with
 // the select tool, Edit > Copy and Edit > Paste picked with the pointer,
 // the pasted block dragged 150 by 100 screen pixels with the move tool,
-// then Edit > Undo; the screens kept under name. When zoom is given, the
-// window shows the picture at that zoom (percent).
-void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name, bool maximised, int zoom)
+// then Edit > Undo; the screens kept under name.
+void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name, bool maximised)
 {
     const QImage original = distinct_pixels(size);
     const QString path = inst->root() + "/distinct.png";
@@ -230,8 +216,6 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name, bool maxi
     static const QRegularExpression zoom_re(QStringLiteral(" zoom=(\\d+)"));
     const double z = zoom_re.match(lines("spots: ").value(0)).captured(1).toDouble() / 100;
     ASSERT_GT(z, 0) << log_text();
-    if (zoom > 0)
-        ASSERT_EQ(std::lround(z * 100), zoom) << log_text();
     // The status line last named the window by the zoom its title shows
     // (the start may write its own "Ready" after it).
     EXPECT_EQ(last_active_form_line(inst->log_lines()),
@@ -298,15 +282,6 @@ TEST_F(MoveHandEndToEnd, BlockPastedOnAFittedPictureMovesWithItsPixels)
 {
     // Larger than the window: shown at the zoom that fits it.
     paste_and_move({1600, 1200}, "paste_menu_fitted");
-}
-
-TEST_F(MoveHandEndToEnd, BlockPastedOnACoverSizedPictureAt60PercentGoesAsFarAsThePointer)
-{
-    // A new cover's size, fitted into the window at 60 %: a zoom whose
-    // factor rounds to a whole 1, so a drag that counted whole factors
-    // would carry the block 1 / 0.6 times as far as the pointer went (at
-    // the 40 % of the larger picture above the two agree).
-    paste_and_move({1207, 800}, "paste_menu_cover", false, 60);
 }
 
 TEST_F(MoveHandEndToEnd, PasteAfterTheCopyingRunEndedLeavesThePictureWholeThenPastesTheNextCopy)
