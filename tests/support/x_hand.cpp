@@ -2,7 +2,9 @@
 
 #include "support/window_manager.h"
 
+#include <QElapsedTimer>
 #include <QThread>
+#include <QtGlobal>
 
 #include <dlfcn.h>
 
@@ -14,13 +16,13 @@ using Sync = int (*)(void*, int);
 using FakeMotion = int (*)(void*, int, int, int, unsigned long);
 using FakeButton = int (*)(void*, unsigned int, int, unsigned long);
 using RootWindow = unsigned long (*)(void*);
-using GrabPointer = int (*)(void*, unsigned long, int, unsigned int, int, int, unsigned long, unsigned long,
-                            unsigned long);
-using UngrabPointer = int (*)(void*, unsigned long);
+using QueryPointer = int (*)(void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*,
+                             unsigned int*);
 
-// XGrabPointer's answers.
-constexpr int k_grab_success = 0;
-constexpr int k_grab_frozen = 4;
+// Button1Mask to Button5Mask of the pointer's state.
+constexpr unsigned int k_any_button_mask = 0x1f00;
+// How long a window manager on a loaded machine may hold a press back.
+constexpr int k_settle_wait_ms = 60000;
 
 template <typename F>
 F symbol(void* library, const char* name)
@@ -89,30 +91,47 @@ void XHand::release()
     settle();
 }
 
+bool XHand::settled()
+{
+    if (!ok())
+        return true;
+    const auto query = symbol<QueryPointer>(m_x11, "XQueryPointer");
+    const auto root = symbol<RootWindow>(m_x11, "XDefaultRootWindow");
+    if (!query || !root)
+        return true;
+    unsigned long root_back = 0;
+    unsigned long child = 0;
+    int x = 0;
+    int y = 0;
+    int window_x = 0;
+    int window_y = 0;
+    unsigned int mask = 0;
+    if (!query(m_display, root(m_display), &root_back, &child, &x, &y, &window_x, &window_y, &mask))
+        return true;
+    return (mask & k_any_button_mask) == 0;
+}
+
 void XHand::settle()
 {
     // The window manager takes each press on a window first (to focus and
-    // raise it) and holds the pointer frozen until it hands the press on:
-    // until then the program has none of what this hand did, however long
-    // a busy machine makes the window manager take. A grab of our own is
-    // refused as frozen while that lasts; once one is given, everything
-    // sent before has gone to the program, and the grab is let go at once.
-    // A program's own grab (a menu dropped down) refuses it as taken, which
-    // holds nothing back.
-    const auto grab = symbol<GrabPointer>(m_x11, "XGrabPointer");
-    const auto ungrab = symbol<UngrabPointer>(m_x11, "XUngrabPointer");
-    const auto root = symbol<RootWindow>(m_x11, "XDefaultRootWindow");
-    if (!grab || !ungrab || !root)
-        return;
-    for (int tries = 0; tries < 2000; ++tries) {
-        const int answer = grab(m_display, root(m_display), 0, 0, 1, 1, 0, 0, 0);
-        if (answer == k_grab_success) {
-            ungrab(m_display, 0);
-            sync();
+    // raise it) with a grab that freezes the pointer, and hands the press
+    // on when it has acted: until then the X server holds back everything
+    // this hand sent after the press, the release among them, however long
+    // a busy machine makes the window manager take. The server counts a
+    // button as up only once it has handed its release on, so the hand
+    // waits until it sees none held. (Asking for a grab of our own does not
+    // tell: while the window manager's grab lasts the answer is "taken", as
+    // it is for a program's own grab of a dropped-down menu, which holds
+    // nothing back.)
+    QElapsedTimer waited;
+    waited.start();
+    while (!settled()) {
+        if (waited.elapsed() > k_settle_wait_ms) {
+            qWarning("XHand: the X server still holds a button down after %d s: the window manager never handed "
+                     "the press on",
+                     k_settle_wait_ms / 1000);
             return;
         }
-        if (answer != k_grab_frozen)
-            return;
         QThread::msleep(5);
     }
 }

@@ -19,16 +19,23 @@ public:
     QString why() const { return m_why; }
 
     // The pointer to a screen position; the left button down or up where
-    // the pointer is. Each returns once the X server has handled it.
+    // the pointer is. Each returns once the X server has taken it; the
+    // release once the server has handed everything sent up to it on to
+    // the program under the pointer.
     void move_to(QPoint screen);
     void press();
     void release();
     // Pressed at from, moved in steps to to, released there.
     void drag(QPoint from, QPoint to, int steps = 8);
 
+    // No button is held in the X server any more: everything sent up to
+    // the last release has been handed on (none is while the window
+    // manager holds a press back).
+    bool settled();
+
 private:
     void sync();
-    // Returns once the window manager has handed everything sent on.
+    // Returns once settled() (a minute at most).
     void settle();
 
     void* m_x11 = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/gui/picture_writer.h"
 #include "platform/gui/window_icons.h"
 #include "platform/prompter.h"
+#include "platform/test_mode.h"
 #include "platform/twips.h"
 #include "platform/window_place.h"
 
@@ -55,6 +56,37 @@ view_input::Button button_of(Qt::MouseButton b)
 QPointF view_position(const QMouseEvent* event)
 {
     return event->position() - QPointF(ImageViewSurface::k_edge, ImageViewSurface::k_edge);
+}
+
+QString button_names(Qt::MouseButtons buttons)
+{
+    QStringList names;
+    if (buttons.testFlag(Qt::LeftButton))
+        names << QStringLiteral("left");
+    if (buttons.testFlag(Qt::RightButton))
+        names << QStringLiteral("right");
+    if (buttons.testFlag(Qt::MiddleButton))
+        names << QStringLiteral("middle");
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QLatin1Char('+'));
+}
+
+// In test mode each pointer event the view gets is logged ("view-mouse:
+// press left at 12,34 held left | taken 1"), so that a test driving the
+// real pointer tells an event the window system never delivered from one
+// the view had and set aside.
+void log_view_mouse(const char* what, const QMouseEvent* event, bool taken)
+{
+    if (!test_mode::active())
+        return;
+    const QPointF at = view_position(event);
+    const QString button =
+        event->button() == Qt::NoButton ? QString() : QLatin1Char(' ') + button_names(event->button());
+    test_mode::log(QStringLiteral("view-mouse"), QStringLiteral("%1%2 at %3,%4 held %5 | taken %6")
+                                                     .arg(QLatin1String(what), button)
+                                                     .arg(std::lround(at.x()))
+                                                     .arg(std::lround(at.y()))
+                                                     .arg(button_names(event->buttons()))
+                                                     .arg(taken ? 1 : 0));
 }
 
 // The placement value as a number of twips; none when missing or empty.
@@ -208,19 +240,25 @@ void ImageViewSurface::paintEvent(QPaintEvent* event)
 
 void ImageViewSurface::mousePressEvent(QMouseEvent* event)
 {
-    if (m_window->accepts_input())
+    const bool taken = m_window->accepts_input();
+    log_view_mouse("press", event, taken);
+    if (taken)
         m_window->PaintArea_MouseDown(button_of(event->button()), view_position(event));
 }
 
 void ImageViewSurface::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_window->accepts_input())
+    const bool taken = m_window->accepts_input();
+    log_view_mouse("move", event, taken);
+    if (taken)
         m_window->PaintArea_MouseMove(view_position(event));
 }
 
 void ImageViewSurface::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_window->accepts_input())
+    const bool taken = m_window->accepts_input();
+    log_view_mouse("release", event, taken);
+    if (taken)
         m_window->PaintArea_MouseUp(button_of(event->button()), view_position(event));
 }
 

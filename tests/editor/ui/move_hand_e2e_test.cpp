@@ -20,7 +20,9 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -87,36 +89,23 @@ protected:
         return spots;
     }
 
-    // A button of the left tool bar clicked until the program has its tool
-    // chosen (a click can go to the window manager alone); the program
-    // waits for it with "await-tool".
+    // A button of the left tool bar clicked; the program waits for its
+    // tool with "await-tool". The click is the program's once the hand has
+    // let go (the window manager has handed it on), so one is enough.
     void choose_tool(const QHash<QString, QPoint>& spots, int tool)
     {
         const int before = count_with_prefix(inst->log_lines(), "tool: ");
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            click(spots.value(QStringLiteral("tool%1").arg(tool)));
-            if (wait_for_lines(
-                    inst->log_path(), [&](const QStringList& log) { return count_with_prefix(log, "tool: ") > before; },
-                    5000))
-                break;
-        }
-        ASSERT_EQ(lines("tool: ").value(before), "tool: " + QString::number(tool)) << log_text();
+        click(spots.value(QStringLiteral("tool%1").arg(tool)));
+        ASSERT_EQ(nth_line("tool: ", before + 1), QString::number(tool)) << log_text();
     }
 
-    // The Edit menu dropped down with the pointer (the n-th time; clicked
-    // again should the first click not drop it down, which the program
-    // waits for with "await-popup") and its item picked; the program has
-    // handled the pick (no menu is dropped down any more) when this
-    // returns, as before a user's next click.
+    // The Edit menu dropped down with the pointer (the n-th time; the
+    // program waits for it with "await-popup") and its item picked; the
+    // program has handled the pick (no menu is dropped down any more) when
+    // this returns, as before a user's next click.
     void pick_from_edit_menu(const QHash<QString, QPoint>& spots, int n, const QString& item)
     {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            click(spots.value("mnu_edit"));
-            if (wait_for_lines(
-                    inst->log_path(),
-                    [&](const QStringList& log) { return count_with_prefix(log, "popup: ") >= 2 * n - 1; }, 5000))
-                break;
-        }
+        click(spots.value("mnu_edit"));
         const QHash<QString, QPoint> popup = points(nth_line("popup: ", 2 * n - 1));
         ASSERT_TRUE(popup.contains(item)) << "no " << item.toStdString() << " in the dropped-down menu: " << log_text();
         click(popup.value(item));
@@ -395,6 +384,65 @@ TEST_F(MoveHandEndToEnd, PasteAfterTheCopyingRunEndedLeavesThePictureWholeThenPa
     ASSERT_EQ(picture.size(), size) << all;
     EXPECT_EQ(differing(picture, {0, 0}, original.copy(lifted)), 0) << "the block pasted in the second run";
     EXPECT_FALSE(QImage(shot).isNull());
+}
+
+TEST_F(MoveHandEndToEnd, DragTheWindowManagerHoldsBackIsWholeInTheProgramWhenTheHandLetsGo)
+{
+    // The window manager stopped while the select tool is dragged, as a
+    // busy one is slow to hand a press on: the X server holds the press's
+    // followers back, and the program has none of the drag. The hand's
+    // release returns only once the window manager has run again and the
+    // drag is the program's, press and release on the view, the block
+    // selected.
+    const QSize size(400, 300);
+    const QString path = inst->root() + "/distinct.png";
+    ASSERT_TRUE(distinct_pixels(size).save(path, "PNG"));
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
+    write_editor_settings(how);
+    start(opening_steps(how) + QStringList{
+                                   "message: No",
+                                   "do: report spots",
+                                   "do: await-tool 5",
+                                   "do: wait-log 60 hand: held",
+                                   "do: sync",
+                                   "do: report selection",
+                                   "do: wait-log 60 hand: selected",
+                                   "do: sync",
+                                   "do: report selection",
+                                   "do: menu mnu_file_exit",
+                               });
+    const QHash<QString, QPoint> spots = first_spots();
+    ASSERT_TRUE(spots.contains("view") && spots.contains("tool5")) << log_text();
+    choose_tool(spots, 5);
+    const QPoint view = spots.value("view");
+    const int events_before = count_with_prefix(inst->log_lines(), "view-mouse: ");
+
+    wm->pause();
+    hand->move_to(view + QPoint(200, 120));
+    hand->press();
+    for (int i = 1; i <= 8; ++i)
+        hand->move_to(view + QPoint(200, 120) + QPoint(100, 80) * i / 8);
+    auto released = std::async(std::launch::async, [this] { hand->release(); });
+    // The program looks once the server has passed on all it had: the
+    // drag is not among it, and the hand is still waiting.
+    tell_program(QStringLiteral("hand: held"));
+    const QString held = nth_line("selection: ", 1);
+    const bool hand_waits = released.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    wm->resume();
+    released.get();
+    EXPECT_TRUE(held.startsWith("shown 0 ")) << "the program had the drag while the window manager held it back";
+    EXPECT_TRUE(hand_waits) << "the hand let go while the window manager held the drag back";
+
+    tell_program(QStringLiteral("hand: selected"));
+    const QStringList log = finished_log();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_FALSE(selection_of(lines(log, "selection: ").value(1)).isEmpty()) << all;
+    const QStringList events = lines(log, "view-mouse: ").mid(events_before);
+    EXPECT_EQ(events.filter(QRegularExpression("^view-mouse: press left at 200,120 held left \\| taken 1$")).size(), 1)
+        << all;
+    EXPECT_EQ(events.filter(QRegularExpression("^view-mouse: release left at 300,200 held none \\| taken 1$")).size(),
+              1)
+        << all;
 }
 
 TEST_F(MoveHandEndToEnd, CropReadOutIsTheSizeOfTheCroppedPicture)
