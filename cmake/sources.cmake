@@ -42,18 +42,21 @@ endfunction()
 set(JK_PROGRAMS jacketeer varevu freshen updater jreg jsettings jsample jrelease)
 list(JOIN JK_PROGRAMS "|" JK_PROGRAMS_RE)
 
-# jk_folder_library(name [SUBDIRS dirs...] [LINK libs...]): one static
-# library from the .cpp files of the current folder (and of the named
-# subfolders, which hold parts of the same library by role), without the
-# programs' entry files.
+# jk_folder_library(name [SUBDIRS dirs...] [LINK libs...] [EXCLUDE files...]):
+# one static library from the .cpp files of the current folder (and of the
+# named subfolders, which hold parts of the same library by role), without
+# the programs' entry files and the files named to exclude (a program's own).
 function(jk_folder_library name)
-  cmake_parse_arguments(ARG "" "" "SUBDIRS;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;LINK;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(dir ${ARG_SUBDIRS})
     file(GLOB more CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND srcs ${more})
   endforeach()
   list(FILTER srcs EXCLUDE REGEX "/(${JK_PROGRAMS_RE})_main\\.cpp$")
+  foreach(file ${ARG_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
