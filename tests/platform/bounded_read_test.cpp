@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -54,6 +55,46 @@ TEST(BoundedRead, OnlyRegularFilesWithinTheCapAreRead)
         if (c.status != BoundedRead::ok) {
             EXPECT_FALSE(r.reason.isEmpty()) << c.path.toStdString();
         }
+    }
+}
+
+// The piecewise read hands the bytes on as they come: a file refused for
+// its size must not have handed on more than the cap before it is refused.
+TEST(BoundedRead, PiecewiseReadHandsOnNoMoreThanTheCap)
+{
+    TempRoot root;
+    const QString regular = root.write("a.txt", "12345");
+    const QString fifo = root.root() + "/fifo";
+    ASSERT_TRUE(make_hostile_file(HostileFile::fifo, fifo));
+    const QString endless = root.root() + "/endless";
+    ASSERT_TRUE(make_hostile_file(HostileFile::endless, endless, "12345"));
+    struct Case {
+        QString path;
+        std::int64_t cap;
+        BoundedRead status;
+        QByteArray bytes;  // what the sink got, for a read that succeeds
+    } cases[] = {
+        {regular, 5, BoundedRead::ok, "12345"},
+        {regular, 4, BoundedRead::refused, {}},
+        {fifo, 5, BoundedRead::refused, {}},
+        {endless, 5, BoundedRead::refused, {}},
+        {root.root() + "/none", 5, BoundedRead::missing, {}},
+        // Its size reads as 0 though it holds more: only the bound on what
+        // is read stops it.
+        {"/proc/self/maps", 16, BoundedRead::refused, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString() + " cap " + std::to_string(c.cap));
+        QByteArray got;
+        QString reason;
+        const BoundedRead status = read_bounded_pieces(
+            c.path, c.cap, [&got](QByteArrayView piece) { got.append(piece); }, &reason);
+        EXPECT_EQ(status, c.status);
+        EXPECT_LE(got.size(), c.cap);
+        if (c.status == BoundedRead::ok)
+            EXPECT_EQ(got, c.bytes);
+        else
+            EXPECT_FALSE(reason.isEmpty());
     }
 }
 
