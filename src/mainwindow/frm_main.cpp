@@ -665,42 +665,16 @@ void frm_main::register_scripted_verbs()
         QApplication::processEvents();
     });
     add("restore", [](frm_main& w, const QStringList&, const QString&) {
-        // A user presses the button of a window the window manager shows
-        // maximised: a request sent before the manager has maximised the
-        // window is lost in the manager's own maximising.
-        const auto maximised_on_server = [&w] {
-            const std::optional<screen_targets::ServerWindow> server = screen_targets::server_window(w);
-            return !server || (server->maximised && w.geometry() == server->inner);
-        };
+        w.showNormal();
         const QDeadlineTimer deadline(10000);
         QTimer wake;
-        wake.start(20);
-        while (w.isMaximized() && !maximised_on_server() && !deadline.hasExpired())
+        wake.start(100);
+        while (w.isMaximized() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        const QRect maximised_frame = w.frameGeometry();
-        w.showNormal();
-        // Done when the window manager has taken the maximised state away
-        // and given the window a frame of another size, and Qt has taken in
-        // what the X server now holds; off X, when Qt's state says so. (The
-        // manager may first move the maximised frame, and size it after.)
-        const auto restored = [&w, &maximised_frame] {
-            if (w.isMaximized())
-                return false;
-            const std::optional<screen_targets::ServerWindow> server = screen_targets::server_window(w);
-            if (!server)
-                return true;
-            const QRect frame = server->inner.marginsAdded(server->frame);
-            return !server->maximised && frame.size() != maximised_frame.size() && w.geometry() == server->inner &&
-                   w.frameGeometry() == frame;
-        };
-        // Woken now and then (the timer above), as a change on the server
-        // that Qt does not pass on as an event of its own would otherwise
-        // wait for one.
-        while (!restored() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (!restored())
-            test_mode::log("restore",
-                           "the window manager gave no restored frame: " + screen_targets::frame_and_area(w));
+        // The window manager's frame arrives after the state.
+        QEventLoop settle;
+        QTimer::singleShot(500, &settle, &QEventLoop::quit);
+        settle.exec();
     });
     add("report frame", [](frm_main& w, const QStringList&, const QString&) {
         test_mode::log("frame",

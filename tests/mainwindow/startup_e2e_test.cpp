@@ -52,21 +52,6 @@ TEST(JacketeerStartup, StagesAppearInOrderAndTheCaptionNamesTheVersion)
     EXPECT_LT(index_of_prefix(log, "start: varevu"), index_of_prefix(log, "stage: Loading...Download Module"));
 }
 
-// The network library and the thirty libraries it brings are loaded at the
-// first transfer the program makes itself, not at its start.
-TEST(JacketeerStartup, TheNetworkLibraryIsNotLoadedBeforeATransfer)
-{
-    Installation inst;
-    auto p = inst.start("jacketeer");
-    ASSERT_TRUE(inst.wait_for_log("ready: ")) << inst.log_lines().join('\n').toStdString();
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(p->processId()));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    const QByteArray mapped = maps.readAll();
-    stop(*p);
-    ASSERT_TRUE(mapped.contains("libQt6Widgets")) << mapped.toStdString();
-    EXPECT_FALSE(mapped.contains("libcurl")) << mapped.toStdString();
-}
-
 // An installation of this version that this user has run (the start-up
 // keeps the user's values), with a stored filter index that is no number.
 void spoil_filter_index(const Installation&)

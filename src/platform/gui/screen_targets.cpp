@@ -24,13 +24,7 @@
 #include <QScreen>
 #include <QTextEdit>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 namespace screen_targets {
 namespace {
@@ -384,66 +378,6 @@ QString frame_and_area(const QWidget& window)
         .arg(area.y())
         .arg(area.width())
         .arg(area.height());
-}
-
-namespace {
-
-xcb_atom_t atom_named(xcb_connection_t* c, const char* name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
-}
-
-// The 32-bit items of a window's property; empty when it has none.
-QList<std::uint32_t> property_items(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
-{
-    QList<std::uint32_t> items;
-    if (property == XCB_ATOM_NONE)
-        return items;
-    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 64), nullptr), &std::free);
-    if (!reply || reply->format != 32)
-        return items;
-    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    for (int i = 0; i < count; ++i)
-        items << values[i];
-    return items;
-}
-
-}  // namespace
-
-std::optional<ServerWindow> server_window(const QWidget& window)
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c || !window.isWindow() || !window.internalWinId())
-        return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window.internalWinId());
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-
-    ServerWindow server;
-    const QList<std::uint32_t> state = property_items(c, id, atom_named(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
-    for (const char* maximised : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"})
-        if (state.contains(atom_named(c, maximised)))
-            server.maximised = true;
-    const QList<std::uint32_t> extents = property_items(c, id, atom_named(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
-    // Qt's own geometry is in device-independent pixels.
-    const qreal scale = window.devicePixelRatioF();
-    const auto scaled = [scale](std::int64_t px) { return static_cast<int>(qRound(static_cast<qreal>(px) / scale)); };
-    if (extents.size() == 4)  // left, right, top, bottom
-        server.frame = QMargins(scaled(extents[0]), scaled(extents[2]), scaled(extents[1]), scaled(extents[3]));
-
-    const std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr), &std::free);
-    const std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, screen->root, 0, 0), nullptr), &std::free);
-    if (!geometry || !at)
-        return std::nullopt;
-    server.inner = QRect(scaled(at->dst_x), scaled(at->dst_y), scaled(geometry->width), scaled(geometry->height));
-    return server;
 }
 
 }  // namespace screen_targets

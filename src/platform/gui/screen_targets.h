@@ -25,28 +25,15 @@
 // "picture:TITLE X Y W H ZOOM PX PY". A last line "targets: N" counts them.
 
 #include <QList>
-#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 class QWidget;
 
 namespace screen_targets {
-
-// What the X server holds for a top-level window now, beside what Qt
-// believes: the window manager acts on a request some time after Qt made
-// it, and a test that reports a frame waits for the manager's.
-struct ServerWindow {
-    bool maximised = false;  // the manager's _NET_WM_STATE names a maximised state
-    QRect inner;             // the window's own area, in root pixels
-    QMargins frame;          // the manager's _NET_FRAME_EXTENTS
-};
-// None off X, or when the window has no native window.
-std::optional<ServerWindow> server_window(const QWidget& window);
 
 struct Target {
     QString name;  // "menu:mnu_file", "button:OK", ...
