@@ -106,6 +106,9 @@ CURLcode curl_easy_setopt(CURL* handle, CURLoption option, ...)
     va_list arguments;
     va_start(arguments, option);
     CURLcode result = CURLE_OK;
+    // The branches read alike where long, curl_off_t and the pointers are
+    // one size; they are kept apart for the platforms where they are not.
+    // NOLINTNEXTLINE(bugprone-branch-clone)
     if (option < CURLOPTTYPE_OBJECTPOINT) {
         result = c.easy_setopt(handle, option, va_arg(arguments, long));
     } else if (option < CURLOPTTYPE_FUNCTIONPOINT) {
