@@ -145,6 +145,7 @@ enum class Sql {
     // Once for each count:
     tree_keys,
     tree_values,
+    tree_counts,
     key_id,
     get,
     subkeys,
@@ -186,17 +187,22 @@ std::string key_chain(int levels)
     return sql;
 }
 
+// What a statement over the trees below `starts` keys gives.
+enum class TreePart { keys, values, counts };
+
 // The keys of the trees below `starts` keys: the start keys and every key
-// below them. Start i is key ?(2i+1), spelled ?(2i+2) (with values, it
-// is ?(i+1) alone). With values: their key, name, type and data in row
-// order, which is creation order. Without: each key's id, path and a sort
-// key that puts a key before its subkeys, subkeys in creation order and
-// the trees in the order of their starts.
-std::string tree_text(int starts, bool values)
+// below them. Start i is key ?(2i+1), spelled ?(2i+2) (for values and
+// counts, it is ?(i+1) alone). keys: each key's id, path and a sort key that
+// puts a key before its subkeys, subkeys in creation order and the trees in
+// the order of their starts. values: their key, name, type and data in row
+// order, which is creation order. counts: each key that has values and how
+// many, counted on the index of (key_id, folded) without reading the values.
+std::string tree_text(int starts, TreePart part)
 {
-    std::string sql = values ? "WITH RECURSIVE tree(id) AS (" : "WITH RECURSIVE tree(id, path, ord) AS (";
+    const bool ids_only = part != TreePart::keys;
+    std::string sql = ids_only ? "WITH RECURSIVE tree(id) AS (" : "WITH RECURSIVE tree(id, path, ord) AS (";
     for (int i = 0; i < starts; ++i) {
-        if (values) {
+        if (ids_only) {
             sql += concat({"SELECT ?", std::to_string(i + 1), " UNION ALL "});
             continue;
         }
@@ -205,9 +211,12 @@ std::string tree_text(int starts, bool values)
         sql += concat(
             {"SELECT ?", std::to_string(2 * i + 1), ", ?", std::to_string(2 * i + 2), ", '", ord, "' UNION ALL "});
     }
-    if (values)
+    if (part == TreePart::values)
         return sql + "SELECT k.id FROM reg_key k JOIN tree t ON k.parent = t.id)"
                      " SELECT key_id, name, type, data FROM reg_value WHERE +key_id IN tree ORDER BY id";
+    if (part == TreePart::counts)
+        return sql + "SELECT k.id FROM reg_key k JOIN tree t ON k.parent = t.id)"
+                     " SELECT key_id, count(*) FROM reg_value WHERE key_id IN tree GROUP BY key_id";
     return sql + "SELECT k.id, CASE WHEN t.path = '' THEN k.name ELSE t.path || '\\' || k.name END,"
                  " t.ord || printf('%016x', k.id) FROM reg_key k JOIN tree t ON k.parent = t.id)"
                  " SELECT id, path, ord FROM tree ORDER BY ord";
@@ -260,9 +269,11 @@ std::string sql_text(Sql kind, int levels)
     case Sql::get_by_id:
         return "SELECT type, data FROM reg_value WHERE key_id = ?1 AND folded = ?2";
     case Sql::tree_keys:
-        return tree_text(levels, false);
+        return tree_text(levels, TreePart::keys);
     case Sql::tree_values:
-        return tree_text(levels, true);
+        return tree_text(levels, TreePart::values);
+    case Sql::tree_counts:
+        return tree_text(levels, TreePart::counts);
     case Sql::key_id:
         return concat({"SELECT ", key});
     // One row: the key's id (NULL when it is missing) and the value's type
@@ -904,10 +915,13 @@ struct Store::Impl {
     int write_value(Root root, const QString& key, const KeyPath& path, Body body);
 
     // The trees below at most k_chain_levels keys: their keys appended to
-    // keys in the order of the starts, their values to each_value. Call
-    // inside a transaction.
+    // keys in the order of the starts (with their value_count when
+    // count_values), their values to each_value. Call inside a transaction.
     int read_trees(const TreeStart* starts, int count, QList<TreeKey>* keys,
-                   const std::function<void(const TreeRow&)>& each_value);
+                   const std::function<void(const TreeRow&)>& each_value, bool count_values);
+    // read_trees() for every start, in one read transaction.
+    int read_all_trees(const QList<TreeStart>& starts, QList<TreeKey>* keys,
+                       const std::function<void(const TreeRow&)>& each_value, bool count_values);
 };
 
 // Statements that SQLite refuses at once while another connection holds a
@@ -1270,7 +1284,7 @@ QStringList Store::Impl::names(Root root, const QString& key, Sql kind)
 }
 
 int Store::Impl::read_trees(const TreeStart* starts, int count, QList<TreeKey>* keys,
-                            const std::function<void(const TreeRow&)>& each_value)
+                            const std::function<void(const TreeRow&)>& each_value, bool count_values)
 {
     // Each start's key and its levels in their spelling.
     std::vector<std::pair<qint64, QString>> seeds;
@@ -1304,6 +1318,19 @@ int Store::Impl::read_trees(const TreeStart* starts, int count, QList<TreeKey>* 
             const int start = q.blob_at(2).left(4).toInt(nullptr, 16);
             places.insert(q.int_at(0), keys->size());
             keys->push_back(TreeKey{starts[start].root, q.text_at(1), {}});
+        }
+        if (!q.ok())
+            return store_failed;
+    }
+
+    if (count_values) {
+        Query q(c, Sql::tree_counts, count);
+        for (int i = 0; i < count; ++i)
+            q.bind(i + 1, seeds[size_t(i)].first);
+        while (q.step()) {
+            const qint64 key = q.int_at(0);
+            for (auto place = places.constFind(key); place != places.constEnd() && place.key() == key; ++place)
+                (*keys)[*place].value_count = q.int_at(1);
         }
         if (!q.ok())
             return store_failed;
@@ -1372,6 +1399,16 @@ Store& Store::global()
             since_failure.start();
     }
     return *store;
+}
+
+void Store::set_page_cache_kib(int kib)
+{
+    std::lock_guard lock(d->mutex);
+    if (!d->c.db)
+        return;
+    // Made of a number only: a pragma takes no bound parameter.
+    const std::string sql = "PRAGMA cache_size=-" + std::to_string(std::max(1, kib));
+    exec(d->c.db, sql.c_str());
 }
 
 QString Store::write_failure() const
@@ -1646,7 +1683,9 @@ QStringList Store::value_names(Root root, const QString& key)
 int Store::tree(const QList<TreeStart>& starts, QList<TreeKey>* out)
 {
     QList<TreeKey> keys;
-    const int status = tree_rows(starts, &keys, [&](const TreeRow& row) {
+    const int status = d->read_all_trees(
+        starts, &keys,
+        [&](const TreeRow& row) {
         QVariant data;
         if (row.type == type_text || row.type == type_expand_text)
             data = QString::fromUtf8(row.bytes);
@@ -1655,7 +1694,8 @@ int Store::tree(const QList<TreeStart>& starts, QList<TreeKey>* out)
         else
             data = row.bytes.toByteArray();
         keys[row.key].values.push_back(TreeValue{QString::fromUtf8(row.name), row.type, data});
-    });
+        },
+        false);
     if (status == ok && out)
         *out = std::move(keys);
     return status;
@@ -1664,16 +1704,23 @@ int Store::tree(const QList<TreeStart>& starts, QList<TreeKey>* out)
 int Store::tree_rows(const QList<TreeStart>& starts, QList<TreeKey>* keys,
                      const std::function<void(const TreeRow&)>& each_value)
 {
+    return d->read_all_trees(starts, keys, each_value, true);
+}
+
+int Store::Impl::read_all_trees(const QList<TreeStart>& starts, QList<TreeKey>* keys,
+                                const std::function<void(const TreeRow&)>& each_value, bool count_values)
+{
     keys->clear();
-    std::lock_guard lock(d->mutex);
-    if (!d->c.db)
+    std::lock_guard lock(mutex);
+    if (!c.db)
         return store_failed;
-    Transaction tx(d->c, Transaction::read);
+    Transaction tx(c, Transaction::read);
     if (!tx.is_open())
         return store_failed;
     for (qsizetype from = 0; from < starts.size(); from += k_chain_levels) {
         const int count = int(std::min<qsizetype>(k_chain_levels, starts.size() - from));
-        if (const int status = d->read_trees(starts.constData() + from, count, keys, each_value); status != ok)
+        if (const int status = read_trees(starts.constData() + from, count, keys, each_value, count_values);
+            status != ok)
             return status;
     }
     return ok;

@@ -97,6 +97,9 @@ struct TreeKey {
     Root root = current_user;
     QString path;
     QList<TreeValue> values;
+    // tree_rows() only: how many values each_value gives for this key, so
+    // that a caller printing keys in order knows when a key is complete.
+    qsizetype value_count = 0;
 };
 struct TreeStart {
     Root root;
@@ -134,6 +137,12 @@ public:
     // second, so a program whose store is broken is not slowed down by an
     // attempt at every call.
     static Store& global();
+
+    // The room for the pages this store keeps in memory, in KiB (16 MiB
+    // unless set). A program that goes through the store once, like jreg,
+    // keeps few: a page read once is not wanted again, and every page kept
+    // is fresh memory that costs more to touch than to read the page anew.
+    void set_page_cache_kib(int kib);
 
     bool is_open() const;
     QString path() const;
@@ -190,10 +199,10 @@ public:
     int tree(const QList<TreeStart>& starts, QList<TreeKey>* out);
 
     // The same read with the values not kept: *keys gets the keys with no
-    // values, each of them before any of its values comes, and each value
-    // goes to each_value with the place of its key, in creation order (the
-    // values of different keys interleaved). On a failure *keys and
-    // each_value may have had part of the tree.
+    // values but with their value_count, each of them before any of its
+    // values comes, and each value goes to each_value with the place of its
+    // key, in creation order (the values of different keys interleaved). On
+    // a failure *keys and each_value may have had part of the tree.
     int tree_rows(const QList<TreeStart>& starts, QList<TreeKey>* keys,
                   const std::function<void(const TreeRow&)>& each_value);
 

@@ -447,6 +447,62 @@ TEST(RegistryStoreCache, TreeReadsKeysAndValuesInOrder)
     EXPECT_EQ(kept[0].path, "kept");
 }
 
+// Store::tree_rows gives each key with the number of values that will come
+// for it, before any of them, so that a caller can print a key as soon as
+// its values are all there: for every place of a key (one below two starts
+// has two), with the starts spread over several statements.
+TEST(RegistryStoreCache, TreeRowsCountTheValuesOfEachKeyFirst)
+{
+    TempRoot root;
+    Store store(root.registry());
+    ASSERT_EQ(store.create_key(HKCU, "App\\Beta\\Gamma"), registry::ok);
+    ASSERT_EQ(store.create_key(HKCU, "App\\Alpha"), registry::ok);
+    // Values of the keys in turn, one overwritten (counted once).
+    const struct {
+        const char* key;
+        const char* name;
+    } values[] = {
+        {"App\\Beta", "b1"}, {"App", "a1"},       {"App\\Beta\\Gamma", "g1"}, {"App\\Beta", "b2"},
+        {"App", "a2"},       {"App\\Beta", "B1"}, {"App\\Beta", "b3"},
+    };
+    for (const auto& v : values)
+        ASSERT_EQ(store.set_value(HKCU, v.key, v.name, registry::type_text, QString(v.name)), registry::ok);
+    const std::map<QString, qsizetype> counts = {
+        {"App", 2}, {"App\\Beta", 3}, {"App\\Beta\\Gamma", 1}, {"App\\Alpha", 0}};
+
+    QList<TreeStart> many;
+    for (int i = 0; i < 20; ++i)
+        many.push_back({HKCU, i % 2 == 0 ? "App" : "App\\Beta"});
+    const QList<QList<TreeStart>> cases = {
+        {{HKCU, "App"}},
+        {{HKCU, "App"}, {HKCU, "app\\beta"}},
+        many,
+    };
+    for (const QList<TreeStart>& starts : cases) {
+        SCOPED_TRACE(starts.size());
+        QList<TreeKey> keys;
+        std::vector<qsizetype> counted_first;  // value_count of each place when its first value came
+        std::vector<qsizetype> came;
+        const int status = store.tree_rows(starts, &keys, [&](const registry::TreeRow& row) {
+            ASSERT_LT(row.key, keys.size());
+            counted_first.resize(size_t(keys.size()), -1);
+            came.resize(size_t(keys.size()), 0);
+            if (came[size_t(row.key)]++ == 0)
+                counted_first[size_t(row.key)] = keys[row.key].value_count;
+        });
+        ASSERT_EQ(status, registry::ok);
+        came.resize(size_t(keys.size()), 0);
+        counted_first.resize(size_t(keys.size()), -1);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            SCOPED_TRACE(keys[i].path.toStdString());
+            EXPECT_EQ(keys[i].value_count, counts.at(keys[i].path));
+            EXPECT_EQ(came[size_t(i)], counts.at(keys[i].path));
+            if (came[size_t(i)] > 0)
+                EXPECT_EQ(counted_first[size_t(i)], counts.at(keys[i].path));
+        }
+    }
+}
+
 // A model of the registry beside two stores on one file that take turns at
 // random operations on a few keys, so that keys are deleted and made again
 // (their ids taken again) while either store may hold them. Every answer of
