@@ -5,10 +5,11 @@
 #include "app/registry_check.h"
 #include "platform/registry_store.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <vector>
 
@@ -22,6 +23,10 @@ constexpr int exit_ok = 0;
 constexpr int exit_failed = 1;  // not found (or, for set, no such key)
 constexpr int exit_usage = 2;
 constexpr int exit_store = registry_store_exit_code;  // the store could not be used or answer
+
+// jreg reads the store once per run: a few pages for the lookups, and a
+// dump goes through each page once.
+constexpr int k_page_cache_kib = 256;
 
 const char* const k_usage = R"(Usage:
   jreg get ROOT KEY NAME             print a value; exit 1, printing nothing,
@@ -115,29 +120,124 @@ void append_value_line(QByteArray& out, const registry::TreeRow& row)
     out += '\n';
 }
 
+// Standard output through one buffer of a fixed size, reused: a dump of
+// the whole store is never held in memory at once.
+class Output {
+public:
+    Output() { m_pending.reserve(k_size); }
+    ~Output() { flush(); }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    // The buffer to append to; call done() after each append.
+    QByteArray& buffer() { return m_pending; }
+    void done()
+    {
+        if (m_pending.size() >= k_size)
+            flush();
+    }
+    void flush()
+    {
+        write_bytes(m_pending);
+        m_pending.resize(0);  // keeps the buffer
+    }
+    // Forgets what is not printed yet: a failed dump prints no more.
+    void drop() { m_pending.resize(0); }
+
+private:
+    static constexpr qsizetype k_size = 64 * 1024;
+    QByteArray m_pending;
+};
+
 // The dump of the keys and their values: each key's full name on a line,
-// then its values.
+// then its values. The values come in creation order, those of different
+// keys interleaved: a value is printed at once when its key is the one
+// being printed, and waits in memory only when it comes before its key's
+// turn. A key is done once as many values as the store counted for it came.
+class DumpPrinter {
+public:
+    DumpPrinter(const QList<registry::TreeKey>& keys, Output& out) : m_keys(keys), m_out(out) {}
+
+    void value(const registry::TreeRow& row)
+    {
+        take_new_keys();
+        advance();
+        const size_t key = size_t(row.key);
+        // A key already printed takes its values at once (it cannot get
+        // one past its count within one read, but none is ever dropped).
+        if (key <= m_next) {
+            append_value_line(m_out.buffer(), row);
+            m_out.done();
+        } else {
+            append_value_line(m_waiting[key], row);
+        }
+        if (m_left[key] > 0)
+            --m_left[key];
+        advance();
+    }
+
+    // Every value came: the keys not yet printed, with what waits for them.
+    void finish()
+    {
+        take_new_keys();
+        std::fill(m_left.begin(), m_left.end(), 0);
+        advance();
+    }
+
+private:
+    // Keys come before any of their values, a batch of trees at a time.
+    void take_new_keys()
+    {
+        for (size_t i = m_left.size(); i < size_t(m_keys.size()); ++i)
+            m_left.push_back(m_keys[qsizetype(i)].value_count);
+        m_waiting.resize(m_left.size());
+    }
+
+    // Prints the key lines whose turn has come, each with the values that
+    // waited for it, up to the first key with values still to come.
+    void advance()
+    {
+        while (m_next < m_left.size()) {
+            if (!m_line_printed) {
+                const registry::TreeKey& key = m_keys[qsizetype(m_next)];
+                QByteArray& out = m_out.buffer();
+                out += registry::root_name(key.root).toLatin1();
+                if (!key.path.isEmpty()) {
+                    out += '\\';
+                    out += key.path.toUtf8();
+                }
+                out += '\n';
+                out += m_waiting[m_next];
+                m_waiting[m_next] = QByteArray();
+                m_out.done();
+                m_line_printed = true;
+            }
+            if (m_left[m_next] > 0)
+                return;
+            ++m_next;
+            m_line_printed = false;
+        }
+    }
+
+    const QList<registry::TreeKey>& m_keys;
+    Output& m_out;
+    std::vector<qsizetype> m_left;      // values still to come, by place of the key
+    std::vector<QByteArray> m_waiting;  // the lines of values that came before their key's turn
+    size_t m_next = 0;                  // the key being printed
+    bool m_line_printed = false;        // its line is out
+};
+
 int dump(Store& store, const QList<registry::TreeStart>& starts)
 {
+    Output out;
     QList<registry::TreeKey> keys;
-    std::vector<QByteArray> values;  // the lines of each key's values
-    const int status = store.tree_rows(starts, &keys, [&](const registry::TreeRow& row) {
-        if (size_t(row.key) >= values.size())
-            values.resize(size_t(keys.size()));
-        append_value_line(values[size_t(row.key)], row);
-    });
-    if (status != registry::ok)
+    DumpPrinter printer(keys, out);
+    const int status = store.tree_rows(starts, &keys, [&](const registry::TreeRow& row) { printer.value(row); });
+    if (status != registry::ok) {
+        out.drop();
         return status;
-    values.resize(size_t(keys.size()));
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const registry::TreeKey& key = keys[i];
-        QByteArray line = registry::root_name(key.root).toLatin1();
-        if (!key.path.isEmpty())
-            line += "\\" + key.path.toUtf8();
-        line += '\n';
-        write_bytes(line);
-        write_bytes(values[size_t(i)]);
     }
+    printer.finish();
     return registry::ok;
 }
 
@@ -192,6 +292,7 @@ int run(const QStringList& arguments)
     // A command that only reads answers also from a store that a full disk
     // keeps from being written.
     const bool reads_only = command == "get" || command == "list" || command == "dump";
+    Store::global().set_page_cache_kib(k_page_cache_kib);
     if (const QString problem =
             registry_store_problem("jreg", reads_only ? StoreUse::read_only : StoreUse::read_and_write);
         !problem.isEmpty()) {
@@ -305,6 +406,15 @@ int run(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    return run(QCoreApplication::arguments());
+    // No application object: jreg has no events, and the object's start-up
+    // is a good part of a command's cost. Of the C locale jreg uses only
+    // the system's messages (a failed write's reason), in the user's
+    // language and characters.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(QString::fromLocal8Bit(argv[i]));
+    return run(arguments);
 }

@@ -105,6 +105,16 @@ HKCU\Order\A
   second = "3"
 HKCU\Order\B
   only = "2"' -- dump HKCU order
+# A dump longer than jreg's output buffer comes out whole and in order: the
+# inner key's value, written first, waits for its key's turn.
+long=$(head -c 70000 /dev/zero | tr '\0' 'x')
+expect_run 0 "" -- create HKCU 'Long\Inner'
+expect_run 0 "" -- set HKCU 'Long\Inner' second "$long"
+expect_run 0 "" -- set HKCU 'Long' first "$long"
+printf 'HKCU\\Long\n  first = "%s"\nHKCU\\Long\\Inner\n  second = "%s"\n' "$long" "$long" >"$tmp/want_long"
+"$jreg" dump HKCU long >"$tmp/got_long" || fail "dump of a long key failed"
+cmp -s "$tmp/want_long" "$tmp/got_long" ||
+    fail "dump of a long key printed $(wc -c <"$tmp/got_long") bytes, not the $(wc -c <"$tmp/want_long") expected"
 # dump of everything shows each root.
 "$jreg" dump >"$tmp/all" || fail "dump of every root failed"
 grep -qx 'HKLM\\Software\\Tessaly\\Jacketeer' "$tmp/all" || fail "full dump lacks the HKLM key"
