@@ -63,7 +63,8 @@ $JACKETEER_REGISTRY_WAIT_MS milliseconds (ten seconds) for another program's
 write; a store it cannot read and write is not touched.
 Exit status: 0 done, 1 not found, 2 usage error, 3 the store cannot be used
 (held by another program, damaged, not a store, read-only) or failed; the
-reason, with the store's path, goes to the standard error stream.
+reason, with the store's path, goes to the standard error stream. A dump
+that fails part way may have printed the keys before the failure.
 )";
 
 void write_bytes(const QByteArray& bytes)
