@@ -417,6 +417,38 @@ void BM_JregGet(benchmark::State& state)
 }
 BENCHMARK(BM_JregGet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
+// The same read by the least program on QtCore (bench/qtcore_read.cpp),
+// beside the shell and beside jreg: the first ratio is the floor that
+// loading QtCore sets for any program of ours, the second what jreg's own
+// work (the store's checks, its statements) adds to it.
+void BM_QtCoreFloor(benchmark::State& state)
+{
+    Bench& b = bench();
+    close_own_store();
+    const QString shell = QStandardPaths::findExecutable("sqlite3");
+    if (shell.isEmpty()) {
+        state.SkipWithError("no sqlite3 shell (scripts/deps.sh installs it)");
+        return;
+    }
+    const std::string query = "SELECT data FROM reg_value WHERE key_id = " + std::to_string(b.key_id) +
+                              " AND folded = '" + b.folded[size_t(k_values / 2)] + "'";
+    const std::string store = QFile::encodeName(b.path).toStdString();
+    const std::vector<std::string> floor = {QTCORE_READ_PATH, store, query};
+    const std::vector<std::string> peer = {shell.toStdString(), "-readonly", store, query};
+    const std::vector<std::string> jreg = {JREG_PATH, "get", "HKCU", k_key.toStdString(), value_name(k_values / 2)};
+    if (state.range(0) == 0)
+        paired(
+            state, {"QtCore floor, one read", 0, "sqlite3 -readonly", 0, 1.5},
+            [&](int) { return run_program(floor, "/dev/null") == 0; },
+            [&](int) { return run_program(peer, "/dev/null") == 0; });
+    else
+        paired(
+            state, {"jreg get at 100,000 values", 0, "QtCore floor, one read", 0, 1.1},
+            [&](int) { return run_program(jreg, "/dev/null") == 0; },
+            [&](int) { return run_program(floor, "/dev/null") == 0; });
+}
+BENCHMARK(BM_QtCoreFloor)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
 void BM_JregGetStoreSize(benchmark::State& state)
 {
     Bench& b = bench();
