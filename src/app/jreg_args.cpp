@@ -83,48 +83,56 @@ QString quoted(const QString& text)
 
 void append_quoted_utf8(QByteArray* out, QByteArrayView utf8)
 {
-    // Bytes that are no UTF-8 read as a text with replacement characters.
-    if (!utf8.isValidUtf8()) {
-        out->append(quoted(QString::fromUtf8(utf8)).toUtf8());
-        return;
-    }
-    // quoted() escapes ASCII characters only, and in UTF-8 every byte of any
-    // other character is 0x80 or above: escaping the bytes escapes the text.
-    const char* p = utf8.data();
-    const char* const end = p + utf8.size();
-    const char* plain = p;  // start of the bytes not yet copied
-    out->append('"');
-    for (; p < end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c >= 0x20 && c != 0x7f && c != '\\' && c != '"')
+    // Written in place, the room for the longest escaping made once: a dump
+    // goes through this for every text it prints.
+    const qsizetype start = out->size();
+    out->resize(start + 2 + 4 * utf8.size());
+    char* w = out->data() + start;
+    *w++ = '"';
+    bool checked = false;  // whether the bytes are known to be UTF-8
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80 && !checked) {
+            // Bytes that are no UTF-8 read as a text with replacement characters.
+            if (!utf8.isValidUtf8()) {
+                out->resize(start);
+                out->append(quoted(QString::fromUtf8(utf8)).toUtf8());
+                return;
+            }
+            checked = true;
+        }
+        // quoted() escapes ASCII characters only, and in UTF-8 every byte of
+        // any other character is 0x80 or above: escaping the bytes escapes
+        // the text.
+        if (c >= 0x20 && c != 0x7f && c != '\\' && c != '"') {
+            *w++ = ch;
             continue;
-        out->append(plain, p - plain);
-        plain = p + 1;
+        }
+        *w++ = '\\';
         switch (c) {
         case '\\':
-            out->append("\\\\");
-            break;
         case '"':
-            out->append("\\\"");
+            *w++ = ch;
             break;
         case '\n':
-            out->append("\\n");
+            *w++ = 'n';
             break;
         case '\r':
-            out->append("\\r");
+            *w++ = 'r';
             break;
         case '\t':
-            out->append("\\t");
+            *w++ = 't';
             break;
         default: {
             static const char digits[] = "0123456789abcdef";
-            const char escaped[] = {'\\', 'x', digits[c >> 4], digits[c & 0xf]};
-            out->append(escaped, sizeof escaped);
+            *w++ = 'x';
+            *w++ = digits[c >> 4];
+            *w++ = digits[c & 0xf];
         }
         }
     }
-    out->append(plain, end - plain);
-    out->append('"');
+    *w++ = '"';
+    out->resize(w - out->constData());
 }
 
 }  // namespace jreg
