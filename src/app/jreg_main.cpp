@@ -407,10 +407,10 @@ int run(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    // No application object: jreg has no events, and the object's start-up
-    // is a good part of a command's cost. Of the C locale jreg uses only
-    // the system's messages (a failed write's reason), in the user's
-    // language and characters.
+    // No application object: jreg has no events and needs nothing the
+    // object sets up, whose locale set-up alone reads a dozen files. Of the
+    // C locale jreg uses only the system's messages (a failed write's
+    // reason), in the user's language and characters.
     std::setlocale(LC_CTYPE, "");
     std::setlocale(LC_MESSAGES, "");
     QStringList arguments;
