@@ -32,9 +32,16 @@ bool contains_nocase(QStringView text, QStringView name)
 {
     if (!is_ascii(text) || !is_ascii(name))
         return text.contains(name, Qt::CaseInsensitive);
-    QString lower;
-    lower.reserve(name.size());
-    for (const QChar c : name)
-        lower.append(QChar(ascii_lower(c.unicode())));
-    return ascii_lower_contains(text, lower);
+    // Both sides lowered as they are compared: a catalogue load asks this
+    // for every title and every language, and a lowered copy of the name
+    // was an allocation each time.
+    const qsizetype n = name.size();
+    for (qsizetype p = 0; p + n <= text.size(); ++p) {
+        qsizetype i = 0;
+        while (i < n && ascii_lower(text[p + i].unicode()) == ascii_lower(name[i].unicode()))
+            ++i;
+        if (i == n)
+            return true;
+    }
+    return false;
 }

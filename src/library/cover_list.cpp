@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <limits>
 
 TitleTables title_tables;
 
@@ -35,17 +36,48 @@ QString end_marker(const QString& media_type, SectionKind kind)
     return (kind == SectionKind::new_ ? QStringLiteral("[/NEW") : QStringLiteral("[/")) + media_type + u']';
 }
 
+// A section is read from its decoded text, or straight from its bytes
+// (Windows-1252): every byte decodes to one character, the ASCII bytes to
+// themselves and no other byte to an ASCII character, so markers, line ends,
+// suffixes and "_" stand at the same places in both, and two lines are equal
+// in one exactly when they are in the other. The bytes need no decoded copy
+// of the section: only the titles are decoded.
+bool is_line_end(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+bool is_line_end(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+QString line_text(const QString& text, qsizetype from, qsizetype length)
+{
+    return text.mid(from, length);
+}
+
+QString line_text(const QByteArray& bytes, qsizetype from, qsizetype length)
+{
+    return codec1252::decode(QByteArray::fromRawData(bytes.constData() + from, length));
+}
+
 // The title of one line (without its line end): the line end carried into
 // it out, the image suffixes out wherever they stand (in this order), "_" to
 // blank. Only the line's first character can be a CR or an LF: any later one
 // would have ended the line.
-QString title_of_line(QStringView line)
+template <typename Text>
+QString title_of_line(const Text& text, qsizetype from, qsizetype length)
 {
-    if (!line.isEmpty() && (line.front() == u'\r' || line.front() == u'\n'))
-        line = line.mid(1);
-    QString title = line.toString();
-    for (const char* suffix : {"-back.jpg", "-front.jpg", "-cd.jpg", "_full.jpg"})
-        title.remove(QLatin1String(suffix), Qt::CaseSensitive);
+    if (length > 0 && is_line_end(text.at(from))) {
+        ++from;
+        --length;
+    }
+    QString title = line_text(text, from, length);
+    static const QString suffixes[] = {QStringLiteral("-back.jpg"), QStringLiteral("-front.jpg"),
+                                       QStringLiteral("-cd.jpg"), QStringLiteral("_full.jpg")};
+    for (const QString& suffix : suffixes)
+        title.remove(suffix, Qt::CaseSensitive);
     title.replace(u'_', u' ');
     return title;
 }
@@ -65,6 +97,17 @@ void remove_marker(QString& text, const QString& form)
     }
 }
 
+void remove_marker(QByteArray& bytes, const QString& form)
+{
+    const QByteArray latin = form.toLatin1();
+    for (qsizetype p = bytes.indexOf('['); p >= 0; p = bytes.indexOf('[', p + 1)) {
+        if (QByteArrayView(bytes).sliced(p).startsWith(latin)) {
+            bytes.replace(latin, QByteArrayView());
+            return;
+        }
+    }
+}
+
 // The first occurrence of marker (which starts with "[", a character no
 // other folds to) at or after from, without regard to case; -1 when none.
 qsizetype find_marker(QStringView text, const QString& marker, qsizetype from)
@@ -77,7 +120,8 @@ qsizetype find_marker(QStringView text, const QString& marker, qsizetype from)
 
 // Takes the section markers out of a section text: only when spelt as the
 // upper-case media type gives them, the twelve forms in this order.
-void strip_markers(const QString& media_type, QString& text)
+template <typename Text>
+void strip_markers(const QString& media_type, Text& text)
 {
     const QString upper = media_type.toUpper();
     for (const SectionKind k : {SectionKind::current, SectionKind::new_}) {
@@ -111,22 +155,27 @@ qsizetype marker_forms_length(const QString& media_type)
 // to refused, in order. The index of the line end at which the table cap
 // ended the reading, -1 when it read to the end: nothing after that line
 // end was looked at.
-qsizetype read_titles(const QString& text, SectionKind kind, TitleTables& tables, QStringList& refused)
+template <typename Text>
+qsizetype read_titles(const Text& text, SectionKind kind, TitleTables& tables, QStringList& refused)
 {
     if (text.isEmpty())
         return -1;
     QStringList& table = kind == SectionKind::new_ ? tables.new_titles : tables.cover_titles;
+    // Room for as many titles as the text can hold, up to the cap, taken
+    // at once: grown step by step, a table of thousands of titles was
+    // copied into new memory at every doubling.
+    if (table.isEmpty())
+        table.reserve(std::min<qsizetype>(k_max_catalogue_titles, text.size() / 8 + 1));
     const bool filter = kind == SectionKind::current && settings.Filter_Languages;
     QString previous;
     const qsizetype n = text.size();
     qsizetype begin = 0;
     for (qsizetype i = 0; i < n;) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n') {
+        if (!is_line_end(text.at(i))) {
             ++i;
             continue;
         }
-        QString title = title_of_line(QStringView(text).mid(begin, i - begin));
+        QString title = title_of_line(text, begin, i - begin);
         // The character after the line end starts the next line untested.
         begin = i + 1;
         if (title != previous) {
@@ -170,11 +219,14 @@ CatalogueRead read_catalogue(QString& text)
 // the start needs neither the whole file in memory nor its decoding. For a
 // marker in ASCII the places are the same: every byte decodes to one
 // character, and no character of the code page but an ASCII letter folds to
-// an ASCII letter or sign.
+// an ASCII letter or sign. Of the section only its first keep bytes are
+// kept; past them the cutter only looks for the end marker.
 class SectionCutter {
 public:
-    SectionCutter(const QString& media_type, SectionKind kind)
-        : m_start(start_marker(media_type, kind).toLatin1()), m_end(end_marker(media_type, kind).toLatin1())
+    SectionCutter(const QString& media_type, SectionKind kind, qsizetype keep)
+        : m_start(start_marker(media_type, kind).toLatin1())
+        , m_end(end_marker(media_type, kind).toLatin1())
+        , m_keep(keep)
     {
     }
 
@@ -183,7 +235,7 @@ public:
         if (m_done)
             return;
         if (m_start_at >= 0)
-            m_bytes.append(piece);
+            keep(piece);
         const qsizetype longest = std::max(m_start.size(), m_end.size());
         if (m_window.size() + piece.size() < 2 * longest) {
             m_window.append(piece);
@@ -210,6 +262,8 @@ public:
     // At the end of the file: the places left.
     void finish() { scan(m_window, m_window_at, m_window.size(), {}); }
 
+    // The section's bytes (its first keep bytes when it is longer); none
+    // when a marker is missing.
     std::optional<QByteArray> section() const
     {
         if (!m_done)
@@ -217,7 +271,27 @@ public:
         return m_bytes;
     }
 
+    // Whether section() is the whole section.
+    bool whole() const { return m_whole; }
+    // Whether the end marker has been found.
+    bool done() const { return m_done; }
+
 private:
+    // The section's bytes arrive in pieces of the read: the room grows by
+    // doubling (a plain append reallocated, and copied, the whole section
+    // for every piece of a section several megabytes long).
+    void keep(QByteArrayView bytes)
+    {
+        const qsizetype room = m_keep - m_bytes.size();
+        if (room <= 0)
+            return;
+        bytes = bytes.first(std::min(room, bytes.size()));
+        const qsizetype needed = m_bytes.size() + bytes.size();
+        if (needed > m_bytes.capacity())
+            m_bytes.reserve(std::min(m_keep, std::max(needed, 2 * m_bytes.capacity())));
+        m_bytes.append(bytes);
+    }
+
     static char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
     static bool marker_at(QByteArrayView bytes, qsizetype p, const QByteArray& marker)
@@ -245,11 +319,14 @@ private:
             if (m_start_at < 0) {
                 if (marker_at(bytes, p, m_start)) {
                     m_start_at = at + p;
-                    m_bytes = bytes.sliced(p).toByteArray();
-                    m_bytes.append(after);
+                    keep(bytes.sliced(p));
+                    keep(after);
                 }
             } else if (marker_at(bytes, p, m_end)) {
-                m_bytes.truncate(at + p - m_start_at);
+                const qint64 length = at + p - m_start_at;
+                m_whole = length <= m_bytes.size();
+                if (m_whole)
+                    m_bytes.truncate(length);
                 m_done = true;
                 return;
             }
@@ -258,11 +335,13 @@ private:
 
     QByteArray m_start;
     QByteArray m_end;
+    qsizetype m_keep;
     QByteArray m_window;     // the bytes from the first place not yet looked at
     qint64 m_window_at = 0;  // the window's offset in the file
     qint64 m_start_at = -1;  // the start marker's offset, once found
     bool m_done = false;     // the end marker found: m_bytes is the section
-    QByteArray m_bytes;      // from the start marker on
+    bool m_whole = false;    // the section ended within the kept bytes
+    QByteArray m_bytes;      // from the start marker on, at most m_keep bytes
 };
 
 bool is_ascii_text(const QString& text)
@@ -270,10 +349,17 @@ bool is_ascii_text(const QString& text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// The bytes of one section: the whole section, or its first bytes.
+struct SectionBytes {
+    QByteArray bytes;
+    bool whole = true;
+};
+
 // The bytes of both sections of media_type in the program folder's
-// catalogue (none for a section whose start or end marker is missing).
-CatalogueRead read_sections(const QString& media_type, std::optional<QByteArray>& current,
-                            std::optional<QByteArray>& fresh)
+// catalogue (none for a section whose start or end marker is missing), of
+// each at most its first keep bytes.
+CatalogueRead read_sections(const QString& media_type, std::optional<SectionBytes>& current,
+                            std::optional<SectionBytes>& fresh, qsizetype keep)
 {
     current.reset();
     fresh.reset();
@@ -284,20 +370,22 @@ CatalogueRead read_sections(const QString& media_type, std::optional<QByteArray>
         const CatalogueRead read = read_catalogue(text);
         if (read == CatalogueRead::ok) {
             if (const std::optional<QString> s = find_cover_section(text, media_type, SectionKind::current))
-                current = codec1252::encode(*s);
+                current = SectionBytes{codec1252::encode(*s)};
             if (const std::optional<QString> s = find_cover_section(text, media_type, SectionKind::new_))
-                fresh = codec1252::encode(*s);
+                fresh = SectionBytes{codec1252::encode(*s)};
         }
         return read;
     }
     const QString path = find_file_nocase(folders::app_path(), k_catalogue_file);
     if (path.isEmpty())
         return CatalogueRead::missing;
-    SectionCutter current_cut(media_type, SectionKind::current);
-    SectionCutter fresh_cut(media_type, SectionKind::new_);
-    const BoundedRead read = read_bounded_pieces(path, file_caps::catalogue, [&](QByteArrayView piece) {
+    SectionCutter current_cut(media_type, SectionKind::current, keep);
+    SectionCutter fresh_cut(media_type, SectionKind::new_, keep);
+    // Both sections found, the rest of the file is not needed.
+    const BoundedRead read = read_bounded_pieces_while(path, file_caps::catalogue, [&](QByteArrayView piece) {
         current_cut.feed(piece);
         fresh_cut.feed(piece);
+        return !(current_cut.done() && fresh_cut.done());
     });
     if (read == BoundedRead::missing)
         return CatalogueRead::missing;
@@ -305,31 +393,37 @@ CatalogueRead read_sections(const QString& media_type, std::optional<QByteArray>
         return CatalogueRead::unreadable;
     current_cut.finish();
     fresh_cut.finish();
-    current = current_cut.section();
-    fresh = fresh_cut.section();
+    if (std::optional<QByteArray> s = current_cut.section())
+        current = SectionBytes{std::move(*s), current_cut.whole()};
+    if (std::optional<QByteArray> s = fresh_cut.section())
+        fresh = SectionBytes{std::move(*s), fresh_cut.whole()};
     return CatalogueRead::ok;
 }
 
-// parse_cover_section for the bytes of a section, decoding no more of them
-// than the table takes.
-void parse_section_bytes(const QString& media_type, const QByteArray& bytes, SectionKind kind, TitleTables& tables)
+// parse_cover_section for the bytes of a section (taken over, the markers
+// are taken out in place), decoding only its titles. False (tables
+// unchanged) when the bytes are only the section's first ones and the
+// titles read from them are not certain.
+bool parse_section_bytes(const QString& media_type, SectionBytes section, SectionKind kind, TitleTables& tables)
 {
-    for (qsizetype length = k_catalogue_first_part_bytes; length < bytes.size(); length *= 2) {
-        QString text = codec1252::decode(bytes.first(length));
-        strip_markers(media_type, text);
-        TitleTables part = tables;
-        QStringList refused;
-        const qsizetype stopped = read_titles(text, kind, part, refused);
-        // Taken only when the cap ended the reading well inside what the
-        // whole section's text certainly shares with this part's.
-        if (stopped >= 0 && stopped < text.size() - marker_forms_length(media_type)) {
-            tables = std::move(part);
-            for (const QString& title : refused)
-                add_log(QStringLiteral("Catalogue title refused: ") + title, 2);
-            return;
-        }
+    if (!is_ascii_text(media_type)) {
+        // Its markers are no bytes of their own: read in the decoded text.
+        parse_cover_section(media_type, codec1252::decode(section.bytes), kind, tables);
+        return true;
     }
-    parse_cover_section(media_type, codec1252::decode(bytes), kind, tables);
+    QByteArray& bytes = section.bytes;
+    strip_markers(media_type, bytes);
+    TitleTables part = tables;
+    QStringList refused;
+    const qsizetype stopped = read_titles(bytes, kind, part, refused);
+    // First bytes are taken only when the cap ended the reading well inside
+    // what the whole section's text certainly shares with theirs.
+    if (!section.whole && (stopped < 0 || stopped >= bytes.size() - marker_forms_length(media_type)))
+        return false;
+    tables = std::move(part);
+    for (const QString& title : refused)
+        add_log(QStringLiteral("Catalogue title refused: ") + title, 2);
+    return true;
 }
 
 // The lower-case first character of a title ("" for an empty title).
@@ -389,31 +483,31 @@ bool load_cover_list(const QString& media_type, bool* missing_logged)
 {
     main_host().clear_cover_titles();
     title_tables = {};
-    std::optional<QByteArray> current;
-    std::optional<QByteArray> fresh;
-    const CatalogueRead read = read_sections(media_type, current, fresh);
+    std::optional<SectionBytes> current;
+    std::optional<SectionBytes> fresh;
+    qsizetype keep = k_catalogue_first_part_bytes;
+    CatalogueRead read = read_sections(media_type, current, fresh, keep);
     if (read == CatalogueRead::missing && !(missing_logged && *missing_logged)) {
         add_log(get_text(QStringLiteral("21036")), 1);
         if (missing_logged)
             *missing_logged = true;
     }
     // The file is read once for both sections: it changes only by a
-    // retrieval, which replaces it whole.
-    bool ok = read == CatalogueRead::ok;
-    if (ok) {
-        if (current)
-            parse_section_bytes(media_type, *current, SectionKind::current, title_tables);
-        else
-            ok = false;
+    // retrieval, which replaces it whole. Where the titles go on past the
+    // bytes kept (long lines, a language filter that keeps most titles out)
+    // it is read again, keeping more.
+    bool ok = read == CatalogueRead::ok && current;
+    while (ok && (!parse_section_bytes(media_type, std::move(*current), SectionKind::current, title_tables) ||
+                  (fresh && !parse_section_bytes(media_type, std::move(*fresh), SectionKind::new_, title_tables)))) {
+        title_tables = {};
+        keep = keep > std::numeric_limits<qsizetype>::max() / 4 ? std::numeric_limits<qsizetype>::max() : 4 * keep;
+        read = read_sections(media_type, current, fresh, keep);
+        ok = read == CatalogueRead::ok && current;
     }
-    if (ok) {
-        // The current titles are the catalogue: a type without new covers
-        // (or with a damaged new-covers section) still lists them.
-        if (fresh)
-            parse_section_bytes(media_type, *fresh, SectionKind::new_, title_tables);
-        else
-            add_log(QStringLiteral("The catalogue has no new covers of ") + media_type, 2);
-    }
+    // The current titles are the catalogue: a type without new covers (or
+    // with a damaged new-covers section) still lists them.
+    if (ok && !fresh)
+        add_log(QStringLiteral("The catalogue has no new covers of ") + media_type, 2);
     if (!ok) {
         const QString failed = get_text(QStringLiteral("21037"));
         add_log(failed, 1);

@@ -32,9 +32,10 @@
 // The most titles a table takes; the rest of a longer section is dropped.
 inline constexpr int k_max_catalogue_titles = 20000;
 
-// A load decodes this many bytes of a section first (twice as many each
-// time the titles read from them are not yet certain), so that a catalogue
-// of a million titles is decoded only as far as its capped table goes.
+// A load keeps this many bytes of each section from the file's read (four
+// times as many each time the titles read from them are not yet certain),
+// so that a catalogue of a million titles is held and decoded only as far
+// as its capped table goes.
 inline constexpr qsizetype k_catalogue_first_part_bytes = qsizetype{1} << 20;
 
 // The catalogue title tables of one media type, in file order (from index 0;

@@ -154,6 +154,18 @@ BoundedReadResult read_bounded_file(const QString& path, std::int64_t max_bytes)
 BoundedRead read_bounded_pieces(const QString& path, std::int64_t max_bytes,
                                 const std::function<void(QByteArrayView)>& sink, QString* reason)
 {
+    return read_bounded_pieces_while(
+        path, max_bytes,
+        [&sink](QByteArrayView piece) {
+        sink(piece);
+        return true;
+        },
+        reason);
+}
+
+BoundedRead read_bounded_pieces_while(const QString& path, std::int64_t max_bytes,
+                                      const std::function<bool(QByteArrayView)>& sink, QString* reason)
+{
     const auto fail = [reason](BoundedRead status, const QString& why) {
         if (reason)
             *reason = why;
@@ -187,7 +199,8 @@ BoundedRead read_bounded_pieces(const QString& path, std::int64_t max_bytes,
         total += n;
         if (total > max_bytes)
             return fail(BoundedRead::refused, refuse(path, too_large).reason);
-        sink(QByteArrayView(buffer, static_cast<qsizetype>(n)));
+        if (!sink(QByteArrayView(buffer, static_cast<qsizetype>(n))))
+            break;
     }
     return BoundedRead::ok;
 }

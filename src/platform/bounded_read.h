@@ -76,6 +76,10 @@ BoundedReadResult read_bounded_file(const QString& path, std::int64_t max_bytes)
 // are read_bounded_file's; after a failure the caller drops what sink got.
 BoundedRead read_bounded_pieces(const QString& path, std::int64_t max_bytes,
                                 const std::function<void(QByteArrayView)>& sink, QString* reason = nullptr);
+// The same, but the read ends (ok) as soon as sink answers false: for a
+// caller that has found what it looks for before the end of the file.
+BoundedRead read_bounded_pieces_while(const QString& path, std::int64_t max_bytes,
+                                      const std::function<bool(QByteArrayView)>& sink, QString* reason = nullptr);
 
 // Opens path for reading a stream from it (an upload) when it is a regular
 // file (links followed), judged on the opened file as above and never

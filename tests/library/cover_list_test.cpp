@@ -359,6 +359,16 @@ TEST_F(CatalogueLoadTest, LargeSectionsReadAsTheWholeDecodedCatalogueReadsThem)
     QByteArray long_titles;
     for (int i = 1; i <= 5000; ++i)
         long_titles += QByteArray(400, 'L') + QByteArray::number(i) + "_full.jpg\r\n";
+    // More bytes than a load keeps of a section even at its second read.
+    QByteArray longer_titles;
+    for (int i = 1; i <= 12000; ++i)
+        longer_titles += QByteArray(400, 'M') + QByteArray::number(i) + "_full.jpg\r\n";
+    // Three titles in four kept out by the language filter: the titles the
+    // table takes run far past the first part.
+    QByteArray mostly_filtered;
+    for (int i = 1; i <= 3 * k_max_catalogue_titles; ++i)
+        mostly_filtered +=
+            QByteArray("Title_") + QByteArray::number(i) + (i % 4 != 0 ? "_(French)" : "") + "_full.jpg\r\n";
     const qsizetype first = k_catalogue_first_part_bytes;
     // Title 20,000's line ends this far into the "[DVD]" section.
     const qsizetype capped = QByteArray("[DVD]\r\n").size() + plain.indexOf("Title_20001_full");
@@ -385,6 +395,12 @@ TEST_F(CatalogueLoadTest, LargeSectionsReadAsTheWholeDecodedCatalogueReadsThem)
          "[CD]\r\n" + repeated_lines("Pad", 65536 - 8) + "[DVD]\r\n" + repeated_lines("Pad", 65536 - 6) + "[/DVD]\r\n" +
              repeated_lines("Pad", 65536 - 12) + "[NEWDVD]\r\nNew_full.jpg\r\n[/NEWDVD]\r\n[/CD]\r\n"},
         {"a section without its end marker", "[DVD]\r\n" + titles + "[NEWDVD]\r\n" + titles + "[/NEWDVD]\r\n"},
+        {"fewer titles than a table takes, in more bytes than a second read keeps",
+         "[DVD]\r\n" + longer_titles + "[/DVD]\r\n[NEWDVD]\r\n" + longer_titles + "[/NEWDVD]\r\n"},
+        {"titles the language filter mostly keeps out",
+         "[DVD]\r\n" + mostly_filtered + "[/DVD]\r\n[NEWDVD]\r\nNew_full.jpg\r\n[/NEWDVD]\r\n"},
+        {"a small current section and a long new-covers section",
+         "[DVD]\r\nOne_full.jpg\r\nTwo_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\n" + long_titles + "[/NEWDVD]\r\n"},
     };
     // Where the cuts fall, as the cases mean them.
     EXPECT_EQ(cases[2].bytes.indexOf("B[DVD]\r\n") + 7, first);

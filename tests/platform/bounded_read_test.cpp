@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -95,6 +96,49 @@ TEST(BoundedRead, PiecewiseReadHandsOnNoMoreThanTheCap)
             EXPECT_EQ(got, c.bytes);
         else
             EXPECT_FALSE(reason.isEmpty());
+    }
+}
+
+// A reader that has what it looks for ends the read: the pieces after its
+// "enough" are not read, and the read counts as whole; the cap still holds
+// for the file as a whole, before any piece.
+TEST(BoundedRead, PiecesEndWhereTheSinkHasEnough)
+{
+    TempRoot root;
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < 300000; ++i)
+        bytes += QByteArray::number(i) + "\r\n";
+    const QString path = root.write("large.dat", bytes);
+    struct Case {
+        const char* name;
+        qsizetype enough;  // bytes after which the sink has enough
+        std::int64_t cap;
+        BoundedRead status;
+        bool whole;  // whether the sink got every byte
+    } cases[] = {
+        {"enough at the first piece", 1, bytes.size(), BoundedRead::ok, false},
+        {"enough in the middle", bytes.size() / 2, bytes.size(), BoundedRead::ok, false},
+        {"never enough", bytes.size() + 1, bytes.size(), BoundedRead::ok, true},
+        {"a file above the cap", 1, bytes.size() - 1, BoundedRead::refused, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray got;
+        int pieces_after_enough = 0;
+        const BoundedRead status = read_bounded_pieces_while(path, c.cap, [&](QByteArrayView piece) {
+            if (got.size() >= c.enough)
+                ++pieces_after_enough;
+            got.append(piece);
+            return got.size() < c.enough;
+        });
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(pieces_after_enough, 0);
+        EXPECT_TRUE(bytes.startsWith(got));
+        EXPECT_EQ(got.size() == bytes.size(), c.whole);
+        if (c.status == BoundedRead::ok)
+            EXPECT_GE(got.size(), std::min(c.enough, bytes.size()));
+        else
+            EXPECT_TRUE(got.isEmpty());
     }
 }
 
