@@ -47,9 +47,12 @@ struct ScreenCase {
     bool ticks_clicked_before = false;
     // Opened, cancelled and opened again in the same run.
     bool twice = false;
-    // Tab pressed in the shown window, which takes the keyboard into the
-    // list, before the list is looked at again.
-    bool tab_into_list = false;
+    // Key chords pressed in the shown window before the list is looked at
+    // again; they end with the keyboard in the list.
+    QList<QStringList> keys;
+    // The window opens on the image types' tab (else on the tab of the last
+    // OK, and the keys bring the image types forward).
+    bool image_tab_at_open = true;
     // The run waits for the window manager to maximise the main window
     // (at a scale of 2 its frame and the work area differ by a rounding
     // and never read as equal).
@@ -79,6 +82,7 @@ struct ListLook {
     QString current;       // the current row, "(none)"
     bool focus = false;    // the list holds the keyboard focus
     QStringList ticked;    // the ticked rows
+    bool shown = false;    // its tab page is in front
     bool read = false;
 };
 
@@ -86,9 +90,9 @@ ListLook list_look(const QString& line)
 {
     ListLook look;
     const QStringList w = line.section(" rows lv_images ", 1).split(' ');
-    // first Y H at X,Y view H scroll V of M current C focus F ticked T
-    if (w.size() != 17 || w[0] != "first" || w[3] != "at" || w[5] != "view" || w[7] != "scroll" || w[11] != "current" ||
-        w[13] != "focus" || w[15] != "ticked")
+    // first Y H at X,Y view H scroll V of M current C focus F ticked T shown S
+    if (w.size() != 19 || w[0] != "first" || w[3] != "at" || w[5] != "view" || w[7] != "scroll" || w[11] != "current" ||
+        w[13] != "focus" || w[15] != "ticked" || w[17] != "shown")
         return look;
     look.first_y = w[1].toInt();
     look.first_height = w[2].toInt();
@@ -98,6 +102,7 @@ ListLook list_look(const QString& line)
     look.current = w[12];
     look.focus = w[14] == "yes";
     look.ticked = w[16] == "(none)" ? QStringList() : w[16].split(',');
+    look.shown = w[18] == "yes";
     look.read = true;
     return look;
 }
@@ -217,10 +222,11 @@ TEST_P(FileAssociationScreens, ImageTypesShowFromTheFirstRowOnceTheWindowIsShown
             "dialogs",
             QStringLiteral("file_association_%1%2.png").arg(c.name, round == 1 ? QString() : QStringLiteral("_") + r));
         script += opening_script(c.opening, round);
-        script += QStringList{"do: wait-log 60 test: shown " + r, "do: on-modal rows lv_images",
-                              "do: on-modal top lv_images"};
-        if (c.tab_into_list)
-            script += QStringList{"do: wait-log 60 test: tabbed " + r, "do: on-modal rows lv_images"};
+        const QStringList look{"do: on-modal rows lv_images", "do: on-modal top lv_images"};
+        script += "do: wait-log 60 test: shown " + r;
+        script += look;
+        if (!c.keys.isEmpty())
+            script += QStringList{"do: wait-log 60 test: keyed in " + r} + look;
         script += QStringList{"do: grab screen " + shots.last(), "do: on-modal press cmd_task 0"};
     }
     script += "do: menu mnu_file_exit";
@@ -259,10 +265,11 @@ TEST_P(FileAssociationScreens, ImageTypesShowFromTheFirstRowOnceTheWindowIsShown
         // The window manager has mapped the window before the test looks.
         ASSERT_FALSE(window_named(k_title, 60000).isEmpty()) << log_text();
         tell_program("test: shown " + r);
-        if (c.tab_into_list) {
-            ASSERT_TRUE(wait_for_count("modal: " + k_title + " rows lv_images ", 2 * round - 1)) << log_text();
-            ASSERT_TRUE(hand.chord({"Tab"}));
-            tell_program("test: tabbed " + r);
+        if (!c.keys.isEmpty()) {
+            ASSERT_TRUE(wait_for_count("modal: " + k_title + " top lv_images ", 2 * round - 1)) << log_text();
+            for (const QStringList& chord : c.keys)
+                ASSERT_TRUE(hand.chord(chord));
+            tell_program("test: keyed in " + r);
         }
     }
     ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
@@ -270,14 +277,22 @@ TEST_P(FileAssociationScreens, ImageTypesShowFromTheFirstRowOnceTheWindowIsShown
     const QStringList log = inst->log_lines();
     const std::string all = log.join('\n').toStdString();
     const QStringList tops = lines(log, "modal: " + k_title + " top lv_images ");
-    ASSERT_EQ(tops.size(), rounds) << all;
-    for (const QString& top : tops)
-        EXPECT_EQ(top.section(" top lv_images ", 1), "BMP scroll 0") << all;
     const QStringList looks = lines(log, "modal: " + k_title + " rows lv_images ");
-    ASSERT_EQ(looks.size(), rounds * (c.tab_into_list ? 2 : 1)) << all;
-    for (const QString& line : looks) {
+    // A look as the window opens, and one after the keys.
+    const int looks_a_round = c.keys.isEmpty() ? 1 : 2;
+    ASSERT_EQ(tops.size(), rounds * looks_a_round) << all;
+    ASSERT_EQ(looks.size(), rounds * looks_a_round) << all;
+    for (qsizetype i = 0; i < looks.size(); ++i) {
+        const QString& line = looks[i];
         const ListLook look = list_look(line);
         ASSERT_TRUE(look.read) << line.toStdString();
+        // The window opened on the tab of the last OK, the image types behind it.
+        if (!c.image_tab_at_open && i % looks_a_round == 0) {
+            EXPECT_FALSE(look.shown) << line.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(look.shown) << line.toStdString();
+        EXPECT_EQ(tops[i].section(" top lv_images ", 1), "BMP scroll 0") << all;
         // The first row drawn whole at the top of the list.
         EXPECT_EQ(look.scroll, 0) << line.toStdString();
         EXPECT_EQ(look.first_y, 0) << line.toStdString();
@@ -286,10 +301,10 @@ TEST_P(FileAssociationScreens, ImageTypesShowFromTheFirstRowOnceTheWindowIsShown
         if (c.ticks_clicked_before)
             EXPECT_EQ(look.ticked, (QStringList{"PCX", "PNG"})) << line.toStdString();
     }
-    if (c.tab_into_list) {
-        // Tab took the keyboard into the list, at its first row.
+    if (!c.keys.isEmpty()) {
+        // The keys took the keyboard into the list, at its first row.
         for (int round = 1; round <= rounds; ++round) {
-            const ListLook look = list_look(looks.value(2 * round - 1));
+            const ListLook look = list_look(looks.value(round * looks_a_round - 1));
             EXPECT_TRUE(look.focus) << all;
             EXPECT_EQ(look.current, "BMP") << all;
         }
@@ -301,56 +316,79 @@ TEST_P(FileAssociationScreens, ImageTypesShowFromTheFirstRowOnceTheWindowIsShown
 const QStringList k_ticked_in_the_middle = {"do: menu mnu_tool_assoc", "do: on-modal row lv_images PCX on",
                                             "do: on-modal row lv_images PNG on", "do: on-modal press cmd_task 1"};
 
+const QStringList k_tab_left_on_context = {"do: menu mnu_tool_assoc", "do: on-modal tab 2",
+                                           "do: on-modal press cmd_task 1"};
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, FileAssociationScreens,
     ::testing::Values(
-        ScreenCase{"small", "800x600x24", {}}, ScreenCase{"wide", "1920x1080x24", {}},
-        ScreenCase{"restored_squeezed", "1280x1024x24", {"do: resize 90 1", "do: move 3000 2400"}},
-        ScreenCase{"types_ticked_before",
-                   "1024x768x24",
-                   {"do: menu mnu_tool_assoc", "do: on-modal row lv_images TIFF on",
-                    "do: on-modal row lv_images WMF on", "do: on-modal press cmd_task 1"}},
-        ScreenCase{"pointer_small", "800x600x24", {}, Opening::pointer},
-        ScreenCase{"pointer_restored_squeezed", "1280x1024x24", {"do: resize 90 1"}, Opening::pointer},
-        ScreenCase{"keys_letter", "800x600x24", {}, Opening::letter},
-        ScreenCase{"keys_arrows", "800x600x24", {}, Opening::arrows},
-        ScreenCase{"keys_tab_into_list", "800x600x24", {}, Opening::letter, {}, false, false, true},
-        ScreenCase{"keys_twice", "800x600x24", {}, Opening::letter, {}, false, true, true},
-        ScreenCase{"ticks_clicked_then_keys", "800x600x24", {}, Opening::letter, {}, true, false, true},
-        ScreenCase{"ticks_clicked_then_pointer", "800x600x24", {}, Opening::pointer, {}, true},
-        ScreenCase{"ticked_in_the_middle_twice",
-                   "1024x768x24",
-                   k_ticked_in_the_middle,
-                   Opening::letter,
-                   {},
-                   false,
-                   true},
-        ScreenCase{"windows_style",
-                   "800x600x24",
-                   k_ticked_in_the_middle,
-                   Opening::letter,
-                   {{"QT_STYLE_OVERRIDE", "windows"}},
-                   false,
-                   false,
-                   true},
-        ScreenCase{"large_fonts", "1024x768x24", k_ticked_in_the_middle, Opening::letter, {{"QT_FONT_DPI", "144"}}},
-        ScreenCase{"scale_1_5",
-                   "1600x1000x24",
-                   k_ticked_in_the_middle,
-                   Opening::letter,
-                   {{"QT_SCALE_FACTOR", "1.5"}},
-                   false,
-                   false,
-                   true},
-        ScreenCase{"scale_2",
-                   "2400x1600x24",
-                   k_ticked_in_the_middle,
-                   Opening::letter,
-                   {{"QT_SCALE_FACTOR", "2"}},
-                   false,
-                   false,
-                   true,
-                   false}),
+        ScreenCase{.name = "small", .screen = "800x600x24"}, ScreenCase{.name = "wide", .screen = "1920x1080x24"},
+        ScreenCase{.name = "restored_squeezed",
+                   .screen = "1280x1024x24",
+                   .before = {"do: resize 90 1", "do: move 3000 2400"}},
+        ScreenCase{.name = "types_ticked_before",
+                   .screen = "1024x768x24",
+                   .before = {"do: menu mnu_tool_assoc", "do: on-modal row lv_images TIFF on",
+                              "do: on-modal row lv_images WMF on", "do: on-modal press cmd_task 1"}},
+        ScreenCase{.name = "pointer_small", .screen = "800x600x24", .opening = Opening::pointer},
+        ScreenCase{.name = "pointer_restored_squeezed",
+                   .screen = "1280x1024x24",
+                   .before = {"do: resize 90 1"},
+                   .opening = Opening::pointer},
+        ScreenCase{.name = "keys_letter", .screen = "800x600x24", .opening = Opening::letter},
+        ScreenCase{.name = "keys_arrows", .screen = "800x600x24", .opening = Opening::arrows},
+        ScreenCase{.name = "keys_tab_into_list", .screen = "800x600x24", .opening = Opening::letter, .keys = {{"Tab"}}},
+        ScreenCase{.name = "keys_twice",
+                   .screen = "800x600x24",
+                   .opening = Opening::letter,
+                   .twice = true,
+                   .keys = {{"Tab"}}},
+        // The tab bar holds the keyboard as the window opens: Left twice
+        // brings the image types forward from the context tab.
+        ScreenCase{.name = "keys_from_the_tab_of_the_last_ok",
+                   .screen = "800x600x24",
+                   .before = k_tab_left_on_context,
+                   .opening = Opening::letter,
+                   .keys = {{"Left"}, {"Left"}, {"Tab"}},
+                   .image_tab_at_open = false},
+        ScreenCase{.name = "ticks_clicked_then_keys",
+                   .screen = "800x600x24",
+                   .opening = Opening::letter,
+                   .ticks_clicked_before = true,
+                   .keys = {{"Tab"}}},
+        ScreenCase{.name = "ticks_clicked_then_pointer",
+                   .screen = "800x600x24",
+                   .opening = Opening::pointer,
+                   .ticks_clicked_before = true},
+        ScreenCase{.name = "ticked_in_the_middle_twice",
+                   .screen = "1024x768x24",
+                   .before = k_ticked_in_the_middle,
+                   .opening = Opening::pointer,
+                   .twice = true},
+        ScreenCase{.name = "windows_style",
+                   .screen = "800x600x24",
+                   .before = k_ticked_in_the_middle,
+                   .opening = Opening::letter,
+                   .environment = {{"QT_STYLE_OVERRIDE", "windows"}},
+                   .keys = {{"Tab"}}},
+        ScreenCase{.name = "large_fonts",
+                   .screen = "1024x768x24",
+                   .before = k_ticked_in_the_middle,
+                   .opening = Opening::letter,
+                   .environment = {{"QT_FONT_DPI", "144"}}},
+        ScreenCase{.name = "scale_1_5",
+                   .screen = "1600x1000x24",
+                   .before = k_ticked_in_the_middle,
+                   .opening = Opening::letter,
+                   .environment = {{"QT_SCALE_FACTOR", "1.5"}},
+                   .keys = {{"Tab"}}},
+        ScreenCase{.name = "scale_2",
+                   .screen = "2400x1600x24",
+                   .before = k_ticked_in_the_middle,
+                   .opening = Opening::letter,
+                   .environment = {{"QT_SCALE_FACTOR", "2"}},
+                   .keys = {{"Tab"}},
+                   .wait_maximised = false}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
