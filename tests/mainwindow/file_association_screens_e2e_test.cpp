@@ -198,7 +198,7 @@ QStringList opening_script(Opening opening, int round)
         return {"do: report targets", "do: wait-log 60 test: menu open " + r, "do: report targets"};
     case Opening::letter:
     case Opening::arrows:
-        return {"do: wait-log 60 test: keyed " + r, "do: report state"};
+        return {"do: wait-log 60 test: keyed " + r, "do: report targets"};
     }
     return {};
 }
@@ -253,8 +253,8 @@ TEST_P(FileAssociationScreens, ImageTypesShowFromTheFirstRowOnceTheWindowIsShown
             ASSERT_TRUE(wait_until_active("Jacketeer " + app_version::text())) << log_text();
             ASSERT_TRUE(hand.chord({"Alt_L", "t"}));
             tell_program("test: keyed " + r);
-            ASSERT_TRUE(wait_for_count("state: ", round)) << log_text();
-            ASSERT_TRUE(lines("state: ").value(round - 1).contains("| menu: mnu_tools |")) << log_text();
+            // The Tools menu is open: its entries are on the screen.
+            ASSERT_TRUE(wait_for_count("target: action:mnu_tool_assoc ", round)) << log_text();
             if (c.opening == Opening::letter) {
                 ASSERT_TRUE(hand.chord({"f"}));
             } else {
@@ -267,6 +267,8 @@ TEST_P(FileAssociationScreens, ImageTypesShowFromTheFirstRowOnceTheWindowIsShown
         tell_program("test: shown " + r);
         if (!c.keys.isEmpty()) {
             ASSERT_TRUE(wait_for_count("modal: " + k_title + " top lv_images ", 2 * round - 1)) << log_text();
+            // The window manager has handed the window the keyboard.
+            ASSERT_TRUE(wait_until_active(k_title)) << log_text();
             for (const QStringList& chord : c.keys)
                 ASSERT_TRUE(hand.chord(chord));
             tell_program("test: keyed in " + r);
