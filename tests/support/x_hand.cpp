@@ -15,6 +15,9 @@ using CloseDisplay = int (*)(void*);
 using Sync = int (*)(void*, int);
 using FakeMotion = int (*)(void*, int, int, int, unsigned long);
 using FakeButton = int (*)(void*, unsigned int, int, unsigned long);
+using FakeKey = int (*)(void*, unsigned int, int, unsigned long);
+using StringToKeysym = unsigned long (*)(const char*);
+using KeysymToKeycode = unsigned char (*)(void*, unsigned long);
 using RootWindow = unsigned long (*)(void*);
 using QueryPointer = int (*)(void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*,
                              unsigned int*);
@@ -143,6 +146,34 @@ void XHand::drag(QPoint from, QPoint to, int steps)
     for (int i = 1; i <= steps; ++i)
         move_to(from + (to - from) * i / steps);
     release();
+}
+
+bool XHand::chord(const QStringList& keys)
+{
+    if (!ok())
+        return false;
+    const auto to_keysym = symbol<StringToKeysym>(m_x11, "XStringToKeysym");
+    const auto to_keycode = symbol<KeysymToKeycode>(m_x11, "XKeysymToKeycode");
+    const auto fake_key = symbol<FakeKey>(m_xtst, "XTestFakeKeyEvent");
+    if (!to_keysym || !to_keycode || !fake_key)
+        return false;
+    QList<unsigned int> codes;
+    for (const QString& name : keys) {
+        const unsigned long keysym = to_keysym(name.toLatin1().constData());
+        const unsigned int code = keysym ? to_keycode(m_display, keysym) : 0;
+        if (code == 0)
+            return false;
+        codes << code;
+    }
+    for (const unsigned int code : std::as_const(codes)) {
+        fake_key(m_display, code, 1, 0);
+        sync();
+    }
+    for (qsizetype i = codes.size() - 1; i >= 0; --i) {
+        fake_key(m_display, codes.at(i), 0, 0);
+        sync();
+    }
+    return true;
 }
 
 QPoint x_window_origin(const QString& display, const QString& window_id)

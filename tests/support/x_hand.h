@@ -7,6 +7,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class XHand {
 public:
@@ -27,6 +28,12 @@ public:
     void release();
     // Pressed at from, moved in steps to to, released there.
     void drag(QPoint from, QPoint to, int steps = 8);
+
+    // Keys pressed in order and released in reverse, as a chord: {"Alt_L",
+    // "t"} is Alt+T. The names are X key symbol names ("Return", "Down",
+    // "F2", "a"). Returns once the server has taken the releases; false
+    // when a name has no key on the display's keyboard.
+    bool chord(const QStringList& keys);
 
     // No button is held in the X server any more: everything sent up to
     // the last release has been handed on (none is while the window

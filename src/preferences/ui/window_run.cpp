@@ -139,6 +139,39 @@ bool act_on_window(QWidget& window, const QStringList& words)
                                QString::number(list->verticalScrollBar()->value()));
         return true;
     }
+    if (verb == QLatin1String("rows")) {
+        // "rows LIST": where the list's first row is drawn in its viewport
+        // (y and height; off the top when y is below 0) and on the screen,
+        // the viewport's height, the scroll position and its end, the
+        // current row, whether the list holds the keyboard focus, the ticked
+        // rows, and whether the list is shown (its tab page in front).
+        auto* list = named<QTreeWidget>(window, name);
+        if (!list || list->topLevelItemCount() == 0) {
+            log_action(window, QStringLiteral("no rows in ") + name);
+            return false;
+        }
+        QCoreApplication::processEvents();
+        const QRect first = list->visualItemRect(list->topLevelItem(0));
+        const QPoint at = list->viewport()->mapToGlobal(first.topLeft());
+        const QTreeWidgetItem* current = list->currentItem();
+        const QScrollBar* bar = list->verticalScrollBar();
+        QStringList ticked;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->checkState(0) == Qt::Checked)
+                ticked << list->topLevelItem(i)->text(0);
+        const auto number = [](int n) { return QString::number(n); };
+        log_action(window,
+                   QStringLiteral("rows ") + name + QStringLiteral(" first ") + number(first.y()) + QLatin1Char(' ') +
+                       number(first.height()) + QStringLiteral(" at ") + number(at.x()) + QLatin1Char(',') +
+                       number(at.y()) + QStringLiteral(" view ") + number(list->viewport()->height()) +
+                       QStringLiteral(" scroll ") + number(bar->value()) + QStringLiteral(" of ") +
+                       number(bar->maximum()) + QStringLiteral(" current ") +
+                       (current ? current->text(0) : QStringLiteral("(none)")) + QStringLiteral(" focus ") +
+                       (list->hasFocus() ? QStringLiteral("yes") : QStringLiteral("no")) + QStringLiteral(" ticked ") +
+                       (ticked.isEmpty() ? QStringLiteral("(none)") : ticked.join(QLatin1Char(','))) +
+                       QStringLiteral(" shown ") + (list->isVisible() ? QStringLiteral("yes") : QStringLiteral("no")));
+        return true;
+    }
     if (verb == QLatin1String("row") && words.size() >= 4) {
         // "row LIST TEXT on|off": the tick of the list's row whose first
         // column reads TEXT (which may hold blanks).

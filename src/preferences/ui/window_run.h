@@ -27,7 +27,9 @@ void set_program_icon(QWidget& window);
 // One action on a modal window, as the script's "on-modal" verb gives it:
 // "grab FILE", "tab N", "check NAME on|off", "row LIST TEXT on|off" (the
 // tick of a check list's row by its first column), "text NAME TEXT", "press
-// NAME [INDEX]", "top LIST" (the row the list shows first), "close". Logged "modal: <caption> <action>" (a password
+// NAME [INDEX]", "top LIST" (the row the list shows first), "rows LIST"
+// (where the first row is drawn, the scroll position, the current row, the
+// focus, the ticks, whether it is shown), "close". Logged "modal: <caption> <action>" (a password
 // box's text is never logged). False when the window has no such control.
 bool act_on_window(QWidget& window, const QStringList& words);
 
