@@ -3,6 +3,7 @@
 #include "support/window_manager.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QThread>
 #include <QtGlobal>
 
@@ -15,6 +16,9 @@ using CloseDisplay = int (*)(void*);
 using Sync = int (*)(void*, int);
 using FakeMotion = int (*)(void*, int, int, int, unsigned long);
 using FakeButton = int (*)(void*, unsigned int, int, unsigned long);
+using FakeKey = int (*)(void*, unsigned int, int, unsigned long);
+using StringToKeysym = unsigned long (*)(const char*);
+using KeysymToKeycode = unsigned char (*)(void*, unsigned long);
 using RootWindow = unsigned long (*)(void*);
 using QueryPointer = int (*)(void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*,
                              unsigned int*);
@@ -143,6 +147,31 @@ void XHand::drag(QPoint from, QPoint to, int steps)
     for (int i = 1; i <= steps; ++i)
         move_to(from + (to - from) * i / steps);
     release();
+}
+
+bool XHand::chord(const QString& keys)
+{
+    if (!ok())
+        return false;
+    const auto to_keysym = symbol<StringToKeysym>(m_x11, "XStringToKeysym");
+    const auto to_keycode = symbol<KeysymToKeycode>(m_x11, "XKeysymToKeycode");
+    const auto fake = symbol<FakeKey>(m_xtst, "XTestFakeKeyEvent");
+    if (!to_keysym || !to_keycode || !fake)
+        return false;
+    QList<unsigned int> codes;
+    for (const QString& name : keys.split(QLatin1Char('+'))) {
+        const unsigned long sym = to_keysym(name.toLatin1().constData());
+        const unsigned int code = sym ? to_keycode(m_display, sym) : 0;
+        if (code == 0)
+            return false;
+        codes << code;
+    }
+    for (const unsigned int code : codes)
+        fake(m_display, code, 1, 0);
+    for (auto it = codes.crbegin(); it != codes.crend(); ++it)
+        fake(m_display, *it, 0, 0);
+    sync();
+    return true;
 }
 
 QPoint x_window_origin(const QString& display, const QString& window_id)

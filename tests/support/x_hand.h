@@ -27,6 +27,10 @@ public:
     void release();
     // Pressed at from, moved in steps to to, released there.
     void drag(QPoint from, QPoint to, int steps = 8);
+    // The keys of a chord ("Control_L+c": X key names joined by '+')
+    // pressed in order and let go in the reverse order, on whatever window
+    // has the keyboard focus; whether every name is a key of the display.
+    bool chord(const QString& keys);
 
     // No button is held in the X server any more: everything sent up to
     // the last release has been handed on (none is while the window
