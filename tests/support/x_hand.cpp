@@ -3,6 +3,7 @@
 #include "support/window_manager.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QThread>
 #include <QtGlobal>
 

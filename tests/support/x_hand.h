@@ -28,7 +28,6 @@ public:
     void release();
     // Pressed at from, moved in steps to to, released there.
     void drag(QPoint from, QPoint to, int steps = 8);
-
     // Keys pressed in order and released in reverse, as a chord: {"Alt_L",
     // "t"} is Alt+T. The names are X key symbol names ("Return", "Down",
     // "F2", "a"). Returns once the server has taken the releases; false

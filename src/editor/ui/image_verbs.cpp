@@ -1,5 +1,6 @@
 #include "editor/ui/image_verbs.h"
 
+#include "app/main_window_host.h"
 #include "editor/tool_state.h"
 #include "editor/ui/frm_img_fonts.h"
 #include "editor/ui/frm_img_tool.h"
@@ -24,6 +25,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QMdiArea>
+#include <QStyle>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -311,7 +314,8 @@ void register_image_verbs()
     // "do: report spots": where a hand finds things on the screen (screen
     // pixels): the middle of the Edit menu's title and of the left tool
     // bar's buttons, the top left of the active image window's view inside
-    // its edge, and that view's zoom.
+    // its edge, that view's zoom and the part of it the window shows, and
+    // each image window's title bar.
     script_verbs::add_verb(QStringLiteral("report spots"), [](const QStringList&, const QString&) {
         if (!main_window) {
             note(QStringLiteral("report spots: no main window"));
@@ -329,9 +333,26 @@ void register_image_verbs()
         for (int i = 0; i < 14; ++i)
             if (const QWidget* b = main_window->Cmd(i); b && b->isVisible())
                 spots << QStringLiteral("tool%1=").arg(i) + spot(b->mapToGlobal(b->rect().center()));
+        // Each image window's title bar, where a click brings it to the
+        // front, in the window area's order.
+        if (const QMdiArea* area = main_host().window_area()) {
+            int n = 0;
+            for (QMdiSubWindow* sub : area->subWindowList()) {
+                if (!qobject_cast<frm_img_tool*>(sub->widget()) || !sub->isVisible())
+                    continue;
+                const int bar = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+                spots << QStringLiteral("title%1=").arg(++n) +
+                             spot(sub->mapToGlobal(QPoint(sub->width() / 3, bar / 2)));
+            }
+        }
         if (const frm_img_tool* w = active_image_window()) {
+            // The part of the view the window shows, its first and its last
+            // pixel.
+            spots << QStringLiteral("seen=") + spot(w->Back->mapToGlobal(QPoint(0, 0)));
+            spots << QStringLiteral("seen_end=") + spot(w->Back->mapToGlobal(w->Back->rect().bottomRight()));
             const QPoint edge(ImageViewSurface::k_edge, ImageViewSurface::k_edge);
             spots << QStringLiteral("view=") + spot(w->PaintArea->mapToGlobal(edge));
+            // Last, as tests read it.
             spots << QStringLiteral("zoom=") + view::zoom_text(w->doc.zoom);
         }
         test_mode::log(QStringLiteral("spots"), spots.join(QLatin1Char(' ')));

@@ -7,8 +7,13 @@
 // back where it was pasted. A copy made by a run that has ended is gone with
 // it: the next run's paste leaves the picture whole, and pastes its own
 // copy. At zooms the magnifier sets, a selection goes as far as the pointer
-// did. The screens are kept in the build folder's artifacts/editor for a
-// person to look at.
+// did. A pasted block moves whole and as far as the pointer went however
+// it came: pasted with the keys or with the menu dragged down, again, on a
+// new cover, into another window, into a view scrolled or zoomed since, as
+// a block larger than the view or than the picture; after each step the
+// picture and the screen are compared with where the block should be. The
+// screens are kept in the build folder's artifacts/editor for a person to
+// look at.
 
 #include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
@@ -22,6 +27,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -127,6 +133,85 @@ protected:
     }
 
     void paste_and_move(QSize size, const QString& name, bool maximised = false, int zoom = 0);
+
+    // What the program showed after a step of the hand: where things are
+    // on the screen, the active window's zoom and floating selection, its
+    // picture and the screen.
+    struct Look {
+        QHash<QString, QPoint> spots;
+        double zoom = 0;
+        QString selection_line;
+        // Empty when none floats.
+        QRect selection;
+        QRectF area;
+        QString picture_path;
+        QString screen_path;
+        QImage picture;
+        QImage screen;
+    };
+
+    // A step of a run: the hand does act, then the program is looked at;
+    // or an Edit menu item picked with the pointer; or a tool button
+    // clicked; or lines the program runs by itself (before the next step).
+    struct Step {
+        enum class Kind { look, edit_item, edit_drag, tool, program };
+        Kind kind = Kind::look;
+        QString arg = {};
+        std::function<void()> act = {};
+    };
+    static Step look(std::function<void()> act = {}) { return {Step::Kind::look, {}, std::move(act)}; }
+    static Step edit_item(const QString& item) { return {Step::Kind::edit_item, item}; }
+    // Pressed on the menu's title, dragged down to the item, let go there.
+    static Step edit_drag(const QString& item) { return {Step::Kind::edit_drag, item}; }
+    static Step tool(int n) { return {Step::Kind::tool, QString::number(n)}; }
+    static Step program_lines(const QStringList& lines) { return {Step::Kind::program, lines.join('\n')}; }
+
+    // The program started with the opening steps of how and then before,
+    // the steps run in order, and the program ended with File > Exit (its
+    // changed pictures not saved); the looks are in `looks` (their pictures
+    // and screens read), the log returned.
+    QStringList run_steps(const QString& name, const Start& how, const QStringList& before,
+                          const std::vector<Step>& steps);
+
+    // Of a grid of 49 points of expected, which the picture should show at
+    // `at` (picture pixels), how many the look's screen shows where the
+    // window shows its view, and how many of those show none of expected's
+    // pixels near the point (the view draws a picture pixel on its nearest
+    // view pixels); seen is set to the first.
+    int screen_misses(const Look& l, QPoint at, const QImage& expected, int* seen) const;
+    // The look has block floating as its selection: its pixels on the
+    // picture there, on the screen where the view shows it, the outline on
+    // it.
+    void expect_floating(const Look& l, const QImage& block, const std::string& what) const;
+    // The moved look has block floating where the before look had it,
+    // moved by the pointer's travel (screen pixels) in picture pixels at
+    // the zoom (within one pixel); where it lay and no longer lies, the
+    // picture shows under (the picture without the block) again.
+    void expect_moved(const Look& before, const Look& moved, QPoint travel, const QImage& block, const QImage& under,
+                      const std::string& what) const;
+    // The first steps of a run that magnifies a picture opened fitted into
+    // the window (at 40 % for 1600 x 1200): a look, the magnifier chosen,
+    // and n clicks near the view's top left, each 10 % more and a look.
+    std::vector<Step> zoomed_in(int n)
+    {
+        std::vector<Step> steps{look(), tool(2)};
+        for (int i = 0; i < n; ++i)
+            steps.push_back(look([this] { click(seen({30, 30})); }));
+        return steps;
+    }
+    // A point of the part of the view the latest look's window shows, from
+    // its top left.
+    QPoint seen(QPoint p) const
+    {
+        // The picture lies in the middle of a window larger than it.
+        const QPoint view = spots.value("view");
+        const QPoint shown = spots.value("seen");
+        return QPoint(std::max(view.x(), shown.x()), std::max(view.y(), shown.y())) + p;
+    }
+
+    std::vector<Look> looks;
+    // The latest spots.
+    QHash<QString, QPoint> spots;
 
     std::unique_ptr<WindowManager> wm;
     std::unique_ptr<XHand> hand;
@@ -268,6 +353,198 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name, bool maxi
     EXPECT_EQ(differing(before_move, {0, 0}, block), 0) << "the pasted block after Undo";
     EXPECT_EQ(differing(before_move, landed.topLeft(), original.copy(QRect(landed.topLeft(), landed.size()))), 0);
     EXPECT_FALSE(QImage(moved_shot).isNull());
+}
+
+// "shown 1 | area X,Y,WxH | ...": the outline on the view.
+QRectF area_of(const QString& line)
+{
+    static const QRegularExpression re(QStringLiteral("\\| area (-?[\\d.]+),(-?[\\d.]+),([\\d.]+)x([\\d.]+) \\|"));
+    const QRegularExpressionMatch m = re.match(line);
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble()};
+}
+
+QStringList MoveHandEndToEnd::run_steps(const QString& name, const Start& how, const QStringList& before,
+                                        const std::vector<Step>& steps)
+{
+    looks.clear();
+    QStringList script = opening_steps(how) + QStringList{"message: No", "message: No", "message: No"} + before;
+    script << "do: report spots";
+    int n_looks = 0;
+    for (const Step& step : steps) {
+        switch (step.kind) {
+        case Step::Kind::look: {
+            ++n_looks;
+            Look l;
+            l.picture_path = inst->root() + QStringLiteral("/look_%1.png").arg(n_looks);
+            l.screen_path = fresh_artifact("editor", name + QStringLiteral("_%1_screen.png").arg(n_looks));
+            script << QStringLiteral("do: wait-log 60 hand: look %1").arg(n_looks) << "do: sync"
+                   << "do: grab-picture " + l.picture_path << "do: grab screen " + l.screen_path << "do: report image"
+                   << "do: report spots"
+                   << "do: report selection";
+            looks.push_back(l);
+            break;
+        }
+        case Step::Kind::edit_item:
+        case Step::Kind::edit_drag:
+            script << "do: await-popup"
+                   << "do: wait-log 60 hand: picked"
+                   << "do: sync"
+                   << "do: report popup";
+            break;
+        case Step::Kind::tool:
+            script << "do: await-tool " + step.arg;
+            break;
+        case Step::Kind::program:
+            script << step.arg.split('\n');
+            break;
+        }
+    }
+    script << "do: menu mnu_file_exit";
+    // Each "hand: picked" line is waited for once: number them.
+    int picked = 0;
+    for (QString& line : script)
+        if (line == "do: wait-log 60 hand: picked")
+            line += QStringLiteral(" %1").arg(++picked);
+    start(script);
+    spots = first_spots();
+    EXPECT_TRUE(spots.contains("mnu_edit")) << log_text();
+    int look_at = 0;
+    int menus = 0;
+    int tools = 0;
+    for (const Step& step : steps) {
+        if (::testing::Test::HasFailure())
+            break;
+        switch (step.kind) {
+        case Step::Kind::look: {
+            if (step.act)
+                step.act();
+            ++look_at;
+            tell_program(QStringLiteral("hand: look %1").arg(look_at));
+            Look& l = looks[static_cast<std::size_t>(look_at - 1)];
+            l.selection_line = nth_line("selection: ", look_at);
+            const QString spots_line = nth_line("spots: ", look_at + 1);
+            EXPECT_FALSE(l.selection_line.isEmpty()) << "look " << look_at << ": " << log_text();
+            l.spots = points(spots_line);
+            static const QRegularExpression zoom_re(QStringLiteral(" zoom=(\\d+)"));
+            l.zoom = zoom_re.match(spots_line).captured(1).toDouble() / 100;
+            l.selection = selection_of(l.selection_line);
+            l.area = area_of(l.selection_line);
+            spots = l.spots;
+            break;
+        }
+        case Step::Kind::edit_item:
+            ++menus;
+            pick_from_edit_menu(spots, menus, step.arg);
+            break;
+        case Step::Kind::edit_drag: {
+            ++menus;
+            hand->move_to(spots.value("mnu_edit"));
+            hand->press();
+            const QHash<QString, QPoint> popup = points(nth_line("popup: ", 2 * menus - 1));
+            EXPECT_TRUE(popup.contains(step.arg)) << log_text();
+            const QPoint from = spots.value("mnu_edit");
+            for (int i = 1; i <= 6; ++i)
+                hand->move_to(from + (popup.value(step.arg) - from) * i / 6);
+            hand->release();
+            tell_program(QStringLiteral("hand: picked %1").arg(menus));
+            EXPECT_EQ(nth_line("popup: ", 2 * menus), QStringLiteral("none")) << log_text();
+            break;
+        }
+        case Step::Kind::tool:
+            // The program may have written the line before the click (the
+            // tool was already chosen): count the lines, not what is new.
+            ++tools;
+            click(spots.value("tool" + step.arg));
+            EXPECT_EQ(nth_line("tool: ", tools), step.arg) << log_text();
+            break;
+        case Step::Kind::program:
+            break;
+        }
+    }
+    const QStringList log = finished_log();
+    for (Look& l : looks) {
+        l.picture = QImage(l.picture_path).convertToFormat(QImage::Format_RGB32);
+        l.screen = QImage(l.screen_path).convertToFormat(QImage::Format_RGB32);
+    }
+    return log;
+}
+
+int MoveHandEndToEnd::screen_misses(const Look& l, QPoint at, const QImage& expected, int* seen) const
+{
+    const QPoint view = l.spots.value("view");
+    const QRect shown(l.spots.value("seen"), l.spots.value("seen_end"));
+    int misses = 0;
+    int looked = 0;
+    for (int gy = 1; gy < 8; ++gy) {
+        for (int gx = 1; gx < 8; ++gx) {
+            const QPoint p(expected.width() * gx / 8, expected.height() * gy / 8);
+            const QPoint screen =
+                view + QPointF((at.x() + p.x() + 0.5) * l.zoom, (at.y() + p.y() + 0.5) * l.zoom).toPoint();
+            if (!l.picture.rect().contains(at + p) || !shown.adjusted(2, 2, -2, -2).contains(screen) ||
+                !l.screen.rect().contains(screen))
+                continue;
+            ++looked;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = expected.valid(p + QPoint(dx, dy)) &&
+                            expected.pixel(p + QPoint(dx, dy)) == l.screen.pixel(screen);
+            misses += found ? 0 : 1;
+        }
+    }
+    if (seen)
+        *seen = looked;
+    return misses;
+}
+
+void MoveHandEndToEnd::expect_floating(const Look& l, const QImage& block, const std::string& what) const
+{
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(l.selection.isEmpty()) << "nothing floats: " << l.selection_line.toStdString();
+    EXPECT_EQ(l.selection.size(), block.size()) << l.selection_line.toStdString();
+    ASSERT_FALSE(l.picture.isNull());
+    // (A block moved wholly off the picture has no pixels on it.)
+    const QRect on = l.selection.intersected(l.picture.rect());
+    if (!on.isEmpty())
+        EXPECT_EQ(differing(l.picture, on.topLeft(), block.copy(on.translated(-l.selection.topLeft()))), 0)
+            << "the block's pixels on the picture at " << l.selection_line.toStdString();
+    int shown = 0;
+    EXPECT_EQ(screen_misses(l, l.selection.topLeft(), block, &shown), 0)
+        << "the block on the screen, " << l.screen_path.toStdString();
+    // A block on the part of the view that shows is seen there.
+    const QRect seen_part(l.spots.value("seen") - l.spots.value("view"),
+                          l.spots.value("seen_end") - l.spots.value("view"));
+    const QRectF on_view(l.selection.x() * l.zoom, l.selection.y() * l.zoom, l.selection.width() * l.zoom,
+                         l.selection.height() * l.zoom);
+    if (on_view.toRect().intersected(seen_part).intersected(QRect(QPoint(0, 0), l.picture.size() * l.zoom)).width() >
+            40 &&
+        on_view.toRect().intersected(seen_part).height() > 40)
+        EXPECT_GT(shown, 0) << "none of the block's points on the screen: " << l.screen_path.toStdString();
+    EXPECT_LE(std::abs(l.area.x() - l.selection.x() * l.zoom), 1.0) << l.selection_line.toStdString();
+    EXPECT_LE(std::abs(l.area.y() - l.selection.y() * l.zoom), 1.0) << l.selection_line.toStdString();
+}
+
+void MoveHandEndToEnd::expect_moved(const Look& before, const Look& moved, QPoint travel, const QImage& block,
+                                    const QImage& under, const std::string& what) const
+{
+    SCOPED_TRACE(what);
+    expect_floating(moved, block, what);
+    if (before.selection.isEmpty() || moved.selection.isEmpty() || moved.zoom <= 0)
+        return;
+    const QPointF went = QPointF(travel) / moved.zoom;
+    EXPECT_LE(std::abs(moved.selection.x() - before.selection.x() - went.x()), 1.0)
+        << before.selection_line.toStdString() << " -> " << moved.selection_line.toStdString();
+    EXPECT_LE(std::abs(moved.selection.y() - before.selection.y() - went.y()), 1.0)
+        << before.selection_line.toStdString() << " -> " << moved.selection_line.toStdString();
+    int left_behind = 0;
+    const QRect was = before.selection.intersected(moved.picture.rect()).intersected(under.rect());
+    for (int y = was.top(); y <= was.bottom(); ++y)
+        for (int x = was.left(); x <= was.right(); ++x)
+            if (!moved.selection.contains(x, y) && moved.picture.pixel(x, y) != under.pixel(x, y))
+                ++left_behind;
+    EXPECT_EQ(left_behind, 0) << "pixels where the block was that do not show the picture under it";
 }
 
 TEST_F(MoveHandEndToEnd, BlockPastedThroughTheEditMenuMovesWithItsPixels)
@@ -580,6 +857,425 @@ TEST_F(MoveHandEndToEnd, SelectionFollowsThePointerAt150Percent)
     ASSERT_EQ(picture.size(), size) << all;
     EXPECT_EQ(differing(picture, landed.topLeft(), original.copy(lifted)), 0) << "the moved block's pixels";
     EXPECT_FALSE(QImage(shot).isNull());
+}
+
+
+// The middle of a look's floating selection on the screen.
+QPoint grip_of(const QHash<QString, QPoint>& spots, const QRectF& area)
+{
+    return spots.value("view") + area.center().toPoint();
+}
+
+TEST_F(MoveHandEndToEnd, BlockPastedWithTheKeysAndThenWithTheMenuMovesEachTimeWithItsPixels)
+{
+    // One run: a block copied and pasted with Ctrl+C and Ctrl+V and moved,
+    // then copied and pasted through the Edit menu and moved, then pasted
+    // a second time and moved.
+    const QImage original = distinct_pixels({400, 300});
+    const QString path = inst->root() + "/distinct.png";
+    ASSERT_TRUE(original.save(path, "PNG"));
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
+    write_editor_settings(how);
+    const auto drag_block = [this](const Look& l, QPoint travel) {
+        const QPoint g = grip_of(l.spots, l.area);
+        hand->drag(g, g + travel, 12);
+    };
+    const QStringList log =
+        run_steps("paste_keys_and_menu", how, {},
+                  {
+                      tool(5),
+                      look(
+                          [&] {
+        hand->drag(seen({200, 120}), seen({300, 200}));
+                      }),
+                      look([&] { EXPECT_TRUE(hand->chord({"Control_L", "c"})); }),
+                      look([&] { EXPECT_TRUE(hand->chord({"Control_L", "v"})); }),
+                      look(
+                          [&] {
+        drag_block(looks[2], {150, 100});
+                      }),
+                  edit_item("mnu_edit_copy"), edit_item("mnu_edit_paste"), look(), tool(0), look([&] {
+                      drag_block(looks[4], {60, 150});
+                  }),
+                  edit_item("mnu_edit_paste"), look(), look([&] {
+                      drag_block(looks[6], {220, 30});
+                  }),
+        });
+    ASSERT_EQ(looks.size(), 8u) << log.join('\n').toStdString();
+    const QImage block = original.copy(looks[0].selection);
+    expect_floating(looks[2], block, "pasted with Ctrl+V");
+    EXPECT_EQ(looks[2].selection.topLeft(), QPoint(0, 0));
+    expect_moved(looks[2], looks[3], {150, 100}, block, original, "moved after Ctrl+V");
+    // The second copy was taken of the block where it had gone, as it
+    // shows there.
+    const QImage second = looks[3].picture.copy(looks[3].selection);
+    expect_floating(looks[4], second, "pasted through the menu");
+    expect_moved(looks[4], looks[5], {60, 150}, second, looks[3].picture, "moved after the menu's paste");
+    expect_floating(looks[6], second, "pasted again");
+    expect_moved(looks[6], looks[7], {220, 30}, second, looks[5].picture, "the second paste moved");
+}
+
+TEST_F(MoveHandEndToEnd, BlockPastedOnANewCoverMovesWithItsPixels)
+{
+    // File > New > Cover in ImgTool at the DVD size, fitted into the window
+    // (60 %): a block of its start picture copied, pasted and dragged.
+    const Start how{.catalogue_current = true, .large_window = true};
+    write_editor_settings(how);
+    const QStringList log =
+        run_steps("paste_new_cover", how, {"new_image: Default DVD Size", "do: menu mnu_file_new_imgtool"},
+                  {
+                      look(),
+                      tool(5),
+                      look([&] {
+                          hand->drag(seen({100, 60}), seen({300, 200}));
+                      }),
+                      edit_item("mnu_edit_copy"),
+                      edit_item("mnu_edit_paste"),
+                      look(),
+                      tool(0),
+                      look([&] {
+                          const QPoint g = grip_of(looks[2].spots, looks[2].area);
+                          hand->drag(g, g + QPoint(250, 150), 12);
+                      }),
+                  });
+    ASSERT_EQ(looks.size(), 4u) << log.join('\n').toStdString();
+    EXPECT_EQ(std::lround(looks[0].zoom * 100), 60) << log.join('\n').toStdString();
+    const QImage block = looks[1].picture.copy(looks[1].selection);
+    expect_floating(looks[2], block, "pasted");
+    expect_moved(looks[2], looks[3], {250, 150}, block, looks[1].picture, "moved");
+}
+
+TEST_F(MoveHandEndToEnd, BlockCopiedInOneImageWindowMovesWithItsPixelsInTheOther)
+{
+    // Two pictures open: a block copied in the second window, pasted into
+    // the first (brought to the front by its title bar) and moved there,
+    // then pasted back into the second and moved there.
+    const QImage a = distinct_pixels({400, 300});
+    const QImage b = distinct_pixels({500, 360}).mirrored(true, true);
+    const QString path_a = inst->root() + "/a.png";
+    const QString path_b = inst->root() + "/b.png";
+    ASSERT_TRUE(a.save(path_a, "PNG"));
+    ASSERT_TRUE(b.save(path_b, "PNG"));
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path_a};
+    write_editor_settings(how);
+    const QStringList log =
+        run_steps("paste_two_windows", how, {"do: open-image " + path_b},
+                  {
+                      look(),
+                      tool(5),
+                      look(
+                          [&] {
+        hand->drag(seen({60, 50}), seen({160, 130}));
+                      }),
+                      edit_item("mnu_edit_copy"),
+                      look(
+                          [&] {
+        click(looks[1].spots.value("title1"));
+                      }),
+                  edit_item("mnu_edit_paste"), look(), tool(0), look([&] {
+                      const QPoint g = grip_of(looks[3].spots, looks[3].area);
+                      hand->drag(g, g + QPoint(150, 100), 12);
+                  }),
+                  // The second window back in front through the Window menu
+                  // (the first one covers its title bar now).
+                  program_lines({"do: window-menu " + path_b}), look(), edit_item("mnu_edit_paste"), look(), look([&] {
+                      const QPoint g = grip_of(looks[6].spots, looks[6].area);
+                      hand->drag(g, g + QPoint(120, 90), 12);
+                  }),
+        });
+    ASSERT_EQ(looks.size(), 8u) << log.join('\n').toStdString();
+    EXPECT_EQ(looks[2].picture.size(), a.size()) << "the first window is in front";
+    EXPECT_EQ(looks[5].picture.size(), b.size()) << "the second window is in front";
+    const QImage block = b.copy(looks[1].selection);
+    expect_floating(looks[3], block, "pasted in the other window");
+    expect_moved(looks[3], looks[4], {150, 100}, block, a, "moved in the other window");
+    expect_floating(looks[6], block, "pasted back in the first window");
+    expect_moved(looks[6], looks[7], {120, 90}, block, looks[5].picture, "moved in the first window");
+}
+
+TEST_F(MoveHandEndToEnd, BlockPastedInAScrolledViewMovesWithItsPixelsOnceScrolledBack)
+{
+    // A picture larger than the window, magnified until it scrolls and
+    // scrolled away from its top left: the pasted block comes in where the
+    // view begins; scrolled back to the top left, it is grabbed and moved.
+    const QImage original = distinct_pixels({1600, 1200});
+    const QString path = inst->root() + "/distinct.png";
+    ASSERT_TRUE(original.save(path, "PNG"));
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
+    write_editor_settings(how);
+    std::vector<Step> steps = zoomed_in(4);
+    steps.push_back(program_lines({"do: scroll 300 200"}));
+    steps.push_back(look());
+    steps.push_back(tool(5));
+    steps.push_back(look([&] { hand->drag(seen({200, 120}), seen({300, 200})); }));
+    steps.push_back(edit_item("mnu_edit_copy"));
+    steps.push_back(edit_item("mnu_edit_paste"));
+    steps.push_back(look());
+    steps.push_back(program_lines({"do: scroll 0 0"}));
+    steps.push_back(look());
+    steps.push_back(look([&] {
+        const QPoint g = grip_of(looks[8].spots, looks[8].area);
+        hand->drag(g, g + QPoint(150, 100), 12);
+    }));
+    const QStringList log = run_steps("paste_scrolled", how, {}, steps);
+    ASSERT_EQ(looks.size(), 10u) << log.join('\n').toStdString();
+    const Look& pasted = looks[7];
+    EXPECT_EQ(std::lround(pasted.zoom * 100), 80) << log.join('\n').toStdString();
+    // Where the view began when it was pasted.
+    const QPoint began = looks[5].spots.value("seen") - looks[5].spots.value("view");
+    EXPECT_LE(std::abs(pasted.area.x() - began.x()), 1.0) << pasted.selection_line.toStdString();
+    EXPECT_LE(std::abs(pasted.area.y() - began.y()), 1.0) << pasted.selection_line.toStdString();
+    const QImage block = original.copy(looks[6].selection);
+    expect_floating(pasted, block, "pasted in the scrolled view");
+    expect_floating(looks[8], block, "scrolled back");
+    expect_moved(looks[8], looks[9], {150, 100}, block, original, "moved");
+}
+
+TEST_F(MoveHandEndToEnd, BlockHalfScrolledOutOfViewMovesFromItsVisibleCorner)
+{
+    // At 100 % a block pasted at the picture's top left, the view then
+    // scrolled so that only its bottom right shows: grabbed there, it is
+    // moved whole.
+    const QImage original = distinct_pixels({1600, 1200});
+    const QString path = inst->root() + "/distinct.png";
+    ASSERT_TRUE(original.save(path, "PNG"));
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
+    write_editor_settings(how);
+    std::vector<Step> steps = zoomed_in(6);
+    steps.push_back(program_lines({"do: scroll 0 0"}));
+    steps.push_back(tool(5));
+    steps.push_back(look([&] { hand->drag(seen({300, 200}), seen({500, 400})); }));
+    steps.push_back(edit_item("mnu_edit_copy"));
+    steps.push_back(edit_item("mnu_edit_paste"));
+    steps.push_back(look());
+    steps.push_back(program_lines({"do: scroll 120 90"}));
+    steps.push_back(look());
+    steps.push_back(look([&] {
+        const QPoint corner = looks[9].spots.value("view") + looks[9].area.bottomRight().toPoint() - QPoint(8, 8);
+        hand->drag(corner, corner + QPoint(200, 150), 12);
+    }));
+    const QStringList log = run_steps("paste_half_scrolled", how, {}, steps);
+    ASSERT_EQ(looks.size(), 11u) << log.join('\n').toStdString();
+    EXPECT_EQ(std::lround(looks[8].zoom * 100), 100) << log.join('\n').toStdString();
+    const QImage block = original.copy(looks[7].selection);
+    expect_floating(looks[8], block, "pasted");
+    expect_floating(looks[9], block, "half scrolled out of view");
+    expect_moved(looks[9], looks[10], {200, 150}, block, original, "moved from its visible corner");
+}
+
+TEST_F(MoveHandEndToEnd, BlockSelectedBeforeTheZoomChangedIsPastedAndMovedWithItsPixels)
+{
+    // The block selected at the fitted zoom, the magnifier clicked once,
+    // then the copy, the paste and the move at the new zoom.
+    const QImage original = distinct_pixels({1600, 1200});
+    const QString path = inst->root() + "/distinct.png";
+    ASSERT_TRUE(original.save(path, "PNG"));
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
+    write_editor_settings(how);
+    const QStringList log = run_steps("paste_after_zoom", how, {},
+                                      {
+                                          look(),
+                                          tool(5),
+                                          look([&] {
+                                              hand->drag(seen({200, 120}), seen({300, 200}));
+                                          }),
+                                          tool(2),
+                                          look([&] {
+                                              click(seen({500, 400}));
+                                          }),
+                                          edit_item("mnu_edit_copy"),
+                                          edit_item("mnu_edit_paste"),
+                                          look(),
+                                          tool(0),
+                                          look([&] {
+                                              const QPoint g = grip_of(looks[3].spots, looks[3].area);
+                                              hand->drag(g, g + QPoint(150, 100), 12);
+                                          }),
+                                      });
+    ASSERT_EQ(looks.size(), 5u) << log.join('\n').toStdString();
+    EXPECT_NE(looks[2].zoom, looks[1].zoom) << log.join('\n').toStdString();
+    const QImage block = original.copy(looks[1].selection);
+    expect_floating(looks[3], block, "pasted after the zoom");
+    expect_moved(looks[3], looks[4], {150, 100}, block, original, "moved after the zoom");
+}
+
+TEST_F(MoveHandEndToEnd, BlockLargerThanTheViewIsPastedAndMovedWithItsPixels)
+{
+    // At 80 % the select tool dragged past the window's corner: a block
+    // larger than the part of the view that shows, pasted and moved.
+    const QImage original = distinct_pixels({1600, 1200});
+    const QString path = inst->root() + "/distinct.png";
+    ASSERT_TRUE(original.save(path, "PNG"));
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
+    write_editor_settings(how);
+    std::vector<Step> steps = zoomed_in(4);
+    steps.push_back(tool(5));
+    steps.push_back(look([&] { hand->drag(seen({10, 10}), QPoint(1275, 1020), 20); }));
+    steps.push_back(edit_item("mnu_edit_copy"));
+    steps.push_back(edit_item("mnu_edit_paste"));
+    steps.push_back(look());
+    steps.push_back(tool(0));
+    steps.push_back(look([&] {
+        const QPoint g = seen({200, 200});
+        hand->drag(g, g + QPoint(150, 100), 12);
+    }));
+    const QStringList log = run_steps("paste_larger_than_view", how, {}, steps);
+    ASSERT_EQ(looks.size(), 8u) << log.join('\n').toStdString();
+    const QRect shown(looks[5].spots.value("seen"), looks[5].spots.value("seen_end"));
+    EXPECT_GT(looks[5].area.width(), shown.width() - 4) << looks[5].selection_line.toStdString();
+    const QImage block = original.copy(looks[5].selection);
+    expect_floating(looks[6], block, "pasted");
+    expect_moved(looks[6], looks[7], {150, 100}, block, original, "moved");
+}
+
+TEST_F(MoveHandEndToEnd, PressJustInsideThePastedBlocksEdgeMovesItAndAPressOutsideLaysItDown)
+{
+    // The move tool chosen before the paste. The pasted block grabbed one
+    // pixel inside its outline and moved, then grabbed in its middle and
+    // moved; a click outside lays it down, and a drag inside its old
+    // outline then moves nothing.
+    const QImage original = distinct_pixels({400, 300});
+    const QString path = inst->root() + "/distinct.png";
+    ASSERT_TRUE(original.save(path, "PNG"));
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
+    write_editor_settings(how);
+    const QStringList log = run_steps("paste_edge_and_outside", how, {},
+                                      {
+                                          tool(5),
+                                          look([&] {
+                                              hand->drag(seen({200, 120}), seen({300, 200}));
+                                          }),
+                                          tool(0),
+                                          edit_item("mnu_edit_copy"),
+                                          edit_item("mnu_edit_paste"),
+                                          look(),
+                                          look([&] {
+                                              const QPoint edge = looks[1].spots.value("view") +
+                                                                  looks[1].area.topLeft().toPoint() + QPoint(1, 1);
+                                              hand->drag(edge, edge + QPoint(150, 100), 12);
+                                          }),
+                                          look([&] {
+                                              const QPoint g = grip_of(looks[2].spots, looks[2].area);
+                                              hand->drag(g, g + QPoint(50, 30), 4);
+                                          }),
+                                          look([&] {
+                                              click(seen({390, 290}));
+                                              const QPoint g = grip_of(looks[3].spots, looks[3].area);
+                                              hand->drag(g, g + QPoint(40, 40), 4);
+                                          }),
+                                      });
+    ASSERT_EQ(looks.size(), 5u) << log.join('\n').toStdString();
+    const QImage block = original.copy(looks[0].selection);
+    expect_floating(looks[1], block, "pasted");
+    expect_moved(looks[1], looks[2], {150, 100}, block, original, "grabbed at its edge");
+    expect_moved(looks[2], looks[3], {50, 30}, block, original, "grabbed in its middle");
+    EXPECT_TRUE(looks[4].selection.isEmpty()) << looks[4].selection_line.toStdString();
+    EXPECT_EQ(differing(looks[4].picture, looks[3].selection.topLeft(), block), 0) << "the block laid down";
+}
+
+TEST_F(MoveHandEndToEnd, WholePictureCopiedIntoASmallerOneMovesThroughUndoRedoMaximiseAndADragOutOfTheWindow)
+{
+    // A picture opened through File > Open, Select All and Copy; a smaller
+    // picture opened beside it, the copy pasted over it (larger than it),
+    // Undo and Redo, then moved; the window maximised, moved again, and
+    // last dragged to beyond the window's edge and let go there.
+    const QImage big = distinct_pixels({1600, 1200});
+    const QImage small = distinct_pixels({400, 300}).mirrored(true, false);
+    const QString path_big = inst->root() + "/big.png";
+    const QString path_small = inst->root() + "/small.png";
+    ASSERT_TRUE(big.save(path_big, "PNG"));
+    ASSERT_TRUE(small.save(path_small, "PNG"));
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path_big, .open = Open::dialog};
+    write_editor_settings(how);
+    const QStringList log = run_steps("paste_whole_into_smaller", how, {},
+                                      {
+                                          look(),
+                                          edit_item("mnu_edit_select_all"),
+                                          edit_item("mnu_edit_copy"),
+                                          program_lines({"do: open-image " + path_small}),
+                                          look(),
+                                          edit_item("mnu_edit_paste"),
+                                          look(),
+                                          edit_item("mnu_edit_undo"),
+                                          look(),
+                                          edit_item("mnu_edit_redo"),
+                                          look(),
+                                          look([&] {
+                                              const QPoint g = seen({100, 80});
+                                              hand->drag(g, g + QPoint(60, 40), 12);
+                                          }),
+                                          program_lines({"do: maximise-image"}),
+                                          look(),
+                                          look([&] {
+                                              const QPoint g = seen({100, 80});
+                                              hand->drag(g, g + QPoint(-30, -20), 6);
+                                          }),
+                                          look([&] {
+                                              // On the picture (the block's middle lies past it).
+                                              const QPoint g = looks[7].spots.value("view") + QPoint(60, 60);
+                                              hand->drag(g, QPoint(1275, 1020), 20);
+                                          }),
+                                      });
+    ASSERT_EQ(looks.size(), 9u) << log.join('\n').toStdString();
+    ASSERT_EQ(looks[1].picture.size(), small.size()) << log.join('\n').toStdString();
+    expect_floating(looks[2], big, "pasted");
+    EXPECT_TRUE(looks[3].selection.isEmpty()) << looks[3].selection_line.toStdString();
+    EXPECT_EQ(differing(looks[3].picture, {0, 0}, small), 0) << "undone";
+    expect_floating(looks[4], big, "redone");
+    expect_moved(looks[4], looks[5], {60, 40}, big, small, "moved");
+    expect_floating(looks[6], big, "maximised");
+    expect_moved(looks[6], looks[7], {-30, -20}, big, small, "moved in the maximised window");
+    const QPoint grip = looks[7].spots.value("view") + QPoint(60, 60);
+    expect_moved(looks[7], looks[8], QPoint(1275, 1020) - grip, big, small, "let go past the window's edge");
+}
+
+TEST_F(MoveHandEndToEnd, BlockPastedByDraggingDownTheEditMenuMovesAfterThePointerWanderedOverIt)
+{
+    // A maximised window: the select tool let go outside the picture, then
+    // a block selected; Copy and Paste picked by pressing on the Edit menu
+    // and letting go on the item; the pointer wanders over the view before
+    // the pasted block is dragged in two steps. Pasted again, wandered over
+    // and dragged in three.
+    const QImage original = distinct_pixels({1207, 800});
+    const QString path = inst->root() + "/distinct.png";
+    ASSERT_TRUE(original.save(path, "PNG"));
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
+    write_editor_settings(how);
+    const auto wander = [this](const Look& l) {
+        const QPoint g = grip_of(l.spots, l.area);
+        for (int i = 0; i < 30; ++i)
+            hand->move_to(g + QPoint((i * 37) % 300 - 150, (i * 53) % 200 - 100));
+        hand->move_to(spots.value("mnu_edit") + QPoint(0, 300));
+    };
+    const QStringList log =
+        run_steps("paste_menu_dragged", how, {"do: maximise-image"},
+                  {
+                      look(),
+                      tool(5),
+                      look(
+                          [&] {
+        hand->drag(seen({200, 120}), QPoint(1275, 1020), 10);
+                      }),
+                      look(
+                          [&] {
+        hand->drag(seen({200, 120}), seen({400, 300}), 10);
+                      }),
+                  edit_drag("mnu_edit_copy"), edit_drag("mnu_edit_paste"), look([&] { wander(looks[2]); }), look([&] {
+                      const QPoint g = grip_of(looks[3].spots, looks[3].area);
+                      hand->drag(g, g + QPoint(150, 100), 2);
+                  }),
+                  edit_drag("mnu_edit_paste"), look(), look([&] {
+                      wander(looks[5]);
+                      const QPoint g = grip_of(looks[5].spots, looks[5].area);
+                      hand->drag(g, g + QPoint(300, 20), 3);
+                  }),
+        });
+    ASSERT_EQ(looks.size(), 7u) << log.join('\n').toStdString();
+    const QImage block = original.copy(looks[2].selection);
+    expect_floating(looks[3], block, "pasted, wandered over");
+    expect_moved(looks[3], looks[4], {150, 100}, block, original, "moved");
+    expect_floating(looks[5], block, "pasted again");
+    expect_moved(looks[5], looks[6], {300, 20}, block, looks[4].picture, "wandered over and moved");
 }
 
 }  // namespace
