@@ -832,15 +832,18 @@ void frm_main::command_line_stage()
 
 void frm_main::wait_for_job_rows()
 {
-    if (transfer_slot().state() != TransferState::batch_row)
+    // A row may also wait behind the start-up's catalogue request, which
+    // holds the slot until its answer: the job runs on after it.
+    const auto job_runs = [] { return transfer_slot().cover_road() == TransferState::batch_row; };
+    if (!job_runs())
         return;
     // The window stays disabled behind the splash meanwhile; the job's
     // own boxes (its summary) come up over it.
     QEventLoop job;
     QTimer look;
     look.setInterval(100);
-    connect(&look, &QTimer::timeout, &job, [&job] {
-        if (transfer_slot().state() != TransferState::batch_row)
+    connect(&look, &QTimer::timeout, &job, [&job, job_runs] {
+        if (!job_runs())
             job.quit();
     });
     look.start();

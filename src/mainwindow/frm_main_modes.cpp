@@ -61,9 +61,16 @@ void frm_main::view_menu_opens()
     // the module's check mark, and the side pane it shows, as they were.
     const bool catalogue = settings.Downloads || item("mnu_view_download")->isChecked();
     const bool browser = settings.File_Browser || item("mnu_view_browser")->isChecked();
-    item("mnu_view_multidownload")->setEnabled(catalogue);
-    item("mnu_view_multiupload")->setEnabled(!catalogue);
-    item("mnu_view_multiprint")->setEnabled(catalogue || browser);
+    // A batch mode stays on when a module is switched under it (Download
+    // Covers chosen during Multi-Upload, switched off during Multi-Print):
+    // its ticked item stays choosable, so that the user can end it there.
+    const auto offer = [this](const char* name, bool usable) {
+        QAction* a = item(name);
+        a->setEnabled(usable || a->isChecked());
+    };
+    offer("mnu_view_multidownload", catalogue);
+    offer("mnu_view_multiupload", !catalogue);
+    offer("mnu_view_multiprint", catalogue || browser);
 }
 
 void frm_main::take_module_marks()

@@ -283,6 +283,64 @@ TEST_F(WorkModeTest, ViewMenuEnablesTheBatchCommandsByTheModes)
     }
 }
 
+// A module switched under a batch mode (the Download Module chosen during
+// Multi-Upload, switched off or traded for the File Browser during
+// Multi-Download or Multi-Print) leaves the batch mode's item ticked; the
+// View menu still lets the user choose it, and choosing it ends the mode.
+TEST_F(WorkModeTest, TickedBatchCommandStaysUsableAfterTheModulesChange)
+{
+    struct Case {
+        const char* name;
+        QStringList commands;
+        const char* batch;
+    } cases[] = {
+        {"Download Module during Multi-Upload", {"mnu_view_multiupload", "mnu_view_download"}, "mnu_view_multiupload"},
+        {"Download Module off during Multi-Download",
+         {"mnu_view_download", "mnu_view_multidownload", "mnu_view_download"},
+         "mnu_view_multidownload"},
+        {"File Browser during Multi-Download",
+         {"mnu_view_download", "mnu_view_multidownload", "mnu_view_browser"},
+         "mnu_view_multidownload"},
+        {"Download Module off during Multi-Print",
+         {"mnu_view_download", "mnu_view_multiprint", "mnu_view_download"},
+         "mnu_view_multiprint"},
+        {"File Browser off during Multi-Print",
+         {"mnu_view_browser", "mnu_view_multiprint", "mnu_view_browser"},
+         "mnu_view_multiprint"},
+    };
+    const QStringList batch_items = {"mnu_view_multidownload", "mnu_view_multiprint", "mnu_view_multiupload"};
+    // Each command chosen as a user does: from the View menu, opened anew.
+    const auto choose = [this](const QString& name) {
+        emit main->menu("mnu_view")->aboutToShow();
+        main->item(name)->trigger();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : c.commands)
+            choose(name);
+        emit main->menu("mnu_view")->aboutToShow();
+        ASSERT_TRUE(main->item(c.batch)->isChecked());
+        for (const QString& name : batch_items)
+            if (main->item(name)->isChecked())
+                EXPECT_TRUE(main->item(name)->isEnabled()) << name.toStdString();
+
+        choose(c.batch);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(main->multi(), nullptr);
+        EXPECT_FALSE(settings.MultiPrint);
+        EXPECT_FALSE(multi_download);
+        EXPECT_FALSE(multi_upload);
+        emit main->menu("mnu_view")->aboutToShow();
+        for (const QString& name : batch_items)
+            EXPECT_FALSE(main->item(name)->isChecked()) << name.toStdString();
+
+        // The modules as a fresh window has them, for the next case.
+        for (const char* module : {"mnu_view_download", "mnu_view_browser"})
+            if (main->item(module)->isChecked())
+                choose(module);
+    }
+}
+
 TEST_F(WorkModeTest, ClosingTheMultiWindowEndsEveryBatchMode)
 {
     main->item("mnu_view_multidownload")->trigger();

@@ -156,4 +156,54 @@ TEST_F(PanesAndMenus, PrintListOnTheCommandLineLeavesTheDownloadModuleForTheNext
     EXPECT_TRUE(lines(log, "menus: ").value(0).split(' ').contains("mnu_cover_templates")) << all;
 }
 
+// The batch modes when a module is switched under them: the Download Module
+// chosen during Multi-Upload, or switched off during Multi-Download and
+// Multi-Print. The View menu shows the batch item still ticked, lets the
+// user choose it, and choosing it ends the batch mode.
+TEST_F(PanesAndMenus, TickedBatchModeStaysChoosableAfterAModuleSwitch)
+{
+    struct Case {
+        const char* name;
+        QStringList items;  // View items picked in this order
+        QString batch;
+    } cases[] = {
+        {"Download Covers during Multi-Upload", {"mnu_view_multiupload", "mnu_view_download"}, "mnu_view_multiupload"},
+        {"Download Covers off during Multi-Download",
+         {"mnu_view_download", "mnu_view_multidownload", "mnu_view_download"},
+         "mnu_view_multidownload"},
+        {"Download Covers off during Multi-Print",
+         {"mnu_view_download", "mnu_view_multiprint", "mnu_view_download"},
+         "mnu_view_multiprint"},
+    };
+    // The state of one item in an "items: mnu_view ..." line.
+    const auto state_of = [](const QString& items_line, const QString& name) {
+        for (const QString& word : items_line.split(' '))
+            if (word.startsWith(name + "="))
+                return word.section('=', 1);
+        return QString("absent");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_user_settings("");
+        QStringList script;
+        for (const QString& item : c.items)
+            script << "do: menu " + item;
+        // The View menu as the user finds it, for a person to look at.
+        const QString shot = fresh_artifact("modes", QString("ticked_%1.png").arg(&c - cases));
+        script << "do: grab-menu mnu_view " + shot << "do: report items mnu_view"
+               << "do: menu " + c.batch << "do: report items mnu_view"
+               << "do: report windows"
+               << "do: menu mnu_file_exit";
+        const QStringList log = run(script);
+        const std::string all = log.join('\n').toStdString();
+        const QStringList items = lines(log, "items: ");
+        ASSERT_EQ(items.size(), 2) << all;
+        EXPECT_EQ(state_of(items[0], c.batch), "shown,checked") << all;
+        EXPECT_FALSE(state_of(items[1], c.batch).contains("checked")) << all;
+        // The multi job window ("Multi") has closed.
+        EXPECT_FALSE(lines(log, "windows: ").value(0).mid(9).split(" | ").contains("Multi")) << all;
+        EXPECT_FALSE(QImage(shot).isNull());
+    }
+}
+
 }  // namespace

@@ -54,8 +54,9 @@ void message(const QString& what)
     prompter().message(what, PromptButtons::ok, PromptIcon::information);
 }
 
-// "TEXT "title"" at level 1.
-void log_title(const QString& what, const QString& title)
+// "TEXT "title"" at level 1, for the title the batch names (downloads.cpp's
+// log_title names the request's; a unity build sees both).
+void log_titled(const QString& what, const QString& title)
 {
     add_log(what + QStringLiteral(" \"") + title + QLatin1Char('"'), 1);
 }
@@ -166,7 +167,7 @@ void print_rows(std::initializer_list<int> rows)
                     get_text("21031").toLower(),
                 1);
     else
-        log_title(get_text("21064"), current_title);
+        log_titled(get_text("21064"), current_title);
 }
 
 // A disc label that could not be had while the label of row waiting waits
@@ -176,7 +177,7 @@ void print_rows(std::initializer_list<int> rows)
 void label_row_failed(int waiting)
 {
     set_row_status(batch_index, get_text("21064"));
-    log_title(get_text("21064"), current_title);
+    log_titled(get_text("21064"), current_title);
     // The failed row's files are no part of the sheet.
     for (const QString& file : std::as_const(g_row_files))
         batch_cover_files.removeAll(file);
@@ -353,7 +354,7 @@ void print_step()
             print_rows({row});
     } else {
         set_row_status(row, get_text("21064"));
-        log_title(get_text("21064"), current_title);
+        log_titled(get_text("21064"), current_title);
     }
     if (frm_cover* window = active_cover)
         window->set_picture(CoverImage::full, QImage());
@@ -477,7 +478,7 @@ void print_local_queue()
                     add_log(QStringLiteral("Picture \"") + current_title + QStringLiteral("\" sent to the printer"), 1);
                 } else {
                     set_row_status(d, get_text("21064"));
-                    log_title(get_text("21064"), current_title);
+                    log_titled(get_text("21064"), current_title);
                 }
                 if (frm_cover* window = active_cover) {
                     window->set_picture(CoverImage::full, QImage());

@@ -148,10 +148,11 @@ QString request_title()
     return asked.isEmpty() ? current_title : asked;
 }
 
-// Adds "TEXT "title"" to the log at level 1.
-void log_title(const QString& what)
+// Adds "TEXT "title"" to the log at level 1, followed by ": REASON" when
+// there is one.
+void log_title(const QString& what, const QString& reason = {})
 {
-    add_log(what + QStringLiteral(" \"") + request_title() + QLatin1Char('"'), 1);
+    add_log(with_reason(what + QStringLiteral(" \"") + request_title() + QLatin1Char('"'), reason), 1);
 }
 
 // The local image of the cover being fetched with the given suffix; empty
@@ -577,7 +578,7 @@ void download_finished()
     if (transfer_result != QLatin1String("True")) {
         count_stat_event(QStringLiteral("download_failure"));
         main_host().set_status_text(with_reason(get_text("21078"), reason));
-        add_log(with_reason(get_text("21079") + QStringLiteral(" \"") + request_title() + QLatin1Char('"'), reason), 1);
+        log_title(get_text("21079"), reason);
         main_host().set_download_caption(idle_caption());
         transfer_slot().end();
         // A running job goes on with its next row.

@@ -2,7 +2,8 @@
 // against a local web server: "jacketeer /p LIST" with a download list
 // whose first cover is on disk and whose second is fetched (slowly) prints
 // the whole list, shows the job's summary and only then ends, with no
-// Varevu of its own left running.
+// Varevu of its own left running; also when the start-up's catalogue
+// request is out and the list's row to fetch waits behind it.
 
 #include "library/ui/dvd_print_run.h"
 #include "library/ui/web_server_e2e.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace {
 
@@ -57,6 +59,73 @@ TEST_F(CommandLineJobEndToEnd, DownloadListNamedWithPPrintsEveryRowBeforeTheProg
     for (const QString& line : started)
         EXPECT_TRUE(wait_until([&] { return !process_still_running(line.section(' ', 1, 1).toLongLong()); }, 10000))
             << line.toStdString();
+}
+
+// The catalogue was last updated a minute before midnight and is to be
+// updated every day: the start asks about it and, answered Yes, sends the
+// catalogue request, which the server holds. The list's first cover is on
+// disk and prints at once; the second waits behind the catalogue. The
+// command-line stage waits for the job's summary, after the catalogue has
+// arrived and the second cover has been fetched, and only then ends.
+TEST_F(CommandLineJobEndToEnd, DownloadListWaitsForItsRowQueuedBehindTheStartUpCatalogue)
+{
+    inst->write_update_settings("2026-12-13 23:59:00", 1);
+    inst->set_environment("JACKETEER_NOW", "2026-12-14T00:01:00");
+    save_dvd_pdf_settings();
+    add_dvd_titles(*inst, {"Night_Train"});
+    const QString clist = "/content/jacketeersoft/clist.txt";
+    const QByteArray catalogue = read_bytes(inst->program_dir() + "/cover_list.dat");
+    server->put(clist, catalogue);
+    server->set_fault("hold", clist);
+    QDir().mkpath(inst->covers_dir() + "/DVD");
+    write_bytes(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg",
+                titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 40, 70), QColor(200, 190, 220)));
+    const QString fetched = k_dvd + "Night_Train_full.jpg";
+    server->put(fetched, titled_jpeg(QSize(1075, 725), "Night Train", QColor(110, 50, 40), QColor(230, 220, 200)));
+    const QString list = inst->root() + "/two.zpl";
+    write_bytes(list, "Download on the Fly\r\nThe Long Road\r\nNight Train\r\n");
+    const QString held = "status: The cover list is being downloaded: covers are fetched once it has arrived";
+    const QString summary = "prompt: " + text("21058") + ": 2 " + text("21059") + " 2 " + text("21060");
+
+    const QStringList script = {
+        // The note on the cover languages, the catalogue's age, the
+        // confirmation of the job, then its summary.
+        "message: OK",
+        "message: Yes",
+        "message: OK",
+        "message: OK",
+    };
+    QProcess& jacketeer = start(script, {"/p", list});
+    // The program's last line says it ends.
+    const auto ended = [&] { return !lines("exit: ").isEmpty(); };
+    // The second row has met the catalogue on its way (or the program has
+    // already given up on it), and the server holds the catalogue.
+    ASSERT_TRUE(wait_until([&] { return !lines(held).isEmpty() || ended(); }, 60000)) << log_text();
+    ASSERT_TRUE(wait_until([&] { return !server->requests().filter("clist").isEmpty() || ended(); }, 60000))
+        << log_text();
+    EXPECT_FALSE(ended()) << log_text();
+    EXPECT_EQ(server->requests().filter(fetched), QStringList()) << log_text();
+    server->clear_faults();
+    ASSERT_TRUE(jacketeer.waitForFinished(120000)) << log_text();
+    EXPECT_EQ(jacketeer.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(jacketeer.exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(lines(log, "prompt: Covers List has not been updated for the last 1 Days.").size(), 1) << all;
+    EXPECT_EQ(server->requests(), QStringList({"GET " + clist, "GET " + fetched})) << all;
+    EXPECT_EQ(read_bytes(inst->program_dir() + "/cover_list.dat"), catalogue);
+    EXPECT_EQ(lines(log, "pdf: ").size(), 2) << all;
+    EXPECT_EQ(lines(log, "prompt: " + text("21058")), QStringList{summary}) << all;
+    // The summary came after the catalogue's request was over (whatever
+    // its answer: the job's row waited for it either way).
+    int over = index_of_prefix(log, "status: " + text("21040"));
+    if (over < 0)
+        over = index_of_prefix(log, "status: " + text("21039"));
+    ASSERT_GE(over, 0) << all;
+    EXPECT_GT(index_of_prefix(log, summary, over), over) << all;
+    for (const pid_t pid : started_pids(log))
+        EXPECT_TRUE(wait_until([&] { return !process_still_running(pid); }, 10000)) << pid;
 }
 
 }  // namespace
