@@ -1,5 +1,6 @@
 // Jacketeer, the main program.
 
+#include "platform/gui/program_style.h"
 #include "platform/gui/window_icons.h"
 #include "wiring/start_program.h"
 #include "wiring/start_warmup.h"
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new ProgramStyle);
     const StartWarmUp warm_up;
     QApplication::setApplicationName("Jacketeer");
     // No display name of its own: Qt appends a set display name to every

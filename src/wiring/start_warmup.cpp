@@ -3,16 +3,13 @@
 #include "platform/gui/window_icons.h"
 
 #include <QFontDatabase>
-#include <QImageReader>
 
 StartWarmUp::StartWarmUp()
     : m_thread([] {
-        // The fonts first: the window's first text comes before its menu
-        // bar; then the program's icon, which the main window's creation
-        // needs after its menu bar, but which would wait behind the plugins.
+        // The fonts first: the window's first text needs them; then the
+        // program's icon, which the main window's creation needs.
         QFontDatabase::families();
         read_icon_ahead(icon_resource::program);
-        QImageReader::supportedImageFormats();
     })
 {
 }
