@@ -211,13 +211,15 @@ void frm_main::add_log_row(int number, const QString& text)
     m_lst_error->scrollToItem(row);
 }
 
-void frm_main::Load(const QString& command_line)
+void frm_main::Load(const QString& command_line, const std::function<void()>& shown)
 {
     m_command_line = command_line;
     pre_splash = true;
     setWindowState(Qt::WindowMaximized);
     show();
     activateWindow();
+    if (shown)
+        shown();
     setEnabled(false);
     pre_splash = false;
     m_splash->Load();

@@ -1,7 +1,6 @@
 // Jacketeer, the main program.
 
 #include "platform/gui/program_style.h"
-#include "platform/gui/window_icons.h"
 #include "wiring/start_program.h"
 #include "wiring/start_warmup.h"
 
@@ -18,9 +17,8 @@ int main(int argc, char** argv)
     // display name falls back to the application name, and the desktop
     // learns the program's name and icon from its launcher, which this names.
     QApplication::setDesktopFileName("jacketeer");
-    // Every window without an icon of its own (dialogs, message boxes)
-    // shows the program's.
-    QApplication::setWindowIcon(resource_icon(icon_resource::program));
+    // The program's icon is given to its windows once the main window is on
+    // the screen (start_program).
     QApplication::setQuitOnLastWindowClosed(false);
     if (!start_program(command_line_text(QApplication::arguments())))
         return 0;

@@ -7,7 +7,8 @@
 StartWarmUp::StartWarmUp()
     : m_thread([] {
         // The fonts first: the window's first text needs them; then the
-        // program's icon, which the main window's creation needs.
+        // program's icon, given to the windows once the main window is on
+        // the screen.
         QFontDatabase::families();
         read_icon_ahead(icon_resource::program);
     })

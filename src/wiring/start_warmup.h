@@ -4,8 +4,8 @@
 // thread at the moment a widget first asks for it:
 //   the installed fonts (fontconfig's list, read at the first text laid
 //   out), and
-//   the program's icon (the pictures of every size, which the window
-//   system is given when the main window is created).
+//   the program's icon (the pictures of every size, which the windows are
+//   given once the main window is on the screen).
 // Both are guarded by locks: when the GUI thread gets there first, or while
 // the thread is at it, the GUI thread waits as it would have worked, and
 // nothing is done twice. The image format plugins are not loaded here: the
