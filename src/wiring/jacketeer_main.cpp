@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    const FontConfigAhead fonts;
     QApplication app(argc, argv);
     QApplication::setStyle(new ProgramStyle);
     const StartWarmUp warm_up;

@@ -4,6 +4,8 @@
 
 #include <QFontDatabase>
 
+#include <fontconfig/fontconfig.h>
+
 StartWarmUp::StartWarmUp()
     : m_thread([] {
         // The fonts first: the window's first text needs them; then the
@@ -14,3 +16,5 @@ StartWarmUp::StartWarmUp()
     })
 {
 }
+
+FontConfigAhead::FontConfigAhead() : m_thread([] { FcInit(); }) {}

@@ -25,3 +25,21 @@ public:
 private:
     std::jthread m_thread;
 };
+
+// fontconfig's set-up (its configuration files and the caches of the
+// installed fonts), read on a thread of its own from the first line of the
+// program while the application object connects to the window system: Qt's
+// font list, read on the warm-up thread above, then starts from it instead
+// of reading it itself. fontconfig guards its set-up: a reader that comes
+// while it is read waits for it.
+class FontConfigAhead {
+public:
+    FontConfigAhead();
+    // Waits for the thread.
+    ~FontConfigAhead() = default;
+    FontConfigAhead(const FontConfigAhead&) = delete;
+    FontConfigAhead& operator=(const FontConfigAhead&) = delete;
+
+private:
+    std::jthread m_thread;
+};
