@@ -9,6 +9,8 @@ packages=(
   # Qt's readers for TIFF, Targa, WBMP and WebP pictures (opening covers).
   qt6-image-formats-plugins
   libcurl4-openssl-dev libsqlite3-dev libssl-dev
+  # fontconfig, read ahead at the main program's start.
+  libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-tidy clang-format
   # lld: clang's linker, a quarter of GNU ld's time for our programs.

@@ -1,7 +1,6 @@
 #include "app/registry_check.h"
 
 #include "platform/folders.h"
-#include "platform/prompter.h"
 #include "platform/registry_store.h"
 
 #include <QtGlobal>
@@ -42,13 +41,4 @@ QString registry_store_problem(const QString& program, StoreUse use)
         (health == registry::Health::disk_full && use == StoreUse::read_only && store.is_open()))
         return {};
     return registry_store_message(program, store.path(), registry::health_text(health));
-}
-
-bool registry_store_ready()
-{
-    const QString problem = registry_store_problem(QStringLiteral("Jacketeer"));
-    if (problem.isEmpty())
-        return true;
-    prompter().message(problem, PromptButtons::ok, PromptIcon::critical);
-    return false;
 }

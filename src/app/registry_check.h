@@ -31,7 +31,3 @@ enum class StoreUse { read_and_write, read_only };
 // use that only reads also passes a store that only a full disk keeps from
 // being written.
 QString registry_store_problem(const QString& program, StoreUse use = StoreUse::read_and_write);
-
-// The main program's check: true when the store can be read and written.
-// Otherwise shows the message and answers false; the caller ends the program.
-bool registry_store_ready();

@@ -5,6 +5,7 @@
 #include "app/language.h"
 #include "app/settings.h"
 #include "app/site_config.h"
+#include "app/start_phase.h"
 #include "net/url_path.h"
 #include "platform/test_mode.h"
 
@@ -32,7 +33,7 @@ VersionCheck::VersionCheck(VersionCheckSteps steps, std::function<void(const QSt
 
 void VersionCheck::check_for_updates()
 {
-    if (waiting() || m_deferred)
+    if (waiting() || m_deferred || m_request_waiting)
         return;
     // At the first start after an installation the companions are still
     // recording their versions: the gate waits for them, for a while.
@@ -55,6 +56,17 @@ void VersionCheck::check_now()
     }
     const QUrl url = version_list_url(site_config::update_server());
     test_mode::log(QStringLiteral("version-check"), QString::fromLatin1(url.toEncoded()));
+    // The request is sent once the start-up has reached "ready": the
+    // transfer loads the network library, which the start does not need.
+    m_request_waiting = true;
+    start_phase::after_start(this, [this, url] {
+        m_request_waiting = false;
+        request(url);
+    });
+}
+
+void VersionCheck::request(const QUrl& url)
+{
     // An address that cannot be asked is a server that cannot be reached:
     // the comparison runs over no records, as after a closed port.
     if (!url.isValid() || !m_get.start(QString::fromLatin1(url.toEncoded()))) {

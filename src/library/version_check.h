@@ -2,8 +2,9 @@
 // The version check of a start: the gate on Varevu's version, then one GET
 // of the server's version list, which tmr_update (1000 ms) waits for; the
 // answer goes through version_answer_records and offer_newer_version
-// (library/version_list.h). The request runs beside the window, and the
-// check judges only its own answer.
+// (library/version_list.h). The request runs beside the window, sent once
+// the start-up has let go of its road (app/start_phase.h), and the check
+// judges only its own answer.
 
 #include "library/version_list.h"
 #include "net/async_get.h"
@@ -35,11 +36,15 @@ public:
     void check_for_updates();
     // True from the request until tmr_update has read its answer.
     bool waiting() const { return m_timer.isActive(); }
+    // True while the request waits for the start-up's road to end.
+    bool request_waiting() const { return m_request_waiting; }
 
 private:
     // The gate and the request, once the companions have recorded
     // themselves.
     void check_now();
+    // The GET of the list at url and tmr_update.
+    void request(const QUrl& url);
     void tick();
 
     VersionCheckSteps m_steps;
@@ -47,4 +52,5 @@ private:
     net::AsyncGet m_get;
     QTimer m_timer;  // tmr_update
     bool m_deferred = false;
+    bool m_request_waiting = false;
 };

@@ -12,6 +12,7 @@
 #include "app/registry_keys.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
+#include "app/start_phase.h"
 #include "covers/cover_provider.h"
 #include "covers/cover_templates_menu.h"
 #include "covers/print_cover.h"
@@ -211,18 +212,23 @@ void frm_main::add_log_row(int number, const QString& text)
     m_lst_error->scrollToItem(row);
 }
 
-void frm_main::Load(const QString& command_line)
+void frm_main::Load(const QString& command_line, const std::function<void()>& shown)
 {
     m_command_line = command_line;
+    // Work the stages ask for that can wait runs once "ready" is reached.
+    start_phase::hold();
     pre_splash = true;
     setWindowState(Qt::WindowMaximized);
     show();
     activateWindow();
+    if (shown)
+        shown();
     setEnabled(false);
     pre_splash = false;
     m_splash->Load();
     setEnabled(true);
     test_mode::log("ready", windowTitle());
+    start_phase::release();
     if (test_mode::active())
         run_scripted_commands();
 }
@@ -760,6 +766,9 @@ void frm_main::form_setup()
     update_checks();
 
     if (!m_command_line.isEmpty()) {
+        // A command line's file may be printed and the program end before
+        // "ready": what the start asked for goes out first.
+        start_phase::release();
         stage(splash, QStringLiteral("Loading...Command-Line Parameter"));
         command_line_stage();
     }

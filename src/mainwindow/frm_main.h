@@ -20,6 +20,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct DialogFilter;
@@ -53,8 +54,9 @@ public:
 
     // The start-up: shown maximised and disabled, the splash runs
     // form_setup, then enabled. command_line is the text after the
-    // program's name.
-    void Load(const QString& command_line);
+    // program's name; shown runs once the window is on the screen, before
+    // the splash.
+    void Load(const QString& command_line, const std::function<void()>& shown = {});
 
     // Every start-up stage in order; each step that can fail is guarded on
     // its own.

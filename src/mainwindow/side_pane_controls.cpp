@@ -179,7 +179,6 @@ void TitleList::mouseDoubleClickEvent(QMouseEvent* event)
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent)
 {
-    fill();
     connect(this, &QComboBox::activated, this, [this](int index) {
         const QString d = itemText(index);
         if (d == m_drive)
@@ -189,8 +188,22 @@ DriveList::DriveList(QWidget* parent) : QComboBox(parent)
     });
 }
 
+void DriveList::showEvent(QShowEvent* event)
+{
+    fill();
+    QComboBox::showEvent(event);
+}
+
 void DriveList::fill()
 {
+    if (m_filled)
+        return;
+    m_filled = true;
+    // A drive chosen before the list was read stays after the system's own,
+    // as it would have been added to the read list.
+    QStringList chosen_before;
+    for (int i = 0; i < count(); ++i)
+        chosen_before << itemText(i);
     QStringList roots;
     // File systems on a device (discs, partitions, sticks); the system's
     // own pseudo file systems (/proc, /sys, ...) are no drives.
@@ -199,8 +212,12 @@ void DriveList::fill()
             !roots.contains(s.rootPath()))
             roots << s.rootPath();
     roots.sort();
+    for (const QString& d : chosen_before)
+        if (!roots.contains(d))
+            roots << d;
+    clear();
     addItems(roots);
-    setCurrentIndex(-1);
+    setCurrentIndex(findText(m_drive));
 }
 
 void DriveList::set_drive(const QString& path)

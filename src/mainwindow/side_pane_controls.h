@@ -74,6 +74,10 @@ private:
     QStringListModel* m_model = nullptr;
 };
 
+// The file systems on a device, sorted by their root folders. The mount
+// table is read when the list is first shown: the main window builds it
+// hidden at every start, and a slow file system (a network mount) would
+// hold up the window's first showing.
 class DriveList : public QComboBox {
     Q_OBJECT
 
@@ -88,9 +92,13 @@ public:
 signals:
     void changed();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void fill();
     QString m_drive;
+    bool m_filled = false;
 };
 
 class FolderList : public QListWidget {

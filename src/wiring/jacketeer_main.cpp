@@ -1,6 +1,6 @@
 // Jacketeer, the main program.
 
-#include "platform/gui/window_icons.h"
+#include "platform/gui/program_style.h"
 #include "wiring/start_program.h"
 #include "wiring/start_warmup.h"
 
@@ -8,7 +8,9 @@
 
 int main(int argc, char** argv)
 {
+    const FontConfigAhead fonts;
     QApplication app(argc, argv);
+    QApplication::setStyle(new ProgramStyle);
     const StartWarmUp warm_up;
     QApplication::setApplicationName("Jacketeer");
     // No display name of its own: Qt appends a set display name to every
@@ -16,9 +18,8 @@ int main(int argc, char** argv)
     // display name falls back to the application name, and the desktop
     // learns the program's name and icon from its launcher, which this names.
     QApplication::setDesktopFileName("jacketeer");
-    // Every window without an icon of its own (dialogs, message boxes)
-    // shows the program's.
-    QApplication::setWindowIcon(resource_icon(icon_resource::program));
+    // The program's icon is given to its windows once the main window is on
+    // the screen (start_program).
     QApplication::setQuitOnLastWindowClosed(false);
     if (!start_program(command_line_text(QApplication::arguments())))
         return 0;

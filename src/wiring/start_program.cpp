@@ -13,17 +13,33 @@
 #include "platform/desktop_mirror.h"
 #include "platform/folders.h"
 #include "platform/gui/gui_seams.h"
+#include "platform/gui/window_icons.h"
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
 #include "preferences/file_types.h"
 #include "preferences/mod_shell.h"
 #include "preferences/ui/preferences_ui_services.h"
 
+#include <QApplication>
 #include <QStringList>
 
 #include <memory>
 
 QString common_files_path;
+
+namespace {
+
+// Every window without an icon of its own (dialogs, message boxes) shows
+// the program's. It is given once the main window is on the screen, or to
+// the message of a start that ends before: a window created with it has its
+// pictures converted for the window system at every size, which took the
+// main window's creation longer than all the rest of it.
+void give_program_icon()
+{
+    QApplication::setWindowIcon(resource_icon(icon_resource::program));
+}
+
+}  // namespace
 
 bool start_program(const QString& command_line)
 {
@@ -34,6 +50,7 @@ bool start_program(const QString& command_line)
         // Said, never a silent end: the user started the program and sees
         // nothing else of this start.
         install_gui_seams();
+        give_program_icon();
         const bool running = instance->state() == SingleInstance::State::running;
         const QString text = running ? QStringLiteral("Jacketeer is already running.")
                                      : QStringLiteral("Jacketeer cannot make sure that it runs only once: %1.\n\n"
@@ -53,8 +70,11 @@ bool start_program(const QString& command_line)
     install_gui_seams();
     // Before any step touches the registry: a store that cannot be used ends
     // the program here, with a message and nothing written.
-    if (!registry_store_ready())
+    if (const QString problem = registry_store_problem(QStringLiteral("Jacketeer")); !problem.isEmpty()) {
+        give_program_icon();
+        prompter().message(problem, PromptButtons::ok, PromptIcon::critical);
         return false;
+    }
     if (!test_mode::active())
         install_language_chooser();
     set_shell_integration_step(apply_default_file_types);
@@ -69,7 +89,7 @@ bool start_program(const QString& command_line)
     install_library_services();
     install_preferences_services();
     install_gui_seams(main_window);
-    main_window->Load(command_line);
+    main_window->Load(command_line, give_program_icon);
     return true;
 }
 

@@ -3,16 +3,18 @@
 #include "platform/gui/window_icons.h"
 
 #include <QFontDatabase>
-#include <QImageReader>
+
+#include <fontconfig/fontconfig.h>
 
 StartWarmUp::StartWarmUp()
     : m_thread([] {
-        // The fonts first: the window's first text comes before its menu
-        // bar; then the program's icon, which the main window's creation
-        // needs after its menu bar, but which would wait behind the plugins.
+        // The fonts first: the window's first text needs them; then the
+        // program's icon, given to the windows once the main window is on
+        // the screen.
         QFontDatabase::families();
         read_icon_ahead(icon_resource::program);
-        QImageReader::supportedImageFormats();
     })
 {
 }
+
+FontConfigAhead::FontConfigAhead() : m_thread([] { FcInit(); }) {}

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStorageInfo>
 #include <QTreeWidget>
 
 #include <functional>
@@ -285,6 +286,54 @@ void expect_halves_shown(QLabel* label)
 bool wait_for(const std::function<bool()>& done)
 {
     return run_events_until(done, 5000);
+}
+
+// The drive list is read when it is first shown, and then holds what a list
+// read at once would: the device file systems sorted by their roots, with a
+// drive chosen before (also one that is no device) after them and still
+// chosen.
+TEST(DriveListTest, ReadsTheMountsWhenFirstShownAndKeepsTheChosenDrive)
+{
+    QStringList devices;
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes())
+        if (s.isValid() && s.isReady() && (s.isRoot() || s.device().startsWith("/dev/")) &&
+            !devices.contains(s.rootPath()))
+            devices << s.rootPath();
+    devices.sort();
+    ASSERT_TRUE(devices.contains(QDir::rootPath()));
+
+    QStringList paths = {QDir::tempPath()};
+    // A file system on no device (a tmpfs), when this machine has one.
+    for (const QStorageInfo& s : QStorageInfo::mountedVolumes())
+        if (s.isValid() && s.isReady() && !s.isRoot() && !s.device().startsWith("/dev/")) {
+            paths << s.rootPath();
+            break;
+        }
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const QString root = QStorageInfo(path).rootPath();
+        QWidget window;
+        auto* list = new DriveList(&window);
+        int changes = 0;
+        QObject::connect(list, &DriveList::changed, [&] { ++changes; });
+        list->set_drive(path);
+        EXPECT_EQ(list->drive(), root);
+        EXPECT_EQ(changes, 1);
+        // Nothing read yet: the list holds the chosen drive alone.
+        EXPECT_EQ(list->count(), 1);
+
+        window.show();
+        QStringList expected = devices;
+        if (!expected.contains(root))
+            expected << root;
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->itemText(i);
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(list->currentText(), root);
+        EXPECT_EQ(list->drive(), root);
+        EXPECT_EQ(changes, 1);
+    }
 }
 
 }  // namespace

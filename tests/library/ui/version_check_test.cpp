@@ -6,6 +6,7 @@
 #include "app/installation_check.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "app/start_phase.h"
 #include "app/settings.h"
 #include "library/library_provider.h"
 #include "library/ui/library_ui_fixture.h"
@@ -46,6 +47,8 @@ protected:
 
     void TearDown() override
     {
+        // A test that failed on the start's road leaves no held start behind.
+        start_phase::release();
         server.reset();
         LibraryUiFixture::TearDown();
         env.restore();
@@ -214,6 +217,66 @@ TEST_F(VersionCheckTest, YesStartsTheUpdaterAndShowsNothingMore)
     EXPECT_EQ(statuses, QStringList{"Comparing Tessaly Version Information"});
     EXPECT_FALSE(check.waiting());
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// On the start-up's road the check goes as far as the request and sends it
+// only once the start lets go: then once, and its answer is judged as ever.
+TEST_F(VersionCheckTest, DuringTheStartTheRequestWaitsForItsEnd)
+{
+    serve_list(record("Beta", "1.1"));
+    QStringList statuses;
+    int asked = 0;
+    VersionCheckSteps steps;
+    steps.set_status = [&](const QString& t) { statuses << t; };
+    steps.ask = [&](const QString&) {
+        ++asked;
+        return false;
+    };
+    steps.freshen = [] {};
+    VersionCheck check(steps, [](const QString&) {});
+
+    start_phase::hold();
+    check.check_for_updates();
+    // The check reached its request (the address is noted right before it)
+    // and holds it.
+    EXPECT_EQ(logged("version-check: ").size(), 1);
+    EXPECT_TRUE(check.request_waiting());
+    EXPECT_FALSE(check.waiting());
+    EXPECT_TRUE(startup_done);
+    // A second call meanwhile asks nothing more.
+    check.check_for_updates();
+    EXPECT_EQ(logged("version-check: ").size(), 1);
+
+    start_phase::release();
+    EXPECT_FALSE(check.request_waiting());
+    EXPECT_TRUE(check.waiting());
+    ASSERT_TRUE(run_until([&] { return statuses.contains(text("21001")); }, 5000));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(list_requests(), 1);
+}
+
+// A check whose window has gone by the start's end sends nothing.
+TEST_F(VersionCheckTest, ACheckGoneBeforeTheStartsEndSendsNothing)
+{
+    serve_list(record("Beta", "1.1"));
+    VersionCheckSteps steps;
+    steps.set_status = [](const QString&) {};
+    steps.ask = [](const QString&) { return false; };
+    steps.freshen = [] {};
+    start_phase::hold();
+    {
+        VersionCheck check(steps, [](const QString&) {});
+        check.check_for_updates();
+        ASSERT_TRUE(check.request_waiting());
+    }
+    start_phase::release();
+    // The request would have been started within release(); a later check
+    // of its own is answered by the server first.
+    VersionCheck later(steps, [](const QString&) {});
+    later.check_for_updates();
+    ASSERT_TRUE(later.waiting());
+    ASSERT_TRUE(run_until([&] { return !later.waiting(); }, 5000));
+    EXPECT_EQ(list_requests(), 1);
 }
 
 TEST(VersionListAddress, IsTheListPathOnTheUpdateServer)
