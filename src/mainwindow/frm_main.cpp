@@ -28,6 +28,7 @@
 #include "mainwindow/splitter_bar.h"
 #include "platform/gui/screen_reach.h"
 #include "platform/gui/screen_targets.h"
+#include "platform/gui/window_settle.h"
 #include "platform/process.h"
 #include "platform/prompter.h"
 #include "platform/script_verbs.h"
@@ -666,15 +667,9 @@ void frm_main::register_scripted_verbs()
     });
     add("restore", [](frm_main& w, const QStringList&, const QString&) {
         w.showNormal();
-        const QDeadlineTimer deadline(10000);
-        QTimer wake;
-        wake.start(100);
-        while (w.isMaximized() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        // The window manager's frame arrives after the state.
-        QEventLoop settle;
-        QTimer::singleShot(500, &settle, &QEventLoop::quit);
-        settle.exec();
+        if (!await_settled_normal_window(w))
+            test_mode::log("restore",
+                           "the window manager gave no restored frame: " + screen_targets::frame_and_area(w));
     });
     add("report frame", [](frm_main& w, const QStringList&, const QString&) {
         test_mode::log("frame",

@@ -61,6 +61,9 @@ TEST_P(MainWindowPlace, OpensUsableAndOnScreenFromThePlaceTheLastRunStored)
     const std::string all = log.join('\n').toStdString();
     const QStringList frames = lines(log, "frame: ");
     ASSERT_EQ(frames.size(), 2) << all;
+    // The frame reported is the one the window manager gave the restored
+    // window.
+    EXPECT_TRUE(lines(log, "restore: ").isEmpty()) << all;
     EXPECT_TRUE(frames[0].startsWith("frame: maximised")) << all;
     ASSERT_TRUE(frames[1].startsWith("frame: normal")) << all;
     const QRect frame = rect_of(frames[1], "frame");
