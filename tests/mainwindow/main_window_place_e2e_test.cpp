@@ -69,6 +69,9 @@ TEST_P(MainWindowPlace, OpensUsableAndOnScreenFromThePlaceTheLastRunStored)
     const QRect frame = rect_of(frames[1], "frame");
     const QRect area = rect_of(frames[1], "area");
     ASSERT_FALSE(area.isEmpty()) << all;
+    // Restored, not the maximised frame read before the window manager
+    // gave the window its own.
+    EXPECT_NE(frame, rect_of(frames[0], "frame")) << all;
     EXPECT_GE(frame.width(), k_least_width) << all;
     EXPECT_GE(frame.height(), k_least_height) << all;
     EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
