@@ -41,10 +41,8 @@ protected:
         if (!inst)
             return;
         user_language = QStringLiteral("English");
-        server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
+        server = serve_main_web_host(*inst);
         ASSERT_TRUE(server->running()) << server->error().toStdString();
-        write_site(*inst,
-                   {{"main_web_host", server->host()}, {"second_web_host", dead_host()}, {"low_speed_time", "60"}});
     }
 
     void TearDown() override
