@@ -29,6 +29,7 @@
 #include "mainwindow/splitter_bar.h"
 #include "platform/gui/screen_reach.h"
 #include "platform/gui/screen_targets.h"
+#include "platform/gui/window_settle.h"
 #include "platform/process.h"
 #include "platform/prompter.h"
 #include "platform/script_verbs.h"
@@ -45,6 +46,7 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
@@ -653,11 +655,11 @@ void frm_main::register_scripted_verbs()
         // A window manager restores the window and then sizes it, each in
         // its own time, and may move it as it does: the script goes on (and
         // a test reads where things are on the screen) once both are done.
-        const QDeadlineTimer deadline(10000);
-        QTimer wake;
-        wake.start(100);
-        while ((w.isMaximized() || w.size() != wanted) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // A window that cannot be as small as asked (its menu bar, its
+        // layout) stops at the least size it can have.
+        if (!await_settled_normal_window(w, QLayout::closestAcceptableSize(&w, wanted)))
+            test_mode::log("resize",
+                           "the window manager gave no frame of that size: " + screen_targets::frame_and_area(w));
         QApplication::processEvents();
     });
     // "move X Y" puts the restored window's frame at X, Y on the screen, as
@@ -672,15 +674,9 @@ void frm_main::register_scripted_verbs()
     });
     add("restore", [](frm_main& w, const QStringList&, const QString&) {
         w.showNormal();
-        const QDeadlineTimer deadline(10000);
-        QTimer wake;
-        wake.start(100);
-        while (w.isMaximized() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        // The window manager's frame arrives after the state.
-        QEventLoop settle;
-        QTimer::singleShot(500, &settle, &QEventLoop::quit);
-        settle.exec();
+        if (!await_settled_normal_window(w))
+            test_mode::log("restore",
+                           "the window manager gave no restored frame: " + screen_targets::frame_and_area(w));
     });
     add("report frame", [](frm_main& w, const QStringList&, const QString&) {
         test_mode::log("frame",

@@ -61,11 +61,17 @@ TEST_P(MainWindowPlace, OpensUsableAndOnScreenFromThePlaceTheLastRunStored)
     const std::string all = log.join('\n').toStdString();
     const QStringList frames = lines(log, "frame: ");
     ASSERT_EQ(frames.size(), 2) << all;
+    // The frame reported is the one the window manager gave the restored
+    // window.
+    EXPECT_TRUE(lines(log, "restore: ").isEmpty()) << all;
     EXPECT_TRUE(frames[0].startsWith("frame: maximised")) << all;
     ASSERT_TRUE(frames[1].startsWith("frame: normal")) << all;
     const QRect frame = rect_of(frames[1], "frame");
     const QRect area = rect_of(frames[1], "area");
     ASSERT_FALSE(area.isEmpty()) << all;
+    // Restored, not the maximised frame read before the window manager
+    // gave the window its own.
+    EXPECT_NE(frame, rect_of(frames[0], "frame")) << all;
     EXPECT_GE(frame.width(), k_least_width) << all;
     EXPECT_GE(frame.height(), k_least_height) << all;
     EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"

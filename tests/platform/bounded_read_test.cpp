@@ -15,14 +15,24 @@
 
 namespace {
 
-TEST(BoundedRead, OnlyRegularFilesWithinTheCapAreRead)
-{
+// A folder of the test's own with a regular file of five bytes, a FIFO and
+// an endless file (support/hostile_files.h) beside it.
+class BoundedReads : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(make_hostile_file(HostileFile::fifo, fifo));
+        ASSERT_TRUE(make_hostile_file(HostileFile::endless, endless, "12345"));
+    }
+
     TempRoot root;
     const QString regular = root.write("a.txt", "12345");
     const QString fifo = root.root() + "/fifo";
-    ASSERT_TRUE(make_hostile_file(HostileFile::fifo, fifo));
     const QString endless = root.root() + "/endless";
-    ASSERT_TRUE(make_hostile_file(HostileFile::endless, endless, "12345"));
+};
+
+TEST_F(BoundedReads, OnlyRegularFilesWithinTheCapAreRead)
+{
     const QString endless_link = root.root() + "/endless-link";
     ASSERT_TRUE(QFile::link(endless, endless_link));
     const QString fifo_link = root.root() + "/fifo-link";
@@ -61,14 +71,8 @@ TEST(BoundedRead, OnlyRegularFilesWithinTheCapAreRead)
 
 // The piecewise read hands the bytes on as they come: a file refused for
 // its size must not have handed on more than the cap before it is refused.
-TEST(BoundedRead, PiecewiseReadHandsOnNoMoreThanTheCap)
+TEST_F(BoundedReads, PiecewiseReadHandsOnNoMoreThanTheCap)
 {
-    TempRoot root;
-    const QString regular = root.write("a.txt", "12345");
-    const QString fifo = root.root() + "/fifo";
-    ASSERT_TRUE(make_hostile_file(HostileFile::fifo, fifo));
-    const QString endless = root.root() + "/endless";
-    ASSERT_TRUE(make_hostile_file(HostileFile::endless, endless, "12345"));
     struct Case {
         QString path;
         std::int64_t cap;

@@ -37,10 +37,8 @@ protected:
         EditorEndToEnd::SetUp();
         if (!inst)
             return;
-        server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
+        server = serve_main_web_host(*inst);
         ASSERT_TRUE(server->running()) << server->error().toStdString();
-        write_site(*inst,
-                   {{"main_web_host", server->host()}, {"second_web_host", dead_host()}, {"low_speed_time", "60"}});
     }
 
     void TearDown() override

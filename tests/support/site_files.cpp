@@ -4,6 +4,15 @@
 #include "platform/codec1252.h"
 #include "platform/ini_reader.h"
 
+std::unique_ptr<LocalHttpServer> serve_main_web_host(TempRoot& root)
+{
+    auto server = std::make_unique<LocalHttpServer>(root.root() + "/server");
+    if (server->running())
+        write_site(root,
+                   {{"main_web_host", server->host()}, {"second_web_host", dead_host()}, {"low_speed_time", "60"}});
+    return server;
+}
+
 void write_site(TempRoot& root, const QMap<QString, QString>& keys)
 {
     QMap<QString, QString> all{

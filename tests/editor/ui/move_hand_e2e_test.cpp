@@ -119,6 +119,21 @@ protected:
         ASSERT_EQ(nth_line("popup: ", 2 * n), QStringLiteral("none")) << log_text();
     }
 
+    // The script's side of one act of the hand: the program waits for the
+    // hand's word ("hand: WORD"), takes in the input sent before it, then
+    // reports what the act did (the verb report).
+    static QStringList after_hand(const QString& word, const QString& report)
+    {
+        return {"do: wait-log 60 hand: " + word, "do: sync", "do: " + report};
+    }
+
+    // The script's side of pick_from_edit_menu's n-th pick: the dropped-down
+    // menu reported, then, after the pick, that none is.
+    static QStringList after_pick(int n)
+    {
+        return QStringList{"do: await-popup"} + after_hand(QStringLiteral("picked %1").arg(n), "report popup");
+    }
+
     // Waits for the program's end; its test log.
     QStringList finished_log()
     {
@@ -265,38 +280,13 @@ void MoveHandEndToEnd::paste_and_move(QSize size, const QString& name, bool maxi
     const Start how{.catalogue_current = true, .large_window = true, .picture = path};
     write_editor_settings(how);
     const QStringList maximise = maximised ? QStringList{"do: maximise-image"} : QStringList{};
-    start(opening_steps(how) + maximise +
-          QStringList{
-              "message: No",
-              "do: report spots",
-              "do: await-tool 5",
-              "do: wait-log 60 hand: selected",
-              "do: sync",
-              "do: report selection",
-              "do: await-popup",
-              "do: wait-log 60 hand: picked 1",
-              "do: sync",
-              "do: report popup",
-              "do: await-popup",
-              "do: wait-log 60 hand: picked 2",
-              "do: sync",
-              "do: report popup",
-              "do: wait-log 60 hand: pasted",
-              "do: sync",
-              "do: report selection",
-              "do: grab screen " + pasted_shot,
-              "do: await-tool 0",
-              "do: wait-log 60 hand: moved",
-              "do: sync",
-              "do: report selection",
-              "do: report image",
-              "do: grab-picture " + moved,
-              "do: grab screen " + moved_shot,
-              "do: menu mnu_edit_undo",
-              "do: report selection",
-              "do: grab-picture " + undone,
-              "do: menu mnu_file_exit",
-          });
+    start(opening_steps(how) + maximise + QStringList{"message: No", "do: report spots", "do: await-tool 5"} +
+          after_hand("selected", "report selection") + after_pick(1) + after_pick(2) +
+          after_hand("pasted", "report selection") + QStringList{"do: grab screen " + pasted_shot, "do: await-tool 0"} +
+          after_hand("moved", "report selection") +
+          QStringList{"do: report image", "do: grab-picture " + moved, "do: grab screen " + moved_shot,
+                      "do: menu mnu_edit_undo", "do: report selection", "do: grab-picture " + undone,
+                      "do: menu mnu_file_exit"});
     const QHash<QString, QPoint> spots = first_spots();
     ASSERT_TRUE(spots.contains("view") && spots.contains("tool5") && spots.contains("tool0")) << log_text();
     static const QRegularExpression zoom_re(QStringLiteral(" zoom=(\\d+)"));
@@ -588,18 +578,8 @@ TEST_F(MoveHandEndToEnd, PasteAfterTheCopyingRunEndedLeavesThePictureWholeThenPa
     const Start how{.catalogue_current = true, .large_window = true, .picture = path};
     write_editor_settings(how);
 
-    start(opening_steps(how) + QStringList{
-                                   "do: report spots",
-                                   "do: await-tool 5",
-                                   "do: wait-log 60 hand: selected",
-                                   "do: sync",
-                                   "do: report selection",
-                                   "do: await-popup",
-                                   "do: wait-log 60 hand: picked 1",
-                                   "do: sync",
-                                   "do: report popup",
-                                   "do: menu mnu_file_exit",
-                               });
+    start(opening_steps(how) + QStringList{"do: report spots", "do: await-tool 5"} +
+          after_hand("selected", "report selection") + after_pick(1) + QStringList{"do: menu mnu_file_exit"});
     QHash<QString, QPoint> spots = first_spots();
     ASSERT_TRUE(spots.contains("view") && spots.contains("tool5")) << log_text();
     choose_tool(spots, 5);
@@ -612,32 +592,11 @@ TEST_F(MoveHandEndToEnd, PasteAfterTheCopyingRunEndedLeavesThePictureWholeThenPa
     const QString after_empty_paste = inst->root() + "/after_empty_paste.png";
     const QString pasted = inst->root() + "/pasted.png";
     const QString shot = fresh_artifact("editor", "paste_after_restart_screen.png");
-    start(opening_steps(how) + QStringList{
-                                   "message: No",
-                                   "do: report spots",
-                                   "do: await-popup",
-                                   "do: wait-log 60 hand: picked 1",
-                                   "do: sync",
-                                   "do: report popup",
-                                   "do: report selection",
-                                   "do: grab-picture " + after_empty_paste,
-                                   "do: await-tool 5",
-                                   "do: wait-log 60 hand: selected",
-                                   "do: sync",
-                                   "do: report selection",
-                                   "do: await-popup",
-                                   "do: wait-log 60 hand: picked 2",
-                                   "do: sync",
-                                   "do: report popup",
-                                   "do: await-popup",
-                                   "do: wait-log 60 hand: picked 3",
-                                   "do: sync",
-                                   "do: report popup",
-                                   "do: report selection",
-                                   "do: grab-picture " + pasted,
-                                   "do: grab screen " + shot,
-                                   "do: menu mnu_file_exit",
-                               });
+    start(opening_steps(how) + QStringList{"message: No", "do: report spots"} + after_pick(1) +
+          QStringList{"do: report selection", "do: grab-picture " + after_empty_paste, "do: await-tool 5"} +
+          after_hand("selected", "report selection") + after_pick(2) + after_pick(3) +
+          QStringList{"do: report selection", "do: grab-picture " + pasted, "do: grab screen " + shot,
+                      "do: menu mnu_file_exit"});
     spots = first_spots();
     ASSERT_TRUE(spots.contains("view") && spots.contains("tool5")) << log_text();
     pick_from_edit_menu(spots, 1, "mnu_edit_paste");
@@ -676,18 +635,9 @@ TEST_F(MoveHandEndToEnd, DragTheWindowManagerHoldsBackIsWholeInTheProgramWhenThe
     ASSERT_TRUE(distinct_pixels(size).save(path, "PNG"));
     const Start how{.catalogue_current = true, .large_window = true, .picture = path};
     write_editor_settings(how);
-    start(opening_steps(how) + QStringList{
-                                   "message: No",
-                                   "do: report spots",
-                                   "do: await-tool 5",
-                                   "do: wait-log 60 hand: held",
-                                   "do: sync",
-                                   "do: report selection",
-                                   "do: wait-log 60 hand: selected",
-                                   "do: sync",
-                                   "do: report selection",
-                                   "do: menu mnu_file_exit",
-                               });
+    start(opening_steps(how) + QStringList{"message: No", "do: report spots", "do: await-tool 5"} +
+          after_hand("held", "report selection") + after_hand("selected", "report selection") +
+          QStringList{"do: menu mnu_file_exit"});
     const QHash<QString, QPoint> spots = first_spots();
     ASSERT_TRUE(spots.contains("view") && spots.contains("tool5")) << log_text();
     choose_tool(spots, 5);
@@ -734,21 +684,10 @@ TEST_F(MoveHandEndToEnd, CropReadOutIsTheSizeOfTheCroppedPicture)
     const QString shot = fresh_artifact("editor", "crop_readout_screen.png");
     const Start how{.catalogue_current = true, .large_window = true, .picture = path};
     write_editor_settings(how);
-    start(opening_steps(how) + QStringList{
-                                   "message: Yes",
-                                   "message: No",
-                                   "do: report spots",
-                                   "do: await-tool 7",
-                                   "do: wait-log 60 hand: cropped",
-                                   "do: sync",
-                                   "do: report readouts",
-                                   "do: report image",
-                                   "do: grab screen " + shot,
-                                   "save_filter: 2",
-                                   "save: " + saved,
-                                   "do: menu mnu_file_save",
-                                   "do: menu mnu_file_exit",
-                               });
+    start(opening_steps(how) + QStringList{"message: Yes", "message: No", "do: report spots", "do: await-tool 7"} +
+          after_hand("cropped", "report readouts") +
+          QStringList{"do: report image", "do: grab screen " + shot, "save_filter: 2", "save: " + saved,
+                      "do: menu mnu_file_save", "do: menu mnu_file_exit"});
     const QHash<QString, QPoint> spots = first_spots();
     ASSERT_TRUE(spots.contains("view") && spots.contains("tool7")) << log_text();
     choose_tool(spots, 7);
@@ -786,40 +725,13 @@ TEST_F(MoveHandEndToEnd, SelectionFollowsThePointerAt150Percent)
     const QString shot = fresh_artifact("editor", "move_at_150_screen.png");
     const Start how{.catalogue_current = true, .large_window = true, .picture = path};
     write_editor_settings(how);
-    start(opening_steps(how) + QStringList{
-                                   "message: No",
-                                   "do: report spots",
-                                   "do: await-tool 2",
-                                   "do: wait-log 60 hand: zoom 0",
-                                   "do: sync",
-                                   "do: report image",
-                                   "do: wait-log 60 hand: zoom 1",
-                                   "do: sync",
-                                   "do: report image",
-                                   "do: wait-log 60 hand: zoom 2",
-                                   "do: sync",
-                                   "do: report image",
-                                   "do: wait-log 60 hand: zoom 3",
-                                   "do: sync",
-                                   "do: report image",
-                                   "do: wait-log 60 hand: zoom 4",
-                                   "do: sync",
-                                   "do: report image",
-                                   "do: wait-log 60 hand: zoomed",
-                                   "do: sync",
-                                   "do: report spots",
-                                   "do: await-tool 5",
-                                   "do: wait-log 60 hand: selected",
-                                   "do: sync",
-                                   "do: report selection",
-                                   "do: await-tool 0",
-                                   "do: wait-log 60 hand: moved",
-                                   "do: sync",
-                                   "do: report selection",
-                                   "do: grab-picture " + moved,
-                                   "do: grab screen " + shot,
-                                   "do: menu mnu_file_exit",
-                               });
+    start(opening_steps(how) + QStringList{"message: No", "do: report spots", "do: await-tool 2"} +
+          after_hand("zoom 0", "report image") + after_hand("zoom 1", "report image") +
+          after_hand("zoom 2", "report image") + after_hand("zoom 3", "report image") +
+          after_hand("zoom 4", "report image") + after_hand("zoomed", "report spots") +
+          QStringList{"do: await-tool 5"} + after_hand("selected", "report selection") +
+          QStringList{"do: await-tool 0"} + after_hand("moved", "report selection") +
+          QStringList{"do: grab-picture " + moved, "do: grab screen " + shot, "do: menu mnu_file_exit"});
     QHash<QString, QPoint> spots = first_spots();
     ASSERT_TRUE(spots.contains("view") && spots.contains("tool2")) << log_text();
     choose_tool(spots, 2);

@@ -44,6 +44,22 @@ protected:
         return read_bytes(QString(JK_SOURCE_DIR) + "/data/stand-in/content/jacketeersoft/clist.txt");
     }
 
+    // The new catalogue held by the server while the user acts (the
+    // script's steps after "test: the server holds the catalogue"): once
+    // acted holds and while_held has looked, the server lets it go and the
+    // program is told so; the run has ended when this returns.
+    void hold_catalogue_while_the_user_acts(const std::function<bool()>& acted,
+                                            const std::function<void()>& while_held = {})
+    {
+        hold_while_the_user_acts({.asked = [this] { return !server->requests().filter("clist").isEmpty(); },
+                                  .held = "test: the server holds the catalogue",
+                                  .acted = acted,
+                                  .released = "test: the server lets the catalogue go",
+                                  .while_held = while_held,
+                                  .asked_ms = 60000,
+                                  .end_ms = 120000});
+    }
+
     // The script's steps that show the DVD titles of the catalogue in the
     // test log ("titles: ...").
     static QStringList report_dvd_titles()
@@ -198,13 +214,7 @@ TEST_F(CatalogueEndToEnd, FirstCatalogueArrivesAfterAWorkModeSwitchedWhileItIsOn
                           "do: wait-log 60 status: " + text("21040")};
     script << report_dvd_titles() << "do: menu mnu_file_exit";
     start(script);
-    ASSERT_TRUE(wait_until([&] { return !server->requests().filter("clist").isEmpty(); }, 60000)) << log_text();
-    tell_program("test: the server holds the catalogue");
-    ASSERT_TRUE(wait_until([&] { return !lines("state: ").isEmpty(); }, 60000)) << log_text();
-    server->clear_faults();
-    tell_program("test: the server lets the catalogue go");
-    ASSERT_TRUE(program->waitForFinished(120000)) << log_text();
-    EXPECT_EQ(program->exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(hold_catalogue_while_the_user_acts([this] { return !lines("state: ").isEmpty(); }));
 
     const QStringList log = inst->log_lines();
     const std::string all = log.join('\n').toStdString();
@@ -260,15 +270,11 @@ TEST_F(CatalogueEndToEnd, MultiDownloadWithACoverOnDiskLeavesTheCatalogueOnItsWa
     script << report_dvd_titles() << "do: grab " + png << "do: menu mnu_file_exit";
     start(script);
 
-    ASSERT_TRUE(wait_until([&] { return !server->requests().filter("clist").isEmpty(); }, 60000)) << log_text();
-    tell_program("test: the server holds the catalogue");
-    ASSERT_TRUE(wait_until([&] { return !QImage(waiting_png).isNull(); }, 60000)) << log_text();
-    // Nothing of the job went to the server while the catalogue was out.
-    EXPECT_EQ(server->requests(), QStringList({"GET " + k_dvd + "The_Long_Road_full.jpg", "GET " + k_clist}));
-    server->clear_faults();
-    tell_program("test: the server lets the catalogue go");
-    ASSERT_TRUE(program->waitForFinished(120000)) << log_text();
-    EXPECT_EQ(program->exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(hold_catalogue_while_the_user_acts([&] { return !QImage(waiting_png).isNull(); },
+                                                               [&] {
+        // Nothing of the job went to the server while the catalogue was out.
+        EXPECT_EQ(server->requests(), QStringList({"GET " + k_dvd + "The_Long_Road_full.jpg", "GET " + k_clist}));
+    }));
 
     const QStringList log = inst->log_lines();
     const std::string all = log.join('\n').toStdString();

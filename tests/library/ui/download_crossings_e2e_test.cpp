@@ -43,6 +43,20 @@ protected:
         return path;
     }
 
+    // The download of the cover held by the server while the user acts
+    // (the script's steps after "test: the server holds the cover"): once
+    // the program has written its first line starting with acted, the
+    // server lets the request go and the program is told released; the run
+    // has ended when this returns.
+    void hold_cover_while_the_user_acts(const QString& acted,
+                                        const QString& released = "test: the server lets the cover go")
+    {
+        hold_while_the_user_acts({.asked = [this] { return server->requests().contains("GET " + k_cover); },
+                                  .held = "test: the server holds the cover",
+                                  .acted = [this, acted] { return !lines(acted).isEmpty(); },
+                                  .released = released});
+    }
+
     // A single download of "The Long Road" held by the server while the
     // user opens a cover of his own and prints it; then the server lets the
     // request go without the cover (it has none, and the second host is
@@ -61,13 +75,7 @@ protected:
                           "do: report state", "do: wait-log 30 test: the server lets the request go",
                           "do: wait-log 60 status: " + text("21078"), "do: report windows", "do: grab " + png,
                           "do: menu mnu_file_exit"});
-        EXPECT_TRUE(wait_until([&] { return server->requests().contains("GET " + k_cover); }, 30000)) << log_text();
-        tell_program("test: the server holds the cover");
-        EXPECT_TRUE(wait_until([&] { return !lines("state: ").isEmpty(); }, 60000)) << log_text();
-        server->clear_faults();
-        tell_program("test: the server lets the request go");
-        EXPECT_TRUE(program->waitForFinished(60000));
-        EXPECT_EQ(program->exitCode(), 0);
+        hold_cover_while_the_user_acts("state: ", "test: the server lets the request go");
         const QStringList log = inst->log_lines();
         const std::string all = log.join('\n').toStdString();
         EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
@@ -157,13 +165,7 @@ TEST_F(DownloadCrossingsEndToEnd, ACoverArrivingAfterTheUserOpenedHisOwnPictureG
                       "do: answer-message OK", "do: report windows", "do: report assets", "do: report state",
                       "do: menu mnu_windows_vertical", "do: grab " + png, "do: menu mnu_file_exit",
                       "do: answer-message No", "do: answer-message No", "do: answer-message No"});
-    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + k_cover); }, 30000)) << log_text();
-    tell_program("test: the server holds the cover");
-    ASSERT_TRUE(wait_until([&] { return lines("assets: ").size() == 1; }, 60000)) << log_text();
-    server->clear_faults();
-    tell_program("test: the server lets the cover go");
-    ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
-    EXPECT_EQ(program->exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(hold_cover_while_the_user_acts("assets: "));
 
     const QStringList log = inst->log_lines();
     const std::string all = log.join('\n').toStdString();
@@ -208,13 +210,7 @@ TEST_F(DownloadCrossingsEndToEnd, ACoverArrivingAfterItsWindowWasClosedOpensOneO
                       "do: report windows", "do: wait-log 30 test: the server lets the cover go",
                       "do: wait-log 60 status: " + text("21073"), "do: report windows", "do: report assets",
                       "do: grab " + png, "do: menu mnu_file_exit"});
-    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + k_cover); }, 30000)) << log_text();
-    tell_program("test: the server holds the cover");
-    ASSERT_TRUE(wait_until([&] { return !lines("windows: ").isEmpty(); }, 60000)) << log_text();
-    server->clear_faults();
-    tell_program("test: the server lets the cover go");
-    ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
-    EXPECT_EQ(program->exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(hold_cover_while_the_user_acts("windows: "));
 
     const QStringList log = inst->log_lines();
     const std::string all = log.join('\n').toStdString();
@@ -249,13 +245,7 @@ TEST_F(DownloadCrossingsEndToEnd, ACoverTypeChosenWhileADvdCoverIsOnItsWayLoadsT
                       "do: report items mnu_cover_templates", "do: wait-log 30 test: the server lets the cover go",
                       "do: wait-log 60 status: " + text("21073"), "do: report windows", "do: report assets",
                       "do: report state", "do: grab " + png, "do: menu mnu_file_exit"});
-    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + k_cover); }, 30000)) << log_text();
-    tell_program("test: the server holds the cover");
-    ASSERT_TRUE(wait_until([&] { return !lines("items: ").isEmpty(); }, 60000)) << log_text();
-    server->clear_faults();
-    tell_program("test: the server lets the cover go");
-    ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
-    EXPECT_EQ(program->exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(hold_cover_while_the_user_acts("items: "));
 
     const QStringList log = inst->log_lines();
     const std::string all = log.join('\n').toStdString();

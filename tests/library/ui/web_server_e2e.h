@@ -41,10 +41,8 @@ protected:
         if (!inst)
             return;
         user_language = QStringLiteral("English");
-        server = std::make_unique<LocalHttpServer>(inst->root() + "/server");
+        server = serve_main_web_host(*inst);
         ASSERT_TRUE(server->running()) << server->error().toStdString();
-        write_site(*inst,
-                   {{"main_web_host", server->host()}, {"second_web_host", dead_host()}, {"low_speed_time", "60"}});
     }
 
     void TearDown() override
@@ -73,6 +71,34 @@ protected:
             if (line.startsWith("log: ") && line.section(' ', 2) == what)
                 ++n;
         return n;
+    }
+
+    // A request the server holds while the user acts, the script's steps
+    // between "do: wait-log ... held" and "do: wait-log ... released": once
+    // asked says the server has been asked for what it holds, the program
+    // is told held and acts; once acted says it has, while_held looks (when
+    // given), the server lets the request go, the program is told released,
+    // and the run ends within end_ms.
+    struct Hold {
+        std::function<bool()> asked;
+        QString held;
+        std::function<bool()> acted;
+        QString released;
+        std::function<void()> while_held = {};
+        int asked_ms = 30000;
+        int end_ms = 60000;
+    };
+    void hold_while_the_user_acts(const Hold& hold)
+    {
+        ASSERT_TRUE(wait_until(hold.asked, hold.asked_ms)) << log_text();
+        tell_program(hold.held);
+        ASSERT_TRUE(wait_until(hold.acted, 60000)) << log_text();
+        if (hold.while_held)
+            hold.while_held();
+        server->clear_faults();
+        tell_program(hold.released);
+        ASSERT_TRUE(program->waitForFinished(hold.end_ms)) << log_text();
+        EXPECT_EQ(program->exitCode(), 0);
     }
 
     // The settings the program saved at its exit.
