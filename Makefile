@@ -11,7 +11,7 @@ PREFIX_DATA := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)
 PROGRAM_DIR := $(PREFIX_DATA)/Tessaly/Jacketeer
 SHARED_DIR := $(PREFIX_DATA)/Tessaly/Common Files/Jacketeer Shared
 
-.PHONY: run test walk test-asan test-fuzz lint deps configure clang-configure build programs install bench clean
+.PHONY: run test walk test-asan test-asan-units test-fuzz lint deps configure clang-configure build programs install bench clean
 
 deps:
 	@bash scripts/deps.sh
@@ -89,6 +89,18 @@ test-asan: clang-configure
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		JOBS=$(TEST_JOBS) bash scripts/run-tests.sh $(CLANG_BUILD) $(SEED)
+
+# The test programs that drive no real program (the libraries' own tests),
+# under the same sanitizers: CI's two-core time holds these beside the whole
+# suite of `make test`, the walk, lint and the fuzzers, where `test-asan`
+# (every test, the end-to-end ones driving sanitized programs) does not.
+ASAN_UNIT_TARGETS := test_platform test_print_queue test_app jreg test_net test_preferences \
+	test_covers test_editor walk_tests
+ASAN_UNIT_TESTS := ^(test_platform|test_print_queue|test_app|jreg_round_trip|test_net|test_preferences|test_covers|test_editor|walk_tests)$$
+test-asan-units: clang-configure
+	cmake --build $(CLANG_BUILD) -j $(JOBS) --target $(ASAN_UNIT_TARGETS)
+	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+		JOBS=$(TEST_JOBS) bash scripts/run-tests.sh $(CLANG_BUILD) "$(SEED)" -R '$(ASAN_UNIT_TESTS)'
 
 # Short libFuzzer runs of the parsers. This and lint configure the clang
 # build only when it has not been yet, so both can run beside each other
