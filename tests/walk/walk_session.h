@@ -112,6 +112,8 @@ private:
     std::optional<Broken> pointer_step(const Step& step);
     std::optional<Broken> check_downloads(bool at_end);
     std::optional<Broken> check_clean_end();
+    // A cover download asked for has not ended yet (by the log so far).
+    bool cover_coming();
     // After a step that may hide cover windows: each cover window that left
     // the screen comes back from the Window menu with its caption, its
     // assets row and its picture; now becomes what the screen shows then.
