@@ -226,14 +226,15 @@ QList<Action> make_table()
                              "close-window", "exit", "kill", "update-list", "open-cover", "multi-print", "options"})
         for (const Action& a : t)
             if (a.name == QLatin1String(name))
-                meeting_a_transfer.append({a.name, a.weight * 4});
+                meeting_a_transfer.append({a.name, a.weight * 5});
     meet({"download", "download-meets", "vhs-download", "update-list"}, meeting_a_transfer);
     // A cover shown (or on its way): the wanted window opened over it, whose
     // first load lays out a cover of its own and sets the shown one aside;
     // the next Download press met by a switch, Multi-Print most often.
     const QStringList showing_a_cover = {"download", "download-meets", "vhs-download", "open-cover"};
     meet(showing_a_cover, {{"covers-needed", 24}, {"needed-add", 8}, {"needed-type", 6}});
-    meet(showing_a_cover, {{"download-meets", 30, " then mnu_view_multiprint"}, {"download-meets", 6}});
+    meet({"download", "vhs-download", "open-cover"},
+         {{"download-meets", 30, " then mnu_view_multiprint"}, {"download-meets", 6}});
     // A media type chosen, a cover type or a mode switched: a Download press
     // follows, met by a switch on its way.
     meet({"choose-type", "cover-template", "view-switch", "faults"},
