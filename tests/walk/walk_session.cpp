@@ -570,6 +570,7 @@ bool Session::answer_dialogs(const QStringList& preferred, std::optional<Broken>
             break;
         tried << modal + "\n" + line;
         say(QString("  (the dialog \"%1\" answered: %2)").arg(modal, line.mid(4)));
+        m_answered << modal;
         answered = true;
         if (!command({line})) {
             *broken = jacketeer_pid() == 0 ? Broken{"crash", "jacketeer ended while a dialog was answered"}
@@ -1241,6 +1242,7 @@ Outcome Session::run(const Sequence& sequence)
             continue;
         say(QString("step %1: %2").arg(i).arg(step_text(step)));
         m_pointer_note.clear();
+        m_answered.clear();
         {
             // What showed meanwhile (a download's message) and the road to
             // the action, each checked as a step of its own.
@@ -1384,6 +1386,11 @@ Outcome Session::run(const Sequence& sequence)
             for (const QString& line : now.between_lines + now.seen_lines)
                 if (line.startsWith("prompt: Printed:"))
                     summary = line.mid(8);
+            // With the real dialogs the summary is a message box the walker
+            // answered, before the step or during it.
+            for (const QString& text : std::as_const(m_answered))
+                if (text.contains("Printed:"))
+                    summary = text.mid(text.indexOf("Printed:"));
             if (!summary.isEmpty() && !m_print_asked)
                 broken.push_back({"printed-unasked", "a print job ran without a print command: " + summary});
             if (!summary.isEmpty())

@@ -167,6 +167,8 @@ private:
     // The menu item the step needed that was out of the user's reach (the
     // step was then not taken), or empty.
     QString m_out_of_reach;
+    // The texts of the dialogs the walker answered since the step began.
+    QStringList m_answered;
     // A print command was given whose job has not told its summary yet.
     bool m_print_asked = false;
 };
