@@ -169,7 +169,10 @@ QList<Action> make_table()
     add("needed-add", 3, How::script,
         {wanted_window, "do: needed type txt_needed {}", "do: press frm_needed/cmd_add", "do: answer-message OK"},
         allow_cover_hide, {"Blue Summit", "Crystal Caves", "Nowhere Else", "Comma, \"Quoted\""});
-    add("needed-remove", 1, How::script, {wanted_window, "do: needed menu mnu_remove"}, allow_cover_hide);
+    // Data > Remove Printed takes out the rows marked printed: with none
+    // marked it has nothing to act on and rightly does nothing.
+    add("needed-remove", 1, How::script, {wanted_window, "do: needed menu mnu_remove"},
+        allow_cover_hide | allow_silent);
     // Compare (or Update List): a list without its file is saved first,
     // through the save dialog, into the home.
     add("needed-compare", 2, How::script,
