@@ -800,12 +800,16 @@ TEST_F(MoveHandEndToEnd, BlockPastedWithTheKeysAndThenWithTheMenuMovesEachTimeWi
                           [&] {
         hand->drag(seen({200, 120}), seen({300, 200}));
                       }),
-                      look([&] { EXPECT_TRUE(hand->chord({"Control_L", "c"})); }),
-                      look([&] { EXPECT_TRUE(hand->chord({"Control_L", "v"})); }),
                       look(
                           [&] {
-        drag_block(looks[2], {150, 100});
+        EXPECT_TRUE(hand->chord({"Control_L", "c"}));
                       }),
+                  look([&] {
+                      EXPECT_TRUE(hand->chord({"Control_L", "v"}));
+                  }),
+                  look([&] {
+                      drag_block(looks[2], {150, 100});
+                  }),
                   edit_item("mnu_edit_copy"), edit_item("mnu_edit_paste"), look(), tool(0), look([&] {
                       drag_block(looks[4], {60, 150});
                   }),
