@@ -1,13 +1,11 @@
 #include "platform/gui/program_style.h"
 
+#include "platform/gui/lazy_icon.h"
+
 #include <QGuiApplication>
-#include <QIconEngine>
 #include <QImageReader>
-#include <QPainter>
 #include <QPixmap>
 #include <QStyleOption>
-
-#include <optional>
 
 namespace {
 
@@ -21,56 +19,21 @@ QStringList extension_pictures(bool right_to_left)
     return {stem + QStringLiteral("8.png"), stem + QStringLiteral("16.png"), stem + QStringLiteral("32.png")};
 }
 
-// An icon whose pictures are read at its first use; the files are Qt's own
-// resources, compiled into its library.
-class PngIconEngine : public QIconEngine {
-public:
-    explicit PngIconEngine(QStringList files) : m_files(std::move(files)) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+// Qt's own pictures of that button, read as PNG at the first draw: read
+// without a named format, they would have Qt try (and load) every image
+// format plugin while the menu bar is built.
+QIcon read_png_icon(const QStringList& files)
+{
+    QIcon made;
+    for (const QString& file : files) {
+        QImageReader reader(file, QByteArrayLiteral("png"));
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull())
+            made.addPixmap(QPixmap::fromImage(image));
     }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return icon().pixmap(size, scale, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().availableSizes(mode, state);
-    }
-    bool isNull() override { return icon().isNull(); }
-    QString key() const override { return QStringLiteral("jacketeer-png-icon"); }
-    QIconEngine* clone() const override { return new PngIconEngine(*this); }
-
-private:
-    const QIcon& icon()
-    {
-        if (!m_icon) {
-            QIcon made;
-            for (const QString& file : m_files) {
-                QImageReader reader(file, QByteArrayLiteral("png"));
-                reader.setAutoDetectImageFormat(false);
-                const QImage image = reader.read();
-                if (!image.isNull())
-                    made.addPixmap(QPixmap::fromImage(image));
-            }
-            m_icon = made;
-        }
-        return *m_icon;
-    }
-
-    QStringList m_files;
-    std::optional<QIcon> m_icon;
-};
+    return made;
+}
 
 }  // namespace
 
@@ -81,5 +44,6 @@ QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* option
     // The base style's choice: the option's direction, else the
     // application's.
     const Qt::LayoutDirection direction = option ? option->direction : QGuiApplication::layoutDirection();
-    return QIcon(new PngIconEngine(extension_pictures(direction == Qt::RightToLeft)));
+    const QStringList files = extension_pictures(direction == Qt::RightToLeft);
+    return lazy_icon([files] { return read_png_icon(files); }, QStringLiteral("jacketeer-png-icon"));
 }

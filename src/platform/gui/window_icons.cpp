@@ -1,17 +1,15 @@
 #include "platform/gui/window_icons.h"
 
+#include "platform/gui/lazy_icon.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QIconEngine>
 #include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QPainter>
 #include <QPixmap>
-
-#include <optional>
 
 namespace {
 
@@ -76,53 +74,16 @@ QList<QImage> icon_images(int id)
     return images;
 }
 
-// An icon whose pixmaps are made at the first use that needs them: a
-// window's icon is first drawn when the window is created, well after the
-// start has set it, and its pictures can be read on another thread
+// A window's icon is first drawn when the window is created, well after
+// the start has set it, and its pictures can be read on another thread
 // meanwhile (read_icon_ahead).
-class ResourceIconEngine : public QIconEngine {
-public:
-    explicit ResourceIconEngine(int id) : m_id(id) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return icon().pixmap(size, scale, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().availableSizes(mode, state);
-    }
-    bool isNull() override { return icon().isNull(); }
-    QString key() const override { return QStringLiteral("jacketeer-resource-icon"); }
-    QIconEngine* clone() const override { return new ResourceIconEngine(*this); }
-
-private:
-    const QIcon& icon()
-    {
-        if (!m_icon) {
-            QIcon made;
-            for (const QImage& image : icon_images(m_id))
-                made.addPixmap(QPixmap::fromImage(image));
-            m_icon = made;
-        }
-        return *m_icon;
-    }
-
-    int m_id;
-    std::optional<QIcon> m_icon;
-};
+QIcon icon_of_images(int id)
+{
+    QIcon made;
+    for (const QImage& image : icon_images(id))
+        made.addPixmap(QPixmap::fromImage(image));
+    return made;
+}
 
 // Each icon is made once: the program and its main window show the same
 // one. The pictures go with the application object.
@@ -147,7 +108,7 @@ QIcon resource_icon(int id)
     QHash<int, QIcon>& icons = loaded_icons();
     if (const auto it = icons.constFind(id); it != icons.constEnd())
         return it.value();
-    const QIcon icon(new ResourceIconEngine(id));
+    const QIcon icon = lazy_icon([id] { return icon_of_images(id); }, QStringLiteral("jacketeer-resource-icon"));
     if (icons.isEmpty())
         qAddPostRoutine(drop_loaded_icons);
     icons.insert(id, icon);
