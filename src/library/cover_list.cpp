@@ -7,6 +7,7 @@
 #include "app/log.h"
 #include "app/main_window_host.h"
 #include "app/settings.h"
+#include "library/line_ends.h"
 #include "library/media_types.h"
 #include "platform/atomic_file.h"
 #include "platform/bounded_read.h"
@@ -42,16 +43,6 @@ QString end_marker(const QString& media_type, SectionKind kind)
 // suffixes and "_" stand at the same places in both, and two lines are equal
 // in one exactly when they are in the other. The bytes need no decoded copy
 // of the section: only the titles are decoded.
-bool is_line_end(QChar c)
-{
-    return c == u'\r' || c == u'\n';
-}
-
-bool is_line_end(char c)
-{
-    return c == '\r' || c == '\n';
-}
-
 QString line_text(const QString& text, qsizetype from, qsizetype length)
 {
     return text.mid(from, length);

@@ -1,6 +1,7 @@
 #include "library/needed_list.h"
 
 #include "app/value_convert.h"
+#include "library/line_ends.h"
 
 #include <QLocale>
 
@@ -22,11 +23,6 @@ namespace {
 const QString k_crlf = QStringLiteral("\r\n");
 const QString k_true = QStringLiteral("True");
 const QString k_false = QStringLiteral("False");
-
-bool is_line_end(QChar c)
-{
-    return c == u'\r' || c == u'\n';
-}
 
 // The reader's cursor over a file's text.
 class FieldReader {
