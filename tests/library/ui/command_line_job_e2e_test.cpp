@@ -74,7 +74,12 @@ TEST_F(CommandLineJobEndToEnd, DownloadListWaitsForItsRowQueuedBehindTheStartUpC
     save_dvd_pdf_settings();
     add_dvd_titles(*inst, {"Night_Train"});
     const QString clist = "/content/jacketeersoft/clist.txt";
-    const QByteArray catalogue = read_bytes(inst->program_dir() + "/cover_list.dat");
+    const QByteArray installed = read_bytes(inst->program_dir() + "/cover_list.dat");
+    // The server's catalogue has one title more than the one in place: the
+    // file left afterwards tells whether the new one arrived.
+    QByteArray catalogue = installed;
+    catalogue.replace("Night_Train_full.jpg\r\n", "Night_Train_full.jpg\r\nRiver_Gate_full.jpg\r\n");
+    ASSERT_NE(catalogue, installed);
     server->put(clist, catalogue);
     server->set_fault("hold", clist);
     QDir().mkpath(inst->covers_dir() + "/DVD");
