@@ -74,7 +74,12 @@ TEST_F(CommandLineJobEndToEnd, DownloadListWaitsForItsRowQueuedBehindTheStartUpC
     save_dvd_pdf_settings();
     add_dvd_titles(*inst, {"Night_Train"});
     const QString clist = "/content/jacketeersoft/clist.txt";
-    const QByteArray catalogue = read_bytes(inst->program_dir() + "/cover_list.dat");
+    const QByteArray installed = read_bytes(inst->program_dir() + "/cover_list.dat");
+    // The server's catalogue has one title more than the one in place: the
+    // file left afterwards tells whether the new one arrived.
+    QByteArray catalogue = installed;
+    catalogue.replace("Night_Train_full.jpg\r\n", "Night_Train_full.jpg\r\nRiver_Gate_full.jpg\r\n");
+    ASSERT_NE(catalogue, installed);
     server->put(clist, catalogue);
     server->set_fault("hold", clist);
     QDir().mkpath(inst->covers_dir() + "/DVD");
@@ -117,13 +122,10 @@ TEST_F(CommandLineJobEndToEnd, DownloadListWaitsForItsRowQueuedBehindTheStartUpC
     EXPECT_EQ(read_bytes(inst->program_dir() + "/cover_list.dat"), catalogue);
     EXPECT_EQ(lines(log, "pdf: ").size(), 2) << all;
     EXPECT_EQ(lines(log, "prompt: " + text("21058")), QStringList{summary}) << all;
-    // The summary came after the catalogue's request was over (whatever
-    // its answer: the job's row waited for it either way).
-    int over = index_of_prefix(log, "status: " + text("21040"));
-    if (over < 0)
-        over = index_of_prefix(log, "status: " + text("21039"));
-    ASSERT_GE(over, 0) << all;
-    EXPECT_GT(index_of_prefix(log, summary, over), over) << all;
+    // The catalogue was taken, and the summary came after it.
+    const int taken = index_of_prefix(log, "status: " + text("21040"));
+    ASSERT_GE(taken, 0) << all;
+    EXPECT_GT(index_of_prefix(log, summary, taken), taken) << all;
     for (const pid_t pid : started_pids(log))
         EXPECT_TRUE(wait_until([&] { return !process_still_running(pid); }, 10000)) << pid;
 }
