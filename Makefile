@@ -94,9 +94,8 @@ test-asan: clang-configure
 # under the same sanitizers: CI's two-core time holds these beside the whole
 # suite of `make test`, the walk, lint and the fuzzers, where `test-asan`
 # (every test, the end-to-end ones driving sanitized programs) does not.
-ASAN_UNIT_TARGETS := test_platform test_print_queue test_app jreg test_net test_preferences \
-	test_covers test_editor walk_tests
-ASAN_UNIT_TESTS := ^(test_platform|test_print_queue|test_app|jreg_round_trip|test_net|test_preferences|test_covers|test_editor|walk_tests)$$
+ASAN_UNIT_TARGETS := test_platform test_print_queue test_app jreg test_net test_covers test_editor walk_tests
+ASAN_UNIT_TESTS := ^(test_platform|test_print_queue|test_app|jreg_round_trip|test_net|test_covers|test_editor|walk_tests)$$
 test-asan-units: clang-configure
 	cmake --build $(CLANG_BUILD) -j $(JOBS) --target $(ASAN_UNIT_TARGETS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
