@@ -5,6 +5,7 @@
 // with exactly enough data is read, its buffer seen by the same watch.
 
 #include "platform/gui/picture_codecs.h"
+#include "platform/gui/picture_decode.h"
 #include "platform/gui/picture_reader.h"
 #include "support/temp_root.h"
 
@@ -14,6 +15,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 #include <algorithm>
 #include <string>
@@ -266,6 +268,34 @@ TEST(PictureClaims, DownloadedBytesClaimingTooMuchAreRefusedBeforeAnyBufferIsMad
         EXPECT_TRUE(read_picture_data(bytes, &reason).isNull());
         EXPECT_FALSE(reason.isEmpty());
         EXPECT_EQ(std::find(watch.sizes().begin(), watch.sizes().end(), QSize(8000, 8000)), watch.sizes().end());
+    }
+}
+
+// A GIF whose header tells a screen of 256 x 30 and whose frame, read,
+// makes a picture of 256 x 63,488: held to the limit by the picture made,
+// and its own size is that picture's.
+TEST(PictureClaims, GifWhosePictureOutgrowsItsScreenIsHeldToTheLimit)
+{
+    const QByteArray gif = QByteArray::fromHex("474946383761000100f80197fd2c00dc1e00000000000000") +
+                           QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.", 18);
+    const qint64 made = qint64(256) * 63488 * 4;
+    for (const qint64 limit : {made - 1, made}) {
+        SCOPED_TRACE(limit);
+        QBuffer buffer;
+        buffer.setData(gif);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "gif");
+        ASSERT_EQ(reader.size(), QSize(256, 30));
+        QSize own;
+        QString reason;
+        const QImage image = decode_with_reader(reader, gif, {}, own, reason, limit);
+        if (limit < made) {
+            EXPECT_TRUE(image.isNull());
+            EXPECT_TRUE(reason.contains("too large")) << reason.toStdString();
+        } else {
+            ASSERT_EQ(image.size(), QSize(256, 63488)) << reason.toStdString();
+            EXPECT_EQ(own, image.size());
+        }
     }
 }
 

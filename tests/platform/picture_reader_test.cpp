@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QList>
 
+#include <string>
+
 namespace {
 
 QByteArray encoded(QSize size, QColor colour, const char* format)
@@ -93,6 +95,59 @@ TEST(PictureReader, PictureClaimingAHugeSizeIsRefusedBeforeItIsDecoded)
     reason.clear();
     EXPECT_TRUE(read_picture(root.write("huge.vst", tga), &reason).isNull());
     EXPECT_FALSE(reason.isEmpty());
+}
+
+// A 4 x 2 true-colour Targa, top row first, each pixel its own colour,
+// carrying a colour map of map_entries entries of map_bits bits (never
+// drawn for this kind) after id_length bytes of identification.
+QByteArray targa_with_map(int map_entries, int map_bits, int id_length, bool footer)
+{
+    QByteArray b;
+    b += char(id_length);
+    b += char(1);
+    b += char(2);
+    b += le16(0) + le16(map_entries) + QByteArray(1, char(map_bits));
+    b += le16(0) + le16(0) + le16(4) + le16(2);
+    b += char(24);
+    b += char(0x20);
+    b += QByteArray(id_length, 'i');
+    b += QByteArray(qsizetype{map_entries} * ((map_bits + 7) / 8), '\x55');
+    for (int i = 0; i < 8; ++i)
+        b += QByteArray::fromHex("10") + char(30 * i) + char(250 - 30 * i);
+    if (footer)
+        b += QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.", 18);
+    return b;
+}
+
+// The map of a true-colour Targa file is stepped over whatever its entries:
+// the platform's reader placed the pixels a byte early after 15-bit
+// entries, and took seconds over a long map of entries of no bits.
+TEST(PictureReader, TrueColourTargaWithAColourMapShowsItsOwnPixels)
+{
+    TempRoot root;
+    const struct Case {
+        const char* name;
+        int entries;
+        int bits;
+        int id_length;
+    } cases[] = {
+        {"three 24-bit entries", 3, 24, 0},
+        {"eight 15-bit entries", 8, 15, 0},
+        {"seven 15-bit entries after an identification", 7, 15, 5},
+        {"65,279 entries of no bits", 65279, 0, 0},
+        {"256 32-bit entries", 256, 32, 1},
+    };
+    for (const Case& c : cases) {
+        for (const bool footer : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (footer ? ", with the footer" : ", without the footer"));
+            const QByteArray bytes = targa_with_map(c.entries, c.bits, c.id_length, footer);
+            QString reason;
+            const QImage image = read_picture(root.write("mapped.tga", bytes), &reason);
+            ASSERT_EQ(image.size(), QSize(4, 2)) << reason.toStdString();
+            for (int i = 0; i < 8; ++i)
+                EXPECT_EQ(image.pixel(i % 4, i / 4), qRgb(250 - 30 * i, 30 * i, 0x10)) << "pixel " << i;
+        }
+    }
 }
 
 // A picture red on its left half and blue on its right, encoded.

@@ -112,13 +112,19 @@ QString targa_shortfall(const QByteArray& b)
     const bool packed = kind >= 9 && kind <= 11;
     if ((kind < 1 || kind > 3) && !packed)
         return {};
-    if (width == 0 || height == 0 || depth == 0)
-        return {};
     qint64 at = k_tga_header + id_length + (map_kind == 1 ? map_length * ((map_bits + 7) / 8) : 0);
     qint64 end = b.size();
     // The 2.0 footer is no pixel data.
     if (b.endsWith(QByteArray(k_tga_signature, sizeof k_tga_signature)))
         end -= k_tga_footer;
+    // Told before the platform's reader steps, a byte at a time, over a map
+    // the file does not hold (seconds for a long one) to find no picture.
+    if (width == 0 || height == 0)
+        return QStringLiteral("Targa file of no pixels (%1 x %2)").arg(width).arg(height);
+    if (at > end)
+        return data_short(QStringLiteral("Targa file too short"), width, height);
+    if (depth == 0)
+        return {};
     const qint64 pixels = width * height;
     if (!packed)
         return at + pixels * depth > end ? data_short(QStringLiteral("Targa file too short"), width, height)
@@ -546,6 +552,42 @@ QString claimed_pixels_shortfall(const QByteArray& format, const QByteArray& byt
     if (format == "pbm" || format == "pgm" || format == "ppm" || format == "pnm")
         return pnm_shortfall(bytes);
     return {};
+}
+
+QByteArray targa_pixels_first(const QByteArray& b)
+{
+    if (b.size() < k_tga_header || byte_at(b, 2) != 2)
+        return {};
+    const qint64 id_length = byte_at(b, 0);
+    const bool mapped = byte_at(b, 1) == 1;
+    if (id_length == 0 && !mapped)
+        return {};
+    const qint64 map_bytes = mapped ? qint64(le16(b, 5)) * ((byte_at(b, 7) + 7) / 8) : 0;
+    const qint64 pixels_at = k_tga_header + id_length + map_bytes;
+    if (pixels_at > b.size())
+        return {};
+    QByteArray out = b.left(k_tga_header);
+    out[0] = 0;
+    if (mapped) {
+        out[1] = 0;
+        for (int at = 3; at <= 7; ++at)
+            out[at] = 0;
+    }
+    out += QByteArray::fromRawData(b.constData() + pixels_at, qsizetype(b.size() - pixels_at));
+    // The footer's offsets of the extension area and the developer
+    // directory count from the start of the file: those after the pixels'
+    // start move with the data, one before it points at nothing now.
+    if (out.endsWith(QByteArray(k_tga_signature, sizeof k_tga_signature)) &&
+        out.size() >= k_tga_header + k_tga_footer) {
+        const qsizetype footer = out.size() - k_tga_footer;
+        for (const qsizetype field : {footer, footer + 4}) {
+            const qint64 offset = le32(out, field);
+            const qint64 moved = offset >= pixels_at ? offset - (pixels_at - k_tga_header) : 0;
+            for (int i = 0; i < 4; ++i)
+                out[field + i] = char((moved >> (8 * i)) & 0xff);
+        }
+    }
+    return out;
 }
 
 void set_picture_buffer_watch(std::function<void(QSize)> watch)

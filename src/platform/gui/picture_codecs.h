@@ -39,6 +39,15 @@ QImage decode_psd(const QByteArray& bytes, qint64 max_bytes, QString* error = nu
 // then read, pixel by pixel, however little data there is.
 QString claimed_pixels_shortfall(const QByteArray& format, const QByteArray& bytes);
 
+// A true-colour Targa file with its pixels right after the header: its
+// identification and colour map taken out (neither is drawn). The
+// platform's reader places the pixels wrongly after an identification
+// (it steps over it twice) and after a map of 15-bit entries, and steps
+// over a map a byte at a time (seconds for 65,535 entries). Null when the
+// bytes are no such file, have neither, or end before their pixels start
+// (the reader refuses those itself).
+QByteArray targa_pixels_first(const QByteArray& bytes);
+
 // Tells every picture buffer a reader here is about to make, by its size in
 // pixels: our own decoders' and, just before they decode, the platform
 // readers'. For tests, which see that a hostile file made none; an empty

@@ -75,6 +75,26 @@ QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const P
         reason = QStringLiteral("no readable picture");
         return {};
     }
+    QBuffer pixels_first;
+    // The reader goes back to its own device before the buffer above ends.
+    struct DeviceBack {
+        QImageReader& reader;
+        QIODevice* own = nullptr;
+        ~DeviceBack()
+        {
+            if (own)
+                reader.setDevice(own);
+        }
+    } device_back{reader};
+    if (format == "tga") {
+        if (const QByteArray plain = targa_pixels_first(bytes); !plain.isNull()) {
+            pixels_first.setData(plain);
+            pixels_first.open(QIODevice::ReadOnly);
+            device_back.own = reader.device();
+            reader.setDevice(&pixels_first);
+            reader.setFormat(format);
+        }
+    }
     const QSize size = reader.size();
     if (size.isValid()) {
         const qint64 pixel_bytes = qint64(size.width()) * size.height() * 4;
@@ -95,7 +115,14 @@ QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const P
         reason = reader.errorString();
         return image;
     }
-    own = size.isValid() ? size : image.size();
+    // What a reader claims is not always what it makes: a GIF's frames may
+    // reach far past the screen size its header tells.
+    const bool scaled = reader.scaledSize().isValid();
+    if (!scaled && qint64(image.width()) * image.height() * 4 > max_bytes) {
+        reason = QStringLiteral("picture too large (%1 x %2)").arg(image.width()).arg(image.height());
+        return {};
+    }
+    own = scaled ? size : image.size();
     // A file that tells its size only by being decoded is scaled after.
     if (!size.isValid())
         if (const QSize wanted = wanted_size(size_for, own); wanted.isValid())
