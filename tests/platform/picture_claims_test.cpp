@@ -271,32 +271,39 @@ TEST(PictureClaims, DownloadedBytesClaimingTooMuchAreRefusedBeforeAnyBufferIsMad
     }
 }
 
-// A GIF whose header tells a screen of 256 x 30 and whose frame, read,
-// makes a picture of 256 x 63,488: held to the limit by the picture made,
-// and its own size is that picture's.
-TEST(PictureClaims, GifWhosePictureOutgrowsItsScreenIsHeldToTheLimit)
+// GIF files of a few bytes whose first frame reaches past the screen
+// their header tells: the platform's reader tells the screen's size and
+// makes a picture as large as the frame (256 x 63,488 here: 62 MiB).
+// Refused before it is made, at any limit below the frame's reach.
+TEST(PictureClaims, GifWhoseFrameReachesPastItsScreenIsRefusedBeforeItIsMade)
 {
-    const QByteArray gif = QByteArray::fromHex("474946383761000100f80197fd2c00dc1e00000000000000") +
-                           QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.", 18);
+    const QByteArray footer = QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.", 18);
+    const QByteArray gif = QByteArray::fromHex("474946383761000100f80197fd2c00dc1e00000000000000") + footer;
     const qint64 made = qint64(256) * 63488 * 4;
-    for (const qint64 limit : {made - 1, made}) {
+    for (const qint64 limit : {made - 1, made, k_picture_limit_bytes}) {
         SCOPED_TRACE(limit);
         QBuffer buffer;
         buffer.setData(gif);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, "gif");
-        ASSERT_EQ(reader.size(), QSize(256, 30));
         QSize own;
         QString reason;
-        const QImage image = decode_with_reader(reader, gif, {}, own, reason, limit);
-        if (limit < made) {
-            EXPECT_TRUE(image.isNull());
-            EXPECT_TRUE(reason.contains("too large")) << reason.toStdString();
-        } else {
-            ASSERT_EQ(image.size(), QSize(256, 63488)) << reason.toStdString();
-            EXPECT_EQ(own, image.size());
-        }
+        EXPECT_TRUE(decode_with_reader(reader, gif, {}, own, reason, limit).isNull());
+        EXPECT_TRUE(reason.contains("too large")) << reason.toStdString();
     }
+    // A GIF whose frame lies on its screen (one white pixel) is read, at
+    // the limit of its one pixel.
+    const QByteArray pixel =
+        QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001"
+                            "000002024401003b");
+    QBuffer in;
+    in.setData(pixel);
+    in.open(QIODevice::ReadOnly);
+    QImageReader reader(&in, "gif");
+    QSize own;
+    QString reason;
+    EXPECT_EQ(decode_with_reader(reader, pixel, {}, own, reason, 4).size(), QSize(1, 1)) << reason.toStdString();
+    EXPECT_EQ(own, QSize(1, 1));
 }
 
 }  // namespace

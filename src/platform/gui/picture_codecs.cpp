@@ -590,6 +590,38 @@ QByteArray targa_pixels_first(const QByteArray& b)
     return out;
 }
 
+QSize gif_picture_extent(const QByteArray& b)
+{
+    // Header and logical screen: "GIF87a"/"GIF89a", width, height, flags
+    // (a global colour table of 2^(n+1) entries when the top bit is set),
+    // background, aspect.
+    if (b.size() < 13 || !b.startsWith("GIF8"))
+        return {};
+    int width = int(le16(b, 6));
+    int height = int(le16(b, 8));
+    const auto table_bytes = [](u8 flags) { return (flags & 0x80) != 0 ? qsizetype(3) << ((flags & 0x07) + 1) : 0; };
+    qsizetype at = 13 + table_bytes(byte_at(b, 10));
+    // Extensions (0x21) and their sub-blocks are stepped over up to the
+    // first image descriptor (0x2C): left, top, width, height.
+    while (at < b.size()) {
+        const u8 block = byte_at(b, at);
+        if (block == 0x2C) {
+            if (at + 9 > b.size())
+                break;
+            width = std::max(width, int(le16(b, at + 1) + le16(b, at + 5)));
+            height = std::max(height, int(le16(b, at + 3) + le16(b, at + 7)));
+            break;
+        }
+        if (block != 0x21 || at + 2 > b.size())
+            break;
+        at += 2;
+        while (at < b.size() && byte_at(b, at) != 0)
+            at += 1 + byte_at(b, at);
+        ++at;
+    }
+    return {width, height};
+}
+
 void set_picture_buffer_watch(std::function<void(QSize)> watch)
 {
     buffer_watch() = std::move(watch);

@@ -48,6 +48,12 @@ QString claimed_pixels_shortfall(const QByteArray& format, const QByteArray& byt
 // (the reader refuses those itself).
 QByteArray targa_pixels_first(const QByteArray& bytes);
 
+// The largest picture a GIF file's first frame can make: its logical
+// screen, or further where the frame's place and size reach past it (the
+// platform's reader then makes the picture that large, though the size it
+// tells is the screen's). Invalid when the bytes are no GIF file.
+QSize gif_picture_extent(const QByteArray& bytes);
+
 // Tells every picture buffer a reader here is about to make, by its size in
 // pixels: our own decoders' and, just before they decode, the platform
 // readers'. For tests, which see that a hostile file made none; an empty

@@ -96,6 +96,14 @@ QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const P
         }
     }
     const QSize size = reader.size();
+    // A GIF's first frame may reach past the screen its header tells: the
+    // picture the reader makes for it is checked before it is made.
+    if (const QSize extent = format == "gif" ? gif_picture_extent(bytes) : QSize(); extent.isValid()) {
+        if (qint64(extent.width()) * extent.height() * 4 > max_bytes) {
+            reason = QStringLiteral("picture too large (%1 x %2)").arg(extent.width()).arg(extent.height());
+            return {};
+        }
+    }
     if (size.isValid()) {
         const qint64 pixel_bytes = qint64(size.width()) * size.height() * 4;
         if (pixel_bytes > max_bytes) {
