@@ -95,15 +95,16 @@ QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const P
             reader.setFormat(format);
         }
     }
-    const QSize size = reader.size();
     // A GIF's first frame may reach past the screen its header tells: the
-    // picture the reader makes for it is checked before it is made.
+    // picture the reader makes for it is checked before it is made, and
+    // before the reader is asked its size (it reads the frame to tell it).
     if (const QSize extent = format == "gif" ? gif_picture_extent(bytes) : QSize(); extent.isValid()) {
         if (qint64(extent.width()) * extent.height() * 4 > max_bytes) {
             reason = QStringLiteral("picture too large (%1 x %2)").arg(extent.width()).arg(extent.height());
             return {};
         }
     }
+    const QSize size = reader.size();
     if (size.isValid()) {
         const qint64 pixel_bytes = qint64(size.width()) * size.height() * 4;
         if (pixel_bytes > max_bytes) {
@@ -156,6 +157,10 @@ QImage decode_targa_bytes(const QByteArray& bytes, const PictureSizeChoice& size
     buffer.setData(footed);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, QByteArrayLiteral("tga"));
+    // Read as Targa or not at all: the content was asked first, and the
+    // footer added above must not let another reader take more bytes than
+    // the file had.
+    reader.setAutoDetectImageFormat(false);
     return decode_with_reader(reader, footed, size_for, own, reason, max_bytes);
 }
 
