@@ -4,19 +4,30 @@
 // then in the folder a picture was opened from last, never in the folder the
 // program was started from; Tools > File Association's image types from
 // their first row; and Help > Freshen's question about a changed picture,
-// whose Cancel keeps the window and starts nothing. The dialogs are
-// kept in the build folder's artifacts/dialogs.
+// whose Cancel keeps the window and starts nothing; and the fixed dialogs'
+// frames: what they ask of the window manager (one size, a close box, no
+// minimise or maximise) and what it grants them. The dialogs are kept in
+// the build folder's artifacts/dialogs.
 
 #include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
 #include "support/window_manager.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
+#include <QThread>
 
 #include <memory>
 
 namespace {
+
+// Bits of the Motif window manager hints (_MOTIF_WM_HINTS), which tell the
+// window manager which functions and decorations a window offers.
+constexpr unsigned k_hints_functions = 0x1, k_hints_decorations = 0x2;
+constexpr unsigned k_func_all = 0x1, k_func_minimize = 0x8, k_func_maximize = 0x10, k_func_close = 0x20;
+constexpr unsigned k_decor_all = 0x1, k_decor_minimize = 0x20, k_decor_maximize = 0x40;
 
 class Dialogs : public EditorEndToEnd {
 protected:
@@ -37,6 +48,24 @@ protected:
     {
         wm.reset();
         EditorEndToEnd::TearDown();
+    }
+
+    // The window functions the window manager grants the window
+    // ("_NET_WM_ACTION_MOVE" ...), once it manages it; empty when it does
+    // not within a minute.
+    QStringList allowed_actions(const QString& window) const
+    {
+        QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            const QString line = x_tool("xprop", {"-id", window, "_NET_WM_ALLOWED_ACTIONS"});
+            if (line.contains("_NET_WM_ACTION_")) {
+                QStringList actions = line.section(" = ", 1).trimmed().split(", ");
+                actions.sort();
+                return actions;
+            }
+            QThread::msleep(100);
+        }
+        return {};
     }
 
     std::unique_ptr<WindowManager> wm;
@@ -103,6 +132,89 @@ TEST_F(Dialogs, FileAssociationShowsTheImageTypesFromTheFirstRow)
     EXPECT_TRUE(top.endsWith(" scroll 0")) << all;
     EXPECT_FALSE(top.startsWith("(none)")) << top.toStdString();
     EXPECT_FALSE(QImage(shot).isNull());
+}
+
+TEST_F(Dialogs, FixedDialogsAskForACloseBoxAndNoMinimiseOrMaximise)
+{
+    if (!wm)
+        GTEST_SKIP() << "no virtual display";
+    struct Case {
+        const char* name;
+        QString title;
+        QStringList opening;
+    };
+    const QList<Case> cases = {
+        {"file_association", "Jacketeer File Association", {"do: menu mnu_tool_assoc"}},
+        {"options", "Options", {"do: menu mnu_tool_options"}},
+        {"about", "About Jacketeer", {"do: menu mnu_help_about"}},
+        {"contents", "Contents", {"do: menu mnu_help_contents"}},
+        {"print_preview", "Print Preview", {"do: menu mnu_file_new_cover", "do: menu mnu_file_print_preview"}},
+    };
+    write_editor_settings({.image_tool = ImageTool::off, .catalogue_current = true});
+    QStringList script;
+    QStringList shots;
+    for (const Case& c : cases) {
+        shots << fresh_artifact("dialogs", QStringLiteral("frame_%1.png").arg(c.name));
+        script << c.opening << QStringLiteral("do: wait-log 60 test: read %1").arg(c.name)
+               << "do: grab screen " + shots.last() << "do: on-modal close";
+    }
+    script << "do: menu mnu_file_exit";
+    start(script);
+
+    static const QRegularExpression motif(QStringLiteral("= (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)"));
+    static const QRegularExpression min_size(QStringLiteral("minimum size: (\\d+ by \\d+)"));
+    static const QRegularExpression max_size(QStringLiteral("maximum size: (\\d+ by \\d+)"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString id = window_named(c.title, 60000);
+        ASSERT_FALSE(id.isEmpty()) << log_text();
+        const QStringList actions = allowed_actions(id);
+        ASSERT_FALSE(actions.isEmpty()) << log_text();
+        const QString hints = x_tool("xprop", {"-id", id, "_MOTIF_WM_HINTS"});
+        const QString size = x_tool("xprop", {"-id", id, "WM_NORMAL_HINTS"});
+        const std::string all = (actions.join(' ') + '\n' + hints + size).toStdString();
+
+        // What the program asks: the functions are listed ("all" would turn
+        // the list into the ones left out), with close and without minimise
+        // or maximise; no minimise or maximise button among the decorations.
+        const QRegularExpressionMatch m = motif.match(hints);
+        ASSERT_TRUE(m.hasMatch()) << all;
+        const unsigned flags = m.captured(1).toUInt(nullptr, 16);
+        const unsigned functions = m.captured(2).toUInt(nullptr, 16);
+        const unsigned decorations = m.captured(3).toUInt(nullptr, 16);
+        ASSERT_TRUE(flags & k_hints_functions) << all;
+        EXPECT_FALSE(functions & k_func_all) << all;
+        EXPECT_TRUE(functions & k_func_close) << all;
+        EXPECT_FALSE(functions & (k_func_minimize | k_func_maximize)) << all;
+        if (flags & k_hints_decorations) {
+            EXPECT_FALSE(decorations & k_decor_all) << all;
+            EXPECT_FALSE(decorations & (k_decor_minimize | k_decor_maximize)) << all;
+        }
+        // A fixed border: one size.
+        const QString least = min_size.match(size).captured(1);
+        EXPECT_FALSE(least.isEmpty()) << all;
+        EXPECT_EQ(least, max_size.match(size).captured(1)) << all;
+
+        // What the window manager grants: moving and closing, neither
+        // resizing nor maximising. (openbox offers minimise to every window
+        // whatever its hints say, and draws its title bar's buttons from its
+        // own layout.)
+        EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MOVE")) << all;
+        EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << all;
+        for (const char* refused :
+             {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
+            EXPECT_FALSE(actions.contains(refused)) << refused << " in " << all;
+
+        tell_program(QStringLiteral("test: read %1").arg(c.name));
+        // Closed before the next one is looked for.
+        ASSERT_TRUE(wait_for_lines(
+            inst->log_path(),
+            [&](const QStringList& log) { return index_of_prefix(log, "modal: " + c.title + " close") >= 0; }, 60000))
+            << log_text();
+    }
+    ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
+    for (const QString& shot : shots)
+        EXPECT_FALSE(QImage(shot).isNull()) << shot.toStdString();
 }
 
 TEST_F(Dialogs, FreshensQuestionAboutAChangedPictureHasACancelThatKeepsTheWindow)
