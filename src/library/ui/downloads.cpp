@@ -155,6 +155,22 @@ void log_title(const QString& what, const QString& reason = {})
     add_log(with_reason(what + QStringLiteral(" \"") + request_title() + QLatin1Char('"'), reason), 1);
 }
 
+// The poll's road where our Varevu ended without writing an answer: the
+// user is told the request failed, with no reason Varevu could give, so
+// the log says which request it was and why it failed.
+void log_unanswered_request(bool catalogue)
+{
+    QString what = QStringLiteral("No answer for ");
+    if (catalogue) {
+        what += QStringLiteral("the cover list");
+    } else {
+        what += QLatin1Char('"') + request_title() + QLatin1Char('"');
+        if (transfer_slot().state() == TransferState::batch_row)
+            what += QStringLiteral(" (row %1 of the batch)").arg(transfer_slot().job_row());
+    }
+    add_log(with_reason(what, QStringLiteral("our Varevu ended without writing one")), 1);
+}
+
 // The local image of the cover being fetched with the given suffix; empty
 // when the server name may not name a file (it never becomes a path then)
 // or the media type is unknown.
@@ -496,6 +512,7 @@ void download_poll_tick()
         const bool may_answer = own_varevu_may_answer();
         const QString vcd_image = varevu::request_text("vcd_image");
         transfer_result = varevu::request_text("http_success");
+        bool unanswered = false;
         // An answer to another request (a Varevu of an earlier run, or one
         // this run gave up) is not this request's: its own is waited for.
         if (!transfer_result.isEmpty() && !transfer_slot().answers(varevu::request_text("answer_mark"))) {
@@ -514,10 +531,13 @@ void download_poll_tick()
             }
             // Our Varevu ended without a word (it was ended, or failed).
             transfer_result = varevu::bool_text(false);
+            unanswered = true;
         }
         transfer_busy = false;
         g_foreign_answer_seen = false;
         transfer_kind = varevu::request_text("file_type");
+        if (unanswered)
+            log_unanswered_request(transfer_kind == QLatin1String("list"));
         stop_download_poll();
         // The answer read is the one taken: download_finished reads it
         // again from the value.

@@ -1,5 +1,7 @@
 #include "platform/gui/input_barrier.h"
 
+#include "platform/gui/property_notice.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -54,13 +56,8 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* notice = static_cast<const xcb_property_notify_event_t*>(message);
-        if (notice->window != m_window || notice->atom != m_atom)
+        const xcb_property_notify_event_t* notice = property_notice_for(type, message, m_window);
+        if (!notice || notice->atom != m_atom)
             return false;
         // One notice for each barrier sent, in order: one that timed out is
         // counted when it comes.

@@ -1,5 +1,7 @@
 #include "platform/gui/window_settle.h"
 
+#include "platform/gui/property_notice.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -134,13 +136,8 @@ public:
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
-        if (type != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto* notice = static_cast<const xcb_property_notify_event_t*>(message);
-        if (notice->window != m_window)
+        const xcb_property_notify_event_t* notice = property_notice_for(type, message, m_window);
+        if (!notice)
             return false;
         if (notice->atom == m_atoms.marker && notice->state == XCB_PROPERTY_NEW_VALUE)
             m_marked = true;

@@ -104,10 +104,16 @@ TEST_F(CatalogueUpdate, RetrievalReloadsAndRecordsOnlyACatalogueThatReadsWhole)
         std::optional<QByteArray> fetched;  // what Varevu left in place
         std::optional<QString> answer;      // none: our Varevu ended without one
         bool retrieved;
+        QStringList log;  // the rows the retrieval's end adds
     } cases[] = {
-        {"True", k_new_list, "True", true},
-        {"False", std::nullopt, "False", false},
-        {"ended without an answer", std::nullopt, std::nullopt, false},
+        {"True", k_new_list, "True", true, {text("21040")}},
+        {"False", std::nullopt, "False", false, {text("21039")}},
+        // The user is told no more than for "False": the log says why.
+        {"ended without an answer",
+         std::nullopt,
+         std::nullopt,
+         false,
+         {"No answer for the cover list: our Varevu ended without writing one", text("21039")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,20 +138,18 @@ TEST_F(CatalogueUpdate, RetrievalReloadsAndRecordsOnlyACatalogueThatReadsWhole)
         for (const char* gone : {"file_type", "server_file", "vcd_image", "http_success"})
             EXPECT_EQ(value(gone), std::nullopt) << gone;
         EXPECT_FALSE(QFileInfo::exists(cover_list_backup_path()));
-        const QStringList log_after = log_rows().mid(rows_before);
+        EXPECT_EQ(log_rows().mid(rows_before), c.log);
         if (c.retrieved) {
             EXPECT_EQ(read_bytes(list_path()), k_new_list);
             EXPECT_TRUE(listed_titles().contains("Fresh")) << listed_titles().toStdString();
             EXPECT_EQ(settings.Last_Update, "2026-12-14 00:01:00");
             EXPECT_EQ(host->status_texts, QStringList{text("21040")});
-            EXPECT_EQ(log_after, QStringList{text("21040")});
         } else {
             // The user keeps the catalogue he had, listed as before.
             EXPECT_EQ(read_bytes(list_path()), k_old_list);
             EXPECT_TRUE(listed_titles().contains("Old")) << listed_titles().toStdString();
             EXPECT_EQ(settings.Last_Update, "2026-12-01 10:00:00");
             EXPECT_EQ(host->status_texts, QStringList{text("21039")});
-            EXPECT_EQ(log_after, QStringList{text("21039")});
         }
     }
 }

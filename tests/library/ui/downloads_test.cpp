@@ -335,6 +335,7 @@ TEST_F(Downloads, FailedDownloadReportsTheTitleAndLeavesTheIdleCaption)
             set_value("http_success", *c.answer);
         else
             launcher.running.clear();  // it ended
+        const qsizetype rows_before = log_rows().size();
         download_poll_tick();
 
         EXPECT_FALSE(download_poll_active());
@@ -342,7 +343,11 @@ TEST_F(Downloads, FailedDownloadReportsTheTitleAndLeavesTheIdleCaption)
         EXPECT_EQ(transfer_result, c.answer.value_or("False"));
         const QString told = c.reason && !c.reason_before_request ? QString(": ") + c.reason : QString();
         EXPECT_EQ(host->status_texts, QStringList{told.isEmpty() ? text("21078") : text("21078").chopped(1) + told});
-        EXPECT_EQ(log_rows().last(), titled(text("21079"), "The Long Road") + told);
+        QStringList logged{titled(text("21079"), "The Long Road") + told};
+        // The user is told no more than for "False": the log says why.
+        if (!c.answer)
+            logged.prepend("No answer for \"The Long Road\": our Varevu ended without writing one");
+        EXPECT_EQ(log_rows().mid(rows_before), logged);
         EXPECT_EQ(main->cmd_download()->text(), text(c.caption));
         EXPECT_EQ(print_steps, c.print_step ? 1 : 0);
         EXPECT_TRUE(loaded_titles.isEmpty());

@@ -468,6 +468,53 @@ TEST_F(TransferSlot, JobRowOnDiskDuringTheCatalogueRequestLeavesTheCatalogueItsR
     EXPECT_EQ(transfer_slot().state(), TransferState::idle);
 }
 
+// A job's row whose Varevu ended without writing an answer fails like a
+// "False" one; the log names the row's title and its row (only the title
+// once the job is gone) and why it failed.
+TEST_F(TransferSlot, RowOurVarevuLeftUnansweredIsLoggedByTitleAndRow)
+{
+    struct Case {
+        const char* name;
+        bool job_cleared;  // the cover window cleared while the row is out
+        QString line;
+    } cases[] = {
+        {"second row", false,
+         "No answer for \"The Long Road\" (row 2 of the batch): our Varevu ended without writing one"},
+        {"row of a job cleared meanwhile", true,
+         "No answer for \"The Long Road\": our Varevu ended without writing one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue_job_with("mnu_view_multidownload");
+        add_job("The Long Road", "The Long Road");
+        main_host().show_multi_queue();
+        start_batch();
+        ASSERT_EQ(requests, QStringList{"dvd/Abbey_Road"});
+        answer("True");
+        ASSERT_EQ(requests, QStringList({"dvd/Abbey_Road", "dvd/The_Long_Road"}));
+        if (c.job_cleared)
+            clear_cover();
+        launcher.running.clear();
+        const qsizetype rows_before = log_rows().size();
+        download_poll_tick();
+
+        EXPECT_FALSE(download_poll_active());
+        EXPECT_EQ(transfer_slot().state(), TransferState::idle);
+        EXPECT_EQ(loaded, QStringList{"Abbey Road"});
+        const QStringList logged = log_rows().mid(rows_before);
+        EXPECT_EQ(logged.value(0), c.line) << logged.join('\n').toStdString();
+        EXPECT_EQ(logged.value(1), titled(text("21079"), "The Long Road"));
+
+        // Back to an idle program for the next case.
+        if (menu("mnu_view_multidownload")->isChecked())
+            menu("mnu_view_multidownload")->trigger();
+        clear_jobs();
+        requests.clear();
+        loaded.clear();
+        launcher.keep_running = true;
+    }
+}
+
 TEST_F(TransferSlot, ClearedCoverWindowLeavesTheCatalogueRequestToItsAnswer)
 {
     get_updated_list();
