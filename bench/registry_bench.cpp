@@ -395,21 +395,29 @@ void BM_JregDump(benchmark::State& state)
 BENCHMARK(BM_JregDump)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 
-void BM_JregGet(benchmark::State& state)
+// The sqlite3 shell reading the value in the middle of the key, as
+// `shell -readonly STORE QUERY`, the store of this process closed first;
+// empty, the benchmark skipped, when there is no shell.
+std::vector<std::string> shell_read(benchmark::State& state)
 {
-    Bench& b = bench();
+    const Bench& b = bench();
     close_own_store();
     const QString shell = QStandardPaths::findExecutable("sqlite3");
     if (shell.isEmpty()) {
         state.SkipWithError("no sqlite3 shell (scripts/deps.sh installs it)");
-        return;
+        return {};
     }
-    const std::string name = value_name(k_values / 2);
-    const std::vector<std::string> jreg = {JREG_PATH, "get", "HKCU", k_key.toStdString(), name};
     const std::string query = "SELECT data FROM reg_value WHERE key_id = " + std::to_string(b.key_id) +
                               " AND folded = '" + b.folded[size_t(k_values / 2)] + "'";
-    const std::vector<std::string> peer = {shell.toStdString(), "-readonly", QFile::encodeName(b.path).toStdString(),
-                                           query};
+    return {shell.toStdString(), "-readonly", QFile::encodeName(b.path).toStdString(), query};
+}
+
+void BM_JregGet(benchmark::State& state)
+{
+    const std::vector<std::string> peer = shell_read(state);
+    if (peer.empty())
+        return;
+    const std::vector<std::string> jreg = {JREG_PATH, "get", "HKCU", k_key.toStdString(), value_name(k_values / 2)};
     paired(
         state, {"jreg get at 100,000 values", 0, "sqlite3 -readonly", 0, 1.5},
         [&](int) { return run_program(jreg, "/dev/null") == 0; },
@@ -423,18 +431,11 @@ BENCHMARK(BM_JregGet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 // work (the store's checks, its statements) adds to it.
 void BM_QtCoreFloor(benchmark::State& state)
 {
-    Bench& b = bench();
-    close_own_store();
-    const QString shell = QStandardPaths::findExecutable("sqlite3");
-    if (shell.isEmpty()) {
-        state.SkipWithError("no sqlite3 shell (scripts/deps.sh installs it)");
+    const std::vector<std::string> peer = shell_read(state);
+    if (peer.empty())
         return;
-    }
-    const std::string query = "SELECT data FROM reg_value WHERE key_id = " + std::to_string(b.key_id) +
-                              " AND folded = '" + b.folded[size_t(k_values / 2)] + "'";
-    const std::string store = QFile::encodeName(b.path).toStdString();
-    const std::vector<std::string> floor = {QTCORE_READ_PATH, store, query};
-    const std::vector<std::string> peer = {shell.toStdString(), "-readonly", store, query};
+    // The same store and statement as the shell's.
+    const std::vector<std::string> floor = {QTCORE_READ_PATH, peer[2], peer[3]};
     const std::vector<std::string> jreg = {JREG_PATH, "get", "HKCU", k_key.toStdString(), value_name(k_values / 2)};
     if (state.range(0) == 0)
         paired(

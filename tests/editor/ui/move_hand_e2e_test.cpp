@@ -121,7 +121,8 @@ protected:
 
     // The script's side of one act of the hand: the program waits for the
     // hand's word ("hand: WORD"), takes in the input sent before it, then
-    // reports what the act did (the verb report).
+    // reports what the act did (the verb report, or a grab of what it
+    // left).
     static QStringList after_hand(const QString& word, const QString& report)
     {
         return {"do: wait-log 60 hand: " + word, "do: sync", "do: " + report};
@@ -180,6 +181,26 @@ protected:
     static Step edit_drag(const QString& item) { return {Step::Kind::edit_drag, item}; }
     static Step tool(int n) { return {Step::Kind::tool, QString::number(n)}; }
     static Step program_lines(const QStringList& lines) { return {Step::Kind::program, lines.join('\n')}; }
+    // A look after the block floating in looks[n] was grabbed in its middle
+    // and dragged by travel (screen pixels) in moves steps.
+    Step grab_and_drag(std::size_t n, QPoint travel, int moves = 12);
+    // A look after the pointer was dragged from `from` to `to` (points of
+    // the part of the view the latest look's window shows) in moves steps.
+    Step drag_on_view(QPoint from, QPoint to, int moves = 8);
+    // A look after the keys were pressed as a chord.
+    Step keys(const QStringList& chord);
+
+    // Picture saved in the installation's root as name and opened at the
+    // start by how, in the large main window with the catalogue current;
+    // the editor's settings written for that start.
+    void on_picture(const QImage& picture, Start& how, const QString& name = QStringLiteral("distinct.png"))
+    {
+        how.catalogue_current = true;
+        how.large_window = true;
+        how.picture = inst->root() + '/' + name;
+        ASSERT_TRUE(picture.save(how.picture, "PNG"));
+        write_editor_settings(how);
+    }
 
     // The program started with the opening steps of how and then before,
     // the steps run in order, and the program ended with File > Exit (its
@@ -362,6 +383,7 @@ QStringList MoveHandEndToEnd::run_steps(const QString& name, const Start& how, c
     QStringList script = opening_steps(how) + QStringList{"message: No", "message: No", "message: No"} + before;
     script << "do: report spots";
     int n_looks = 0;
+    int n_picks = 0;
     for (const Step& step : steps) {
         switch (step.kind) {
         case Step::Kind::look: {
@@ -369,8 +391,8 @@ QStringList MoveHandEndToEnd::run_steps(const QString& name, const Start& how, c
             Look l;
             l.picture_path = inst->root() + QStringLiteral("/look_%1.png").arg(n_looks);
             l.screen_path = fresh_artifact("editor", name + QStringLiteral("_%1_screen.png").arg(n_looks));
-            script << QStringLiteral("do: wait-log 60 hand: look %1").arg(n_looks) << "do: sync"
-                   << "do: grab-picture " + l.picture_path << "do: grab screen " + l.screen_path << "do: report image"
+            script << after_hand(QStringLiteral("look %1").arg(n_looks), "grab-picture " + l.picture_path)
+                   << "do: grab screen " + l.screen_path << "do: report image"
                    << "do: report spots"
                    << "do: report selection";
             looks.push_back(l);
@@ -378,10 +400,7 @@ QStringList MoveHandEndToEnd::run_steps(const QString& name, const Start& how, c
         }
         case Step::Kind::edit_item:
         case Step::Kind::edit_drag:
-            script << "do: await-popup"
-                   << "do: wait-log 60 hand: picked"
-                   << "do: sync"
-                   << "do: report popup";
+            script << after_pick(++n_picks);
             break;
         case Step::Kind::tool:
             script << "do: await-tool " + step.arg;
@@ -392,11 +411,6 @@ QStringList MoveHandEndToEnd::run_steps(const QString& name, const Start& how, c
         }
     }
     script << "do: menu mnu_file_exit";
-    // Each "hand: picked" line is waited for once: number them.
-    int picked = 0;
-    for (QString& line : script)
-        if (line == "do: wait-log 60 hand: picked")
-            line += QStringLiteral(" %1").arg(++picked);
     start(script);
     spots = first_spots();
     EXPECT_TRUE(spots.contains("mnu_edit")) << log_text();
@@ -778,45 +792,48 @@ QPoint grip_of(const QHash<QString, QPoint>& spots, const QRectF& area)
     return spots.value("view") + area.center().toPoint();
 }
 
+MoveHandEndToEnd::Step MoveHandEndToEnd::drag_on_view(QPoint from, QPoint to, int moves)
+{
+    return look([this, from, to, moves] { hand->drag(seen(from), seen(to), moves); });
+}
+
+MoveHandEndToEnd::Step MoveHandEndToEnd::keys(const QStringList& chord)
+{
+    return look([this, chord] { EXPECT_TRUE(hand->chord(chord)); });
+}
+
+MoveHandEndToEnd::Step MoveHandEndToEnd::grab_and_drag(std::size_t n, QPoint travel, int moves)
+{
+    return look([this, n, travel, moves] {
+        const QPoint g = grip_of(looks[n].spots, looks[n].area);
+        hand->drag(g, g + travel, moves);
+    });
+}
+
 TEST_F(MoveHandEndToEnd, BlockPastedWithTheKeysAndThenWithTheMenuMovesEachTimeWithItsPixels)
 {
     // One run: a block copied and pasted with Ctrl+C and Ctrl+V and moved,
     // then copied and pasted through the Edit menu and moved, then pasted
     // a second time and moved.
     const QImage original = distinct_pixels({400, 300});
-    const QString path = inst->root() + "/distinct.png";
-    ASSERT_TRUE(original.save(path, "PNG"));
-    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
-    write_editor_settings(how);
-    const auto drag_block = [this](const Look& l, QPoint travel) {
-        const QPoint g = grip_of(l.spots, l.area);
-        hand->drag(g, g + travel, 12);
-    };
-    const QStringList log =
-        run_steps("paste_keys_and_menu", how, {},
-                  {
-                      tool(5),
-                      look(
-                          [&] {
-        hand->drag(seen({200, 120}), seen({300, 200}));
-                      }),
-                      look(
-                          [&] {
-        EXPECT_TRUE(hand->chord({"Control_L", "c"}));
-                      }),
-                  look([&] {
-                      EXPECT_TRUE(hand->chord({"Control_L", "v"}));
-                  }),
-                  look([&] {
-                      drag_block(looks[2], {150, 100});
-                  }),
-                  edit_item("mnu_edit_copy"), edit_item("mnu_edit_paste"), look(), tool(0), look([&] {
-                      drag_block(looks[4], {60, 150});
-                  }),
-                  edit_item("mnu_edit_paste"), look(), look([&] {
-                      drag_block(looks[6], {220, 30});
-                  }),
-        });
+    Start how;
+    ASSERT_NO_FATAL_FAILURE(on_picture(original, how));
+    const QStringList log = run_steps("paste_keys_and_menu", how, {},
+                                      {
+                                          tool(5),
+                                          drag_on_view({200, 120}, {300, 200}),
+                                          keys({"Control_L", "c"}),
+                                          keys({"Control_L", "v"}),
+                                          grab_and_drag(2, {150, 100}),
+                                          edit_item("mnu_edit_copy"),
+                                          edit_item("mnu_edit_paste"),
+                                          look(),
+                                          tool(0),
+                                          grab_and_drag(4, {60, 150}),
+                                          edit_item("mnu_edit_paste"),
+                                          look(),
+                                          grab_and_drag(6, {220, 30}),
+                                      });
     ASSERT_EQ(looks.size(), 8u) << log.join('\n').toStdString();
     const QImage block = original.copy(looks[0].selection);
     expect_floating(looks[2], block, "pasted with Ctrl+V");
@@ -842,17 +859,12 @@ TEST_F(MoveHandEndToEnd, BlockPastedOnANewCoverMovesWithItsPixels)
                   {
                       look(),
                       tool(5),
-                      look([&] {
-                          hand->drag(seen({100, 60}), seen({300, 200}));
-                      }),
+                      drag_on_view({100, 60}, {300, 200}),
                       edit_item("mnu_edit_copy"),
                       edit_item("mnu_edit_paste"),
                       look(),
                       tool(0),
-                      look([&] {
-                          const QPoint g = grip_of(looks[2].spots, looks[2].area);
-                          hand->drag(g, g + QPoint(250, 150), 12);
-                      }),
+                      grab_and_drag(2, {250, 150}),
                   });
     ASSERT_EQ(looks.size(), 4u) << log.join('\n').toStdString();
     EXPECT_EQ(std::lround(looks[0].zoom * 100), 60) << log.join('\n').toStdString();
@@ -868,37 +880,29 @@ TEST_F(MoveHandEndToEnd, BlockCopiedInOneImageWindowMovesWithItsPixelsInTheOther
     // then pasted back into the second and moved there.
     const QImage a = distinct_pixels({400, 300});
     const QImage b = distinct_pixels({500, 360}).mirrored(true, true);
-    const QString path_a = inst->root() + "/a.png";
     const QString path_b = inst->root() + "/b.png";
-    ASSERT_TRUE(a.save(path_a, "PNG"));
     ASSERT_TRUE(b.save(path_b, "PNG"));
-    const Start how{.catalogue_current = true, .large_window = true, .picture = path_a};
-    write_editor_settings(how);
-    const QStringList log =
-        run_steps("paste_two_windows", how, {"do: open-image " + path_b},
-                  {
-                      look(),
-                      tool(5),
-                      look(
-                          [&] {
-        hand->drag(seen({60, 50}), seen({160, 130}));
-                      }),
-                      edit_item("mnu_edit_copy"),
-                      look(
-                          [&] {
-        click(looks[1].spots.value("title1"));
-                      }),
-                  edit_item("mnu_edit_paste"), look(), tool(0), look([&] {
-                      const QPoint g = grip_of(looks[3].spots, looks[3].area);
-                      hand->drag(g, g + QPoint(150, 100), 12);
-                  }),
-                  // The second window back in front through the Window menu
-                  // (the first one covers its title bar now).
-                  program_lines({"do: window-menu " + path_b}), look(), edit_item("mnu_edit_paste"), look(), look([&] {
-                      const QPoint g = grip_of(looks[6].spots, looks[6].area);
-                      hand->drag(g, g + QPoint(120, 90), 12);
-                  }),
-        });
+    Start how;
+    ASSERT_NO_FATAL_FAILURE(on_picture(a, how, "a.png"));
+    const QStringList log = run_steps("paste_two_windows", how, {"do: open-image " + path_b},
+                                      {
+                                          look(),
+                                          tool(5),
+                                          drag_on_view({60, 50}, {160, 130}),
+                                          edit_item("mnu_edit_copy"),
+                                          look([&] { click(looks[1].spots.value("title1")); }),
+                                          edit_item("mnu_edit_paste"),
+                                          look(),
+                                          tool(0),
+                                          grab_and_drag(3, {150, 100}),
+                                          // The second window back in front through the Window menu
+                                          // (the first one covers its title bar now).
+                                          program_lines({"do: window-menu " + path_b}),
+                                          look(),
+                                          edit_item("mnu_edit_paste"),
+                                          look(),
+                                          grab_and_drag(6, {120, 90}),
+                                      });
     ASSERT_EQ(looks.size(), 8u) << log.join('\n').toStdString();
     EXPECT_EQ(looks[2].picture.size(), a.size()) << "the first window is in front";
     EXPECT_EQ(looks[5].picture.size(), b.size()) << "the second window is in front";
@@ -915,24 +919,19 @@ TEST_F(MoveHandEndToEnd, BlockPastedInAScrolledViewMovesWithItsPixelsOnceScrolle
     // scrolled away from its top left: the pasted block comes in where the
     // view begins; scrolled back to the top left, it is grabbed and moved.
     const QImage original = distinct_pixels({1600, 1200});
-    const QString path = inst->root() + "/distinct.png";
-    ASSERT_TRUE(original.save(path, "PNG"));
-    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
-    write_editor_settings(how);
+    Start how;
+    ASSERT_NO_FATAL_FAILURE(on_picture(original, how));
     std::vector<Step> steps = zoomed_in(4);
     steps.push_back(program_lines({"do: scroll 300 200"}));
     steps.push_back(look());
     steps.push_back(tool(5));
-    steps.push_back(look([&] { hand->drag(seen({200, 120}), seen({300, 200})); }));
+    steps.push_back(drag_on_view({200, 120}, {300, 200}));
     steps.push_back(edit_item("mnu_edit_copy"));
     steps.push_back(edit_item("mnu_edit_paste"));
     steps.push_back(look());
     steps.push_back(program_lines({"do: scroll 0 0"}));
     steps.push_back(look());
-    steps.push_back(look([&] {
-        const QPoint g = grip_of(looks[8].spots, looks[8].area);
-        hand->drag(g, g + QPoint(150, 100), 12);
-    }));
+    steps.push_back(grab_and_drag(8, {150, 100}));
     const QStringList log = run_steps("paste_scrolled", how, {}, steps);
     ASSERT_EQ(looks.size(), 10u) << log.join('\n').toStdString();
     const Look& pasted = looks[7];
@@ -953,14 +952,12 @@ TEST_F(MoveHandEndToEnd, BlockHalfScrolledOutOfViewMovesFromItsVisibleCorner)
     // scrolled so that only its bottom right shows: grabbed there, it is
     // moved whole.
     const QImage original = distinct_pixels({1600, 1200});
-    const QString path = inst->root() + "/distinct.png";
-    ASSERT_TRUE(original.save(path, "PNG"));
-    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
-    write_editor_settings(how);
+    Start how;
+    ASSERT_NO_FATAL_FAILURE(on_picture(original, how));
     std::vector<Step> steps = zoomed_in(6);
     steps.push_back(program_lines({"do: scroll 0 0"}));
     steps.push_back(tool(5));
-    steps.push_back(look([&] { hand->drag(seen({300, 200}), seen({500, 400})); }));
+    steps.push_back(drag_on_view({300, 200}, {500, 400}));
     steps.push_back(edit_item("mnu_edit_copy"));
     steps.push_back(edit_item("mnu_edit_paste"));
     steps.push_back(look());
@@ -984,17 +981,13 @@ TEST_F(MoveHandEndToEnd, BlockSelectedBeforeTheZoomChangedIsPastedAndMovedWithIt
     // The block selected at the fitted zoom, the magnifier clicked once,
     // then the copy, the paste and the move at the new zoom.
     const QImage original = distinct_pixels({1600, 1200});
-    const QString path = inst->root() + "/distinct.png";
-    ASSERT_TRUE(original.save(path, "PNG"));
-    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
-    write_editor_settings(how);
+    Start how;
+    ASSERT_NO_FATAL_FAILURE(on_picture(original, how));
     const QStringList log = run_steps("paste_after_zoom", how, {},
                                       {
                                           look(),
                                           tool(5),
-                                          look([&] {
-                                              hand->drag(seen({200, 120}), seen({300, 200}));
-                                          }),
+                                          drag_on_view({200, 120}, {300, 200}),
                                           tool(2),
                                           look([&] {
                                               click(seen({500, 400}));
@@ -1003,10 +996,7 @@ TEST_F(MoveHandEndToEnd, BlockSelectedBeforeTheZoomChangedIsPastedAndMovedWithIt
                                           edit_item("mnu_edit_paste"),
                                           look(),
                                           tool(0),
-                                          look([&] {
-                                              const QPoint g = grip_of(looks[3].spots, looks[3].area);
-                                              hand->drag(g, g + QPoint(150, 100), 12);
-                                          }),
+                                          grab_and_drag(3, {150, 100}),
                                       });
     ASSERT_EQ(looks.size(), 5u) << log.join('\n').toStdString();
     EXPECT_NE(looks[2].zoom, looks[1].zoom) << log.join('\n').toStdString();
@@ -1020,10 +1010,8 @@ TEST_F(MoveHandEndToEnd, BlockLargerThanTheViewIsPastedAndMovedWithItsPixels)
     // At 80 % the select tool dragged past the window's corner: a block
     // larger than the part of the view that shows, pasted and moved.
     const QImage original = distinct_pixels({1600, 1200});
-    const QString path = inst->root() + "/distinct.png";
-    ASSERT_TRUE(original.save(path, "PNG"));
-    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
-    write_editor_settings(how);
+    Start how;
+    ASSERT_NO_FATAL_FAILURE(on_picture(original, how));
     std::vector<Step> steps = zoomed_in(4);
     steps.push_back(tool(5));
     steps.push_back(look([&] { hand->drag(seen({10, 10}), QPoint(1275, 1020), 20); }));
@@ -1051,16 +1039,12 @@ TEST_F(MoveHandEndToEnd, PressJustInsideThePastedBlocksEdgeMovesItAndAPressOutsi
     // moved; a click outside lays it down, and a drag inside its old
     // outline then moves nothing.
     const QImage original = distinct_pixels({400, 300});
-    const QString path = inst->root() + "/distinct.png";
-    ASSERT_TRUE(original.save(path, "PNG"));
-    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
-    write_editor_settings(how);
+    Start how;
+    ASSERT_NO_FATAL_FAILURE(on_picture(original, how));
     const QStringList log = run_steps("paste_edge_and_outside", how, {},
                                       {
                                           tool(5),
-                                          look([&] {
-                                              hand->drag(seen({200, 120}), seen({300, 200}));
-                                          }),
+                                          drag_on_view({200, 120}, {300, 200}),
                                           tool(0),
                                           edit_item("mnu_edit_copy"),
                                           edit_item("mnu_edit_paste"),
@@ -1070,10 +1054,7 @@ TEST_F(MoveHandEndToEnd, PressJustInsideThePastedBlocksEdgeMovesItAndAPressOutsi
                                                                   looks[1].area.topLeft().toPoint() + QPoint(1, 1);
                                               hand->drag(edge, edge + QPoint(150, 100), 12);
                                           }),
-                                          look([&] {
-                                              const QPoint g = grip_of(looks[2].spots, looks[2].area);
-                                              hand->drag(g, g + QPoint(50, 30), 4);
-                                          }),
+                                          grab_and_drag(2, {50, 30}, 4),
                                           look([&] {
                                               click(seen({390, 290}));
                                               const QPoint g = grip_of(looks[3].spots, looks[3].area);
@@ -1097,12 +1078,10 @@ TEST_F(MoveHandEndToEnd, WholePictureCopiedIntoASmallerOneMovesThroughUndoRedoMa
     // last dragged to beyond the window's edge and let go there.
     const QImage big = distinct_pixels({1600, 1200});
     const QImage small = distinct_pixels({400, 300}).mirrored(true, false);
-    const QString path_big = inst->root() + "/big.png";
     const QString path_small = inst->root() + "/small.png";
-    ASSERT_TRUE(big.save(path_big, "PNG"));
     ASSERT_TRUE(small.save(path_small, "PNG"));
-    const Start how{.catalogue_current = true, .large_window = true, .picture = path_big, .open = Open::dialog};
-    write_editor_settings(how);
+    Start how{.open = Open::dialog};
+    ASSERT_NO_FATAL_FAILURE(on_picture(big, how, "big.png"));
     const QStringList log = run_steps("paste_whole_into_smaller", how, {},
                                       {
                                           look(),
@@ -1153,39 +1132,34 @@ TEST_F(MoveHandEndToEnd, BlockPastedByDraggingDownTheEditMenuMovesAfterThePointe
     // the pasted block is dragged in two steps. Pasted again, wandered over
     // and dragged in three.
     const QImage original = distinct_pixels({1207, 800});
-    const QString path = inst->root() + "/distinct.png";
-    ASSERT_TRUE(original.save(path, "PNG"));
-    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
-    write_editor_settings(how);
+    Start how;
+    ASSERT_NO_FATAL_FAILURE(on_picture(original, how));
     const auto wander = [this](const Look& l) {
         const QPoint g = grip_of(l.spots, l.area);
         for (int i = 0; i < 30; ++i)
             hand->move_to(g + QPoint((i * 37) % 300 - 150, (i * 53) % 200 - 100));
         hand->move_to(spots.value("mnu_edit") + QPoint(0, 300));
     };
-    const QStringList log =
-        run_steps("paste_menu_dragged", how, {"do: maximise-image"},
-                  {
-                      look(),
-                      tool(5),
-                      look(
-                          [&] {
-        hand->drag(seen({200, 120}), QPoint(1275, 1020), 10);
-                      }),
-                      look(
-                          [&] {
-        hand->drag(seen({200, 120}), seen({400, 300}), 10);
-                      }),
-                  edit_drag("mnu_edit_copy"), edit_drag("mnu_edit_paste"), look([&] { wander(looks[2]); }), look([&] {
-                      const QPoint g = grip_of(looks[3].spots, looks[3].area);
-                      hand->drag(g, g + QPoint(150, 100), 2);
-                  }),
-                  edit_drag("mnu_edit_paste"), look(), look([&] {
-                      wander(looks[5]);
-                      const QPoint g = grip_of(looks[5].spots, looks[5].area);
-                      hand->drag(g, g + QPoint(300, 20), 3);
-                  }),
-        });
+    const QStringList log = run_steps("paste_menu_dragged", how, {"do: maximise-image"},
+                                      {
+                                          look(),
+                                          tool(5),
+                                          look([&] {
+                                              hand->drag(seen({200, 120}), QPoint(1275, 1020), 10);
+                                          }),
+                                          drag_on_view({200, 120}, {400, 300}, 10),
+                                          edit_drag("mnu_edit_copy"),
+                                          edit_drag("mnu_edit_paste"),
+                                          look([&] { wander(looks[2]); }),
+                                          grab_and_drag(3, {150, 100}, 2),
+                                          edit_drag("mnu_edit_paste"),
+                                          look(),
+                                          look([&] {
+                                              wander(looks[5]);
+                                              const QPoint g = grip_of(looks[5].spots, looks[5].area);
+                                              hand->drag(g, g + QPoint(300, 20), 3);
+                                          }),
+                                      });
     ASSERT_EQ(looks.size(), 7u) << log.join('\n').toStdString();
     const QImage block = original.copy(looks[2].selection);
     expect_floating(looks[3], block, "pasted, wandered over");
