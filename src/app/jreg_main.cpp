@@ -146,7 +146,7 @@ public:
     void drop() { m_pending.resize(0); }
 
 private:
-    static constexpr qsizetype k_size = 64 * 1024;
+    static constexpr qsizetype k_size = qsizetype{64} * 1024;
     QByteArray m_pending;
 };
 
