@@ -174,6 +174,9 @@ public:
 
     // ---- The multi job window (none: nothing) ----
     virtual bool has_multi_window() { return false; }
+    // The window is on the screen (not only made, or put away by a work
+    // mode without a batch).
+    virtual bool multi_window_shown() { return false; }
     virtual int multi_row_count() { return 0; }
     virtual void clear_multi_rows() {}
     virtual void set_multi_progress(int value) {}

@@ -321,6 +321,12 @@ bool FrmMainHost::has_multi_window()
     return m_window.multi() != nullptr;
 }
 
+bool FrmMainHost::multi_window_shown()
+{
+    const frm_multi* w = m_window.multi();
+    return w && w->parentWidget() && !w->parentWidget()->isHidden();
+}
+
 int FrmMainHost::multi_row_count()
 {
     frm_multi* multi = m_window.multi();

@@ -68,6 +68,7 @@ public:
     QStringList selected_file_names() override;
 
     bool has_multi_window() override;
+    bool multi_window_shown() override;
     int multi_row_count() override;
     void clear_multi_rows() override;
     void set_multi_progress(int value) override;

@@ -54,8 +54,12 @@ struct WalkOptions {
     qint64 deadline_ms = 0;  // 0: none; else the walk stops taking steps then
     // A command's answer (the mark) must come back within this.
     int answer_ms = 30000;
-    // A download asked for must end within this.
-    int download_ms = 60000;
+    // A download asked for must end within this: within the installation's
+    // own limits. A cover both stand-in hosts hold fails after each host has
+    // had the site's low-speed time (30 s), a minute in all; one asked for
+    // while the catalogue's request is out is sent only once that request
+    // has failed the same way: two minutes, and the companions' starts.
+    int download_ms = 150000;
 };
 
 class Session {

@@ -487,7 +487,11 @@ void frm_options::load_options()
         box->show();
     }
 
-    chk_multiprint->setChecked(settings.MultiPrint);
+    // A cover type or a picture opened during a batch clears the flag and
+    // leaves the batch's window on the screen: the box shows the batch the
+    // user sees, so that saving other choices does not put the window away.
+    m_multiprint_shown = settings.MultiPrint || main_host().multi_window_shown();
+    chk_multiprint->setChecked(m_multiprint_shown);
     chk_logging->setChecked(settings.Show_Logging);
     chk_delete->setChecked(settings.Delete_Covers);
     chk_update->setChecked(settings.Check_Update);
@@ -625,8 +629,9 @@ void frm_options::cmd_save_Click(int index)
         reject();
         return;
     }
-    // What the cover layout depends on, as it was before the save.
-    const std::tuple<bool, bool, QString, QString> laid_out{settings.Downloads, settings.MultiPrint, settings.Mode,
+    // What the cover layout depends on, as it was before the save (the
+    // batch as the box showed it: a box left alone lays nothing out again).
+    const std::tuple<bool, bool, QString, QString> laid_out{settings.Downloads, m_multiprint_shown, settings.Mode,
                                                             settings.Case_Type};
     if (!txt_host->text().isEmpty() && !txt_username->text().isEmpty() && !txt_password->text().isEmpty()) {
         settings.FTP_Host = txt_host->text();

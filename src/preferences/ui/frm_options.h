@@ -101,4 +101,7 @@ public:
 private:
     void build();
     void fill_lists();
+
+    // The Multi-Print box as the dialog opened with it.
+    bool m_multiprint_shown = false;
 };

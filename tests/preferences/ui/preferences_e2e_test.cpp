@@ -5,11 +5,13 @@
 // Association with JPEG ticked and OK. The windows are kept as pictures in
 // the build folder's artifacts/preferences.
 
+#include "support/file_contents.h"
 #include "support/pdf_tools.h"
 #include "support/program_e2e.h"
 #include "support/site_files.h"
 #include "support/temp_root.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -80,6 +82,65 @@ TEST_F(PreferencesOnScreen, OptionsSavesTheUntickedLoggingBoxAboutAndContentsOpe
     // it kept by Cancel in the chooser, saved with its closing slash.
     EXPECT_TRUE(saved.contains("Use_Default_Path=True\r\n")) << saved.toStdString();
     EXPECT_TRUE(saved.contains("Covers_Path=" + covers + "/\r\n")) << saved.toStdString();
+}
+
+// A batch's window stays on the screen when a cover type or an opened
+// picture clears the batch flag under it: Options saved with only the
+// logging box changed leaves that window where it is, and a cover window
+// its picture; the Multi-Print box unticked by the user puts the batch's
+// window away.
+TEST_F(PreferencesOnScreen, OptionsSavedKeepsTheBatchWindowTheUserSees)
+{
+    // Each case from the settings the installation wrote.
+    const QString settings_file = inst->program_dir() + "/settings.dat";
+    const QByteArray installed = read_bytes(settings_file);
+    ASSERT_FALSE(installed.isEmpty());
+    const QString picture = inst->root() + "/Heat_full.jpg";
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    ASSERT_TRUE(image.save(picture, "JPEG"));
+    const QStringList multi_print = {"do: menu mnu_view_download", "do: menu mnu_view_multiprint"};
+    struct Case {
+        const char* name;
+        QStringList before;
+        // The user unticks the Multi-Print box too.
+        bool untick_multiprint;
+    } cases[] = {
+        {"a VHS cover type chosen during Multi-Print", multi_print + QStringList{"do: menu mnu_mode_vhs_full"}, false},
+        {"Multi-Download switched on with a VHS cover type",
+         {"do: menu mnu_mode_vhs_full", "do: menu mnu_view_download", "do: menu mnu_view_multidownload"},
+         false},
+        {"a picture opened during Multi-Print",
+         multi_print + QStringList{"open: " + picture, "do: menu mnu_file_open_cover"}, false},
+        {"the Multi-Print box unticked", multi_print, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_bytes(settings_file, installed);
+        QStringList script = c.before;
+        script << "do: report windows"
+               << "do: menu mnu_tool_options"
+               << "do: on-modal tab 0"
+               << "do: on-modal check chk_logging off";
+        if (c.untick_multiprint)
+            script << "do: on-modal check chk_multiprint off";
+        script << "do: on-modal press cmd_save 1"
+               << "do: report windows"
+               << "do: close";
+        const QStringList log = run(script);
+        QList<QStringList> shown;
+        for (const QString& line : lines(log, "windows: "))
+            shown << line.mid(9).split(" | ", Qt::SkipEmptyParts);
+        ASSERT_EQ(shown.size(), 2) << log_text();
+        EXPECT_TRUE(shown[0].contains("Multi")) << log_text();
+        // The other windows as they were: a cover window keeps its picture.
+        QStringList expected = shown[0];
+        if (c.untick_multiprint)
+            expected.removeAll("Multi");
+        EXPECT_EQ(shown[1], expected) << log_text();
+        EXPECT_TRUE(log.contains("modal: Options press cmd_save 1")) << log_text();
+        EXPECT_EQ(lines(log, "do: ").size(), 0) << log_text();
+    }
 }
 
 TEST_F(PreferencesOnScreen, FileAssociationTicksJpegAndOkRegistersItAndTellsTheDesktop)
