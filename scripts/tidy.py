@@ -97,6 +97,22 @@ def merged_groups(groups):
     return result
 
 
+FUZZ_ENTRY = re.compile(r"\b(LLVMFuzzerTestOneInput|LLVMFuzzerInitialize)\s*\(")
+
+
+def source_text(path):
+    try:
+        with open(path, errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+
+def fuzz_entries(path):
+    """The libFuzzer entry points the file defines."""
+    return sorted(set(FUZZ_ENTRY.findall(source_text(path))))
+
+
 def split(files, size):
     """Near-equal runs of at most `size` files, in their order: the files of
     a target stay together, and a target's files go together (the unity
@@ -143,8 +159,15 @@ class Runner:
             number = self.serial
         source = os.path.join(self.batch_dir, f"batch{number:03}.cpp")
         with open(source, "w") as out:
-            for f in files:
+            for index, f in enumerate(files):
+                # Each fuzz program defines the same entry points: named apart
+                # here, they share a batch (no check treats them specially).
+                entries = fuzz_entries(f)
+                for name in entries:
+                    out.write(f"#define {name} {name}_{index}\n")
                 out.write(f'#include "{f}"  // NOLINT(bugprone-suspicious-include)\n')
+                for name in entries:
+                    out.write(f"#undef {name}\n")
         return source, without_missing_pch(entry["command"]).replace(entry["file"], source)
 
     def clashing(self, files, entry):
