@@ -13,6 +13,10 @@
 #include "platform/ini_reader.h"
 #include "platform/prompter.h"
 
+#include <QVarLengthArray>
+
+#include <cstring>
+
 // Filtercovers.dat (Windows-1252, private-profile form), in the shared folder:
 //   [Filter_Count]  Count=N        number of filter languages
 //   [LANGUAGE_INFO] Version=x.y.z  version of the file (default "1.0.0")
@@ -118,4 +122,53 @@ bool is_cover_language_shown(const QString& title)
             return row.flag == k_true;
     }
     return settings.English;
+}
+
+CoverLanguageTest::CoverLanguageTest()
+{
+    for (int row = 0; row < static_cast<int>(cover_filters.size()); ++row) {
+        const CoverFilterRow& filter = cover_filters.at(row);
+        m_shown << (filter.flag == k_true);
+        // A row without a name decides nothing, as above.
+        if (filter.name.isEmpty())
+            continue;
+        if (!is_ascii(filter.name)) {
+            m_by_text = true;
+            continue;
+        }
+        QByteArray lower = filter.name.toLatin1();
+        for (char& c : lower)
+            c = static_cast<char>(ascii_lower(static_cast<char16_t>(c)));
+        const auto first = static_cast<unsigned char>(lower.front());
+        m_by_first[first] << Name{std::move(lower), row};
+        m_any_name = true;
+    }
+}
+
+bool CoverLanguageTest::shown_ascii(QByteArrayView title) const
+{
+    if (m_by_text)
+        return is_cover_language_shown(QString::fromLatin1(title));
+    if (!m_any_name)
+        return settings.English;
+    QVarLengthArray<char, 256> lower(title.size());
+    for (qsizetype i = 0; i < title.size(); ++i)
+        lower[i] = static_cast<char>(ascii_lower(static_cast<char16_t>(title[i])));
+    // The first row whose name the title holds decides: at each place only
+    // the names that begin with its letter, and of those only rows before
+    // the best found so far.
+    int best = static_cast<int>(m_shown.size());
+    for (qsizetype p = 0; p < lower.size(); ++p) {
+        for (const Name& name : m_by_first[static_cast<unsigned char>(lower[p]) & 0x7F]) {
+            if (name.row >= best)
+                break;
+            if (p + name.lower.size() <= lower.size() &&
+                std::memcmp(lower.data() + p, name.lower.constData(), static_cast<std::size_t>(name.lower.size())) ==
+                    0) {
+                best = name.row;
+                break;
+            }
+        }
+    }
+    return best < static_cast<int>(m_shown.size()) ? m_shown.at(best) : settings.English;
 }

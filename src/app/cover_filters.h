@@ -4,6 +4,8 @@
 // are settings ("[Languages]" of the settings file), read and written by the
 // settings code; the catalogue asks is_cover_language_shown for each title.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -36,3 +38,27 @@ void check_cover_filters(bool from_defaults = false);
 
 // True when a catalogue title may be listed.
 bool is_cover_language_shown(const QString& title);
+
+// is_cover_language_shown for every title of a catalogue load, made once
+// for the filters as they are: a title of plain ASCII, given as its bytes,
+// is tested without making its text (a load tests up to 20000 titles
+// against every language).
+class CoverLanguageTest {
+public:
+    CoverLanguageTest();
+    // title: bytes below 0x80 only.
+    bool shown_ascii(QByteArrayView title) const;
+
+private:
+    struct Name {
+        QByteArray lower;  // the name in lower case
+        int row;           // its row in cover_filters
+    };
+    // The names by their first byte in lower case, in row order.
+    QList<Name> m_by_first[128];
+    QList<bool> m_shown;  // each row's flag
+    bool m_any_name = false;
+    // A name beyond ASCII may fold onto ASCII letters (the Kelvin sign onto
+    // "k"): then every title takes the way of its text.
+    bool m_by_text = false;
+};

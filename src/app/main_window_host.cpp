@@ -23,3 +23,13 @@ MainWindowHost* set_main_host(MainWindowHost* host)
     installed() = host;
     return previous;
 }
+
+QStringList TitleRows::all() const
+{
+    QStringList out;
+    const int n = count();
+    out.reserve(n);
+    for (int row = 0; row < n; ++row)
+        out << at(row);
+    return out;
+}

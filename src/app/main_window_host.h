@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -22,6 +23,18 @@ class QMdiArea;
 class QObject;
 class QMdiSubWindow;
 class QWidget;
+
+// Rows of titles that are made as text only when a row is asked for: a
+// catalogue section of thousands of titles is listed without first making
+// every title's text.
+class TitleRows {
+public:
+    virtual ~TitleRows() = default;
+    virtual int count() const = 0;
+    virtual QString at(int row) const = 0;
+    // Every row's text, in order.
+    QStringList all() const;
+};
 
 // The area a cover window may occupy, in twips: the left edge of the side
 // pane's splitter in the window area's coordinates (the area's right edge
@@ -159,6 +172,12 @@ public:
     virtual void clear_cover_titles() {}
     // Replaces the listed titles and the count label's text.
     virtual void show_cover_titles(const QStringList& titles, const QString& count_caption) {}
+    // The same for rows whose texts are made as the list shows them; a
+    // host without a list of its own takes them as texts.
+    virtual void show_cover_rows(std::shared_ptr<const TitleRows> rows, const QString& count_caption)
+    {
+        show_cover_titles(rows->all(), count_caption);
+    }
     // Lists search results: the titles replace the list, the section box
     // gives way to the "Search Results" box (the count label stays).
     virtual void show_search_results(const QStringList& titles) {}

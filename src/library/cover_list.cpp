@@ -16,6 +16,7 @@
 #include "platform/safe_names.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -42,35 +43,68 @@ QString end_marker(const QString& media_type, SectionKind kind)
 // themselves and no other byte to an ASCII character, so markers, line ends,
 // suffixes and "_" stand at the same places in both, and two lines are equal
 // in one exactly when they are in the other. The bytes need no decoded copy
-// of the section: only the titles are decoded.
-QString line_text(const QString& text, qsizetype from, qsizetype length)
-{
-    return text.mid(from, length);
-}
-
-QString line_text(const QByteArray& bytes, qsizetype from, qsizetype length)
-{
-    return codec1252::decode(QByteArray::fromRawData(bytes.constData() + from, length));
-}
+// of the section, and a title read from them is kept as its bytes.
+const char* const k_image_suffixes[] = {"-back.jpg", "-front.jpg", "-cd.jpg", "_full.jpg"};
 
 // The title of one line (without its line end): the line end carried into
 // it out, the image suffixes out wherever they stand (in this order), "_" to
 // blank. Only the line's first character can be a CR or an LF: any later one
 // would have ended the line.
-template <typename Text>
-QString title_of_line(const Text& text, qsizetype from, qsizetype length)
+QString title_of_line(const QString& text, qsizetype from, qsizetype length)
 {
     if (length > 0 && is_line_end(text.at(from))) {
         ++from;
         --length;
     }
-    QString title = line_text(text, from, length);
-    static const QString suffixes[] = {QStringLiteral("-back.jpg"), QStringLiteral("-front.jpg"),
-                                       QStringLiteral("-cd.jpg"), QStringLiteral("_full.jpg")};
-    for (const QString& suffix : suffixes)
-        title.remove(suffix, Qt::CaseSensitive);
+    QString title = text.mid(from, length);
+    for (const char* suffix : k_image_suffixes)
+        title.remove(QLatin1String(suffix), Qt::CaseSensitive);
     title.replace(u'_', u' ');
     return title;
+}
+
+// title_of_line on the bytes of a line, into title. A removal takes every
+// occurrence found from left to right in the line as it stands before it,
+// as QString::remove does: one that only the removal brings together stays.
+void title_bytes_of_line(QByteArrayView line, QByteArray& title)
+{
+    if (!line.isEmpty() && is_line_end(line.front()))
+        line = line.sliced(1);
+    title.resize(line.size());
+    if (!line.isEmpty())
+        std::memcpy(title.data(), line.data(), static_cast<std::size_t>(line.size()));
+    // Every suffix ends in ".jpg": a line that holds it only at its end can
+    // lose at most the one suffix that ends it (the usual line).
+    const qsizetype jpg = line.indexOf(QByteArrayView(".jpg"));
+    if (jpg < 0 || jpg == line.size() - 4) {
+        if (jpg >= 0) {
+            for (const char* suffix : k_image_suffixes) {
+                if (line.endsWith(QByteArrayView(suffix))) {
+                    title.truncate(title.size() - static_cast<qsizetype>(std::strlen(suffix)));
+                    break;
+                }
+            }
+        }
+        title.replace('_', ' ');
+        return;
+    }
+    for (const char* suffix : k_image_suffixes) {
+        const QByteArrayView needle(suffix);
+        qsizetype hit = QByteArrayView(title).indexOf(needle);
+        if (hit < 0)
+            continue;
+        qsizetype to = hit;
+        qsizetype from = hit;
+        while (hit >= 0) {
+            std::memmove(title.data() + to, title.constData() + from, static_cast<std::size_t>(hit - from));
+            to += hit - from;
+            from = hit + needle.size();
+            hit = QByteArrayView(title).indexOf(needle, from);
+        }
+        std::memmove(title.data() + to, title.constData() + from, static_cast<std::size_t>(title.size() - from));
+        title.truncate(to + title.size() - from);
+    }
+    title.replace('_', ' ');
 }
 
 // Removes every occurrence of form (which starts with "[") from text. Only
@@ -146,17 +180,11 @@ qsizetype marker_forms_length(const QString& media_type)
 // to refused, in order. The index of the line end at which the table cap
 // ended the reading, -1 when it read to the end: nothing after that line
 // end was looked at.
-template <typename Text>
-qsizetype read_titles(const Text& text, SectionKind kind, TitleTables& tables, QStringList& refused)
+qsizetype read_titles(const QString& text, SectionKind kind, TitleTables& tables, QStringList& refused)
 {
     if (text.isEmpty())
         return -1;
-    QStringList& table = kind == SectionKind::new_ ? tables.new_titles : tables.cover_titles;
-    // Room for as many titles as the text can hold, up to the cap, taken
-    // at once: grown step by step, a table of thousands of titles was
-    // copied into new memory at every doubling.
-    if (table.isEmpty())
-        table.reserve(std::min<qsizetype>(k_max_catalogue_titles, text.size() / 8 + 1));
+    TitleColumn& table = kind == SectionKind::new_ ? tables.new_titles : tables.cover_titles;
     const bool filter = kind == SectionKind::current && settings.Filter_Languages;
     QString previous;
     const qsizetype n = text.size();
@@ -176,10 +204,91 @@ qsizetype read_titles(const Text& text, SectionKind kind, TitleTables& tables, Q
                 } else {
                     if (table.size() >= k_max_catalogue_titles)
                         return i;
-                    table << title;
+                    table.append(title);
                 }
             }
             previous = std::move(title);
+        }
+        i += 2;
+    }
+    return -1;
+}
+
+// For each byte, whether it decodes to a control character, which no
+// cover name may hold.
+const std::array<bool, 256>& control_bytes()
+{
+    static const std::array<bool, 256> table = [] {
+        std::array<bool, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[static_cast<std::size_t>(b)] =
+                codec1252::decode(QByteArray(1, static_cast<char>(b))).front().category() == QChar::Other_Control;
+        return t;
+    }();
+    return table;
+}
+
+// is_safe_cover_name of a title given as its bytes.
+bool is_safe_cover_bytes(QByteArrayView title)
+{
+    if (title.isEmpty() || title.front() == '.')
+        return false;
+    const std::array<bool, 256>& control = control_bytes();
+    for (const char c : title)
+        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || control[static_cast<unsigned char>(c)])
+            return false;
+    return true;
+}
+
+bool is_ascii_bytes(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// read_titles for the bytes of a section (Windows-1252): the titles are
+// cleaned, compared, filtered and kept as bytes; only a title beyond ASCII
+// that the language filter tests, and a refused one, is made as text.
+qsizetype read_title_bytes(const QByteArray& text, SectionKind kind, TitleTables& tables, QStringList& refused)
+{
+    if (text.isEmpty())
+        return -1;
+    TitleColumn& table = kind == SectionKind::new_ ? tables.new_titles : tables.cover_titles;
+    // Room for as many titles as the text can hold, up to the cap, taken at
+    // once.
+    if (table.isEmpty())
+        table.reserve_lines(std::min<qsizetype>(k_max_catalogue_titles, text.size() / 8 + 1));
+    const bool filter = kind == SectionKind::current && settings.Filter_Languages;
+    std::optional<CoverLanguageTest> languages;
+    if (filter)
+        languages.emplace();
+    QByteArray previous;
+    QByteArray title;
+    const char* const data = text.constData();
+    const qsizetype n = text.size();
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < n;) {
+        const char c = data[i];
+        if (c != '\r' && c != '\n') {
+            ++i;
+            continue;
+        }
+        const qsizetype line_begin = begin;
+        title_bytes_of_line(QByteArrayView(data + begin, i - begin), title);
+        // The character after the line end starts the next line untested.
+        begin = i + 1;
+        if (title != previous) {
+            const bool shown = !filter || (is_ascii_bytes(title) ? languages->shown_ascii(title)
+                                                                 : is_cover_language_shown(codec1252::decode(title)));
+            if (shown) {
+                if (!is_safe_cover_bytes(title)) {
+                    refused << codec1252::decode(title);
+                } else {
+                    if (table.size() >= k_max_catalogue_titles)
+                        return i;
+                    table.append_line(text, line_begin, i - line_begin);
+                }
+            }
+            std::swap(previous, title);
         }
         i += 2;
     }
@@ -406,7 +515,7 @@ bool parse_section_bytes(const QString& media_type, SectionBytes section, Sectio
     strip_markers(media_type, bytes);
     TitleTables part = tables;
     QStringList refused;
-    const qsizetype stopped = read_titles(bytes, kind, part, refused);
+    const qsizetype stopped = read_title_bytes(bytes, kind, part, refused);
     // First bytes are taken only when the cap ended the reading well inside
     // what the whole section's text certainly shares with theirs.
     if (!section.whole && (stopped < 0 || stopped >= bytes.size() - marker_forms_length(media_type)))
@@ -418,15 +527,28 @@ bool parse_section_bytes(const QString& media_type, SectionBytes section, Sectio
 }
 
 // The lower-case first character of a title ("" for an empty title).
-QString first_lower(const QString& title)
+// The lower-case first character of a title.
+QString first_lower(QChar c)
 {
-    if (title.isEmpty())
-        return {};
-    const QChar c = title.front();
     if (c.unicode() < 0x80)
         return QString(QChar(c.unicode() >= 'A' && c.unicode() <= 'Z' ? c.unicode() + 32 : c.unicode()));
     return QString(c).toLower();
 }
+
+// The rows of a section: all titles of a table, or those at the rows given.
+class SectionRows : public TitleRows {
+public:
+    explicit SectionRows(TitleColumn titles) : m_titles(std::move(titles)), m_all(true) {}
+    SectionRows(TitleColumn titles, QList<int> rows) : m_titles(std::move(titles)), m_rows(std::move(rows)) {}
+
+    int count() const override { return static_cast<int>(m_all ? m_titles.size() : m_rows.size()); }
+    QString at(int row) const override { return m_titles.at(m_all ? row : m_rows.at(row)); }
+
+private:
+    TitleColumn m_titles;
+    QList<int> m_rows;
+    bool m_all = false;
+};
 
 }  // namespace
 
@@ -513,10 +635,10 @@ void show_cover_section(const QString& media_type)
 {
     try {
         main_host().clear_cover_titles();
-        const QStringList rows =
-            cover_section(title_tables, settings.Cover_Segment, main_host().cover_section_letter());
-        main_host().show_cover_titles(rows,
-                                      cover_count_caption(title_tables, media_type, static_cast<int>(rows.size())));
+        std::shared_ptr<const TitleRows> rows =
+            cover_section_rows(title_tables, settings.Cover_Segment, main_host().cover_section_letter());
+        const QString caption = cover_count_caption(title_tables, media_type, rows->count());
+        main_host().show_cover_rows(std::move(rows), caption);
     } catch (const std::exception&) {
         add_log(get_text(QStringLiteral("21041")), 1);
     }
@@ -528,18 +650,126 @@ QStringList cover_section(const TitleTables& tables, const QString& segment, con
         return tables.cover_titles;
     if (segment == QLatin1String("New Covers"))
         return tables.new_titles;
-    QStringList out;
+    return cover_section_rows(tables, segment, letter)->all();
+}
+
+std::shared_ptr<const TitleRows> cover_section_rows(const TitleTables& tables, const QString& segment,
+                                                    const QString& letter)
+{
+    if (segment == QLatin1String("Complete List"))
+        return std::make_shared<SectionRows>(tables.cover_titles);
+    if (segment == QLatin1String("New Covers"))
+        return std::make_shared<SectionRows>(tables.new_titles);
+    const TitleColumn& titles = tables.cover_titles;
+    QList<int> rows;
     if (segment == QLatin1String("0-9")) {
-        for (const QString& t : tables.cover_titles)
-            if (!t.isEmpty() && t.front() >= u'0' && t.front() <= u'9')
-                out << t;
-        return out;
+        for (int i = 0; i < titles.size(); ++i)
+            if (const std::optional<QChar> c = titles.front_at(i); c && *c >= u'0' && *c <= u'9')
+                rows << i;
+        return std::make_shared<SectionRows>(titles, std::move(rows));
     }
     const QString wanted = letter.toLower();
-    for (const QString& t : tables.cover_titles)
-        if (!t.isEmpty() && first_lower(t) == wanted)
-            out << t;
-    return out;
+    // A letter of plain ASCII is compared with a title's ASCII first
+    // character as it stands: only its two cases lower to it.
+    const bool ascii_letter = wanted.size() == 1 && wanted.front().unicode() < 0x80;
+    for (int i = 0; i < titles.size(); ++i) {
+        const std::optional<QChar> c = titles.front_at(i);
+        if (!c)
+            continue;
+        const char16_t u = c->unicode();
+        if (ascii_letter && u < 0x80 ? ascii_lower(u) == wanted.front().unicode() : first_lower(*c) == wanted)
+            rows << i;
+    }
+    return std::make_shared<SectionRows>(titles, std::move(rows));
+}
+
+// ---- TitleColumn ----
+
+TitleColumn& TitleColumn::operator=(QStringList titles)
+{
+    *this = TitleColumn(std::move(titles));
+    return *this;
+}
+
+namespace {
+
+// The title of line i of a column's section, as bytes; scratch holds them.
+QByteArrayView line_title(const QByteArray& section, qsizetype begin, qsizetype length, QByteArray& scratch)
+{
+    title_bytes_of_line(QByteArrayView(section.constData() + begin, length), scratch);
+    return scratch;
+}
+
+}  // namespace
+
+QString TitleColumn::at(qsizetype i) const
+{
+    if (m_lines.isEmpty())
+        return m_list.at(i);
+    if (m_is_made)
+        return m_made.at(i);
+    QByteArray title;
+    const Line& line = m_lines.at(i);
+    return codec1252::decode(line_title(m_section, line.begin, line.length, title).toByteArray());
+}
+
+std::optional<QChar> TitleColumn::front_at(qsizetype i) const
+{
+    if (m_lines.isEmpty()) {
+        const QString& t = m_list.at(i);
+        return t.isEmpty() ? std::nullopt : std::optional<QChar>(t.front());
+    }
+    static QByteArray scratch;
+    const Line& line = m_lines.at(i);
+    const QByteArrayView title = line_title(m_section, line.begin, line.length, scratch);
+    if (title.isEmpty())
+        return std::nullopt;
+    const auto b = static_cast<unsigned char>(title.front());
+    // Only the bytes 0x80 to 0x9F decode to other than their own number.
+    if (b < 0x80 || b > 0x9F)
+        return QChar(b);
+    return codec1252::decode(QByteArray(1, static_cast<char>(b))).front();
+}
+
+const QStringList& TitleColumn::list() const
+{
+    if (m_lines.isEmpty())
+        return m_list;
+    if (!m_is_made) {
+        m_made.clear();
+        m_made.reserve(m_lines.size());
+        for (qsizetype i = 0; i < m_lines.size(); ++i)
+            m_made << at(i);
+        m_is_made = true;
+    }
+    return m_made;
+}
+
+void TitleColumn::append(const QString& title)
+{
+    if (!m_lines.isEmpty())
+        *this = TitleColumn(list());
+    m_list.append(title);
+}
+
+void TitleColumn::append_line(const QByteArray& section, qsizetype begin, qsizetype length)
+{
+    if (m_lines.isEmpty() && m_list.isEmpty())
+        m_section = section;
+    // Lines of another text join the titles as texts.
+    if (!m_list.isEmpty() || m_section.constData() != section.constData()) {
+        QByteArray title;
+        append(codec1252::decode(line_title(section, begin, length, title).toByteArray()));
+        return;
+    }
+    m_lines.append(Line{static_cast<qint32>(begin), static_cast<qint32>(length)});
+    m_made.clear();
+    m_is_made = false;
+}
+
+void TitleColumn::reserve_lines(qsizetype titles)
+{
+    m_lines.reserve(titles);
 }
 
 QString cover_count_caption(const TitleTables& tables, const QString& media_type, int listed)
@@ -578,7 +808,7 @@ QString new_covers_text(const QString& catalogue)
         TitleTables scratch;
         if (const std::optional<QString> section = find_cover_section(catalogue, m.name, SectionKind::new_))
             parse_cover_section(m.name, *section, SectionKind::new_, scratch);
-        for (const QString& title : scratch.new_titles)
+        for (const QString& title : scratch.new_titles.list())
             out += title + QStringLiteral("\r\n");
     }
     return out;

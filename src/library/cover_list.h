@@ -24,9 +24,14 @@
 //
 // Widget-free: the main window's list is filled through main_host().
 
+#include "app/main_window_host.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // The most titles a table takes; the rest of a longer section is dropped.
@@ -38,12 +43,55 @@ inline constexpr int k_max_catalogue_titles = 20000;
 // as its capped table goes.
 inline constexpr qsizetype k_catalogue_first_part_bytes = qsizetype{1} << 20;
 
+// One title table. A load keeps its titles as the places of their lines in
+// the section's bytes (Windows-1252) and makes a title's text when it is
+// asked for: the side pane lists a section without making the texts of
+// thousands of titles at the start. The whole table as texts, which the
+// search and the wanted-list compare read, is made on its first use and
+// kept.
+class TitleColumn {
+public:
+    TitleColumn() = default;
+    TitleColumn(QStringList titles) : m_list(std::move(titles)) {}  // NOLINT: a table is written as its titles
+    TitleColumn& operator=(QStringList titles);
+
+    qsizetype size() const { return m_lines.isEmpty() ? m_list.size() : m_lines.size(); }
+    bool isEmpty() const { return size() == 0; }
+    QString at(qsizetype i) const;
+    // The first character of title i; none for an empty title.
+    std::optional<QChar> front_at(qsizetype i) const;
+
+    // Every title, in order.
+    const QStringList& list() const;
+    operator const QStringList&() const { return list(); }  // NOLINT: read wherever titles are
+
+    void append(const QString& title);
+    // Appends the title of the line of section (its bytes, line end not
+    // included) that starts at begin and has length bytes.
+    void append_line(const QByteArray& section, qsizetype begin, qsizetype length);
+    void reserve_lines(qsizetype titles);
+
+    bool operator==(const TitleColumn& other) const { return list() == other.list(); }
+    bool operator==(const QStringList& other) const { return list() == other; }
+
+private:
+    struct Line {
+        qint32 begin;
+        qint32 length;
+    };
+    QStringList m_list;          // the titles as texts, when they were given so
+    QByteArray m_section;        // or the section they are read from
+    QList<Line> m_lines;         // and the places of their lines in it
+    mutable QStringList m_made;  // the texts of the lines, once asked for
+    mutable bool m_is_made = false;
+};
+
 // The catalogue title tables of one media type, in file order (from index 0;
-// the counts are the lists' sizes). The search and the wanted-list compare
+// the counts are the tables' sizes). The search and the wanted-list compare
 // read the current titles.
 struct TitleTables {
-    QStringList cover_titles;  // current titles, after the cover-language filter
-    QStringList new_titles;    // new-cover titles, never filtered
+    TitleColumn cover_titles;  // current titles, after the cover-language filter
+    TitleColumn new_titles;    // new-cover titles, never filtered
 
     int cover_count() const { return static_cast<int>(cover_titles.size()); }
     int new_count() const { return static_cast<int>(new_titles.size()); }
@@ -103,6 +151,10 @@ void show_cover_section(const QString& media_type);
 // other section the current titles whose first character in lower case
 // equals letter (the section box's text) in lower case.
 QStringList cover_section(const TitleTables& tables, const QString& segment, const QString& letter);
+// The same rows, each title's text made when the row is asked for. The rows
+// keep the titles they were made from when the tables are loaded again.
+std::shared_ptr<const TitleRows> cover_section_rows(const TitleTables& tables, const QString& segment,
+                                                    const QString& letter);
 
 // The count label: "<current> Total <media> Covers     <listed>  Covers in Section".
 QString cover_count_caption(const TitleTables& tables, const QString& media_type, int listed);

@@ -255,6 +255,17 @@ void FrmMainHost::clear_cover_titles()
 void FrmMainHost::show_cover_titles(const QStringList& titles, const QString& count_caption)
 {
     m_window.lst_covers()->set_titles(titles);
+    section_shown(count_caption);
+}
+
+void FrmMainHost::show_cover_rows(std::shared_ptr<const TitleRows> rows, const QString& count_caption)
+{
+    m_window.lst_covers()->set_rows(std::move(rows));
+    section_shown(count_caption);
+}
+
+void FrmMainHost::section_shown(const QString& count_caption)
+{
     m_window.lbl_count()->setText(count_caption);
     // A section listed again (Options saved, a media type chosen) ends the
     // search results: the box over the list names the section shown.

@@ -57,6 +57,7 @@ public:
     QString cover_section_letter() override;
     void clear_cover_titles() override;
     void show_cover_titles(const QStringList& titles, const QString& count_caption) override;
+    void show_cover_rows(std::shared_ptr<const TitleRows> rows, const QString& count_caption) override;
     void show_search_results(const QStringList& titles) override;
     void choose_cover_section(const QString& section) override;
     int cover_title_count() override;
@@ -92,5 +93,7 @@ public:
     void shell_freshen() override;
 
 private:
+    // The count label and the section box once a section is listed.
+    void section_shown(const QString& count_caption);
     frm_main& m_window;
 };

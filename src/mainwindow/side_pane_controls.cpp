@@ -79,25 +79,69 @@ void FitLabel::paintEvent(QPaintEvent* event)
 
 namespace {
 
-// The list model with the column's caption.
-class TitleModel : public QStringListModel {
+// Rows over a plain list of texts.
+class ListRows : public TitleRows {
 public:
-    using QStringListModel::QStringListModel;
+    explicit ListRows(QStringList titles) : m_titles(std::move(titles)) {}
+    int count() const override { return static_cast<int>(m_titles.size()); }
+    QString at(int row) const override { return m_titles.at(row); }
+    const QStringList& titles() const { return m_titles; }
+
+private:
+    QStringList m_titles;
+};
+
+}  // namespace
+
+// The list model with the column's caption; a row's text is asked of the
+// rows when the view wants it.
+class TitleModel : public QAbstractListModel {
+public:
+    explicit TitleModel(QObject* parent) : QAbstractListModel(parent), m_rows(std::make_shared<ListRows>(QStringList()))
+    {
+    }
+
+    void set_rows(std::shared_ptr<const TitleRows> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+
+    const TitleRows& rows() const { return *m_rows; }
+
+    // The texts of all rows; the list itself where the rows are one.
+    QStringList all() const
+    {
+        if (const auto* list = dynamic_cast<const ListRows*>(m_rows.get()))
+            return list->titles();
+        return m_rows->all();
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_rows->count();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows->count())
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return m_rows->at(index.row());
+        return {};
+    }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
             return QStringLiteral("Cover Title");
-        return QStringListModel::headerData(section, orientation, role);
+        return QAbstractListModel::headerData(section, orientation, role);
     }
 
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        return QStringListModel::flags(index) & ~(Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
-    }
+private:
+    std::shared_ptr<const TitleRows> m_rows;
 };
-
-}  // namespace
 
 TitleList::TitleList(QWidget* parent) : QTreeView(parent), m_model(new TitleModel(this))
 {
@@ -110,12 +154,17 @@ TitleList::TitleList(QWidget* parent) : QTreeView(parent), m_model(new TitleMode
 
 void TitleList::set_titles(const QStringList& titles)
 {
-    m_model->setStringList(titles);
+    m_model->set_rows(std::make_shared<ListRows>(titles));
+}
+
+void TitleList::set_rows(std::shared_ptr<const TitleRows> rows)
+{
+    m_model->set_rows(std::move(rows));
 }
 
 void TitleList::clear()
 {
-    m_model->setStringList({});
+    set_titles({});
 }
 
 int TitleList::count() const
@@ -130,7 +179,7 @@ QString TitleList::title(int row) const
 
 QStringList TitleList::titles() const
 {
-    return m_model->stringList();
+    return m_model->all();
 }
 
 QStringList TitleList::selected_titles() const
@@ -146,8 +195,11 @@ QStringList TitleList::selected_titles() const
 
 bool TitleList::select_title(const QString& title)
 {
-    const int row = static_cast<int>(m_model->stringList().indexOf(title));
-    if (row < 0)
+    const TitleRows& rows = m_model->rows();
+    int row = 0;
+    for (const int n = rows.count(); row < n && rows.at(row) != title;)
+        ++row;
+    if (row >= rows.count())
         return false;
     const QModelIndex index = m_model->index(row, 0);
     selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);

@@ -11,11 +11,14 @@
 // "*.jpg" without regard to case); each reports a change of its drive or path
 // once, and only when it really changed.
 
+#include "app/main_window_host.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QStringListModel>
 #include <QTreeView>
+
+#include <memory>
 
 class FitLabel : public QLabel {
     Q_OBJECT
@@ -37,8 +40,11 @@ private:
     void refit();
 };
 
-// The catalogue titles: one column "Cover Title" over a plain list model, so
-// that a whole catalogue (tens of thousands of rows) is listed at once; rows
+class TitleModel;
+
+// The catalogue titles: one column "Cover Title" over a list model whose
+// rows make their text only when the view paints or asks for them, so that
+// a whole catalogue (tens of thousands of rows) is listed at once; rows
 // cannot be edited.
 class TitleList : public QTreeView {
     Q_OBJECT
@@ -48,6 +54,7 @@ public:
 
     // Replaces the rows (in this order); clear() empties the list.
     void set_titles(const QStringList& titles);
+    void set_rows(std::shared_ptr<const TitleRows> rows);
     void clear();
 
     int count() const;
@@ -71,7 +78,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QStringListModel* m_model = nullptr;
+    TitleModel* m_model = nullptr;
 };
 
 // The file systems on a device, sorted by their root folders. The mount

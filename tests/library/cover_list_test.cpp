@@ -414,6 +414,118 @@ TEST_F(CatalogueLoadTest, LargeSectionsReadAsTheWholeDecodedCatalogueReadsThem)
     }
 }
 
+TEST_F(CatalogueLoadTest, OddLinesReadFromTheBytesAsFromTheDecodedText)
+{
+    // A load cleans, compares, filters and checks each title on the bytes
+    // and makes its text only when it is listed: every line must give what
+    // the decoded text gives.
+    struct Case {
+        const char* name;
+        QByteArray lines;  // the lines of the "[DVD]" section
+    } cases[] = {
+        {"a suffix inside the line", "A_full.jpg_B_full.jpg\r\nC-cd.jpg-D\r\n"},
+        {"two suffixes, taken out in their order", "E-front.jpg-back.jpg\r\nF_full.jpg-cd.jpg\r\n"},
+        {"a suffix the removal brings together stays", "G-ba-back.jpgck.jpg\r\nH_fu_full.jpgll.jpg\r\n"},
+        {"a suffix that is the whole line gives an empty title", "-back.jpg\r\nI_full.jpg\r\n"},
+        {"lines that end in another .jpg", "J.jpg\r\nK__full.jpg\r\nL-cd.jpg.jpg\r\n"},
+        {"back and front of one title folded, with a line end carried", "M-back.jpg\r\n\nM-front.jpg\r\n"},
+        {"bytes beyond ASCII", "\x80uro_full.jpg\r\n\x8a\x9f_full.jpg\r\n\xc9t\xe9_full.jpg\r\n\xff_full.jpg\r\n"},
+        {"bytes that decode to control characters are refused",
+         "N\x81_full.jpg\r\nO\x9d_full.jpg\r\nP\x7f_full.jpg\r\nQ\x01_full.jpg\r\n"},
+        {"titles that could lead a path astray are refused",
+         ".R_full.jpg\r\nS/T_full.jpg\r\nU\\V_full.jpg\r\nW:X*Y?_full.jpg\r\n..jpg\r\n"},
+        {"languages beyond ASCII in the titles",
+         "Z_(Fr\xe9nch)_full.jpg\r\nZ_(FRENCH)_\xe9_full.jpg\r\nZ_(german)_full.jpg\r\nZ_(Germ\xe1n)_full.jpg\r\n"},
+        {"titles that name two languages", "Y_(German)_(French)_full.jpg\r\nY_(French)_(German)_full.jpg\r\n"},
+    };
+    const QList<QList<CoverFilterRow>> filters = {
+        {{"French", "False"}, {"German", "True"}},
+        // The first row a title holds decides, also a later language first
+        // in the title.
+        {{"German", "False"}, {"French", "True"}, {"", "False"}},
+        // The Kelvin sign folds onto "k": a name beyond ASCII can hold an
+        // ASCII title.
+        {{QString::fromUtf8("\u212A"), "False"}, {QString::fromUtf8("Fr\u00e9nch"), "False"}},
+    };
+    for (const QList<CoverFilterRow>& rows : filters) {
+        cover_filters = rows;
+        for (const bool english : {true, false}) {
+            settings.English = english;
+            for (const bool filter : {false, true}) {
+                settings.Filter_Languages = filter;
+                for (const Case& c : cases) {
+                    const QByteArray bytes =
+                        "[DVD]\r\n" + c.lines + "Kilo_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\n" + c.lines + "[/NEWDVD]\r\n";
+                    expect_same(bytes, "DVD",
+                                std::string(c.name) + (filter ? ", filtered" : "") + (english ? ", English" : "") +
+                                    ", first filter " + rows.front().name.toStdString());
+                }
+            }
+        }
+    }
+}
+
+TEST_F(CoverListTest, SectionsOfALoadedCatalogueListWhatTheTitlesAsTextsList)
+{
+    // The side pane's rows of a load are made from the bytes of the
+    // section; the same tables given as texts must list the same rows.
+    write_catalogue("[DVD]\r\nAlien_full.jpg\r\nalien_3_full.jpg\r\n_Blank_full.jpg\r\n9_Lives_full.jpg\r\n"
+                    "\x8a\x61rka_full.jpg\r\n\x9a\x61rka_full.jpg\r\n\xc9t\xe9_full.jpg\r\n\xe9t\xe9_full.jpg\r\n"
+                    "0_full.jpg\r\n-back.jpg\r\n[/DVD]\r\n[NEWDVD]\r\nNova_full.jpg\r\n[/NEWDVD]\r\n");
+    PaneHost host;
+    settings.Cover_Segment = "Complete List";
+    ASSERT_TRUE(load_cover_list("DVD"));
+    const TitleTables loaded = title_tables;
+    const TitleTables as_texts{loaded.cover_titles.list(), loaded.new_titles.list()};
+    ASSERT_EQ(as_texts.cover_titles.list().size(), 9);
+    for (const QString& letter : {QString("Complete List"), QString("New Covers"), QString("0-9"), QString("A"),
+                                  QString("a"), QString("B"), QString::fromUtf8("\u0160"), QString::fromUtf8("\u0161"),
+                                  QString::fromUtf8("\u00c9"), QString("E"), QString(""), QString("AB")}) {
+        SCOPED_TRACE(letter.toStdString());
+        const std::shared_ptr<const TitleRows> rows = cover_section_rows(loaded, letter, letter);
+        EXPECT_EQ(rows->all(), cover_section(as_texts, letter, letter));
+        QStringList one_by_one;
+        for (int row = rows->count() - 1; row >= 0; --row)
+            one_by_one.prepend(rows->at(row));
+        EXPECT_EQ(one_by_one, rows->all());
+    }
+}
+
+TEST_F(CoverListTest, SearchAndCompareAfterTheListShowsFindWhatTheTextsFind)
+{
+    write_catalogue("[DVD]\r\nAlien_full.jpg\r\nAliens_full.jpg\r\nThe_ALIEN_full.jpg\r\n\xc9T\xc9_full.jpg\r\n"
+                    "Predator_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\n[/NEWDVD]\r\n");
+    PaneHost host;
+    settings.Cover_Segment = "A";
+    host.letter = "A";
+    ASSERT_TRUE(load_cover_list("DVD"));
+    EXPECT_EQ(host.rows, (QStringList{"Alien", "Aliens"}));
+    const QStringList texts = {"Alien", "Aliens", "The ALIEN", QString::fromUtf8("ÉTÉ"), "Predator"};
+    for (const auto& [text, exact] : {std::pair{QString("alien"), false}, std::pair{QString("alien"), true},
+                                      std::pair{QString::fromUtf8("été"), true}, std::pair{QString(""), false}}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(find_titles(title_tables.cover_titles, text, exact), find_titles(texts, text, exact));
+    }
+}
+
+TEST_F(CoverListTest, ListedRowsKeepTheirTitlesWhenTheCatalogueIsLoadedAgain)
+{
+    // The list shows rows made from a load's bytes until it is filled
+    // again: a later load (another media type, a new catalogue) must not
+    // change or free what the shown rows read.
+    write_catalogue("[DVD]\r\nAlien_full.jpg\r\nBeta_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\nNova_full.jpg\r\n[/NEWDVD]\r\n");
+    PaneHost host;
+    settings.Cover_Segment = "Complete List";
+    ASSERT_TRUE(load_cover_list("DVD"));
+    const std::shared_ptr<const TitleRows> shown = cover_section_rows(title_tables, "Complete List", "");
+    const std::shared_ptr<const TitleRows> fresh = cover_section_rows(title_tables, "New Covers", "");
+    write_catalogue("[DVD]\r\nOmega_and_a_much_longer_title_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\n[/NEWDVD]\r\n");
+    ASSERT_TRUE(load_cover_list("DVD"));
+    title_tables = {};
+    EXPECT_EQ(shown->all(), (QStringList{"Alien", "Beta"}));
+    EXPECT_EQ(fresh->all(), QStringList{"Nova"});
+}
+
 TEST_F(CoverListTest, TheFixtureCatalogueListsEachMediaType)
 {
     const QString text = fixture_text();
@@ -597,7 +709,7 @@ TEST_F(CoverListTest, AMissingCatalogueIsNewsOnceThenFailsAsAMissingMarker)
     PaneHost host;
     const QString missing = get_text("21036");
     const QString unreadable = get_text("21037");
-    title_tables = {{"stale"}, {"stale"}};
+    title_tables = {QStringList{"stale"}, QStringList{"stale"}};
     EXPECT_FALSE(load_cover_list("CD"));
     EXPECT_EQ(log, (QStringList{missing, unreadable}));
     EXPECT_EQ(host.status, QStringList{unreadable});

@@ -85,6 +85,10 @@ public:
     {
         m_inner->show_cover_titles(titles, count_caption);
     }
+    void show_cover_rows(std::shared_ptr<const TitleRows> rows, const QString& count_caption) override
+    {
+        m_inner->show_cover_rows(std::move(rows), count_caption);
+    }
     void show_search_results(const QStringList& titles) override { m_inner->show_search_results(titles); }
     QStringList selected_cover_titles() override { return m_inner->selected_cover_titles(); }
     void set_download_caption(const QString& text) override { m_inner->set_download_caption(text); }

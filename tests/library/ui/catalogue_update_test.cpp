@@ -59,7 +59,7 @@ protected:
         set_value("http_success", answer);
     }
 
-    QString listed_titles() const { return title_tables.cover_titles.join('|'); }
+    QString listed_titles() const { return title_tables.cover_titles.list().join('|'); }
 
     bool log_has(const char* key) const { return log_rows().contains(text(key)); }
 };
