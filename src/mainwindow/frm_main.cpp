@@ -24,6 +24,7 @@
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/frm_multi.h"
 #include "mainwindow/frm_splash.h"
+#include "platform/gui/first_paint.h"
 #include "platform/gui/script_runner.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
@@ -223,6 +224,10 @@ void frm_main::Load(const QString& command_line, const std::function<void()>& sh
     setWindowState(Qt::WindowMaximized);
     show();
     activateWindow();
+    // End-to-end tests and the start-up benchmark learn when the user first
+    // sees the window.
+    if (test_mode::active())
+        when_first_painted(this, [] { test_mode::log(QStringLiteral("painted"), QStringLiteral("frm_main")); });
     if (shown)
         shown();
     setEnabled(false);
