@@ -135,7 +135,7 @@ void press_button(const QString& spec, const QString& index_text)
 
 }  // namespace
 
-frm_main::frm_main(QWidget* parent) : QMainWindow(parent)
+frm_main::frm_main(QWidget* parent, Build build) : QMainWindow(parent)
 {
     setObjectName("frm_main");
     setWindowTitle(QStringLiteral("Jacketeer"));
@@ -173,8 +173,10 @@ frm_main::frm_main(QWidget* parent) : QMainWindow(parent)
     m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
     m_mdi->viewport()->installEventFilter(this);
 
-    build_side_pane(m_client);
-    build_bottom_panes(m_client);
+    if (build == Build::whole) {
+        build_side_pane(m_client);
+        build_bottom_panes(m_client);
+    }
 
     statusBar()->setObjectName("StatusBar1");
     m_status_panel = new QLabel(statusBar());
@@ -185,12 +187,15 @@ frm_main::frm_main(QWidget* parent) : QMainWindow(parent)
 
     m_splash = new frm_splash(this);
 
-    build_menus();
-    register_menu_texts();
-    connect_commands();
-    connect_panes();
-    connect_side_pane();
-    connect_modes();
+    if (build == Build::whole) {
+        build_menus();
+        register_menu_texts();
+        connect_commands();
+        connect_panes();
+        connect_side_pane();
+        connect_modes();
+        m_completed = true;
+    }
     register_scripted_verbs();
 
     set_log_sink([this](int number, const QString& text) { add_log_row(number, text); });
@@ -209,8 +214,39 @@ frm_main::~frm_main()
         main_window = nullptr;
 }
 
+void frm_main::complete_build()
+{
+    if (m_completed)
+        return;
+    m_completed = true;
+    build_side_pane(m_client);
+    build_bottom_panes(m_client);
+    build_menus();
+    register_menu_texts();
+    connect_commands();
+    connect_panes();
+    connect_side_pane();
+    connect_modes();
+    // The client area's sizes so far reached only the cover area.
+    lay_out_client();
+}
+
+void frm_main::paint_then_complete()
+{
+    if (m_completed)
+        return;
+    // Where the window system has already exposed the window (at once on
+    // the offscreen platform; on X11 when its answer to the mapping is
+    // there), the window paints what it has; its panes come right after,
+    // hidden until the start-up shows them. Input waits, as for the
+    // splash's stages.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    complete_build();
+}
+
 void frm_main::add_log_row(int number, const QString& text)
 {
+    complete_build();
     auto* row = new QTreeWidgetItem(m_lst_error, {QString::number(number), text});
     m_lst_error->scrollToItem(row);
 }
@@ -228,9 +264,10 @@ void frm_main::Load(const QString& command_line, const std::function<void()>& sh
     // sees the window.
     if (test_mode::active())
         when_first_painted(this, [] { test_mode::log(QStringLiteral("painted"), QStringLiteral("frm_main")); });
+    setEnabled(false);
+    paint_then_complete();
     if (shown)
         shown();
-    setEnabled(false);
     pre_splash = false;
     m_splash->Load();
     setEnabled(true);

@@ -83,13 +83,19 @@ bool start_program(const QString& command_line)
     desktop_mirror::set_log_sink([](const QString& text) { add_log(text, 1); });
     set_registration_listener(desktop_mirror::rewrite);
 
-    main_window = new frm_main;
-    install_cover_services();
-    install_editor_services();
-    install_library_services();
-    install_preferences_services();
-    install_gui_seams(main_window);
-    main_window->Load(command_line, give_program_icon);
+    // The menus, the side pane and the bottom panes are built once the
+    // window is on the screen.
+    main_window = new frm_main(nullptr, frm_main::Build::first_paint);
+    // The parts' services hook into the menus, which the window builds once
+    // it is on the screen: they are installed then, before the splash.
+    main_window->Load(command_line, [] {
+        install_cover_services();
+        install_editor_services();
+        install_library_services();
+        install_preferences_services();
+        install_gui_seams(main_window);
+        give_program_icon();
+    });
     return true;
 }
 
