@@ -218,13 +218,25 @@ TEST_F(MainWindowTest, AWindowBuiltForItsFirstPaintEndsUpAsTheWholeWindow)
     EXPECT_EQ(late.findChild<QWidget*>(QStringLiteral("picDLBar")), nullptr);
     EXPECT_EQ(late.findChild<QWidget*>(QStringLiteral("pic_bottom")), nullptr);
 
+    // The lines of one window that the other lacks, each way.
+    const auto differences = [](const QStringList& expected, const QStringList& got) {
+        QStringList out;
+        for (const QString& line : expected)
+            if (!got.contains(line))
+                out << "missing: " + line;
+        for (const QString& line : got)
+            if (!expected.contains(line))
+                out << "extra: " + line;
+        return out.join('\n').toStdString();
+    };
     late.complete_build();
     const QStringList expected = window_description(whole);
     const QStringList got = window_description(late);
-    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(got == expected) << differences(expected, got);
     // A second call builds nothing twice.
     late.complete_build();
-    EXPECT_EQ(window_description(late), expected);
+    const QStringList again = window_description(late);
+    EXPECT_TRUE(again == expected) << differences(expected, again);
 }
 
 TEST_F(MainWindowTest, LogNumbersFollowTheLevelSetting)
