@@ -178,12 +178,8 @@ frm_main::frm_main(QWidget* parent, Build build) : QMainWindow(parent)
         build_bottom_panes(m_client);
     }
 
-    statusBar()->setObjectName("StatusBar1");
-    m_status_panel = new QLabel(statusBar());
-    m_status_panel->setObjectName("status_panel");
-    // Status texts come from the language file and from catalogue titles.
-    m_status_panel->setTextFormat(Qt::PlainText);
-    statusBar()->addWidget(m_status_panel);
+    if (build == Build::whole)
+        build_status_bar();
 
     m_splash = new frm_splash(this);
 
@@ -214,6 +210,16 @@ frm_main::~frm_main()
         main_window = nullptr;
 }
 
+void frm_main::build_status_bar()
+{
+    statusBar()->setObjectName("StatusBar1");
+    m_status_panel = new QLabel(statusBar());
+    m_status_panel->setObjectName("status_panel");
+    // Status texts come from the language file and from catalogue titles.
+    m_status_panel->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(m_status_panel);
+}
+
 void frm_main::complete_build()
 {
     if (m_completed)
@@ -221,6 +227,7 @@ void frm_main::complete_build()
     m_completed = true;
     build_side_pane(m_client);
     build_bottom_panes(m_client);
+    build_status_bar();
     build_menus();
     register_menu_texts();
     connect_commands();

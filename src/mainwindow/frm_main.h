@@ -50,11 +50,11 @@ class frm_main : public QMainWindow {
 
 public:
     // How much of the window the constructor builds. whole: all of it.
-    // first_paint (the program's start): the frame that the window's first
-    // showing paints (the cover area and the status bar) and the splash;
-    // the menus, the catalogue side pane and the bottom panes (hidden at
-    // that moment) are built by Load once the window is on the screen,
-    // before the splash and before any input can reach them.
+    // first_paint (the program's start): the cover area that the window's
+    // first showing paints, and the splash; the menus, the status bar, the
+    // catalogue side pane and the bottom panes (hidden at that moment) are
+    // built by Load once the window is on the screen, before the splash and
+    // before any input can reach them.
     enum class Build { whole, first_paint };
 
     explicit frm_main(QWidget* parent = nullptr, Build build = Build::whole);
@@ -294,6 +294,7 @@ private:
     // The window's first showing painted before the rest is built (once
     // the window is shown).
     void paint_then_complete();
+    void build_status_bar();
 
     // frm_main_setup.cpp
     void restore_pane_sizes();
