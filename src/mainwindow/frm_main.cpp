@@ -244,9 +244,9 @@ void frm_main::paint_then_complete()
         return;
     // Where the window system has already exposed the window (at once on
     // the offscreen platform; on X11 when its answer to the mapping is
-    // there), the window paints what it has; its panes come right after,
-    // hidden until the start-up shows them. Input waits, as for the
-    // splash's stages.
+    // there), the window paints what it has; its menus, status bar and
+    // panes come right after, the panes hidden until the start-up shows
+    // them. Input waits, as for the splash's stages.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     complete_build();
 }
