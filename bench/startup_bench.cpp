@@ -14,15 +14,23 @@
 //                 mapped, jacketeer against bare_window in pairs as above
 //                 (the server's own notice, so neither program has to say
 //                 when it showed its window).
+//   BM_FirstPaint from process start to the program's word that its first
+//                 window has painted its first exposure ("painted: frm_main"
+//                 in the test log; bare_window --painted writes
+//                 "painted: bare_window" to a file likewise), jacketeer
+//                 against bare_window in pairs as above, offscreen (where no
+//                 server tells of a mapped window) and under Xvfb.
 //
 // The companions a run started are waited for before the next run, so no
 // run pays for the one before. After the benchmarks the medians are printed,
 // one line per figure:
 //   peer: start-up xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
 //   peer: first mapped window xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
+//   peer: first painted window offscreen ... ms | bare window ... ms | ratio (aim <= 1.50 x)
 //   aim: ready xvfb ... ms (aim <= 200 ms)
 
 #include "peer_report.h"
+#include "support/file_contents.h"
 #include "support/installation.h"
 #include "support/xvfb_display.h"
 
@@ -92,6 +100,8 @@ struct Figures {
     std::vector<double> ready;
     std::vector<double> ours_mapped;
     std::vector<double> bare_mapped;
+    std::vector<double> ours_painted;
+    std::vector<double> bare_painted;
 };
 
 struct Collector {
@@ -108,6 +118,12 @@ struct Collector {
             const QByteArray name = QByteArray("first mapped window ") + screen_name(screen);
             if (!f.ours_mapped.empty())
                 report_peer(name.constData(), median(f.ours_mapped), "bare window", median(f.bare_mapped),
+                            k_whole_run_aim);
+        }
+        for (const auto& [screen, f] : figures) {
+            const QByteArray name = QByteArray("first painted window ") + screen_name(screen);
+            if (!f.ours_painted.empty())
+                report_peer(name.constData(), median(f.ours_painted), "bare window", median(f.bare_painted),
                             k_whole_run_aim);
         }
         for (const auto& [screen, f] : figures) {
@@ -351,6 +367,76 @@ void BM_FirstMappedWindow(benchmark::State& state)
     state.counters["bare_ms"] = median(f.bare_mapped);
 }
 
+// Milliseconds from the start of program to the first line with prefix in
+// the file at log, -1 when none came within 20 s. The program is then ended
+// (it was started only to show its window) and its companions waited for by
+// the caller.
+double first_painted_ms(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                        const QString& log, const QString& prefix)
+{
+    QFile::remove(log);
+    QProcess p;
+    set_up(p, program, env);
+    p.setArguments(args);
+    QElapsedTimer clock;
+    clock.start();
+    p.start();
+    double ms = -1;
+    while (ms < 0 && clock.elapsed() < 20000) {
+        if (index_of_prefix(read_lines(log), prefix) >= 0)
+            ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        else
+            QThread::usleep(500);
+    }
+    p.kill();
+    p.waitForFinished(5000);
+    return ms;
+}
+
+void BM_FirstPaint(benchmark::State& state, Screen screen)
+{
+    Installation inst;
+    if (!prepare(inst, screen, state))
+        return;
+    inst.set_script({});
+    const QProcessEnvironment env = inst.environment();
+    const QString jacketeer = inst.program_dir() + QStringLiteral("/jacketeer");
+    const QString bare = QStringLiteral(JK_BARE_WINDOW);
+    const QString bare_log = inst.root() + QStringLiteral("/bare_window.log");
+    const QString prefix = QStringLiteral("painted: ");
+    const auto ours_ms = [&] { return first_painted_ms(jacketeer, {}, env, inst.log_path(), prefix); };
+    const auto peer_ms = [&] {
+        return first_painted_ms(bare, {QStringLiteral("--painted"), bare_log}, env, bare_log, prefix);
+    };
+
+    Figures& f = collector.figures[screen];
+    bool bare_first = false;
+    for (auto _ : state) {
+        double ours = 0;
+        double peer = 0;
+        if (bare_first) {
+            peer = peer_ms();
+            ours = ours_ms();
+            settle(inst);
+        } else {
+            ours = ours_ms();
+            settle(inst);
+            peer = peer_ms();
+        }
+        bare_first = !bare_first;
+        if (ours < 0 || peer < 0) {
+            state.SkipWithError(ours < 0 ? "jacketeer told of no painted window"
+                                         : "bare_window told of no painted window");
+            break;
+        }
+        f.ours_painted.push_back(ours);
+        f.bare_painted.push_back(peer);
+        state.SetIterationTime(ours / 1000.0);
+    }
+    state.counters["median_ms"] = median(f.ours_painted);
+    state.counters["bare_ms"] = median(f.bare_painted);
+}
+
 BENCHMARK_CAPTURE(BM_Ready, offscreen, Screen::offscreen)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -362,5 +448,10 @@ BENCHMARK_CAPTURE(BM_WholeRun, offscreen, Screen::offscreen)
     ->Iterations(15);
 BENCHMARK_CAPTURE(BM_WholeRun, xvfb, Screen::xvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_FirstMappedWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK_CAPTURE(BM_FirstPaint, offscreen, Screen::offscreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK_CAPTURE(BM_FirstPaint, xvfb, Screen::xvfb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/frm_multi.h"
 #include "mainwindow/frm_splash.h"
+#include "platform/gui/first_paint.h"
 #include "platform/gui/script_runner.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
@@ -134,7 +135,7 @@ void press_button(const QString& spec, const QString& index_text)
 
 }  // namespace
 
-frm_main::frm_main(QWidget* parent) : QMainWindow(parent)
+frm_main::frm_main(QWidget* parent, Build build) : QMainWindow(parent)
 {
     setObjectName("frm_main");
     setWindowTitle(QStringLiteral("Jacketeer"));
@@ -172,24 +173,25 @@ frm_main::frm_main(QWidget* parent) : QMainWindow(parent)
     m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
     m_mdi->viewport()->installEventFilter(this);
 
-    build_side_pane(m_client);
-    build_bottom_panes(m_client);
+    if (build == Build::whole) {
+        build_side_pane(m_client);
+        build_bottom_panes(m_client);
+    }
 
-    statusBar()->setObjectName("StatusBar1");
-    m_status_panel = new QLabel(statusBar());
-    m_status_panel->setObjectName("status_panel");
-    // Status texts come from the language file and from catalogue titles.
-    m_status_panel->setTextFormat(Qt::PlainText);
-    statusBar()->addWidget(m_status_panel);
+    if (build == Build::whole)
+        build_status_bar();
 
     m_splash = new frm_splash(this);
 
-    build_menus();
-    register_menu_texts();
-    connect_commands();
-    connect_panes();
-    connect_side_pane();
-    connect_modes();
+    if (build == Build::whole) {
+        build_menus();
+        register_menu_texts();
+        connect_commands();
+        connect_panes();
+        connect_side_pane();
+        connect_modes();
+        m_completed = true;
+    }
     register_scripted_verbs();
 
     set_log_sink([this](int number, const QString& text) { add_log_row(number, text); });
@@ -208,8 +210,50 @@ frm_main::~frm_main()
         main_window = nullptr;
 }
 
+void frm_main::build_status_bar()
+{
+    statusBar()->setObjectName("StatusBar1");
+    m_status_panel = new QLabel(statusBar());
+    m_status_panel->setObjectName("status_panel");
+    // Status texts come from the language file and from catalogue titles.
+    m_status_panel->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(m_status_panel);
+}
+
+void frm_main::complete_build()
+{
+    if (m_completed)
+        return;
+    m_completed = true;
+    build_side_pane(m_client);
+    build_bottom_panes(m_client);
+    build_status_bar();
+    build_menus();
+    register_menu_texts();
+    connect_commands();
+    connect_panes();
+    connect_side_pane();
+    connect_modes();
+    // The client area's sizes so far reached only the cover area.
+    lay_out_client();
+}
+
+void frm_main::paint_then_complete()
+{
+    if (m_completed)
+        return;
+    // Where the window system has already exposed the window (at once on
+    // the offscreen platform; on X11 when its answer to the mapping is
+    // there), the window paints what it has; its menus, status bar and
+    // panes come right after, the panes hidden until the start-up shows
+    // them. Input waits, as for the splash's stages.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    complete_build();
+}
+
 void frm_main::add_log_row(int number, const QString& text)
 {
+    complete_build();
     auto* row = new QTreeWidgetItem(m_lst_error, {QString::number(number), text});
     m_lst_error->scrollToItem(row);
 }
@@ -223,9 +267,14 @@ void frm_main::Load(const QString& command_line, const std::function<void()>& sh
     setWindowState(Qt::WindowMaximized);
     show();
     activateWindow();
+    // End-to-end tests and the start-up benchmark learn when the user first
+    // sees the window.
+    if (test_mode::active())
+        when_first_painted(this, [] { test_mode::log(QStringLiteral("painted"), QStringLiteral("frm_main")); });
+    setEnabled(false);
+    paint_then_complete();
     if (shown)
         shown();
-    setEnabled(false);
     pre_splash = false;
     m_splash->Load();
     setEnabled(true);

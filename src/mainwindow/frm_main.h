@@ -49,14 +49,27 @@ class frm_main : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit frm_main(QWidget* parent = nullptr);
+    // How much of the window the constructor builds. whole: all of it.
+    // first_paint (the program's start): the cover area that the window's
+    // first showing paints, and the splash; the menus, the status bar, the
+    // catalogue side pane and the bottom panes (hidden at that moment) are
+    // built by Load once the window is on the screen, before the splash and
+    // before any input can reach them.
+    enum class Build { whole, first_paint };
+
+    explicit frm_main(QWidget* parent = nullptr, Build build = Build::whole);
     ~frm_main() override;
 
     // The start-up: shown maximised and disabled, the splash runs
     // form_setup, then enabled. command_line is the text after the
-    // program's name; shown runs once the window is on the screen, before
-    // the splash.
+    // program's name; shown runs once the window is on the screen and
+    // complete (complete_build), before the splash.
     void Load(const QString& command_line, const std::function<void()>& shown = {});
+
+    // Builds what the constructor left for later (nothing after a whole
+    // build): the menus and the side pane's and bottom panes' controls
+    // exist afterwards, their commands connected as after a whole build.
+    void complete_build();
 
     // Every start-up stage in order; each step that can fail is guarded on
     // its own.
@@ -278,6 +291,10 @@ private:
     void run_scripted_commands();
     void register_scripted_verbs();
     void add_log_row(int number, const QString& text);
+    // The window's first showing painted before the rest is built (once
+    // the window is shown).
+    void paint_then_complete();
+    void build_status_bar();
 
     // frm_main_setup.cpp
     void restore_pane_sizes();
@@ -382,6 +399,8 @@ private:
     QHash<QString, QMenu*> m_menus;
     QString m_command_line;
     bool m_unloading = false;
+    // The side pane and the bottom panes are built (complete_build).
+    bool m_completed = false;
     // What the child windows see of this window.
     std::unique_ptr<FrmMainHost> m_host;
     // The test script's commands, one at a time from the event loop.

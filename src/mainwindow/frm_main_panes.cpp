@@ -553,6 +553,10 @@ void frm_main::fit_panes_to_room()
 
 bool frm_main::eventFilter(QObject* watched, QEvent* event)
 {
+    // Before the panes are built (the window's first showing) the cover
+    // area is all there is of the client area.
+    if (watched == m_client && event->type() == QEvent::Resize && !m_pic_bottom && m_mdi)
+        m_mdi->setGeometry(m_client->rect());
     if (watched == m_client && event->type() == QEvent::Resize && m_pic_bottom && m_picDLBar) {
         // The panes keep their places and widths when the window grows.
         // When it shrinks, and at any new size before the user has seen the

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 
 QString common_files_path;
@@ -69,12 +70,22 @@ bool start_program(const QString& command_line)
 
     install_gui_seams();
     // Before any step touches the registry: a store that cannot be used ends
-    // the program here, with a message and nothing written.
-    if (const QString problem = registry_store_problem(QStringLiteral("Jacketeer")); !problem.isEmpty()) {
+    // the program here, with a message and nothing written. The store is
+    // opened and checked on a thread of its own while the main window is
+    // built, which reads and writes no registry value; the window is shown
+    // only once the store has been found usable.
+    std::future<QString> store_problem =
+        std::async(std::launch::async, [] { return registry_store_problem(QStringLiteral("Jacketeer")); });
+    // The menus, the side pane and the bottom panes are built once the
+    // window is on the screen.
+    auto window = std::make_unique<frm_main>(nullptr, frm_main::Build::first_paint);
+    if (const QString problem = store_problem.get(); !problem.isEmpty()) {
+        window.reset();
         give_program_icon();
         prompter().message(problem, PromptButtons::ok, PromptIcon::critical);
         return false;
     }
+    main_window = window.release();
     if (!test_mode::active())
         install_language_chooser();
     set_shell_integration_step(apply_default_file_types);
@@ -83,13 +94,16 @@ bool start_program(const QString& command_line)
     desktop_mirror::set_log_sink([](const QString& text) { add_log(text, 1); });
     set_registration_listener(desktop_mirror::rewrite);
 
-    main_window = new frm_main;
-    install_cover_services();
-    install_editor_services();
-    install_library_services();
-    install_preferences_services();
-    install_gui_seams(main_window);
-    main_window->Load(command_line, give_program_icon);
+    // The parts' services hook into the menus, which the window builds once
+    // it is on the screen: they are installed then, before the splash.
+    main_window->Load(command_line, [] {
+        install_cover_services();
+        install_editor_services();
+        install_library_services();
+        install_preferences_services();
+        install_gui_seams(main_window);
+        give_program_icon();
+    });
     return true;
 }
 

@@ -25,9 +25,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QFile>
 #include <QMdiArea>
+#include <QMetaMethod>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -160,6 +162,81 @@ TEST_F(MainWindowTest, EveryKeyedMenuItemExists)
 {
     for (const MenuTextKey& k : menu_text_keys())
         EXPECT_NE(main->item(k.menu, k.index), nullptr) << k.menu << " " << k.index;
+}
+
+// Every object of a window as a line: where it sits, what it shows and which
+// of its signals are connected; sorted, so that two windows built in another
+// order compare.
+QStringList window_description(const QWidget& window)
+{
+    struct Peek : QObject {
+        static bool connected(const QObject* o, const QMetaMethod& signal)
+        {
+            return (o->*(&Peek::isSignalConnected))(signal);
+        }
+    };
+    const auto path = [&window](const QObject* o) {
+        QStringList names;
+        for (; o && o != &window; o = o->parent())
+            names.prepend(o->objectName() + ':' + o->metaObject()->className());
+        return names.join('/');
+    };
+    QStringList lines;
+    for (const QObject* o : window.findChildren<QObject*>()) {
+        QString line = path(o);
+        if (const auto* w = qobject_cast<const QWidget*>(o))
+            line += QStringLiteral(" hidden=%1 enabled=%2").arg(w->isHidden()).arg(w->isEnabled());
+        if (const auto* a = qobject_cast<const QAction*>(o))
+            line += QStringLiteral(" text=%1 keys=%2 checkable=%3 checked=%4 visible=%5 enabled=%6")
+                        .arg(a->text(), a->shortcut().toString())
+                        .arg(a->isCheckable())
+                        .arg(a->isChecked())
+                        .arg(a->isVisible())
+                        .arg(a->isEnabled());
+        if (const auto* l = qobject_cast<const QLabel*>(o))
+            line += " label=" + l->text();
+        if (const auto* b = qobject_cast<const QAbstractButton*>(o))
+            line += " button=" + b->text();
+        const QMetaObject* meta = o->metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod m = meta->method(i);
+            if (m.methodType() == QMetaMethod::Signal && Peek::connected(o, m))
+                line += " connected=" + QString::fromLatin1(m.name());
+        }
+        lines << line;
+    }
+    lines.sort();
+    return lines;
+}
+
+TEST_F(MainWindowTest, AWindowBuiltForItsFirstPaintEndsUpAsTheWholeWindow)
+{
+    frm_main whole;
+    frm_main late(nullptr, frm_main::Build::first_paint);
+    // The first showing has no menus and no panes yet.
+    EXPECT_EQ(late.menuWidget(), nullptr);
+    EXPECT_EQ(late.findChild<QWidget*>(QStringLiteral("picDLBar")), nullptr);
+    EXPECT_EQ(late.findChild<QWidget*>(QStringLiteral("pic_bottom")), nullptr);
+
+    // The lines of one window that the other lacks, each way.
+    const auto differences = [](const QStringList& expected, const QStringList& got) {
+        QStringList out;
+        for (const QString& line : expected)
+            if (!got.contains(line))
+                out << "missing: " + line;
+        for (const QString& line : got)
+            if (!expected.contains(line))
+                out << "extra: " + line;
+        return out.join('\n').toStdString();
+    };
+    late.complete_build();
+    const QStringList expected = window_description(whole);
+    const QStringList got = window_description(late);
+    EXPECT_TRUE(got == expected) << differences(expected, got);
+    // A second call builds nothing twice.
+    late.complete_build();
+    const QStringList again = window_description(late);
+    EXPECT_TRUE(again == expected) << differences(expected, again);
 }
 
 TEST_F(MainWindowTest, LogNumbersFollowTheLevelSetting)

@@ -52,6 +52,22 @@ TEST(JacketeerStartup, StagesAppearInOrderAndTheCaptionNamesTheVersion)
     EXPECT_LT(index_of_prefix(log, "start: varevu"), index_of_prefix(log, "stage: Loading...Download Module"));
 }
 
+// The main window is on the screen, painted, before the splash names its
+// first stage: the menus and the panes are built behind that first picture,
+// and the start-up then goes its usual way to a window whose menus answer.
+TEST(JacketeerStartup, TheWindowIsPaintedBeforeTheFirstStage)
+{
+    Installation inst;
+    inst.set_script({"do: key Ctrl+N", "do: menu mnu_file_exit"});
+    ASSERT_EQ(inst.run("jacketeer"), 0) << inst.log_lines().join('\n').toStdString();
+    const QStringList log = inst.log_lines();
+    const int painted = index_of_prefix(log, "painted: frm_main");
+    ASSERT_GE(painted, 0) << log.join('\n').toStdString();
+    EXPECT_LT(painted, index_of_prefix(log, "stage: Loading...Program Language"));
+    EXPECT_EQ(stage_lines(log), k_stages);
+    EXPECT_GT(index_of_prefix(log, "key: Ctrl+N mnu_file_new_cover"), index_of_prefix(log, "ready: "));
+}
+
 // An installation of this version that this user has run (the start-up
 // keeps the user's values), with a stored filter index that is no number.
 void spoil_filter_index(const Installation&)
