@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace walk {
@@ -56,6 +57,21 @@ enum class How {
     real_start,  // File > Exit, then a new start with the real dialogs
 };
 
+// An action that meets the one before it: right after a step of that one,
+// the next step draws it with this weight on top of the table's weights
+// (where features meet: a cover just shown meets the wanted window, a
+// pasted block the move tool).
+struct FollowUp {
+    FollowUp(QString action_name, int extra_weight, QString parameter_text = {})
+        : action(std::move(action_name)), weight(extra_weight), parameter_with(std::move(parameter_text))
+    {
+    }
+    QString action;
+    int weight = 0;
+    // Only its parameters that hold this text are drawn (empty: any).
+    QString parameter_with;
+};
+
 struct Action {
     QString name;
     int weight = 1;
@@ -75,6 +91,8 @@ struct Action {
     // the action is answered with, the first the box has ("{}": the
     // parameter).
     QStringList answers;
+    // The actions that meet this one, drawn more often right after it.
+    QList<FollowUp> met_by;
 };
 
 // Besides the script's own lines, lines and setup may hold the walker's:
@@ -116,8 +134,14 @@ struct Step {
 using Sequence = std::vector<Step>;
 
 // A walk's steps drawn from the table with the seed: the same seed gives
-// the same sequence.
+// the same sequence. Each step after the first is drawn with the weights of
+// the table and the follow-ups of the step before it.
 Sequence draw_sequence(std::uint64_t seed, int steps);
+
+// The chance that a step drawn right after a step of after is a step of
+// action whose parameter holds parameter_with (empty: any), by the weights
+// draw_sequence draws with.
+double follow_chance(const QString& after, const QString& action, const QString& parameter_with = {});
 
 // "action" or "action | parameter", one step a line; read back the same.
 QString step_text(const Step& step);

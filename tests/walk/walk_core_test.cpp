@@ -130,6 +130,103 @@ TEST(WalkSequence, ASwitchMeetsADownloadInTheSameStepInMostWalks)
     EXPECT_GT(walks_with, 50);
 }
 
+TEST(WalkFollowUps, EachNamesAnActionOfTheTableAndParametersItHas)
+{
+    // A follow-up that names no action, or a parameter text none of its
+    // parameters holds, would draw a step the walk cannot carry out.
+    for (const walk::Action& a : walk::action_table()) {
+        for (const walk::FollowUp& f : a.met_by) {
+            const walk::Action* next = walk::find_action(f.action);
+            ASSERT_NE(next, nullptr) << a.name.toStdString() << " -> " << f.action.toStdString();
+            EXPECT_GT(f.weight, 0) << a.name.toStdString() << " -> " << f.action.toStdString();
+            if (f.parameter_with.isEmpty())
+                continue;
+            bool held = false;
+            for (const QString& p : next->parameters)
+                held = held || p.contains(f.parameter_with);
+            EXPECT_TRUE(held) << a.name.toStdString() << " -> " << f.action.toStdString() << " with "
+                              << f.parameter_with.toStdString();
+        }
+    }
+}
+
+struct FollowCase {
+    const char* name;
+    const char* after;
+    const char* action;
+    QString parameter_with;
+};
+
+class WalkFollowUps : public ::testing::TestWithParam<FollowCase> {};
+
+// The chance of the step by the table's weights alone.
+double table_chance(const QString& action, const QString& parameter_with)
+{
+    int total = 0;
+    for (const walk::Action& a : walk::action_table())
+        total += a.weight;
+    const walk::Action& a = *walk::find_action(action);
+    double share = 1;
+    if (!parameter_with.isEmpty()) {
+        int holding = 0;
+        for (const QString& p : a.parameters)
+            holding += p.contains(parameter_with);
+        share = double(holding) / a.parameters.size();
+    }
+    return a.weight * share / total;
+}
+
+TEST_P(WalkFollowUps, TheStepThatMeetsTheOneBeforeIsDrawnMoreOftenRightAfterIt)
+{
+    // Counted in drawn walks: how often the step comes right after the one
+    // it meets, against its chance by the table's weights alone.
+    const FollowCase& c = GetParam();
+    int after = 0;
+    int it_after = 0;
+    for (std::uint64_t seed = 1; seed <= 600; ++seed) {
+        const Sequence s = walk::draw_sequence(seed, 100);
+        for (size_t i = 1; i < s.size(); ++i) {
+            if (s[i - 1].action != QLatin1String(c.after))
+                continue;
+            ++after;
+            it_after += s[i].action == QLatin1String(c.action) && s[i].parameter.contains(c.parameter_with);
+        }
+    }
+    ASSERT_GT(after, 300);
+    const double share_after = double(it_after) / after;
+    const double alone = table_chance(c.action, c.parameter_with);
+    EXPECT_GT(share_after, 2 * alone) << share_after << " right after, " << alone << " by the table alone";
+    // The drawn share is the chance the weights give.
+    const double chance = walk::follow_chance(c.after, c.action, c.parameter_with);
+    EXPECT_NEAR(share_after, chance, 0.25 * chance + 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crossings, WalkFollowUps,
+    ::testing::Values(FollowCase{"WantedWindowOverADownloadedCover", "download", "covers-needed", {}},
+                      FollowCase{"WantedWindowOverAnOpenedCover", "open-cover", "covers-needed", {}},
+                      FollowCase{"MultiPrintMeetsTheNextDownload", "download", "download-meets",
+                                 " then mnu_view_multiprint"},
+                      FollowCase{"DownloadAfterATemplate", "cover-template", "vhs-download", {}},
+                      FollowCase{"PastedBlockMoved", "editor-paste", "editor-move", {}},
+                      FollowCase{"CopyPasted", "editor-copy", "editor-paste", {}},
+                      FollowCase{"OpenedPictureSelected", "editor-open", "editor-select", {}},
+                      FollowCase{"WantedListCompared", "needed-add", "needed-compare", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WalkFollowUps, AStepNoFollowUpNamesIsDrawnByTheTablesWeightAlone)
+{
+    // Right after a history view nothing meets anything: the chance of a
+    // print is its weight in the table.
+    int total = 0;
+    for (const walk::Action& a : walk::action_table())
+        total += a.weight;
+    ASSERT_TRUE(walk::find_action("history")->met_by.isEmpty());
+    EXPECT_DOUBLE_EQ(walk::follow_chance("history", "print"), double(walk::find_action("print")->weight) / total);
+    EXPECT_GT(walk::follow_chance("editor-paste", "editor-move"), 0.5);
+    EXPECT_EQ(walk::follow_chance("history", "no-such-action"), 0.0);
+}
+
 TEST(WalkSequence, AnUnknownActionIsRefusedAndNamed)
 {
     QString why;
