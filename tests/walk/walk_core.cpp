@@ -314,6 +314,25 @@ QStringList setup_lines(const Action& action, const QString& parameter, const Pl
     return expand(action.setup, parameter, places);
 }
 
+QString step_window(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        if (line.startsWith("walk: window "))
+            return line.mid(13).section(" | ", 0, 0);
+    return {};
+}
+
+Reach window_reach(const QString& caption, const QStringList& windows, const QString& state_line)
+{
+    if (caption.isEmpty() ||
+        std::none_of(windows.cbegin(), windows.cend(), [&](const QString& w) { return w.startsWith(caption); }))
+        return Reach::not_shown;
+    // "active: MAIN / CHILD": the child window in front, after the main
+    // window's own caption.
+    const QString active = state_line.section(" | active: ", 1).section(" | ", 0, 0).section(" / ", 1);
+    return active.startsWith(caption) ? Reach::in_front : Reach::behind;
+}
+
 const QList<Action>& action_table()
 {
     static const QList<Action> table = make_table();

@@ -103,7 +103,21 @@ struct Action {
 //   "walk: window CAPTION | LINE"
 //                              carries out LINE unless a shown child
 //                              window's caption starts with CAPTION (the
-//                              window the action works in).
+//                              window the action works in). A window
+//                              that is shown behind another is brought
+//                              forward first, on the road to the step.
+
+// The caption of the window a step works in, from its "walk: window"
+// line; empty where the step names none.
+QString step_window(const QStringList& lines);
+// Where that window stands for a user about to work in it, by the shown
+// child windows (`report windows`) and the program's "state: ..." line
+// (its active child): in front, shown behind another (a user brings it
+// forward before typing or pressing there: what the step does in it is
+// hidden until then), or not shown (the step opens it). A window is known
+// by the start of its caption, as "walk: window" knows it.
+enum class Reach { in_front, behind, not_shown };
+Reach window_reach(const QString& caption, const QStringList& windows, const QString& state_line);
 
 // The user's actions, by weight. Data: a new row is a new road.
 const QList<Action>& action_table();

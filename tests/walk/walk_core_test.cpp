@@ -735,6 +735,67 @@ TEST(WalkHiddenCovers, AnEmptyCoverWindowWhoseDownloadFailedNeedNotComeBack)
     EXPECT_FALSE(walk::failed_download_closed("Multi", failed));
 }
 
+struct ReachCase {
+    const char* name;
+    QStringList windows;
+    QString state;
+    walk::Reach reach;
+};
+
+class WalkWindowReach : public ::testing::TestWithParam<ReachCase> {};
+
+// The wanted window's controls are worked only in front: a cover window
+// the walker brought back from the Window menu after the step before stood
+// over it, and an Add pressed behind it showed the user nothing.
+TEST_P(WalkWindowReach, TheWantedWindowIsInFrontBehindOrNotShown)
+{
+    const ReachCase& c = GetParam();
+    const walk::Action* add = walk::find_action("needed-add");
+    ASSERT_NE(add, nullptr);
+    const QString caption = walk::step_window(add->lines);
+    EXPECT_EQ(caption, "Covers Needed");
+    EXPECT_EQ(walk::window_reach(caption, c.windows, c.state), c.reach);
+}
+
+const QString k_editor_window = "/w/stand-in/content/jacketeersoft/psx/Crystal_Caves-front.jpg - 80%";
+const QString k_state_tail = " | modal: none | menu: none | status:  | log: 4 Loaded the Covers Needed Form | menus: "
+                             "mnu_file mnu_edit mnu_view mnu_tools mnu_window mnu_help |";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkWindowReach,
+    ::testing::Values(
+        ReachCase{"InFront",
+                  {"Cover 1 - Harbor Lights", k_editor_window, "Covers Needed"},
+                  "state: windows: Jacketeer 4.0.0, Cover 1 - Harbor Lights, Covers Needed | active: Jacketeer "
+                  "4.0.0 / Covers Needed" +
+                      k_state_tail,
+                  walk::Reach::in_front},
+        ReachCase{"BehindACoverWindowBroughtBack",
+                  {"Cover 1 - Harbor Lights", "Cover 2", k_editor_window, "Covers Needed"},
+                  "state: windows: Jacketeer 4.0.0, Cover 1 - Harbor Lights, " + k_editor_window +
+                      ", Covers Needed, Cover 2 | active: Jacketeer 4.0.0 / Cover 2" + k_state_tail,
+                  walk::Reach::behind},
+        ReachCase{"BehindTheImageWindow",
+                  {"Covers Needed", k_editor_window},
+                  "state: windows: Jacketeer 4.0.0, Covers Needed, " + k_editor_window +
+                      " | active: Jacketeer 4.0.0 / " + k_editor_window + k_state_tail,
+                  walk::Reach::behind},
+        ReachCase{"NoChildWindowActive",
+                  {"Covers Needed"},
+                  "state: windows: Jacketeer 4.0.0, Covers Needed | active: Jacketeer 4.0.0" + k_state_tail,
+                  walk::Reach::behind},
+        ReachCase{"NotShown",
+                  {"Cover 1 - Harbor Lights", "Cover 2"},
+                  "state: windows: Jacketeer 4.0.0, Cover 1 - Harbor Lights, Cover 2 | active: Jacketeer 4.0.0 / "
+                  "Cover 2" +
+                      k_state_tail,
+                  walk::Reach::not_shown},
+        ReachCase{"NoWindowAtAll",
+                  {},
+                  "state: windows: Jacketeer 4.0.0 | active: Jacketeer 4.0.0" + k_state_tail,
+                  walk::Reach::not_shown}),
+    [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
+
 struct CommandLineEndCase {
     const char* name;
     QStringList log;

@@ -514,6 +514,29 @@ bool Session::carry_out(const QStringList& lines, const QString& title)
     return flush();
 }
 
+bool Session::bring_forward(const Action& action, bool* moved)
+{
+    *moved = false;
+    const QString caption = step_window(action.lines);
+    if (caption.isEmpty())
+        return true;
+    int first = 0;
+    if (!command({"do: report windows", "do: report state"}, &first))
+        return false;
+    QStringList windows;
+    QString state;
+    for (int i = first; i < m_log.size(); ++i) {
+        if (m_log[i].startsWith("windows: "))
+            windows = m_log[i].mid(9).split(" | ", Qt::SkipEmptyParts);
+        else if (m_log[i].startsWith("state: "))
+            state = m_log[i];
+    }
+    if (window_reach(caption, windows, state) != Reach::behind)
+        return true;
+    *moved = true;
+    return command({"do: window-menu " + caption});
+}
+
 bool Session::read_menu_item(const QString& item, std::optional<MenuItem>* found)
 {
     int first = 0;
@@ -1258,6 +1281,12 @@ Outcome Session::run(const Sequence& sequence)
                     answer_dialogs({}, &stuck);
                 changed = true;
             }
+            if (!stuck && !(action->allow & allow_cover_hide)) {
+                bool moved = false;
+                if (!bring_forward(*action, &moved))
+                    stuck = Broken{"no-answer", "the program did not answer on the way"};
+                changed = changed || moved;
+            }
             if (stuck)
                 before_step.push_back(*stuck);
             Observation now;
@@ -1294,6 +1323,13 @@ Outcome Session::run(const Sequence& sequence)
             waited.start();
             while (cover_coming() && waited.elapsed() < 10000)
                 QThread::msleep(100);
+            // A cover window brought back after the step before may stand
+            // over the window this step works in: the user brings that
+            // forward first, so that what the step does there shows.
+            bool moved = false;
+            if (!bring_forward(*action, &moved) &&
+                note(static_cast<int>(i) - 1, {"no-answer", "the program did not answer on the way"}))
+                return finish();
             Observation fresh;
             if (observe(fresh, static_cast<int>(m_log.size()))) {
                 Action waiting;
