@@ -258,6 +258,10 @@ QList<Action> make_table()
     meet({"editor-paste"}, {{"editor-move", 150}, {"editor-undo", 4}, {"editor-zoom", 4}});
     meet({"editor-clipboard", "editor-move"}, {{"editor-move", 12}, {"editor-undo", 6}, {"editor-zoom", 6}});
     meet({"editor-zoom"}, {{"editor-move", 10}, {"editor-select", 8}, {"editor-paste", 4}});
+    // An editor step of the pointer that met no picture: the user opens
+    // one (or makes one) next, most of the time.
+    meet({"editor-select", "editor-copy", "editor-paste", "editor-move", "editor-clipboard"},
+         {{"editor-open", 90, {}, true}, {"editor-new", 20, {}, true}});
     // A print list saved is printed from the command line.
     meet({"save-print-list", "multi-print"}, {{"print-list", 4}});
     return t;
@@ -369,15 +373,39 @@ QStringList parameters_with(const Action& action, const QString& text)
     return found;
 }
 
+// Whether a picture is open in the editor after the step, by whether one
+// was before it. The ends and new starts take the pictures with the
+// program; a window closed may be the picture's (the walker closes the
+// active one), so it is taken for closed.
+bool picture_open_after(bool open, const Step& step)
+{
+    static const QStringList closing = {"exit",         "kill",     "print-list", "real-dialogs", "interrupted-start",
+                                        "close-window", "close-all"};
+    if (step.action == QLatin1String("editor-open") || step.action == QLatin1String("editor-new"))
+        return true;
+    return open && !closing.contains(step.action);
+}
+
+// The follow-ups of the step before that count now.
+QList<FollowUp> follow_ups(const Action* previous, bool picture_open)
+{
+    QList<FollowUp> counting;
+    if (previous)
+        for (const FollowUp& f : previous->met_by)
+            if (!f.without_picture || !picture_open)
+                counting << f;
+    return counting;
+}
+
 // A step drawn with the table's weights and the follow-ups of the step
 // before (none for the first).
-Step draw_step(std::mt19937_64& rng, const Action* previous)
+Step draw_step(std::mt19937_64& rng, const Action* previous, bool picture_open)
 {
     const int base = table_weight();
     int total = base;
-    if (previous)
-        for (const FollowUp& f : previous->met_by)
-            total += f.weight;
+    const QList<FollowUp> met_by = follow_ups(previous, picture_open);
+    for (const FollowUp& f : met_by)
+        total += f.weight;
     int pick = static_cast<int>(rng() % static_cast<std::uint64_t>(total));
     const Action* chosen = &action_table().front();
     QStringList parameters;
@@ -392,7 +420,7 @@ Step draw_step(std::mt19937_64& rng, const Action* previous)
         parameters = chosen->parameters;
     } else {
         pick -= base;
-        for (const FollowUp& f : previous->met_by) {
+        for (const FollowUp& f : met_by) {
             if (pick < f.weight) {
                 chosen = find_action(f.action);
                 parameters = parameters_with(*chosen, f.parameter_with);
@@ -424,14 +452,24 @@ Sequence draw_sequence(std::uint64_t seed, int steps)
         --steps;
     }
     const Action* previous = nullptr;
+    bool picture_open = false;
     for (int i = 0; i < steps; ++i) {
-        s.push_back(draw_step(rng, previous));
+        s.push_back(draw_step(rng, previous, picture_open));
         previous = find_action(s.back().action);
+        picture_open = picture_open_after(picture_open, s.back());
     }
     return s;
 }
 
-double follow_chance(const QString& after, const QString& action, const QString& parameter_with)
+bool editor_picture_open(const Sequence& steps)
+{
+    bool open = false;
+    for (const Step& step : steps)
+        open = picture_open_after(open, step);
+    return open;
+}
+
+double follow_chance(const QString& after, const QString& action, const QString& parameter_with, bool picture_open)
 {
     const Action* previous = find_action(after);
     const Action* next = find_action(action);
@@ -449,7 +487,7 @@ double follow_chance(const QString& after, const QString& action, const QString&
     };
     double weight = next->weight * share(next->parameters);
     int total = table_weight();
-    for (const FollowUp& f : previous->met_by) {
+    for (const FollowUp& f : follow_ups(previous, picture_open)) {
         total += f.weight;
         if (f.action == action)
             weight += f.weight * share(parameters_with(*next, f.parameter_with));

@@ -62,14 +62,20 @@ enum class How {
 // (where features meet: a cover just shown meets the wanted window, a
 // pasted block the move tool).
 struct FollowUp {
-    FollowUp(QString action_name, int extra_weight, QString parameter_text = {})
-        : action(std::move(action_name)), weight(extra_weight), parameter_with(std::move(parameter_text))
+    FollowUp(QString action_name, int extra_weight, QString parameter_text = {}, bool only_without_picture = false)
+        : action(std::move(action_name))
+        , weight(extra_weight)
+        , parameter_with(std::move(parameter_text))
+        , without_picture(only_without_picture)
     {
     }
     QString action;
     int weight = 0;
     // Only its parameters that hold this text are drawn (empty: any).
     QString parameter_with;
+    // It counts only while the walk's steps so far leave no picture open in
+    // the image editor (an editor step that met none opens one next).
+    bool without_picture = false;
 };
 
 struct Action {
@@ -154,8 +160,13 @@ Sequence draw_sequence(std::uint64_t seed, int steps);
 
 // The chance that a step drawn right after a step of after is a step of
 // action whose parameter holds parameter_with (empty: any), by the weights
-// draw_sequence draws with.
-double follow_chance(const QString& after, const QString& action, const QString& parameter_with = {});
+// draw_sequence draws with, with a picture open in the editor or none.
+double follow_chance(const QString& after, const QString& action, const QString& parameter_with = {},
+                     bool picture_open = true);
+
+// Whether the steps leave a picture open in the image editor: opened or
+// made new, and not closed since (a window closed, an end, a new start).
+bool editor_picture_open(const Sequence& steps);
 
 // "action" or "action | parameter", one step a line; read back the same.
 QString step_text(const Step& step);

@@ -227,6 +227,65 @@ TEST(WalkFollowUps, AStepNoFollowUpNamesIsDrawnByTheTablesWeightAlone)
     EXPECT_EQ(walk::follow_chance("history", "no-such-action"), 0.0);
 }
 
+// The image editor's pointer steps need a picture: one that met none is
+// followed by opening one most of the time (the walks had most of their
+// editor steps on an empty editor), one with a picture by its own
+// follow-ups as before.
+TEST(WalkFollowUps, AnEditorStepThatMetNoPictureIsMostOftenFollowedByOpeningOne)
+{
+    const QStringList pointer_steps = {"editor-select", "editor-copy", "editor-paste", "editor-move",
+                                       "editor-clipboard"};
+    int without = 0, opened_without = 0, with = 0, opened_with = 0;
+    for (std::uint64_t seed = 1; seed <= 600; ++seed) {
+        const Sequence s = walk::draw_sequence(seed, 100);
+        for (size_t i = 0; i + 1 < s.size(); ++i) {
+            if (!pointer_steps.contains(s[i].action))
+                continue;
+            const bool open = walk::editor_picture_open(Sequence(s.begin(), s.begin() + i + 1));
+            const bool opens =
+                s[i + 1].action == QLatin1String("editor-open") || s[i + 1].action == QLatin1String("editor-new");
+            (open ? with : without) += 1;
+            (open ? opened_with : opened_without) += opens;
+        }
+    }
+    ASSERT_GT(without, 200);
+    ASSERT_GT(with, 200);
+    const double share_without = double(opened_without) / without;
+    const double share_with = double(opened_with) / with;
+    EXPECT_GT(share_without, 0.4);
+    EXPECT_LT(share_with, 0.1);
+    const double chance = walk::follow_chance("editor-select", "editor-open", {}, false) +
+                          walk::follow_chance("editor-select", "editor-new", {}, false);
+    EXPECT_NEAR(share_without, chance, 0.25 * chance);
+}
+
+struct PictureCase {
+    const char* name;
+    std::vector<const char*> steps;
+    bool open;
+};
+
+class WalkEditorPicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(WalkEditorPicture, IsOpenFromItsOpeningUntilAWindowIsClosedOrTheProgramEnds)
+{
+    Sequence s;
+    for (const char* name : GetParam().steps)
+        s.push_back({name, {}});
+    EXPECT_EQ(walk::editor_picture_open(s), GetParam().open);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkEditorPicture,
+    ::testing::Values(PictureCase{"NoneYet", {"download", "editor-select"}, false},
+                      PictureCase{"Opened", {"editor-open", "editor-select", "download", "view-switch"}, true},
+                      PictureCase{"MadeNew", {"editor-new", "editor-paste"}, true},
+                      PictureCase{"ItsWindowMayBeTheOneClosed", {"editor-open", "close-window"}, false},
+                      PictureCase{"GoneWithTheProgramKilled", {"editor-open", "kill", "editor-move"}, false},
+                      PictureCase{"GoneWithAnExit", {"editor-new", "exit"}, false},
+                      PictureCase{"OpenedAgainAfterANewStart", {"editor-open", "print-list", "editor-open"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WalkSequence, AnUnknownActionIsRefusedAndNamed)
 {
     QString why;
