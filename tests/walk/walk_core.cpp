@@ -244,7 +244,7 @@ QList<Action> make_table()
          {{"download", 6},
           {"download-meets", 16, " then mnu_view_multiprint"},
           {"download-meets", 6},
-          {"vhs-download", 8}});
+          {"vhs-download", 10}});
     // The wanted window open: its own controls, the jobs of its list that
     // meet the cover windows, its close; closed, it opens afresh.
     meet({"covers-needed", "needed-type", "needed-add", "needed-remove"},
@@ -252,7 +252,7 @@ QList<Action> make_table()
     meet({"needed-exit", "needed-compare"}, {{"covers-needed", 8}, {"open-cover", 4}});
     // The editor: a picture opened is selected, a selection copied, a copy
     // pasted, and a pasted block moved with the real pointer most of all.
-    meet({"editor-open", "editor-new"}, {{"editor-select", 16}, {"editor-clipboard", 24}, {"editor-zoom", 3}});
+    meet({"editor-open", "editor-new"}, {{"editor-select", 16}, {"editor-clipboard", 60}, {"editor-zoom", 3}});
     meet({"editor-select"}, {{"editor-copy", 24}, {"editor-move", 8}});
     meet({"editor-copy"}, {{"editor-paste", 40}, {"editor-select", 4}});
     meet({"editor-paste"}, {{"editor-move", 150}, {"editor-undo", 4}, {"editor-zoom", 4}});
@@ -261,7 +261,7 @@ QList<Action> make_table()
     // An editor step of the pointer that met no picture: the user opens
     // one (or makes one) next, most of the time.
     meet({"editor-select", "editor-copy", "editor-paste", "editor-move", "editor-clipboard"},
-         {{"editor-open", 90, {}, true}, {"editor-new", 20, {}, true}});
+         {{"editor-open", 90, {}, FollowUp::When::no_picture}, {"editor-new", 20, {}, FollowUp::When::no_picture}});
     // A print list saved is printed from the command line.
     meet({"save-print-list", "multi-print"}, {{"print-list", 4}});
     return t;
@@ -373,37 +373,54 @@ QStringList parameters_with(const Action& action, const QString& text)
     return found;
 }
 
-// Whether a picture is open in the editor after the step, by whether one
-// was before it. The ends and new starts take the pictures with the
-// program; a window closed may be the picture's (the walker closes the
-// active one), so it is taken for closed.
-bool picture_open_after(bool open, const Step& step)
+// What is left after the step, by what was left before it. The ends and
+// new starts take the pictures and covers with the program; a window
+// closed may be the picture's or the cover's (the walker closes the active
+// one), so it is taken for closed.
+Drawn drawn_after(Drawn drawn, const Step& step)
 {
     static const QStringList closing = {"exit",         "kill",     "print-list", "real-dialogs", "interrupted-start",
                                         "close-window", "close-all"};
+    static const QStringList showing = {"download", "download-meets", "vhs-download", "open-cover"};
+    if (closing.contains(step.action))
+        return {};
     if (step.action == QLatin1String("editor-open") || step.action == QLatin1String("editor-new"))
-        return true;
-    return open && !closing.contains(step.action);
+        drawn.picture_open = true;
+    if (showing.contains(step.action) && step.parameter != QLatin1String("cancel"))
+        drawn.cover_waits = true;
+    if (step.action == QLatin1String("covers-needed"))
+        drawn.cover_waits = false;
+    return drawn;
 }
 
-// The follow-ups of the step before that count now.
-QList<FollowUp> follow_ups(const Action* previous, bool picture_open)
+// A cover shown that the wanted window has not met: Tools > Covers Needed
+// after any step, until it comes (its first load and each new list set
+// the shown cover aside).
+const QList<FollowUp>& after_any_step()
+{
+    static const QList<FollowUp> odds = {{"covers-needed", 12, {}, FollowUp::When::cover_waits}};
+    return odds;
+}
+
+// The follow-ups of the step before, and those of any step, that count now.
+QList<FollowUp> follow_ups(const Action* previous, Drawn drawn)
 {
     QList<FollowUp> counting;
     if (previous)
-        for (const FollowUp& f : previous->met_by)
-            if (!f.without_picture || !picture_open)
+        for (const FollowUp& f : previous->met_by + after_any_step())
+            if (f.when == FollowUp::When::always || (f.when == FollowUp::When::no_picture && !drawn.picture_open) ||
+                (f.when == FollowUp::When::cover_waits && drawn.cover_waits))
                 counting << f;
     return counting;
 }
 
 // A step drawn with the table's weights and the follow-ups of the step
 // before (none for the first).
-Step draw_step(std::mt19937_64& rng, const Action* previous, bool picture_open)
+Step draw_step(std::mt19937_64& rng, const Action* previous, Drawn drawn)
 {
     const int base = table_weight();
     int total = base;
-    const QList<FollowUp> met_by = follow_ups(previous, picture_open);
+    const QList<FollowUp> met_by = follow_ups(previous, drawn);
     for (const FollowUp& f : met_by)
         total += f.weight;
     int pick = static_cast<int>(rng() % static_cast<std::uint64_t>(total));
@@ -452,24 +469,24 @@ Sequence draw_sequence(std::uint64_t seed, int steps)
         --steps;
     }
     const Action* previous = nullptr;
-    bool picture_open = false;
+    Drawn drawn;
     for (int i = 0; i < steps; ++i) {
-        s.push_back(draw_step(rng, previous, picture_open));
+        s.push_back(draw_step(rng, previous, drawn));
         previous = find_action(s.back().action);
-        picture_open = picture_open_after(picture_open, s.back());
+        drawn = drawn_after(drawn, s.back());
     }
     return s;
 }
 
-bool editor_picture_open(const Sequence& steps)
+Drawn drawn_after(const Sequence& steps)
 {
-    bool open = false;
+    Drawn drawn;
     for (const Step& step : steps)
-        open = picture_open_after(open, step);
-    return open;
+        drawn = drawn_after(drawn, step);
+    return drawn;
 }
 
-double follow_chance(const QString& after, const QString& action, const QString& parameter_with, bool picture_open)
+double follow_chance(const QString& after, const QString& action, const QString& parameter_with, Drawn state)
 {
     const Action* previous = find_action(after);
     const Action* next = find_action(action);
@@ -487,7 +504,7 @@ double follow_chance(const QString& after, const QString& action, const QString&
     };
     double weight = next->weight * share(next->parameters);
     int total = table_weight();
-    for (const FollowUp& f : follow_ups(previous, picture_open)) {
+    for (const FollowUp& f : follow_ups(previous, state)) {
         total += f.weight;
         if (f.action == action)
             weight += f.weight * share(parameters_with(*next, f.parameter_with));

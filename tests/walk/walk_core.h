@@ -62,20 +62,23 @@ enum class How {
 // (where features meet: a cover just shown meets the wanted window, a
 // pasted block the move tool).
 struct FollowUp {
-    FollowUp(QString action_name, int extra_weight, QString parameter_text = {}, bool only_without_picture = false)
+    // When it counts, by what the walk's steps so far have left: always;
+    // only while no picture is open in the image editor (an editor step
+    // that met none opens one next); only while a cover shown waits for the
+    // wanted window (it counts after any step then, not only right after).
+    enum class When { always, no_picture, cover_waits };
+    FollowUp(QString action_name, int extra_weight, QString parameter_text = {}, When only_when = When::always)
         : action(std::move(action_name))
         , weight(extra_weight)
         , parameter_with(std::move(parameter_text))
-        , without_picture(only_without_picture)
+        , when(only_when)
     {
     }
     QString action;
     int weight = 0;
     // Only its parameters that hold this text are drawn (empty: any).
     QString parameter_with;
-    // It counts only while the walk's steps so far leave no picture open in
-    // the image editor (an editor step that met none opens one next).
-    bool without_picture = false;
+    When when = When::always;
 };
 
 struct Action {
@@ -158,15 +161,22 @@ using Sequence = std::vector<Step>;
 // the table and the follow-ups of the step before it.
 Sequence draw_sequence(std::uint64_t seed, int steps);
 
+// What a walk's steps so far have left, as drawing reads it: a picture
+// open in the image editor (opened or made new, and not closed since by a
+// window closed, an end or a new start); a cover shown (a download, a cover
+// opened) that Tools > Covers Needed has not met since.
+struct Drawn {
+    bool picture_open = false;
+    bool cover_waits = false;
+    bool operator==(const Drawn&) const = default;
+};
+Drawn drawn_after(const Sequence& steps);
+
 // The chance that a step drawn right after a step of after is a step of
 // action whose parameter holds parameter_with (empty: any), by the weights
-// draw_sequence draws with, with a picture open in the editor or none.
+// draw_sequence draws with where the steps so far left state.
 double follow_chance(const QString& after, const QString& action, const QString& parameter_with = {},
-                     bool picture_open = true);
-
-// Whether the steps leave a picture open in the image editor: opened or
-// made new, and not closed since (a window closed, an end, a new start).
-bool editor_picture_open(const Sequence& steps);
+                     Drawn state = {true, false});
 
 // "action" or "action | parameter", one step a line; read back the same.
 QString step_text(const Step& step);

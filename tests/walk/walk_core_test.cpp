@@ -183,6 +183,7 @@ TEST_P(WalkFollowUps, TheStepThatMeetsTheOneBeforeIsDrawnMoreOftenRightAfterIt)
     const FollowCase& c = GetParam();
     int after = 0;
     int it_after = 0;
+    double chance = 0;
     for (std::uint64_t seed = 1; seed <= 600; ++seed) {
         const Sequence s = walk::draw_sequence(seed, 100);
         for (size_t i = 1; i < s.size(); ++i) {
@@ -190,14 +191,17 @@ TEST_P(WalkFollowUps, TheStepThatMeetsTheOneBeforeIsDrawnMoreOftenRightAfterIt)
                 continue;
             ++after;
             it_after += s[i].action == QLatin1String(c.action) && s[i].parameter.contains(c.parameter_with);
+            // The weights depend on what the steps so far left.
+            chance += walk::follow_chance(c.after, c.action, c.parameter_with,
+                                          walk::drawn_after(Sequence(s.begin(), s.begin() + i)));
         }
     }
+    chance /= after;
     ASSERT_GT(after, 300);
     const double share_after = double(it_after) / after;
     const double alone = table_chance(c.action, c.parameter_with);
     EXPECT_GT(share_after, 2 * alone) << share_after << " right after, " << alone << " by the table alone";
     // The drawn share is the chance the weights give.
-    const double chance = walk::follow_chance(c.after, c.action, c.parameter_with);
     EXPECT_NEAR(share_after, chance, 0.25 * chance + 0.01);
 }
 
@@ -211,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FollowCase{"PastedBlockMoved", "editor-paste", "editor-move", {}},
                       FollowCase{"CopyPasted", "editor-copy", "editor-paste", {}},
                       FollowCase{"OpenedPictureSelected", "editor-open", "editor-select", {}},
+                      FollowCase{"OpenedPictureCopiedPastedAndMoved", "editor-open", "editor-clipboard", {}},
                       FollowCase{"WantedListCompared", "needed-add", "needed-compare", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -241,7 +246,7 @@ TEST(WalkFollowUps, AnEditorStepThatMetNoPictureIsMostOftenFollowedByOpeningOne)
         for (size_t i = 0; i + 1 < s.size(); ++i) {
             if (!pointer_steps.contains(s[i].action))
                 continue;
-            const bool open = walk::editor_picture_open(Sequence(s.begin(), s.begin() + i + 1));
+            const bool open = walk::drawn_after(Sequence(s.begin(), s.begin() + i + 1)).picture_open;
             const bool opens =
                 s[i + 1].action == QLatin1String("editor-open") || s[i + 1].action == QLatin1String("editor-new");
             (open ? with : without) += 1;
@@ -254,36 +259,79 @@ TEST(WalkFollowUps, AnEditorStepThatMetNoPictureIsMostOftenFollowedByOpeningOne)
     const double share_with = double(opened_with) / with;
     EXPECT_GT(share_without, 0.4);
     EXPECT_LT(share_with, 0.1);
-    const double chance = walk::follow_chance("editor-select", "editor-open", {}, false) +
-                          walk::follow_chance("editor-select", "editor-new", {}, false);
+    const double chance = walk::follow_chance("editor-select", "editor-open", {}, {false, false}) +
+                          walk::follow_chance("editor-select", "editor-new", {}, {false, false});
     EXPECT_NEAR(share_without, chance, 0.25 * chance);
 }
 
-struct PictureCase {
+// A cover shown meets Tools > Covers Needed, whose first load and each new
+// list set the shown cover aside: while one waits for it, the wanted window
+// is drawn after any step, not only right after the cover came.
+TEST(WalkFollowUps, ACoverShownIsMetByTheWantedWindowSoonerWhileItWaits)
+{
+    int waiting = 0, needed_waiting = 0, met = 0, needed_met = 0;
+    for (std::uint64_t seed = 1; seed <= 600; ++seed) {
+        const Sequence s = walk::draw_sequence(seed, 100);
+        for (size_t i = 1; i < s.size(); ++i) {
+            // Right after the cover came the step before's own follow-ups
+            // weigh in: counted are the steps after one that showed none.
+            if (s[i - 1].action != QLatin1String("view-switch") && s[i - 1].action != QLatin1String("print"))
+                continue;
+            const bool waits = walk::drawn_after(Sequence(s.begin(), s.begin() + i)).cover_waits;
+            const bool needed = s[i].action == QLatin1String("covers-needed");
+            (waits ? waiting : met) += 1;
+            (waits ? needed_waiting : needed_met) += needed;
+        }
+    }
+    ASSERT_GT(waiting, 300);
+    ASSERT_GT(met, 300);
+    const double share_waiting = double(needed_waiting) / waiting;
+    const double share_met = double(needed_met) / met;
+    EXPECT_GT(share_waiting, 3 * share_met) << share_waiting << " while a cover waits, " << share_met << " else";
+    const double chance = walk::follow_chance("print", "covers-needed", {}, {true, true});
+    EXPECT_NEAR(share_waiting, chance, 0.3 * chance);
+}
+
+struct DrawnCase {
     const char* name;
-    std::vector<const char*> steps;
-    bool open;
+    std::vector<walk::Step> steps;
+    walk::Drawn left;
 };
 
-class WalkEditorPicture : public ::testing::TestWithParam<PictureCase> {};
+class WalkDrawnState : public ::testing::TestWithParam<DrawnCase> {};
 
-TEST_P(WalkEditorPicture, IsOpenFromItsOpeningUntilAWindowIsClosedOrTheProgramEnds)
+TEST_P(WalkDrawnState, IsWhatTheStepsLeft)
 {
-    Sequence s;
-    for (const char* name : GetParam().steps)
-        s.push_back({name, {}});
-    EXPECT_EQ(walk::editor_picture_open(s), GetParam().open);
+    EXPECT_EQ(walk::drawn_after(GetParam().steps), GetParam().left);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WalkEditorPicture,
-    ::testing::Values(PictureCase{"NoneYet", {"download", "editor-select"}, false},
-                      PictureCase{"Opened", {"editor-open", "editor-select", "download", "view-switch"}, true},
-                      PictureCase{"MadeNew", {"editor-new", "editor-paste"}, true},
-                      PictureCase{"ItsWindowMayBeTheOneClosed", {"editor-open", "close-window"}, false},
-                      PictureCase{"GoneWithTheProgramKilled", {"editor-open", "kill", "editor-move"}, false},
-                      PictureCase{"GoneWithAnExit", {"editor-new", "exit"}, false},
-                      PictureCase{"OpenedAgainAfterANewStart", {"editor-open", "print-list", "editor-open"}, true}),
+    Cases, WalkDrawnState,
+    ::testing::Values(
+        DrawnCase{"NothingYet", {{"choose-type", "DVD"}, {"editor-select", "small"}}, {false, false}},
+        DrawnCase{"PictureOpened",
+                  {{"editor-open", "x.jpg"}, {"editor-select", "small"}, {"view-switch", "v"}},
+                  {true, false}},
+        DrawnCase{"PictureMadeNew", {{"editor-new", {}}, {"editor-paste", "menu"}}, {true, false}},
+        DrawnCase{"ItsWindowMayBeTheOneClosed", {{"editor-open", "x.jpg"}, {"close-window", {}}}, {false, false}},
+        DrawnCase{"GoneWithTheProgramKilled",
+                  {{"editor-open", "x.jpg"}, {"download", "DVD:Blue Summit"}, {"kill", {}}},
+                  {false, false}},
+        DrawnCase{"OpenedAgainAfterANewStart",
+                  {{"editor-open", "x.jpg"}, {"print-list", {}}, {"editor-open", "x.jpg"}},
+                  {true, false}},
+        DrawnCase{"CoverDownloaded", {{"download", "DVD:Blue Summit"}, {"print", {}}}, {false, true}},
+        DrawnCase{"CoverOpened", {{"open-cover", "dvd/Blue_Summit_full.jpg"}}, {false, true}},
+        DrawnCase{"OpeningCancelled", {{"open-cover", "cancel"}}, {false, false}},
+        DrawnCase{"CoverMetByTheWantedWindow",
+                  {{"download", "DVD:Blue Summit"}, {"covers-needed", {}}},
+                  {false, false}},
+        DrawnCase{"AnotherCoverAfterTheWantedWindow",
+                  {{"download", "DVD:Blue Summit"}, {"covers-needed", {}}, {"vhs-download", "DVD:Iron Meadow"}},
+                  {false, true}},
+        DrawnCase{"CoverGoneWithAnExit",
+                  {{"download-meets", "DVD:Blue Summit then mnu_view_imgtool"}, {"exit", {}}},
+                  {false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WalkSequence, AnUnknownActionIsRefusedAndNamed)
