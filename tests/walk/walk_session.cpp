@@ -516,7 +516,8 @@ bool Session::carry_out(const QStringList& lines, const QString& title)
 
 bool Session::bring_forward(const Action& action, bool* moved)
 {
-    *moved = false;
+    if (moved)
+        *moved = false;
     const QString caption = step_window(action.lines);
     if (caption.isEmpty())
         return true;
@@ -533,7 +534,8 @@ bool Session::bring_forward(const Action& action, bool* moved)
     }
     if (window_reach(caption, windows, state) != Reach::behind)
         return true;
-    *moved = true;
+    if (moved)
+        *moved = true;
     return command({"do: window-menu " + caption});
 }
 
@@ -684,8 +686,10 @@ std::optional<Broken> Session::pointer_step(const Step& step)
     m_pointer_note.clear();
     if (step.action == "editor-clipboard") {
         if (!picture()) {
-            command({"open: " + m_root + "/stand-in/content/jacketeersoft/dvd/Blue_Summit_full.jpg",
-                     "do: menu mnu_file_open_in_editor"});
+            // The scripted answer for a walk with the scripted dialogs, the
+            // file named in Qt's own dialog for one with the real dialogs.
+            const QString file = m_root + "/stand-in/content/jacketeersoft/dvd/Blue_Summit_full.jpg";
+            command({"open: " + file, "do: menu mnu_file_open_in_editor", "do: answer-file-dialog " + file});
             m_selection = {};
             m_block.reset();
             m_move_tool = false;
@@ -1326,8 +1330,7 @@ Outcome Session::run(const Sequence& sequence)
             // A cover window brought back after the step before may stand
             // over the window this step works in: the user brings that
             // forward first, so that what the step does there shows.
-            bool moved = false;
-            if (!bring_forward(*action, &moved) &&
+            if (!bring_forward(*action) &&
                 note(static_cast<int>(i) - 1, {"no-answer", "the program did not answer on the way"}))
                 return finish();
             Observation fresh;

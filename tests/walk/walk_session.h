@@ -114,9 +114,9 @@ private:
     std::optional<Broken> check_clean_end();
     // The window the step works in ("walk: window"), shown behind another,
     // brought forward through the Window menu as a user does before typing
-    // or pressing there. *moved: whether it was; false when the program
-    // did not answer.
-    bool bring_forward(const Action& action, bool* moved);
+    // or pressing there. *moved (if given): whether it was; false when the
+    // program did not answer.
+    bool bring_forward(const Action& action, bool* moved = nullptr);
     // A cover download asked for has not ended yet (by the log so far).
     bool cover_coming();
     // After a step that may hide cover windows: each cover window that left
