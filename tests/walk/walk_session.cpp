@@ -803,9 +803,12 @@ std::optional<Broken> Session::pointer_step(const Step& step)
             m_pointer_note = "nothing selected";
             return std::nullopt;
         }
-        QPoint delta_screen = step.parameter == "right"  ? QPoint(40, 0)
-                              : step.parameter == "down" ? QPoint(0, 30)
-                                                         : QPoint(30, 24);
+        // Far enough that a block moved by screen pixels instead of picture
+        // pixels lands off by more than the check's few pixels of play at
+        // the zooms a picture opens at (70%, 80%).
+        QPoint delta_screen = step.parameter == "right"  ? QPoint(80, 0)
+                              : step.parameter == "down" ? QPoint(0, 60)
+                                                         : QPoint(60, 48);
         const QPoint from = to_screen(m_selection.center());
         m_hand->drag(from, from + delta_screen, 10);
         command({});
