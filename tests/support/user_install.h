@@ -3,7 +3,11 @@
 // of `make run`) does: the programs, their data and site.ini in the user's
 // data folder, nothing else.
 
+#include "support/temp_root.h"
+
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -12,7 +16,9 @@
 // root (home, data, config, runtime); env becomes that user's environment,
 // without the caller's own JACKETEER_ and XDG_ variables. The installer's
 // output when it failed, else the empty text. The caller's target defines
-// JK_CMAKE_COMMAND (the cmake that configured this build).
+// JK_CMAKE_COMMAND (the cmake that configured this build). With
+// JK_PROGRAMS_BUILD set, the installed programs are then that build tree's
+// (an older commit's, or one with a change put in to see what finds it).
 inline QString install_build(const QString& root, QProcessEnvironment& env)
 {
     QDir().mkpath(root + "/home");
@@ -32,5 +38,21 @@ inline QString install_build(const QString& root, QProcessEnvironment& env)
         return QStringLiteral("the installation did not end");
     if (install.exitCode() != 0)
         return QString::fromLocal8Bit(install.readAll());
+    if (qEnvironmentVariableIsEmpty("JK_PROGRAMS_BUILD"))
+        return {};
+    static const QStringList programs = {"jacketeer", "varevu", "varevu_window.so", "freshen", "updater"};
+    QDirIterator it(root + "/data", QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString installed = it.next();
+        if (!programs.contains(it.fileName()))
+            continue;
+        const QString built = built_program(it.fileName());
+        if (built.isEmpty())
+            return "JK_PROGRAMS_BUILD has no " + it.fileName();
+        const QFile::Permissions permissions = QFile::permissions(installed);
+        if (!QFile::remove(installed) || !QFile::copy(built, installed) ||
+            !QFile::setPermissions(installed, permissions))
+            return "could not put " + built + " in place of " + installed;
+    }
     return {};
 }

@@ -169,7 +169,10 @@ QList<Action> make_table()
     add("needed-add", 3, How::script,
         {wanted_window, "do: needed type txt_needed {}", "do: press frm_needed/cmd_add", "do: answer-message OK"},
         allow_cover_hide, {"Blue Summit", "Crystal Caves", "Nowhere Else", "Comma, \"Quoted\""});
-    add("needed-remove", 1, How::script, {wanted_window, "do: needed menu mnu_remove"}, allow_cover_hide);
+    // Data > Remove Printed takes out the rows marked printed: with none
+    // marked it has nothing to act on and rightly does nothing.
+    add("needed-remove", 1, How::script, {wanted_window, "do: needed menu mnu_remove"},
+        allow_cover_hide | allow_silent);
     // Compare (or Update List): a list without its file is saved first,
     // through the save dialog, into the home.
     add("needed-compare", 2, How::script,
@@ -210,6 +213,57 @@ QList<Action> make_table()
         "do: click lst_covers {title}",    "do: press cmd_download",           "walk: wait",
         "do: click lst_covers {title}",    "do: press cmd_download",           "walk: wait",
         "do: menu mnu_view_multidownload", "do: menu mnu_view_multidownload",  "do: menu mnu_mode_vhs_full"};
+
+    // Where features meet: right after a step, the actions that meet what
+    // it left (a transfer on its way, a cover shown, a pasted block, the
+    // wanted window) are drawn more often than the table's weights say.
+    const auto meet = [&t](const QStringList& after, const QList<FollowUp>& met_by) {
+        for (Action& a : t)
+            if (after.contains(a.name))
+                a.met_by += met_by;
+    };
+    // A transfer on its way: a mode, a type, another window, a print or an
+    // end meets it, about two steps in three.
+    QList<FollowUp> meeting_a_transfer;
+    for (const char* name : {"view-switch", "cover-template", "choose-type", "covers-needed", "print", "print-preview",
+                             "close-window", "exit", "kill", "update-list", "open-cover", "multi-print", "options"})
+        for (const Action& a : t)
+            if (a.name == QLatin1String(name))
+                meeting_a_transfer.append({a.name, a.weight * 5});
+    meet({"download", "download-meets", "vhs-download", "update-list"}, meeting_a_transfer);
+    // A cover shown (or on its way): the wanted window opened over it, whose
+    // first load lays out a cover of its own and sets the shown one aside;
+    // the next Download press met by a switch, Multi-Print most often.
+    const QStringList showing_a_cover = {"download", "download-meets", "vhs-download", "open-cover"};
+    meet(showing_a_cover, {{"covers-needed", 24}, {"needed-add", 8}, {"needed-type", 6}});
+    meet({"download", "vhs-download", "open-cover"},
+         {{"download-meets", 30, " then mnu_view_multiprint"}, {"download-meets", 6}});
+    // A media type chosen, a cover type or a mode switched: a Download press
+    // follows, met by a switch on its way.
+    meet({"choose-type", "cover-template", "view-switch", "faults"},
+         {{"download", 6},
+          {"download-meets", 16, " then mnu_view_multiprint"},
+          {"download-meets", 6},
+          {"vhs-download", 10}});
+    // The wanted window open: its own controls, the jobs of its list that
+    // meet the cover windows, its close; closed, it opens afresh.
+    meet({"covers-needed", "needed-type", "needed-add", "needed-remove"},
+         {{"needed-add", 6}, {"needed-compare", 4}, {"needed-exit", 4}, {"download", 4}, {"close-window", 3}});
+    meet({"needed-exit", "needed-compare"}, {{"covers-needed", 8}, {"open-cover", 4}});
+    // The editor: a picture opened is selected, a selection copied, a copy
+    // pasted, and a pasted block moved with the real pointer most of all.
+    meet({"editor-open", "editor-new"}, {{"editor-select", 16}, {"editor-clipboard", 60}, {"editor-zoom", 3}});
+    meet({"editor-select"}, {{"editor-copy", 24}, {"editor-move", 8}});
+    meet({"editor-copy"}, {{"editor-paste", 40}, {"editor-select", 4}});
+    meet({"editor-paste"}, {{"editor-move", 150}, {"editor-undo", 4}, {"editor-zoom", 4}});
+    meet({"editor-clipboard", "editor-move"}, {{"editor-move", 12}, {"editor-undo", 6}, {"editor-zoom", 6}});
+    meet({"editor-zoom"}, {{"editor-move", 10}, {"editor-select", 8}, {"editor-paste", 4}});
+    // An editor step of the pointer that met no picture: the user opens
+    // one (or makes one) next, most of the time.
+    meet({"editor-select", "editor-copy", "editor-paste", "editor-move", "editor-clipboard"},
+         {{"editor-open", 90, {}, FollowUp::When::no_picture}, {"editor-new", 20, {}, FollowUp::When::no_picture}});
+    // A print list saved is printed from the command line.
+    meet({"save-print-list", "multi-print"}, {{"print-list", 4}});
     return t;
 }
 
@@ -264,6 +318,25 @@ QStringList setup_lines(const Action& action, const QString& parameter, const Pl
     return expand(action.setup, parameter, places);
 }
 
+QString step_window(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        if (line.startsWith("walk: window "))
+            return line.mid(13).section(" | ", 0, 0);
+    return {};
+}
+
+Reach window_reach(const QString& caption, const QStringList& windows, const QString& state_line)
+{
+    if (caption.isEmpty() ||
+        std::none_of(windows.cbegin(), windows.cend(), [&](const QString& w) { return w.startsWith(caption); }))
+        return Reach::not_shown;
+    // "active: MAIN / CHILD": the child window in front, after the main
+    // window's own caption.
+    const QString active = state_line.section(" | active: ", 1).section(" | ", 0, 0).section(" / ", 1);
+    return active.startsWith(caption) ? Reach::in_front : Reach::behind;
+}
+
 const QList<Action>& action_table()
 {
     static const QList<Action> table = make_table();
@@ -280,31 +353,103 @@ const Action* find_action(const QString& name)
 
 namespace {
 
-// What a user does while a download is on its way: the roads where a
-// transfer meets a mode, a type, another window, a print or an end.
-bool meets_a_transfer(const Action& a)
-{
-    static const QStringList names = {"view-switch",   "cover-template", "choose-type", "covers-needed", "print",
-                                      "print-preview", "close-window",   "exit",        "kill",          "update-list",
-                                      "open-cover",    "multi-print",    "options"};
-    return names.contains(a.name);
-}
-
-const Action* pick_action(std::mt19937_64& rng, bool meeting_only)
+int table_weight()
 {
     int total = 0;
     for (const Action& a : action_table())
-        if (!meeting_only || meets_a_transfer(a))
-            total += a.weight;
+        total += a.weight;
+    return total;
+}
+
+// The parameters of action that hold the text (all of them for none).
+QStringList parameters_with(const Action& action, const QString& text)
+{
+    if (text.isEmpty())
+        return action.parameters;
+    QStringList found;
+    for (const QString& p : action.parameters)
+        if (p.contains(text))
+            found << p;
+    return found;
+}
+
+// What is left after the step, by what was left before it. The ends and
+// new starts take the pictures and covers with the program; a window
+// closed may be the picture's or the cover's (the walker closes the active
+// one), so it is taken for closed.
+Drawn drawn_after(Drawn drawn, const Step& step)
+{
+    static const QStringList closing = {"exit",         "kill",     "print-list", "real-dialogs", "interrupted-start",
+                                        "close-window", "close-all"};
+    static const QStringList showing = {"download", "download-meets", "vhs-download", "open-cover"};
+    if (closing.contains(step.action))
+        return {};
+    if (step.action == QLatin1String("editor-open") || step.action == QLatin1String("editor-new"))
+        drawn.picture_open = true;
+    if (showing.contains(step.action) && step.parameter != QLatin1String("cancel"))
+        drawn.cover_waits = true;
+    if (step.action == QLatin1String("covers-needed"))
+        drawn.cover_waits = false;
+    return drawn;
+}
+
+// A cover shown that the wanted window has not met: Tools > Covers Needed
+// after any step, until it comes (its first load and each new list set
+// the shown cover aside).
+const QList<FollowUp>& after_any_step()
+{
+    static const QList<FollowUp> odds = {{"covers-needed", 12, {}, FollowUp::When::cover_waits}};
+    return odds;
+}
+
+// The follow-ups of the step before, and those of any step, that count now.
+QList<FollowUp> follow_ups(const Action* previous, Drawn drawn)
+{
+    QList<FollowUp> counting;
+    if (previous)
+        for (const FollowUp& f : previous->met_by + after_any_step())
+            if (f.when == FollowUp::When::always || (f.when == FollowUp::When::no_picture && !drawn.picture_open) ||
+                (f.when == FollowUp::When::cover_waits && drawn.cover_waits))
+                counting << f;
+    return counting;
+}
+
+// A step drawn with the table's weights and the follow-ups of the step
+// before (none for the first).
+Step draw_step(std::mt19937_64& rng, const Action* previous, Drawn drawn)
+{
+    const int base = table_weight();
+    int total = base;
+    const QList<FollowUp> met_by = follow_ups(previous, drawn);
+    for (const FollowUp& f : met_by)
+        total += f.weight;
     int pick = static_cast<int>(rng() % static_cast<std::uint64_t>(total));
-    for (const Action& a : action_table()) {
-        if (meeting_only && !meets_a_transfer(a))
-            continue;
-        if (pick < a.weight)
-            return &a;
-        pick -= a.weight;
+    const Action* chosen = &action_table().front();
+    QStringList parameters;
+    if (pick < base) {
+        for (const Action& a : action_table()) {
+            if (pick < a.weight) {
+                chosen = &a;
+                break;
+            }
+            pick -= a.weight;
+        }
+        parameters = chosen->parameters;
+    } else {
+        pick -= base;
+        for (const FollowUp& f : met_by) {
+            if (pick < f.weight) {
+                chosen = find_action(f.action);
+                parameters = parameters_with(*chosen, f.parameter_with);
+                break;
+            }
+            pick -= f.weight;
+        }
     }
-    return &action_table().front();
+    Step step{chosen->name, {}};
+    if (!parameters.isEmpty())
+        step.parameter = parameters[static_cast<int>(rng() % parameters.size())];
+    return step;
 }
 
 }  // namespace
@@ -323,18 +468,48 @@ Sequence draw_sequence(std::uint64_t seed, int steps)
         s.push_back({"real-dialogs", {}});
         --steps;
     }
-    bool after_download = false;
+    const Action* previous = nullptr;
+    Drawn drawn;
     for (int i = 0; i < steps; ++i) {
-        // Faults live where features meet: half the steps right after a
-        // download is asked for act while it is on its way.
-        const Action* chosen = pick_action(rng, after_download && rng() % 2 == 0);
-        after_download = chosen->downloads;
-        Step step{chosen->name, {}};
-        if (!chosen->parameters.isEmpty())
-            step.parameter = chosen->parameters[static_cast<int>(rng() % chosen->parameters.size())];
-        s.push_back(step);
+        s.push_back(draw_step(rng, previous, drawn));
+        previous = find_action(s.back().action);
+        drawn = drawn_after(drawn, s.back());
     }
     return s;
+}
+
+Drawn drawn_after(const Sequence& steps)
+{
+    Drawn drawn;
+    for (const Step& step : steps)
+        drawn = drawn_after(drawn, step);
+    return drawn;
+}
+
+double follow_chance(const QString& after, const QString& action, const QString& parameter_with, Drawn state)
+{
+    const Action* previous = find_action(after);
+    const Action* next = find_action(action);
+    if (!previous || !next)
+        return 0;
+    // The part of the drawn parameters that hold the text.
+    const auto share = [&](const QStringList& parameters) {
+        if (parameter_with.isEmpty())
+            return 1.0;
+        if (parameters.isEmpty())
+            return 0.0;
+        const auto holding = std::count_if(parameters.cbegin(), parameters.cend(),
+                                           [&](const QString& p) { return p.contains(parameter_with); });
+        return double(holding) / double(parameters.size());
+    };
+    double weight = next->weight * share(next->parameters);
+    int total = table_weight();
+    for (const FollowUp& f : follow_ups(previous, state)) {
+        total += f.weight;
+        if (f.action == action)
+            weight += f.weight * share(parameters_with(*next, f.parameter_with));
+    }
+    return weight / total;
 }
 
 QString step_text(const Step& step)

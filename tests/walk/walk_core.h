@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace walk {
@@ -56,6 +57,30 @@ enum class How {
     real_start,  // File > Exit, then a new start with the real dialogs
 };
 
+// An action that meets the one before it: right after a step of that one,
+// the next step draws it with this weight on top of the table's weights
+// (where features meet: a cover just shown meets the wanted window, a
+// pasted block the move tool).
+struct FollowUp {
+    // When it counts, by what the walk's steps so far have left: always;
+    // only while no picture is open in the image editor (an editor step
+    // that met none opens one next); only while a cover shown waits for the
+    // wanted window (it counts after any step then, not only right after).
+    enum class When { always, no_picture, cover_waits };
+    FollowUp(QString action_name, int extra_weight, QString parameter_text = {}, When only_when = When::always)
+        : action(std::move(action_name))
+        , weight(extra_weight)
+        , parameter_with(std::move(parameter_text))
+        , when(only_when)
+    {
+    }
+    QString action;
+    int weight = 0;
+    // Only its parameters that hold this text are drawn (empty: any).
+    QString parameter_with;
+    When when = When::always;
+};
+
 struct Action {
     QString name;
     int weight = 1;
@@ -75,6 +100,8 @@ struct Action {
     // the action is answered with, the first the box has ("{}": the
     // parameter).
     QStringList answers;
+    // The actions that meet this one, drawn more often right after it.
+    QList<FollowUp> met_by;
 };
 
 // Besides the script's own lines, lines and setup may hold the walker's:
@@ -85,7 +112,21 @@ struct Action {
 //   "walk: window CAPTION | LINE"
 //                              carries out LINE unless a shown child
 //                              window's caption starts with CAPTION (the
-//                              window the action works in).
+//                              window the action works in). A window
+//                              that is shown behind another is brought
+//                              forward first, on the road to the step.
+
+// The caption of the window a step works in, from its "walk: window"
+// line; empty where the step names none.
+QString step_window(const QStringList& lines);
+// Where that window stands for a user about to work in it, by the shown
+// child windows (`report windows`) and the program's "state: ..." line
+// (its active child): in front, shown behind another (a user brings it
+// forward before typing or pressing there: what the step does in it is
+// hidden until then), or not shown (the step opens it). A window is known
+// by the start of its caption, as "walk: window" knows it.
+enum class Reach { in_front, behind, not_shown };
+Reach window_reach(const QString& caption, const QStringList& windows, const QString& state_line);
 
 // The user's actions, by weight. Data: a new row is a new road.
 const QList<Action>& action_table();
@@ -116,8 +157,26 @@ struct Step {
 using Sequence = std::vector<Step>;
 
 // A walk's steps drawn from the table with the seed: the same seed gives
-// the same sequence.
+// the same sequence. Each step after the first is drawn with the weights of
+// the table and the follow-ups of the step before it.
 Sequence draw_sequence(std::uint64_t seed, int steps);
+
+// What a walk's steps so far have left, as drawing reads it: a picture
+// open in the image editor (opened or made new, and not closed since by a
+// window closed, an end or a new start); a cover shown (a download, a cover
+// opened) that Tools > Covers Needed has not met since.
+struct Drawn {
+    bool picture_open = false;
+    bool cover_waits = false;
+    bool operator==(const Drawn&) const = default;
+};
+Drawn drawn_after(const Sequence& steps);
+
+// The chance that a step drawn right after a step of after is a step of
+// action whose parameter holds parameter_with (empty: any), by the weights
+// draw_sequence draws with where the steps so far left state.
+double follow_chance(const QString& after, const QString& action, const QString& parameter_with = {},
+                     Drawn state = {true, false});
 
 // "action" or "action | parameter", one step a line; read back the same.
 QString step_text(const Step& step);

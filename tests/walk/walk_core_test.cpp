@@ -130,6 +130,210 @@ TEST(WalkSequence, ASwitchMeetsADownloadInTheSameStepInMostWalks)
     EXPECT_GT(walks_with, 50);
 }
 
+TEST(WalkFollowUps, EachNamesAnActionOfTheTableAndParametersItHas)
+{
+    // A follow-up that names no action, or a parameter text none of its
+    // parameters holds, would draw a step the walk cannot carry out.
+    for (const walk::Action& a : walk::action_table()) {
+        for (const walk::FollowUp& f : a.met_by) {
+            const walk::Action* next = walk::find_action(f.action);
+            ASSERT_NE(next, nullptr) << a.name.toStdString() << " -> " << f.action.toStdString();
+            EXPECT_GT(f.weight, 0) << a.name.toStdString() << " -> " << f.action.toStdString();
+            if (f.parameter_with.isEmpty())
+                continue;
+            bool held = false;
+            for (const QString& p : next->parameters)
+                held = held || p.contains(f.parameter_with);
+            EXPECT_TRUE(held) << a.name.toStdString() << " -> " << f.action.toStdString() << " with "
+                              << f.parameter_with.toStdString();
+        }
+    }
+}
+
+struct FollowCase {
+    const char* name;
+    const char* after;
+    const char* action;
+    QString parameter_with;
+};
+
+class WalkFollowUps : public ::testing::TestWithParam<FollowCase> {};
+
+// The chance of the step by the table's weights alone.
+double table_chance(const QString& action, const QString& parameter_with)
+{
+    int total = 0;
+    for (const walk::Action& a : walk::action_table())
+        total += a.weight;
+    const walk::Action& a = *walk::find_action(action);
+    double share = 1;
+    if (!parameter_with.isEmpty()) {
+        int holding = 0;
+        for (const QString& p : a.parameters)
+            holding += p.contains(parameter_with);
+        share = double(holding) / a.parameters.size();
+    }
+    return a.weight * share / total;
+}
+
+TEST_P(WalkFollowUps, TheStepThatMeetsTheOneBeforeIsDrawnMoreOftenRightAfterIt)
+{
+    // Counted in drawn walks: how often the step comes right after the one
+    // it meets, against its chance by the table's weights alone.
+    const FollowCase& c = GetParam();
+    int after = 0;
+    int it_after = 0;
+    double chance = 0;
+    for (std::uint64_t seed = 1; seed <= 600; ++seed) {
+        const Sequence s = walk::draw_sequence(seed, 100);
+        for (size_t i = 1; i < s.size(); ++i) {
+            if (s[i - 1].action != QLatin1String(c.after))
+                continue;
+            ++after;
+            it_after += s[i].action == QLatin1String(c.action) && s[i].parameter.contains(c.parameter_with);
+            // The weights depend on what the steps so far left.
+            chance += walk::follow_chance(c.after, c.action, c.parameter_with,
+                                          walk::drawn_after(Sequence(s.begin(), s.begin() + i)));
+        }
+    }
+    chance /= after;
+    ASSERT_GT(after, 300);
+    const double share_after = double(it_after) / after;
+    const double alone = table_chance(c.action, c.parameter_with);
+    EXPECT_GT(share_after, 2 * alone) << share_after << " right after, " << alone << " by the table alone";
+    // The drawn share is the chance the weights give.
+    EXPECT_NEAR(share_after, chance, 0.25 * chance + 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crossings, WalkFollowUps,
+    ::testing::Values(FollowCase{"WantedWindowOverADownloadedCover", "download", "covers-needed", {}},
+                      FollowCase{"WantedWindowOverAnOpenedCover", "open-cover", "covers-needed", {}},
+                      FollowCase{"MultiPrintMeetsTheNextDownload", "download", "download-meets",
+                                 " then mnu_view_multiprint"},
+                      FollowCase{"DownloadAfterATemplate", "cover-template", "vhs-download", {}},
+                      FollowCase{"PastedBlockMoved", "editor-paste", "editor-move", {}},
+                      FollowCase{"CopyPasted", "editor-copy", "editor-paste", {}},
+                      FollowCase{"OpenedPictureSelected", "editor-open", "editor-select", {}},
+                      FollowCase{"OpenedPictureCopiedPastedAndMoved", "editor-open", "editor-clipboard", {}},
+                      FollowCase{"WantedListCompared", "needed-add", "needed-compare", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WalkFollowUps, AStepNoFollowUpNamesIsDrawnByTheTablesWeightAlone)
+{
+    // Right after a history view nothing meets anything: the chance of a
+    // print is its weight in the table.
+    int total = 0;
+    for (const walk::Action& a : walk::action_table())
+        total += a.weight;
+    ASSERT_TRUE(walk::find_action("history")->met_by.isEmpty());
+    EXPECT_DOUBLE_EQ(walk::follow_chance("history", "print"), double(walk::find_action("print")->weight) / total);
+    EXPECT_GT(walk::follow_chance("editor-paste", "editor-move"), 0.5);
+    EXPECT_EQ(walk::follow_chance("history", "no-such-action"), 0.0);
+}
+
+// The image editor's pointer steps need a picture: one that met none is
+// followed by opening one most of the time (the walks had most of their
+// editor steps on an empty editor), one with a picture by its own
+// follow-ups as before.
+TEST(WalkFollowUps, AnEditorStepThatMetNoPictureIsMostOftenFollowedByOpeningOne)
+{
+    const QStringList pointer_steps = {"editor-select", "editor-copy", "editor-paste", "editor-move",
+                                       "editor-clipboard"};
+    int without = 0, opened_without = 0, with = 0, opened_with = 0;
+    for (std::uint64_t seed = 1; seed <= 600; ++seed) {
+        const Sequence s = walk::draw_sequence(seed, 100);
+        for (size_t i = 0; i + 1 < s.size(); ++i) {
+            if (!pointer_steps.contains(s[i].action))
+                continue;
+            const bool open = walk::drawn_after(Sequence(s.begin(), s.begin() + i + 1)).picture_open;
+            const bool opens =
+                s[i + 1].action == QLatin1String("editor-open") || s[i + 1].action == QLatin1String("editor-new");
+            (open ? with : without) += 1;
+            (open ? opened_with : opened_without) += opens;
+        }
+    }
+    ASSERT_GT(without, 200);
+    ASSERT_GT(with, 200);
+    const double share_without = double(opened_without) / without;
+    const double share_with = double(opened_with) / with;
+    EXPECT_GT(share_without, 0.4);
+    EXPECT_LT(share_with, 0.1);
+    const double chance = walk::follow_chance("editor-select", "editor-open", {}, {false, false}) +
+                          walk::follow_chance("editor-select", "editor-new", {}, {false, false});
+    EXPECT_NEAR(share_without, chance, 0.25 * chance);
+}
+
+// A cover shown meets Tools > Covers Needed, whose first load and each new
+// list set the shown cover aside: while one waits for it, the wanted window
+// is drawn after any step, not only right after the cover came.
+TEST(WalkFollowUps, ACoverShownIsMetByTheWantedWindowSoonerWhileItWaits)
+{
+    int waiting = 0, needed_waiting = 0, met = 0, needed_met = 0;
+    for (std::uint64_t seed = 1; seed <= 600; ++seed) {
+        const Sequence s = walk::draw_sequence(seed, 100);
+        for (size_t i = 1; i < s.size(); ++i) {
+            // Right after the cover came the step before's own follow-ups
+            // weigh in: counted are the steps after one that showed none.
+            if (s[i - 1].action != QLatin1String("view-switch") && s[i - 1].action != QLatin1String("print"))
+                continue;
+            const bool waits = walk::drawn_after(Sequence(s.begin(), s.begin() + i)).cover_waits;
+            const bool needed = s[i].action == QLatin1String("covers-needed");
+            (waits ? waiting : met) += 1;
+            (waits ? needed_waiting : needed_met) += needed;
+        }
+    }
+    ASSERT_GT(waiting, 300);
+    ASSERT_GT(met, 300);
+    const double share_waiting = double(needed_waiting) / waiting;
+    const double share_met = double(needed_met) / met;
+    EXPECT_GT(share_waiting, 3 * share_met) << share_waiting << " while a cover waits, " << share_met << " else";
+    const double chance = walk::follow_chance("print", "covers-needed", {}, {true, true});
+    EXPECT_NEAR(share_waiting, chance, 0.3 * chance);
+}
+
+struct DrawnCase {
+    const char* name;
+    std::vector<walk::Step> steps;
+    walk::Drawn left;
+};
+
+class WalkDrawnState : public ::testing::TestWithParam<DrawnCase> {};
+
+TEST_P(WalkDrawnState, IsWhatTheStepsLeft)
+{
+    EXPECT_EQ(walk::drawn_after(GetParam().steps), GetParam().left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkDrawnState,
+    ::testing::Values(
+        DrawnCase{"NothingYet", {{"choose-type", "DVD"}, {"editor-select", "small"}}, {false, false}},
+        DrawnCase{"PictureOpened",
+                  {{"editor-open", "x.jpg"}, {"editor-select", "small"}, {"view-switch", "v"}},
+                  {true, false}},
+        DrawnCase{"PictureMadeNew", {{"editor-new", {}}, {"editor-paste", "menu"}}, {true, false}},
+        DrawnCase{"ItsWindowMayBeTheOneClosed", {{"editor-open", "x.jpg"}, {"close-window", {}}}, {false, false}},
+        DrawnCase{"GoneWithTheProgramKilled",
+                  {{"editor-open", "x.jpg"}, {"download", "DVD:Blue Summit"}, {"kill", {}}},
+                  {false, false}},
+        DrawnCase{"OpenedAgainAfterANewStart",
+                  {{"editor-open", "x.jpg"}, {"print-list", {}}, {"editor-open", "x.jpg"}},
+                  {true, false}},
+        DrawnCase{"CoverDownloaded", {{"download", "DVD:Blue Summit"}, {"print", {}}}, {false, true}},
+        DrawnCase{"CoverOpened", {{"open-cover", "dvd/Blue_Summit_full.jpg"}}, {false, true}},
+        DrawnCase{"OpeningCancelled", {{"open-cover", "cancel"}}, {false, false}},
+        DrawnCase{"CoverMetByTheWantedWindow",
+                  {{"download", "DVD:Blue Summit"}, {"covers-needed", {}}},
+                  {false, false}},
+        DrawnCase{"AnotherCoverAfterTheWantedWindow",
+                  {{"download", "DVD:Blue Summit"}, {"covers-needed", {}}, {"vhs-download", "DVD:Iron Meadow"}},
+                  {false, true}},
+        DrawnCase{"CoverGoneWithAnExit",
+                  {{"download-meets", "DVD:Blue Summit then mnu_view_imgtool"}, {"exit", {}}},
+                  {false, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WalkSequence, AnUnknownActionIsRefusedAndNamed)
 {
     QString why;
@@ -637,6 +841,67 @@ TEST(WalkHiddenCovers, AnEmptyCoverWindowWhoseDownloadFailedNeedNotComeBack)
     EXPECT_FALSE(walk::failed_download_closed("Cover 3", {"status: Cover downloaded", "log: 24 Cover loaded"}));
     EXPECT_FALSE(walk::failed_download_closed("Multi", failed));
 }
+
+struct ReachCase {
+    const char* name;
+    QStringList windows;
+    QString state;
+    walk::Reach reach;
+};
+
+class WalkWindowReach : public ::testing::TestWithParam<ReachCase> {};
+
+// The wanted window's controls are worked only in front: a cover window
+// the walker brought back from the Window menu after the step before stood
+// over it, and an Add pressed behind it showed the user nothing.
+TEST_P(WalkWindowReach, TheWantedWindowIsInFrontBehindOrNotShown)
+{
+    const ReachCase& c = GetParam();
+    const walk::Action* add = walk::find_action("needed-add");
+    ASSERT_NE(add, nullptr);
+    const QString caption = walk::step_window(add->lines);
+    EXPECT_EQ(caption, "Covers Needed");
+    EXPECT_EQ(walk::window_reach(caption, c.windows, c.state), c.reach);
+}
+
+const QString k_editor_window = "/w/stand-in/content/jacketeersoft/psx/Crystal_Caves-front.jpg - 80%";
+const QString k_state_tail = " | modal: none | menu: none | status:  | log: 4 Loaded the Covers Needed Form | menus: "
+                             "mnu_file mnu_edit mnu_view mnu_tools mnu_window mnu_help |";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkWindowReach,
+    ::testing::Values(
+        ReachCase{"InFront",
+                  {"Cover 1 - Harbor Lights", k_editor_window, "Covers Needed"},
+                  "state: windows: Jacketeer 4.0.0, Cover 1 - Harbor Lights, Covers Needed | active: Jacketeer "
+                  "4.0.0 / Covers Needed" +
+                      k_state_tail,
+                  walk::Reach::in_front},
+        ReachCase{"BehindACoverWindowBroughtBack",
+                  {"Cover 1 - Harbor Lights", "Cover 2", k_editor_window, "Covers Needed"},
+                  "state: windows: Jacketeer 4.0.0, Cover 1 - Harbor Lights, " + k_editor_window +
+                      ", Covers Needed, Cover 2 | active: Jacketeer 4.0.0 / Cover 2" + k_state_tail,
+                  walk::Reach::behind},
+        ReachCase{"BehindTheImageWindow",
+                  {"Covers Needed", k_editor_window},
+                  "state: windows: Jacketeer 4.0.0, Covers Needed, " + k_editor_window +
+                      " | active: Jacketeer 4.0.0 / " + k_editor_window + k_state_tail,
+                  walk::Reach::behind},
+        ReachCase{"NoChildWindowActive",
+                  {"Covers Needed"},
+                  "state: windows: Jacketeer 4.0.0, Covers Needed | active: Jacketeer 4.0.0" + k_state_tail,
+                  walk::Reach::behind},
+        ReachCase{"NotShown",
+                  {"Cover 1 - Harbor Lights", "Cover 2"},
+                  "state: windows: Jacketeer 4.0.0, Cover 1 - Harbor Lights, Cover 2 | active: Jacketeer 4.0.0 / "
+                  "Cover 2" +
+                      k_state_tail,
+                  walk::Reach::not_shown},
+        ReachCase{"NoWindowAtAll",
+                  {},
+                  "state: windows: Jacketeer 4.0.0 | active: Jacketeer 4.0.0" + k_state_tail,
+                  walk::Reach::not_shown}),
+    [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
 
 struct CommandLineEndCase {
     const char* name;

@@ -514,6 +514,31 @@ bool Session::carry_out(const QStringList& lines, const QString& title)
     return flush();
 }
 
+bool Session::bring_forward(const Action& action, bool* moved)
+{
+    if (moved)
+        *moved = false;
+    const QString caption = step_window(action.lines);
+    if (caption.isEmpty())
+        return true;
+    int first = 0;
+    if (!command({"do: report windows", "do: report state"}, &first))
+        return false;
+    QStringList windows;
+    QString state;
+    for (int i = first; i < m_log.size(); ++i) {
+        if (m_log[i].startsWith("windows: "))
+            windows = m_log[i].mid(9).split(" | ", Qt::SkipEmptyParts);
+        else if (m_log[i].startsWith("state: "))
+            state = m_log[i];
+    }
+    if (window_reach(caption, windows, state) != Reach::behind)
+        return true;
+    if (moved)
+        *moved = true;
+    return command({"do: window-menu " + caption});
+}
+
 bool Session::read_menu_item(const QString& item, std::optional<MenuItem>* found)
 {
     int first = 0;
@@ -570,6 +595,7 @@ bool Session::answer_dialogs(const QStringList& preferred, std::optional<Broken>
             break;
         tried << modal + "\n" + line;
         say(QString("  (the dialog \"%1\" answered: %2)").arg(modal, line.mid(4)));
+        m_answered << modal;
         answered = true;
         if (!command({line})) {
             *broken = jacketeer_pid() == 0 ? Broken{"crash", "jacketeer ended while a dialog was answered"}
@@ -660,8 +686,10 @@ std::optional<Broken> Session::pointer_step(const Step& step)
     m_pointer_note.clear();
     if (step.action == "editor-clipboard") {
         if (!picture()) {
-            command({"open: " + m_root + "/stand-in/content/jacketeersoft/dvd/Blue_Summit_full.jpg",
-                     "do: menu mnu_file_open_in_editor"});
+            // The scripted answer for a walk with the scripted dialogs, the
+            // file named in Qt's own dialog for one with the real dialogs.
+            const QString file = m_root + "/stand-in/content/jacketeersoft/dvd/Blue_Summit_full.jpg";
+            command({"open: " + file, "do: menu mnu_file_open_in_editor", "do: answer-file-dialog " + file});
             m_selection = {};
             m_block.reset();
             m_move_tool = false;
@@ -775,9 +803,12 @@ std::optional<Broken> Session::pointer_step(const Step& step)
             m_pointer_note = "nothing selected";
             return std::nullopt;
         }
-        QPoint delta_screen = step.parameter == "right"  ? QPoint(40, 0)
-                              : step.parameter == "down" ? QPoint(0, 30)
-                                                         : QPoint(30, 24);
+        // Far enough that a block moved by screen pixels instead of picture
+        // pixels lands off by more than the check's few pixels of play at
+        // the zooms a picture opens at (70%, 80%).
+        QPoint delta_screen = step.parameter == "right"  ? QPoint(80, 0)
+                              : step.parameter == "down" ? QPoint(0, 60)
+                                                         : QPoint(60, 48);
         const QPoint from = to_screen(m_selection.center());
         m_hand->drag(from, from + delta_screen, 10);
         command({});
@@ -843,6 +874,14 @@ QImage Session::grab_screen()
     return grab_to("grab", QString("screen-%1.bmp").arg(m_mark + 1), false);
 }
 
+bool Session::cover_coming()
+{
+    read_log();
+    return std::any_of(m_pending.cbegin(), m_pending.cend(), [this](const PendingDownload& d) {
+        return d.title != "cover list" && download_end(d.title, m_log.mid(d.start_line)) == DownloadEnd::pending;
+    });
+}
+
 std::optional<Broken> Session::bring_back_covers(const Observation& before, const QImage& shot_before,
                                                  const QList<Target>& targets_before, Observation& now, int since_line)
 {
@@ -852,10 +891,19 @@ std::optional<Broken> Session::bring_back_covers(const Observation& before, cons
     QStringList shown;
     for (const QString& w : now.windows)
         shown << w.section(" - ", 0, 0);
+    // A cover that arrived after the last observation names itself in the
+    // caption the window had when the screen was shot before the step.
+    QMap<QString, QString> shot_captions;
+    for (const Target& t : targets_before)
+        if (t.name.startsWith("window:"))
+            shot_captions.insert(t.name.mid(7).section(" - ", 0, 0), t.name.mid(7));
     QStringList hidden;
     for (const QString& w : before.windows)
         if (cover_window.match(w.section(" - ", 0, 0)).hasMatch() && !shown.contains(w.section(" - ", 0, 0)))
-            hidden << w;
+            hidden << shot_captions.value(w.section(" - ", 0, 0), w);
+    // A cover still on its way may empty the window it goes into, and name
+    // it again when it comes.
+    const bool cover_on_its_way = cover_coming();
     if (hidden.isEmpty())
         return std::nullopt;
     // Its picture as it was, without the frame and the caption bar.
@@ -896,6 +944,9 @@ std::optional<Broken> Session::bring_back_covers(const Observation& before, cons
             if (!rows.contains(asset_identity(row)))
                 return Broken{"cover-not-back",
                               QString("\"%1\" is back, but \"%2\" is not in the assets list").arg(caption, row)};
+        // A window that showed a cover comes back with it, not empty.
+        if (caption.contains(" - ") && !back_caption.contains(" - ") && !cover_on_its_way)
+            return Broken{"cover-not-back", QString("\"%1\" came back empty, as \"%2\"").arg(caption, back_caption)};
         QRect was;
         for (const Target& t : targets_before)
             if (t.name == "window:" + caption)
@@ -1053,6 +1104,14 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
             m_block.reset();
             m_move_tool = false;
         }
+        // The zoom tool is the current tool now: a drag after it moves
+        // nothing until the move tool is chosen again.
+        if (step.action == "editor-zoom")
+            m_move_tool = false;
+        // An undo may take back a paste or a move: where the block lies
+        // now is not known, only that its pixels were checked before.
+        if (step.action == "editor-undo")
+            m_block.reset();
         return std::nullopt;
     }
     case How::pointer:
@@ -1213,6 +1272,7 @@ Outcome Session::run(const Sequence& sequence)
             continue;
         say(QString("step %1: %2").arg(i).arg(step_text(step)));
         m_pointer_note.clear();
+        m_answered.clear();
         {
             // What showed meanwhile (a download's message) and the road to
             // the action, each checked as a step of its own.
@@ -1227,6 +1287,12 @@ Outcome Session::run(const Sequence& sequence)
                 else
                     answer_dialogs({}, &stuck);
                 changed = true;
+            }
+            if (!stuck && !(action->allow & allow_cover_hide)) {
+                bool moved = false;
+                if (!bring_forward(*action, &moved))
+                    stuck = Broken{"no-answer", "the program did not answer on the way"};
+                changed = changed || moved;
             }
             if (stuck)
                 before_step.push_back(*stuck);
@@ -1246,11 +1312,47 @@ Outcome Session::run(const Sequence& sequence)
                 return finish();
         }
         read_log();
-        const int since = static_cast<int>(m_log.size());
         QStringList between;
-        for (int l = std::min(m_observed_end, since); l < since; ++l)
+        for (int l = std::min(m_observed_end, static_cast<int>(m_log.size())); l < m_log.size(); ++l)
             if (is_seen_line(m_log[l]))
                 between << m_log[l];
+        // What a cover window showed before a step that may hide it. A
+        // cover that arrived after its own step's check is on the screen
+        // now: what the step may hide is the screen as it is, its title in
+        // the caption and its row in the assets list, so the user's world
+        // is observed afresh (and checked as a wait) first.
+        QImage shot_before;
+        QList<Target> targets_before;
+        if (action->allow & allow_cover_hide) {
+            // A user who opens a window over the cover windows sees the
+            // cover on its way come first, a while.
+            QElapsedTimer waited;
+            waited.start();
+            while (cover_coming() && waited.elapsed() < 10000)
+                QThread::msleep(100);
+            // A cover window brought back after the step before may stand
+            // over the window this step works in: the user brings that
+            // forward first, so that what the step does there shows.
+            if (!bring_forward(*action) &&
+                note(static_cast<int>(i) - 1, {"no-answer", "the program did not answer on the way"}))
+                return finish();
+            Observation fresh;
+            if (observe(fresh, static_cast<int>(m_log.size()))) {
+                Action waiting;
+                waiting.name = "wait";
+                waiting.allow = allow_silent | allow_window_close | allow_asset_replace;
+                bool end = false;
+                for (const Broken& b : check_step(waiting, m_last, fresh))
+                    end = note(static_cast<int>(i) - 1, b) || end;
+                if (end)
+                    return finish();
+                m_last = fresh;
+            }
+            targets_before = targets();
+            shot_before = grab_screen();
+        }
+        read_log();
+        const int since = static_cast<int>(m_log.size());
         const int start_before = m_start;
         // The files of a download still on its way are its own until it
         // ends (a cancelled one takes them away).
@@ -1258,13 +1360,6 @@ Outcome Session::run(const Sequence& sequence)
         for (const PendingDownload& d : m_pending)
             if (d.title != "cover list")
                 in_flight << QString(d.title).replace(' ', '_');
-        // What a cover window showed before a step that may hide it.
-        QImage shot_before;
-        QList<Target> targets_before;
-        if (action->allow & allow_cover_hide) {
-            targets_before = targets();
-            shot_before = grab_screen();
-        }
         std::vector<Broken> broken;
         m_out_of_reach.clear();
         if (auto b = perform(step, *action, static_cast<int>(i)))
@@ -1333,6 +1428,11 @@ Outcome Session::run(const Sequence& sequence)
             for (const QString& line : now.between_lines + now.seen_lines)
                 if (line.startsWith("prompt: Printed:"))
                     summary = line.mid(8);
+            // With the real dialogs the summary is a message box the walker
+            // answered, before the step or during it.
+            for (const QString& text : std::as_const(m_answered))
+                if (text.contains("Printed:"))
+                    summary = text.mid(text.indexOf("Printed:"));
             if (!summary.isEmpty() && !m_print_asked)
                 broken.push_back({"printed-unasked", "a print job ran without a print command: " + summary});
             if (!summary.isEmpty())

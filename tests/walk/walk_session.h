@@ -116,6 +116,13 @@ private:
     std::optional<Broken> pointer_step(const Step& step);
     std::optional<Broken> check_downloads(bool at_end);
     std::optional<Broken> check_clean_end();
+    // The window the step works in ("walk: window"), shown behind another,
+    // brought forward through the Window menu as a user does before typing
+    // or pressing there. *moved (if given): whether it was; false when the
+    // program did not answer.
+    bool bring_forward(const Action& action, bool* moved = nullptr);
+    // A cover download asked for has not ended yet (by the log so far).
+    bool cover_coming();
     // After a step that may hide cover windows: each cover window that left
     // the screen comes back from the Window menu with its caption, its
     // assets row and its picture; now becomes what the screen shows then.
@@ -169,6 +176,8 @@ private:
     // The menu item the step needed that was out of the user's reach (the
     // step was then not taken), or empty.
     QString m_out_of_reach;
+    // The texts of the dialogs the walker answered since the step began.
+    QStringList m_answered;
     // A print command was given whose job has not told its summary yet.
     bool m_print_asked = false;
 };
