@@ -820,6 +820,24 @@ DownloadEnd download_end(const QString& title, const QStringList& lines_since)
     return DownloadEnd::pending;
 }
 
+bool job_running(const QStringList& lines_since)
+{
+    // The job's first status, and its last one (or the box of a print job
+    // that stopped on an error, which has none).
+    qsizetype started = -1;
+    qsizetype ended = -1;
+    for (qsizetype i = 0; i < lines_since.size(); ++i) {
+        const QString& line = lines_since[i];
+        if (line == QLatin1String("status: Working through the job list...") ||
+            line == QLatin1String("status: Uploading the covers..."))
+            started = i;
+        else if (line == QLatin1String("status: The job is finished.") ||
+                 (line.startsWith("prompt: ") && line.contains("The multi-print stopped because of an error.")))
+            ended = i;
+    }
+    return started > ended;
+}
+
 std::optional<MenuItem> menu_item(const QString& items_line, const QString& name)
 {
     for (const QString& word : items_line.split(' ', Qt::SkipEmptyParts)) {

@@ -262,6 +262,12 @@ bool is_user_file(const QString& relative_path);
 enum class DownloadEnd { pending, arrived, failed_named, failed_unnamed };
 DownloadEnd download_end(const QString& title, const QStringList& lines_since);
 
+// Whether the log lines written since a step began show a multi job (a
+// batch print, download or upload) that started and has not ended yet. A
+// download job goes on by itself after the step's question is answered and
+// prints each cover as it arrives: its pages are the step's that started it.
+bool job_running(const QStringList& lines_since);
+
 // A menu's item as a user who opens the menu finds it, read from the
 // program's "items: MENU NAME=shown|hidden[,disabled][,checked] ..." line.
 struct MenuItem {

@@ -984,6 +984,53 @@ INSTANTIATE_TEST_SUITE_P(
                      walk::DownloadEnd::failed_named}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct JobCase {
+    const char* name;
+    QStringList lines;
+    bool running;
+};
+
+class WalkJobRunning : public ::testing::TestWithParam<JobCase> {};
+
+// A download job prints each cover after its step's question is answered,
+// when the cover has come: until the job ends its pages are that step's.
+TEST_P(WalkJobRunning, FromItsStartToItsEnd)
+{
+    EXPECT_EQ(walk::job_running(GetParam().lines), GetParam().running);
+}
+
+const QStringList k_job_start = {
+    "prompt: Jacketeer will download and print 1 covers.\\nPress OK to start, or Cancel to go back to the list.",
+    "answered: message OK", "status: Working through the job list...", "status: Downloading the cover...",
+    "log: 21 Requesting the cover Apex_Drift"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkJobRunning,
+    ::testing::Values(
+        JobCase{"NoJob", {"do: press frm_multi/cmd_print", "prompt: The download list is empty."}, false},
+        JobCase{"QuestionCancelled",
+                {"prompt: Jacketeer will download and print 1 covers.", "answered: message Cancel"},
+                false},
+        JobCase{"DownloadStillComing", k_job_start, true},
+        JobCase{"PrintedButNoSummaryYet",
+                k_job_start + QStringList{"status: Cover downloaded", "pdf: /tmp/w/pdf/jacketeer-1.pdf",
+                                          "status: Printed: jacketeer-1.pdf"},
+                true},
+        JobCase{"Finished",
+                k_job_start + QStringList{"pdf: /tmp/w/pdf/jacketeer-1.pdf", "status: The job is finished.",
+                                          "prompt: Downloaded 0 of 1 covers."},
+                false},
+        JobCase{
+            "LocalPrintStoppedOnAnError",
+            {"status: Working through the job list...",
+             "prompt: The multi-print stopped because of an error.\\r\\nCheck the files in the list and try again."},
+            false},
+        JobCase{"UploadRunning", {"status: Uploading the covers...", "status: Sending the cover..."}, true},
+        JobCase{"ASecondJobAfterTheFirstEnded",
+                k_job_start + QStringList{"status: The job is finished.", "status: Working through the job list..."},
+                true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 QImage gradient(int w, int h)
 {
     QImage img(w, h, QImage::Format_RGB32);

@@ -607,6 +607,48 @@ bool Session::answer_dialogs(const QStringList& preferred, std::optional<Broken>
     return answered;
 }
 
+void Session::wait_for_job(int since, const QStringList& preferred, std::optional<Broken>* broken)
+{
+    read_log();
+    if (!job_running(m_log.mid(since)))
+        return;
+    say("  (waiting for the job to end)");
+    // The program's own lines, not the walker's reports: the job's news.
+    const auto news = [this, since] {
+        qsizetype n = 0;
+        for (qsizetype l = since; l < m_log.size(); ++l)
+            n += m_log[l].startsWith("status: ") || m_log[l].startsWith("log: ") || m_log[l].startsWith("prompt: ") ||
+                 m_log[l].startsWith("pdf: ");
+        return n;
+    };
+    qsizetype heard = news();
+    qsizetype prompts_seen = 0;
+    QElapsedTimer quiet;
+    quiet.start();
+    while (job_running(m_log.mid(since)) && quiet.elapsed() < m_options.download_ms) {
+        if (jacketeer_pid() == 0)
+            return;
+        // A box of the job (a question on its way, a row that failed)
+        // holds it until it is answered.
+        qsizetype prompts = 0;
+        for (qsizetype l = since; l < m_log.size(); ++l)
+            prompts += m_log[l].startsWith("prompt: ");
+        if (prompts != prompts_seen) {
+            prompts_seen = prompts;
+            answer_dialogs(preferred, broken);
+            if (*broken)
+                return;
+        }
+        QThread::msleep(100);
+        read_log();
+        if (const qsizetype now = news(); now != heard) {
+            heard = now;
+            quiet.restart();
+        }
+    }
+    answer_dialogs(preferred, broken);
+}
+
 QList<Session::Target> Session::targets()
 {
     int first = 0;
@@ -1379,6 +1421,8 @@ Outcome Session::run(const Sequence& sequence)
                 preferred << QString(a).replace("{}", step.parameter);
             std::optional<Broken> stuck;
             answer_dialogs(preferred, &stuck);
+            if (!stuck)
+                wait_for_job(since, preferred, &stuck);
             if (stuck)
                 broken.push_back(*stuck);
         }

@@ -98,6 +98,11 @@ private:
     // a file dialog cancelled; any other window closed), as a user does
     // before the next command; true when it answered one.
     bool answer_dialogs(const QStringList& preferred, std::optional<Broken>* broken);
+    // A multi job the step started (its log from line since) is waited for
+    // until it ends, its boxes answered as answer_dialogs does, as a user
+    // who waits for the job's summary: what it prints is the step's. A job
+    // that shows nothing new for the download limit is no longer waited for.
+    void wait_for_job(int since, const QStringList& preferred, std::optional<Broken>* broken);
     // The menu item as a user finds it who opens its menu; false when the
     // program did not answer.
     bool read_menu_item(const QString& item, std::optional<MenuItem>* found);
