@@ -4,6 +4,7 @@
 // The X side is read with xprop and xwininfo (x11-utils). Pictures are kept
 // in the build folder's artifacts/look for a person to look at.
 
+#include "support/motif_hints.h"
 #include "support/pdf_tools.h"
 #include "support/program_e2e.h"
 
@@ -20,12 +21,6 @@
 #include <string>
 
 namespace {
-
-// Bits of the Motif window manager hints (_MOTIF_WM_HINTS), which tell the
-// window manager which functions and decorations a window offers.
-constexpr unsigned k_hints_functions = 0x1, k_hints_decorations = 0x2;
-constexpr unsigned k_func_all = 0x1, k_func_minimize = 0x8, k_func_maximize = 0x10;
-constexpr unsigned k_decor_all = 0x1, k_decor_minimize = 0x20, k_decor_maximize = 0x40;
 
 class DesktopLook : public ProgramEndToEnd {
 protected:

@@ -9,6 +9,7 @@
 // minimise or maximise) and what it grants them. The dialogs are kept in
 // the build folder's artifacts/dialogs.
 
+#include "support/motif_hints.h"
 #include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
 #include "support/window_manager.h"
@@ -22,12 +23,6 @@
 #include <memory>
 
 namespace {
-
-// Bits of the Motif window manager hints (_MOTIF_WM_HINTS), which tell the
-// window manager which functions and decorations a window offers.
-constexpr unsigned k_hints_functions = 0x1, k_hints_decorations = 0x2;
-constexpr unsigned k_func_all = 0x1, k_func_minimize = 0x8, k_func_maximize = 0x10, k_func_close = 0x20;
-constexpr unsigned k_decor_all = 0x1, k_decor_minimize = 0x20, k_decor_maximize = 0x40;
 
 class Dialogs : public EditorEndToEnd {
 protected:
