@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(found_all == found_shown);
     check(all_safe(all.cover_titles) && all_safe(all.new_titles));
     check(shown.new_titles == all.new_titles);
-    for (const QString& t : shown.cover_titles)
+    for (const QString& t : shown.cover_titles.list())
         check(is_cover_language_shown(t));
     if (all.cover_count() < k_max_catalogue_titles)
         check(is_subsequence(shown.cover_titles, all.cover_titles));
@@ -113,18 +113,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(cover_section(all, "Complete List", "") == all.cover_titles);
     check(cover_section(all, "New Covers", "") == all.new_titles);
     for (const QString& t : cover_section(all, "0-9", ""))
-        check(all.cover_titles.contains(t) && t.front() >= u'0' && t.front() <= u'9');
-    const QString letter = all.cover_titles.isEmpty() ? QString("a") : all.cover_titles.front().left(1);
+        check(all.cover_titles.list().contains(t) && t.front() >= u'0' && t.front() <= u'9');
+    const QString letter = all.cover_titles.isEmpty() ? QString("a") : all.cover_titles.list().front().left(1);
     const QStringList lettered = cover_section(all, "Z", letter);
     check(is_subsequence(lettered, all.cover_titles));
     for (const QString& t : lettered)
         check(t.left(1).toLower() == letter.toLower());
 
     // The lookup against its definition, with a piece of a title as text.
-    const QString piece = all.cover_titles.isEmpty() ? text.left(3) : all.cover_titles.back().mid(1, 3);
+    const QString piece = all.cover_titles.isEmpty() ? text.left(3) : all.cover_titles.list().back().mid(1, 3);
     for (const bool exact : {false, true}) {
         QStringList expect;
-        for (const QString& t : all.cover_titles)
+        for (const QString& t : all.cover_titles.list())
             if (exact ? t.toLower() == piece.toLower() : t.toLower().contains(piece.toLower()))
                 expect << t;
         check(find_titles(all.cover_titles, piece, exact) == expect);
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TitleTables t;
         if (const std::optional<QString> s = find_cover_section(text, m.name, SectionKind::new_))
             parse_cover_section(m.name, *s, SectionKind::new_, t);
-        for (const QString& title : t.new_titles)
+        for (const QString& title : t.new_titles.list())
             expect += title + "\r\n";
     }
     check(new_covers_text(text) == expect);

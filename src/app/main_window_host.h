@@ -173,7 +173,9 @@ public:
     // Replaces the listed titles and the count label's text.
     virtual void show_cover_titles(const QStringList& titles, const QString& count_caption) {}
     // The same for rows whose texts are made as the list shows them; a
-    // host without a list of its own takes them as texts.
+    // host without a list of its own takes them as texts. The rows are
+    // handed over: a host with a list keeps them.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     virtual void show_cover_rows(std::shared_ptr<const TitleRows> rows, const QString& count_caption)
     {
         show_cover_titles(rows->all(), count_caption);

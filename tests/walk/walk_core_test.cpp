@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <cstddef>
+
 namespace {
 
 using walk::Observation;
@@ -171,7 +173,7 @@ double table_chance(const QString& action, const QString& parameter_with)
         int holding = 0;
         for (const QString& p : a.parameters)
             holding += p.contains(parameter_with);
-        share = double(holding) / a.parameters.size();
+        share = double(holding) / double(a.parameters.size());
     }
     return a.weight * share / total;
 }
@@ -193,7 +195,7 @@ TEST_P(WalkFollowUps, TheStepThatMeetsTheOneBeforeIsDrawnMoreOftenRightAfterIt)
             it_after += s[i].action == QLatin1String(c.action) && s[i].parameter.contains(c.parameter_with);
             // The weights depend on what the steps so far left.
             chance += walk::follow_chance(c.after, c.action, c.parameter_with,
-                                          walk::drawn_after(Sequence(s.begin(), s.begin() + i)));
+                                          walk::drawn_after(Sequence(s.begin(), s.begin() + std::ptrdiff_t(i))));
         }
     }
     chance /= after;
@@ -246,7 +248,7 @@ TEST(WalkFollowUps, AnEditorStepThatMetNoPictureIsMostOftenFollowedByOpeningOne)
         for (size_t i = 0; i + 1 < s.size(); ++i) {
             if (!pointer_steps.contains(s[i].action))
                 continue;
-            const bool open = walk::drawn_after(Sequence(s.begin(), s.begin() + i + 1)).picture_open;
+            const bool open = walk::drawn_after(Sequence(s.begin(), s.begin() + std::ptrdiff_t(i) + 1)).picture_open;
             const bool opens =
                 s[i + 1].action == QLatin1String("editor-open") || s[i + 1].action == QLatin1String("editor-new");
             (open ? with : without) += 1;
@@ -277,7 +279,7 @@ TEST(WalkFollowUps, ACoverShownIsMetByTheWantedWindowSoonerWhileItWaits)
             // weigh in: counted are the steps after one that showed none.
             if (s[i - 1].action != QLatin1String("view-switch") && s[i - 1].action != QLatin1String("print"))
                 continue;
-            const bool waits = walk::drawn_after(Sequence(s.begin(), s.begin() + i)).cover_waits;
+            const bool waits = walk::drawn_after(Sequence(s.begin(), s.begin() + std::ptrdiff_t(i))).cover_waits;
             const bool needed = s[i].action == QLatin1String("covers-needed");
             (waits ? waiting : met) += 1;
             (waits ? needed_waiting : needed_met) += needed;
