@@ -173,25 +173,12 @@ frm_main::frm_main(QWidget* parent, Build build) : QMainWindow(parent)
     m_mdi->setBackground(QColor(0x80, 0x80, 0x80));
     m_mdi->viewport()->installEventFilter(this);
 
-    if (build == Build::whole) {
-        build_side_pane(m_client);
-        build_bottom_panes(m_client);
-    }
-
-    if (build == Build::whole)
-        build_status_bar();
-
+    // A top-level window of its own: where it is made among the children
+    // does not matter.
     m_splash = new frm_splash(this);
 
-    if (build == Build::whole) {
-        build_menus();
-        register_menu_texts();
-        connect_commands();
-        connect_panes();
-        connect_side_pane();
-        connect_modes();
-        m_completed = true;
-    }
+    if (build == Build::whole)
+        build_beside_cover_area();
     register_scripted_verbs();
 
     set_log_sink([this](int number, const QString& text) { add_log_row(number, text); });
@@ -220,10 +207,8 @@ void frm_main::build_status_bar()
     statusBar()->addWidget(m_status_panel);
 }
 
-void frm_main::complete_build()
+void frm_main::build_beside_cover_area()
 {
-    if (m_completed)
-        return;
     m_completed = true;
     build_side_pane(m_client);
     build_bottom_panes(m_client);
@@ -234,6 +219,13 @@ void frm_main::complete_build()
     connect_panes();
     connect_side_pane();
     connect_modes();
+}
+
+void frm_main::complete_build()
+{
+    if (m_completed)
+        return;
+    build_beside_cover_area();
     // The client area's sizes so far reached only the cover area.
     lay_out_client();
 }

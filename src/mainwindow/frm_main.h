@@ -294,6 +294,8 @@ private:
     // The window's first showing painted before the rest is built (once
     // the window is shown).
     void paint_then_complete();
+    // The side pane, bottom panes, status bar and menus with their connections.
+    void build_beside_cover_area();
     void build_status_bar();
 
     // frm_main_setup.cpp
