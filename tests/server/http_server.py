@@ -118,25 +118,32 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
 
     def _fault(self, path):
         faults = self.server.faults_path
-        if not faults or not os.path.exists(faults):
+        if not faults:
             return None
-        with open(faults, encoding="utf-8") as f:
-            for line in f:
-                parts = line.split()
-                if not parts:
-                    continue
-                mode = parts[0]
-                rest = parts[1:]
-                arg = None
-                if mode == "slow":
-                    arg = float(rest[0]) if rest else 5.0
-                    rest = rest[1:]
-                elif mode in ("status", "redirect", "flood-claiming"):
-                    arg = rest[0]
-                    rest = rest[1:]
-                target = " ".join(rest) if rest else None
-                if target is None or target == path:
-                    return (mode, arg)
+        # A test takes the file away while requests read it (the end of a
+        # hold): gone between a look and the read is the same as no faults,
+        # never a request that ends without an answer.
+        try:
+            with open(faults, encoding="utf-8") as f:
+                lines = f.readlines()
+        except FileNotFoundError:
+            return None
+        for line in lines:
+            parts = line.split()
+            if not parts:
+                continue
+            mode = parts[0]
+            rest = parts[1:]
+            arg = None
+            if mode == "slow":
+                arg = float(rest[0]) if rest else 5.0
+                rest = rest[1:]
+            elif mode in ("status", "redirect", "flood-claiming"):
+                arg = rest[0]
+                rest = rest[1:]
+            target = " ".join(rest) if rest else None
+            if target is None or target == path:
+                return (mode, arg)
         return None
 
     def _local_file(self, path):
