@@ -155,20 +155,18 @@ void log_title(const QString& what, const QString& reason = {})
     add_log(with_reason(what + QStringLiteral(" \"") + request_title() + QLatin1Char('"'), reason), 1);
 }
 
-// The poll's road where our Varevu ended without writing an answer: the
-// user is told the request failed, with no reason Varevu could give, so
-// the log says which request it was and why it failed.
+// A catalogue or cover request that our Varevu left unanswered, by what it
+// asked for.
 void log_unanswered_request(bool catalogue)
 {
-    QString what = QStringLiteral("No answer for ");
     if (catalogue) {
-        what += QStringLiteral("the cover list");
-    } else {
-        what += QLatin1Char('"') + request_title() + QLatin1Char('"');
-        if (transfer_slot().state() == TransferState::batch_row)
-            what += QStringLiteral(" (row %1 of the batch)").arg(transfer_slot().job_row());
+        log_no_answer(QStringLiteral("the cover list"));
+        return;
     }
-    add_log(with_reason(what, QStringLiteral("our Varevu ended without writing one")), 1);
+    QString what = QLatin1Char('"') + request_title() + QLatin1Char('"');
+    if (transfer_slot().state() == TransferState::batch_row)
+        what += QStringLiteral(" (row %1 of the batch)").arg(transfer_slot().job_row());
+    log_no_answer(what);
 }
 
 // The local image of the cover being fetched with the given suffix; empty
@@ -747,6 +745,13 @@ QString with_reason(const QString& text, const QString& reason)
     if (head.endsWith(QLatin1Char('.')))
         head.chop(1);
     return head + QStringLiteral(": ") + reason;
+}
+
+void log_no_answer(const QString& request)
+{
+    add_log(
+        with_reason(QStringLiteral("No answer for ") + request, QStringLiteral("our Varevu ended without writing one")),
+        1);
 }
 
 bool transfer_running()

@@ -61,6 +61,11 @@ void mark_request();
 // the system's account of a file it could not store) after a colon, in
 // place of a full stop that ends it; text alone when there is none.
 QString with_reason(const QString& text, const QString& reason);
+// The poll's road where our Varevu ended without writing an answer: the
+// user is told the request failed, with no reason Varevu could give, so
+// the log says (level 1) "No answer for REQUEST: our Varevu ended without
+// writing one", request naming what was asked.
+void log_no_answer(const QString& request);
 // Turns the download poll on.
 void start_download_poll();
 // A transfer holds Varevu's one request slot: a catalogue request (also

@@ -68,6 +68,7 @@ bool take_roaming_fetch_answer()
         return false;
     // Ours ended without a word (it was ended, or failed): the wanted window
     // is told rather than left waiting.
+    log_no_answer(QStringLiteral("the wanted list's fetch"));
     transfer_result = varevu::bool_text(false);
     return true;
 }

@@ -303,17 +303,21 @@ void upload_poll_tick()
     // this upload's: its own is waited for.
     if (!transfer_result.isEmpty() && !transfer_slot().answers(varevu::request_text("answer_mark")))
         transfer_result.clear();
+    bool unanswered = false;
     if (transfer_result.isEmpty()) {
         if (may_answer)
             return;
         // Ours ended without a word: the upload failed.
         transfer_result = varevu::bool_text(false);
         varevu::write_request_value(QStringLiteral("upload_success"), transfer_result);
+        unanswered = true;
     }
     transfer_kind = varevu::request_text("file_type");
     // The slot knows whose answer this is: the wanted list's send or a
     // cover's upload.
     const TransferState served = transfer_slot().state();
+    if (unanswered && served == TransferState::roaming_send)
+        log_no_answer(QStringLiteral("the wanted list's upload"));
     // The result is read: the slot is free (a multi-upload's next row is
     // sent from here and holds it again).
     if (served == TransferState::upload || served == TransferState::roaming_send)

@@ -554,19 +554,36 @@ TEST_F(Downloads, RoamingListFetchEndsInTheWantedWindowAndTheLog)
         bool varevu_running;
         std::optional<bool> handed;  // roaming_fetched(ok); none: the poll waits
         QString needed_status;
-        QString log;
+        QStringList log;  // the rows the tick adds
     } cases[] = {
-        {"no answer yet", "", "", true, std::nullopt, "", ""},
-        {"True", "True", "", true, true, "Retrieved Successfully", "Successfully Retrieved Covers Needed List"},
-        {"True, with the fetch's mark", "True", "=", true, true, "Retrieved Successfully",
-         "Successfully Retrieved Covers Needed List"},
-        {"False", "False", "", true, false, "Download Failed", "Failed to Retrieve Covers Needed List"},
-        {"any other text", "Maybe", "", true, false, "Download Failed", "Failed to Retrieve Covers Needed List"},
+        {"no answer yet", "", "", true, std::nullopt, "", {}},
+        {"True", "True", "", true, true, "Retrieved Successfully", {"Successfully Retrieved Covers Needed List"}},
+        {"True, with the fetch's mark",
+         "True",
+         "=",
+         true,
+         true,
+         "Retrieved Successfully",
+         {"Successfully Retrieved Covers Needed List"}},
+        {"False", "False", "", true, false, "Download Failed", {"Failed to Retrieve Covers Needed List"}},
+        {"any other text", "Maybe", "", true, false, "Download Failed", {"Failed to Retrieve Covers Needed List"}},
         // A Varevu of an earlier run, or of a request given up, answered.
-        {"an answer for another request", "True", "4242-other", true, std::nullopt, "",
-         "An answer for another request was ignored"},
-        {"our Varevu ended without a word", "", "", false, false, "Download Failed",
-         "Failed to Retrieve Covers Needed List"},
+        {"an answer for another request",
+         "True",
+         "4242-other",
+         true,
+         std::nullopt,
+         "",
+         {"An answer for another request was ignored"}},
+        // The user is told no more than for "False": the log says why.
+        {"our Varevu ended without a word",
+         "",
+         "",
+         false,
+         false,
+         "Download Failed",
+         {"No answer for the wanted list's fetch: our Varevu ended without writing one",
+          "Failed to Retrieve Covers Needed List"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -591,14 +608,14 @@ TEST_F(Downloads, RoamingListFetchEndsInTheWantedWindowAndTheLog)
         EXPECT_EQ(download_poll_active(), !c.handed.has_value());
         if (c.handed) {
             EXPECT_EQ(needed_status, QStringList{c.needed_status});
-            EXPECT_EQ(log_rows().mid(rows_before), QStringList{c.log});
+            EXPECT_EQ(log_rows().mid(rows_before), c.log);
             EXPECT_EQ(value("covers_needed"), std::nullopt);
             EXPECT_EQ(value("get_success"), std::nullopt);
             EXPECT_EQ(transfer_slot().state(), TransferState::idle);
         } else {
             EXPECT_TRUE(needed_status.isEmpty());
             EXPECT_EQ(value("covers_needed"), "Retrieve");
-            EXPECT_EQ(log_rows().mid(rows_before), c.log.isEmpty() ? QStringList{} : QStringList{c.log});
+            EXPECT_EQ(log_rows().mid(rows_before), c.log);
             // The fetch still holds the slot.
             EXPECT_EQ(transfer_slot().state(), TransferState::roaming_fetch);
         }

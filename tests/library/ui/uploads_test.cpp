@@ -33,6 +33,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -324,12 +325,18 @@ TEST_F(Uploads, WantedListSendIsReportedInItsWindowAndCountsNothing)
 {
     struct Case {
         const char* name;
-        QString result;
+        std::optional<QString> result;  // none: our Varevu ended without one
         QString status;
-        QString log;
+        QStringList log;  // the rows the answer's tick adds
     } cases[] = {
-        {"sent", "True", "Uploaded Successfully", "Successfully Uploaded List to Server"},
-        {"failed", "False", "Upload Failed", "Failed to Upload List to Server"},
+        {"sent", "True", "Uploaded Successfully", {"Successfully Uploaded List to Server"}},
+        {"failed", "False", "Upload Failed", {"Failed to Upload List to Server"}},
+        // The user is told no more than for "False": the log says why.
+        {"our Varevu ended without a word",
+         std::nullopt,
+         "Upload Failed",
+         {"No answer for the wanted list's upload: our Varevu ended without writing one",
+          "Failed to Upload List to Server"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,11 +347,15 @@ TEST_F(Uploads, WantedListSendIsReportedInItsWindowAndCountsNothing)
         ASSERT_TRUE(start_roaming_send());
         upload_poll_tick();
         EXPECT_TRUE(upload_poll_active());
-        set_value("upload_success", c.result);
+        const qsizetype rows_before = log_rows().size();
+        if (c.result)
+            set_value("upload_success", *c.result);
+        else
+            launcher.running.clear();
         upload_poll_tick();
         EXPECT_FALSE(upload_poll_active());
         EXPECT_EQ(needed_status, QStringList{c.status});
-        EXPECT_EQ(log_rows().last(), c.log);
+        EXPECT_EQ(log_rows().mid(rows_before), c.log);
         EXPECT_EQ(roaming_sent, 1);
         EXPECT_TRUE(events.isEmpty());
         EXPECT_TRUE(host->status_texts.isEmpty());
