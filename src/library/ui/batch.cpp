@@ -30,6 +30,7 @@
 #include <QWidget>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <stdexcept>
 #include <utility>
@@ -100,6 +101,9 @@ bool g_next_due = false;
 // row being fetched.
 int g_label_row = 0;
 QStringList g_row_files;
+
+// The rows of the running job whose cover arrived (note_row_arrived).
+QSet<int> g_arrived_rows;
 
 void next_cover_once()
 {
@@ -303,6 +307,7 @@ void start_batch()
         main_host().set_status_text(get_text(kind == JobKind::upload ? "21069" : "21063"));
         batch_index = 1;
         g_label_row = 0;
+        g_arrived_rows.clear();
         if (kind == JobKind::upload)
             library_provider().upload_next();
         else
@@ -384,11 +389,17 @@ void batch_advance()
     }
 }
 
+void note_row_arrived(int row)
+{
+    g_arrived_rows.insert(row);
+}
+
 void batch_summary()
 {
     const JobKind kind = job_kind();
     batch_cover_files.clear();
     g_label_row = 0;
+    const QSet<int> arrived = std::exchange(g_arrived_rows, {});
     try {
         main_host().set_multi_progress(0);
         main_host().set_status_text(get_text("21057"));
@@ -397,9 +408,13 @@ void batch_summary()
                                          : kind == JobKind::upload ? "21055"
                                                                    : "21031");
         int done = 0;
-        for (int row = 1; row <= rows; ++row)
-            if (main_host().multi_row_status(row).value_or(QString()) == success)
+        for (int row = 1; row <= rows; ++row) {
+            // A multi-download that prints each cover marks its rows as
+            // printed: the count still says how many covers arrived.
+            const bool arrived_here = kind == JobKind::download && arrived.contains(row);
+            if (arrived_here || main_host().multi_row_status(row).value_or(QString()) == success)
                 ++done;
+        }
         switch (kind) {
         case JobKind::download:
             message(get_text("21124") + QLatin1Char(' ') + tally(done, rows));

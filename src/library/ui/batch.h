@@ -37,6 +37,11 @@ void batch_next_cover();
 void print_step();
 // The next row, or the summary after the last.
 void batch_advance();
+// The cover of the job's row has arrived and loaded (also one disc label of
+// a sheet of two). A multi-download's summary counts these rows: one that
+// was printed after it arrived shows its print in the list, but it was
+// downloaded all the same.
+void note_row_arrived(int row);
 // Ends a job: the summary box of its kind and what follows it.
 void batch_summary();
 // The cover of row batch_index could not be fetched or shown: a multi-print

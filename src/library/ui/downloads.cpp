@@ -348,6 +348,8 @@ void report_loaded_cover(bool refetching, bool for_job)
     const QString loaded = get_text("21076");
     if (image_loaded_ok && images_loaded == 2) {
         main_host().set_status_text(loaded);
+        if (for_job)
+            note_row_arrived(batch_index);
         if (multiprint) {
             log_title(loaded);
             guarded("print step", [] { library_services().print_step(); });
@@ -375,6 +377,7 @@ void report_loaded_cover(bool refetching, bool for_job)
             log_title(loaded);
         if (!for_job)
             return;
+        note_row_arrived(batch_index);
         ++batch_index;
         guarded("batch next cover", [] { library_services().batch_next_cover(); });
     }

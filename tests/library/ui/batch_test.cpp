@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 
 #include <ostream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -367,6 +368,117 @@ TEST_F(BatchJobs, MultiDownloadOfThreeDiscLabelsAsksOncePerRowAndSummarisesOnce)
     EXPECT_EQ(main->multi(), nullptr);
     EXPECT_EQ(printer.documents_ended(), 0);
 }
+
+// A multi-download with Multi-Print on prints each cover as it arrives:
+// its row shows the print, and the summary still counts every cover that
+// arrived.
+struct DownloadPrintCase {
+    const char* name;
+    const char* media;
+    QString mode;
+    QStringList served;   // files on the server
+    QStringList on_disk;  // files in the covers folder before the job
+    QStringList titles;   // the rows
+    // Each status a row was given, in order ("title|key"), and the sheets
+    // printed; none: not looked at.
+    std::optional<QStringList> shown;
+    int fetched;  // requests to the server
+    std::optional<int> sheets;
+    int downloaded;
+};
+
+void PrintTo(const DownloadPrintCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DownloadPrintTables : public BatchFixture, public ::testing::WithParamInterface<DownloadPrintCase> {};
+
+TEST_P(DownloadPrintTables, MultiDownloadThatPrintsCountsEachCoverThatArrived)
+{
+    const DownloadPrintCase& c = GetParam();
+    serve();
+    settings.Download_Mode = c.media;
+    settings.Mode = c.mode;
+    for (const QString& name : c.served)
+        serve_cover(c.media, name);
+    for (const QString& name : c.on_disk)
+        make_cover(c.media, name);
+    turn_on("mnu_view_multiprint");
+    turn_on("mnu_view_multidownload");
+    ASSERT_TRUE(menu("mnu_view_multiprint")->isChecked());
+    queue_titles(c.titles);
+    // The window goes with the summary: its rows are read as they change.
+    QStringList shown;
+    QTreeWidget* list = main->multi()->lst_multi();
+    QObject::connect(list, &QTreeWidget::itemChanged, list, [&](QTreeWidgetItem* item, int column) {
+        if (column == 1)
+            shown << item->text(0) + "|" + item->text(1);
+    });
+    library_provider().start_batch();
+    ASSERT_TRUE(run_until_summary(text("21124"))) << prompts.texts().join('|').toStdString();
+
+    EXPECT_EQ(prompts.texts(),
+              QStringList{text("21124") + " " + tally(c.downloaded, static_cast<int>(c.titles.size()))});
+    if (c.shown) {
+        QStringList expected;
+        for (const QString& line : *c.shown)
+            expected << line.section('|', 0, 0) + "|" + text(line.section('|', 1).toLatin1().constData());
+        EXPECT_EQ(shown, expected);
+    }
+    EXPECT_EQ(server->requests().size(), c.fetched) << server->requests().join('|').toStdString();
+    if (c.sheets)
+        EXPECT_EQ(printer.documents_ended(), *c.sheets);
+    EXPECT_EQ(main->multi(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, DownloadPrintTables,
+    ::testing::Values(DownloadPrintCase{"OneCoverFetched",
+                                        "DVD",
+                                        cover_mode::dvd_full_cover,
+                                        {"Abbey_Road_full.jpg"},
+                                        {},
+                                        {"Abbey Road"},
+                                        QStringList{"Abbey Road|21028", "Abbey Road|21031"},
+                                        1,
+                                        1,
+                                        1},
+                      DownloadPrintCase{"OneCoverOnDisk",
+                                        "DVD",
+                                        cover_mode::dvd_full_cover,
+                                        {},
+                                        {"Abbey_Road_full.jpg"},
+                                        {"Abbey Road"},
+                                        QStringList{"Abbey Road|21028", "Abbey Road|21031"},
+                                        0,
+                                        1,
+                                        1},
+                      DownloadPrintCase{"OneOfTwoTheServerLacks",
+                                        "DVD",
+                                        cover_mode::dvd_full_cover,
+                                        {"Abbey_Road_full.jpg"},
+                                        {},
+                                        {"Abbey Road", "Blue Train"},
+                                        QStringList{"Abbey Road|21028", "Abbey Road|21031", "Blue Train|21064"},
+                                        2,
+                                        1,
+                                        1},
+                      // The first label of a sheet arrives without a print
+                      // of its own. (A multi-download gives each cover a
+                      // window of its own, so how the labels are put on
+                      // sheets is not looked at here.)
+                      DownloadPrintCase{"TwoDiscLabels",
+                                        "CD",
+                                        cover_mode::disc_label,
+                                        {"One-cd.jpg", "Two-cd.jpg"},
+                                        {},
+                                        {"One", "Two"},
+                                        std::nullopt,
+                                        2,
+                                        std::nullopt,
+                                        2}),
+    [](const ::testing::TestParamInfo<DownloadPrintCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BatchJobs, ImageThatFailsAgainAfterItsRefetchIsMarkedAndTheJobGoesOn)
 {

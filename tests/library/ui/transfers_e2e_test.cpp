@@ -2,9 +2,10 @@
 // against a local web server, driven as a user does: the catalogue fetched
 // at the first start of a user who has chosen the language already (while
 // the companions still record themselves), a cover download cancelled with
-// the Download button while the server holds its answer, and a
-// multi-download of three titles, each row with its status. The window of
-// each is kept in the build folder's artifacts/library.
+// the Download button while the server holds its answer, a multi-download
+// of three titles, each row with its status, and a multi-download that
+// prints each cover it fetches. The window of each is kept in the build
+// folder's artifacts/library.
 
 #include "app/language.h"
 #include "app/mod_reg.h"
@@ -198,6 +199,76 @@ TEST_F(TransfersEndToEnd, MultiDownloadFetchesEachRowAndShowsItsStatus)
     EXPECT_EQ(read_bytes(inst->covers_dir() + "/DVD/Amélie_full.jpg"), amelie);
     EXPECT_TRUE(QFileInfo::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg"));
     EXPECT_FALSE(QFileInfo::exists(inst->covers_dir() + "/DVD/Night_Train_full.jpg"));
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 200);
+}
+
+// Multi-Print on, then Multi-Download (Multi-Print keeps its mark): each
+// cover is downloaded and then printed on the PDF printer. The rows show
+// the print; the summary counts the covers that arrived.
+TEST_F(TransfersEndToEnd, MultiDownloadWithMultiPrintOnPrintsEachCoverAndCountsItDownloaded)
+{
+    save_dvd_pdf_settings();
+    add_dvd_titles(*inst, {"Night_Train"});
+    const QByteArray long_road =
+        titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 60, 110), QColor(200, 190, 220));
+    const QByteArray night_train =
+        titled_jpeg(QSize(1075, 725), "Night Train", QColor(110, 50, 40), QColor(230, 220, 200));
+    server->put(k_dvd + "The_Long_Road_full.jpg", long_road);
+    server->put(k_dvd + "Night_Train_full.jpg", night_train);
+    // The second row's answer waits until the multi window has been seen.
+    server->set_fault("hold", k_dvd + "Night_Train_full.jpg");
+    const QString png = fresh_artifact("library", "multi_download_printed_rows.png");
+    const QString summary = "prompt: " + text("21124") + " 2 " + text("21059") + " 2 " + text("21060");
+    start({
+        // The start-up's note on the cover languages.
+        "message: OK",
+        "do: menu mnu_view_download",
+        "do: choose cmb_type DVD",
+        "do: choose cmb_letter Complete List",
+        "do: menu mnu_view_multiprint",
+        "do: menu mnu_view_multidownload",
+        "do: report items mnu_view",
+        "do: click lst_covers The Long Road",
+        "do: press cmd_download",
+        "do: click lst_covers Night Train",
+        "do: press cmd_download",
+        "do: press cmd_print",
+        // The confirmation of the job.
+        "message: OK",
+        "do: wait-log 60 test: the second row is on its way",
+        "do: grab-multi " + png,
+        "do: wait-log 60 " + summary,
+        "message: OK",
+        "do: menu mnu_file_exit",
+    });
+
+    const QString second = "GET " + k_dvd + "Night_Train_full.jpg";
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains(second); }, 60000))
+        << log_text() << server->requests().join('|').toStdString();
+    tell_program("test: the second row is on its way");
+    ASSERT_TRUE(inst->wait_for_log("multi: ", 30000)) << log_text();
+    server->clear_faults();
+    ASSERT_TRUE(program->waitForFinished(90000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    const QStringList items = lines(log, "items: ");
+    ASSERT_EQ(items.size(), 1) << all;
+    EXPECT_TRUE(items[0].contains("mnu_view_multiprint=shown,checked")) << items[0].toStdString();
+    EXPECT_EQ(lines(log, "prompt: " + text("21121")).size(), 1) << all;
+    // While the second was on its way: the first printed, the bar at one
+    // of two.
+    const QStringList shown = lines(log, "multi: ");
+    ASSERT_EQ(shown.size(), 1) << all;
+    EXPECT_EQ(shown[0], "multi: progress 1 | The Long Road: " + text("21031") + " | Night Train: ") << all;
+    EXPECT_EQ(lines(log, "pdf: ").size(), 2) << all;
+    EXPECT_EQ(lines(log, "prompt: " + text("21124")), QStringList{summary}) << all;
+    EXPECT_EQ(server->requests(), QStringList({"GET " + k_dvd + "The_Long_Road_full.jpg", second}))
+        << server->requests().join('|').toStdString();
     const QImage shot(png);
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(shot.width(), 200);
