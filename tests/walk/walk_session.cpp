@@ -758,6 +758,18 @@ std::optional<Broken> Session::pointer_step(const Step& step)
             m_block.reset();
             m_move_tool = false;
         }
+        // As a user who means to copy in the editor makes it the editor
+        // again first: outside it (View > Image Tool switched off, a multi
+        // mode) its Edit menu and tool bar are gone.
+        if (!reachable_from_menu_bar("mnu_edit_copy")) {
+            std::optional<MenuItem> image_tool;
+            if (!read_menu_item("mnu_view_imgtool", &image_tool) || !chooses_item(image_tool, true)) {
+                m_pointer_note = "the editor is not in use, and View > Image Tool is out of reach";
+                return std::nullopt;
+            }
+            command({"do: menu mnu_view_imgtool"});
+            m_move_tool = false;
+        }
         const Step parts[] = {{"editor-select", "large"},
                               {"editor-copy", step.parameter},
                               {"editor-paste", step.parameter},
