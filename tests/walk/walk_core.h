@@ -295,7 +295,7 @@ std::optional<QString> view_menu_choice(const QString& line);
 // Whether a user can choose the item from the menu bar: its menu is one of
 // the bar's titles (`menu_bar`, the "menus:" of the program's state) and the
 // item is in reach there. The editor's Edit menu leaves the bar while the
-// editor is not in use (a multi mode took over), though its items still say
+// editor is not in use (Image Tool off, a multi mode), though its items say
 // shown and enabled.
 bool on_menu_bar(const QStringList& menu_bar, const QString& name, const std::optional<MenuItem>& item);
 // The menu bar's titles from the program's "state: ..." line.

@@ -842,11 +842,11 @@ struct MenuBarCase {
 
 class WalkMenuBar : public ::testing::TestWithParam<MenuBarCase> {};
 
-// The editor's Edit menu leaves the menu bar when a multi mode takes over,
-// while its items still say shown and enabled: an image window clicked to
-// the front then is no editor a user can copy or paste in, and the walker
-// that pasted through the hidden item expected a block the user could
-// never have pasted.
+// The editor's Edit menu leaves the menu bar outside the editor (Image Tool
+// off, a multi mode) while its items still say shown and enabled: an image
+// window clicked to the front then is no editor a user can copy or paste
+// in, and the walker that pasted through the hidden item expected a block
+// the user could never have pasted.
 TEST_P(WalkMenuBar, AnItemIsReachableOnlyWhenItsMenuIsOnTheBar)
 {
     const MenuBarCase& c = GetParam();

@@ -838,7 +838,7 @@ std::optional<Broken> Session::pointer_step(const Step& step)
             m_pointer_note = "the shown part is too small";
             return std::nullopt;
         }
-        // Outside the editor (a multi mode took over) its tool bar is
+        // Outside the editor (Image Tool off, a multi mode) its tool bar is
         // hidden: no tool can be chosen, and a drag would act with whatever
         // tool is current.
         if (!press("LeftBar/Cmd 5")) {
