@@ -868,6 +868,24 @@ bool chooses_item(const std::optional<MenuItem>& item, bool want_on)
     return in_reach(item) && item->checked != want_on;
 }
 
+bool on_menu_bar(const QStringList& menu_bar, const QString& name, const std::optional<MenuItem>& item)
+{
+    return menu_bar.contains(menu_of(name)) && in_reach(item);
+}
+
+QStringList menu_bar_of(const QString& state_line)
+{
+    if (!state_line.contains(" | menus: "))
+        return {};
+    return state_line.section(" | menus: ", 1).section(" | ", 0, 0).split(' ', Qt::SkipEmptyParts);
+}
+
+bool press_taken(const QStringList& lines_since)
+{
+    return std::none_of(lines_since.cbegin(), lines_since.cend(),
+                        [](const QString& l) { return l.startsWith("do: press: "); });
+}
+
 std::optional<QString> view_menu_choice(const QString& line)
 {
     static const QRegularExpression choice(R"(^do: menu (mnu_view_\w+)$)");

@@ -292,6 +292,19 @@ bool chooses_item(const std::optional<MenuItem>& item, bool want_on);
 // as a user who opens the menu does.
 std::optional<QString> view_menu_choice(const QString& line);
 
+// Whether a user can choose the item from the menu bar: its menu is one of
+// the bar's titles (`menu_bar`, the "menus:" of the program's state) and the
+// item is in reach there. The editor's Edit menu leaves the bar while the
+// editor is not in use (Image Tool off, a multi mode), though its items say
+// shown and enabled.
+bool on_menu_bar(const QStringList& menu_bar, const QString& name, const std::optional<MenuItem>& item);
+// The menu bar's titles from the program's "state: ..." line.
+QStringList menu_bar_of(const QString& state_line);
+// Whether "do: press BUTTON" pressed it, from the log lines the press
+// wrote: the program answers only for a button it could not press (one
+// hidden, as the editor's tool bar is outside the editor, or disabled).
+bool press_taken(const QStringList& lines_since);
+
 // A `jacketeer /p LIST` run that ended before it was ready: the program's
 // own end after the command-line print (the settings end such a run, with
 // an exit status that tells how the print went), as opposed to a start that

@@ -830,6 +830,80 @@ TEST(WalkMenuItems, AViewMenuChoiceIsTakenOnlyWhenInReach)
     EXPECT_FALSE(walk::in_reach(walk::menu_item(k_view_items, "mnu_view_history")));
 }
 
+const QString k_edit_items = "mnu_edit mnu_edit_undo=shown mnu_edit_redo=shown,disabled mnu_edit_cut=shown "
+                             "mnu_edit_copy=shown mnu_edit_paste=shown mnu_edit_delete=hidden";
+
+struct MenuBarCase {
+    const char* name;
+    QString state;
+    QString item;
+    bool reachable;
+};
+
+class WalkMenuBar : public ::testing::TestWithParam<MenuBarCase> {};
+
+// The editor's Edit menu leaves the menu bar outside the editor (Image Tool
+// off, a multi mode) while its items still say shown and enabled: an image
+// window clicked to the front then is no editor a user can copy or paste
+// in, and the walker that pasted through the hidden item expected a block
+// the user could never have pasted.
+TEST_P(WalkMenuBar, AnItemIsReachableOnlyWhenItsMenuIsOnTheBar)
+{
+    const MenuBarCase& c = GetParam();
+    EXPECT_EQ(walk::on_menu_bar(walk::menu_bar_of(c.state), c.item, walk::menu_item(k_edit_items, c.item)),
+              c.reachable);
+}
+
+const QString k_editor_state = "state: windows: Jacketeer 4.0.0, pic.jpg - 70% | active: Jacketeer 4.0.0 / pic.jpg - "
+                               "70% | modal: none | menu: none | status:  | log: 11 No file was chosen. | menus: "
+                               "mnu_file mnu_cover_templates mnu_edit mnu_view mnu_format mnu_image | checked: "
+                               "mnu_view_imgtool | assets: 0 | picture: pic.jpg - 70% 1075x725 zoom 70";
+const QString k_multi_state = "state: windows: Jacketeer 4.0.0, pic.jpg - 70%, Multi | active: Jacketeer 4.0.0 / "
+                              "pic.jpg - 70% | modal: none | menu: none | status:  | log: 17 Loaded | menus: mnu_file "
+                              "mnu_cover_templates mnu_view mnu_format mnu_tools mnu_window mnu_help | checked: "
+                              "mnu_view_multiprint | assets: 1 | picture: pic.jpg - 70% 1075x725 zoom 70";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkMenuBar,
+    ::testing::Values(MenuBarCase{"EditorInUse", k_editor_state, "mnu_edit_paste", true},
+                      MenuBarCase{"EditMenuOffTheBarInAMultiMode", k_multi_state, "mnu_edit_paste", false},
+                      MenuBarCase{"CopyAlikeOffTheBar", k_multi_state, "mnu_edit_copy", false},
+                      MenuBarCase{"DisabledItemOnTheBar", k_editor_state, "mnu_edit_redo", false},
+                      MenuBarCase{"HiddenItemOnTheBar", k_editor_state, "mnu_edit_delete", false},
+                      MenuBarCase{"ItemNotInTheMenu", k_editor_state, "mnu_edit_select_all", false},
+                      MenuBarCase{"NoStateLine", "", "mnu_edit_paste", false},
+                      // "mnu_edit" must be a title of its own, not the start
+                      // of another's.
+                      MenuBarCase{"ATitleThatOnlyBeginsLikeIt",
+                                  QString(k_multi_state).replace("mnu_view ", "mnu_editor_panes mnu_view "),
+                                  "mnu_edit_paste", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PressCase {
+    const char* name;
+    QStringList lines;
+    bool taken;
+};
+
+class WalkPress : public ::testing::TestWithParam<PressCase> {};
+
+// A tool button the program could not press leaves the tool as it was: a
+// drag after it is no selection (or move) of the walker's.
+TEST_P(WalkPress, APressIsTakenUnlessTheProgramSaysWhyNot)
+{
+    EXPECT_EQ(walk::press_taken(GetParam().lines), GetParam().taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkPress,
+    ::testing::Values(
+        PressCase{"NothingSaid", {"mark: m164"}, true}, PressCase{"ToolChosen", {"tool: 5", "mark: m164"}, true},
+        PressCase{"ToolBarHidden", {"do: press: LeftBar/Cmd 5 is hidden or disabled", "mark: m164"}, false},
+        PressCase{"NoSuchButton", {"mark: m163", "do: press: no button LeftBar/Cmd 5"}, false},
+        // The script's own echo of the command is no answer.
+        PressCase{"TheCommandEchoed", {"do: press LeftBar/Cmd 5", "mark: m164"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Tools > Covers Needed hides the active cover window, which must come back
 // from the Window menu; an empty one whose download failed meanwhile was
 // closed by that failure instead, as it is when nothing hides it.

@@ -551,6 +551,28 @@ bool Session::read_menu_item(const QString& item, std::optional<MenuItem>* found
     return true;
 }
 
+bool Session::reachable_from_menu_bar(const QString& item)
+{
+    int first = 0;
+    if (!command({"do: report state", "do: report items " + menu_of(item)}, &first))
+        return false;
+    QStringList bar;
+    std::optional<MenuItem> found;
+    for (int i = first; i < m_log.size(); ++i) {
+        if (m_log[i].startsWith("state: "))
+            bar = menu_bar_of(m_log[i]);
+        else if (m_log[i].startsWith("items: "))
+            found = menu_item(m_log[i].mid(7), item);
+    }
+    return on_menu_bar(bar, item, found);
+}
+
+bool Session::press(const QString& button)
+{
+    int first = 0;
+    return command({"do: press " + button}, &first) && press_taken(m_log.mid(first));
+}
+
 bool Session::answer_dialogs(const QStringList& preferred, std::optional<Broken>* broken)
 {
     if (!m_real)
@@ -736,13 +758,30 @@ std::optional<Broken> Session::pointer_step(const Step& step)
             m_block.reset();
             m_move_tool = false;
         }
+        // As a user who means to copy in the editor makes it the editor
+        // again first: outside it (View > Image Tool switched off, a multi
+        // mode) its Edit menu and tool bar are gone.
+        if (!reachable_from_menu_bar("mnu_edit_copy")) {
+            std::optional<MenuItem> image_tool;
+            if (!read_menu_item("mnu_view_imgtool", &image_tool) || !chooses_item(image_tool, true)) {
+                m_pointer_note = "the editor is not in use, and View > Image Tool is out of reach";
+                return std::nullopt;
+            }
+            command({"do: menu mnu_view_imgtool"});
+            m_move_tool = false;
+        }
         const Step parts[] = {{"editor-select", "large"},
                               {"editor-copy", step.parameter},
                               {"editor-paste", step.parameter},
                               {"editor-move", "diagonal"}};
-        for (const Step& part : parts)
+        for (const Step& part : parts) {
             if (auto b = pointer_step(part))
                 return b;
+            // A part that could not be done ends the round: the next would
+            // work on a selection or a copy that was never made.
+            if (!m_pointer_note.isEmpty())
+                return std::nullopt;
+        }
         return std::nullopt;
     }
     if (!m_hand || !m_hand->ok()) {
@@ -799,11 +838,24 @@ std::optional<Broken> Session::pointer_step(const Step& step)
             m_pointer_note = "the shown part is too small";
             return std::nullopt;
         }
-        command({"do: press LeftBar/Cmd 5"});
+        // Outside the editor (Image Tool off, a multi mode) its tool bar is
+        // hidden: no tool can be chosen, and a drag would act with whatever
+        // tool is current.
+        if (!press("LeftBar/Cmd 5")) {
+            m_pointer_note = "the select tool is out of reach: the editor's tool bar is hidden";
+            return std::nullopt;
+        }
         m_move_tool = false;
         m_hand->drag(to_screen(want.topLeft()), to_screen(want.bottomRight() + QPoint(1, 1)), 10);
         command({});
         m_selection = want;
+        return std::nullopt;
+    }
+    // Outside the editor its Edit menu leaves the menu bar: Copy and Paste
+    // are not there to choose, whatever the hidden items would do.
+    if ((step.action == "editor-copy" || step.action == "editor-paste") &&
+        !reachable_from_menu_bar(step.action == "editor-copy" ? "mnu_edit_copy" : "mnu_edit_paste")) {
+        m_pointer_note = "the Edit menu is not on the menu bar";
         return std::nullopt;
     }
     if (step.action == "editor-copy") {
@@ -838,8 +890,10 @@ std::optional<Broken> Session::pointer_step(const Step& step)
         return Broken{"block-pixels", "the pasted block is not the copied one: " + *differs};
     }
     if (step.action == "editor-move") {
-        if (!m_move_tool)
-            command({"do: press LeftBar/Cmd 0"});
+        if (!m_move_tool && !press("LeftBar/Cmd 0")) {
+            m_pointer_note = "the move tool is out of reach: the editor's tool bar is hidden";
+            return std::nullopt;
+        }
         m_move_tool = true;
         if (m_selection.isEmpty()) {
             m_pointer_note = "nothing selected";

@@ -106,6 +106,12 @@ private:
     // The menu item as a user finds it who opens its menu; false when the
     // program did not answer.
     bool read_menu_item(const QString& item, std::optional<MenuItem>* found);
+    // Whether a user can choose the item from the menu bar now: its menu
+    // on the bar, the item shown and enabled in it.
+    bool reachable_from_menu_bar(const QString& item);
+    // Presses a button as the program's "do: press" does; false when it was
+    // out of reach (hidden or disabled) and nothing was pressed.
+    bool press(const QString& button);
     // The print lists the walk saved in the home, by name.
     QStringList saved_lists() const;
     Places places() const;
