@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cstddef>
+#include <ostream>
 
 namespace {
 
@@ -993,6 +994,11 @@ struct UnsentCase {
     QStringList requests;
     std::optional<QString> told;
 };
+
+void PrintTo(const UnsentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WalkUnsentFailure : public ::testing::TestWithParam<UnsentCase> {};
 
