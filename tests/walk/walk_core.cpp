@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 #include <random>
@@ -618,6 +619,7 @@ const QStringList& invariant_names()
                                       "nothing-happened",
                                       "download-never-ended",
                                       "download-failure-unnamed",
+                                      "request-not-sent",
                                       "block-pixels"};
     return names;
 }
@@ -818,6 +820,31 @@ DownloadEnd download_end(const QString& title, const QStringList& lines_since)
     // is still waited for.
     (void)failed_untitled;
     return DownloadEnd::pending;
+}
+
+std::optional<QString> unsent_failure(const QString& title, const QStringList& lines_since,
+                                      const QStringList& requests_since)
+{
+    const bool cover_list = title == QLatin1String("cover list");
+    // The server names a cover's files by its title with '_' for blanks.
+    const QStringList names = cover_list ? QStringList{"clist"} : QStringList{QString(title).replace(' ', '_'), title};
+    for (const QString& request : requests_since) {
+        const QString path = QUrl::fromPercentEncoding(request.toUtf8());
+        for (const QString& name : names)
+            if (path.contains(name))
+                return std::nullopt;
+    }
+    const QString quoted = "\"" + title + "\"";
+    std::optional<QString> told;
+    for (const QString& line : lines_since) {
+        if (line.contains("cancelled") || line.contains("ended without writing"))
+            return std::nullopt;
+        const bool failed = cover_list ? line.contains("The cover list could not be updated")
+                                       : line.contains("Could not download " + quoted);
+        if (failed && !told)
+            told = line;
+    }
+    return told;
 }
 
 bool job_running(const QStringList& lines_since)

@@ -262,6 +262,16 @@ bool is_user_file(const QString& relative_path);
 enum class DownloadEnd { pending, arrived, failed_named, failed_unnamed };
 DownloadEnd download_end(const QString& title, const QStringList& lines_since);
 
+// A download that ended failed while the stand-in answered every request
+// normally (no fault mode from its ask to its end): the program's own
+// failure when no request for it reached the stand-in, by the stand-in's
+// request logs since the ask ("GET /content/jacketeersoft/clist.txt"). The
+// user's cancel and a Varevu the program ended are ends on purpose, and a
+// cover on disk that would not load was never to be fetched. The line that
+// told the user of the failure, or nothing.
+std::optional<QString> unsent_failure(const QString& title, const QStringList& lines_since,
+                                      const QStringList& requests_since);
+
 // Whether the log lines written since a step began show a multi job (a
 // batch print, download or upload) that started and has not ended yet. A
 // download job goes on by itself after the step's question is answered and

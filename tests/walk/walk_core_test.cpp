@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cstddef>
+#include <ostream>
 
 namespace {
 
@@ -1058,6 +1059,78 @@ INSTANTIATE_TEST_SUITE_P(
         DownloadCase{"ShownButNotLoaded",
                      {"log: 7 Cover loaded: \"Blue Summit\"", "log: 8 Could not load \"Blue Summit\": file not found"},
                      walk::DownloadEnd::failed_named}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UnsentCase {
+    const char* name;
+    QString title;
+    QStringList lines;
+    QStringList requests;
+    std::optional<QString> told;
+};
+
+void PrintTo(const UnsentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WalkUnsentFailure : public ::testing::TestWithParam<UnsentCase> {};
+
+// A failed download while the stand-in had no fault mode is the program's
+// own failure only when its request never reached the stand-in.
+TEST_P(WalkUnsentFailure, OnlyARequestThatNeverReachedTheStandIn)
+{
+    EXPECT_EQ(walk::unsent_failure(GetParam().title, GetParam().lines, GetParam().requests), GetParam().told);
+}
+
+const QString k_list_gone = "log: 1 The cover list request was gone before its answer";
+const QString k_list_failed = "status: The cover list could not be updated.";
+const QString k_cover_failed = "log: 7 Could not download \"Blue Summit\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkUnsentFailure,
+    ::testing::Values(
+        UnsentCase{"TheFirstStartsCoverListNeverAsked", "cover list", {k_list_gone, k_list_failed}, {}, k_list_failed},
+        UnsentCase{"TheCoverListAskedForAndFailed",
+                   "cover list",
+                   {k_list_failed},
+                   {"GET /content/jacketeersoft/clist.txt"},
+                   std::nullopt},
+        UnsentCase{"ACoverNeverAsked",
+                   "Blue Summit",
+                   {"status: The download failed.", k_cover_failed},
+                   {"GET /content/jacketeersoft/clist.txt"},
+                   k_cover_failed},
+        UnsentCase{"ACoverTheStandInDoesNotHold",
+                   "Blue Summit",
+                   {"status: The download failed: 404", k_cover_failed + ": 404"},
+                   {"GET /content/jacketeersoft/cd/Blue_Summit-cd.jpg"},
+                   std::nullopt},
+        UnsentCase{"AnotherCoverAskedIsNotThisOne",
+                   "Blue Summit",
+                   {k_cover_failed},
+                   {"GET /content/jacketeersoft/dvd/Iron_Meadow_full.jpg"},
+                   k_cover_failed},
+        UnsentCase{"AskedWithItsBlanksEncoded",
+                   "Blue Summit",
+                   {k_cover_failed},
+                   {"GET /content/jacketeersoft/dvd/Blue%20Summit_full.jpg"},
+                   std::nullopt},
+        UnsentCase{"CancelledBeforeItWasSent",
+                   "Blue Summit",
+                   {"log: 5 Download cancelled \"Blue Summit\"", k_cover_failed},
+                   {},
+                   std::nullopt},
+        UnsentCase{"ItsVarevuEndedByTheProgram",
+                   "Blue Summit",
+                   {"log: 6 No answer for \"Blue Summit\": our Varevu ended without writing one", k_cover_failed},
+                   {},
+                   std::nullopt},
+        UnsentCase{"ACoverOnDiskThatWouldNotLoad",
+                   "Blue Summit",
+                   {"log: 7 Cover loaded: \"Blue Summit\"", "log: 8 Could not load \"Blue Summit\": file not found"},
+                   {},
+                   std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct JobCase {

@@ -194,6 +194,9 @@ bool Session::prepare(QString* why)
 void Session::set_faults(const QString& mode)
 {
     m_fault = mode;
+    if (mode != QLatin1String("normal"))
+        for (PendingDownload& d : m_pending)
+            d.faulted = true;
     QFile f(m_root + "/walk/faults.txt.new");
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (mode != "normal")
@@ -940,6 +943,14 @@ std::optional<Broken> Session::check_downloads(bool at_end)
         if (end == DownloadEnd::failed_unnamed)
             return Broken{"download-failure-unnamed",
                           QString("the download of \"%1\" failed without naming it").arg(d.title)};
+        // The stand-in serves what it holds while it has no fault mode: a
+        // failure without a request there is the program's own.
+        if (end == DownloadEnd::failed_named && !d.faulted)
+            if (const std::optional<QString> told =
+                    unsent_failure(d.title, since, stand_in_requests_since(d.requests_from)))
+                return Broken{"request-not-sent", QString("the download of \"%1\" failed, yet no request for it "
+                                                          "reached the stand-in, which had no fault mode: %2")
+                                                      .arg(d.title, *told)};
         if (end != DownloadEnd::pending) {
             m_pending.removeAt(i);
             continue;
@@ -952,6 +963,36 @@ std::optional<Broken> Session::check_downloads(bool at_end)
         ++i;
     }
     return std::nullopt;
+}
+
+QList<QStringList> Session::stand_in_requests() const
+{
+    QList<QStringList> logs;
+    for (const char* name : {"http-main", "http-second"}) {
+        QStringList lines;
+        QFile f(QString("%1/stand-in/logs/%2.log").arg(m_root, name));
+        if (f.open(QIODevice::ReadOnly))
+            lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        logs << lines;
+    }
+    return logs;
+}
+
+QList<int> Session::stand_in_request_counts() const
+{
+    QList<int> counts;
+    for (const QStringList& lines : stand_in_requests())
+        counts << static_cast<int>(lines.size());
+    return counts;
+}
+
+QStringList Session::stand_in_requests_since(const QList<int>& from) const
+{
+    QStringList since;
+    const QList<QStringList> logs = stand_in_requests();
+    for (qsizetype i = 0; i < logs.size(); ++i)
+        since += logs[i].mid(from.value(i, 0));
+    return since;
 }
 
 QStringList Session::checked_items()
@@ -1140,6 +1181,8 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
         }
         read_log();
         const int start = static_cast<int>(m_log.size());
+        // Varevu may ask the stand-in before the step's lines are all done.
+        const QList<int> requests_from = stand_in_request_counts();
         if (!carry_out(lines, title)) {
             if (jacketeer_pid() == 0)
                 return Broken{"crash", "jacketeer ended during the step"};
@@ -1193,7 +1236,7 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
                     refused = refused || modes_at_press.contains(multi);
             }
             if (!refused)
-                m_pending.append({title, start, m_clock.elapsed(), index});
+                m_pending.append({title, start, m_clock.elapsed(), index, requests_from, m_fault != "normal"});
         }
         if (step.action == "editor-open" || step.action == "editor-new") {
             m_selection = {};
@@ -1342,7 +1385,8 @@ Outcome Session::run(const Sequence& sequence)
     }
     // A new user's start fetches the cover list; the walk begins once it
     // has ended, as a new user waits for the list.
-    m_pending.append({"cover list", 0, m_clock.elapsed(), -1});
+    // The stand-ins' request logs begin with the run.
+    m_pending.append({"cover list", 0, m_clock.elapsed(), -1, {}, m_fault != "normal"});
     {
         QElapsedTimer t;
         t.start();

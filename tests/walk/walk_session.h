@@ -77,6 +77,10 @@ private:
         int start_line = 0;
         qint64 asked_ms = 0;
         int step = 0;
+        // The stand-in's request logs' lengths when it was asked.
+        QList<int> requests_from;
+        // The stand-in had a fault mode at some time since it was asked.
+        bool faulted = false;
     };
     struct Target {
         QString name;
@@ -126,6 +130,11 @@ private:
     std::optional<Broken> perform(const Step& step, const Action& action, int index);
     std::optional<Broken> pointer_step(const Step& step);
     std::optional<Broken> check_downloads(bool at_end);
+    // The lines of the stand-ins' request logs (the main web host's, then
+    // the second's), each from its line in from (empty: from the first).
+    QList<QStringList> stand_in_requests() const;
+    QStringList stand_in_requests_since(const QList<int>& from) const;
+    QList<int> stand_in_request_counts() const;
     std::optional<Broken> check_clean_end();
     // The window the step works in ("walk: window"), shown behind another,
     // brought forward through the Window menu as a user does before typing
