@@ -29,6 +29,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -97,9 +98,12 @@ bool g_walking = false;
 bool g_next_due = false;
 
 // A multi-print of disc labels: the row whose label waits in the cover
-// window for the second label of its sheet (0: none), and the files of the
-// row being fetched.
+// window for the second label of its sheet (0: none), that window, and the
+// files of the row being fetched. A multi-download gives each label a
+// window of its own, so the waiting label is not always in the window the
+// next label arrives in.
 int g_label_row = 0;
+QPointer<frm_cover> g_label_window;
 QStringList g_row_files;
 
 // The rows of the running job whose cover arrived (note_row_arrived).
@@ -132,9 +136,12 @@ void next_cover_once()
     if (images_loaded != 1 || !multiprint_checked()) {
         batch_cover_files.clear();
         g_label_row = 0;
+        g_label_window.clear();
     } else if (g_label_row == 0) {
-        // The label of the row before waits for this one.
+        // The label of the row before waits for this one, in the window it
+        // was loaded into.
         g_label_row = batch_index - 1;
+        g_label_window = active_cover;
     }
     if (multiprint_checked())
         batch_cover_files << files;
@@ -163,6 +170,7 @@ void print_rows(std::initializer_list<int> rows)
 {
     // Whatever the outcome, no label waits any more.
     g_label_row = 0;
+    g_label_window.clear();
     const bool printed = print_cover() == PrintOutcome::printed;
     for (const int row : rows)
         set_row_status(row, get_text(printed ? "21031" : "21064"));
@@ -172,6 +180,29 @@ void print_rows(std::initializer_list<int> rows)
                 1);
     else
         log_titled(get_text("21064"), current_title);
+}
+
+// A multi-download gives each label a window of its own: the label that
+// waits for its sheet is moved into the window of this row (cover), on the
+// left, and this row's label, when one came, goes on the right. The sheet is
+// printed from that window, and a later label pairs with it there.
+void gather_waiting_label(frm_cover* cover)
+{
+    frm_cover* first = g_label_window;
+    if (!cover || !first || first == cover)
+        return;
+    const QImage waiting = first->picture(first->has_picture(CoverImage::left) ? CoverImage::left : CoverImage::right);
+    if (waiting.isNull())
+        return;
+    const QImage own = cover->picture(cover->has_picture(CoverImage::left) ? CoverImage::left : CoverImage::right);
+    cover->set_picture(CoverImage::left, waiting);
+    cover->set_image_visible(CoverImage::left, true);
+    cover->set_picture(CoverImage::right, own);
+    cover->set_image_visible(CoverImage::right, !own.isNull());
+    // What goes on paper from here on is in this window.
+    first->set_picture(CoverImage::left, QImage());
+    first->set_picture(CoverImage::right, QImage());
+    g_label_window = cover;
 }
 
 // A disc label that could not be had while the label of row waiting waits
@@ -307,6 +338,7 @@ void start_batch()
         main_host().set_status_text(get_text(kind == JobKind::upload ? "21069" : "21063"));
         batch_index = 1;
         g_label_row = 0;
+        g_label_window.clear();
         g_arrived_rows.clear();
         if (kind == JobKind::upload)
             library_provider().upload_next();
@@ -339,7 +371,18 @@ void print_step()
     const bool labels = settings.Mode == cover_mode::disc_label;
     // The row of a label that waits in the window for this one, when there
     // is such a label.
-    const int waiting = labels && g_label_row >= 1 && g_label_row < row ? g_label_row : 0;
+    int waiting = labels && g_label_row >= 1 && g_label_row < row ? g_label_row : 0;
+    if (waiting && !g_label_window) {
+        // Its window was closed before the sheet printed: the label is gone,
+        // and its file is no part of what this row prints.
+        set_row_status(waiting, get_text("21064"));
+        log_titled(get_text("21064"), queue.at(waiting, queue_source));
+        batch_cover_files = g_row_files;
+        g_label_row = 0;
+        waiting = 0;
+    } else if (waiting) {
+        gather_waiting_label(cover);
+    }
     if (holds(CoverImage::full)) {
         print_rows({row});
     } else if (holds(CoverImage::left) && holds(CoverImage::right)) {
@@ -399,6 +442,7 @@ void batch_summary()
     const JobKind kind = job_kind();
     batch_cover_files.clear();
     g_label_row = 0;
+    g_label_window.clear();
     const QSet<int> arrived = std::exchange(g_arrived_rows, {});
     try {
         main_host().set_multi_progress(0);

@@ -24,7 +24,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QApplication>
+#include <QMap>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <ostream>
 #include <optional>
@@ -465,20 +467,238 @@ INSTANTIATE_TEST_SUITE_P(
                                         1,
                                         1},
                       // The first label of a sheet arrives without a print
-                      // of its own. (A multi-download gives each cover a
-                      // window of its own, so how the labels are put on
-                      // sheets is not looked at here.)
+                      // of its own; both print on one sheet with the
+                      // second (LabelSheetTables shows which is where).
                       DownloadPrintCase{"TwoDiscLabels",
                                         "CD",
                                         cover_mode::disc_label,
                                         {"One-cd.jpg", "Two-cd.jpg"},
                                         {},
                                         {"One", "Two"},
-                                        std::nullopt,
+                                        QStringList{"One|21028", "Two|21028", "One|21031", "Two|21031"},
                                         2,
-                                        std::nullopt,
+                                        1,
                                         2}),
     [](const ::testing::TestParamInfo<DownloadPrintCase>& info) { return std::string(info.param.name); });
+
+// Disc labels print two to a sheet, the first label of a pair on the left
+// and the second on the right, the last of an odd count alone, whether a
+// multi-print fetches them into its one window or a multi-download with
+// Multi-Print on gives each label a window of its own.
+struct LabelSheetCase {
+    const char* name;
+    bool download;         // Multi-Download on (after Multi-Print)
+    QStringList titles;    // the rows; "Label N" is served as N0 pixels wide
+    QStringList lacking;   // rows the server does not have
+    QStringList damaged;   // rows the server has as no readable picture
+    QStringList sheets;    // each printed sheet: its labels, left first, "+"
+    QStringList statuses;  // each row's last status: "title|key"
+    QStringList history;   // printed.hst: the title each sheet went under
+    int done;              // the count of the summary
+    int windows;           // cover windows opened by the job; -1: not looked at
+};
+
+void PrintTo(const LabelSheetCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Each printed sheet: the labels on it in the order they were drawn (the
+// left place first), each known by the width of its picture.
+QStringList sheets_of(const RecordingPrinter& printer, const QMap<int, QString>& by_width)
+{
+    QMap<int, QStringList> on_sheet;
+    for (const PrintCall& call : printer.calls_of(PrintCall::Kind::picture))
+        on_sheet[call.document] << by_width.value(call.image_size.width(), "?");
+    QStringList sheets;
+    for (const QStringList& labels : std::as_const(on_sheet))
+        sheets << labels.join('+');
+    return sheets;
+}
+
+class LabelSheetTables : public BatchFixture, public ::testing::WithParamInterface<LabelSheetCase> {};
+
+TEST_P(LabelSheetTables, EachSheetHoldsItsPairLeftThenRight)
+{
+    const LabelSheetCase& c = GetParam();
+    serve();
+    settings.Download_Mode = "CD";
+    settings.Mode = cover_mode::disc_label;
+    // Each label is known on paper by the width of its picture.
+    QMap<int, QString> by_width;
+    for (const QString& title : c.titles) {
+        const int width = title.section(' ', 1).toInt() * 10;
+        by_width.insert(width, title);
+        if (c.damaged.contains(title))
+            server->put(served_path("CD", QString(title).replace(' ', '_') + "-cd.jpg"),
+                        QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(4000, 'x'));
+        else if (!c.lacking.contains(title))
+            server->put(served_path("CD", QString(title).replace(' ', '_') + "-cd.jpg"),
+                        jpeg_bytes(QSize(width, 90), QColor(30 * width / 10, 90, 140)));
+    }
+    turn_on("mnu_view_multiprint");
+    if (c.download)
+        turn_on("mnu_view_multidownload");
+    queue_titles(c.titles);
+    // A multi-download closes its window with the summary: the rows are
+    // read as they change.
+    QMap<QString, QString> last_status;
+    QTreeWidget* list = main->multi()->lst_multi();
+    QObject::connect(list, &QTreeWidget::itemChanged, list, [&](QTreeWidgetItem* item, int column) {
+        if (column == 1)
+            last_status.insert(item->text(0), item->text(1));
+    });
+    const std::int32_t windows_before = last_cover_number;
+    library_provider().start_batch();
+    const QString summary = c.download ? text("21124") + " " : text("21058") + ": ";
+    ASSERT_TRUE(run_until_summary(summary)) << prompts.texts().join('|').toStdString();
+
+    EXPECT_EQ(sheets_of(printer, by_width), c.sheets);
+    EXPECT_EQ(printer.documents_ended(), c.sheets.size());
+    QStringList statuses;
+    for (const QString& title : c.titles)
+        statuses << title + "|" + last_status.value(title);
+    QStringList expected;
+    for (const QString& line : c.statuses)
+        expected << line.section('|', 0, 0) + "|" + text(line.section('|', 1).toLatin1().constData());
+    EXPECT_EQ(statuses, expected);
+    EXPECT_EQ(history(), c.history);
+    // A picture that cannot be read is told as it fails; nothing else is.
+    QStringList told = prompts.texts();
+    told.removeAll(text("21087"));
+    EXPECT_EQ(told, QStringList{summary + tally(c.done, static_cast<int>(c.titles.size()))});
+    if (c.windows >= 0)
+        EXPECT_EQ(last_cover_number - windows_before, c.windows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, LabelSheetTables,
+    ::testing::Values(LabelSheetCase{"MultiDownloadTwo",
+                                     true,
+                                     {"Label 1", "Label 2"},
+                                     {},
+                                     {},
+                                     {"Label 1+Label 2"},
+                                     {"Label 1|21031", "Label 2|21031"},
+                                     {"Label 2"},
+                                     2,
+                                     2},
+                      LabelSheetCase{"MultiDownloadThreeTheLastAlone",
+                                     true,
+                                     {"Label 1", "Label 2", "Label 3"},
+                                     {},
+                                     {},
+                                     {"Label 1+Label 2", "Label 3"},
+                                     {"Label 1|21031", "Label 2|21031", "Label 3|21031"},
+                                     {"Label 2", "Label 3"},
+                                     3,
+                                     3},
+                      LabelSheetCase{"MultiDownloadFourTwoSheets",
+                                     true,
+                                     {"Label 1", "Label 2", "Label 3", "Label 4"},
+                                     {},
+                                     {},
+                                     {"Label 1+Label 2", "Label 3+Label 4"},
+                                     {"Label 1|21031", "Label 2|21031", "Label 3|21031", "Label 4|21031"},
+                                     {"Label 2", "Label 4"},
+                                     4,
+                                     4},
+                      // The first label waits for the next one that arrives.
+                      LabelSheetCase{"MultiDownloadSecondLacking",
+                                     true,
+                                     {"Label 1", "Label 2", "Label 3"},
+                                     {"Label 2"},
+                                     {},
+                                     {"Label 1+Label 3"},
+                                     {"Label 1|21031", "Label 2|21064", "Label 3|21031"},
+                                     {"Label 3"},
+                                     2,
+                                     2},
+                      LabelSheetCase{"MultiPrintThreeTheLastAlone",
+                                     false,
+                                     {"Label 1", "Label 2", "Label 3"},
+                                     {},
+                                     {},
+                                     {"Label 1+Label 2", "Label 3"},
+                                     {"Label 1|21031", "Label 2|21031", "Label 3|21031"},
+                                     {"Label 2", "Label 3"},
+                                     3,
+                                     0},
+                      LabelSheetCase{"MultiPrintSecondLacking",
+                                     false,
+                                     {"Label 1", "Label 2", "Label 3"},
+                                     {"Label 2"},
+                                     {},
+                                     {"Label 1+Label 3"},
+                                     {"Label 1|21031", "Label 2|21064", "Label 3|21031"},
+                                     {"Label 3"},
+                                     2,
+                                     0},
+                      // The second label does not load, also when fetched once more.
+                      LabelSheetCase{"MultiDownloadSecondDamaged",
+                                     true,
+                                     {"Label 1", "Label 2", "Label 3"},
+                                     {},
+                                     {"Label 2"},
+                                     {"Label 1+Label 3"},
+                                     {"Label 1|21031", "Label 2|21064", "Label 3|21031"},
+                                     {"Label 3"},
+                                     2,
+                                     -1},
+                      LabelSheetCase{"MultiPrintSecondDamaged",
+                                     false,
+                                     {"Label 1", "Label 2", "Label 3"},
+                                     {},
+                                     {"Label 2"},
+                                     {"Label 1+Label 3"},
+                                     {"Label 1|21031", "Label 2|21064", "Label 3|21031"},
+                                     {"Label 3"},
+                                     2,
+                                     0}),
+    [](const ::testing::TestParamInfo<LabelSheetCase>& info) { return std::string(info.param.name); });
+
+// The user closes the window of the first label while the second is on its
+// way: the first can no longer be printed, and the second is not printed
+// under its title.
+TEST_F(BatchJobs, MultiDownloadOfLabelsWhoseFirstWindowWasClosedPrintsTheSecondUnderItsOwnTitle)
+{
+    serve();
+    settings.Download_Mode = "CD";
+    settings.Mode = cover_mode::disc_label;
+    server->put(served_path("CD", "Label_1-cd.jpg"), jpeg_bytes(QSize(10, 90), Qt::darkRed));
+    server->put(served_path("CD", "Label_2-cd.jpg"), jpeg_bytes(QSize(20, 90), Qt::darkGreen));
+    server->set_fault("hold", served_path("CD", "Label_2-cd.jpg"));
+    // A printed label's file goes; the one that never printed stays.
+    settings.Delete_Covers = true;
+    turn_on("mnu_view_multiprint");
+    turn_on("mnu_view_multidownload");
+    queue_titles({"Label 1", "Label 2"});
+    QMap<QString, QString> last_status;
+    QTreeWidget* list = main->multi()->lst_multi();
+    QObject::connect(list, &QTreeWidget::itemChanged, list, [&](QTreeWidgetItem* item, int column) {
+        if (column == 1)
+            last_status.insert(item->text(0), item->text(1));
+    });
+    library_provider().start_batch();
+    const QString second = "GET " + served_path("CD", "Label_2-cd.jpg");
+    ASSERT_TRUE(run_until([&] { return server->requests().contains(second); }, 30000));
+    QPointer<frm_cover> first = active_cover;
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->cover_title, "Label_1");
+    ASSERT_TRUE(first->has_picture(CoverImage::left));
+    first->force_unload();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first.isNull());
+    server->clear_faults();
+    ASSERT_TRUE(run_until_summary(text("21124"))) << prompts.texts().join('|').toStdString();
+
+    EXPECT_EQ(sheets_of(printer, {{10, "Label 1"}, {20, "Label 2"}}), QStringList{"Label 2"});
+    EXPECT_EQ(last_status.value("Label 1"), text("21064"));
+    EXPECT_EQ(last_status.value("Label 2"), text("21031"));
+    EXPECT_EQ(history(), QStringList{"Label 2"});
+    EXPECT_TRUE(QFileInfo::exists(cover_path("CD", "Label_1-cd.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(cover_path("CD", "Label_2-cd.jpg")));
+}
 
 TEST_F(BatchJobs, ImageThatFailsAgainAfterItsRefetchIsMarkedAndTheJobGoesOn)
 {

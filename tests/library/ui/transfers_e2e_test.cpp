@@ -4,8 +4,9 @@
 // the companions still record themselves), a cover download cancelled with
 // the Download button while the server holds its answer, a multi-download
 // of three titles, each row with its status, and a multi-download that
-// prints each cover it fetches. The window of each is kept in the build
-// folder's artifacts/library.
+// prints each cover it fetches (disc labels two to a sheet). The window of
+// each, and the printed label sheets, are kept in the build folder's
+// artifacts/library.
 
 #include "app/language.h"
 #include "app/mod_reg.h"
@@ -269,6 +270,133 @@ TEST_F(TransfersEndToEnd, MultiDownloadWithMultiPrintOnPrintsEachCoverAndCountsI
     EXPECT_EQ(lines(log, "prompt: " + text("21124")), QStringList{summary}) << all;
     EXPECT_EQ(server->requests(), QStringList({"GET " + k_dvd + "The_Long_Road_full.jpg", second}))
         << server->requests().join('|').toStdString();
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(shot.width(), 200);
+}
+
+
+// The settings file of the installation: CD disc labels on the saved "Test
+// PDF" printer (no printer dialog), one copy, every log line. The settings
+// in memory stay as they were.
+void save_cd_label_pdf_settings()
+{
+    const SettingsRecord saved = settings;
+    load_settings();
+    settings.Mode = cover_mode::disc_label;
+    settings.Case_Type.clear();
+    settings.Download_Mode = QStringLiteral("CD");
+    settings.Save_Printer = true;
+    settings.Selected_Printer = QStringLiteral("Test PDF");
+    settings.Quality = QStringLiteral("150");
+    settings.Print_Copies = 1;
+    settings.Logging_Level = 3;
+    save_settings();
+    settings = saved;
+}
+
+// The grey of the label printed in the top or the bottom half of a letter
+// page (two 4.5 inch squares, one above the other), read a quarter down
+// the label, clear of its title; -1 when that half holds no label.
+int label_grey(const QImage& page, bool top)
+{
+    const int middle = page.height() / 2;
+    const QRect half = top ? QRect(0, 0, page.width(), middle) : QRect(0, middle, page.width(), page.height() - middle);
+    const QRect label = dark_bounds(page, 200, half);
+    if (label.isEmpty())
+        return -1;
+    return qGray(page.pixel(label.center().x(), label.top() + label.height() / 4));
+}
+
+// Multi-Print on, then Multi-Download, with disc labels: each label is
+// downloaded into a window of its own, and the labels print two to a
+// sheet, the first of a pair above the second, the last of the three
+// alone; every row shows its print.
+TEST_F(TransfersEndToEnd, MultiDownloadOfDiscLabelsWithMultiPrintOnPrintsThemTwoToASheet)
+{
+    save_cd_label_pdf_settings();
+    const QString cd = "/content/jacketeersoft/cd/";
+    const struct {
+        const char* title;
+        const char* file;
+        int grey;
+    } labels[] = {{"Abbey Road", "Abbey_Road-cd.jpg", 40},
+                  {"Blue Train", "Blue_Train-cd.jpg", 100},
+                  {"1984 Live", "1984_Live-cd.jpg", 160}};
+    for (const auto& label : labels)
+        server->put(cd + label.file,
+                    titled_jpeg(QSize(600, 600), label.title, QColor(label.grey, label.grey, label.grey),
+                                QColor(label.grey, label.grey, label.grey)));
+    // The third row's answer waits until the multi window has been seen.
+    server->set_fault("hold", cd + "1984_Live-cd.jpg");
+    const QString png = fresh_artifact("library", "multi_download_printed_labels.png");
+    const QString summary = "prompt: " + text("21124") + " 3 " + text("21059") + " 3 " + text("21060");
+    start({
+        // The start-up's note on the cover languages.
+        "message: OK",
+        "do: menu mnu_view_download",
+        "do: choose cmb_type CD",
+        "do: choose cmb_letter Complete List",
+        "do: menu mnu_view_multiprint",
+        "do: menu mnu_view_multidownload",
+        "do: click lst_covers Abbey Road",
+        "do: press cmd_download",
+        "do: click lst_covers Blue Train",
+        "do: press cmd_download",
+        "do: click lst_covers 1984 Live",
+        "do: press cmd_download",
+        "do: press cmd_print",
+        // The confirmation of the job.
+        "message: OK",
+        "do: wait-log 60 test: the third row is on its way",
+        "do: grab-multi " + png,
+        "do: wait-log 60 " + summary,
+        "message: OK",
+        "do: report windows",
+        "do: menu mnu_file_exit",
+    });
+
+    const QString third = "GET " + cd + "1984_Live-cd.jpg";
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains(third); }, 60000))
+        << log_text() << server->requests().join('|').toStdString();
+    tell_program("test: the third row is on its way");
+    ASSERT_TRUE(inst->wait_for_log("multi: ", 30000)) << log_text();
+    server->clear_faults();
+    ASSERT_TRUE(program->waitForFinished(90000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(server->requests(),
+              QStringList({"GET " + cd + "Abbey_Road-cd.jpg", "GET " + cd + "Blue_Train-cd.jpg", third}))
+        << server->requests().join('|').toStdString();
+    // While the third was on its way: the first two printed on one sheet
+    // (the bar counts the sheet once).
+    const QStringList shown = lines(log, "multi: ");
+    ASSERT_EQ(shown.size(), 1) << all;
+    EXPECT_EQ(shown[0],
+              "multi: progress 1 | Abbey Road: " + text("21031") + " | Blue Train: " + text("21031") + " | 1984 Live: ")
+        << all;
+    EXPECT_EQ(lines(log, "prompt: " + text("21124")), QStringList{summary}) << all;
+    // Each label had a window of its own.
+    const QStringList windows = lines(log, "windows: ");
+    ASSERT_EQ(windows.size(), 1) << all;
+    for (const char* name : {"Abbey_Road", "Blue_Train", "1984_Live"})
+        EXPECT_TRUE(windows[0].contains(QString(" - ") + name)) << windows[0].toStdString();
+
+    // Two sheets: the pair, then the last label alone at the top.
+    const QStringList pdfs = lines(log, "pdf: ");
+    ASSERT_EQ(pdfs.size(), 2) << all;
+    const int dpi = 36;
+    const QImage first = pdf_page_image(pdfs[0].mid(5), 1, dpi, fresh_artifact("library", "labels_sheet_1.png"));
+    const QImage second = pdf_page_image(pdfs[1].mid(5), 1, dpi, fresh_artifact("library", "labels_sheet_2.png"));
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_NEAR(label_grey(first, true), 40, 6);
+    EXPECT_NEAR(label_grey(first, false), 100, 6);
+    EXPECT_NEAR(label_grey(second, true), 160, 6);
+    EXPECT_EQ(label_grey(second, false), -1);
     const QImage shot(png);
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(shot.width(), 200);
