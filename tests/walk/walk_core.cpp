@@ -687,6 +687,12 @@ bool job_summary_closed_multi(const QStringList& seen_lines)
 
 }  // namespace
 
+bool is_cover_window(const QString& name)
+{
+    static const QRegularExpression cover_window(R"(^(Cover \d+|Muliti-Print)$)");
+    return cover_window.match(name).hasMatch();
+}
+
 bool failed_download_closed(const QString& caption, const QStringList& seen_lines)
 {
     // An empty cover window's caption names no cover: "Cover 3".
@@ -732,10 +738,9 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
         QStringList now;
         for (const QString& w : after.windows)
             now << w.section(" - ", 0, 0);
-        static const QRegularExpression cover_window(R"(^Cover \d+$)");
         for (const QString& w : before.windows) {
             const QString name = w.section(" - ", 0, 0);
-            if ((action.allow & allow_cover_hide) && cover_window.match(name).hasMatch())
+            if ((action.allow & allow_cover_hide) && is_cover_window(name))
                 continue;
             if (failed_download_closed(w, after.seen_lines))
                 continue;

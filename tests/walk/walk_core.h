@@ -35,9 +35,10 @@ enum Allow : unsigned {
     // It may put new content into the active window (a download loads into
     // the cover window that is open), so an asset row may give way.
     allow_asset_replace = 16,
-    // It may hide a cover window ("Cover N") on purpose, as the wanted
-    // window does with the active one: the window keeps its assets row and
-    // must come back whole from the Window menu (the session checks that).
+    // It may hide a cover window (is_cover_window) on purpose, as the
+    // wanted window does with the active one: the window keeps its assets
+    // row and must come back whole from the Window menu (the session checks
+    // that).
     allow_cover_hide = 32,
     // It may change the cover type (a template, a media type, a download
     // of another type): the text cover's own window ("Text Cover") belongs
@@ -229,6 +230,12 @@ struct Broken {
     QString invariant;  // short name, the same for the same fault
     QString detail;
 };
+
+// Whether a window, by its caption's first part ("Cover 1" of "Cover 1 -
+// Blue_Summit"), is a cover window: a numbered one, or Multi-Print's own
+// ("Muliti-Print", so spelt by the program), which shows once a cover
+// arrives into it and is then hidden like any active cover window.
+bool is_cover_window(const QString& name);
 
 // A row of the assets list is the file or title it holds (the part before
 // its last '/'); the rest names the cover type, which a template switch

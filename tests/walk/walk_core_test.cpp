@@ -568,6 +568,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "covers-needed",
                   [](Observation&, Observation& a) { a.windows = {"Covers Needed"}; },
                   {}},
+    // Multi-Print's own cover window shows once a cover arrives into it;
+    // active, it is hidden by the wanted window like any cover window. The
+    // multi window, whose caption begins alike, is no cover window.
+    InvariantCase{"MultiPrintsCoverWindowMayHideOnCoversNeeded",
+                  "covers-needed",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Cover 1", "Muliti-Print - Blue_Summit"};
+    a.windows = {"Cover 1", "Covers Needed"};
+                  },
+                  {}},
+    InvariantCase{"MultiWindowLeavesOnCoversNeeded",
+                  "covers-needed",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Multi", "Muliti-Print"};
+    a.windows = {"Covers Needed"};
+                  },
+                  {"window-vanished"}},
+    InvariantCase{"MultiPrintsCoverWindowLeavesOnAPrint",
+                  "print",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Cover 1", "Muliti-Print - Blue_Summit"};
+    a.windows = {"Cover 1"};
+                  },
+                  {"window-vanished"}},
     InvariantCase{"ImageWindowLeavesOnCoversNeeded",
                   "covers-needed",
                   [](Observation& b, Observation& a) {

@@ -927,7 +927,6 @@ bool Session::cover_coming()
 std::optional<Broken> Session::bring_back_covers(const Observation& before, const QImage& shot_before,
                                                  const QList<Target>& targets_before, Observation& now, int since_line)
 {
-    static const QRegularExpression cover_window(R"(^Cover \d+$)");
     // A window is known by its caption's first part: the rest follows what
     // it shows.
     QStringList shown;
@@ -941,7 +940,7 @@ std::optional<Broken> Session::bring_back_covers(const Observation& before, cons
             shot_captions.insert(t.name.mid(7).section(" - ", 0, 0), t.name.mid(7));
     QStringList hidden;
     for (const QString& w : before.windows)
-        if (cover_window.match(w.section(" - ", 0, 0)).hasMatch() && !shown.contains(w.section(" - ", 0, 0)))
+        if (is_cover_window(w.section(" - ", 0, 0)) && !shown.contains(w.section(" - ", 0, 0)))
             hidden << shot_captions.value(w.section(" - ", 0, 0), w);
     // A cover still on its way may empty the window it goes into, and name
     // it again when it comes.
