@@ -1465,8 +1465,11 @@ Outcome Session::run(const Sequence& sequence)
             // out because no printer had been chosen yet.
             if (m_start != start_before)
                 m_print_asked = false;
-            if (action->allow & allow_print)
+            if (action->allow & allow_print) {
                 m_print_asked = true;
+                m_print_step = static_cast<int>(i);
+                m_print_from = m_start != start_before ? 0 : since;
+            }
             QString summary;
             for (const QString& line : now.between_lines + now.seen_lines)
                 if (line.startsWith("prompt: Printed:"))
@@ -1476,7 +1479,16 @@ Outcome Session::run(const Sequence& sequence)
             for (const QString& text : std::as_const(m_answered))
                 if (text.contains("Printed:"))
                     summary = text.mid(text.indexOf("Printed:"));
-            if (!summary.isEmpty() && !m_print_asked)
+            // The summary of a print command comes within its step (which
+            // waits for its job's end) or shows right before the next one: a
+            // command asks for that long, and longer only while the job it
+            // started runs. A command whose summary never came (no list to
+            // print, a question cancelled) asks for nothing later.
+            read_log();
+            const bool asked =
+                m_print_asked && (static_cast<int>(i) - m_print_step <= 1 ||
+                                  job_running(m_log.mid(std::min(m_print_from, static_cast<int>(m_log.size())))));
+            if (!summary.isEmpty() && !asked)
                 broken.push_back({"printed-unasked", "a print job ran without a print command: " + summary});
             if (!summary.isEmpty())
                 m_print_asked = false;
