@@ -65,8 +65,13 @@ QList<Action> make_table()
     for (const QString& title : {"DVD:Blue Summit", "PSX:Crystal Caves", "CD:Amber Fields", "DVD:Harbor Lights"})
         for (const QString& then : k_switches_meeting_a_download)
             meeting_downloads << title + " then " + then;
+    // The download is a single one: a batch mode left on by an earlier
+    // step would make the press add the title to the batch list and the
+    // switch end that mode instead, so the user switches them off first.
     add("download-meets", 6, How::script, download_lines + QStringList{"do: menu {then}", "walk: wait"},
-        allow_asset_replace | allow_type_windows | allow_window_close, meeting_downloads, true);
+        allow_asset_replace | allow_type_windows | allow_window_close, meeting_downloads, true)
+        .setup = {"walk: off mnu_view_multiprint", "walk: off mnu_view_multidownload",
+                  "walk: off mnu_view_multiupload"};
     add("choose-type", 2, How::script, {"do: choose cmb_type {}"}, allow_silent | allow_type_windows,
         {"DVD", "PSX", "CD", "XBOX"});
     // A template switch clears the current cover window's picture (unless

@@ -473,6 +473,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "DVD:Iron Meadow",
                   {"do: click lst_covers Iron Meadow", "do: press cmd_download"},
                   "mnu_mode"},
+        LinesCase{
+            "SingleDownloadMetByASwitchBeginsWithTheBatchModesOff",
+            "download-meets",
+            "PSX:Crystal Caves then mnu_view_multiprint",
+            {"walk: off mnu_view_multiprint", "walk: off mnu_view_multidownload", "walk: off mnu_view_multiupload"},
+            "do: ",
+            true},
         LinesCase{"DownloadThenMultiPrintInTheSameStep",
                   "download-meets",
                   "PSX:Crystal Caves then mnu_view_multiprint",
