@@ -66,8 +66,10 @@ struct FollowUp {
     // When it counts, by what the walk's steps so far have left: always;
     // only while no picture is open in the image editor (an editor step
     // that met none opens one next); only while a cover shown waits for the
-    // wanted window (it counts after any step then, not only right after).
-    enum class When { always, no_picture, cover_waits };
+    // wanted window's load (it counts after any step then, not only right
+    // after); only while a cover waits and the wanted window is open, so
+    // that opening it again would not load it (closed, it loads afresh).
+    enum class When { always, no_picture, cover_waits, cover_waits_needed_open };
     FollowUp(QString action_name, int extra_weight, QString parameter_text = {}, When only_when = When::always)
         : action(std::move(action_name))
         , weight(extra_weight)
@@ -165,10 +167,14 @@ Sequence draw_sequence(std::uint64_t seed, int steps);
 // What a walk's steps so far have left, as drawing reads it: a picture
 // open in the image editor (opened or made new, and not closed since by a
 // window closed, an end or a new start); a cover shown (a download, a cover
-// opened) that Tools > Covers Needed has not met since.
+// opened) that the wanted window's load has not met since; the wanted
+// window open (Tools > Covers Needed or one of its own steps opened it, and
+// it was not closed since): opened again it is not loaded again, and the
+// load is what sets the shown cover aside.
 struct Drawn {
     bool picture_open = false;
     bool cover_waits = false;
+    bool needed_open = false;
     bool operator==(const Drawn&) const = default;
 };
 Drawn drawn_after(const Sequence& steps);
