@@ -66,8 +66,13 @@ QList<Action> make_table()
     for (const QString& title : {"DVD:Blue Summit", "PSX:Crystal Caves", "CD:Amber Fields", "DVD:Harbor Lights"})
         for (const QString& then : k_switches_meeting_a_download)
             meeting_downloads << title + " then " + then;
+    // The download is a single one: a batch mode left on by an earlier
+    // step would make the press add the title to the batch list and the
+    // switch end that mode instead, so the user switches them off first.
     add("download-meets", 6, How::script, download_lines + QStringList{"do: menu {then}", "walk: wait"},
-        allow_asset_replace | allow_type_windows | allow_window_close, meeting_downloads, true);
+        allow_asset_replace | allow_type_windows | allow_window_close, meeting_downloads, true)
+        .setup = {"walk: off mnu_view_multiprint", "walk: off mnu_view_multidownload",
+                  "walk: off mnu_view_multiupload"};
     add("choose-type", 2, How::script, {"do: choose cmb_type {}"}, allow_silent | allow_type_windows,
         {"DVD", "PSX", "CD", "XBOX"});
     // A template switch clears the current cover window's picture (unless
@@ -233,10 +238,13 @@ QList<Action> make_table()
                 meeting_a_transfer.append({a.name, a.weight * 5});
     meet({"download", "download-meets", "vhs-download", "update-list"}, meeting_a_transfer);
     // A cover shown (or on its way): the wanted window opened over it, whose
-    // first load lays out a cover of its own and sets the shown one aside;
-    // the next Download press met by a switch, Multi-Print most often.
+    // load lays out a cover of its own and sets the shown one aside (while
+    // the window is open, it is closed first: after_any_step); the next
+    // Download press met by a switch, Multi-Print most often.
     const QStringList showing_a_cover = {"download", "download-meets", "vhs-download", "open-cover"};
-    meet(showing_a_cover, {{"covers-needed", 24}, {"needed-add", 8}, {"needed-type", 6}});
+    meet(showing_a_cover, {{"covers-needed", 24, {}, FollowUp::When::cover_waits},
+                           {"needed-add", 8, {}, FollowUp::When::cover_waits},
+                           {"needed-type", 6, {}, FollowUp::When::cover_waits}});
     meet({"download", "vhs-download", "open-cover"},
          {{"download-meets", 30, " then mnu_view_multiprint"}, {"download-meets", 6}});
     // A media type chosen, a cover type or a mode switched: a Download press
@@ -383,23 +391,36 @@ Drawn drawn_after(Drawn drawn, const Step& step)
     static const QStringList closing = {"exit",         "kill",     "print-list", "real-dialogs", "interrupted-start",
                                         "close-window", "close-all"};
     static const QStringList showing = {"download", "download-meets", "vhs-download", "open-cover"};
+    // Tools > Covers Needed, and the wanted window's own steps, which open
+    // it first when it is not.
+    static const QStringList opening_needed = {"covers-needed", "needed-type", "needed-add", "needed-remove",
+                                               "needed-compare"};
     if (closing.contains(step.action))
         return {};
     if (step.action == QLatin1String("editor-open") || step.action == QLatin1String("editor-new"))
         drawn.picture_open = true;
     if (showing.contains(step.action) && step.parameter != QLatin1String("cancel"))
         drawn.cover_waits = true;
-    if (step.action == QLatin1String("covers-needed"))
-        drawn.cover_waits = false;
+    if (opening_needed.contains(step.action)) {
+        // Its load met the cover shown; one opened already is not loaded.
+        if (!drawn.needed_open)
+            drawn.cover_waits = false;
+        drawn.needed_open = true;
+    }
+    // Its File > Exit closes it, unless its question is cancelled.
+    if (step.action == QLatin1String("needed-exit") && step.parameter != QLatin1String("Cancel"))
+        drawn.needed_open = false;
     return drawn;
 }
 
-// A cover shown that the wanted window has not met: Tools > Covers Needed
-// after any step, until it comes (its first load and each new list set
-// the shown cover aside).
+// A cover shown that the wanted window's load has not met: Tools > Covers
+// Needed after any step, until it comes (its load sets the shown cover
+// aside); with the wanted window open (opened again it is not loaded), its
+// File > Exit first.
 const QList<FollowUp>& after_any_step()
 {
-    static const QList<FollowUp> odds = {{"covers-needed", 12, {}, FollowUp::When::cover_waits}};
+    static const QList<FollowUp> odds = {{"covers-needed", 12, {}, FollowUp::When::cover_waits},
+                                         {"needed-exit", 12, "No", FollowUp::When::cover_waits_needed_open}};
     return odds;
 }
 
@@ -410,7 +431,8 @@ QList<FollowUp> follow_ups(const Action* previous, Drawn drawn)
     if (previous)
         for (const FollowUp& f : previous->met_by + after_any_step())
             if (f.when == FollowUp::When::always || (f.when == FollowUp::When::no_picture && !drawn.picture_open) ||
-                (f.when == FollowUp::When::cover_waits && drawn.cover_waits))
+                (f.when == FollowUp::When::cover_waits && drawn.cover_waits && !drawn.needed_open) ||
+                (f.when == FollowUp::When::cover_waits_needed_open && drawn.cover_waits && drawn.needed_open))
                 counting << f;
     return counting;
 }
@@ -689,6 +711,12 @@ bool job_summary_closed_multi(const QStringList& seen_lines)
 
 }  // namespace
 
+bool is_cover_window(const QString& name)
+{
+    static const QRegularExpression cover_window(R"(^(Cover \d+|Muliti-Print)$)");
+    return cover_window.match(name).hasMatch();
+}
+
 bool failed_download_closed(const QString& caption, const QStringList& seen_lines)
 {
     // An empty cover window's caption names no cover: "Cover 3".
@@ -734,10 +762,9 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
         QStringList now;
         for (const QString& w : after.windows)
             now << w.section(" - ", 0, 0);
-        static const QRegularExpression cover_window(R"(^Cover \d+$)");
         for (const QString& w : before.windows) {
             const QString name = w.section(" - ", 0, 0);
-            if ((action.allow & allow_cover_hide) && cover_window.match(name).hasMatch())
+            if ((action.allow & allow_cover_hide) && is_cover_window(name))
                 continue;
             if (failed_download_closed(w, after.seen_lines))
                 continue;

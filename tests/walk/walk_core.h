@@ -35,9 +35,10 @@ enum Allow : unsigned {
     // It may put new content into the active window (a download loads into
     // the cover window that is open), so an asset row may give way.
     allow_asset_replace = 16,
-    // It may hide a cover window ("Cover N") on purpose, as the wanted
-    // window does with the active one: the window keeps its assets row and
-    // must come back whole from the Window menu (the session checks that).
+    // It may hide a cover window (is_cover_window) on purpose, as the
+    // wanted window does with the active one: the window keeps its assets
+    // row and must come back whole from the Window menu (the session checks
+    // that).
     allow_cover_hide = 32,
     // It may change the cover type (a template, a media type, a download
     // of another type): the text cover's own window ("Text Cover") belongs
@@ -65,8 +66,10 @@ struct FollowUp {
     // When it counts, by what the walk's steps so far have left: always;
     // only while no picture is open in the image editor (an editor step
     // that met none opens one next); only while a cover shown waits for the
-    // wanted window (it counts after any step then, not only right after).
-    enum class When { always, no_picture, cover_waits };
+    // wanted window's load (it counts after any step then, not only right
+    // after); only while a cover waits and the wanted window is open, so
+    // that opening it again would not load it (closed, it loads afresh).
+    enum class When { always, no_picture, cover_waits, cover_waits_needed_open };
     FollowUp(QString action_name, int extra_weight, QString parameter_text = {}, When only_when = When::always)
         : action(std::move(action_name))
         , weight(extra_weight)
@@ -164,10 +167,14 @@ Sequence draw_sequence(std::uint64_t seed, int steps);
 // What a walk's steps so far have left, as drawing reads it: a picture
 // open in the image editor (opened or made new, and not closed since by a
 // window closed, an end or a new start); a cover shown (a download, a cover
-// opened) that Tools > Covers Needed has not met since.
+// opened) that the wanted window's load has not met since; the wanted
+// window open (Tools > Covers Needed or one of its own steps opened it, and
+// it was not closed since): opened again it is not loaded again, and the
+// load is what sets the shown cover aside.
 struct Drawn {
     bool picture_open = false;
     bool cover_waits = false;
+    bool needed_open = false;
     bool operator==(const Drawn&) const = default;
 };
 Drawn drawn_after(const Sequence& steps);
@@ -229,6 +236,12 @@ struct Broken {
     QString invariant;  // short name, the same for the same fault
     QString detail;
 };
+
+// Whether a window, by its caption's first part ("Cover 1" of "Cover 1 -
+// Blue_Summit"), is a cover window: a numbered one, or Multi-Print's own
+// ("Muliti-Print", so spelt by the program), which shows once a cover
+// arrives into it and is then hidden like any active cover window.
+bool is_cover_window(const QString& name);
 
 // A row of the assets list is the file or title it holds (the part before
 // its last '/'); the rest names the cover type, which a template switch

@@ -267,9 +267,9 @@ TEST(WalkFollowUps, AnEditorStepThatMetNoPictureIsMostOftenFollowedByOpeningOne)
     EXPECT_NEAR(share_without, chance, 0.25 * chance);
 }
 
-// A cover shown meets Tools > Covers Needed, whose first load and each new
-// list set the shown cover aside: while one waits for it, the wanted window
-// is drawn after any step, not only right after the cover came.
+// A cover shown meets Tools > Covers Needed, whose load sets the shown
+// cover aside: while one waits for it, the wanted window is drawn after any
+// step, not only right after the cover came.
 TEST(WalkFollowUps, ACoverShownIsMetByTheWantedWindowSoonerWhileItWaits)
 {
     int waiting = 0, needed_waiting = 0, met = 0, needed_met = 0;
@@ -280,7 +280,9 @@ TEST(WalkFollowUps, ACoverShownIsMetByTheWantedWindowSoonerWhileItWaits)
             // weigh in: counted are the steps after one that showed none.
             if (s[i - 1].action != QLatin1String("view-switch") && s[i - 1].action != QLatin1String("print"))
                 continue;
-            const bool waits = walk::drawn_after(Sequence(s.begin(), s.begin() + std::ptrdiff_t(i))).cover_waits;
+            // With the wanted window open its File > Exit is drawn instead.
+            const walk::Drawn drawn = walk::drawn_after(Sequence(s.begin(), s.begin() + std::ptrdiff_t(i)));
+            const bool waits = drawn.cover_waits && !drawn.needed_open;
             const bool needed = s[i].action == QLatin1String("covers-needed");
             (waits ? waiting : met) += 1;
             (waits ? needed_waiting : needed_met) += needed;
@@ -293,6 +295,38 @@ TEST(WalkFollowUps, ACoverShownIsMetByTheWantedWindowSoonerWhileItWaits)
     EXPECT_GT(share_waiting, 3 * share_met) << share_waiting << " while a cover waits, " << share_met << " else";
     const double chance = walk::follow_chance("print", "covers-needed", {}, {true, true});
     EXPECT_NEAR(share_waiting, chance, 0.3 * chance);
+}
+
+// With the wanted window open, opening it again does not load it: a cover
+// shown meanwhile waits for the window's File > Exit, which is drawn after
+// any step then, and Tools > Covers Needed no more often than elsewhere.
+TEST(WalkFollowUps, AnOpenWantedWindowIsClosedSoonerWhileACoverWaits)
+{
+    int waiting = 0, exit_waiting = 0, needed_waiting = 0, other = 0, exit_other = 0;
+    for (std::uint64_t seed = 1; seed <= 600; ++seed) {
+        const Sequence s = walk::draw_sequence(seed, 100);
+        for (size_t i = 1; i < s.size(); ++i) {
+            if (s[i - 1].action != QLatin1String("view-switch") && s[i - 1].action != QLatin1String("print"))
+                continue;
+            const walk::Drawn drawn = walk::drawn_after(Sequence(s.begin(), s.begin() + std::ptrdiff_t(i)));
+            const bool exits = s[i].action == QLatin1String("needed-exit") && s[i].parameter == QLatin1String("No");
+            if (drawn.cover_waits && drawn.needed_open) {
+                ++waiting;
+                exit_waiting += exits;
+                needed_waiting += s[i].action == QLatin1String("covers-needed");
+            } else {
+                ++other;
+                exit_other += exits;
+            }
+        }
+    }
+    ASSERT_GT(waiting, 100);
+    const double share_waiting = double(exit_waiting) / waiting;
+    const double share_other = double(exit_other) / other;
+    EXPECT_GT(share_waiting, 3 * share_other) << share_waiting << " while a cover waits, " << share_other << " else";
+    const double chance = walk::follow_chance("print", "needed-exit", "No", {false, true, true});
+    EXPECT_NEAR(share_waiting, chance, 0.3 * chance);
+    EXPECT_LT(double(needed_waiting) / waiting, 2 * walk::follow_chance("print", "covers-needed", {}, {}));
 }
 
 struct DrawnCase {
@@ -328,10 +362,30 @@ INSTANTIATE_TEST_SUITE_P(
         DrawnCase{"OpeningCancelled", {{"open-cover", "cancel"}}, {false, false}},
         DrawnCase{"CoverMetByTheWantedWindow",
                   {{"download", "DVD:Blue Summit"}, {"covers-needed", {}}},
-                  {false, false}},
+                  {false, false, true}},
+        DrawnCase{"CoverMetByTheWantedWindowARowOpened",
+                  {{"download", "DVD:Blue Summit"}, {"needed-add", "Blue Summit"}},
+                  {false, false, true}},
         DrawnCase{"AnotherCoverAfterTheWantedWindow",
                   {{"download", "DVD:Blue Summit"}, {"covers-needed", {}}, {"vhs-download", "DVD:Iron Meadow"}},
-                  {false, true}},
+                  {false, true, true}},
+        // Opened again, the wanted window is not loaded again: the cover
+        // shown meanwhile still waits, until the window closed loads anew.
+        DrawnCase{"CoverStillWaitsForTheOpenWantedWindow",
+                  {{"covers-needed", {}}, {"download", "DVD:Blue Summit"}, {"covers-needed", {}}},
+                  {false, true, true}},
+        DrawnCase{"WantedWindowClosedThenLoadedOverTheCover",
+                  {{"covers-needed", {}},
+                   {"download", "DVD:Blue Summit"},
+                   {"needed-exit", "No"},
+                   {"needed-type", "Blue Summit"}},
+                  {false, false, true}},
+        DrawnCase{"WantedWindowKeptByACancelledExit",
+                  {{"needed-add", "Blue Summit"}, {"download", "DVD:Blue Summit"}, {"needed-exit", "Cancel"}},
+                  {false, true, true}},
+        DrawnCase{"WantedWindowGoneWithAnEnd",
+                  {{"covers-needed", {}}, {"kill", {}}, {"open-cover", "dvd/Blue_Summit_full.jpg"}},
+                  {false, true, false}},
         DrawnCase{"CoverGoneWithAnExit",
                   {{"download-meets", "DVD:Blue Summit then mnu_view_imgtool"}, {"exit", {}}},
                   {false, false}}),
@@ -474,6 +528,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "DVD:Iron Meadow",
                   {"do: click lst_covers Iron Meadow", "do: press cmd_download"},
                   "mnu_mode"},
+        LinesCase{
+            "SingleDownloadMetByASwitchBeginsWithTheBatchModesOff",
+            "download-meets",
+            "PSX:Crystal Caves then mnu_view_multiprint",
+            {"walk: off mnu_view_multiprint", "walk: off mnu_view_multidownload", "walk: off mnu_view_multiupload"},
+            "do: ",
+            true},
         LinesCase{"DownloadThenMultiPrintInTheSameStep",
                   "download-meets",
                   "PSX:Crystal Caves then mnu_view_multiprint",
@@ -569,6 +630,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "covers-needed",
                   [](Observation&, Observation& a) { a.windows = {"Covers Needed"}; },
                   {}},
+    // Multi-Print's own cover window shows once a cover arrives into it;
+    // active, it is hidden by the wanted window like any cover window. The
+    // multi window, whose caption begins alike, is no cover window.
+    InvariantCase{"MultiPrintsCoverWindowMayHideOnCoversNeeded",
+                  "covers-needed",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Cover 1", "Muliti-Print - Blue_Summit"};
+    a.windows = {"Cover 1", "Covers Needed"};
+                  },
+                  {}},
+    InvariantCase{"MultiWindowLeavesOnCoversNeeded",
+                  "covers-needed",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Multi", "Muliti-Print"};
+    a.windows = {"Covers Needed"};
+                  },
+                  {"window-vanished"}},
+    InvariantCase{"MultiPrintsCoverWindowLeavesOnAPrint",
+                  "print",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Cover 1", "Muliti-Print - Blue_Summit"};
+    a.windows = {"Cover 1"};
+                  },
+                  {"window-vanished"}},
     InvariantCase{"ImageWindowLeavesOnCoversNeeded",
                   "covers-needed",
                   [](Observation& b, Observation& a) {

@@ -1022,7 +1022,6 @@ bool Session::cover_coming()
 std::optional<Broken> Session::bring_back_covers(const Observation& before, const QImage& shot_before,
                                                  const QList<Target>& targets_before, Observation& now, int since_line)
 {
-    static const QRegularExpression cover_window(R"(^Cover \d+$)");
     // A window is known by its caption's first part: the rest follows what
     // it shows.
     QStringList shown;
@@ -1036,7 +1035,7 @@ std::optional<Broken> Session::bring_back_covers(const Observation& before, cons
             shot_captions.insert(t.name.mid(7).section(" - ", 0, 0), t.name.mid(7));
     QStringList hidden;
     for (const QString& w : before.windows)
-        if (cover_window.match(w.section(" - ", 0, 0)).hasMatch() && !shown.contains(w.section(" - ", 0, 0)))
+        if (is_cover_window(w.section(" - ", 0, 0)) && !shown.contains(w.section(" - ", 0, 0)))
             hidden << shot_captions.value(w.section(" - ", 0, 0), w);
     // A cover still on its way may empty the window it goes into, and name
     // it again when it comes.
@@ -1564,8 +1563,11 @@ Outcome Session::run(const Sequence& sequence)
             // out because no printer had been chosen yet.
             if (m_start != start_before)
                 m_print_asked = false;
-            if (action->allow & allow_print)
+            if (action->allow & allow_print) {
                 m_print_asked = true;
+                m_print_step = static_cast<int>(i);
+                m_print_from = m_start != start_before ? 0 : since;
+            }
             QString summary;
             for (const QString& line : now.between_lines + now.seen_lines)
                 if (line.startsWith("prompt: Printed:"))
@@ -1575,7 +1577,16 @@ Outcome Session::run(const Sequence& sequence)
             for (const QString& text : std::as_const(m_answered))
                 if (text.contains("Printed:"))
                     summary = text.mid(text.indexOf("Printed:"));
-            if (!summary.isEmpty() && !m_print_asked)
+            // The summary of a print command comes within its step (which
+            // waits for its job's end) or shows right before the next one: a
+            // command asks for that long, and longer only while the job it
+            // started runs. A command whose summary never came (no list to
+            // print, a question cancelled) asks for nothing later.
+            read_log();
+            const bool asked =
+                m_print_asked && (static_cast<int>(i) - m_print_step <= 1 ||
+                                  job_running(m_log.mid(std::min(m_print_from, static_cast<int>(m_log.size())))));
+            if (!summary.isEmpty() && !asked)
                 broken.push_back({"printed-unasked", "a print job ran without a print command: " + summary});
             if (!summary.isEmpty())
                 m_print_asked = false;

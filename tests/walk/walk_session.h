@@ -200,6 +200,9 @@ private:
     QStringList m_answered;
     // A print command was given whose job has not told its summary yet.
     bool m_print_asked = false;
+    // The step that gave it, and the log line its step began at.
+    int m_print_step = -1;
+    int m_print_from = 0;
 };
 
 // The programs of the walk running now, by process id: those whose program
