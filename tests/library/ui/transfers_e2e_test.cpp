@@ -41,6 +41,19 @@ namespace {
 
 class TransfersEndToEnd : public WebServerEndToEnd {
 protected:
+    // A batch whose row the server holds: once the server is asked for it
+    // (request), the program is told told and shows its multi window's rows
+    // ("multi: "), the server lets the row go, and the run ends.
+    void let_the_held_row_go(const QString& request, const QString& told)
+    {
+        ASSERT_TRUE(wait_until([&] { return server->requests().contains(request); }, 60000))
+            << log_text() << server->requests().join('|').toStdString();
+        tell_program(told);
+        ASSERT_TRUE(inst->wait_for_log("multi: ", 30000)) << log_text();
+        server->clear_faults();
+        ASSERT_TRUE(program->waitForFinished(90000)) << log_text();
+        EXPECT_EQ(program->exitCode(), 0);
+    }
 };
 
 TEST_F(TransfersEndToEnd, FirstStartWithTheLanguageChosenFetchesTheCatalogue)
@@ -174,13 +187,7 @@ TEST_F(TransfersEndToEnd, MultiDownloadFetchesEachRowAndShowsItsStatus)
     });
 
     const QString third = "GET " + k_dvd + QUrl::toPercentEncoding("Amélie_full.jpg", "()");
-    ASSERT_TRUE(wait_until([&] { return server->requests().contains(third); }, 60000))
-        << log_text() << server->requests().join('|').toStdString();
-    tell_program("test: the third row is on its way");
-    ASSERT_TRUE(inst->wait_for_log("multi: ", 30000)) << log_text();
-    server->clear_faults();
-    ASSERT_TRUE(program->waitForFinished(90000)) << log_text();
-    EXPECT_EQ(program->exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(let_the_held_row_go(third, "test: the third row is on its way"));
 
     const QStringList log = inst->log_lines();
     const std::string all = log.join('\n').toStdString();
@@ -246,13 +253,7 @@ TEST_F(TransfersEndToEnd, MultiDownloadWithMultiPrintOnPrintsEachCoverAndCountsI
     });
 
     const QString second = "GET " + k_dvd + "Night_Train_full.jpg";
-    ASSERT_TRUE(wait_until([&] { return server->requests().contains(second); }, 60000))
-        << log_text() << server->requests().join('|').toStdString();
-    tell_program("test: the second row is on its way");
-    ASSERT_TRUE(inst->wait_for_log("multi: ", 30000)) << log_text();
-    server->clear_faults();
-    ASSERT_TRUE(program->waitForFinished(90000)) << log_text();
-    EXPECT_EQ(program->exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(let_the_held_row_go(second, "test: the second row is on its way"));
 
     const QStringList log = inst->log_lines();
     const std::string all = log.join('\n').toStdString();
@@ -357,13 +358,7 @@ TEST_F(TransfersEndToEnd, MultiDownloadOfDiscLabelsWithMultiPrintOnPrintsThemTwo
     });
 
     const QString third = "GET " + cd + "1984_Live-cd.jpg";
-    ASSERT_TRUE(wait_until([&] { return server->requests().contains(third); }, 60000))
-        << log_text() << server->requests().join('|').toStdString();
-    tell_program("test: the third row is on its way");
-    ASSERT_TRUE(inst->wait_for_log("multi: ", 30000)) << log_text();
-    server->clear_faults();
-    ASSERT_TRUE(program->waitForFinished(90000)) << log_text();
-    EXPECT_EQ(program->exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(let_the_held_row_go(third, "test: the third row is on its way"));
 
     const QStringList log = inst->log_lines();
     const std::string all = log.join('\n').toStdString();
