@@ -60,11 +60,17 @@ foreach(size ${JK_ICON_SIZES})
 endforeach()
 
 # The launcher names the program by its installed path, known only now,
-# quoted for its Exec line (cmake/desktop_exec.cmake).
+# quoted for its Exec line (cmake/desktop_exec.cmake). It is written straight
+# into the install: a copy in the build folder would be shared by installs
+# that run side by side (the tests install this build for several users at
+# once), and one could end up with another's Exec line, or fail mid-write.
 install(CODE "
   include(\"${CMAKE_SOURCE_DIR}/cmake/desktop_exec.cmake\")
+  set(jk_launcher \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/applications/jacketeer.desktop\")
+  message(STATUS \"Installing: \${jk_launcher}\")
+  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/applications\")
   jk_write_launcher(\"${CMAKE_SOURCE_DIR}/data/jacketeer.desktop.in\"
-                    \"${CMAKE_BINARY_DIR}/jacketeer.desktop\"
+                    \"\${jk_launcher}\"
                     \"\${CMAKE_INSTALL_PREFIX}/${JK_PROGRAM_FOLDER}\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${jk_launcher}\")
 ")
-install(FILES ${CMAKE_BINARY_DIR}/jacketeer.desktop DESTINATION "applications")

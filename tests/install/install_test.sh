@@ -1,9 +1,9 @@
 #!/bin/sh
-# The per-user install of this build, three times from one configuration:
-# for an XDG_DATA_HOME, for another HOME without one, and for a data folder
-# named "my $dir". Each install lands in its own data folder whole, with a
-# valid launcher that names the program there,
-# the icon in the hicolor theme, and no empty folders left behind. Then the
+# The per-user install of this build, from one configuration: for an
+# XDG_DATA_HOME, for another HOME without one, for a data folder named
+# "my $dir", and six at once. Each install lands in its own data folder
+# whole, with a valid launcher that names the program there, the icon in
+# the hicolor theme, and no empty folders left behind. Then the
 # "programs" target that "make run" builds is checked to build no test.
 # Usage: install_test.sh CMAKE SOURCE_DIR BUILD_DIR GENERATOR MAKE_PROGRAM
 set -u
@@ -96,6 +96,26 @@ mkdir -p "$tmp/home_c"
 HOME="$tmp/home_c" XDG_DATA_HOME="$tmp/my \$dir" "$cmake" --install "$build" >"$tmp/install_c.log" 2>&1 \
     || fail "install into a folder with a dollar sign failed: $(cat "$tmp/install_c.log")"
 check_install "$tmp/my \$dir" "$tmp/my \\\\\$dir/Tessaly/Jacketeer"
+
+# Installs for several users at once, as the tests make them: each lands
+# whole with a launcher that names its own program, and none leaves a file
+# in the build folder that another install would read.
+rm -f "$build/jacketeer.desktop"
+pids=""
+for n in 1 2 3 4 5 6; do
+    mkdir -p "$tmp/home_p$n"
+    HOME="$tmp/home_p$n" XDG_DATA_HOME="$tmp/data_p$n" "$cmake" --install "$build" >"$tmp/install_p$n.log" 2>&1 &
+    pids="$pids $!"
+done
+n=0
+for pid in $pids; do
+    n=$((n + 1))
+    wait "$pid" || fail "install $n of six side by side failed: $(cat "$tmp/install_p$n.log")"
+done
+for n in 1 2 3 4 5 6; do
+    check_install "$tmp/data_p$n"
+done
+[ ! -e "$build/jacketeer.desktop" ] || fail "the install wrote its launcher into the build folder"
 
 # The updater installs newer data files than the build ships: a second
 # install keeps them, and puts the shipped one back only over an older one.
