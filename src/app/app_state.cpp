@@ -6,8 +6,6 @@ bool multi_download = false;
 bool multi_upload = false;
 QString current_title;
 bool cover_click = false;
-QString upload_path;
-QString upload_file;
 QString last_save_name;
 bool batch_from_wanted = false;
 std::optional<UserModes> modes_before_opened_list;

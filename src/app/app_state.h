@@ -26,10 +26,6 @@ extern QString current_title;
 // the media-type switch then keeps Download_Mode and the template checks.
 extern bool cover_click;
 
-// The cover being uploaded: its folder (with the trailing separator) and
-// its file name.
-extern QString upload_path;
-extern QString upload_file;
 
 // The file the print list was last saved to; File > Save writes there again
 // without asking. Emptied by File > Save As and when the multi window

@@ -207,6 +207,12 @@ public:
     // The Status column of a row of the job list (from 1, as the queue
     // counts); false when the list has no such row.
     virtual bool set_multi_row_status(int row, const QString& status) { return false; }
+    // Each line of the job list has an identity of its own for as long as
+    // it is listed (a job keeps its rows by it): the lines' identities in
+    // list order, and the Status column of the line with an identity (false
+    // when no line has it any more).
+    virtual QList<quint64> multi_lines() { return {}; }
+    virtual bool set_multi_line_status(quint64 line, const QString& status) { return false; }
     // Whether the job list takes input; a window that is not open counts as
     // one whose list does.
     virtual bool multi_list_enabled() { return true; }
@@ -233,6 +239,13 @@ public:
     virtual void focus_multi_list() {}
     // Closes the multi job window (its unload runs).
     virtual void close_multi_window() {}
+    // The window's button while a job runs reads text 21044 (it stops the
+    // job); otherwise the caption of the batch mode that is on.
+    virtual void set_multi_button_running(bool running) {}
+    // Multi-Print's hidden cover window, made or the one made before,
+    // emptied and made the active one: the window a print job's covers go
+    // into. nullptr without a main window.
+    virtual QWidget* multiprint_window() { return nullptr; }
     // Paints the job list, its progress bar and the log list now, the log
     // scrolled to its last line: a job that runs in one call shows each
     // row as it goes. Takes no input.

@@ -9,7 +9,6 @@
 // own at start.
 
 #include "app/provider.h"
-#include "library/transfer_state.h"
 
 #include <QString>
 

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -40,6 +41,9 @@ public:
     QString cover_title;          // title of the cover shown; empty until one is loaded
     QString cover_extended_type;  // the cover type at the last download
     std::int16_t my_id = 0;       // number among all child windows of the run
+    // The image files downloads brought into the window: what its print
+    // deletes when Delete_Covers is set (the user's own files never).
+    QStringList fetched_files;
 
     // A picture holder's picture; a null image when it holds none.
     const QImage& picture(CoverImage which) const { return m_pictures[index(which)]; }

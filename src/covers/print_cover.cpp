@@ -13,7 +13,6 @@
 #include "covers/cover_state.h"
 #include "covers/cover_types.h"
 #include "covers/cut_fold_lines.h"
-#include "library/transfer_state.h"
 #include "platform/folders.h"
 #include "platform/print/paper_codes.h"
 #include "platform/print/printer_device.h"
@@ -36,18 +35,17 @@ bool g_history_failure_told = false;
 
 constexpr int k_line_width = 5;
 
-// Delete_Covers: the image files of the printed cover. A batch names every
-// file of its cover (both labels of a disc-label sheet); a single print
-// deletes local_file, the image it downloaded last.
-// True when a file was deleted: only then does the status say so.
-bool delete_printed_files()
+// Delete_Covers: the image files downloads brought into the printed window
+// (both labels of a disc-label sheet); a picture of the user's own is never
+// deleted, nor the file of a cover the window does not show. True when a
+// file was deleted: only then does the status say so.
+bool delete_printed_files(CoverState& cover)
 {
-    if (!settings.MultiPrint || batch_cover_files.isEmpty())
-        return !local_file.isEmpty() && delete_file(local_file);
     bool deleted = false;
-    for (const QString& file : std::as_const(batch_cover_files))
+    for (const QString& file : std::as_const(cover.fetched_files))
         if (!file.isEmpty() && delete_file(file))
             deleted = true;
+    cover.fetched_files.clear();
     return deleted;
 }
 
@@ -101,11 +99,12 @@ void setup_printer_for(const CoverState* cover)
     printer_line_width = static_cast<std::int16_t>(p.draw_width());
 }
 
-// Prints the cover window window() answers (nullptr: none, or no more).
-PrintOutcome print_window(const std::function<CoverState*()>& window)
+// Prints the cover window window() answers (nullptr: none, or no more),
+// recorded under title (empty: current_title, else the window's title);
+// empty_after: the window is emptied for the next cover of a job.
+PrintOutcome print_window(const std::function<CoverState*()>& window, const QString& title, bool empty_after)
 {
     print_cancelled = false;
-    images_loaded = 0;
     setup_printer_for(window());
 
     CoverState* cover = window();
@@ -142,7 +141,7 @@ PrintOutcome print_window(const std::function<CoverState*()>& window)
         return PrintOutcome::failed;
     }
 
-    const bool deleted = settings.Delete_Covers && delete_printed_files();
+    const bool deleted = settings.Delete_Covers && delete_printed_files(*cover);
     const QString sent = get_text(deleted ? QStringLiteral("21106") : QStringLiteral("21108"));
     // A printer that writes files: the user is told where the page went,
     // by the file's path in the log and by its name in the status panel,
@@ -157,12 +156,16 @@ PrintOutcome print_window(const std::function<CoverState*()>& window)
         set_status_text(get_text(QStringLiteral("21031")) + QStringLiteral(": ") + QFileInfo(written).fileName());
         add_log(sent + QStringLiteral(": ") + QDir::toNativeSeparators(written), 1);
     }
-    // A cover opened from a file was never named by a download: it goes by
-    // the window's title. A cover without any title leaves no empty line.
-    if (current_title.isEmpty())
-        current_title = cover->cover_title;
-    if (!current_title.isEmpty() && !append_text_line(current_title, printed_history_path()) &&
-        !g_history_failure_told) {
+    // A job names the row it prints; a cover opened from a file was never
+    // named by a download: it goes by the window's title. A cover without
+    // any title leaves no empty line.
+    QString recorded = title;
+    if (recorded.isEmpty()) {
+        if (current_title.isEmpty())
+            current_title = cover->cover_title;
+        recorded = current_title;
+    }
+    if (!recorded.isEmpty() && !append_text_line(recorded, printed_history_path()) && !g_history_failure_told) {
         // A link or a FIFO in the file's place is left alone; the user learns
         // once a run that prints go unrecorded, not at every cover.
         g_history_failure_told = true;
@@ -173,10 +176,8 @@ PrintOutcome print_window(const std::function<CoverState*()>& window)
     for (int copy = 0; copy < settings.Print_Copies; ++copy)
         count_stat_event(k_stat_sent_to_printer);
 
-    if (settings.MultiPrint) {
-        images_loaded = 0;
-        // The next cover of the batch names its own files.
-        batch_cover_files.clear();
+    if (empty_after) {
+        cover->fetched_files.clear();
         cover->set_picture(CoverImage::full, QImage());
         cover->set_picture(CoverImage::left, QImage());
         cover->set_picture(CoverImage::right, QImage());
@@ -212,7 +213,12 @@ void setup_printer()
 
 PrintOutcome print_cover()
 {
-    return print_window(active_cover_state);
+    return print_window(active_cover_state, QString(), settings.MultiPrint);
+}
+
+PrintOutcome print_job_cover(const QString& title)
+{
+    return print_window(active_cover_state, title, true);
 }
 
 PrintOutcome print_text_cover_alone()
@@ -220,5 +226,5 @@ PrintOutcome print_text_cover_alone()
     CoverState alone;
     alone.last_mode = cover_mode::dvd_text_cover;
     alone.cover_type = settings.Download_Mode;
-    return print_window([&alone] { return &alone; });
+    return print_window([&alone] { return &alone; }, QString(), settings.MultiPrint);
 }

@@ -27,7 +27,8 @@ enum class PrintOutcome {
 //    history line, no statistics event;
 //  - when the printer refuses to end the document, the document is killed
 //    and a box gives the printer's reason and text 21109;
-//  - otherwise the downloaded image is deleted when Delete_Covers is set
+//  - otherwise the images downloads brought into the window are deleted
+//    when Delete_Covers is set
 //    (status text 21106, else 21108; when the printer wrote a file, that
 //    text, ": " and the file's path go to the log at level 1 and the
 //    status shows text 21031, ": " and the file's name), the title is
@@ -40,6 +41,10 @@ enum class PrintOutcome {
 // The batch routines mark a job that did not print with text 21064 and go
 // on with the next.
 PrintOutcome print_cover();
+
+// A job's print of the active cover window: as print_cover, recorded under
+// the job row's title, and the window emptied for the job's next cover.
+PrintOutcome print_job_cover(const QString& title);
 
 // The covers print_cover (or print_text_cover_alone) printed in this run:
 // whoever asks before and after a print learns whether it printed anything,

@@ -70,19 +70,19 @@ void LibraryProvider::print_local_queue()
     test_mode::log_service("print_local_queue");
 }
 
-void LibraryProvider::upload_next()
+void LibraryProvider::start_upload_job()
 {
-    test_mode::log_service("upload_next");
+    test_mode::log_service("start_upload_job");
 }
 
-void LibraryProvider::end_access()
+void LibraryProvider::end_transfers(const QString& why)
 {
-    test_mode::log_service("end_access");
+    test_mode::log(QStringLiteral("service"), QStringLiteral("end_transfers ") + why);
 }
 
-void LibraryProvider::stop_transfer_timers()
+void LibraryProvider::cancel_job(const QString& why)
 {
-    test_mode::log_service("stop_transfer_timers");
+    test_mode::log(QStringLiteral("service"), QStringLiteral("cancel_job ") + why);
 }
 
 void LibraryProvider::upload_cover()

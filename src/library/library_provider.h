@@ -51,15 +51,19 @@ public:
     // The side pane's Download button (and the two double-clicks).
     virtual void do_download();
 
-    // The batch jobs the Print command starts: the queued Multi-Download,
-    // Multi-Upload or download-and-print job from queue row 1; Multi-Print of
-    // local files; the upload of queue row batch_index; every running
-    // transfer program ended; the transfer poll and the batch pace off.
+    // The batch jobs the Print command starts: the queued Multi-Download or
+    // download-and-print job from the list's first row; Multi-Print of local
+    // files; the Multi-Upload of the list.
     virtual void start_batch();
     virtual void print_local_queue();
-    virtual void upload_next();
-    virtual void end_access();
-    virtual void stop_transfer_timers();
+    virtual void start_upload_job();
+    // The program closes (why: "Jacketeer is closing"): a running job ends
+    // with its summary headed by why, the transfer out is cancelled and
+    // every Varevu this program started is ended.
+    virtual void end_transfers(const QString& why);
+    // Stops the running job: its summary box, headed by why, says how far
+    // it came. Nothing when no job runs.
+    virtual void cancel_job(const QString& why);
 
     // Tools > Upload a Cover: one picture chosen in a dialog, sent to the
     // maker's server.

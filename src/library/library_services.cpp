@@ -2,21 +2,6 @@
 
 #include "platform/test_mode.h"
 
-void LibraryServices::batch_next_cover()
-{
-    test_mode::log_service("batch_next_cover");
-}
-
-void LibraryServices::print_step()
-{
-    test_mode::log_service("print_step");
-}
-
-void LibraryServices::batch_advance()
-{
-    test_mode::log_service("batch_advance");
-}
-
 void LibraryServices::read_print_list()
 {
     test_mode::log_service("read_print_list");
@@ -32,7 +17,7 @@ void LibraryServices::roaming_fetched(bool)
     test_mode::log_service("roaming_fetched");
 }
 
-void LibraryServices::roaming_sent()
+void LibraryServices::roaming_sent(bool)
 {
     test_mode::log_service("roaming_sent");
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The steps of the cover library that the batch jobs, the print lists and
-// the wanted lists carry out: the downloads and the file opener hand over to
-// them. Until those parts install their own, each default only notes in the
-// test log that it was asked ("service: print_step").
+// The steps of the cover library that the jobs, the print lists and the
+// wanted lists carry out: the jobs and the file opener hand over to them.
+// Until those parts install their own, each default only notes in the test
+// log that it was asked ("service: read_print_list").
 
 #include "app/provider.h"
 
@@ -10,14 +10,6 @@ class LibraryServices {
 public:
     virtual ~LibraryServices() = default;
 
-    // The next queued cover of a running job as the second disc label of a
-    // sheet (batch_index already raised).
-    virtual void batch_next_cover();
-    // Prints the loaded cover of a multi-print job and goes on with its next
-    // row.
-    virtual void print_step();
-    // Goes on with the next row of a multi-download job.
-    virtual void batch_advance();
     // Reads the print list (open_path when it is not empty).
     virtual void read_print_list();
     // Reads the wanted list (open_path when it is not empty).
@@ -27,7 +19,7 @@ public:
     virtual void roaming_fetched(bool ok);
     // The roaming wanted list has been sent (the upload poll has logged the
     // result).
-    virtual void roaming_sent();
+    virtual void roaming_sent(bool ok);
     // Compares the wanted list with the catalogue; printed true marks the
     // rows a multi-print has just printed and saves the list.
     virtual void compare_needed_list(bool printed);

@@ -19,7 +19,7 @@
 #include "editor/editor_provider.h"
 #include "library/job_queue.h"
 #include "library/library_provider.h"
-#include "library/transfer_state.h"
+#include "library/job.h"
 #include "mainwindow/frm_language.h"
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/frm_multi.h"
@@ -841,16 +841,27 @@ void frm_main::command_line_stage()
     if (!print)
         return;
     // A print list that queued nothing has nothing to print: its job would
-    // only announce "0 covers" and then stop with an error. The list's own
-    // reading said why when the file is not there; otherwise it is said here.
-    if (named.right(4).compare(QLatin1String(".zpl"), Qt::CaseInsensitive) == 0 && queue_count == 0) {
-        if (QFileInfo::exists(named))
+    // only announce "0 covers" and then stop with an error. Nor has a list of
+    // the user's own files none of which is there any more: its job would
+    // announce them and print none. The list's own reading said why when the
+    // file or its pictures are not there; otherwise it is said here.
+    const bool print_list = named.right(4).compare(QLatin1String(".zpl"), Qt::CaseInsensitive) == 0;
+    const auto none_there = [] {
+        if (settings.Downloads || queue_rows_in_use() == 0)
+            return false;
+        for (int row = 1; row <= queue_rows_in_use(); ++row)
+            if (QFileInfo::exists(queue.at(row, queue_source)))
+                return false;
+        return true;
+    };
+    if (print_list && (queue_count == 0 || none_there())) {
+        if (QFileInfo::exists(named) && queue_count == 0)
             prompter().message(
                 QStringLiteral("Nothing was printed: the print list holds no covers to print.\n\n") + named,
                 PromptButtons::ok, PromptIcon::warning);
         add_log(QStringLiteral("Nothing was printed from the print list \"") + named + QLatin1Char('"'), 1);
         if (settings.CMD_Close_Print_Success) {
-            guarded("end access", [] { library_provider().end_access(); });
+            guarded("end transfers", [] { library_provider().end_transfers(QStringLiteral("Jacketeer is closing")); });
             end_process_now(k_exit_list_not_printed);
         }
         return;
@@ -871,7 +882,7 @@ void frm_main::command_line_stage()
     // without a word: the program stays open with the print road's own
     // message.
     if ((printed || rows_failed) && settings.CMD_Close_Print_Success) {
-        guarded("end access", [] { library_provider().end_access(); });
+        guarded("end transfers", [] { library_provider().end_transfers(QStringLiteral("Jacketeer is closing")); });
         end_process_now(rows_failed ? k_exit_rows_not_printed : 0);
     }
 }
@@ -880,7 +891,7 @@ void frm_main::wait_for_job_rows()
 {
     // A row may also wait behind the start-up's catalogue request, which
     // holds the slot until its answer: the job runs on after it.
-    const auto job_runs = [] { return transfer_slot().cover_road() == TransferState::batch_row; };
+    const auto job_runs = [] { return running_job() != nullptr; };
     if (!job_runs())
         return;
     // The window stays disabled behind the splash meanwhile; the job's
@@ -964,7 +975,7 @@ void frm_main::unload_step(int cancel)
     write_registry_values();
     // A transfer still out is nobody's once this run is gone: its Varevu
     // would answer the next run's request.
-    guarded("end access", [] { library_provider().end_access(); });
+    guarded("end transfers", [] { library_provider().end_transfers(QStringLiteral("Jacketeer is closing")); });
     end_process_now(0);
 }
 
@@ -990,12 +1001,30 @@ void frm_main::closeEvent(QCloseEvent* event)
     }
     // Every child window goes through its own close step first; one that
     // refuses stops the whole close.
-    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
-        if (!sub->close()) {
-            event->ignore();
-            return;
-        }
+    if (!close_children_for_exit(QStringLiteral("Jacketeer is closing"))) {
+        event->ignore();
+        return;
     }
     event->accept();
     unload_step(0);
+}
+
+bool frm_main::close_children_for_exit(const QString& why)
+{
+    // The windows that ask first (unsaved changes): one that stays open
+    // keeps the program, and whatever runs goes on.
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (!sub->widget() || !sub->widget()->property(k_asks_before_closing).toBool())
+            continue;
+        if (!sub->close())
+            return false;
+    }
+    // Then what runs stops, named by why (a job with its summary), before
+    // the windows it fills close under it.
+    guarded("end transfers", [&why] { library_provider().end_transfers(why); });
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (!sub->close())
+            return false;
+    }
+    return true;
 }

@@ -22,9 +22,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct DialogFilter;
 class DriveList;
+enum class JobKind;
 class FileList;
 class FolderList;
 class PaneBar;
@@ -226,6 +228,9 @@ public:
     QWidget* SplitH(int index) const;
     QTimer* CmdTimer() const { return m_CmdTimer; }
     frm_multi* multi() const { return m_multi; }
+    // Multi-Print's hidden cover window, made or the one made before,
+    // emptied and active.
+    QWidget* prepared_multiprint_window();
     frm_splash* splash() const { return m_splash; }
 
     // The pane geometry in twips, as the window measures it.
@@ -335,6 +340,16 @@ private:
     // Downloads (or File_Browser) on when its View item is ticked.
     void take_module_marks();
     void prepare_multiprint_cover_window();
+    // A View switch of a work mode meets a running job (library/job.h): the
+    // job's own batch mode switched off stops it; any other switch is
+    // refused, its check mark put back. True when the switch must not go
+    // on.
+    bool mode_switch_meets_job(const char* name, std::optional<JobKind> own);
+    // Closes the child windows as the program ends: those that ask first,
+    // then (every one having agreed) what runs is stopped, named by why,
+    // then the rest. False when a window stayed open: nothing was stopped
+    // unless every asking window had closed.
+    bool close_children_for_exit(const QString& why);
     void mnu_view_download_Click();
     void mnu_view_browser_Click();
     void mnu_view_multidownload_Click();

@@ -558,12 +558,12 @@ void frm_main::shell_freshen()
     // unsaved changes asks about them). One that stays open keeps the
     // program running and nothing is started. Starting Freshen first would
     // leave such a question hidden under its wizard until it ended.
-    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
-        if (!sub->close()) {
-            add_log(QStringLiteral("Freshen was not started: a window stayed open"), 1);
-            test_mode::log(QStringLiteral("freshen"), QStringLiteral("not started, a window stayed open"));
-            return;
-        }
+    // Once every window has agreed, what runs is stopped: no Varevu of this
+    // run is left to write after it.
+    if (!close_children_for_exit(QStringLiteral("Jacketeer closes for Freshen"))) {
+        add_log(QStringLiteral("Freshen was not started: a window stayed open"), 1);
+        test_mode::log(QStringLiteral("freshen"), QStringLiteral("not started, a window stayed open"));
+        return;
     }
     // Then the unload step of the close box's road, with Freshen started
     // once the settings and placements are saved and the windows are

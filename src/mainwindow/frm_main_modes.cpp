@@ -11,7 +11,9 @@
 #include "app/settings.h"
 #include "covers/cover_provider.h"
 #include "editor/editor_provider.h"
+#include "library/job.h"
 #include "library/library_provider.h"
+#include "library/meetings.h"
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/frm_multi.h"
 #include "mainwindow/side_pane_controls.h"
@@ -36,6 +38,36 @@ void frm_main::connect_modes()
     connect(item("mnu_view_multiprint"), &QAction::triggered, this, [this] { mnu_view_multiprint_Click(); });
     connect(item("mnu_view_multiupload"), &QAction::triggered, this, [this] { mnu_view_multiupload_Click(); });
     connect(item("mnu_view_imgtool"), &QAction::triggered, this, [this] { mnu_view_imgtool_Click(); });
+}
+
+bool frm_main::mode_switch_meets_job(const char* name, std::optional<JobKind> own)
+{
+    const Job* job = running_job();
+    QAction* switched = item(name);
+    if (!job)
+        return false;
+    // The running job's own batch mode switched off stops the job, with its
+    // summary; the switch then goes on.
+    const bool own_mode =
+        own && (job->kind() == *own || (*own == JobKind::print && job->kind() == JobKind::local_print));
+    if (own_mode && !switched->isChecked()) {
+        guarded("cancel job", [] { library_provider().cancel_job(QStringLiteral("the mode was switched off")); });
+        // The mode ends with its window; the cover windows, the job's among
+        // them, keep what they show (no new layout of the active one).
+        set_multiple_selection(false);
+        force_unload_multi();
+        add_log(*own == JobKind::upload ? QStringLiteral("Disabled the Multi-Upload Module")
+                                        : QStringLiteral("Disabled the Multi-Print Module"),
+                3);
+        return true;
+    }
+    // Any other switch would change the job's list, its windows or what it
+    // does with its covers: the item keeps its check mark.
+    if (refuse(own ? Command::batch_mode : Command::module_switch)) {
+        switched->setChecked(!switched->isChecked());
+        return true;
+    }
+    return false;
 }
 
 void frm_main::mnu_view_imgtool_Click()
@@ -138,6 +170,8 @@ void frm_main::multi_closed()
     // The window has cleared the three batch flags; their marks and the
     // controls follow. The window is gone even before Qt deletes it.
     m_multi = nullptr;
+    // A job whose list it was stops, and says how far it came.
+    guarded("cancel job", [] { library_provider().cancel_job(QStringLiteral("the multi window was closed")); });
     item("mnu_view_multidownload")->setChecked(false);
     item("mnu_view_multiprint")->setChecked(false);
     item("mnu_view_multiupload")->setChecked(false);
@@ -152,6 +186,8 @@ void frm_main::multi_closed()
 
 void frm_main::mnu_view_download_Click()
 {
+    if (mode_switch_meets_job("mnu_view_download", std::nullopt))
+        return;
     modes_before_opened_list.reset();
     settings.Downloads = item("mnu_view_download")->isChecked();
     item("mnu_view_browser")->setChecked(false);
@@ -180,6 +216,8 @@ void frm_main::mnu_view_download_Click()
 
 void frm_main::mnu_view_browser_Click()
 {
+    if (mode_switch_meets_job("mnu_view_browser", std::nullopt))
+        return;
     modes_before_opened_list.reset();
     settings.File_Browser = item("mnu_view_browser")->isChecked();
     item("mnu_view_download")->setChecked(false);
@@ -195,6 +233,8 @@ void frm_main::mnu_view_browser_Click()
 
 void frm_main::mnu_view_multidownload_Click()
 {
+    if (mode_switch_meets_job("mnu_view_multidownload", JobKind::download))
+        return;
     modes_before_opened_list.reset();
     multi_download = item("mnu_view_multidownload")->isChecked();
     multi_upload = false;
@@ -220,6 +260,8 @@ void frm_main::mnu_view_multidownload_Click()
 
 void frm_main::mnu_view_multiprint_Click()
 {
+    if (mode_switch_meets_job("mnu_view_multiprint", JobKind::print))
+        return;
     modes_before_opened_list.reset();
     settings.MultiPrint = item("mnu_view_multiprint")->isChecked();
     if (settings.MultiPrint && multi_upload) {
@@ -251,6 +293,12 @@ void frm_main::prepare_multiprint_cover_window()
     m_multiprint_cover = cover_provider().prepare_multiprint_cover(m_multiprint_cover.data());
 }
 
+QWidget* frm_main::prepared_multiprint_window()
+{
+    prepare_multiprint_cover_window();
+    return m_multiprint_cover.data();
+}
+
 void frm_main::prepare_multiprint_cover()
 {
     guarded("prepare multiprint cover", [this] { prepare_multiprint_cover_window(); });
@@ -259,6 +307,8 @@ void frm_main::prepare_multiprint_cover()
 
 void frm_main::mnu_view_multiupload_Click()
 {
+    if (mode_switch_meets_job("mnu_view_multiupload", JobKind::upload))
+        return;
     modes_before_opened_list.reset();
     multi_upload = item("mnu_view_multiupload")->isChecked();
     if (multi_upload) {

@@ -16,6 +16,7 @@
 #include "library/cover_list.h"
 #include "library/library_provider.h"
 #include "library/media_types.h"
+#include "library/meetings.h"
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
@@ -169,6 +170,12 @@ void frm_main::apply_side_geometry()
 
 void frm_main::cmb_type_Click()
 {
+    // The media type chooses the type a cover is laid out in: a cover on its
+    // way, or a job's, keeps the one it was asked in.
+    if (refuse(Command::media_type)) {
+        m_cmb_type->setCurrentIndex(m_cmb_type->findText(settings.Download_Mode));
+        return;
+    }
     // A cover already put together keeps its window: the new media type
     // goes to a new cover window. So does a window with one picture (the
     // first disc label of a sheet): laid out for the new type it would be

@@ -4,7 +4,10 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "covers/cover_placement.h"
+#include "library/job.h"
 #include "library/job_queue.h"
+#include "library/library_provider.h"
+#include "library/meetings.h"
 #include "app/main_window_host.h"
 #include "platform/gui/place.h"
 #include "platform/twips.h"
@@ -76,16 +79,28 @@ void frm_multi::force_unload()
         close();
 }
 
+namespace {
+
+// The identity of the next line listed in this run.
+quint64 g_last_line = 0;
+
+QTreeWidgetItem* new_line(const QString& title, int queue_row)
+{
+    auto* item = new QTreeWidgetItem({title, QString()});
+    item->setData(0, frm_multi::k_queue_row_role, queue_row);
+    item->setData(0, frm_multi::k_line_role, ++g_last_line);
+    return item;
+}
+
+}  // namespace
+
 void frm_multi::show_queue()
 {
     m_lst_multi->clear();
     QList<QTreeWidgetItem*> rows;
     int row = 0;
-    for (const QString& title : queued_titles()) {
-        auto* item = new QTreeWidgetItem({title, QString()});
-        item->setData(0, k_queue_row_role, ++row);
-        rows << item;
-    }
+    for (const QString& title : queued_titles())
+        rows << new_line(title, ++row);
     m_lst_multi->addTopLevelItems(rows);
 }
 
@@ -99,9 +114,27 @@ QList<int> frm_multi::listed_jobs() const
 
 void frm_multi::add_job_line(const QString& title, int queue_row)
 {
-    auto* item = new QTreeWidgetItem({title, QString()});
-    item->setData(0, k_queue_row_role, queue_row);
-    m_lst_multi->addTopLevelItem(item);
+    m_lst_multi->addTopLevelItem(new_line(title, queue_row));
+}
+
+QList<quint64> frm_multi::lines() const
+{
+    QList<quint64> ids;
+    for (int i = 0; i < m_lst_multi->topLevelItemCount(); ++i)
+        ids << m_lst_multi->topLevelItem(i)->data(0, k_line_role).toULongLong();
+    return ids;
+}
+
+bool frm_multi::set_line_status(quint64 line, const QString& status)
+{
+    for (int i = 0; i < m_lst_multi->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = m_lst_multi->topLevelItem(i);
+        if (item->data(0, k_line_role).toULongLong() == line) {
+            item->setText(1, status);
+            return true;
+        }
+    }
+    return false;
 }
 
 void frm_multi::sync_to_queue()
@@ -119,6 +152,9 @@ void frm_multi::set_row_status(int row, const QString& status)
 
 void frm_multi::lst_multi_DblClick()
 {
+    // A running job's rows are its own until it has ended.
+    if (refuse(Command::remove_rows))
+        return;
     // One failure ends the removal; what was done stays.
     guarded("remove the selected jobs", [this] {
         // The list may show the jobs in another order than the queue holds
@@ -136,6 +172,11 @@ void frm_multi::lst_multi_DblClick()
 
 void frm_multi::cmd_print_Click()
 {
+    // While a job runs the button reads "Cancel" and stops it.
+    if (running_job()) {
+        guarded("cancel job", [] { library_provider().cancel_job(QStringLiteral("the user stopped it")); });
+        return;
+    }
     // The renderers draw on the printer, not on a preview.
     previewing = false;
     guarded("start print", [] { cover_provider().start_print(); });

@@ -56,6 +56,14 @@ public:
 
     // The item data role of a line's queue row.
     static constexpr int k_queue_row_role = Qt::UserRole + 1;
+    // The item data role of a line's identity: given when the line is
+    // listed, never given again in the run, kept whatever the order.
+    static constexpr int k_line_role = Qt::UserRole + 2;
+
+    // The identities of the lines in list order, and the status of the
+    // line with one (false when none has it).
+    QList<quint64> lines() const;
+    bool set_line_status(quint64 line, const QString& status);
 
     // The status text of a list row (from 0); nothing for a row not listed.
     void set_row_status(int row, const QString& status);

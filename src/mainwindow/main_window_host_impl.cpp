@@ -1,6 +1,7 @@
 #include "mainwindow/main_window_host_impl.h"
 
 #include "app/app_state.h"
+#include "app/language.h"
 #include "app/settings.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_multi.h"
@@ -422,6 +423,18 @@ void FrmMainHost::sync_multi_queue()
         multi->sync_to_queue();
 }
 
+QList<quint64> FrmMainHost::multi_lines()
+{
+    const frm_multi* multi = m_window.multi();
+    return multi ? multi->lines() : QList<quint64>();
+}
+
+bool FrmMainHost::set_multi_line_status(quint64 line, const QString& status)
+{
+    frm_multi* multi = m_window.multi();
+    return multi && multi->set_line_status(line, status);
+}
+
 std::optional<QString> FrmMainHost::multi_row_title(int row)
 {
     const frm_multi* multi = m_window.multi();
@@ -450,6 +463,20 @@ void FrmMainHost::focus_multi_list()
 {
     if (frm_multi* multi = m_window.multi())
         static_cast<QWidget*>(multi->lst_multi())->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmMainHost::set_multi_button_running(bool running)
+{
+    frm_multi* multi = m_window.multi();
+    if (!multi)
+        return;
+    const char* key = running ? "21044" : multi_download ? "21120" : multi_upload ? "21010" : "21008";
+    multi->cmd_print()->setText(get_text(QString::fromLatin1(key)));
+}
+
+QWidget* FrmMainHost::multiprint_window()
+{
+    return m_window.prepared_multiprint_window();
 }
 
 void FrmMainHost::close_multi_window()

@@ -76,6 +76,10 @@ public:
     void set_multi_progress_maximum(int maximum) override;
     QString multi_button_text() override;
     bool set_multi_row_status(int row, const QString& status) override;
+    void set_multi_button_running(bool running) override;
+    QWidget* multiprint_window() override;
+    QList<quint64> multi_lines() override;
+    bool set_multi_line_status(quint64 line, const QString& status) override;
     bool multi_list_enabled() override;
     void open_multi_window() override;
     void show_multi_queue() override;

@@ -114,7 +114,9 @@ TEST_F(PrintCover, PrinterThatWritesAFileNamesItInTheStatusAndTheLog)
         recording.set_output_file(c.file);
         settings.Delete_Covers = c.delete_covers;
         // A downloaded picture that the print deletes.
-        local_file = c.delete_covers ? root->write("Covers/DVD/alien.jpg", "jpeg") : QString();
+        cover.fetched_files.clear();
+        if (c.delete_covers)
+            cover.fetched_files << root->write("Covers/DVD/alien.jpg", "jpeg");
         status_texts.clear();
         log_lines.clear();
         EXPECT_EQ(print_cover(), PrintOutcome::printed);
@@ -421,23 +423,30 @@ TEST_F(PrintCover, CoverEdgesAreCentredOrSpanAWiderPage)
     EXPECT_EQ(cover_edges(20160, 12240, 15480, 10463), (CoverEdges{2340, 17820, 888, 11352}));
 }
 
-TEST_F(PrintCover, DeleteCoversDeletesTheDownloadedPicture)
+TEST_F(PrintCover, DeleteCoversDeletesWhatDownloadsBroughtIntoThePrintedWindowOnly)
 {
     fill_cover();
-    local_file = root->write(QDir(root->root()).relativeFilePath(root->covers_dir() + "/DVD/alien.jpg"), "jpeg");
+    const QString fetched =
+        root->write(QDir(root->root()).relativeFilePath(root->covers_dir() + "/DVD/alien.jpg"), "jpeg");
+    // A cover downloaded into another window before: not this print's.
+    const QString other =
+        root->write(QDir(root->root()).relativeFilePath(root->covers_dir() + "/DVD/other.jpg"), "jpeg");
+    cover.fetched_files = {fetched};
     settings.Delete_Covers = true;
     EXPECT_EQ(print_cover(), PrintOutcome::printed);
-    EXPECT_FALSE(QFile::exists(local_file));
+    EXPECT_FALSE(QFile::exists(fetched));
+    EXPECT_TRUE(QFile::exists(other));
     EXPECT_EQ(status_texts, QStringList{text("21106")});
 
-    // Nothing deleted: the status does not say a picture was.
+    // Nothing deleted: the status does not say a picture was. A picture of
+    // the user's own, opened into the window, is never a download's.
     status_texts.clear();
-    local_file.clear();
     EXPECT_EQ(print_cover(), PrintOutcome::printed);
     EXPECT_EQ(status_texts, QStringList{text("21108")});
+    EXPECT_TRUE(QFile::exists(other));
     // The file already gone: the same.
     status_texts.clear();
-    local_file = root->covers_dir() + "/DVD/alien.jpg";
+    cover.fetched_files = {fetched};
     EXPECT_EQ(print_cover(), PrintOutcome::printed);
     EXPECT_EQ(status_texts, QStringList{text("21108")});
 }
@@ -448,14 +457,14 @@ TEST_F(PrintCover, MultiPrintEmptiesTheWindowForTheNextCover)
     fill_cover();
     left_image_path = QStringLiteral("/covers/a.jpg");
     right_image_path = QStringLiteral("/covers/b.jpg");
-    images_loaded = 2;
+    cover.fetched_files = {QStringLiteral("/covers/a.jpg")};
     EXPECT_EQ(print_cover(), PrintOutcome::printed);
     EXPECT_FALSE(cover.has_picture(CoverImage::full));
     EXPECT_FALSE(cover.has_picture(CoverImage::left));
     EXPECT_FALSE(cover.has_picture(CoverImage::right));
     EXPECT_TRUE(left_image_path.isEmpty());
     EXPECT_TRUE(right_image_path.isEmpty());
-    EXPECT_EQ(images_loaded, 0);
+    EXPECT_TRUE(cover.fetched_files.isEmpty());
 
     // Outside multi-print the same cover prints again.
     settings.MultiPrint = false;

@@ -37,11 +37,12 @@
 #include "editor/ui/image_adjust.h"
 #include "library/cover_list.h"
 #include "library/job_queue.h"
-#include "library/transfer_state.h"
+#include "library/meetings.h"
+#include "library/transfer.h"
+#include "library/ui/batch.h"
 #include "library/ui/downloads.h"
 #include "library/ui/frm_list.h"
 #include "library/ui/frm_stats.h"
-#include "library/ui/uploads.h"
 #include "library/ui/open_files.h"
 #include "mainwindow/frm_main.h"
 #include "platform/busy_cursor.h"
@@ -101,8 +102,6 @@ void reset_program_state()
     multi_download = false;
     multi_upload = false;
     current_title.clear();
-    upload_path.clear();
-    upload_file.clear();
     last_save_name.clear();
     batch_from_wanted = false;
     modes_before_opened_list.reset();
@@ -163,12 +162,12 @@ void reset_program_state()
     queue_count = 0;
     batch_index = 0;
     title_tables = {};
-    reset_transfer_state();
-    // The downloads' timers, the Varevu processes they know and the loader
-    // seam; the clock the catalogue's age is read with.
+    // The transfer owner with nothing out, the running job, the pause
+    // timer and the loader the real one.
+    reset_batch();
+    reset_transfer();
+    reset_meetings();
     reset_downloads();
-    reset_uploads();
-    set_failed_load_refetch({});
     program_clock::set_now(std::nullopt);
 
     // preferences, the main program and the transfer program. The start's

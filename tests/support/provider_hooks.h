@@ -109,23 +109,17 @@ public:
 // others go to the provider that was installed before.
 class LibraryServiceHooks final : public LibraryServices {
 public:
-    std::function<void()> on_batch_next_cover;
-    std::function<void()> on_print_step;
-    std::function<void()> on_batch_advance;
     std::function<void()> on_read_print_list;
     std::function<void()> on_open_needed_list;
     std::function<void(bool)> on_roaming_fetched;
-    std::function<void()> on_roaming_sent;
+    std::function<void(bool)> on_roaming_sent;
     std::function<void(bool)> on_compare_needed_list;
     std::function<void()> on_send_stats;
 
-    void batch_next_cover() override { on_batch_next_cover ? on_batch_next_cover() : inner->batch_next_cover(); }
-    void print_step() override { on_print_step ? on_print_step() : inner->print_step(); }
-    void batch_advance() override { on_batch_advance ? on_batch_advance() : inner->batch_advance(); }
     void read_print_list() override { on_read_print_list ? on_read_print_list() : inner->read_print_list(); }
     void open_needed_list() override { on_open_needed_list ? on_open_needed_list() : inner->open_needed_list(); }
     void roaming_fetched(bool ok) override { on_roaming_fetched ? on_roaming_fetched(ok) : inner->roaming_fetched(ok); }
-    void roaming_sent() override { on_roaming_sent ? on_roaming_sent() : inner->roaming_sent(); }
+    void roaming_sent(bool ok) override { on_roaming_sent ? on_roaming_sent(ok) : inner->roaming_sent(ok); }
     void compare_needed_list(bool printed) override
     {
         on_compare_needed_list ? on_compare_needed_list(printed) : inner->compare_needed_list(printed);
@@ -205,9 +199,9 @@ public:
     std::function<void()> on_do_download;
     std::function<void()> on_start_batch;
     std::function<void()> on_print_local_queue;
-    std::function<void()> on_upload_next;
-    std::function<void()> on_end_access;
-    std::function<void()> on_stop_transfer_timers;
+    std::function<void()> on_start_upload_job;
+    std::function<void(const QString&)> on_end_transfers;
+    std::function<void(const QString&)> on_cancel_job;
     std::function<void()> on_upload_cover;
     std::function<void(const QString&)> on_show_history;
     std::function<void()> on_show_new_covers;
@@ -237,12 +231,12 @@ public:
     void do_download() override { on_do_download ? on_do_download() : inner->do_download(); }
     void start_batch() override { on_start_batch ? on_start_batch() : inner->start_batch(); }
     void print_local_queue() override { on_print_local_queue ? on_print_local_queue() : inner->print_local_queue(); }
-    void upload_next() override { on_upload_next ? on_upload_next() : inner->upload_next(); }
-    void end_access() override { on_end_access ? on_end_access() : inner->end_access(); }
-    void stop_transfer_timers() override
+    void start_upload_job() override { on_start_upload_job ? on_start_upload_job() : inner->start_upload_job(); }
+    void end_transfers(const QString& why) override
     {
-        on_stop_transfer_timers ? on_stop_transfer_timers() : inner->stop_transfer_timers();
+        on_end_transfers ? on_end_transfers(why) : inner->end_transfers(why);
     }
+    void cancel_job(const QString& why) override { on_cancel_job ? on_cancel_job(why) : inner->cancel_job(why); }
     void upload_cover() override { on_upload_cover ? on_upload_cover() : inner->upload_cover(); }
     void show_history(const QString& kind) override
     {

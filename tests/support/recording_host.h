@@ -116,6 +116,13 @@ public:
     int multi_progress() override { return m_inner->multi_progress(); }
     void focus_multi_list() override { m_inner->focus_multi_list(); }
     void close_multi_window() override { m_inner->close_multi_window(); }
+    QList<quint64> multi_lines() override { return m_inner->multi_lines(); }
+    bool set_multi_line_status(quint64 line, const QString& status) override
+    {
+        return m_inner->set_multi_line_status(line, status);
+    }
+    void set_multi_button_running(bool running) override { m_inner->set_multi_button_running(running); }
+    QWidget* multiprint_window() override { return m_inner->multiprint_window(); }
     void repaint_job_progress() override { m_inner->repaint_job_progress(); }
     void cascade_child_windows() override { m_inner->cascade_child_windows(); }
     void apply_work_mode() override { m_inner->apply_work_mode(); }

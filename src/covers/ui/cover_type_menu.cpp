@@ -8,6 +8,7 @@
 #include "covers/ui/frm_print.h"
 #include "covers/ui/layout_cover.h"
 #include "app/main_window_host.h"
+#include "library/meetings.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,6 +19,16 @@ void run_cover_type_command(CoverMenuItem item)
     const CoverTypeCommand* command = find_cover_type_command(item);
     if (!command)
         return;
+    // A cover on its way is laid out in the type it was asked in, and a
+    // job's in the type it started with: the type stays until they are in.
+    if (refuse(Command::cover_type)) {
+        // The clicked item turned its own mark over: the marks show the type
+        // that stays.
+        cover_templates_menu().clear_checks();
+        if (const std::optional<CoverMenuItem> kept = cover_menu_item_for(settings.Mode, settings.Case_Type))
+            cover_templates_menu().set_checked(*kept, true);
+        return;
+    }
     frm_print::ensure_unloaded();
     if (!command->media_type.isEmpty()) {
         main_host().choose_media_type(command->media_type);

@@ -31,6 +31,13 @@ void open_cover_window()
         main_host().show_cover_menus(true);
 }
 
+void give_back_cover_number(const frm_cover* window)
+{
+    if (window && last_cover_number > 0 &&
+        window->cover_prefix == QStringLiteral("Cover ") + QString::number(last_cover_number))
+        --last_cover_number;
+}
+
 void connect_active_cover()
 {
     set_active_cover_source([]() -> CoverState* { return active_cover.data(); });

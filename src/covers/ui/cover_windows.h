@@ -15,7 +15,9 @@
 extern QPointer<frm_cover> active_cover;
 
 // Number of the last cover window opened in this run: 0 at start, raised by
-// one for each window open_cover_window creates, never lowered.
+// one for each window open_cover_window creates, lowered only when a window
+// made for a download that brought nothing goes again
+// (give_back_cover_number).
 extern std::int32_t last_cover_number;
 
 // Creates, loads and shows a new cover window "Cover N" and makes it the
@@ -24,6 +26,10 @@ extern std::int32_t last_cover_number;
 // of the Cover Templates menu. The Cover Templates menu shows while a
 // cover window is open, unless the image editor's menus are up.
 void open_cover_window();
+
+// A window opened for a cover that never came goes again: when it was the
+// last one opened, its number is given back for the next window.
+void give_back_cover_number(const frm_cover* window);
 
 // Makes the active cover window the one the printing side sees
 // (cover_state.h). Done once by install_cover_services.

@@ -324,6 +324,7 @@ void frm_cover::force_unload()
 void frm_cover::new_cover()
 {
     ensure_loaded();
+    fetched_files.clear();
     set_picture(CoverImage::full, QImage());
     set_picture(CoverImage::left, QImage());
     set_picture(CoverImage::right, QImage());

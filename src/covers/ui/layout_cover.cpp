@@ -4,19 +4,16 @@
 #include "app/app_state.h"
 #include "app/language.h"
 #include "app/log.h"
-#include "app/mod_reg.h"
-#include "app/registry_keys.h"
 #include "app/settings.h"
 #include "covers/cover_services.h"
 #include "covers/cover_templates_menu.h"
 #include "covers/cover_types.h"
 #include "covers/ui/arrange_cover_window.h"
 #include "covers/ui/cover_windows.h"
+#include "library/job.h"
 #include "library/job_queue.h"
 #include "app/main_window_host.h"
 #include "covers/cover_provider.h"
-#include "library/library_provider.h"
-#include "library/transfer_state.h"
 #include "platform/gui/picture_reader.h"
 
 #include <QAbstractItemView>
@@ -83,22 +80,25 @@ void clear_cover()
     }
     // An empty window names no cover: not in its caption, not in the assets
     // list (where Print would still find it).
-    on_window([](frm_cover& c) { c.forget_cover_title(); });
-    main_host().clear_multi_rows();
+    on_window([](frm_cover& c) {
+        c.forget_cover_title();
+        c.fetched_files.clear();
+    });
     guarded("show text cover", [] { cover_services().show_text_cover(false); });
     guarded("erase text cover", [] { cover_services().erase_text_cover(); });
-    queue.clear_rows(1, queue_last_row);
-    queue_copy.clear_rows(1, queue_last_row);
-    main_host().set_multi_progress(0);
-    guarded("stop transfer timers", [] { library_provider().stop_transfer_timers(); });
-    guarded("set status text", [] { set_status_text(QString()); });
-    queue_count = 0;
-    batch_index = 0;
-    // A request that is out (a cover's, an upload's, the catalogue's) keeps
-    // its values until its answer is read.
-    if (!transfer_busy && !transfer_slot().uploading() && !transfer_slot().serves_catalogue())
-        for (const char* name : {"file_type", "server_file", "vcd_image", "http_success"})
-            reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, QString::fromLatin1(name));
+    // A running job's list, progress and rows are the job's: a window laid
+    // out on its way (one opened for a cover) leaves them alone.
+    if (!running_job()) {
+        main_host().clear_multi_rows();
+        queue.clear_rows(1, queue_last_row);
+        queue_copy.clear_rows(1, queue_last_row);
+        main_host().set_multi_progress(0);
+        guarded("set status text", [] { set_status_text(QString()); });
+        queue_count = 0;
+        batch_index = 0;
+    }
+    // A transfer that is out keeps its request: it belongs to the window or
+    // the job that asked for it, and only they end it (library/transfer.h).
     add_log(get_text(QStringLiteral("21002")), 3);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
 #include "library/library_provider.h"
+#include "library/meetings.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -56,8 +57,7 @@ void start_upload_run()
         return;
     main_host().set_multi_progress_maximum(queue_count);
     main_host().set_multi_progress(0);
-    batch_index = 1;
-    library_provider().upload_next();
+    library_provider().start_upload_job();
 }
 
 bool no_templates_loaded()
@@ -98,11 +98,26 @@ void mnu_file_page_setup_Click()
 void start_print()
 {
     try {
-        if (main_host().has_multi_window() && main_host().multi_button_text() == get_text(QStringLiteral("21044"))) {
-            library_provider().end_access();
-            clear_cover();
-            return;
+        // What the command would start meets what runs before any dialog
+        // or question: a job's list and windows are its own, and a job's
+        // first request would take a running transfer's place.
+        Command command = Command::print_covers;
+        switch (multi_job()) {
+        case MultiJob::upload:
+            command = Command::start_upload_job;
+            break;
+        case MultiJob::download_print_list:
+        case MultiJob::multi_download:
+            command = Command::start_catalogue_job;
+            break;
+        case MultiJob::print_local_files:
+            command = Command::start_local_job;
+            break;
+        case MultiJob::none:
+            break;
         }
+        if (refuse(command))
+            return;
         if (multi_upload) {
             start_upload_run();
             return;

@@ -25,8 +25,10 @@ bool mnu_file_print_Click();
 void mnu_file_page_setup_Click();
 
 // The print command proper:
-//  1. a running multi job (the multi job window's button reads text 21044)
-//     is cancelled: transfers ended, the cover window and queues cleared;
+//  1. refused, before any dialog, while what it would start must wait
+//     (library/meetings.h): a job while another job or a transfer runs,
+//     a print of the open covers while a job runs (the multi window's
+//     button, which reads text 21044 then, stops the job);
 //  2. Multi-Upload: the progress bar's maximum is the queue's length; an
 //     empty job list shows text 21070 and uploads nothing; otherwise the
 //     upload of queue row 1 starts;

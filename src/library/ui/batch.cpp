@@ -7,18 +7,21 @@
 #include "app/main_window_host.h"
 #include "app/mod_fileio.h"
 #include "app/settings.h"
+#include "covers/cover_provider.h"
+#include "covers/cover_services.h"
 #include "covers/cover_templates_menu.h"
 #include "covers/cover_types.h"
 #include "covers/print_cover.h"
 #include "covers/ui/cover_windows.h"
 #include "library/job_queue.h"
-#include "library/library_provider.h"
 #include "library/library_services.h"
 #include "library/media_types.h"
-#include "library/transfer_state.h"
+#include "library/meetings.h"
+#include "library/transfer.h"
 #include "library/ui/downloads.h"
 #include "library/ui/multiprint_menu.h"
 #include "library/ui/open_files.h"
+#include "library/ui/uploads.h"
 #include "platform/prompter.h"
 #include "platform/safe_names.h"
 #include "platform/script_verbs.h"
@@ -26,160 +29,117 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPixmap>
-#include <QWidget>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
+#include <QWidget>
 
 #include <stdexcept>
 #include <utility>
 
 namespace {
 
-enum class JobKind { download, upload, print };
-
-// The kind of the job by the batch flags: a multi-download, else a
-// multi-upload, else a multi-print.
-JobKind job_kind()
-{
-    if (multi_download)
-        return JobKind::download;
-    if (multi_upload)
-        return JobKind::upload;
-    return JobKind::print;
-}
-
 void message(const QString& what)
 {
     prompter().message(what, PromptButtons::ok, PromptIcon::information);
 }
 
-// "TEXT "title"" at level 1, for the title the batch names (downloads.cpp's
-// log_title names the request's; a unity build sees both).
-void log_titled(const QString& what, const QString& title)
+// "TEXT "title"" at level 1, followed by ": REASON" when there is one.
+void log_titled(const QString& what, const QString& title, const QString& reason = {})
 {
-    add_log(what + QStringLiteral(" \"") + title + QLatin1Char('"'), 1);
+    add_log(with_reason(what + QStringLiteral(" \"") + title + QLatin1Char('"'), reason), 1);
 }
 
-void set_row_status(int row, const QString& status)
-{
-    main_host().set_multi_row_status(row, status);
-}
-
-bool on_disk(const QString& path)
-{
-    try {
-        return file_exists(path);
-    } catch (const FileListingError&) {
-        // A folder that cannot be listed: the cover is fetched.
-        return false;
-    }
-}
-
-// The image files of a cover of the cover type mode, in the order they are
-// looked for: base is the media folder and the server name. None for a
-// cover type without images of its own.
-QStringList cover_files_of(const QString& mode, const QString& base)
-{
-    if (mode == cover_mode::dvd_full_cover)
-        return {base + QStringLiteral("_full.jpg")};
-    if (mode == cover_mode::jewel_case)
-        return {base + QStringLiteral("-back.jpg"), base + QStringLiteral("-front.jpg")};
-    if (mode == cover_mode::disc_label)
-        return {base + QStringLiteral("-cd.jpg")};
-    return {};
-}
-
-// The loop of batch_next_cover: while it runs, a call only marks the next
-// row as due.
+// The loop over rows that end at once: while it runs, a row only marks the
+// next one as due.
 bool g_walking = false;
 bool g_next_due = false;
 
-// A multi-print of disc labels: the row whose label waits in the cover
-// window for the second label of its sheet (0: none), that window, and the
-// files of the row being fetched. A multi-download gives each label a
-// window of its own, so the waiting label is not always in the window the
-// next label arrives in.
-int g_label_row = 0;
+// A print of disc labels: the row whose label waits in a window for the
+// second label of its sheet (-1: none), and that window. A multi-download
+// gives each label a window of its own, so the waiting label is not always
+// in the window the next label arrives in.
+int g_label_row = -1;
 QPointer<frm_cover> g_label_window;
-QStringList g_row_files;
 
-// The rows of the running job whose cover arrived (note_row_arrived).
-QSet<int> g_arrived_rows;
+// The rows fetched once more after their image would not load (by line).
+QSet<quint64> g_refetched;
 
-void next_cover_once()
+// The window the multi window's button caption was "Cancel" for.
+bool g_job_button = false;
+
+frm_cover* as_cover(QObject* window)
 {
-    if (batch_index < 1 || batch_index > queue_rows_in_use())
-        return;
-    current_title = queue.at(batch_index, queue_source);
-    server_name = server_name_of(current_title);
-    const QString mode = settings.Mode;
-    if (mode != cover_mode::dvd_full_cover && mode != cover_mode::jewel_case && mode != cover_mode::disc_label) {
-        // The job stops at this row.
-        message(get_text("21062"));
-        return;
-    }
-    // A title that may not name a file never becomes a path.
-    if (!is_safe_cover_name(server_name) || !find_media_type(settings.Download_Mode)) {
-        add_log(QStringLiteral("Refused the cover name \"") + server_name + QLatin1Char('"'), 2);
-        local_file.clear();
-        batch_row_failed();
-        return;
-    }
-    const QStringList files = cover_files_of(mode, media_local_folder(settings.Download_Mode) + server_name);
-    local_file = files.first();
-    g_row_files = files;
-    // The first label of a sheet stays in the window with its file; every
-    // other cover starts its own list.
-    if (images_loaded != 1 || !multiprint_checked()) {
-        batch_cover_files.clear();
-        g_label_row = 0;
-        g_label_window.clear();
-    } else if (g_label_row == 0) {
-        // The label of the row before waits for this one, in the window it
-        // was loaded into.
-        g_label_row = batch_index - 1;
-        g_label_window = active_cover;
-    }
-    if (multiprint_checked())
-        batch_cover_files << files;
-
-    // What arrives for this row, from disk or from Varevu, is the job's.
-    transfer_slot().take(TransferState::batch_row, batch_index);
-    transfer_slot().name_cover(mode, settings.Download_Mode);
-    // A jewel case counts as present only with both of its pictures.
-    bool present = true;
-    for (const QString& file : files) {
-        if (!on_disk(file)) {
-            present = false;
-            break;
-        }
-    }
-    if (present) {
-        finish_from_disk();
-    } else {
-        start_download();
-    }
+    return qobject_cast<frm_cover*>(window);
 }
 
-// Prints the active cover window for rows (the rows of the sheet) and marks
-// them: "21031" when it printed, "21064" when it did not.
-void print_rows(std::initializer_list<int> rows)
+// A print job's window: Multi-Print's hidden cover window, never a window
+// the user works in. Made again (laid out in the job's type) when it has
+// gone.
+frm_cover* hidden_window_for(Job& job)
+{
+    if (frm_cover* window = as_cover(job.window()))
+        return window;
+    const QString mode = std::exchange(settings.Mode, job.cover_type());
+    const QString media = std::exchange(settings.Download_Mode, job.media_type());
+    QWidget* made = nullptr;
+    guarded("prepare multiprint cover", [&made] { made = main_host().multiprint_window(); });
+    settings.Mode = mode;
+    settings.Download_Mode = media;
+    // Without a main window (the engine's tests) the active window serves.
+    frm_cover* window = made ? as_cover(made) : active_cover.data();
+    job.set_window(window);
+    if (window) {
+        window->last_mode = job.cover_type();
+        window->last_type = image_arrangement(job.cover_type());
+    }
+    return window;
+}
+
+// The window a row's cover goes into: a print job's own window; for a
+// multi-download a window of its own (an empty one the user has open, laid
+// out in the job's type, takes the first).
+frm_cover* window_for_row(Job& job, const TransferRequest& request)
+{
+    if (job.kind() == JobKind::print)
+        return hidden_window_for(job);
+    if (frm_cover* cover = active_cover) {
+        const bool shown = cover->shown() && (!cover->sub_window() || !cover->sub_window()->isHidden());
+        const bool empty = cover->cover_title.isEmpty() && !cover->has_picture(CoverImage::full) &&
+                           !cover->has_picture(CoverImage::left) && !cover->has_picture(CoverImage::right);
+        if (shown && empty && cover->last_mode == request.cover_type)
+            return cover;
+    }
+    return open_window_for(request);
+}
+
+void next_rows();
+void advance(Job& job, frm_cover* window);
+void print_step(Job& job, frm_cover* window);
+
+// Prints window for rows (the rows of the sheet) and marks them: "21031"
+// when it printed, "21064" when it did not.
+void print_rows(Job& job, frm_cover* window, std::initializer_list<int> rows, int titled_by)
 {
     // Whatever the outcome, no label waits any more.
-    g_label_row = 0;
+    g_label_row = -1;
     g_label_window.clear();
-    const bool printed = print_cover() == PrintOutcome::printed;
+    const QString title = job.row(titled_by).source;
+    const QPointer<frm_cover> before = active_cover;
+    if (window)
+        active_cover = window;
+    const bool printed = window && print_job_cover(title) == PrintOutcome::printed;
+    if (before && before != window)
+        active_cover = before;
     for (const int row : rows)
-        set_row_status(row, get_text(printed ? "21031" : "21064"));
+        job.set_status(row, get_text(printed ? "21031" : "21064"));
     if (printed)
-        add_log(get_text("21068") + QStringLiteral(" \"") + current_title + QStringLiteral("\" ") +
-                    get_text("21031").toLower(),
+        add_log(get_text("21068") + QStringLiteral(" \"") + title + QStringLiteral("\" ") + get_text("21031").toLower(),
                 1);
     else
-        log_titled(get_text("21064"), current_title);
+        log_titled(get_text("21064"), title);
 }
 
 // A multi-download gives each label a window of its own: the label that
@@ -199,6 +159,8 @@ void gather_waiting_label(frm_cover* cover)
     cover->set_image_visible(CoverImage::left, true);
     cover->set_picture(CoverImage::right, own);
     cover->set_image_visible(CoverImage::right, !own.isNull());
+    // Its files print (and are deleted) with this sheet.
+    cover->fetched_files << std::exchange(first->fetched_files, {});
     // What goes on paper from here on is in this window.
     first->set_picture(CoverImage::left, QImage());
     first->set_picture(CoverImage::right, QImage());
@@ -206,36 +168,266 @@ void gather_waiting_label(frm_cover* cover)
 }
 
 // A disc label that could not be had while the label of row waiting waits
-// in the window for the second half of its sheet: the row is marked and
+// in its window for the second half of its sheet: the row is marked and
 // logged, and the waiting label pairs with the next label that comes, or
 // prints alone when no row is left.
-void label_row_failed(int waiting)
+void label_row_failed(Job& job, int waiting)
 {
-    set_row_status(batch_index, get_text("21064"));
-    log_titled(get_text("21064"), current_title);
-    // The failed row's files are no part of the sheet.
-    for (const QString& file : std::as_const(g_row_files))
-        batch_cover_files.removeAll(file);
-    if (batch_index < queue_count) {
-        // The window keeps its label: no reset for the next row.
+    job.set_status(job.position(), get_text("21064"));
+    log_titled(get_text("21064"), job.current().source);
+    if (!job.is_last()) {
+        // The window keeps its label.
         main_host().set_multi_progress(main_host().multi_progress() + 1);
-        images_loaded = 1;
-        ++batch_index;
-        batch_next_cover();
+        job.advance();
+        next_rows();
         return;
     }
-    current_title = queue.at(waiting, queue_source);
-    print_rows({waiting});
-    if (frm_cover* window = active_cover)
+    frm_cover* window = g_label_window;
+    print_rows(job, window, {waiting}, waiting);
+    if (window)
         window->set_picture(CoverImage::full, QImage());
-    batch_advance();
+    advance(job, window);
 }
 
-// The numbers in a summary: "S 21059 R 21060".
-QString tally(int success, int rows)
+// The cover of the job's row could not be fetched or shown: a job that
+// prints goes through the print step (which marks the row), a
+// multi-download marks the row with text 21064; both go on with the next.
+void row_failed(Job& job, frm_cover* window)
 {
-    return QString::number(success) + QLatin1Char(' ') + get_text("21059") + QLatin1Char(' ') + QString::number(rows) +
-           QLatin1Char(' ') + get_text("21060");
+    if (job.prints()) {
+        print_step(job, window);
+        return;
+    }
+    job.set_status(job.position(), get_text("21064"));
+    advance(job, window);
+}
+
+void send_row(const TransferRequest& request);
+
+// The answer for a row of the job (or its cover found on disk).
+void row_answered(const TransferRequest& request, const TransferAnswer& answer)
+{
+    Job* job = running_job();
+    if (!job || job->id() != request.job || job->index_of_line(request.job_row) != job->position()) {
+        // The job this row was out for has ended: what came stays in the
+        // covers folder and goes into no window.
+        add_log(QStringLiteral("The cover \"") + request.title +
+                    QStringLiteral("\" arrived after its job had ended: it was kept in the covers folder"),
+                2);
+        return;
+    }
+    if (!answer.ok) {
+        count_stat_event(QStringLiteral("download_failure"));
+        main_host().set_status_text(with_reason(get_text("21078"), answer.reason));
+        log_titled(get_text("21079"), request.title, answer.reason);
+        row_failed(*job, job->kind() == JobKind::print ? hidden_window_for(*job) : g_label_window.data());
+        return;
+    }
+    count_stat_event(QStringLiteral("download_success"));
+    main_host().set_status_text(get_text("21073"));
+    const bool labels = request.cover_type == cover_mode::disc_label;
+    // A label with none waiting before it starts a sheet of two, unless
+    // no row is left to complete it.
+    const bool first_label = job->prints() && labels && g_label_row < 0 && !job->is_last();
+    frm_cover* window = nullptr;
+    if (job->prints() && labels && g_label_row >= 0 && job->kind() == JobKind::print)
+        window = g_label_window;
+    if (!window)
+        window = window_for_row(*job, request);
+    if (job->prints())
+        add_log(get_text("21074") + QStringLiteral(" \"") + request.files.value(0) + QLatin1Char('"'), 1);
+    start_pause();
+    const CoverLoad load = load_into(window, request, first_label);
+    stop_pause();
+    job = running_job();
+    if (!job || job->id() != request.job)
+        return;
+    const int index = job->position();
+    const QString loaded = get_text("21076");
+    if (load.refetch && !g_refetched.contains(request.job_row)) {
+        // The damaged image was deleted: the row is fetched once more.
+        g_refetched.insert(request.job_row);
+        main_host().set_status_text(get_text("21077"));
+        if (job->prints())
+            log_titled(loaded + QLatin1Char(' ') + get_text("21072"), request.title);
+        TransferRequest again = request;
+        again.again = true;
+        send_row(again);
+        return;
+    }
+    // A multi-download's row shows its cover came, also one it prints.
+    if (load.ok && load.images >= 1 && job->kind() == JobKind::download)
+        job->set_status(index, get_text("21028"));
+    if (load.ok && load.images == 1) {
+        // One disc label of a sheet of two: the next row's label joins it.
+        main_host().set_status_text(loaded);
+        log_titled(loaded, request.title);
+        job->note_arrived(index);
+        g_label_row = index;
+        g_label_window = window;
+        // The bar counts the sheet once, when it prints.
+        job->advance();
+        next_rows();
+        return;
+    }
+    if (load.ok && load.images == 2) {
+        main_host().set_status_text(loaded);
+        job->note_arrived(index);
+        if (job->prints()) {
+            log_titled(loaded, request.title);
+            print_step(*job, window);
+        } else {
+            advance(*job, window);
+        }
+        return;
+    }
+    main_host().set_status_text(get_text("21077"));
+    if (job->prints())
+        log_titled(loaded + QLatin1Char(' ') + get_text("21072"), request.title);
+    row_failed(*job, window);
+}
+
+void send_row(const TransferRequest& request)
+{
+    const auto sent = [](const TransferRequest& r) {
+        main_host().set_status_text(get_text("21054"));
+        add_log(get_text("21119") + QLatin1Char(' ') + r.server_name, 1);
+    };
+    switch (transfer().start(request, row_answered, sent)) {
+    case Transfer::Start::sent:
+        return;
+    case Transfer::Start::queued: {
+        const QString held =
+            QStringLiteral("The cover list is being downloaded: covers are fetched once it has arrived");
+        main_host().set_status_text(held);
+        add_log(held + QStringLiteral(": ") + request.server_name, 1);
+        return;
+    }
+    case Transfer::Start::refused:
+    case Transfer::Start::unwritten:
+    case Transfer::Start::not_started:
+        break;
+    }
+    main_host().set_status_text(get_text("21078"));
+    add_log(get_text("21078"), 1);
+    TransferAnswer failed;
+    row_answered(request, failed);
+}
+
+void next_row_once()
+{
+    Job* job = running_job();
+    if (!job || !job->at_row() || (job->kind() != JobKind::download && job->kind() != JobKind::print))
+        return;
+    const JobRow& row = job->current();
+    const QString& mode = job->cover_type();
+    if (mode != cover_mode::dvd_full_cover && mode != cover_mode::jewel_case && mode != cover_mode::disc_label) {
+        // The job stops at this row, and says why.
+        message(get_text("21062"));
+        end_running_job();
+        set_job_button(false);
+        return;
+    }
+    TransferRequest request = cover_request(TransferKind::job_row, row.source, job->media_type(), mode);
+    request.job = job->id();
+    request.job_row = row.line;
+    request.window = job->window();
+    if (request.files.isEmpty()) {
+        // A title that may not name a file never becomes a path.
+        add_log(QStringLiteral("Refused the cover name \"") + request.server_name + QLatin1Char('"'), 2);
+        row_failed(*job, job->kind() == JobKind::print ? hidden_window_for(*job) : g_label_window.data());
+        return;
+    }
+    // A jewel case counts as present only with both of its pictures.
+    bool present = true;
+    for (const QString& file : std::as_const(request.files))
+        present = present && cover_on_disk(file);
+    if (present) {
+        TransferAnswer answer;
+        answer.ok = true;
+        row_answered(request, answer);
+        return;
+    }
+    send_row(request);
+}
+
+void next_rows()
+{
+    g_next_due = true;
+    if (g_walking)
+        return;
+    g_walking = true;
+    const auto done = qScopeGuard([] {
+        g_walking = false;
+        g_next_due = false;
+    });
+    while (std::exchange(g_next_due, false))
+        next_row_once();
+}
+
+void print_step(Job& job, frm_cover* window)
+{
+    const auto holds = [window](CoverImage which) { return window && window->has_picture(which); };
+    const int row = job.position();
+    const bool labels = job.cover_type() == cover_mode::disc_label;
+    // The row of a label that waits for this one, when there is one.
+    int waiting = labels && g_label_row >= 0 && g_label_row < row ? g_label_row : -1;
+    if (waiting >= 0 && !g_label_window) {
+        // Its window was closed before the sheet printed: the label is gone.
+        job.set_status(waiting, get_text("21064"));
+        log_titled(get_text("21064"), job.row(waiting).source);
+        g_label_row = -1;
+        waiting = -1;
+    } else if (waiting >= 0) {
+        gather_waiting_label(window);
+    }
+    if (holds(CoverImage::full)) {
+        print_rows(job, window, {row}, row);
+    } else if (holds(CoverImage::left) && holds(CoverImage::right)) {
+        // Two disc labels share the sheet: the first one's row is marked too.
+        if (labels)
+            print_rows(job, window, {waiting >= 0 ? waiting : row - 1, row}, row);
+        else
+            print_rows(job, window, {row}, row);
+    } else if (waiting >= 0 && (holds(CoverImage::left) || holds(CoverImage::right))) {
+        // This row brought no label; the one that waits is kept.
+        label_row_failed(job, waiting);
+        return;
+    } else if (holds(CoverImage::left) || holds(CoverImage::right)) {
+        // The last label of an odd count prints alone; otherwise the row
+        // keeps its status.
+        if (labels && job.is_last())
+            print_rows(job, window, {row}, row);
+    } else {
+        job.set_status(row, get_text("21064"));
+        log_titled(get_text("21064"), job.current().source);
+    }
+    if (window)
+        window->set_picture(CoverImage::full, QImage());
+    advance(job, window);
+}
+
+void advance(Job& job, frm_cover* window)
+{
+    main_host().set_multi_progress(main_host().multi_progress() + 1);
+    if (window)
+        window->update();
+    if (!job.advance()) {
+        finish_job();
+        return;
+    }
+    if (job.kind() == JobKind::print && window) {
+        // The job's window is made ready for the next cover.
+        window->new_cover();
+        window->fetched_files.clear();
+        window->cover_type = job.media_type();
+        window->Template_Type = get_cover_template();
+        if (QMdiSubWindow* sub = window->sub_window())
+            sub->hide();
+        else
+            window->hide();
+    }
+    next_rows();
 }
 
 // The sum of the pending counters, wide enough for seven counters at their
@@ -313,6 +505,24 @@ void queue_selection()
     main_host().focus_multi_list();
 }
 
+QList<JobRow> listed_job_rows()
+{
+    // The queue follows the list's order first: line i is then queue row
+    // i + 1.
+    main_host().sync_multi_queue();
+    const QList<quint64> lines = main_host().multi_lines();
+    QList<JobRow> rows;
+    const int count = std::min<int>(queue_rows_in_use(), static_cast<int>(lines.size()));
+    for (int r = 1; r <= count; ++r) {
+        JobRow row;
+        row.line = lines.at(r - 1);
+        row.title = queue.at(r, queue_title);
+        row.source = queue.at(r, queue_source);
+        rows << row;
+    }
+    return rows;
+}
+
 void start_batch()
 {
     try {
@@ -322,186 +532,135 @@ void start_batch()
         // runs (it meets its cover type at its first row).
         if (!settings.MultiPrint && !multi_download && !multi_upload)
             return;
-        const JobKind kind = job_kind();
-        // A job's first request would overwrite the running transfer's (a
-        // cover's waits for a catalogue request).
-        if (!refuse_while_transferring(QStringLiteral("start the job after it"), kind != JobKind::upload).isEmpty())
+        if (multi_upload && !multi_download) {
+            start_upload_job();
             return;
+        }
+        // A job's first request would overwrite the running transfer's (its
+        // first row waits for a catalogue request).
+        if (refuse(Command::start_catalogue_job))
+            return;
+        const JobKind kind = multi_download ? JobKind::download : JobKind::print;
         const std::optional<QString> first = main_host().multi_row_title(1);
         if (!first)
             return;
         if (first->isEmpty()) {
-            message(get_text(kind == JobKind::download ? "21123" : kind == JobKind::upload ? "21070" : "21122"));
+            message(get_text(kind == JobKind::download ? "21123" : "21122"));
             return;
         }
+        Job& job = start_job(std::make_unique<Job>(kind, listed_job_rows()));
+        // What the job does is what was on when it started: a Multi-Download
+        // with Multi-Print checked prints each cover too.
+        job.set_prints(kind == JobKind::print || multiprint_checked());
+        job.set_types(settings.Download_Mode, settings.Mode);
+        if (kind == JobKind::print)
+            hidden_window_for(job);
         main_host().set_multi_progress_maximum(main_host().multi_row_count());
-        main_host().set_status_text(get_text(kind == JobKind::upload ? "21069" : "21063"));
+        main_host().set_status_text(get_text("21063"));
         batch_index = 1;
-        g_label_row = 0;
+        g_label_row = -1;
         g_label_window.clear();
-        g_arrived_rows.clear();
-        if (kind == JobKind::upload)
-            library_provider().upload_next();
-        else
-            batch_next_cover();
+        g_refetched.clear();
+        set_job_button(true);
+        next_rows();
     } catch (const std::exception&) {
         // The attempt ends without a word.
     }
 }
 
-void batch_next_cover()
+void finish_job()
 {
-    g_next_due = true;
-    if (g_walking)
-        return;
-    g_walking = true;
-    const auto done = qScopeGuard([] {
-        g_walking = false;
-        g_next_due = false;
-    });
-    while (std::exchange(g_next_due, false))
-        next_cover_once();
-}
-
-void print_step()
-{
-    frm_cover* cover = active_cover;
-    const auto holds = [cover](CoverImage which) { return cover && cover->has_picture(which); };
-    const int row = batch_index;
-    const bool labels = settings.Mode == cover_mode::disc_label;
-    // The row of a label that waits in the window for this one, when there
-    // is such a label.
-    int waiting = labels && g_label_row >= 1 && g_label_row < row ? g_label_row : 0;
-    if (waiting && !g_label_window) {
-        // Its window was closed before the sheet printed: the label is gone,
-        // and its file is no part of what this row prints.
-        set_row_status(waiting, get_text("21064"));
-        log_titled(get_text("21064"), queue.at(waiting, queue_source));
-        batch_cover_files = g_row_files;
-        g_label_row = 0;
-        waiting = 0;
-    } else if (waiting) {
-        gather_waiting_label(cover);
+    std::unique_ptr<Job> ended;
+    {
+        Job* job = running_job();
+        if (!job)
+            return;
+        // The job is over before anything follows its summary: closing the
+        // multi window below must not stop it a second time.
+        ended = std::make_unique<Job>(*job);
+        end_running_job();
     }
-    if (holds(CoverImage::full)) {
-        print_rows({row});
-    } else if (holds(CoverImage::left) && holds(CoverImage::right)) {
-        // Two disc labels share the sheet: the first one's row is marked too.
-        if (labels)
-            print_rows({waiting ? waiting : row - 1, row});
-        else
-            print_rows({row});
-    } else if (waiting && (holds(CoverImage::left) || holds(CoverImage::right))) {
-        // This row brought no label; the one that waits is kept.
-        label_row_failed(waiting);
-        return;
-    } else if (holds(CoverImage::left) || holds(CoverImage::right)) {
-        // The last label of an odd count prints alone; otherwise the row
-        // keeps its status.
-        if (settings.Mode == cover_mode::disc_label && row == queue_count)
-            print_rows({row});
-    } else {
-        set_row_status(row, get_text("21064"));
-        log_titled(get_text("21064"), current_title);
-    }
-    if (frm_cover* window = active_cover)
-        window->set_picture(CoverImage::full, QImage());
-    batch_advance();
-}
-
-void batch_advance()
-{
-    main_host().set_multi_progress(main_host().multi_progress() + 1);
-    frm_cover* cover = active_cover;
-    if (cover)
-        cover->update();
-    if (batch_index < queue_count) {
-        ++batch_index;
-        if (!multi_download && cover) {
-            cover->new_cover();
-            cover->cover_type = settings.Download_Mode;
-            cover->Template_Type = get_cover_template();
-            if (QMdiSubWindow* sub = cover->sub_window())
-                sub->hide();
-            else
-                cover->hide();
-        }
-        batch_next_cover();
-    } else {
-        batch_summary();
-    }
-}
-
-void note_row_arrived(int row)
-{
-    g_arrived_rows.insert(row);
-}
-
-void batch_summary()
-{
-    const JobKind kind = job_kind();
-    batch_cover_files.clear();
-    g_label_row = 0;
+    const Job& job = *ended;
+    g_label_row = -1;
     g_label_window.clear();
-    const QSet<int> arrived = std::exchange(g_arrived_rows, {});
+    g_refetched.clear();
+    set_job_button(false);
     try {
         main_host().set_multi_progress(0);
         main_host().set_status_text(get_text("21057"));
-        const int rows = main_host().multi_row_count();
-        const QString success = get_text(kind == JobKind::download ? "21028"
-                                         : kind == JobKind::upload ? "21055"
-                                                                   : "21031");
-        int done = 0;
-        for (int row = 1; row <= rows; ++row) {
-            // A multi-download that prints each cover marks its rows as
-            // printed: the count still says how many covers arrived.
-            const bool arrived_here = kind == JobKind::download && arrived.contains(row);
-            if (arrived_here || main_host().multi_row_status(row).value_or(QString()) == success)
-                ++done;
+        const int rows = job.row_count();
+        const int done = job.done();
+        QString text = job.summary();
+        if (!job.cancelled().isEmpty()) {
+            const QString why = job.name() + QStringLiteral(" cancelled: ") + job.cancelled();
+            add_log(why + QStringLiteral(". ") + text, 1);
+            text = why + QStringLiteral("\r\n") + text;
         }
-        switch (kind) {
-        case JobKind::download:
-            message(get_text("21124") + QLatin1Char(' ') + tally(done, rows));
-            main_host().close_multi_window();
-            main_host().cascade_child_windows();
-            break;
-        case JobKind::upload:
-            message(get_text("21056") + QLatin1Char(' ') + tally(done, rows));
-            main_host().focus_multi_list();
-            break;
-        case JobKind::print:
+        if (job.kind() == JobKind::print || job.kind() == JobKind::local_print)
             note_unprinted_covers(rows - done);
-            message(get_text("21058") + QStringLiteral(": ") + tally(done, rows));
-            if (batch_from_wanted)
-                library_services().compare_needed_list(true);
-            else
-                main_host().focus_multi_list();
-            // "Close Batch Printing When It Succeeds": a job that printed
-            // every row leaves no multi window (after the wanted list has
-            // read its printed rows from it).
-            if (settings.CMD_Close_Print_Success && rows > 0 && done == rows)
+        message(text);
+        // A job stopped on the way leaves its window and the list as they
+        // are; a local print ends with its box.
+        if (job.cancelled().isEmpty()) {
+            switch (job.kind()) {
+            case JobKind::download:
                 main_host().close_multi_window();
-            break;
+                main_host().cascade_child_windows();
+                break;
+            case JobKind::upload:
+                main_host().focus_multi_list();
+                break;
+            case JobKind::local_print:
+                break;
+            case JobKind::print:
+                if (batch_from_wanted)
+                    library_services().compare_needed_list(true);
+                else
+                    main_host().focus_multi_list();
+                // "Close Batch Printing When It Succeeds": a job that printed
+                // every row leaves no multi window (after the wanted list has
+                // read its printed rows from it).
+                if (settings.CMD_Close_Print_Success && rows > 0 && done == rows)
+                    main_host().close_multi_window();
+                break;
+            }
         }
         if (pending_sum() > 9)
             library_services().send_stats();
     } catch (const std::exception&) {
-        message((kind == JobKind::upload ? QStringLiteral("You do not have any Covers to Upload")
-                                         : QStringLiteral("You do not have any Covers Loaded to Print")) +
+        message((job.kind() == JobKind::upload ? QStringLiteral("You do not have any Covers to Upload")
+                                               : QStringLiteral("You do not have any Covers Loaded to Print")) +
                 QStringLiteral("\r\nRefer to the Readme or PDF for help"));
     }
 }
 
-void batch_row_failed()
+void cancel_job(const QString& why)
 {
-    if (multiprint_checked()) {
-        guarded("print step", [] { library_services().print_step(); });
+    Job* job = running_job();
+    if (!job)
         return;
+    job->cancel(why);
+    // The row out now is the job's: its Varevu ends, and what it would have
+    // brought goes nowhere.
+    const TransferRequest* out = transfer().request();
+    const TransferRequest* waiting = transfer().waiting();
+    if ((out && out->job == job->id()) || (waiting && waiting->job == job->id())) {
+        if (out && out->job == job->id())
+            transfer().cancel(why);
+        else
+            transfer().cancel_waiting();
     }
-    if (!multi_download)
+    stop_pause();
+    finish_job();
+}
+
+void set_job_button(bool running)
+{
+    // The button starts a job and, while one runs, stops it.
+    if (running == g_job_button)
         return;
-    set_row_status(batch_index, get_text("21064"));
-    guarded("batch advance", [] { library_services().batch_advance(); });
+    g_job_button = running;
+    main_host().set_multi_button_running(running);
 }
 
 void print_local_queue()
@@ -510,34 +669,33 @@ void print_local_queue()
         const std::optional<QString> first = main_host().multi_row_title(1);
         if (!first)
             throw std::runtime_error("the job list is empty");
-        int printed_rows = 0;
+        if (refuse(Command::start_local_job))
+            return;
+        Job& job = start_job(std::make_unique<Job>(JobKind::local_print, listed_job_rows()));
+        job.set_types(settings.Download_Mode, settings.Mode);
         if (first->isEmpty()) {
             message(get_text("21065"));
         } else {
             main_host().set_multi_progress_maximum(main_host().multi_row_count());
             main_host().set_status_text(get_text("21063"));
-            const int rows = queue_rows_in_use();
-            for (int d = 1; d <= rows; ++d) {
-                set_row_status(d, get_text("21054"));
-                const std::optional<QString> title = main_host().multi_row_title(d);
-                if (!title)
-                    throw std::runtime_error("a queued job has no line");
-                current_title = without_picture_endings(*title);
-                // The user's own files: a print never deletes them.
-                local_file.clear();
-                batch_cover_files.clear();
-                load_cover_image(queue.at(d, queue_source));
-                add_log(QStringLiteral("Loaded file \"") + current_title + QLatin1Char('"'), 1);
+            for (int d = 0; d < job.row_count(); ++d) {
+                job.set_status(d, get_text("21054"));
+                const QString title = without_picture_endings(job.row(d).title);
+                // Each file goes into the job's own window, never into one
+                // the user works in.
+                if (frm_cover* own = hidden_window_for(job))
+                    active_cover = own;
+                load_cover_image(job.row(d).source);
+                add_log(QStringLiteral("Loaded file \"") + title + QLatin1Char('"'), 1);
                 frm_cover* cover = active_cover;
                 const bool printed =
-                    cover && cover->has_picture(CoverImage::full) && print_cover() == PrintOutcome::printed;
+                    cover && cover->has_picture(CoverImage::full) && print_job_cover(title) == PrintOutcome::printed;
                 if (printed) {
-                    ++printed_rows;
-                    set_row_status(d, get_text("21031"));
-                    add_log(QStringLiteral("Picture \"") + current_title + QStringLiteral("\" sent to the printer"), 1);
+                    job.set_status(d, get_text("21031"));
+                    add_log(QStringLiteral("Picture \"") + title + QStringLiteral("\" sent to the printer"), 1);
                 } else {
-                    set_row_status(d, get_text("21064"));
-                    log_titled(get_text("21064"), current_title);
+                    job.set_status(d, get_text("21064"));
+                    log_titled(get_text("21064"), title);
                 }
                 if (frm_cover* window = active_cover) {
                     window->set_picture(CoverImage::full, QImage());
@@ -547,17 +705,22 @@ void print_local_queue()
                 main_host().repaint_job_progress();
             }
         }
-        main_host().set_multi_progress(0);
-        main_host().set_status_text(get_text("21057"));
-        // The rows that did not print (a file gone, a picture that does not
-        // read) count against the rows of the list, as a batch's summary
-        // counts them.
-        const int rows = main_host().multi_row_count();
-        note_unprinted_covers(rows - printed_rows);
-        message(get_text("21058") + QStringLiteral(": ") + tally(printed_rows, rows));
+        finish_job();
     } catch (const std::exception&) {
+        end_running_job();
         message(get_text("21066") + QStringLiteral("\r\n") + get_text("21067"));
     }
+}
+
+void reset_batch()
+{
+    end_running_job();
+    g_walking = false;
+    g_next_due = false;
+    g_label_row = -1;
+    g_label_window.clear();
+    g_refetched.clear();
+    g_job_button = false;
 }
 
 void register_batch_verbs()

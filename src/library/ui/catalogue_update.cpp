@@ -8,11 +8,11 @@
 #include "app/log.h"
 #include "app/main_window_host.h"
 #include "app/mod_fileio.h"
-#include "app/request_values.h"
 #include "app/settings.h"
 #include "library/cover_list.h"
 #include "library/library_provider.h"
-#include "library/transfer_state.h"
+#include "library/meetings.h"
+#include "library/transfer.h"
 #include "library/ui/downloads.h"
 #include "platform/folders.h"
 #include "platform/program_clock.h"
@@ -49,14 +49,9 @@ void ask_about_age(qint64 age)
     }
 }
 
-// The request slot is free again; a cover that waited for it goes now.
-void catalogue_request_over()
-{
-    transfer_slot().end_catalogue();
-    release_held_cover();
-}
+void catalogue_answered(const TransferRequest& request, const TransferAnswer& answer);
 
-// The catalogue request, once nothing else holds Varevu's request slot.
+// The catalogue request, once the companions have recorded themselves.
 void send_catalogue_request()
 {
     // The catalogue and its new-covers list stay in place while the new one
@@ -64,34 +59,32 @@ void send_catalogue_request()
     // has arrived and reads whole, so an exit, a kill or a failed download
     // at any moment leaves the user the titles he had.
     show_status_and_log(get_text(QStringLiteral("21042")));
-    transfer_kind = QStringLiteral("list");
-    // An answer left from an earlier request must not end this one.
-    varevu::delete_request_value(QStringLiteral("http_success"));
-    varevu::delete_request_value(QStringLiteral("vcd_image"));
-    transfer_slot().take(TransferState::catalogue);
-    mark_request();
-    // A request that could not be written would leave the poll waiting for
-    // an answer that never comes (the store has said why in the log).
-    if (!varevu::write_request_value(QStringLiteral("file_type"), QStringLiteral("list")) ||
-        !varevu::write_request_value(QStringLiteral("server_file"), QStringLiteral("clist"))) {
-        varevu::delete_request_value(QStringLiteral("file_type"));
+    TransferRequest request;
+    request.kind = TransferKind::catalogue;
+    request.title = QStringLiteral("clist");
+    request.server_name = QStringLiteral("clist");
+    Transfer& t = transfer();
+    t.set_context(transfer_context());
+    switch (t.start(request, catalogue_answered)) {
+    case Transfer::Start::sent:
+        return;
+    case Transfer::Start::unwritten:
+        // A request that could not be written would leave the poll waiting
+        // for an answer that never comes (the store has said why in the
+        // log).
         add_log(QStringLiteral("Failed to make Backup"), 1);
         show_status_and_log(get_text(QStringLiteral("21039")));
-        catalogue_request_over();
-        return;
-    }
-    if (!start_varevu()) {
-        varevu::delete_request_value(QStringLiteral("file_type"));
-        varevu::delete_request_value(QStringLiteral("server_file"));
-        transfer_busy = false;
-        stop_transfer_timers();
+        break;
+    case Transfer::Start::refused:
+    case Transfer::Start::not_started:
         main_host().set_status_text(get_text(QStringLiteral("21078")));
         add_log(get_text(QStringLiteral("21078")), 1);
-        main_host().set_download_caption(get_text(QString::fromLatin1(settings.MultiPrint ? "21009" : "21013")));
-        catalogue_request_over();
+        break;
+    case Transfer::Start::queued:
         return;
     }
-    start_download_poll();
+    // A cover that waited for it goes now.
+    t.release_waiting();
 }
 
 }  // namespace
@@ -108,16 +101,11 @@ QString cover_list_backup_path()
 
 void update_cover_list()
 {
-    if (transfer_running()) {
-        // One request at a time: this one would overwrite the running one's
-        // and move the catalogue aside under it.
-        const QString why = QStringLiteral("A download is running: the cover list can be updated when it has ended");
-        main_host().set_status_text(why);
-        add_log(why, 1);
+    // One request at a time: this one would take the running one's place.
+    if (refuse(Command::update_cover_list))
         return;
-    }
     // Held from now on: a cover asked for meanwhile waits behind it.
-    transfer_slot().take(TransferState::catalogue);
+    transfer().reserve_catalogue();
     // At a first start the companions still record themselves: a Varevu
     // started for them would meet this request half made.
     after_registrations(transfer_context(), QStringLiteral("catalogue-request"), [] { send_catalogue_request(); });
@@ -134,12 +122,18 @@ void restore_cover_list_backup()
     QFile::rename(backup, cover_list_path());
 }
 
-void cover_list_retrieved()
+namespace {
+
+void catalogue_answered(const TransferRequest&, const TransferAnswer& answer)
 {
-    const QString reason = varevu::request_text("failure_reason");
-    for (const char* name : {"file_type", "server_file", "vcd_image", "http_success", "failure_reason"})
-        varevu::delete_request_value(QString::fromLatin1(name));
-    bool retrieved = transfer_result == QLatin1String("True");
+    cover_list_retrieved(answer.ok, answer.reason);
+}
+
+}  // namespace
+
+void cover_list_retrieved(bool answered_true, const QString& reason)
+{
+    bool retrieved = answered_true;
     // Varevu takes only a catalogue that reads whole; one that does not is
     // not recorded as an update, so the next start offers it again.
     if (retrieved && !catalogue_file_reads_whole()) {
@@ -154,7 +148,6 @@ void cover_list_retrieved()
     } else {
         show_status_and_log(with_reason(get_text(QStringLiteral("21039")), reason));
     }
-    catalogue_request_over();
 }
 
 std::optional<QDateTime> read_last_update(const QString& text)

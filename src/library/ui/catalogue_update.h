@@ -10,15 +10,16 @@
 // File > Get Updated List: asks Varevu for the server's catalogue, which
 // replaces the one in place only once it has arrived and reads whole; the
 // download poll ends it with cover_list_retrieved.
-// Refused with a status line while another transfer holds Varevu's request
-// slot; sent only once the companions started at this start have recorded
+// Refused with a status line while another transfer or a job runs
+// (library/meetings.h); sent only once the companions started at this start have recorded
 // themselves (after_registrations), so it may go from the event loop.
 void update_cover_list();
 
-// The end of a catalogue request (transfer_result holds Varevu's answer):
-// reloads the catalogue, writes new_covers.txt and, when the answer is
-// "True" and the catalogue reads whole, records Last_Update.
-void cover_list_retrieved();
+// The end of a catalogue request (answered_true: Varevu's answer was
+// "True"; reason: its account of a failure): reloads the catalogue, writes
+// new_covers.txt and, when the answer is "True" and the catalogue reads
+// whole, records Last_Update.
+void cover_list_retrieved(bool answered_true, const QString& reason = {});
 
 // Puts a catalogue kept aside under the backup name (by an older program,
 // which moved it away during a retrieval) back in place, only when no

@@ -20,7 +20,7 @@
 #include "covers/ui/layout_cover.h"
 #include "library/cover_list.h"
 #include "library/job_queue.h"
-#include "library/transfer_state.h"
+#include "library/meetings.h"
 #include "library/ui/downloads.h"
 #include "library/ui/in_quotes.h"
 #include "library/ui/roaming_exchange.h"
@@ -587,6 +587,16 @@ void frm_needed::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void frm_needed::show_refusal(const QString& why)
+{
+    set_status_text(why);
+    // Once what runs has ended the window says no more that it runs.
+    note_refusal_shown([window = QPointer<frm_needed>(this), why] {
+        if (window && window->status_text() == why)
+            window->set_status_text(QString());
+    });
+}
+
 void frm_needed::mnu_exit_Click()
 {
     if (m_sub)
@@ -764,9 +774,9 @@ void frm_needed::do_open()
             preferences_provider().show_options(main_host().dialog_owner());
         return;
     }
-    if (const QString why = refuse_while_transferring(QStringLiteral("fetch the list after it"), false);
-        !why.isEmpty()) {
-        set_status_text(why);
+    if (const QString why = refusal(Command::roaming_exchange); !why.isEmpty()) {
+        refuse(Command::roaming_exchange);
+        show_refusal(why);
         return;
     }
     set_status_text(get_text("22718"));
@@ -805,9 +815,9 @@ bool frm_needed::send_roaming_copy()
         add_log(QStringLiteral("The Covers Needed list is empty: nothing was sent to the server"), 1);
         return false;
     }
-    if (const QString why = refuse_while_transferring(QStringLiteral("send the list after it"), false);
-        !why.isEmpty()) {
-        set_status_text(why);
+    if (const QString why = refusal(Command::roaming_exchange); !why.isEmpty()) {
+        refuse(Command::roaming_exchange);
+        show_refusal(why);
         return false;
     }
     if (m_server_copy_partly_read && !may_replace_server_copy(*this))
@@ -877,6 +887,13 @@ void frm_needed::run_needed_compare()
     }
     const QString caption = m_cmd_compare->text();
     if (caption == get_text("21015")) {
+        // A compare empties the cover window and replaces the job list: a
+        // running job's are its own until it has ended.
+        if (const QString why = refusal(Command::compare_load_matches); !why.isEmpty()) {
+            refuse(Command::compare_load_matches);
+            show_refusal(why);
+            return;
+        }
         batch_from_wanted = true;
         queue_or_show_matches(m_chk_exact->isChecked(), m_chk_method->isChecked());
         frame_of(this, m_sub)->hide();
@@ -1169,13 +1186,10 @@ void roaming_fetched(bool ok)
         w->set_server_copy_partly_read(read == NeededRead::part);
 }
 
-void roaming_sent()
+void roaming_sent(bool ok)
 {
-    // Varevu leaves the request behind.
-    varevu::delete_request_values({"covers_needed"});
-    test_mode::log(QStringLiteral("roaming"),
-                   transfer_result == QLatin1String("True") ? QStringLiteral("sent") : QStringLiteral("not sent"));
-    if (transfer_result == QLatin1String("True"))
+    test_mode::log(QStringLiteral("roaming"), ok ? QStringLiteral("sent") : QStringLiteral("not sent"));
+    if (ok)
         if (frm_needed* w = frm_needed::existing()) {
             w->set_modified(false);
             // The list on the server is the one the user confirmed.

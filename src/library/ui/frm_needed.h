@@ -141,6 +141,9 @@ public:
     QMenuBar* menu_bar() const { return m_menu_bar; }
     QString status_text() const;
     void set_status_text(const QString& text);
+    // A refusal of what runs, in the window's status bar until what runs has
+    // ended (library/meetings.h).
+    void show_refusal(const QString& why);
     // A menu item by its name (mnu_open ...); nullptr when none.
     QAction* item(const QString& name) const;
     QMdiSubWindow* frame() const { return m_sub; }
@@ -229,7 +232,7 @@ bool may_replace_needed_list();
 
 // The services the rest of the program reaches the window by.
 void roaming_fetched(bool ok);
-void roaming_sent();
+void roaming_sent(bool ok);
 void compare_needed_list(bool update);
 void set_needed_status_text(const QString& text);
 

@@ -30,11 +30,11 @@ public:
     void update_cover_list() override { ::update_cover_list(); }
     void open_file() override { ::open_file(); }
     void do_download() override { ::do_download(); }
-    void end_access() override { ::end_access(); }
-    void stop_transfer_timers() override { ::stop_transfer_timers(); }
+    void end_transfers(const QString& why) override { ::end_transfers(why); }
+    void cancel_job(const QString& why) override { ::cancel_job(why); }
     void start_batch() override { ::start_batch(); }
     void print_local_queue() override { ::print_local_queue(); }
-    void upload_next() override { ::upload_next(); }
+    void start_upload_job() override { ::start_upload_job(); }
     void upload_cover() override { ::upload_cover(); }
     void show_history(const QString& kind) override { ::show_history(kind); }
     void show_new_covers() override { ::show_new_covers(); }
@@ -65,13 +65,10 @@ private:
 // engine, the print lists, the wanted list and the usage report.
 class LibraryWindowsServices final : public LibraryServices {
 public:
-    void batch_next_cover() override { ::batch_next_cover(); }
-    void print_step() override { ::print_step(); }
-    void batch_advance() override { ::batch_advance(); }
     void read_print_list() override { ::read_print_list(); }
     void open_needed_list() override { ::open_needed_list(); }
     void roaming_fetched(bool ok) override { ::roaming_fetched(ok); }
-    void roaming_sent() override { ::roaming_sent(); }
+    void roaming_sent(bool ok) override { ::roaming_sent(ok); }
     void compare_needed_list(bool printed) override { ::compare_needed_list(printed); }
     void send_stats() override { m_stats.send(); }
 

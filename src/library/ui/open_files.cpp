@@ -15,7 +15,8 @@
 #include "library/library_provider.h"
 #include "library/library_services.h"
 #include "library/media_types.h"
-#include "library/transfer_state.h"
+#include "library/meetings.h"
+#include "library/transfer.h"
 #include "library/ui/downloads.h"
 #include "library/ui/frm_needed.h"
 #include "library/ui/in_quotes.h"
@@ -30,12 +31,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::function<void()>& failed_load_refetch()
-{
-    static std::function<void()> refetch;
-    return refetch;
-}
 
 // The endings converted to JPEG before they are shown: the last four
 // characters of a path in lower case, so the four-letter extensions stand
@@ -127,9 +122,13 @@ void place_picture(const QString& path, QImage picture)
 }
 
 // Puts path (read already as picture; a null picture: read here) into the
-// current cover window. A fetched cover that gives no picture is deleted and
-// fetched again; the user's own file stays as it is.
-void load_read_picture(const QString& path, const QImage& picture, bool fetched);
+// current cover window; false when it gives no picture. A fetched cover that
+// gives none is deleted (refetch then says it is to be fetched again); the
+// user's own file stays as it is. A fetched one that fails is told in a box
+// only at its last fetch (last_fetch): a first failure is fetched again
+// without a word.
+bool load_read_picture(const QString& path, const QImage& picture, bool fetched, bool* refetch = nullptr,
+                       bool last_fetch = true);
 
 // Names the current cover window and its assets row; a window's second
 // picture shows as shown in its caption.
@@ -155,7 +154,6 @@ void load_local_cover(const QString& text)
     QString reason;
     const QImage picture = read_picture(text, &reason);
     if (picture.isNull()) {
-        image_loaded_ok = false;
         add_log(QStringLiteral("Could not open \"") + text + QStringLiteral("\": ") + reason, 1);
         main_host().set_status_text(get_text(QStringLiteral("21087")));
         prompter().message(
@@ -197,6 +195,11 @@ void open_file()
     const bool converted = is_convertible_image(ending);
     if (print_list || wanted_list || shown_as_is || converted)
         test_mode::log(QStringLiteral("open-file"), open_path);
+    // A job's list and its windows are the job's until it has ended.
+    if (refuse(Command::open_file)) {
+        open_path.clear();
+        return;
+    }
     // A list works in a batch mode of its own for this run (the print
     // list's Multi-Print, the wanted list's downloads); the modules the user
     // chose are what the next start opens.
@@ -220,7 +223,7 @@ void open_file()
     } else if (shown_as_is) {
         settings.Downloads = false;
         settings.MultiPrint = false;
-        load_downloaded_cover(open_path);
+        load_local_cover(open_path);
     } else if (converted) {
         settings.Downloads = false;
         settings.MultiPrint = false;
@@ -249,103 +252,87 @@ void convert_to_jpeg()
     open_file();
 }
 
-void load_downloaded_cover(const QString& text)
+CoverLoad load_fetched_cover(const TransferRequest& request, bool first_label_of_sheet)
 {
-    if (settings.Downloads)
-        load_fetched_cover();
-    else
-        load_local_cover(text);
-}
-
-void load_fetched_cover()
-{
-    open_window_for_multi_download();
-
-    // The files the request was for: a cover type or media type chosen
-    // while it was out names files that were never fetched.
-    const TransferSlot& slot = transfer_slot();
-    const QString mode = slot.cover_type().isEmpty() ? settings.Mode : slot.cover_type();
-    const QString media = slot.media_type().isEmpty() ? settings.Download_Mode : slot.media_type();
+    CoverLoad result;
+    const QString& mode = request.cover_type;
+    // The request named the files it brings; a cover type without images of
+    // its own asked for none.
+    if (request.files.isEmpty())
+        return result;
     QString title;
     if (mode == cover_mode::dvd_full_cover) {
-        note_loaded(local_file, local_file);
-        load_read_picture(local_file, QImage(), true);
-        images_loaded = 2;
-        title = current_title;
-    } else if (mode == cover_mode::jewel_case || mode == cover_mode::disc_label) {
-        if (!is_safe_cover_name(server_name)) {
-            add_log(QStringLiteral("Refused the cover name \"") + server_name + QLatin1Char('"'), 2);
-            image_loaded_ok = false;
-            return;
-        }
-        const QString base = media_local_folder(media) + server_name;
-        if (mode == cover_mode::jewel_case) {
-            note_loaded(base + QStringLiteral("-front.jpg"), server_name + QStringLiteral("-front.jpg"));
-            note_loaded(base + QStringLiteral("-back.jpg"), server_name + QStringLiteral("-back.jpg"));
-            if (frm_cover* cover = active_cover)
-                cover->import_ = 1;
-            // Front left, back right. A front that failed has been
-            // deleted and is being fetched again with its back: the
-            // back waits for that fetch.
-            load_read_picture(base + QStringLiteral("-front.jpg"), QImage(), true);
-            if (image_loaded_ok)
-                load_read_picture(base + QStringLiteral("-back.jpg"), QImage(), true);
-            images_loaded = 2;
-        } else {
-            note_loaded(base + QStringLiteral("-cd.jpg"), server_name + QStringLiteral("-cd.jpg"));
-            load_read_picture(base + QStringLiteral("-cd.jpg"), QImage(), true);
-            // Two labels to a sheet; the last row of a job completes a
-            // sheet on its own.
-            if (batch_index < queue_count)
-                ++images_loaded;
-            else
-                images_loaded = 2;
-        }
-        title = server_name;
+        const QString& file = request.files.first();
+        note_loaded(file, file);
+        result.ok = load_read_picture(file, QImage(), true, &result.refetch, request.again);
+        result.images = 2;
+        title = request.title;
+    } else if (mode == cover_mode::jewel_case && request.files.size() == 2) {
+        const QString& back = request.files.at(0);
+        const QString& front = request.files.at(1);
+        note_loaded(front, request.server_name + QStringLiteral("-front.jpg"));
+        note_loaded(back, request.server_name + QStringLiteral("-back.jpg"));
+        if (frm_cover* cover = active_cover)
+            cover->import_ = 1;
+        // Front left, back right. A front that failed has been deleted and
+        // is fetched again with its back: the back waits for that fetch.
+        result.ok = load_read_picture(front, QImage(), true, &result.refetch, request.again);
+        if (result.ok)
+            result.ok = load_read_picture(back, QImage(), true, &result.refetch, request.again);
+        result.images = 2;
+        title = request.server_name;
+    } else if (mode == cover_mode::disc_label) {
+        const QString& file = request.files.first();
+        note_loaded(file, request.server_name + QStringLiteral("-cd.jpg"));
+        result.ok = load_read_picture(file, QImage(), true, &result.refetch, request.again);
+        // Two labels to a sheet.
+        result.images = first_label_of_sheet ? 1 : 2;
+        title = request.server_name;
     } else {
-        // No transfer is started for the other cover types.
-        return;
+        return result;
     }
-    name_cover_window(title, current_title);
+    // A cover that does not show names no window: the window stays as it
+    // was for its fetch once more, or for the user.
+    if (!result.ok)
+        return result;
+    if (frm_cover* cover = active_cover)
+        cover->fetched_files << request.files;
+    name_cover_window(title, request.title);
+    return result;
 }
 
-void load_cover_image(const QString& path)
+bool load_cover_image(const QString& path)
 {
-    load_read_picture(path, QImage(), settings.Downloads);
+    // The user's own picture takes the window's place: no download's file
+    // goes with its print.
+    if (frm_cover* cover = active_cover; cover && cover->last_type == arrangement_full)
+        cover->fetched_files.clear();
+    return load_read_picture(path, QImage(), false);
 }
 
 namespace {
 
-void load_read_picture(const QString& path, const QImage& picture, bool fetched)
+bool load_read_picture(const QString& path, const QImage& picture, bool fetched, bool* refetch, bool last_fetch)
 {
     try {
         if (!path.isEmpty())
             place_picture(path, picture);
-        image_loaded_ok = true;
+        return true;
     } catch (const std::exception& failure) {
-        image_loaded_ok = false;
         add_log(QStringLiteral("Could not load \"") + path + QStringLiteral("\": ") +
                     QString::fromStdString(failure.what()),
                 2);
-        if (!main_host().multi_list_enabled() || fetched)
+        if (fetched ? last_fetch : !main_host().multi_list_enabled())
             show_message(QStringLiteral("21087"));
         // A damaged download is fetched anew. A picture that never reached
         // a window is whole: it stays.
         if (fetched && active_cover) {
             delete_file(path);
-            guarded("fetch again", [] {
-                if (failed_load_refetch())
-                    failed_load_refetch()();
-                else
-                    refetch_after_failed_load();
-            });
+            if (refetch)
+                *refetch = true;
         }
-        return;
+        return false;
     }
-    // The job list shows the row as loaded; a list without that row
-    // changes nothing of the load.
-    if (multi_download)
-        main_host().set_multi_row_status(batch_index, get_text(QStringLiteral("21028")));
 }
 
 void name_cover_window(const QString& title, const QString& shown)
@@ -379,13 +366,5 @@ void name_cover_window(const QString& title, const QString& shown)
 
 void set_cover_title(const QString& title)
 {
-    // A download's second picture shows in the caption as the catalogue
-    // lists it; a local file by its name, since current_title then names
-    // whatever was downloaded last.
-    name_cover_window(title, settings.Downloads ? current_title : title);
-}
-
-void set_failed_load_refetch(std::function<void()> refetch)
-{
-    failed_load_refetch() = std::move(refetch);
+    name_cover_window(title, title);
 }

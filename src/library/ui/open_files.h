@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include <functional>
+struct TransferRequest;
 
 // True for the endings that are turned into JPEG before they are shown
 // (the last four characters of a path, in lower case: ".png", "tiff", ...).
@@ -17,24 +17,30 @@ void open_file();
 // Converts open_path to temp.jpg in the program folder and opens that.
 void convert_to_jpeg();
 
-// Loads a downloaded cover (download mode: text is the title, the transfer
-// state tells the files) or a local picture (text is its path) into the
-// current cover window, logs it and records it in download.hst.
-void load_downloaded_cover(const QString& text);
+// What the load of a fetched cover did.
+struct CoverLoad {
+    // Every picture of the cover was placed.
+    bool ok = false;
+    // The pictures of the cover the window holds now: 1 for one disc label
+    // of a sheet of two, 2 for a whole cover (0: none).
+    int images = 0;
+    // A fetched picture gave no picture and was deleted: the cover is to be
+    // fetched once more.
+    bool refetch = false;
+};
 
-// Loads the cover the transfer has fetched: the files its request was for
-// (transfer_state.h), whatever work mode, cover type or media type the user
-// has chosen since; logs it, records it and names the window after it.
-void load_fetched_cover();
+// Loads the cover a request fetched into the current cover window: the
+// files the request named, laid out in the type it was asked in, whatever
+// work mode, cover type or media type the user has chosen since; logs it,
+// records it in download.hst, notes the files as the window's and names the
+// window after it. first_label_of_sheet: a disc label that the next row's
+// label joins on one sheet.
+CoverLoad load_fetched_cover(const TransferRequest& request, bool first_label_of_sheet = false);
 
-// Loads one picture file into the current cover window; sets
-// image_loaded_ok.
-void load_cover_image(const QString& path);
+// Loads one picture file of the user's into the current cover window; false
+// when it gives no picture.
+bool load_cover_image(const QString& path);
 
-// Names the current cover window and its row in the assets list.
+// Names the current cover window and its row in the assets list after a
+// picture loaded into it (the second picture of a window joins its name).
 void set_cover_title(const QString& title);
-
-// What a failed load in download mode calls once it has deleted the picture:
-// the download engine's refetch_after_failed_load. A test may put a recorder
-// in its place; an empty function puts the engine's back.
-void set_failed_load_refetch(std::function<void()> refetch);

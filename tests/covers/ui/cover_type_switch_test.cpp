@@ -311,7 +311,7 @@ TEST_F(CoverTypeSwitch, ApplyLogsTheTypeOnlyOnceTheStartUpIsDone)
     EXPECT_FALSE(cover_click);
 }
 
-TEST_F(CoverTypeSwitch, ClearCoverWithoutAWindowStillEndsTheJobsAndTransfers)
+TEST_F(CoverTypeSwitch, ClearCoverWithoutAWindowEmptiesTheJobListAndLeavesATransferItsRequest)
 {
     reg_create_key(HKEY_CURRENT_USER, k_varevu_key);
     for (const char* name : {"file_type", "server_file", "vcd_image", "http_success", "covers_needed"})
@@ -347,12 +347,12 @@ TEST_F(CoverTypeSwitch, ClearCoverWithoutAWindowStillEndsTheJobsAndTransfers)
     EXPECT_TRUE(right_image_path.isEmpty());
     EXPECT_EQ(rows->rowCount(), 0);
     EXPECT_EQ(multi->multi_progress()->value(), 0);
-    EXPECT_EQ(batch_calls, QStringList{"stop_timers"});
+    // A transfer belongs to the window or job that asked for it: its request
+    // stays for its answer.
+    EXPECT_TRUE(batch_calls.isEmpty()) << batch_calls.join(' ').toStdString();
     EXPECT_EQ(status, QStringList{QString()});
-    for (const char* name : {"file_type", "server_file", "vcd_image", "http_success"})
-        EXPECT_TRUE(reg_get_value(HKEY_CURRENT_USER, k_varevu_key, QString::fromLatin1(name)).toString().isEmpty())
-            << name;
-    EXPECT_EQ(reg_get_value(HKEY_CURRENT_USER, k_varevu_key, "covers_needed").toString(), "x");
+    for (const char* name : {"file_type", "server_file", "vcd_image", "http_success", "covers_needed"})
+        EXPECT_EQ(reg_get_value(HKEY_CURRENT_USER, k_varevu_key, QString::fromLatin1(name)).toString(), "x") << name;
     EXPECT_EQ(log, QStringList{text("21002")});
 }
 

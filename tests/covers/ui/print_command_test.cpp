@@ -17,6 +17,7 @@
 #include "covers/ui/layout_cover.h"
 #include "covers/ui/print_command.h"
 #include "covers/ui/print_ui_fixture.h"
+#include "library/job.h"
 #include "library/job_queue.h"
 #include "mainwindow/frm_multi.h"
 #include "support/pdf_tools.h"
@@ -367,8 +368,8 @@ TEST_F(PrintCommand, MultiUploadAsksWithTheFileCountFirst)
         int maximum;
     } cases[] = {
         {"cancelled", PromptAnswer::cancel, {}, 7, 100},
-        // Confirmed, the run starts at row 1, the progress over the jobs.
-        {"confirmed", PromptAnswer::ok, {"upload_next"}, 1, 3},
+        // Confirmed, the job starts, the progress over the list's rows.
+        {"confirmed", PromptAnswer::ok, {"start_upload_job"}, 7, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,21 +396,41 @@ TEST_F(PrintCommand, MultiUploadAsksWithTheFileCountFirst)
     }
 }
 
-TEST_F(PrintCommand, PrintDuringARunningJobCancelsIt)
+TEST_F(PrintCommand, PrintDuringARunningJobIsRefusedBeforeAnyDialogAndTheMultiButtonStopsTheJob)
 {
     frm_cover* w = open_cover("DVD", "Alpha");
     frm_multi* multi = multi_with_rows(2);
-    multi->cmd_print()->setText(text("21044"));
     queue_count = 2;
-    batch_index = 1;
+    struct Case {
+        const char* name;
+        bool multi_print;
+        QString refusal;
+    } cases[] = {
+        // Print All would start a second job over the first one's list.
+        {"Multi-Print", true, "Multi-Print running: start the job after it"},
+        // A print of the open covers would print the job's window.
+        {"no batch mode", false, "Multi-Print running: print after it"},
+    };
+    start_job(std::make_unique<Job>(JobKind::print, QList<JobRow>{{1, "A", "A"}, {2, "B", "B"}}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.MultiPrint = c.multi_print;
+        batch_calls.clear();
+        status.clear();
+        mnu_file_print_Click();
+        EXPECT_TRUE(batch_calls.isEmpty()) << batch_calls.join(' ').toStdString();
+        EXPECT_EQ(status, QStringList{c.refusal});
+        EXPECT_EQ(modal_shows, 0);
+        EXPECT_TRUE(prompts.texts().isEmpty());
+        EXPECT_EQ(queue_count, 2);
+        EXPECT_TRUE(w->has_picture(CoverImage::full));
+        EXPECT_EQ(recording.documents_ended(), 0);
+    }
+    // The multi window's button stops the job instead of starting one.
     batch_calls.clear();
-    mnu_file_print_Click();
-    EXPECT_EQ(batch_calls, (QStringList{"end_access", "stop_timers"}));
-    EXPECT_EQ(queue_count, 0);
-    EXPECT_EQ(batch_index, 0);
-    EXPECT_FALSE(w->has_picture(CoverImage::full));
-    EXPECT_EQ(recording.documents_ended(), 0);
-    EXPECT_TRUE(prompts.texts().isEmpty());
+    multi->cmd_print()->click();
+    EXPECT_EQ(batch_calls, QStringList{"cancel_job"});
+    EXPECT_EQ(modal_shows, 0);
 }
 
 TEST_F(PrintCommand, TextCoverChosenInTheMenuPrintsThroughFilePrintWithoutAnyPicture)

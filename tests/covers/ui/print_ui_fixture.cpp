@@ -46,9 +46,9 @@ void PrintUiFixture::SetUp()
     LibraryHooks* library = (*library_hooks).operator->();
     library->on_start_batch = [this] { batch_calls << "start_batch"; };
     library->on_print_local_queue = [this] { batch_calls << "print_local_queue"; };
-    library->on_upload_next = [this] { batch_calls << "upload_next"; };
-    library->on_end_access = [this] { batch_calls << "end_access"; };
-    library->on_stop_transfer_timers = [this] { batch_calls << "stop_timers"; };
+    library->on_start_upload_job = [this] { batch_calls << "start_upload_job"; };
+    library->on_end_transfers = [this](const QString&) { batch_calls << "end_transfers"; };
+    library->on_cancel_job = [this](const QString&) { batch_calls << "cancel_job"; };
     // The catalogue is not what these tests are about.
     library->on_load_cover_list = [](const QString&) { return true; };
     host.emplace(&status);

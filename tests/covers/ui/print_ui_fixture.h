@@ -40,7 +40,7 @@ protected:
     QStringList printed_pictures() const;
 
     QStringList status;
-    QStringList batch_calls;  // "start_batch", "print_local_queue", "upload_next", "end_access", "stop_timers"
+    QStringList batch_calls;  // "start_batch", "print_local_queue", "start_upload_job", "end_transfers", "cancel_job"
     QStringList wanted_list_prints;
     int modal_shows = 0;
     std::function<void(frm_print&)> on_modal;

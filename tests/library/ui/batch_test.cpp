@@ -11,8 +11,9 @@
 #include "app/settings.h"
 #include "covers/cover_types.h"
 #include "covers/ui/cover_windows.h"
+#include "library/job.h"
 #include "library/library_provider.h"
-#include "library/transfer_state.h"
+#include "library/transfer.h"
 #include "library/ui/batch.h"
 #include "library/ui/downloads.h"
 #include "library/ui/open_files.h"
@@ -96,7 +97,7 @@ TEST_P(QueueTables, DownloadButtonQueuesTheSelection)
         EXPECT_FALSE(host->status_texts.contains(text("21126")) || host->status_texts.contains(text("21129")));
     for (const QString& title : c.refused)
         EXPECT_TRUE(log_rows().contains("Refused the cover name \"" + title + "\"")) << title.toStdString();
-    EXPECT_FALSE(transfer_busy);
+    EXPECT_FALSE(transfer().busy());
     EXPECT_TRUE(launcher.starts.isEmpty());
 }
 
@@ -346,9 +347,10 @@ TEST_F(BatchJobs, MultiDownloadOfThreeDiscLabelsAsksOncePerRowAndSummarisesOnce)
     for (const char* name : {"One-cd.jpg", "Two-cd.jpg", "Three-cd.jpg"})
         serve_cover("CD", name);
     std::vector<int> loaded;
-    set_cover_loader([&](const QString& title) {
-        load_downloaded_cover(title);
-        loaded.push_back(images_loaded);
+    set_cover_loader([&](const TransferRequest& request, bool first_label) {
+        const CoverLoad load = load_fetched_cover(request, first_label);
+        loaded.push_back(load.images);
+        return load;
     });
     turn_on("mnu_view_multidownload");
     queue_titles({"One", "Two", "Three"});
@@ -357,13 +359,15 @@ TEST_F(BatchJobs, MultiDownloadOfThreeDiscLabelsAsksOncePerRowAndSummarisesOnce)
     // Nothing more comes after the summary: once the download's poll and
     // pause are off, no tick can start another row; a call already queued
     // runs now.
-    ASSERT_TRUE(run_until([] { return !download_poll_active() && !download_pause_active(); }, 5000));
+    ASSERT_TRUE(run_until([] { return !transfer().polling() && !download_pause_active(); }, 5000));
     QApplication::processEvents();
 
     EXPECT_EQ(server->requests(),
               QStringList({"GET " + served_path("CD", "One-cd.jpg"), "GET " + served_path("CD", "Two-cd.jpg"),
                            "GET " + served_path("CD", "Three-cd.jpg")}));
-    EXPECT_EQ(loaded, std::vector<int>({1, 2, 2}));
+    // A multi-download that prints nothing gives each label a window of its
+    // own: each is a whole cover there.
+    EXPECT_EQ(loaded, std::vector<int>({2, 2, 2}));
     EXPECT_EQ(prompts.texts(), QStringList{text("21124") + " " + tally(3, 3)});
     EXPECT_EQ(keeping.started.size(), 3);
     // A multi-download ends with its window closed.
@@ -761,11 +765,16 @@ TEST_F(BatchJobs, SummaryOfEachKindAndWhatFollowsIt)
         for (const QString& title : k_three)
             add_job(title, title);
         main_host().show_multi_queue();
-        for (int row = 1; row <= 3; ++row)
-            main_host().set_multi_row_status(row, c.statuses[row - 1]);
+        Job& job = start_job(std::make_unique<Job>(c.kind == print      ? JobKind::print
+                                                   : c.kind == download ? JobKind::download
+                                                                        : JobKind::upload,
+                                                   listed_job_rows()));
+        for (int row = 0; row < 3; ++row)
+            job.set_status(row, c.statuses[row]);
         main_host().set_multi_progress_maximum(3);
         main_host().set_multi_progress(3);
-        batch_summary();
+        finish_job();
+        EXPECT_FALSE(running_job());
 
         EXPECT_EQ(prompts.texts(), QStringList{c.box});
         EXPECT_EQ(host->status_texts.contains(text("21057")), true);
@@ -809,7 +818,9 @@ TEST_F(BatchJobs, JobEndReturnsToTheWantedListAndSendsTheStatistics)
         pending_stats.Sent_To_Printer = c.pending - c.pending / 2;
         turn_on(c.item);
         queue_titles({"Abbey Road"});
-        batch_summary();
+        start_job(std::make_unique<Job>(
+            std::string(c.item) == "mnu_view_multiprint" ? JobKind::print : JobKind::download, listed_job_rows()));
+        finish_job();
 
         EXPECT_EQ(compared.size(), std::size_t(c.compares));
         if (!compared.empty()) {
@@ -831,7 +842,8 @@ TEST_F(BatchJobs, SummaryOfAJobSendsTheUsageReportToTheWebSite)
     pending_stats.Uploads = 10;
     turn_on("mnu_view_multiprint");
     queue_titles({"Abbey Road"});
-    batch_summary();
+    start_job(std::make_unique<Job>(JobKind::print, listed_job_rows()));
+    finish_job();
     ASSERT_TRUE(run_until([] { return pending_stats.Uploads == 0; }, 5000));
     int reports = 0;
     for (const QString& line : server.requests())

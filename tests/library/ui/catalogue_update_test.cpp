@@ -8,7 +8,7 @@
 #include "app/request_values.h"
 #include "app/settings.h"
 #include "library/cover_list.h"
-#include "library/transfer_state.h"
+#include "library/transfer.h"
 #include "library/ui/catalogue_update.h"
 #include "library/ui/downloads.h"
 #include "support/whole_catalogue.h"
@@ -91,10 +91,10 @@ TEST_F(CatalogueUpdate, GetUpdatedListKeepsTheOldCatalogueInPlaceAndAsksVarevuFo
     EXPECT_EQ(read_bytes(new_covers_path()), "[DVD]\r\n");
     EXPECT_EQ(host->status_texts, QStringList{text("21042")});
     EXPECT_EQ(log_rows().last(), text("21042"));
-    EXPECT_EQ(transfer_kind, "list");
-    EXPECT_TRUE(download_poll_active());
+    EXPECT_EQ(transfer().running(), TransferKind::catalogue);
+    EXPECT_TRUE(transfer().polling());
     // The Download button cannot cancel a catalogue request.
-    EXPECT_FALSE(transfer_busy);
+    EXPECT_FALSE(single_download_running());
 }
 
 TEST_F(CatalogueUpdate, RetrievalReloadsAndRecordsOnlyACatalogueThatReadsWhole)
@@ -123,7 +123,7 @@ TEST_F(CatalogueUpdate, RetrievalReloadsAndRecordsOnlyACatalogueThatReadsWhole)
         launcher.keep_running = true;
         launcher.running.clear();
         menu("mnu_file_update")->trigger();
-        ASSERT_TRUE(download_poll_active());
+        ASSERT_TRUE(transfer().polling());
         host->status_texts.clear();
         const int rows_before = static_cast<int>(log_rows().size());
         if (c.fetched)
@@ -132,9 +132,9 @@ TEST_F(CatalogueUpdate, RetrievalReloadsAndRecordsOnlyACatalogueThatReadsWhole)
             set_value("http_success", *c.answer);
         else
             launcher.running.clear();
-        download_poll_tick();
+        transfer().poll();
 
-        EXPECT_FALSE(download_poll_active());
+        EXPECT_FALSE(transfer().polling());
         for (const char* gone : {"file_type", "server_file", "vcd_image", "http_success"})
             EXPECT_EQ(value(gone), std::nullopt) << gone;
         EXPECT_FALSE(QFileInfo::exists(cover_list_backup_path()));
@@ -160,7 +160,7 @@ TEST_F(CatalogueUpdate, FirstRetrievalWithoutACatalogueNeedsNoBackup)
     EXPECT_EQ(launcher.starts.size(), 1);
     EXPECT_FALSE(QFileInfo::exists(cover_list_backup_path()));
     set_value("http_success", "False");
-    download_poll_tick();
+    transfer().poll();
     EXPECT_FALSE(QFileInfo::exists(list_path()));
     EXPECT_TRUE(title_tables.cover_titles.isEmpty());
     EXPECT_TRUE(log_has("21039"));
@@ -176,8 +176,8 @@ TEST_F(CatalogueUpdate, RequestThatCannotBeWrittenStartsNoVarevuAndSaysSo)
     ASSERT_TRUE(lock.held());
     menu("mnu_file_update")->trigger();
     EXPECT_TRUE(launcher.starts.isEmpty());
-    EXPECT_FALSE(download_poll_active());
-    EXPECT_FALSE(transfer_slot().serves_catalogue());
+    EXPECT_FALSE(transfer().polling());
+    EXPECT_FALSE(transfer().busy());
     EXPECT_TRUE(log_rows().contains("Failed to make Backup")) << log_rows().join('\n').toStdString();
     EXPECT_EQ(host->status_texts.last(), text("21039"));
     EXPECT_EQ(read_bytes(list_path()), k_old_list);
@@ -193,11 +193,11 @@ TEST_F(CatalogueUpdate, AnsweredCatalogueThatDoesNotReadWholeIsNotRecorded)
     settings.Last_Update = QStringLiteral("2026-12-01 10:00:00");
     launcher.keep_running = true;
     menu("mnu_file_update")->trigger();
-    ASSERT_TRUE(download_poll_active());
+    ASSERT_TRUE(transfer().polling());
     write_bytes(list_path(), k_new_list.left(k_new_list.indexOf("[/DVD]")));
     set_value("http_success", "True");
-    download_poll_tick();
-    EXPECT_FALSE(download_poll_active());
+    transfer().poll();
+    EXPECT_FALSE(transfer().polling());
     EXPECT_EQ(settings.Last_Update, "2026-12-01 10:00:00");
     EXPECT_EQ(host->status_texts.last(), text("21039"));
     EXPECT_FALSE(log_has("21040"));
@@ -232,8 +232,8 @@ TEST_F(CatalogueUpdate, VarevuThatCannotStartLeavesTheCatalogueInPlace)
     EXPECT_EQ(launcher.starts.size(), 1);
     EXPECT_EQ(read_bytes(list_path()), k_old_list);
     EXPECT_FALSE(QFileInfo::exists(cover_list_backup_path()));
-    EXPECT_FALSE(download_poll_active());
-    EXPECT_FALSE(transfer_busy);
+    EXPECT_FALSE(transfer().polling());
+    EXPECT_FALSE(transfer().busy());
     EXPECT_EQ(host->status_texts.last(), text("21078"));
     EXPECT_EQ(log_rows().last(), text("21078"));
     EXPECT_EQ(value("server_file"), std::nullopt);
@@ -300,8 +300,7 @@ TEST_F(CatalogueUpdate, StartUpCheckCountsMidnightsAndAsksAfterTheInterval)
         prompts.queue_answer(c.answer);
         // The catalogue request of the case before is given up: the slot
         // is free for this one.
-        transfer_slot().end_catalogue();
-        stop_transfer_timers();
+        transfer().cancel(QString());
         const int rows_before = static_cast<int>(log_rows().size());
         startup_done = true;
         bool flag = false;
@@ -310,7 +309,7 @@ TEST_F(CatalogueUpdate, StartUpCheckCountsMidnightsAndAsksAfterTheInterval)
         EXPECT_EQ(prompts.texts().join('|'), c.prompt);
         EXPECT_EQ(launcher.starts.size(), c.fetched ? 1 : 0);
         EXPECT_EQ(value("server_file").value_or(""), c.fetched ? "clist" : "");
-        EXPECT_EQ(download_poll_active(), c.fetched);
+        EXPECT_EQ(transfer().polling(), c.fetched);
         EXPECT_EQ(startup_done, c.startup_done_after);
         EXPECT_EQ(flag, c.startup_done_after);
         const QStringList log_after = log_rows().mid(rows_before);

@@ -231,7 +231,7 @@ TEST_F(DownloadCrossingsEndToEnd, ACoverArrivingAfterItsWindowWasClosedOpensOneO
     EXPECT_GT(pixels_of(shot, k_cover_colour), 2000) << png.toStdString();
 }
 
-TEST_F(DownloadCrossingsEndToEnd, ACoverTypeChosenWhileADvdCoverIsOnItsWayLoadsTheFileThatWasFetched)
+TEST_F(DownloadCrossingsEndToEnd, ACoverTypeChosenWhileADvdCoverIsOnItsWayIsRefusedAndTheCoverLoadsAsAsked)
 {
     server->put(k_cover, titled_jpeg(QSize(1075, 725), "The Long Road", k_cover_colour, k_cover_colour));
     server->set_fault("hold", k_cover);
@@ -250,9 +250,10 @@ TEST_F(DownloadCrossingsEndToEnd, ACoverTypeChosenWhileADvdCoverIsOnItsWayLoadsT
     const QStringList log = inst->log_lines();
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
-    // The switch took: the window waits as a disc label (of the media type
-    // CD, which the switch chose too).
-    EXPECT_TRUE(lines(log, "items: ").value(0).contains("mnu_mode_disc=shown,checked")) << all;
+    // The switch was refused while the cover was on its way: the window
+    // waits as the DVD full cover it was asked for.
+    EXPECT_FALSE(lines(log, "items: ").value(0).contains("mnu_mode_disc=shown,checked")) << all;
+    EXPECT_EQ(lines(log, "log: ").filter("Download running: choose the cover type after it").size(), 1) << all;
     // The cover is loaded from the file that came, once, and stays.
     const QString arrived = inst->covers_dir() + "/DVD/The_Long_Road_full.jpg";
     EXPECT_EQ(logged(log, text("21074") + " \"" + arrived + "\""), 1) << all;
@@ -263,7 +264,7 @@ TEST_F(DownloadCrossingsEndToEnd, ACoverTypeChosenWhileADvdCoverIsOnItsWayLoadsT
     EXPECT_EQ(server->requests().filter(k_cover).size(), 1) << server->requests().join('\n').toStdString();
     EXPECT_TRUE(QFile::exists(arrived)) << all;
     EXPECT_EQ(lines(log, "windows: ").value(0), "windows: Cover 1 - The Long Road") << all;
-    EXPECT_EQ(lines(log, "assets: ").value(0), "assets: The Long Road/CD\\DVD Disc Label") << all;
+    EXPECT_EQ(lines(log, "assets: ").value(0), "assets: The Long Road/DVD Full Cover") << all;
     const QImage shot(png);
     ASSERT_FALSE(shot.isNull()) << png.toStdString();
     EXPECT_GT(pixels_of(shot, k_cover_colour), 2000) << png.toStdString();

@@ -1,32 +1,28 @@
-// The Download button and the engine behind it, in the test process: the
-// request to Varevu (a recording launcher), the poll of its answer, the end
-// of a download with its report and hand-overs, the cancel.
+// The Download button and the single download behind it, in the test
+// process: the request to Varevu (a recording launcher), the poll of its
+// answer, the end of a download with its report, and the cancel.
 
 #include "library/ui/library_ui_fixture.h"
 
 #include "app/app_state.h"
+#include "app/request_values.h"
 #include "app/settings.h"
 #include "covers/cover_types.h"
 #include "covers/ui/cover_windows.h"
 #include "library/job_queue.h"
-#include "library/transfer_state.h"
-#include "app/request_values.h"
+#include "library/transfer.h"
 #include "library/ui/downloads.h"
-#include "library/ui/roaming_exchange.h"
 #include "mainwindow/side_pane_controls.h"
-#include "platform/test_mode.h"
-#include "support/env_guard.h"
 #include "support/file_contents.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QTimer>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QRegularExpression>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -38,11 +34,14 @@ protected:
     void SetUp() override
     {
         LibraryUiFixture::SetUp();
-        set_cover_loader([this](const QString& title) {
-            loaded_titles << title;
+        set_cover_loader([this](const TransferRequest& request, bool) {
+            loaded << request;
             pause_on_during_load = download_pause_active();
-            image_loaded_ok = load_ok;
-            images_loaded = load_count;
+            CoverLoad load;
+            load.ok = load_ok;
+            load.images = load_count;
+            load.refetch = load_refetch;
+            return load;
         });
         list_titles({"The Long Road", "Dark  Cloud", "Abbey Road"});
     }
@@ -56,10 +55,22 @@ protected:
         };
     }
 
-    QStringList loaded_titles;
+    QStringList loaded_titles() const
+    {
+        QStringList titles;
+        for (const TransferRequest& r : loaded)
+            titles << r.title;
+        return titles;
+    }
+
+    // A tick of the poll, as the timer runs it.
+    static void poll() { transfer().poll(); }
+
+    QList<TransferRequest> loaded;
     bool pause_on_during_load = false;
     bool load_ok = true;
-    std::int16_t load_count = 2;
+    int load_count = 2;
+    bool load_refetch = false;
     QMap<QString, QString> at_start;
 };
 
@@ -83,13 +94,16 @@ TEST_F(Downloads, DownloadButtonSendsTheRequestAndStartsVarevuHidden)
     EXPECT_EQ(host->status_texts.last(), text("21054"));
     EXPECT_TRUE(log_rows().contains(text("21119") + " The_Long_Road"));
     EXPECT_EQ(main->cmd_download()->text(), text("21044"));
-    EXPECT_TRUE(transfer_busy);
-    EXPECT_TRUE(download_poll_active());
-    EXPECT_EQ(current_title, "The Long Road");
-    EXPECT_EQ(local_file, cover_path("DVD", "The_Long_Road_full.jpg"));
-    EXPECT_EQ(transfer_kind, "dvd");
-    // A cover window was opened for it, laid out for the cover type.
+    EXPECT_TRUE(single_download_running());
+    EXPECT_TRUE(transfer().polling());
+    ASSERT_TRUE(transfer().request());
+    EXPECT_EQ(transfer().request()->title, "The Long Road");
+    EXPECT_EQ(transfer().request()->files, QStringList{cover_path("DVD", "The_Long_Road_full.jpg")});
+    EXPECT_EQ(transfer().request()->media_type, "DVD");
+    // A cover window was opened for it, laid out for the cover type, and
+    // the request names it.
     ASSERT_TRUE(active_cover);
+    EXPECT_EQ(transfer().request()->window, active_cover.data());
     EXPECT_EQ(active_cover->last_mode, cover_mode::dvd_full_cover);
     EXPECT_EQ(active_cover->cover_extended_type, cover_mode::dvd_full_cover);
 }
@@ -99,7 +113,8 @@ TEST_F(Downloads, EachBlankOfTheTitleBecomesOneUnderscore)
     select_title("Dark  Cloud");
     press_download();
     EXPECT_EQ(value("server_file"), "Dark__Cloud");
-    EXPECT_EQ(server_name, "Dark__Cloud");
+    ASSERT_TRUE(transfer().request());
+    EXPECT_EQ(transfer().request()->server_name, "Dark__Cloud");
 }
 
 TEST_F(Downloads, ImagesOnDiskAreShownWithoutVarevuAndMissingOnesAreFetched)
@@ -110,34 +125,18 @@ TEST_F(Downloads, ImagesOnDiskAreShownWithoutVarevuAndMissingOnesAreFetched)
         QString media;
         QStringList on_disk;
         bool fetched;
-        QString local_file;  // name in the media folder
     } cases[] = {
-        {"DVD, none", cover_mode::dvd_full_cover, "DVD", {}, true, "Abbey_Road_full.jpg"},
-        {"DVD, present", cover_mode::dvd_full_cover, "DVD", {"Abbey_Road_full.jpg"}, false, "Abbey_Road_full.jpg"},
-        {"XBOX, present", cover_mode::dvd_full_cover, "XBOX", {"Abbey_Road_full.jpg"}, false, "Abbey_Road_full.jpg"},
-        {"jewel case, none", cover_mode::jewel_case, "VCD", {}, true, "Abbey_Road-back.jpg"},
-        {"jewel case, back without front",
-         cover_mode::jewel_case,
-         "VCD",
-         {"Abbey_Road-back.jpg"},
-         true,
-         "Abbey_Road-front.jpg"},
-        {"jewel case, front without back",
-         cover_mode::jewel_case,
-         "PSX",
-         {"Abbey_Road-front.jpg"},
-         true,
-         "Abbey_Road-back.jpg"},
-        {"jewel case, both",
-         cover_mode::jewel_case,
-         "PSX",
-         {"Abbey_Road-back.jpg", "Abbey_Road-front.jpg"},
-         false,
-         "Abbey_Road-front.jpg"},
-        {"disc label, none", cover_mode::disc_label, "CD", {}, true, "Abbey_Road-cd.jpg"},
-        {"disc label, present", cover_mode::disc_label, "CD", {"Abbey_Road-cd.jpg"}, false, "Abbey_Road-cd.jpg"},
+        {"DVD, none", cover_mode::dvd_full_cover, "DVD", {}, true},
+        {"DVD, present", cover_mode::dvd_full_cover, "DVD", {"Abbey_Road_full.jpg"}, false},
+        {"XBOX, present", cover_mode::dvd_full_cover, "XBOX", {"Abbey_Road_full.jpg"}, false},
+        {"jewel case, none", cover_mode::jewel_case, "VCD", {}, true},
+        {"jewel case, back without front", cover_mode::jewel_case, "VCD", {"Abbey_Road-back.jpg"}, true},
+        {"jewel case, front without back", cover_mode::jewel_case, "PSX", {"Abbey_Road-front.jpg"}, true},
+        {"jewel case, both", cover_mode::jewel_case, "PSX", {"Abbey_Road-back.jpg", "Abbey_Road-front.jpg"}, false},
+        {"disc label, none", cover_mode::disc_label, "CD", {}, true},
+        {"disc label, present", cover_mode::disc_label, "CD", {"Abbey_Road-cd.jpg"}, false},
         // Another name in the folder is not the cover's.
-        {"DVD, only the label", cover_mode::dvd_full_cover, "DVD", {"Abbey_Road-cd.jpg"}, true, "Abbey_Road_full.jpg"},
+        {"DVD, only the label", cover_mode::dvd_full_cover, "DVD", {"Abbey_Road-cd.jpg"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,24 +148,22 @@ TEST_F(Downloads, ImagesOnDiskAreShownWithoutVarevuAndMissingOnesAreFetched)
         settings.Mode = c.mode;
         settings.Download_Mode = c.media;
         launcher.starts.clear();
-        loaded_titles.clear();
-        transfer_busy = false;
-        stop_transfer_timers();
+        loaded.clear();
+        transfer().cancel(QString());
         host->status_texts.clear();
         select_title("Abbey Road");
         press_download();
 
         EXPECT_EQ(launcher.starts.size(), c.fetched ? 1 : 0);
-        EXPECT_EQ(local_file, cover_path(c.media, c.local_file));
         if (c.fetched) {
             EXPECT_EQ(value("file_type"), c.media.toLower());
-            EXPECT_TRUE(loaded_titles.isEmpty());
+            EXPECT_TRUE(loaded.isEmpty());
         } else {
-            // Straight to the end of a download: the result consumed, the
-            // cover loaded and reported.
-            EXPECT_EQ(loaded_titles, QStringList{"Abbey Road"});
+            // Straight to the end of a download: the cover loaded and
+            // reported, nothing asked of Varevu.
+            EXPECT_EQ(loaded_titles(), QStringList{"Abbey Road"});
             EXPECT_EQ(value("http_success"), std::nullopt);
-            EXPECT_FALSE(download_poll_active());
+            EXPECT_FALSE(transfer().busy());
             EXPECT_EQ(host->status_texts, QStringList({text("21073"), text("21076")}));
             EXPECT_EQ(main->cmd_download()->text(), text("21013"));
         }
@@ -180,7 +177,7 @@ TEST_F(Downloads, CoverTypeWithoutImagesOfItsOwnSaysSoAndFetchesNothing)
     press_download();
     EXPECT_EQ(prompts.texts(), QStringList{text("21062")});
     EXPECT_TRUE(launcher.starts.isEmpty());
-    EXPECT_FALSE(transfer_busy);
+    EXPECT_FALSE(single_download_running());
     EXPECT_EQ(main->cmd_download()->text(), text("21013"));
 }
 
@@ -219,32 +216,34 @@ TEST_F(Downloads, PollShowsVarevusProgressUntilItAnswersThenLoadsTheCover)
     press_download();
     host->status_texts.clear();
 
-    download_poll_tick();  // nothing yet
+    poll();  // nothing yet
     set_value("vcd_image", "Downloading 1 of 2");
-    download_poll_tick();
-    download_poll_tick();
+    poll();
+    poll();
     set_value("vcd_image", "Downloading 2 of 2");
-    download_poll_tick();
+    poll();
     EXPECT_EQ(host->status_texts, QStringList({"Downloading 1 of 2", "Downloading 1 of 2", "Downloading 2 of 2"}));
-    EXPECT_TRUE(download_poll_active());
-    EXPECT_TRUE(transfer_busy);
-    EXPECT_TRUE(loaded_titles.isEmpty());
+    EXPECT_TRUE(transfer().polling());
+    EXPECT_TRUE(single_download_running());
+    EXPECT_TRUE(loaded.isEmpty());
 
     set_value("http_success", "True");
     host->status_texts.clear();
-    download_poll_tick();
-    EXPECT_FALSE(download_poll_active());
-    EXPECT_FALSE(transfer_busy);
-    EXPECT_EQ(transfer_result, "True");
-    EXPECT_EQ(loaded_titles, QStringList{"Abbey Road"});
+    poll();
+    EXPECT_FALSE(transfer().polling());
+    EXPECT_FALSE(single_download_running());
+    ASSERT_EQ(loaded_titles(), QStringList{"Abbey Road"});
+    // Loaded as it was asked: both pictures of the jewel case.
+    EXPECT_EQ(loaded[0].cover_type, cover_mode::jewel_case);
+    EXPECT_EQ(loaded[0].files,
+              QStringList({cover_path("VCD", "Abbey_Road-back.jpg"), cover_path("VCD", "Abbey_Road-front.jpg")}));
     EXPECT_TRUE(pause_on_during_load);
     EXPECT_FALSE(download_pause_active());
-    for (const char* gone : {"server_file", "http_success", "file_type"})
+    for (const char* gone : {"server_file", "http_success", "file_type", "vcd_image"})
         EXPECT_EQ(value(gone), std::nullopt) << gone;
     EXPECT_EQ(host->status_texts, QStringList({text("21073"), text("21076")}));
     EXPECT_TRUE(log_rows().contains(titled(text("21076"), "Abbey Road")));
     EXPECT_EQ(main->cmd_download()->text(), text("21013"));
-    EXPECT_EQ(images_loaded, 0);
 }
 
 TEST_F(Downloads, PollRunsOnTheMainWindowsTimerOnceASecond)
@@ -252,8 +251,8 @@ TEST_F(Downloads, PollRunsOnTheMainWindowsTimerOnceASecond)
     select_title("Abbey Road");
     press_download();
     set_value("http_success", "True");
-    EXPECT_TRUE(run_until([&] { return !loaded_titles.isEmpty(); }, 3000));
-    EXPECT_FALSE(download_poll_active());
+    EXPECT_TRUE(run_until([&] { return !loaded.isEmpty(); }, 3000));
+    EXPECT_FALSE(transfer().polling());
 }
 
 TEST_F(Downloads, PauseTicksWhileTheCoverLoadsAndNothingRunsTwice)
@@ -262,7 +261,7 @@ TEST_F(Downloads, PauseTicksWhileTheCoverLoadsAndNothingRunsTwice)
     int depth = 0;
     int deepest = 0;
     bool pause_on = false;
-    set_cover_loader([&](const QString&) {
+    set_cover_loader([&](const TransferRequest&, bool) {
         ++entries;
         deepest = std::max(deepest, ++depth);
         // A message box of the loader: the program's other events run
@@ -272,8 +271,10 @@ TEST_F(Downloads, PauseTicksWhileTheCoverLoadsAndNothingRunsTwice)
         box.exec();
         pause_on = download_pause_active();
         --depth;
-        image_loaded_ok = true;
-        images_loaded = 2;
+        CoverLoad load;
+        load.ok = true;
+        load.images = 2;
+        return load;
     });
     select_title("The Long Road");
     press_download();
@@ -281,13 +282,13 @@ TEST_F(Downloads, PauseTicksWhileTheCoverLoadsAndNothingRunsTwice)
     ASSERT_TRUE(run_until([&] { return entries > 0 && depth == 0; }, 5000));
     // Nothing comes back for another load: once the poll and the pause are
     // off, no tick can call the loader; a call already queued runs now.
-    ASSERT_TRUE(run_until([] { return !download_pause_active() && !download_poll_active(); }, 5000));
+    ASSERT_TRUE(run_until([] { return !download_pause_active() && !transfer().polling(); }, 5000));
     QApplication::processEvents();
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(deepest, 1);
     EXPECT_TRUE(pause_on);
     EXPECT_FALSE(download_pause_active());
-    EXPECT_FALSE(download_poll_active());
+    EXPECT_FALSE(transfer().polling());
     EXPECT_EQ(host->status_texts.last(), text("21076"));
 }
 
@@ -298,49 +299,44 @@ TEST_F(Downloads, FailedDownloadReportsTheTitleAndLeavesTheIdleCaption)
         bool multiprint;
         std::optional<QString> answer;  // http_success; none: our Varevu ended without one
         const char* caption;
-        bool print_step;
         // failure_reason, Varevu's account of a file it could not store:
         // written with its answer, or left from an earlier request.
         const char* reason = nullptr;
         bool reason_before_request = false;
     } cases[] = {
-        {"False", false, "False", "21013", false},
-        {"any other text", false, "Maybe", "21013", false},
-        {"ended without an answer", false, std::nullopt, "21013", false},
+        {"False", false, "False", "21013"},
+        {"any other text", false, "Maybe", "21013"},
+        {"ended without an answer", false, std::nullopt, "21013"},
         // Multi-Print switched on while the user's own download ran: no
-        // job asked for this cover, so no job step runs for it.
-        {"False after Multi-Print was switched on", true, "False", "21009", false},
-        {"False with Varevu's reason", false, "False", "21013", false, "No space left on device"},
-        {"a reason left from an earlier request", false, "False", "21013", false, "No space left on device", true},
+        // job asked for this cover, so nothing prints for it.
+        {"False after Multi-Print was switched on", true, "False", "21009"},
+        {"False with Varevu's reason", false, "False", "21013", "No space left on device"},
+        {"a reason left from an earlier request", false, "False", "21013", "No space left on device", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings.MultiPrint = false;
-        transfer_busy = false;
         launcher.keep_running = true;
         launcher.running.clear();
         select_title("The Long Road");
         if (c.reason && c.reason_before_request)
             set_value("failure_reason", c.reason);
         press_download();
-        ASSERT_TRUE(transfer_busy);
+        ASSERT_TRUE(single_download_running());
         if (c.reason && !c.reason_before_request)
             set_value("failure_reason", c.reason);
         settings.MultiPrint = c.multiprint;
         menu("mnu_view_multiprint")->setChecked(c.multiprint);
-        int print_steps = 0;
-        (*services)->on_print_step = [&] { ++print_steps; };
         host->status_texts.clear();
         if (c.answer)
             set_value("http_success", *c.answer);
         else
             launcher.running.clear();  // it ended
         const qsizetype rows_before = log_rows().size();
-        download_poll_tick();
+        poll();
 
-        EXPECT_FALSE(download_poll_active());
-        EXPECT_FALSE(transfer_busy);
-        EXPECT_EQ(transfer_result, c.answer.value_or("False"));
+        EXPECT_FALSE(transfer().polling());
+        EXPECT_FALSE(single_download_running());
         const QString told = c.reason && !c.reason_before_request ? QString(": ") + c.reason : QString();
         EXPECT_EQ(host->status_texts, QStringList{told.isEmpty() ? text("21078") : text("21078").chopped(1) + told});
         QStringList logged{titled(text("21079"), "The Long Road") + told};
@@ -349,8 +345,7 @@ TEST_F(Downloads, FailedDownloadReportsTheTitleAndLeavesTheIdleCaption)
             logged.prepend("No answer for \"The Long Road\": our Varevu ended without writing one");
         EXPECT_EQ(log_rows().mid(rows_before), logged);
         EXPECT_EQ(main->cmd_download()->text(), text(c.caption));
-        EXPECT_EQ(print_steps, c.print_step ? 1 : 0);
-        EXPECT_TRUE(loaded_titles.isEmpty());
+        EXPECT_TRUE(loaded.isEmpty());
         for (const char* gone : {"server_file", "http_success", "file_type", "failure_reason"})
             EXPECT_EQ(value(gone), std::nullopt) << gone;
     }
@@ -362,9 +357,9 @@ TEST_F(Downloads, PollWaitsAsLongAsOurVarevuRuns)
     select_title("The Long Road");
     press_download();
     for (int i = 0; i < 5; ++i)
-        download_poll_tick();
-    EXPECT_TRUE(download_poll_active());
-    EXPECT_TRUE(transfer_busy);
+        poll();
+    EXPECT_TRUE(transfer().polling());
+    EXPECT_TRUE(single_download_running());
     EXPECT_EQ(value("server_file"), "The_Long_Road");
 }
 
@@ -374,138 +369,91 @@ TEST_F(Downloads, VarevuThatCannotStartEndsTheRequestAtOnce)
     select_title("The Long Road");
     press_download();
     EXPECT_EQ(launcher.starts.size(), 1);
-    EXPECT_FALSE(transfer_busy);
-    EXPECT_FALSE(download_poll_active());
+    EXPECT_FALSE(single_download_running());
+    EXPECT_FALSE(transfer().polling());
     EXPECT_EQ(host->status_texts.last(), text("21078"));
     EXPECT_TRUE(log_rows().contains(text("21078")));
     EXPECT_EQ(main->cmd_download()->text(), text("21013"));
     EXPECT_EQ(value("server_file"), std::nullopt);
     EXPECT_EQ(value("file_type"), std::nullopt);
+    // The window opened for it held nothing: it went again.
+    EXPECT_TRUE(active_cover.isNull());
 }
 
 TEST_F(Downloads, PressingDownloadAgainCancelsOnlyOurVarevu)
 {
-    struct Case {
-        const char* name;
-        bool multiprint;
-        const char* caption;
-    } cases[] = {{"single", false, "21013"}, {"multi-print", true, "21009"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        settings.MultiPrint = false;
-        launcher.keep_running = true;
-        launcher.running = {77};  // a Varevu someone else started
-        launcher.ends.clear();
-        int layouts = 0;
-        ScopedHooks<CoverHooks> cover_hooks;
-        cover_hooks->on_apply_cover_type = [&] { ++layouts; };
-        select_title("The Long Road");
-        press_download();
-        ASSERT_TRUE(transfer_busy);
-        const qint64 ours = launcher.next_pid - 1;
-        // Varevu's writer names a cover only once it is whole: one that
-        // came just before the press is a whole cover, and it stays.
-        write_bytes(local_file, "whole cover");
-
-        settings.MultiPrint = c.multiprint;
-        press_download();
-        EXPECT_EQ(launcher.ends, QList<qint64>{ours});
-        EXPECT_EQ(launcher.running, QList<qint64>{77});
-        EXPECT_EQ(read_bytes(cover_path("DVD", "The_Long_Road_full.jpg")), QByteArray("whole cover"));
-        QFile::remove(cover_path("DVD", "The_Long_Road_full.jpg"));
-        EXPECT_EQ(layouts, 1);
-        EXPECT_EQ(main->cmd_download()->text(), text(c.caption));
-        EXPECT_FALSE(transfer_busy);
-        EXPECT_FALSE(download_poll_active());
-        // end_access again knows no Varevu of ours.
-        launcher.ends.clear();
-        end_access();
-        EXPECT_TRUE(launcher.ends.isEmpty());
-    }
-}
-
-TEST_F(Downloads, CancelKeepsTheCoverThatWasOnDiskBeforeTheFetch)
-{
-    // A road that fetches a cover again whose file is on disk (a job's
-    // row): the writer leaves no half file, so a cancel has nothing of the
-    // fetch's own to take away, and the earlier cover stays.
     launcher.keep_running = true;
+    launcher.running = {77};  // a Varevu someone else started
+    int layouts = 0;
+    ScopedHooks<CoverHooks> cover_hooks;
+    cover_hooks->on_apply_cover_type = [&] { ++layouts; };
     select_title("The Long Road");
-    local_file = cover_path("DVD", "The_Long_Road_full.jpg");
-    write_bytes(local_file, "the earlier download");
-    start_download();
-    ASSERT_TRUE(transfer_busy);
     press_download();
-    EXPECT_FALSE(transfer_busy);
-    EXPECT_EQ(read_bytes(local_file), QByteArray("the earlier download"));
+    ASSERT_TRUE(single_download_running());
+    const qint64 ours = launcher.next_pid - 1;
+    // Varevu's writer names a cover only once it is whole: one that came
+    // just before the press is a whole cover, and it stays.
+    const QString file = cover_path("DVD", "The_Long_Road_full.jpg");
+    write_bytes(file, "whole cover");
+    host->status_texts.clear();
+
+    press_download();
+    EXPECT_EQ(launcher.ends, QList<qint64>{ours});
+    EXPECT_EQ(launcher.running, QList<qint64>{77});
+    EXPECT_EQ(read_bytes(file), QByteArray("whole cover"));
+    EXPECT_EQ(layouts, 1);
+    EXPECT_EQ(main->cmd_download()->text(), text("21013"));
+    EXPECT_EQ(host->status_texts, QStringList{"Download cancelled"});
+    EXPECT_TRUE(log_rows().contains(titled("Download cancelled", "The Long Road")));
+    EXPECT_FALSE(single_download_running());
+    EXPECT_FALSE(transfer().polling());
+    EXPECT_EQ(value("server_file"), std::nullopt);
+    // The end of the run knows no Varevu of ours any more.
+    launcher.ends.clear();
+    transfer().end_all(QString());
+    EXPECT_TRUE(launcher.ends.isEmpty());
+    // An answer that its Varevu wrote before it ended is nobody's.
+    set_value("http_success", "True");
+    poll();
+    EXPECT_TRUE(loaded.isEmpty());
 }
 
-TEST_F(Downloads, ReportAfterTheLoadHandsOverToTheRunningJob)
+TEST_F(Downloads, InABatchModeTheButtonAddsToTheListAndNeverCancelsTheDownload)
 {
-    enum Job { none, multiprint, multidownload };
+    // Multi-Print (or Multi-Upload) switched on while the user's own
+    // download runs: the button now reads "Add to List", and it adds.
     struct Case {
         const char* name;
-        bool ok;
-        std::int16_t loaded;
-        Job job;
-        QString status;
-        QString log;  // the last log line; empty: none after the load
-        QStringList handed;
-        std::int16_t images_after;
-        std::int16_t batch_index_after;
+        bool multi_upload;
+        QStringList queued;
     } cases[] = {
-        {"complete", true, 2, none, "21076", "21076", {}, 0, 3},
-        {"complete, multi-print", true, 2, multiprint, "21076", "21076", {"print_step"}, 0, 3},
-        {"complete, multi-download", true, 2, multidownload, "21076", "", {"batch_advance"}, 0, 3},
-        {"not placed", false, 2, none, "21077", "21076 21072", {}, 0, 3},
-        {"not placed, multi-print", false, 0, multiprint, "21077", "21076 21072", {"print_step"}, 0, 3},
-        {"not placed, multi-download", false, 1, multidownload, "21077", "", {"batch_advance"}, 0, 3},
-        {"no image counted", true, 0, none, "21077", "21076 21072", {}, 0, 3},
-        {"three images", true, 3, none, "21077", "21076 21072", {}, 0, 3},
-        {"one label of two", true, 1, none, "21076", "21076", {"batch_next_cover"}, 1, 4},
-        {"one label, multi-print", true, 1, multiprint, "21076", "21076", {"batch_next_cover"}, 1, 4},
-        // Only the next label is fetched: no second request, no early summary.
-        {"one label, multi-download", true, 1, multidownload, "21076", "", {"batch_next_cover"}, 1, 4},
+        {"Multi-Print", false, {"Abbey Road"}},
+        // A multi-upload queues files, none selected here.
+        {"Multi-Upload", true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QStringList handed;
-        (*services)->on_print_step = [&] { handed << "print_step"; };
-        (*services)->on_batch_advance = [&] { handed << "batch_advance"; };
-        (*services)->on_batch_next_cover = [&] { handed << "batch_next_cover"; };
-        settings.MultiPrint = c.job == multiprint;
-        menu("mnu_view_multiprint")->setChecked(c.job == multiprint);
-        multi_download = c.job == multidownload;
-        batch_index = 3;
-        current_title = "Blue Train";
-        server_name = "Blue_Train";
-        local_file = cover_path("DVD", "Blue_Train_full.jpg");
-        load_ok = c.ok;
-        load_count = c.loaded;
-        host->status_texts.clear();
-        const int rows_before = static_cast<int>(log_rows().size());
+        settings.MultiPrint = false;
+        multi_upload = false;
+        queue_count = 0;
+        launcher.keep_running = true;
+        launcher.ends.clear();
+        select_title("The Long Road");
+        press_download();
+        ASSERT_TRUE(single_download_running());
+        settings.MultiPrint = true;
+        multi_upload = c.multi_upload;
+        menu("mnu_view_multiupload")->setChecked(c.multi_upload);
+        select_title("Abbey Road");
+        press_download();
+        EXPECT_EQ(queued_titles(), c.queued);
+        EXPECT_TRUE(launcher.ends.isEmpty());
+        EXPECT_TRUE(single_download_running());
+        // It arrives as the user's own download, in its window, unprinted.
         set_value("http_success", "True");
-        download_finished();
-
-        EXPECT_EQ(host->status_texts, QStringList({text("21073"), text(c.status.toLatin1().constData())}));
-        QStringList log_after = log_rows().mid(rows_before);
-        if (c.job == multiprint) {
-            // The batch named the cover's file; it stays named.
-            ASSERT_FALSE(log_after.isEmpty());
-            EXPECT_EQ(log_after.takeFirst(), titled(text("21074"), cover_path("DVD", "Blue_Train_full.jpg")));
-            EXPECT_EQ(local_file, cover_path("DVD", "Blue_Train_full.jpg"));
-        }
-        QString expected_log;
-        for (const QString& key : c.log.split(' ', Qt::SkipEmptyParts))
-            expected_log += (expected_log.isEmpty() ? "" : " ") + text(key.toLatin1().constData());
-        if (expected_log.isEmpty())
-            EXPECT_TRUE(log_after.isEmpty()) << log_after.join('|').toStdString();
-        else
-            EXPECT_EQ(log_after, QStringList{titled(expected_log, "Blue Train")});
-        EXPECT_EQ(handed, c.handed);
-        EXPECT_EQ(images_loaded, c.images_after);
-        EXPECT_EQ(batch_index, c.batch_index_after);
-        EXPECT_FALSE(download_pause_active());
+        poll();
+        EXPECT_EQ(loaded_titles().value(loaded.size() - 1), "The Long Road");
+        EXPECT_FALSE(single_download_running());
     }
 }
 
@@ -515,127 +463,60 @@ TEST_F(Downloads, ImageThatWouldNotLoadIsFetchedOnceMore)
     press_download();
     ASSERT_EQ(launcher.starts.size(), 1);
     // The loader deleted the broken image and asks for it again.
-    set_cover_loader([&](const QString&) {
-        image_loaded_ok = false;
-        refetch_after_failed_load();
-    });
+    load_ok = false;
+    load_refetch = true;
     set_value("http_success", "True");
-    download_poll_tick();
+    poll();
     EXPECT_EQ(launcher.starts.size(), 2);
     EXPECT_EQ(value("server_file"), "The_Long_Road");
-    EXPECT_TRUE(transfer_busy);
-    EXPECT_TRUE(download_poll_active());
+    EXPECT_TRUE(single_download_running());
+    EXPECT_TRUE(transfer().polling());
 
     // Broken a second time: the user is told, nothing more is fetched.
     host->status_texts.clear();
     set_value("http_success", "True");
-    download_poll_tick();
+    poll();
     EXPECT_EQ(launcher.starts.size(), 2);
-    EXPECT_FALSE(download_poll_active());
+    EXPECT_FALSE(transfer().polling());
     EXPECT_TRUE(host->status_texts.contains(text("21077")));
     EXPECT_TRUE(log_rows().contains(titled(text("21077"), "The Long Road")));
 
     // The next choice of the user may be fetched again after a failed load.
     host->status_texts.clear();
     select_title("Abbey Road");
-    transfer_busy = false;
     press_download();
     set_value("http_success", "True");
-    download_poll_tick();
+    poll();
     EXPECT_EQ(launcher.starts.size(), 4);
 }
 
-TEST_F(Downloads, RoamingListFetchEndsInTheWantedWindowAndTheLog)
+TEST_F(Downloads, ReportAfterTheLoadSaysWhetherTheCoverShows)
 {
     struct Case {
         const char* name;
-        QString answer;
-        QString answer_mark;  // "=": the fetch's own mark
-        bool varevu_running;
-        std::optional<bool> handed;  // roaming_fetched(ok); none: the poll waits
-        QString needed_status;
-        QStringList log;  // the rows the tick adds
+        bool ok;
+        int images;
+        const char* status;
+        QString log;
     } cases[] = {
-        {"no answer yet", "", "", true, std::nullopt, "", {}},
-        {"True", "True", "", true, true, "Retrieved Successfully", {"Successfully Retrieved Covers Needed List"}},
-        {"True, with the fetch's mark",
-         "True",
-         "=",
-         true,
-         true,
-         "Retrieved Successfully",
-         {"Successfully Retrieved Covers Needed List"}},
-        {"False", "False", "", true, false, "Download Failed", {"Failed to Retrieve Covers Needed List"}},
-        {"any other text", "Maybe", "", true, false, "Download Failed", {"Failed to Retrieve Covers Needed List"}},
-        // A Varevu of an earlier run, or of a request given up, answered.
-        {"an answer for another request",
-         "True",
-         "4242-other",
-         true,
-         std::nullopt,
-         "",
-         {"An answer for another request was ignored"}},
-        // The user is told no more than for "False": the log says why.
-        {"our Varevu ended without a word",
-         "",
-         "",
-         false,
-         false,
-         "Download Failed",
-         {"No answer for the wanted list's fetch: our Varevu ended without writing one",
-          "Failed to Retrieve Covers Needed List"}},
+        {"complete", true, 2, "21076", text("21076")},
+        {"not placed", false, 2, "21077", text("21076") + " " + text("21072")},
+        {"no image counted", true, 0, "21077", text("21076") + " " + text("21072")},
     };
+    make_cover("DVD", "Abbey_Road_full.jpg");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::optional<bool> handed;
-        QStringList needed_status;
-        (*services)->on_roaming_fetched = [&](bool ok) { handed = ok; };
-        (*cover_library)->on_set_needed_status_text = [&](const QString& t) { needed_status << t; };
-        launcher.keep_running = true;
-        ASSERT_TRUE(start_roaming_fetch());
-        ASSERT_EQ(value("covers_needed"), "Retrieve");
-        ASSERT_EQ(transfer_slot().state(), TransferState::roaming_fetch);
-        if (!c.varevu_running)
-            launcher.running.clear();
-        if (!c.answer.isEmpty())
-            set_value("get_success", c.answer);
-        if (!c.answer_mark.isEmpty())
-            set_value("answer_mark", c.answer_mark == "=" ? value("request_mark").value_or("") : c.answer_mark);
-        const int rows_before = static_cast<int>(log_rows().size());
-        download_poll_tick();
-
-        EXPECT_EQ(handed, c.handed);
-        EXPECT_EQ(download_poll_active(), !c.handed.has_value());
-        if (c.handed) {
-            EXPECT_EQ(needed_status, QStringList{c.needed_status});
-            EXPECT_EQ(log_rows().mid(rows_before), c.log);
-            EXPECT_EQ(value("covers_needed"), std::nullopt);
-            EXPECT_EQ(value("get_success"), std::nullopt);
-            EXPECT_EQ(transfer_slot().state(), TransferState::idle);
-        } else {
-            EXPECT_TRUE(needed_status.isEmpty());
-            EXPECT_EQ(value("covers_needed"), "Retrieve");
-            EXPECT_EQ(log_rows().mid(rows_before), c.log);
-            // The fetch still holds the slot.
-            EXPECT_EQ(transfer_slot().state(), TransferState::roaming_fetch);
-        }
-        // Nothing of the cover side moved.
-        EXPECT_TRUE(loaded_titles.isEmpty());
-        EXPECT_TRUE(host->status_texts.isEmpty());
-        reset_transfer_state();
-        stop_transfer_timers();
-        varevu::delete_request_values({"covers_needed", "get_success", "answer_mark"});
+        load_ok = c.ok;
+        load_count = c.images;
+        host->status_texts.clear();
+        const qsizetype rows_before = log_rows().size();
+        select_title("Abbey Road");
+        press_download();
+        EXPECT_EQ(host->status_texts.mid(host->status_texts.size() - 2), QStringList({text("21073"), text(c.status)}));
+        EXPECT_EQ(log_rows().mid(rows_before).filter("Abbey Road"), QStringList{titled(c.log, "Abbey Road")});
+        EXPECT_FALSE(download_pause_active());
+        EXPECT_FALSE(single_download_running());
     }
-}
-
-TEST_F(Downloads, PollWithNothingPendingEndsAsAFailedDownload)
-{
-    current_title = "The Long Road";
-    start_download_poll();
-    download_poll_tick();
-    EXPECT_FALSE(download_poll_active());
-    EXPECT_EQ(host->status_texts, QStringList{text("21078")});
-    EXPECT_EQ(log_rows().last(), titled(text("21079"), "The Long Road"));
 }
 
 TEST_F(Downloads, CoverWindowIsTakenOrOpenedByTheMediaTypesRules)
@@ -682,8 +563,7 @@ TEST_F(Downloads, CoverWindowIsTakenOrOpenedByTheMediaTypesRules)
         }
         // The case before left its download out: it is given up, so that
         // the slot is free for this one.
-        transfer_busy = false;
-        stop_transfer_timers();
+        transfer().cancel(QString());
         select_title("Abbey Road");
         press_download();
         ASSERT_TRUE(active_cover);
@@ -737,8 +617,8 @@ TEST_F(Downloads, MultiJobModesQueueTheSelectionInsteadOfDownloading)
         press_download();
         EXPECT_EQ(queued_titles(), c.queued);
         EXPECT_TRUE(launcher.starts.isEmpty());
-        EXPECT_FALSE(transfer_busy);
-        EXPECT_TRUE(loaded_titles.isEmpty());
+        EXPECT_FALSE(transfer().busy());
+        EXPECT_TRUE(loaded.isEmpty());
     }
 }
 

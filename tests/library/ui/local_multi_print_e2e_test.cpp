@@ -266,23 +266,25 @@ TEST_F(LocalMultiPrintEndToEnd, ListWhoseFilesAreAllGoneSaysSo)
     for (const ListedPicture& p : k_pictures)
         ASSERT_TRUE(QFile::remove(inst->root() + "/My Pictures/" + p.file));
     const QStringList script = {
-        // The start-up's note on the cover languages, the list's news, the
-        // confirmation of the job, then its summary.
+        // The start-up's note on the cover languages and the list's news;
+        // the others are there should the program ask more.
         "message: OK",
         "message: OK",
         "message: OK",
         "message: OK",
     };
-    ASSERT_EQ(run_code(script, {"/p", list_path}, {.timeout_ms = 120000}), 1) << log_text();
+    // Nothing of the list can be printed: no job starts, and the program
+    // ends as for a list that queued nothing.
+    ASSERT_EQ(run_code(script, {"/p", list_path}, {.timeout_ms = 120000}), 2) << log_text();
     const QStringList log = inst->log_lines();
 
     const QStringList asked = lines(log.mid(index_of_prefix(log, "open-file: ")), "prompt: ");
-    ASSERT_EQ(asked.size(), 3) << log_text();
+    ASSERT_EQ(asked.size(), 1) << log_text();
     EXPECT_TRUE(asked[0].startsWith("prompt: None of the pictures in the print list were found.\\n" + list_path))
         << asked[0].toStdString();
     for (const ListedPicture& p : k_pictures)
         EXPECT_TRUE(asked[0].contains(inst->root() + "/My Pictures/" + p.file)) << asked[0].toStdString();
-    EXPECT_EQ(asked[2], "prompt: " + text("21058") + ": 0 " + text("21059") + " 2 " + text("21060"));
+    EXPECT_EQ(lines(log, "print-dialog"), QStringList()) << log_text();
     EXPECT_EQ(lines(log, "pdf: ").size(), 0) << log_text();
     EXPECT_FALSE(QFile::exists(inst->program_dir() + "/printed.hst"));
 }

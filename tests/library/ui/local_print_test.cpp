@@ -7,8 +7,8 @@
 #include "app/app_state.h"
 #include "app/settings.h"
 #include "covers/cover_types.h"
+#include "covers/ui/cover_windows.h"
 #include "library/library_provider.h"
-#include "library/transfer_state.h"
 #include "library/ui/batch.h"
 
 #include <QDir>
@@ -146,9 +146,10 @@ TEST_F(LocalPrint, ProgressGrowsRowByRow)
 TEST_F(LocalPrint, DeleteCoversLeavesTheUsersFiles)
 {
     settings.Delete_Covers = true;
-    // A stale name of an earlier download must not be taken either.
-    local_file = folder + "/Elsewhere.jpg";
-    write_bytes(local_file, "keep");
+    // A window a download filled before: its file is no part of this job.
+    write_bytes(folder + "/Elsewhere.jpg", "keep");
+    if (frm_cover* window = active_cover)
+        window->fetched_files << folder + "/Elsewhere.jpg";
     queue_pictures({"Mine.jpg"});
     library_provider().print_local_queue();
     EXPECT_EQ(printer.documents_ended(), 1);
@@ -174,15 +175,17 @@ TEST_F(LocalPrint, ListWithoutRowsEndsWithTheFailureBox)
     EXPECT_EQ(printer.documents_ended(), 0);
 }
 
-TEST_F(LocalPrint, QueuedRowWithoutItsLineEndsTheJobWhereItStood)
+TEST_F(LocalPrint, QueuedRowWithoutItsLineIsNoRowOfTheJob)
 {
     queue_pictures({"A.jpg", "B.jpg"});
-    // The list lost its second line behind the queue's back.
+    // The list lost its second line behind the queue's back: the job is the
+    // rows the user sees.
     delete main->multi()->lst_multi()->takeTopLevelItem(1);
     library_provider().print_local_queue();
-    EXPECT_EQ(prompts.texts(), QStringList{text("21066") + "\r\n" + text("21067")});
+    EXPECT_EQ(prompts.texts(), QStringList{closing(1, 1)});
     EXPECT_EQ(printer.documents_ended(), 1);
-    EXPECT_EQ(main_host().multi_progress(), 1);
+    EXPECT_EQ(lines(), QStringList{"A|" + text("21031")});
+    EXPECT_EQ(main_host().multi_progress(), 0);
 }
 
 }  // namespace

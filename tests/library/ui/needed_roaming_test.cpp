@@ -4,6 +4,7 @@
 
 #include "library/ui/needed_window_rows.h"
 #include "app/settings.h"
+#include "library/transfer.h"
 #include "library/ui/downloads.h"
 #include "library/ui/frm_needed.h"
 #include "library/ui/library_ui_fixture.h"
@@ -86,15 +87,15 @@ protected:
     void save_and_wait(frm_needed& w)
     {
         w.item("mnu_save")->trigger();
-        ASSERT_TRUE(upload_poll_active());
-        ASSERT_TRUE(run_until([] { return !upload_poll_active(); }, 20000));
+        ASSERT_TRUE(transfer().polling());
+        ASSERT_TRUE(run_until([] { return !transfer().polling(); }, 20000));
     }
 
     void open_and_wait(frm_needed& w)
     {
         w.item("mnu_open")->trigger();
-        ASSERT_TRUE(download_poll_active());
-        ASSERT_TRUE(run_until([] { return !download_poll_active(); }, 20000));
+        ASSERT_TRUE(transfer().polling());
+        ASSERT_TRUE(run_until([] { return !transfer().polling(); }, 20000));
     }
 
     // Every line the program logged, in its window and in the test log.
@@ -180,7 +181,7 @@ TEST_F(NeededRoaming, OpenWithoutAnAccountAsksAndStartsNothing)
                       shown + (answer == PromptAnswer::yes ? 1 : 0));
         }
         EXPECT_TRUE(tracking.started.isEmpty());
-        EXPECT_FALSE(download_poll_active());
+        EXPECT_FALSE(transfer().polling());
         EXPECT_EQ(value("covers_needed"), std::nullopt);
     }
 }
@@ -191,7 +192,7 @@ TEST_F(NeededRoaming, SaveOfAnEmptyListStartsNothingAndSaysSo)
     frm_needed& w = open_window();
     w.item("mnu_save")->trigger();
     EXPECT_TRUE(tracking.started.isEmpty());
-    EXPECT_FALSE(upload_poll_active());
+    EXPECT_FALSE(transfer().polling());
     EXPECT_EQ(w.status_text(), "No Data to Save");
     EXPECT_EQ(value("covers_needed"), std::nullopt);
     EXPECT_EQ(read_bytes(roaming_list_path()), "7,Old,False\r\n");
@@ -207,8 +208,8 @@ TEST_F(NeededRoaming, ExchangeAfterACoverDownloadIsAnsweredAsItsOwn)
     list_titles({"Abbey Road"});
     select_title("Abbey Road");
     press_download();
-    ASSERT_TRUE(download_poll_active());
-    ASSERT_TRUE(run_until([] { return !download_poll_active(); }, 20000));
+    ASSERT_TRUE(transfer().polling());
+    ASSERT_TRUE(run_until([] { return !transfer().polling(); }, 20000));
     ASSERT_TRUE(log_rows().contains(titled(text("21079"), "Abbey Road"))) << log_rows().join("\n").toStdString();
     const std::optional<QString> download_mark = value("request_mark");
     ASSERT_TRUE(download_mark.has_value());
@@ -262,7 +263,7 @@ TEST_F(NeededRoaming, ClosingOrComparingWhileTheListTravelsKeepsItsRequest)
         counted.clear();
         const int logged = static_cast<int>(log_rows().filter(c.log).size());
         w.item(c.send ? "mnu_save" : "mnu_open")->trigger();
-        ASSERT_TRUE(c.send ? upload_poll_active() : download_poll_active());
+        ASSERT_TRUE(c.send ? transfer().polling() : transfer().polling());
         if (c.step == Step::close) {
             prompts.queue_answer(PromptAnswer::no);  // the close question: no save
             w.item("mnu_exit")->trigger();
@@ -273,12 +274,12 @@ TEST_F(NeededRoaming, ClosingOrComparingWhileTheListTravelsKeepsItsRequest)
         // Not read yet: the poll waits for Varevu.
         EXPECT_EQ(log_rows().filter(c.log).size(), logged);
         if (c.send) {
-            EXPECT_TRUE(upload_poll_active());
-            ASSERT_TRUE(run_until([] { return !upload_poll_active(); }, 20000));
+            EXPECT_TRUE(transfer().polling());
+            ASSERT_TRUE(run_until([] { return !transfer().polling(); }, 20000));
             EXPECT_EQ(read_bytes(remote_copy()), "1,Alien,False\r\n");
         } else {
-            EXPECT_TRUE(download_poll_active());
-            ASSERT_TRUE(run_until([] { return !download_poll_active(); }, 20000));
+            EXPECT_TRUE(transfer().polling());
+            ASSERT_TRUE(run_until([] { return !transfer().polling(); }, 20000));
             EXPECT_EQ(value("get_success"), std::nullopt);
         }
         EXPECT_EQ(log_rows().filter(c.log).size(), logged + 1) << log_rows().join("\n").toStdString();

@@ -17,7 +17,7 @@
 #include "covers/ui/layout_cover.h"
 #include "library/job_queue.h"
 #include "library/media_types.h"
-#include "library/transfer_state.h"
+#include "library/transfer.h"
 #include "library/ui/library_ui_services.h"
 #include "library/ui/open_files.h"
 #include "mainwindow/frm_main.h"
@@ -85,7 +85,6 @@ protected:
         main_window = main.get();
         main->show();
         set_log_sink([this](int, const QString& line) { log << line; });
-        set_failed_load_refetch([this] { ++refetches; });
     }
 
     void TearDown() override
@@ -171,7 +170,6 @@ protected:
     ScriptedFileDialogs dialogs;
     std::unique_ptr<frm_main> main;
     QStringList log;
-    int refetches = 0;
 };
 
 TEST_F(OpenFiles, ConvertibleEndingsAreTheTwentyTwoInLowerCase)
@@ -433,7 +431,6 @@ TEST_F(OpenFiles, TwoPictureWindowTakesLeftRightThenLeftAgain)
     EXPECT_EQ(left_image_path, c);
     EXPECT_EQ(right_image_path, b);
     EXPECT_EQ(w->import_, 2);
-    EXPECT_TRUE(image_loaded_ok);
     // The loader alone names nothing.
     EXPECT_TRUE(w->cover_title.isEmpty());
     EXPECT_TRUE(asset_rows().isEmpty());
@@ -448,12 +445,10 @@ TEST_F(OpenFiles, TextCoverLayoutLoadsNothingYetTitlesTheWindow)
     for (CoverImage which : {CoverImage::full, CoverImage::left, CoverImage::right})
         EXPECT_FALSE(w->has_picture(which));
     EXPECT_TRUE(left_image_path.isEmpty());
-    EXPECT_TRUE(image_loaded_ok);
     EXPECT_EQ(w->caption(), "Cover 1 - Notes.jpg");
     EXPECT_EQ(asset_rows(), QStringList{"Notes.jpg/" + cover_mode::dvd_text_cover});
     // A missing file is no failure where nothing is loaded.
-    load_cover_image(root.root() + "/missing.jpg");
-    EXPECT_TRUE(image_loaded_ok);
+    EXPECT_TRUE(load_cover_image(root.root() + "/missing.jpg"));
 }
 
 TEST_F(OpenFiles, JewelCaseOfACdTakesTwoLocalPicturesThenOpensANewWindow)
@@ -503,51 +498,50 @@ TEST_F(OpenFiles, OtherMediaTypesOpenANewWindowOnceTheCurrentOneIsNamed)
 
 TEST_F(OpenFiles, SecondTitleJoinsTheFirstOnlyWhereItsRowIsListed)
 {
-    lay_out(cover_mode::jewel_case);
+    settings.Download_Mode = QStringLiteral("CD");
+    lay_out(cover_mode::disc_label);
     frm_cover* w = active_cover;
-    current_title = QStringLiteral("Second Title");
     set_cover_title(QStringLiteral("First"));
     EXPECT_EQ(w->caption(), "Cover 1 - First");
-    EXPECT_EQ(asset_rows(), QStringList{"First/" + cover_mode::jewel_case});
+    EXPECT_EQ(asset_rows(), QStringList{"First/" + cover_mode::disc_label});
     // A download names the window's second half by the title as listed.
-    settings.Downloads = true;
-    set_cover_title(QStringLiteral("Second_Title"));
-    EXPECT_EQ(w->caption(), "Cover 1 - First    Second Title");
-    EXPECT_EQ(w->cover_title, "First & Second_Title");
-    EXPECT_EQ(asset_rows(), QStringList{"First & Second_Title/" + cover_mode::jewel_case});
+    write_cover("Second__Title-cd.jpg", {50, 50}, Qt::gray);
+    const TransferRequest second = cover_request(TransferKind::cover, "Second  Title", "CD", cover_mode::disc_label);
+    EXPECT_TRUE(load_fetched_cover(second).ok);
+    EXPECT_EQ(w->caption(), "Cover 1 - First    Second  Title");
+    EXPECT_EQ(w->cover_title, "First & Second__Title");
+    EXPECT_EQ(asset_rows(), QStringList{"First & Second__Title/" + cover_mode::disc_label});
 
     // No row of the title: only the caption changes.
     main->lst_assets()->clear();
     set_cover_title(QStringLiteral("Third"));
-    EXPECT_EQ(w->caption(), "Cover 1 - First & Second_Title    Second Title");
-    EXPECT_EQ(w->cover_title, "First & Second_Title");
+    EXPECT_EQ(w->caption(), "Cover 1 - First & Second__Title    Third");
+    EXPECT_EQ(w->cover_title, "First & Second__Title");
     EXPECT_TRUE(asset_rows().isEmpty());
 }
 
 TEST_F(OpenFiles, DownloadedDvdCoverIsLoggedWithItsFullPathAndRecorded)
 {
-    settings.Downloads = true;
-    current_title = QStringLiteral("The Matrix");
-    server_name = QStringLiteral("The_Matrix");
-    local_file = write_cover("The_Matrix_full.jpg", {60, 40}, Qt::darkGreen);
+    const QString file = write_cover("The_Matrix_full.jpg", {60, 40}, Qt::darkGreen);
     lay_out(cover_mode::dvd_full_cover);
-    load_downloaded_cover(current_title);
+    const CoverLoad load =
+        load_fetched_cover(cover_request(TransferKind::cover, "The Matrix", "DVD", cover_mode::dvd_full_cover));
     frm_cover* w = active_cover;
     EXPECT_EQ(w->picture(CoverImage::full).size(), QSize(60, 40));
-    EXPECT_EQ(images_loaded, 2);
-    EXPECT_TRUE(image_loaded_ok);
+    EXPECT_EQ(load.images, 2);
+    EXPECT_TRUE(load.ok);
+    EXPECT_FALSE(load.refetch);
     EXPECT_EQ(w->caption(), "Cover 1 - The Matrix");
     EXPECT_EQ(asset_rows(), QStringList{"The Matrix/" + cover_mode::dvd_full_cover});
-    EXPECT_EQ(log.value(log.size() - 1), "Cover loaded: \"" + local_file + "\"");
-    EXPECT_EQ(read_bytes(history()), (local_file + "\"").toUtf8());
+    EXPECT_EQ(log.value(log.size() - 1), "Cover loaded: \"" + file + "\"");
+    EXPECT_EQ(read_bytes(history()), (file + "\"").toUtf8());
+    // Its print deletes that file, when the settings say so.
+    EXPECT_EQ(w->fetched_files, QStringList{file});
 }
 
 TEST_F(OpenFiles, DownloadedJewelCaseLoadsFrontLeftAndBackRight)
 {
-    settings.Downloads = true;
     settings.Download_Mode = QStringLiteral("PSX");
-    current_title = QStringLiteral("Final  Fantasy");
-    server_name = QStringLiteral("Final__Fantasy");
     const QString front = write_cover("Final__Fantasy-front.jpg", {70, 70}, Qt::red);
     const QString back = write_cover("Final__Fantasy-back.jpg", {90, 70}, Qt::blue);
     lay_out(cover_mode::jewel_case);
@@ -555,13 +549,14 @@ TEST_F(OpenFiles, DownloadedJewelCaseLoadsFrontLeftAndBackRight)
     // A window left pointing at its right picture still starts on the left.
     w->import_ = 2;
     write_text_file(history(), "Earlier.jpg\"");
-    load_downloaded_cover(current_title);
+    const CoverLoad load =
+        load_fetched_cover(cover_request(TransferKind::cover, "Final  Fantasy", "PSX", cover_mode::jewel_case));
     EXPECT_EQ(w->picture(CoverImage::left).size(), QSize(70, 70));
     EXPECT_EQ(w->picture(CoverImage::right).size(), QSize(90, 70));
     EXPECT_EQ(left_image_path, front);
     EXPECT_EQ(right_image_path, back);
-    EXPECT_EQ(images_loaded, 2);
-    EXPECT_TRUE(image_loaded_ok);
+    EXPECT_EQ(load.images, 2);
+    EXPECT_TRUE(load.ok);
     EXPECT_EQ(w->caption(), "Cover 1 - Final__Fantasy");
     EXPECT_EQ(read_bytes(history()),
               QByteArray("Earlier.jpg\"\r\nFinal__Fantasy-front.jpg\"\r\nFinal__Fantasy-back.jpg\""));
@@ -569,68 +564,62 @@ TEST_F(OpenFiles, DownloadedJewelCaseLoadsFrontLeftAndBackRight)
               QStringList({"Cover loaded: \"" + front + "\"", "Cover loaded: \"" + back + "\""}));
 }
 
-TEST_F(OpenFiles, DiscLabelsOfAMultiDownloadCompleteASheetOnTheLastRow)
+TEST_F(OpenFiles, DiscLabelIsOneOfTwoOnASheetOnlyWhereItsSecondFollows)
 {
-    settings.Downloads = true;
-    settings.MultiPrint = true;
     settings.Download_Mode = QStringLiteral("CD");
-    multi_download = true;
-    lay_out(cover_mode::disc_label);
-    for (const char* title : {"One", "Two", "Three"})
-        add_job(QString::fromLatin1(title), QString::fromLatin1(title));
-    frm_multi* multi = main->open_multi(true);
-    multi->show_queue();
-    struct Row {
-        int batch_index;
-        std::int16_t before;
-        std::int16_t after;
-    } rows[] = {{1, 0, 1}, {2, 0, 1}, {3, 0, 2}, {2, 1, 2}, {3, 1, 2}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.batch_index);
-        batch_index = std::int16_t(r.batch_index);
-        current_title = queue.at(r.batch_index, queue_source);
-        server_name = server_name_of(current_title);
-        write_cover(server_name + "-cd.jpg", {50, 50}, Qt::gray);
-        images_loaded = r.before;
-        load_downloaded_cover(current_title);
-        EXPECT_EQ(images_loaded, r.after);
-        EXPECT_TRUE(image_loaded_ok);
-        EXPECT_EQ(active_cover->cover_title, server_name);
-        EXPECT_EQ(multi->lst_multi()->topLevelItem(r.batch_index - 1)->text(1), get_text("21028"));
+    struct Case {
+        const char* title;
+        bool first_label_of_sheet;
+        int images;
+    } cases[] = {{"One", true, 1}, {"Two", false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        lay_out(cover_mode::disc_label);
+        write_cover(QString::fromLatin1(c.title) + "-cd.jpg", {50, 50}, Qt::gray);
+        const CoverLoad load = load_fetched_cover(
+            cover_request(TransferKind::job_row, QString::fromLatin1(c.title), "CD", cover_mode::disc_label),
+            c.first_label_of_sheet);
+        EXPECT_EQ(load.images, c.images);
+        EXPECT_TRUE(load.ok);
+        EXPECT_EQ(active_cover->cover_title, QString::fromLatin1(c.title));
     }
-    // Each cover of a multi-download has a window of its own.
-    EXPECT_EQ(windows().size(), 5);
+    // The loader opens no window: whoever asked chose it.
     EXPECT_EQ(history_lines().first(), "One-cd.jpg\"");
 }
 
-TEST_F(OpenFiles, UnreadableDownloadIsDeletedReportedAndFetchedAgain)
+TEST_F(OpenFiles, UnreadableDownloadIsDeletedAndFetchedAgainThenReportedOnce)
 {
-    settings.Downloads = true;
-    current_title = QStringLiteral("Heat");
-    server_name = QStringLiteral("Heat");
-    local_file = write_file_in_covers("Heat_full.jpg", QByteArray("\xff\xd8\xff\xe0 cut short", 14));
     lay_out(cover_mode::dvd_full_cover);
-    load_downloaded_cover(current_title);
-    EXPECT_FALSE(image_loaded_ok);
-    EXPECT_FALSE(QFile::exists(local_file));
-    EXPECT_EQ(prompts.texts(), QStringList{get_text("21087")});
-    EXPECT_EQ(refetches, 1);
-    EXPECT_FALSE(active_cover->has_picture(CoverImage::full));
-    EXPECT_TRUE(left_image_path.isEmpty());
+    TransferRequest request = cover_request(TransferKind::cover, "Heat", "DVD", cover_mode::dvd_full_cover);
+    // The first fetch is fetched again without a word; the second is told.
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "fetched again" : "first fetch");
+        const QString file = write_file_in_covers("Heat_full.jpg", QByteArray("\xff\xd8\xff\xe0 cut short", 14));
+        request.again = again;
+        const CoverLoad load = load_fetched_cover(request);
+        EXPECT_FALSE(load.ok);
+        EXPECT_TRUE(load.refetch);
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_EQ(prompts.texts(), again ? QStringList{get_text("21087")} : QStringList());
+        EXPECT_FALSE(active_cover->has_picture(CoverImage::full));
+        EXPECT_TRUE(left_image_path.isEmpty());
+        EXPECT_TRUE(active_cover->fetched_files.isEmpty());
+        // A picture that never showed names no window.
+        EXPECT_TRUE(active_cover->cover_title.isEmpty());
+    }
 }
 
 TEST_F(OpenFiles, JewelCaseWithABrokenFrontIsFetchedAgainOnce)
 {
-    settings.Downloads = true;
     settings.Download_Mode = QStringLiteral("VCD");
-    current_title = QStringLiteral("Brazil");
-    server_name = QStringLiteral("Brazil");
     const QString front = write_file_in_covers("Brazil-front.jpg", "broken");
     const QString back = write_cover("Brazil-back.jpg", {90, 70}, Qt::blue);
     lay_out(cover_mode::jewel_case);
-    load_downloaded_cover(current_title);
-    EXPECT_FALSE(image_loaded_ok);
-    EXPECT_EQ(refetches, 1);
+    TransferRequest request = cover_request(TransferKind::cover, "Brazil", "VCD", cover_mode::jewel_case);
+    request.again = true;
+    const CoverLoad load = load_fetched_cover(request);
+    EXPECT_FALSE(load.ok);
+    EXPECT_TRUE(load.refetch);
     EXPECT_FALSE(QFile::exists(front));
     // The back waits for the new fetch.
     EXPECT_TRUE(QFile::exists(back));
@@ -645,21 +634,17 @@ TEST_F(OpenFiles, FailedLocalLoadKeepsTheFileAndSpeaksOnlyOverADisabledJobList)
 {
     lay_out(cover_mode::dvd_full_cover);
     const QString broken = root.write("broken.jpg", "no picture");
-    load_cover_image(broken);
-    EXPECT_FALSE(image_loaded_ok);
+    EXPECT_FALSE(load_cover_image(broken));
     EXPECT_TRUE(prompts.texts().isEmpty());
     EXPECT_TRUE(QFile::exists(broken));
-    EXPECT_EQ(refetches, 0);
 
     frm_multi* multi = main->open_multi(true);
     multi->lst_multi()->setEnabled(false);
-    load_cover_image(broken);
+    EXPECT_FALSE(load_cover_image(broken));
     EXPECT_EQ(prompts.texts(), QStringList{get_text("21087")});
     EXPECT_TRUE(QFile::exists(broken));
-    EXPECT_EQ(refetches, 0);
     // A good picture afterwards is a success again.
-    load_cover_image(write_picture("good.jpg", {20, 20}, Qt::red, "JPEG"));
-    EXPECT_TRUE(image_loaded_ok);
+    EXPECT_TRUE(load_cover_image(write_picture("good.jpg", {20, 20}, Qt::red, "JPEG")));
 }
 
 TEST_F(OpenFiles, CatalogueNameThatLeavesItsFolderIsRefused)
@@ -669,11 +654,10 @@ TEST_F(OpenFiles, CatalogueNameThatLeavesItsFolderIsRefused)
     lay_out(cover_mode::disc_label);
     for (const char* name : {"../../x", "a/b", ".hidden", ""}) {
         SCOPED_TRACE(name);
-        server_name = QString::fromLatin1(name);
-        current_title = server_name;
-        load_downloaded_cover(current_title);
-        EXPECT_FALSE(image_loaded_ok);
-        EXPECT_EQ(refetches, 0);
+        const CoverLoad load = load_fetched_cover(
+            cover_request(TransferKind::cover, QString::fromLatin1(name), "CD", cover_mode::disc_label));
+        EXPECT_FALSE(load.ok);
+        EXPECT_FALSE(load.refetch);
         EXPECT_TRUE(active_cover->cover_title.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(history()));

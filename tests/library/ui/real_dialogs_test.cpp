@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "covers/ui/frm_cover.h"
 #include "library/job_queue.h"
+#include "library/transfer.h"
 #include "library/ui/downloads.h"
 #include "library/ui/frm_needed.h"
 #include "library/ui/library_ui_fixture.h"
@@ -148,8 +149,9 @@ TEST_F(LibraryRealDialogs, CoverPickedForUploadIsSentThroughVarevu)
     expect_one_hidden_varevu_start();
     EXPECT_EQ(value("upload_path"), root.root() + "/pictures/");
     EXPECT_EQ(value("upload_file"), "My_Film_full.jpg");
-    EXPECT_TRUE(upload_poll_active());
-    end_access();
+    EXPECT_EQ(transfer().running(), TransferKind::upload);
+    EXPECT_TRUE(transfer().polling());
+    transfer().end_all(QString());
 }
 
 TEST_F(LibraryRealDialogs, OpenCoverOpensThePickedPictureInACoverWindow)

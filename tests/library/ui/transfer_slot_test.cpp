@@ -1,11 +1,11 @@
-// Varevu's one request slot, in the test process with a recording launcher
-// in place of Varevu: the catalogue request waits for the companions that
-// record themselves at a first start, and a cover download and a catalogue
-// request never share the slot (the one that comes second waits or is
-// refused, and each answer is taken for its own request only). Uploads hold
-// the same slot: nothing is asked for while one is out, and no upload is
-// sent while another transfer runs. A cover window laid out anew keeps the
-// request values of a transfer that is out.
+// Varevu's one request slot as the program's roads meet it, in the test
+// process with a recording launcher in place of Varevu: the catalogue
+// request waits for the companions that record themselves at a first start,
+// and a cover download and a catalogue request never share the slot (the
+// one that comes second waits or is refused, and each answer is taken for
+// its own request only). Uploads hold the same slot: nothing is asked for
+// while one is out, and no upload is sent while another transfer runs. A
+// cover window laid out anew keeps the request of a transfer that is out.
 
 #include "library/ui/library_ui_fixture.h"
 
@@ -14,9 +14,11 @@
 #include "app/main_window_host.h"
 #include "app/request_values.h"
 #include "app/settings.h"
+#include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_cover.h"
 #include "covers/ui/layout_cover.h"
-#include "library/transfer_state.h"
+#include "library/job.h"
+#include "library/transfer.h"
 #include "library/ui/catalogue_update.h"
 #include "library/ui/downloads.h"
 #include "library/ui/frm_needed.h"
@@ -44,10 +46,14 @@ namespace {
 
 const QByteArray k_kept_list = whole_catalogue("Kept_Road_full.jpg\r\n");
 const QByteArray k_server_list = whole_catalogue("Server_Road_full.jpg\r\n");
-const QString k_refused = "A download is running: the cover list can be updated when it has ended";
+// The refusal of Get Updated List while something else runs.
+QString refused_list(const QString& running)
+{
+    return running + ": update the cover list after it";
+}
 const QString k_held = "The cover list is being downloaded: covers are fetched once it has arrived";
 
-class TransferSlot : public LibraryUiFixture {
+class SlotMeetings : public LibraryUiFixture {
 protected:
     void SetUp() override
     {
@@ -57,14 +63,16 @@ protected:
         settings.Cover_Segment = QStringLiteral("Complete List");
         settings.Last_Update = k_old_update;
         program_clock::set_now(QDateTime(QDate(2026, 12, 14), QTime(0, 1)));
-        set_cover_loader([this](const QString& title) {
-            loaded << title;
-            image_loaded_ok = true;
-            images_loaded = 2;
+        set_cover_loader([this](const TransferRequest& request, bool) {
+            loaded << request.title;
+            CoverLoad load;
+            load.ok = true;
+            load.images = 2;
+            return load;
         });
         set_file_dialogs(&dialogs);
         (*cover_library)->on_set_needed_status_text = [this](const QString& t) { needed_status << t; };
-        (*services)->on_roaming_sent = [this] { ++roaming_sent; };
+        (*services)->on_roaming_sent = [this](bool) { ++roaming_sent; };
         list_titles({"The Long Road", "Abbey Road"});
         write_bytes(list_path(), k_kept_list);
         launcher.keep_running = true;
@@ -90,7 +98,7 @@ protected:
         if (list)
             write_bytes(list_path(), *list);
         set_value("http_success", result);
-        download_poll_tick();
+        transfer().poll();
     }
 
     static QStringList logged(const QString& prefix) { return lines_with_prefix(test_mode::log_lines(), prefix); }
@@ -132,17 +140,27 @@ protected:
         add_job("row", picture("row.jpg"));
         upload_first_row();
     }
-    // A multi-upload's first row, as its start sends it.
+    // A multi-upload's start: its first row.
     static void upload_first_row()
     {
-        batch_index = 1;
-        upload_next();
+        main_host().show_multi_queue();
+        start_upload_job();
     }
     static void clear_jobs()
     {
+        end_running_job();
         queue.clear_rows(1, queue_last_row);
         queue_count = 0;
         batch_index = 0;
+    }
+    // Back to an idle program: whatever is out given up, its values gone.
+    void idle()
+    {
+        transfer().cancel(QString());
+        clear_jobs();
+        write_bytes(list_path(), k_kept_list);
+        QFile::remove(cover_list_backup_path());
+        requests.clear();
     }
     // The wanted-covers window of a roaming user with one row.
     frm_needed& wanted_list_window()
@@ -162,7 +180,7 @@ protected:
     static void answer_upload(const QString& result)
     {
         set_value("upload_success", result);
-        upload_poll_tick();
+        transfer().poll();
     }
 
     const QString k_old_update = QStringLiteral("2026-12-01 10:00:00");
@@ -176,8 +194,9 @@ protected:
 
 const QString k_upload_refusal = "Upload running: ";
 const QString k_download_refusal = "Download running: ";
+const QString k_exchange_refusal = "Wanted list exchange running: ";
 
-TEST_F(TransferSlot, CatalogueRequestWaitsForTheCompanionsRecordingThemselves)
+TEST_F(SlotMeetings, CatalogueRequestWaitsForTheCompanionsRecordingThemselves)
 {
     // A first start: the installation check has started the companions to
     // record themselves, and they still run.
@@ -192,30 +211,31 @@ TEST_F(TransferSlot, CatalogueRequestWaitsForTheCompanionsRecordingThemselves)
     EXPECT_EQ(launcher.starts.size(), companions);
     EXPECT_EQ(value("server_file"), std::nullopt);
     EXPECT_EQ(read_bytes(list_path()), k_kept_list);
-    EXPECT_TRUE(transfer_slot().serves_catalogue());
+    EXPECT_EQ(transfer().running(), TransferKind::catalogue);
+    EXPECT_FALSE(transfer().sent());
     // A second Get Updated List meanwhile is refused.
     get_updated_list();
-    EXPECT_EQ(host->status_texts.last(), k_refused);
+    EXPECT_EQ(host->status_texts.last(), refused_list("Cover list downloading"));
 
     launcher.running.clear();
     ASSERT_TRUE(run_until([this] { return !requests.isEmpty(); }, 5000));
     EXPECT_EQ(requests, QStringList{"list/clist"});
-    EXPECT_TRUE(download_poll_active());
+    EXPECT_TRUE(transfer().polling());
     answer("True", k_server_list);
     EXPECT_EQ(read_bytes(list_path()), k_server_list);
     EXPECT_EQ(settings.Last_Update, "2026-12-14 00:01:00");
     EXPECT_EQ(host->status_texts.last(), text("21040"));
-    EXPECT_FALSE(transfer_slot().serves_catalogue());
+    EXPECT_FALSE(transfer().busy());
 }
 
-TEST_F(TransferSlot, WithoutCompanionsRunningTheCatalogueIsAskedForAtOnce)
+TEST_F(SlotMeetings, WithoutCompanionsRunningTheCatalogueIsAskedForAtOnce)
 {
     get_updated_list();
     EXPECT_EQ(requests, QStringList{"list/clist"});
     EXPECT_EQ(logged("catalogue-request: "), QStringList{});
 }
 
-TEST_F(TransferSlot, CompanionThatNeverEndsHoldsTheRequestTenSecondsAtMost)
+TEST_F(SlotMeetings, CompanionThatNeverEndsHoldsTheRequestTenSecondsAtMost)
 {
     setup_registry();
     ASSERT_TRUE(registrations_running());
@@ -226,7 +246,7 @@ TEST_F(TransferSlot, CompanionThatNeverEndsHoldsTheRequestTenSecondsAtMost)
     EXPECT_EQ(requests, QStringList{"list/clist (companions still running)"});
 }
 
-TEST_F(TransferSlot, GetUpdatedListDuringACoverDownloadIsRefusedAndKeepsTheCatalogue)
+TEST_F(SlotMeetings, GetUpdatedListDuringACoverDownloadIsRefusedAndKeepsTheCatalogue)
 {
     download("The Long Road");
     ASSERT_EQ(requests, QStringList{"dvd/The_Long_Road"});
@@ -238,8 +258,8 @@ TEST_F(TransferSlot, GetUpdatedListDuringACoverDownloadIsRefusedAndKeepsTheCatal
     EXPECT_FALSE(QFileInfo::exists(cover_list_backup_path()));
     EXPECT_EQ(value("server_file"), "The_Long_Road");
     EXPECT_EQ(value("file_type"), "dvd");
-    EXPECT_EQ(host->status_texts.last(), k_refused);
-    EXPECT_EQ(log_rows().last(), k_refused);
+    EXPECT_EQ(host->status_texts.last(), refused_list("Download running"));
+    EXPECT_EQ(log_rows().last(), refused_list("Download running"));
 
     // The cover's answer is the cover's: it loads, and the catalogue's
     // record stays as it was.
@@ -248,23 +268,24 @@ TEST_F(TransferSlot, GetUpdatedListDuringACoverDownloadIsRefusedAndKeepsTheCatal
     EXPECT_EQ(settings.Last_Update, k_old_update);
     EXPECT_EQ(read_bytes(list_path()), k_kept_list);
     EXPECT_FALSE(log_rows().contains(text("21040")));
-    EXPECT_FALSE(transfer_busy);
+    EXPECT_FALSE(transfer().busy());
 
     // Once it has ended the catalogue may be asked for.
     get_updated_list();
     EXPECT_EQ(requests, QStringList({"dvd/The_Long_Road", "list/clist"}));
 }
 
-TEST_F(TransferSlot, GetUpdatedListIsRefusedWhileAnyTransferHoldsTheSlot)
+TEST_F(SlotMeetings, GetUpdatedListIsRefusedWhileAnyTransferHoldsTheSlot)
 {
     struct Case {
         const char* name;
         std::function<void()> begin;
+        QString running;
     } cases[] = {
-        {"a cover download", [this] { download("Abbey Road"); }},
-        {"a cover upload", [] { start_upload_poll(); }},
-        {"the roaming wanted list's fetch", [] { fetch_wanted_list(); }},
-        {"a catalogue request", [this] { get_updated_list(); }},
+        {"a cover download", [this] { download("Abbey Road"); }, "Download running"},
+        {"a cover upload", [this] { upload_a_cover(picture("first.jpg")); }, "Upload running"},
+        {"the roaming wanted list's fetch", [] { fetch_wanted_list(); }, "Wanted list exchange running"},
+        {"a catalogue request", [this] { get_updated_list(); }, "Cover list downloading"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,28 +295,18 @@ TEST_F(TransferSlot, GetUpdatedListIsRefusedWhileAnyTransferHoldsTheSlot)
         get_updated_list();
         EXPECT_EQ(requests, before);
         EXPECT_EQ(value("server_file"), slot);
-        EXPECT_EQ(host->status_texts.last(), k_refused);
-        EXPECT_EQ(log_rows().last(), k_refused);
+        EXPECT_EQ(host->status_texts.last(), refused_list(c.running));
+        EXPECT_EQ(log_rows().last(), refused_list(c.running));
         // The catalogue the user has stays where it is, a catalogue request
         // running or not.
         EXPECT_EQ(read_bytes(list_path()), k_kept_list);
         EXPECT_FALSE(QFileInfo::exists(cover_list_backup_path()));
 
-        // Back to an idle program for the next case.
-        reset_uploads();
-        transfer_slot().end_catalogue();
-        transfer_slot().end();
-        transfer_busy = false;
-        stop_transfer_timers();
-        write_bytes(list_path(), k_kept_list);
-        QFile::remove(cover_list_backup_path());
-        for (const char* name : {"covers_needed", "server_file", "file_type"})
-            varevu::delete_request_value(QString::fromLatin1(name));
-        requests.clear();
+        idle();
     }
 }
 
-TEST_F(TransferSlot, CoverAskedForDuringTheCatalogueRequestWaitsForItOrIsRefused)
+TEST_F(SlotMeetings, CoverAskedForDuringTheCatalogueRequestWaitsForItOrIsRefused)
 {
     struct Case {
         const char* name;
@@ -327,26 +338,37 @@ TEST_F(TransferSlot, CoverAskedForDuringTheCatalogueRequestWaitsForItOrIsRefused
             list_titles({"The Long Road", "Abbey Road"});
             download("Abbey Road");
         } else {
-            current_title = "Abbey Road";
-            server_name = "Abbey_Road";
-            start_download();
+            queue_job_with("mnu_view_multiprint");
+            start_batch();
         }
-        // The slot still holds the catalogue's request, and no cover window
-        // was opened (its layout would clear the request).
+        // The slot still holds the catalogue's request; the cover waits
+        // behind it in its own window (a window laid out meanwhile leaves
+        // the catalogue's request alone).
         EXPECT_EQ(requests, QStringList{"list/clist"});
         EXPECT_EQ(value("server_file"), "clist");
-        EXPECT_EQ(main->findChildren<frm_cover*>().size(), windows);
+        if (c.button) {
+            ASSERT_TRUE(active_cover);
+            EXPECT_EQ(transfer().waiting()->window, active_cover.data());
+        }
         EXPECT_EQ(host->status_texts.last(), k_held);
-        // The Download button cancels the waiting cover.
-        EXPECT_TRUE(transfer_busy);
+        ASSERT_TRUE(transfer().waiting());
         if (c.cancel_while_waiting) {
-            press_download();
+            if (c.button)
+                press_download();
+            else
+                menu("mnu_view_multiprint")->trigger();
             // The catalogue's Varevu goes on; only the waiting cover ends.
             EXPECT_TRUE(launcher.ends.isEmpty());
-            EXPECT_TRUE(download_poll_active());
-            EXPECT_EQ(main->cmd_download()->text(), text("21013"));
-            EXPECT_FALSE(transfer_busy);
-            EXPECT_EQ(log_rows().last(), titled("Download cancelled", "Abbey Road"));
+            EXPECT_TRUE(transfer().polling());
+            EXPECT_FALSE(transfer().waiting());
+            if (c.button) {
+                EXPECT_EQ(main->cmd_download()->text(), text("21013"));
+                EXPECT_EQ(log_rows().last(), titled("Download cancelled", "Abbey Road"));
+            } else {
+                // The job stopped with its summary, which says why.
+                EXPECT_TRUE(prompts.texts().last().startsWith("Multi-Print cancelled: the mode was switched off"))
+                    << prompts.texts().join('|').toStdString();
+            }
         }
 
         // The catalogue's answer ends the catalogue's request only.
@@ -356,17 +378,20 @@ TEST_F(TransferSlot, CoverAskedForDuringTheCatalogueRequestWaitsForItOrIsRefused
         EXPECT_TRUE(loaded.isEmpty());
         EXPECT_EQ(requests, c.requests);
         if (c.requests.size() == 1) {
-            EXPECT_FALSE(download_poll_active());
-            EXPECT_FALSE(transfer_busy);
+            EXPECT_FALSE(transfer().polling());
+            EXPECT_FALSE(transfer().busy());
+            idle();
             continue;
         }
         // Then the cover went, with a fresh slot, and its own answer loads it.
-        EXPECT_TRUE(transfer_busy);
+        EXPECT_TRUE(transfer().busy());
         EXPECT_EQ(value("http_success"), std::nullopt);
         answer("True");
         EXPECT_EQ(loaded, QStringList{"Abbey Road"});
-        EXPECT_FALSE(transfer_busy);
-        EXPECT_FALSE(download_poll_active());
+        EXPECT_FALSE(transfer().polling());
+        if (menu("mnu_view_multiprint")->isChecked())
+            menu("mnu_view_multiprint")->trigger();
+        idle();
     }
 }
 
@@ -375,7 +400,7 @@ TEST_F(TransferSlot, CoverAskedForDuringTheCatalogueRequestWaitsForItOrIsRefused
 // catalogue's answer, which carries the catalogue's mark as Varevu writes
 // it, is still the catalogue's. Then the row goes with a mark of its own
 // and its cover is the job's.
-TEST_F(TransferSlot, JobRowWaitingBehindTheCatalogueLeavesTheCatalogueItsAnswer)
+TEST_F(SlotMeetings, JobRowWaitingBehindTheCatalogueLeavesTheCatalogueItsAnswer)
 {
     // Varevu's answer, marked with the request it answers.
     const auto answer_marked = [this](const QString& result, const std::optional<QByteArray>& list = std::nullopt) {
@@ -406,10 +431,10 @@ TEST_F(TransferSlot, JobRowWaitingBehindTheCatalogueLeavesTheCatalogueItsAnswer)
         EXPECT_FALSE(log_rows().contains("An answer for another request was ignored"));
         // The row went, and its own answer ends it as the job's.
         ASSERT_EQ(requests, QStringList({"list/clist", "dvd/Abbey_Road"}));
-        EXPECT_EQ(transfer_slot().state(), TransferState::batch_row);
+        EXPECT_EQ(transfer().running(), TransferKind::job_row);
         answer_marked("True");
         EXPECT_EQ(loaded, QStringList{"Abbey Road"});
-        EXPECT_FALSE(download_poll_active());
+        EXPECT_FALSE(transfer().polling());
 
         // Back to an idle program for the next case.
         if (menu("mnu_view_multidownload")->isChecked())
@@ -427,7 +452,7 @@ TEST_F(TransferSlot, JobRowWaitingBehindTheCatalogueLeavesTheCatalogueItsAnswer)
 // is on disk: the row counts at once and leaves the catalogue's request, its
 // mark and its poll as they were; the catalogue's answer is the
 // catalogue's, and the next row goes after it.
-TEST_F(TransferSlot, JobRowOnDiskDuringTheCatalogueRequestLeavesTheCatalogueItsRequest)
+TEST_F(SlotMeetings, JobRowOnDiskDuringTheCatalogueRequestLeavesTheCatalogueItsRequest)
 {
     make_cover("DVD", "The_Long_Road_full.jpg");
     menu("mnu_view_multidownload")->setEnabled(true);
@@ -446,10 +471,11 @@ TEST_F(TransferSlot, JobRowOnDiskDuringTheCatalogueRequestLeavesTheCatalogueItsR
     EXPECT_EQ(value("file_type"), "list");
     EXPECT_EQ(value("http_success"), std::nullopt);
     EXPECT_EQ(value("request_mark"), mark);
-    EXPECT_TRUE(download_poll_active());
-    EXPECT_EQ(transfer_slot().state(), TransferState::catalogue);
+    EXPECT_TRUE(transfer().polling());
+    EXPECT_EQ(transfer().running(), TransferKind::catalogue);
     // The second row waits behind the catalogue.
-    EXPECT_EQ(batch_index, 2);
+    ASSERT_TRUE(transfer().waiting());
+    EXPECT_EQ(transfer().waiting()->title, "Abbey Road");
     EXPECT_EQ(host->status_texts.last(), k_held);
     EXPECT_EQ(requests, QStringList{"list/clist"});
 
@@ -460,29 +486,24 @@ TEST_F(TransferSlot, JobRowOnDiskDuringTheCatalogueRequestLeavesTheCatalogueItsR
     EXPECT_EQ(read_bytes(list_path()), k_server_list);
     EXPECT_EQ(host->status_texts.filter(text("21040")).size(), 1);
     ASSERT_EQ(requests, QStringList({"list/clist", "dvd/Abbey_Road"}));
-    EXPECT_EQ(transfer_slot().state(), TransferState::batch_row);
+    EXPECT_EQ(transfer().running(), TransferKind::job_row);
     set_value("answer_mark", value("request_mark").value_or(""));
     answer("True");
     EXPECT_EQ(loaded, QStringList({"The Long Road", "Abbey Road"}));
-    EXPECT_FALSE(download_poll_active());
-    EXPECT_EQ(transfer_slot().state(), TransferState::idle);
+    EXPECT_FALSE(transfer().polling());
+    EXPECT_FALSE(transfer().busy());
 }
 
 // A job's row whose Varevu ended without writing an answer fails like a
-// "False" one; the log names the row's title and its row (only the title
-// once the job is gone) and why it failed.
-TEST_F(TransferSlot, RowOurVarevuLeftUnansweredIsLoggedByTitleAndRow)
+// "False" one; the log names the row's title, that it is a job's row, and
+// why it failed. A cover window cleared meanwhile leaves the job its row.
+TEST_F(SlotMeetings, RowOurVarevuLeftUnansweredIsLoggedByTitleAndRow)
 {
     struct Case {
         const char* name;
-        bool job_cleared;  // the cover window cleared while the row is out
-        QString line;
-    } cases[] = {
-        {"second row", false,
-         "No answer for \"The Long Road\" (row 2 of the batch): our Varevu ended without writing one"},
-        {"row of a job cleared meanwhile", true,
-         "No answer for \"The Long Road\": our Varevu ended without writing one"},
-    };
+        bool window_cleared;  // the cover window cleared while the row is out
+    } cases[] = {{"second row", false}, {"second row, a window cleared meanwhile", true}};
+    const QString line = "No answer for \"The Long Road\" (a row of the job): our Varevu ended without writing one";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         queue_job_with("mnu_view_multidownload");
@@ -492,18 +513,20 @@ TEST_F(TransferSlot, RowOurVarevuLeftUnansweredIsLoggedByTitleAndRow)
         ASSERT_EQ(requests, QStringList{"dvd/Abbey_Road"});
         answer("True");
         ASSERT_EQ(requests, QStringList({"dvd/Abbey_Road", "dvd/The_Long_Road"}));
-        if (c.job_cleared)
+        if (c.window_cleared)
             clear_cover();
         launcher.running.clear();
         const qsizetype rows_before = log_rows().size();
-        download_poll_tick();
+        transfer().poll();
 
-        EXPECT_FALSE(download_poll_active());
-        EXPECT_EQ(transfer_slot().state(), TransferState::idle);
+        EXPECT_FALSE(transfer().polling());
+        EXPECT_FALSE(transfer().busy());
         EXPECT_EQ(loaded, QStringList{"Abbey Road"});
         const QStringList logged = log_rows().mid(rows_before);
-        EXPECT_EQ(logged.value(0), c.line) << logged.join('\n').toStdString();
+        EXPECT_EQ(logged.value(0), line) << logged.join('\n').toStdString();
         EXPECT_EQ(logged.value(1), titled(text("21079"), "The Long Road"));
+        // The job ended with its summary: one of two downloaded.
+        EXPECT_EQ(prompts.texts().last(), text("21124") + " 1 " + text("21059") + " 2 " + text("21060"));
 
         // Back to an idle program for the next case.
         if (menu("mnu_view_multidownload")->isChecked())
@@ -515,33 +538,31 @@ TEST_F(TransferSlot, RowOurVarevuLeftUnansweredIsLoggedByTitleAndRow)
     }
 }
 
-TEST_F(TransferSlot, ClearedCoverWindowLeavesTheCatalogueRequestToItsAnswer)
+TEST_F(SlotMeetings, ClearedCoverWindowLeavesTheCatalogueRequestToItsAnswer)
 {
     get_updated_list();
-    ASSERT_TRUE(download_poll_active());
+    ASSERT_TRUE(transfer().polling());
     // A new layout clears the cover window; the catalogue's request stays
     // out, its poll on, and its answer is taken.
     clear_cover();
-    EXPECT_TRUE(download_poll_active());
-    EXPECT_TRUE(transfer_slot().serves_catalogue());
+    EXPECT_TRUE(transfer().polling());
+    EXPECT_EQ(transfer().running(), TransferKind::catalogue);
     EXPECT_EQ(value("server_file"), "clist");
     EXPECT_EQ(read_bytes(list_path()), k_kept_list);
     answer("True", k_server_list);
     EXPECT_EQ(read_bytes(list_path()), k_server_list);
     EXPECT_EQ(host->status_texts.last(), text("21040"));
-    EXPECT_FALSE(transfer_slot().serves_catalogue());
+    EXPECT_FALSE(transfer().busy());
     // The slot is free for the next request.
     get_updated_list();
     EXPECT_EQ(requests, QStringList({"list/clist", "list/clist"}));
 }
 
-TEST_F(TransferSlot, CoverAskedForWhileTheCatalogueWaitsForTheCompanionsGoesAfterIt)
+TEST_F(SlotMeetings, CoverAskedForWhileTheCatalogueWaitsForTheCompanionsGoesAfterIt)
 {
     setup_registry();
     get_updated_list();
-    current_title = "The Long Road";
-    server_name = "The_Long_Road";
-    start_download();
+    download("The Long Road");
     EXPECT_TRUE(requests.isEmpty());
     EXPECT_EQ(host->status_texts.last(), k_held);
 
@@ -554,7 +575,7 @@ TEST_F(TransferSlot, CoverAskedForWhileTheCatalogueWaitsForTheCompanionsGoesAfte
     EXPECT_EQ(loaded, QStringList{"The Long Road"});
 }
 
-TEST_F(TransferSlot, NothingIsSentWhileAnUploadIsOut)
+TEST_F(SlotMeetings, NothingIsSentWhileAnUploadIsOut)
 {
     const auto none = [] {};
     struct Case {
@@ -569,14 +590,14 @@ TEST_F(TransferSlot, NothingIsSentWhileAnUploadIsOut)
         {"a multi-print's start", [this] { queue_job_with("mnu_view_multiprint"); }, [] { start_batch(); },
          "start the job after it"},
         {"a second upload", none, [this] { ask_for_upload_unanswered(); }, "upload the cover after it"},
-        {"a multi-upload's row", [this] { add_job("third", picture("third.jpg")); }, [] { upload_first_row(); },
-         "upload the cover after it"},
+        {"a multi-upload's start", [this] { add_job("third", picture("third.jpg")); }, [] { upload_first_row(); },
+         "start the job after it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.prepare();
         upload_a_cover(picture("first.jpg"));
-        ASSERT_TRUE(upload_poll_active());
+        ASSERT_EQ(transfer().running(), TransferKind::upload);
         ASSERT_EQ(requests, QStringList{"-/-"});
         const qsizetype windows = main->findChildren<frm_cover*>().size();
 
@@ -587,8 +608,8 @@ TEST_F(TransferSlot, NothingIsSentWhileAnUploadIsOut)
         EXPECT_EQ(value("upload_file"), "first.jpg");
         EXPECT_EQ(value("server_file"), std::nullopt);
         EXPECT_EQ(value("file_type"), std::nullopt);
-        EXPECT_FALSE(download_poll_active());
-        EXPECT_FALSE(transfer_busy);
+        EXPECT_EQ(transfer().running(), TransferKind::upload);
+        EXPECT_FALSE(running_job());
         EXPECT_EQ(main->findChildren<frm_cover*>().size(), windows);
         EXPECT_EQ(host->status_texts.last(), k_upload_refusal + c.status);
         EXPECT_EQ(log_rows().last(), k_upload_refusal + c.status);
@@ -597,7 +618,7 @@ TEST_F(TransferSlot, NothingIsSentWhileAnUploadIsOut)
         answer_upload("True");
         EXPECT_EQ(host->status_texts.last(), "Uploaded Successfully to FTP Server");
         EXPECT_EQ(log_rows().last(), "Successfully Uploaded \"first.jpg\" to FTP Server");
-        EXPECT_FALSE(upload_poll_active());
+        EXPECT_FALSE(transfer().polling());
         EXPECT_TRUE(loaded.isEmpty());
 
         // Back to an idle program for the next case.
@@ -609,7 +630,7 @@ TEST_F(TransferSlot, NothingIsSentWhileAnUploadIsOut)
     }
 }
 
-TEST_F(TransferSlot, NoUploadIsSentWhileAnotherTransferIsOut)
+TEST_F(SlotMeetings, NoUploadIsSentWhileAnotherTransferIsOut)
 {
     struct Case {
         const char* name;
@@ -617,9 +638,9 @@ TEST_F(TransferSlot, NoUploadIsSentWhileAnotherTransferIsOut)
         QString running;  // the refusal's opening words
     } cases[] = {
         {"a cover download", [this] { download("The Long Road"); }, k_download_refusal},
-        {"the roaming wanted list's fetch", [] { fetch_wanted_list(); }, k_download_refusal},
+        {"the roaming wanted list's fetch", [] { fetch_wanted_list(); }, k_exchange_refusal},
         {"a catalogue request", [this] { get_updated_list(); }, "Cover list downloading: "},
-        {"the roaming wanted list's send", [] { send_wanted_list(); }, k_upload_refusal},
+        {"the roaming wanted list's send", [] { send_wanted_list(); }, k_exchange_refusal},
     };
     const struct Ask {
         const char* name;
@@ -627,11 +648,11 @@ TEST_F(TransferSlot, NoUploadIsSentWhileAnotherTransferIsOut)
         QString status;
     } asks[] = {
         {"Upload a Cover", [this] { upload_a_cover(picture("cover.jpg")); }, "upload the cover after it"},
-        {"a multi-upload's row", [this] { queue_and_upload_row(); }, "upload the cover after it"},
+        {"a multi-upload", [this] { queue_and_upload_row(); }, "start the job after it"},
         {"the wanted list's roaming Save", [this] { wanted_list_window().item("mnu_save")->trigger(); },
-         "send the list after it"},
+         "exchange the wanted list after it"},
         {"the wanted list's roaming Open", [this] { wanted_list_window().item("mnu_open")->trigger(); },
-         "fetch the list after it"},
+         "exchange the wanted list after it"},
     };
     for (const Case& c : cases) {
         for (const Ask& a : asks) {
@@ -651,30 +672,19 @@ TEST_F(TransferSlot, NoUploadIsSentWhileAnotherTransferIsOut)
             EXPECT_EQ(value("covers_needed"), covers_needed);
             EXPECT_EQ(host->status_texts.last(), c.running + a.status);
 
-            // Back to an idle program for the next case.
-            reset_uploads();
-            transfer_slot().end_catalogue();
-            transfer_slot().end();
-            transfer_busy = false;
-            stop_transfer_timers();
-            clear_jobs();
-            write_bytes(list_path(), k_kept_list);
-            QFile::remove(cover_list_backup_path());
-            for (const char* name : {"covers_needed", "server_file", "file_type", "upload_file", "upload_path"})
-                varevu::delete_request_value(QString::fromLatin1(name));
-            requests.clear();
+            idle();
         }
     }
 }
 
-TEST_F(TransferSlot, AnUploadAfterADownloadHasEndedIsSent)
+TEST_F(SlotMeetings, AnUploadAfterADownloadHasEndedIsSent)
 {
     download("The Long Road");
     answer("True");
     ASSERT_EQ(loaded, QStringList{"The Long Road"});
     upload_a_cover(picture("after.jpg"));
     EXPECT_EQ(value("upload_file"), "after.jpg");
-    EXPECT_TRUE(upload_poll_active());
+    EXPECT_TRUE(transfer().polling());
     answer_upload("True");
     // And a download after the upload's answer.
     download("Abbey Road");
@@ -682,7 +692,7 @@ TEST_F(TransferSlot, AnUploadAfterADownloadHasEndedIsSent)
     EXPECT_EQ(requests, QStringList({"dvd/The_Long_Road", "-/-", "dvd/Abbey_Road"}));
 }
 
-TEST_F(TransferSlot, ClearedCoverWindowKeepsTheRequestOfATransferThatIsOut)
+TEST_F(SlotMeetings, ClearedCoverWindowKeepsTheRequestOfATransferThatIsOut)
 {
     // A cover download: its request stays, and so does the poll that reads
     // the answer.
@@ -691,12 +701,12 @@ TEST_F(TransferSlot, ClearedCoverWindowKeepsTheRequestOfATransferThatIsOut)
     clear_cover();
     EXPECT_EQ(value("server_file"), "The_Long_Road");
     EXPECT_EQ(value("file_type"), "dvd");
-    EXPECT_TRUE(download_poll_active());
-    EXPECT_TRUE(transfer_busy);
+    EXPECT_TRUE(transfer().polling());
+    EXPECT_TRUE(single_download_running());
     answer("True");
     EXPECT_EQ(loaded, QStringList{"The Long Road"});
-    EXPECT_FALSE(transfer_busy);
-    EXPECT_FALSE(download_poll_active());
+    EXPECT_FALSE(single_download_running());
+    EXPECT_FALSE(transfer().polling());
 
     // The wanted list's send: its kind stays, so its answer is the list's
     // and not taken for a cover's upload.
@@ -707,13 +717,6 @@ TEST_F(TransferSlot, ClearedCoverWindowKeepsTheRequestOfATransferThatIsOut)
     EXPECT_EQ(needed_status, QStringList{"Uploaded Successfully"});
     EXPECT_EQ(roaming_sent, 1);
     EXPECT_EQ(log_rows().last(), "Successfully Uploaded List to Server");
-
-    // Nothing out: the values left behind go.
-    set_value("server_file", "Left_Behind");
-    set_value("http_success", "True");
-    clear_cover();
-    EXPECT_EQ(value("server_file"), std::nullopt);
-    EXPECT_EQ(value("http_success"), std::nullopt);
 }
 
 }  // namespace

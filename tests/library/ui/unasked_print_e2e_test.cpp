@@ -140,31 +140,4 @@ TEST_F(UnaskedPrintEndToEnd, APrintListOpenedDuringADownloadKeepsItsRowsWhenTheC
     EXPECT_EQ(server->requests().filter("Blue_Summit").size(), 0) << all;
 }
 
-// The same while a row of a Multi-Print job is out: the list that replaces
-// the job's keeps its rows, and the job's cover is not printed for it.
-TEST_F(UnaskedPrintEndToEnd, APrintListOpenedWhileAJobRowIsOutKeepsItsRowsWhenTheCoverArrives)
-{
-    const QString list = two_title_list();
-    const QString png = fresh_artifact("library", "print_list_during_job_row.png");
-    start(QStringList{
-              "message: OK",
-              "do: menu mnu_view_download",
-              "do: choose cmb_type DVD",
-              "do: choose cmb_letter Complete List",
-              "do: menu mnu_view_multiprint",
-              "do: click lst_covers The Long Road",
-              "do: press cmd_download",
-              "do: press cmd_print",
-              // The confirmation of the job.
-              "message: OK",
-              "do: wait-log 30 test: the server holds the cover",
-          } +
-          open_list_until_the_cover_arrives(list, png));
-    hold_until("multi: ");
-    ASSERT_TRUE(program->waitForFinished(60000));
-    EXPECT_EQ(program->exitCode(), 0);
-
-    expect_list_rows_kept(inst->log_lines());
-}
-
 }  // namespace

@@ -9,7 +9,8 @@
 #include "app/settings.h"
 #include "covers/ui/print_command.h"
 #include "library/job_queue.h"
-#include "library/transfer_state.h"
+#include "library/job.h"
+#include "library/transfer.h"
 #include "library/ui/downloads.h"
 #include "library/ui/roaming_exchange.h"
 #include "library/ui/upload_account.h"
@@ -50,7 +51,7 @@ protected:
         set_file_dialogs(&dialogs);
         (*cover_library)->on_count_stat_event = [this](const QString& key) { events << key; };
         (*cover_library)->on_set_needed_status_text = [this](const QString& t) { needed_status << t; };
-        (*services)->on_roaming_sent = [this] { ++roaming_sent; };
+        (*services)->on_roaming_sent = [this](bool) { ++roaming_sent; };
         // The summary that ends a job notes itself in the test log.
         env.set("JACKETEER_TEST_LOG", root.root() + "/test.log");
         test_mode::reset();
@@ -145,7 +146,7 @@ protected:
     // 0) and nothing is being sent.
     bool job_done(int timeout_ms = 20000)
     {
-        return run_until([&] { return summaries() == 1 && !upload_poll_active(); }, timeout_ms);
+        return run_until([&] { return summaries() == 1 && !transfer().polling(); }, timeout_ms);
     }
 
     QString history() const { return root.program_dir() + "/uploads.hst"; }
@@ -193,18 +194,18 @@ TEST_F(Uploads, UploadACoverSplitsThePathIntoTheRequestAndStartsVarevuHidden)
         EXPECT_EQ(at_start["upload_path"], c.folder);
         EXPECT_EQ(at_start["upload_file"], c.name);
         EXPECT_EQ(at_start["upload_success"], "(absent)");
-        EXPECT_EQ(upload_path, c.folder);
-        EXPECT_EQ(upload_file, c.name);
+        ASSERT_TRUE(transfer().request());
+        EXPECT_EQ(transfer().request()->upload_folder, c.folder);
+        EXPECT_EQ(transfer().request()->upload_name, c.name);
         EXPECT_EQ(host->status_texts, (QStringList{"Uploading Cover..", "Uploading Cover"}));
-        EXPECT_TRUE(upload_poll_active());
+        EXPECT_TRUE(transfer().polling());
         // The poll waits while our Varevu works.
-        upload_poll_tick();
-        EXPECT_TRUE(upload_poll_active());
+        transfer().poll();
+        EXPECT_TRUE(transfer().polling());
         EXPECT_TRUE(events.isEmpty());
-        end_access();
         launcher.on_start = {};
         // No answer is read: the next case's upload finds the slot free.
-        reset_uploads();
+        transfer().cancel(QString());
     }
     ASSERT_EQ(dialogs.requests().size(), 3);
     EXPECT_EQ(dialogs.requests()[0].filter, "Jpeg(*.jpg)");
@@ -216,7 +217,7 @@ TEST_F(Uploads, CancelledDialogUploadsNothing)
         upload_a_cover(answer);
         EXPECT_TRUE(launcher.starts.isEmpty());
         EXPECT_TRUE(host->status_texts.isEmpty());
-        EXPECT_FALSE(upload_poll_active());
+        EXPECT_FALSE(transfer().polling());
         EXPECT_EQ(value("upload_file"), std::nullopt);
     }
 }
@@ -244,7 +245,7 @@ TEST_F(Uploads, UploadACoverThroughVarevuReportsItsOwnResult)
         events.clear();
         host->status_texts.clear();
         upload_a_cover(path);
-        ASSERT_TRUE(run_until([] { return !upload_poll_active(); }, 20000));
+        ASSERT_TRUE(run_until([] { return !transfer().polling(); }, 20000));
         EXPECT_EQ(host->status_texts, (QStringList{"Uploading Cover..", "Uploading Cover", c.status}));
         EXPECT_EQ(log_rows().last(), c.log);
         EXPECT_EQ(events, QStringList{c.event});
@@ -272,7 +273,7 @@ TEST_F(Uploads, VarevuThatCannotStartOrEndsWithoutAWordFailsTheUpload)
         upload_a_cover(picture("Lost.jpg"));
         // Handled at once (a queued call, or the poll's next tick).
         if (!c.start_fails)
-            upload_poll_tick();
+            transfer().poll();
         ASSERT_TRUE(run_until([&] { return !events.isEmpty(); }, 2000));
         // The result was handled whole and the poll is off (checked below):
         // no tick can handle it again; a call already queued runs now.
@@ -280,7 +281,7 @@ TEST_F(Uploads, VarevuThatCannotStartOrEndsWithoutAWordFailsTheUpload)
         EXPECT_EQ(events, QStringList{"upload_failure"});
         EXPECT_EQ(host->status_texts.last(), "Upload Failed to FTP Server");
         EXPECT_EQ(log_rows().last(), "Failed to Uploaded \"Lost.jpg\" to FTP Server");
-        EXPECT_FALSE(upload_poll_active());
+        EXPECT_FALSE(transfer().polling());
         for (const char* gone : {"upload_file", "upload_path", "upload_success"})
             EXPECT_EQ(value(gone), std::nullopt) << gone;
     }
@@ -298,27 +299,30 @@ TEST_F(Uploads, AnswerMarkedForAnotherRequestIsIgnoredAndOursIsTaken)
 
     set_value("answer_mark", "an-earlier-run");
     set_value("upload_success", "False");
-    upload_poll_tick();
-    EXPECT_TRUE(upload_poll_active());
+    transfer().poll();
+    EXPECT_TRUE(transfer().polling());
     EXPECT_TRUE(events.isEmpty());
 
     set_value("answer_mark", *ours);
     set_value("upload_success", "True");
-    upload_poll_tick();
-    EXPECT_FALSE(upload_poll_active());
+    transfer().poll();
+    EXPECT_FALSE(transfer().polling());
     EXPECT_EQ(events, QStringList{"upload_success"});
 }
 
-TEST_F(Uploads, CancelledVarevuLeavesThePollWaiting)
+TEST_F(Uploads, ACancelledUploadLeavesNoRequestAndTakesNoLateAnswer)
 {
     launcher.keep_running = true;
     upload_a_cover(picture("Waiting.jpg"));
-    end_access();
+    transfer().cancel("Jacketeer is closing");
+    EXPECT_FALSE(transfer().polling());
+    EXPECT_EQ(value("upload_file"), std::nullopt);
+    EXPECT_EQ(launcher.ends.size(), 1);
+    // Its Varevu's answer, written before it ended, is nobody's.
+    set_value("upload_success", "True");
     for (int i = 0; i < 3; ++i)
-        upload_poll_tick();
-    EXPECT_TRUE(upload_poll_active());
+        transfer().poll();
     EXPECT_TRUE(events.isEmpty());
-    EXPECT_EQ(value("upload_file"), "Waiting.jpg");
 }
 
 TEST_F(Uploads, WantedListSendIsReportedInItsWindowAndCountsNothing)
@@ -345,15 +349,15 @@ TEST_F(Uploads, WantedListSendIsReportedInItsWindowAndCountsNothing)
         host->status_texts.clear();
         launcher.keep_running = true;
         ASSERT_TRUE(start_roaming_send());
-        upload_poll_tick();
-        EXPECT_TRUE(upload_poll_active());
+        transfer().poll();
+        EXPECT_TRUE(transfer().polling());
         const qsizetype rows_before = log_rows().size();
         if (c.result)
             set_value("upload_success", *c.result);
         else
             launcher.running.clear();
-        upload_poll_tick();
-        EXPECT_FALSE(upload_poll_active());
+        transfer().poll();
+        EXPECT_FALSE(transfer().polling());
         EXPECT_EQ(needed_status, QStringList{c.status});
         EXPECT_EQ(log_rows().mid(rows_before), c.log);
         EXPECT_EQ(roaming_sent, 1);
@@ -372,7 +376,7 @@ TEST_F(Uploads, AfterARoamingSendTheNextUploadIsReportedByItsOwnResult)
                    "\r\nFTP_Path=\r\nFTP_Prefix=\r\nRoaming_User=True\r\n");
     write_bytes(root.program_dir() + "/roaming.zcn", "Title One\r\nTitle Two\r\n");
     ASSERT_TRUE(start_roaming_send());
-    ASSERT_TRUE(run_until([] { return !upload_poll_active(); }, 20000));
+    ASSERT_TRUE(run_until([] { return !transfer().polling(); }, 20000));
     EXPECT_EQ(needed_status, QStringList{"Uploaded Successfully"});
     EXPECT_EQ(read_bytes(server->home("roamer") + "/roaming.zcn"), "Title One\r\nTitle Two\r\n");
     EXPECT_EQ(roaming_sent, 1);
@@ -391,7 +395,7 @@ TEST_F(Uploads, AfterARoamingSendTheNextUploadIsReportedByItsOwnResult)
         use_site(c.password);
         events.clear();
         upload_a_cover(picture("After_Roaming.jpg"));
-        ASSERT_TRUE(run_until([] { return !upload_poll_active(); }, 20000));
+        ASSERT_TRUE(run_until([] { return !transfer().polling(); }, 20000));
         EXPECT_EQ(events, QStringList{c.event});
         EXPECT_EQ(needed_status, QStringList{"Uploaded Successfully"});
         EXPECT_EQ(roaming_sent, 1);
@@ -476,8 +480,9 @@ TEST_F(Uploads, JobOfRowsThatMayNotBeSentReachesItsSummaryWithoutVarevu)
     list_for_upload(rows);
     press_multi_print();
     EXPECT_TRUE(launcher.starts.isEmpty());
-    EXPECT_EQ(batch_index, 2000);
+    EXPECT_EQ(row_statuses(), QStringList(2000, text("21081") + " Tessaly"));
     EXPECT_EQ(summaries(), 1);
+    EXPECT_FALSE(running_job());
     EXPECT_TRUE(events.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(history()));
 }
@@ -490,7 +495,7 @@ TEST_F(Uploads, MultiUploadWhoseVarevuCannotStartGoesThroughEveryRow)
     ASSERT_TRUE(run_until([this] { return summaries() == 1; }, 3000));
     // The job has ended with its summary and no poll runs: no row can come
     // back; a call already queued runs now.
-    EXPECT_FALSE(upload_poll_active());
+    EXPECT_FALSE(transfer().polling());
     QApplication::processEvents();
     const QString refused = text("21081") + " Tessaly";
     EXPECT_EQ(row_statuses(), (QStringList{refused, refused, refused}));
@@ -500,7 +505,7 @@ TEST_F(Uploads, MultiUploadWhoseVarevuCannotStartGoesThroughEveryRow)
     EXPECT_FALSE(QFileInfo::exists(history()));
 }
 
-TEST_F(Uploads, RowWithAnEmptyPathHaltsTheJobThere)
+TEST_F(Uploads, RowWithAnEmptyPathEndsTheJobThereWithItsSummary)
 {
     launcher.keep_running = true;
     list_for_upload({picture("One.jpg"), picture("Two.jpg")});
@@ -508,12 +513,13 @@ TEST_F(Uploads, RowWithAnEmptyPathHaltsTheJobThere)
     press_multi_print();
     ASSERT_EQ(launcher.starts.size(), 1);
     set_value("upload_success", "True");
-    upload_poll_tick();
+    transfer().poll();
     EXPECT_EQ(row_statuses(), (QStringList{text("21055"), ""}));
-    EXPECT_EQ(batch_index, 2);
     EXPECT_EQ(launcher.starts.size(), 1);
-    EXPECT_FALSE(upload_poll_active());
-    EXPECT_EQ(summaries(), 0);
+    EXPECT_FALSE(transfer().polling());
+    EXPECT_EQ(summaries(), 1);
+    EXPECT_TRUE(prompts.texts().contains(text("21056") + " 1 " + text("21059") + " 2 " + text("21060")));
+    EXPECT_FALSE(running_job());
 }
 
 TEST_F(Uploads, CancelledConfirmationSendsNothing)
@@ -523,7 +529,7 @@ TEST_F(Uploads, CancelledConfirmationSendsNothing)
     main->multi()->cmd_print()->click();
     EXPECT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(launcher.starts.isEmpty());
-    EXPECT_FALSE(upload_poll_active());
+    EXPECT_FALSE(transfer().polling());
     EXPECT_EQ(row_statuses(), QStringList{""});
 }
 
@@ -547,7 +553,7 @@ TEST_F(Uploads, LogLinesEndWithTheHostOfTheWebSite)
         list_for_upload({picture("One.jpg")});
         press_multi_print();
         set_value("upload_success", "False");
-        upload_poll_tick();
+        transfer().poll();
         EXPECT_EQ(log_rows().last(),
                   text("21081") + " \"" + root.root() + "/pictures/One.jpg\" " + text("21082") + " " + c.name);
         main_host().close_multi_window();

@@ -11,7 +11,7 @@
 #include "covers/cover_types.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_cover.h"
-#include "library/transfer_state.h"
+#include "library/transfer.h"
 #include "library/ui/downloads.h"
 #include "platform/launcher.h"
 #include "support/file_contents.h"
@@ -42,10 +42,12 @@ protected:
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         use_real_varevu(server->host());
         set_launcher(&tracking);
-        set_cover_loader([this](const QString& title) {
-            loaded << title;
-            image_loaded_ok = true;
-            images_loaded = 2;
+        set_cover_loader([this](const TransferRequest& request, bool) {
+            loaded << request.title;
+            CoverLoad load;
+            load.ok = true;
+            load.images = 2;
+            return load;
         });
     }
 
@@ -62,7 +64,7 @@ protected:
         list_titles({title});
         select_title(title);
         press_download();
-        return run_until([] { return !download_poll_active(); }, timeout_ms);
+        return run_until([] { return !transfer().polling(); }, timeout_ms);
     }
 
     std::unique_ptr<LocalHttpServer> server;
@@ -131,7 +133,7 @@ TEST_F(VarevuDownloadEngine, WithoutVarevuTheDownloadEndsAtOnce)
     EXPECT_EQ(host->status_texts.last(), text("21078"));
     EXPECT_TRUE(log_rows().contains(text("21078")));
     EXPECT_EQ(main->cmd_download()->text(), text("21013"));
-    EXPECT_FALSE(transfer_busy);
+    EXPECT_FALSE(single_download_running());
     EXPECT_TRUE(server->requests().isEmpty());
 }
 
@@ -163,8 +165,8 @@ TEST_F(VarevuDownloadEngine, CancelInASlowAnswerEndsOurVarevuAndSparesAnother)
     EXPECT_FALSE(QFileInfo::exists(cover_path("DVD", "Slow_Title_full.jpg")));
     EXPECT_EQ(QDir(root.covers_dir() + "/DVD").entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(main->cmd_download()->text(), text("21013"));
-    EXPECT_FALSE(transfer_busy);
-    EXPECT_FALSE(download_poll_active());
+    EXPECT_FALSE(single_download_running());
+    EXPECT_FALSE(transfer().polling());
     EXPECT_TRUE(loaded.isEmpty());
     other.kill();
     other.waitForFinished(2000);
@@ -205,11 +207,11 @@ TEST_F(VarevuDownloadEngine, DamagedPictureIsFetchedOnceMoreThenReported)
     server->put(path, damaged);
 
     ASSERT_TRUE(download("Broken Record"));
-    ASSERT_TRUE(run_until([] { return !download_poll_active(); }, 15000));
+    ASSERT_TRUE(run_until([] { return !transfer().polling(); }, 15000));
     EXPECT_EQ(server->requests(), QStringList({"GET " + path, "GET " + path}));
     EXPECT_EQ(host->status_texts.last(), text("21077"));
     EXPECT_FALSE(QFileInfo::exists(cover_path("DVD", "Broken_Record_full.jpg")));
-    EXPECT_FALSE(image_loaded_ok);
+    EXPECT_FALSE(single_download_running());
 }
 
 }  // namespace

@@ -1,0 +1,451 @@
+// The real jacketeer program on a virtual X display with the real varevu
+// against a local web server that holds a single download (the side pane's
+// Download button in the Download Module) while the user gives another
+// command. What would lay the arriving cover out in another type than the
+// one it was asked in is refused; what adds rows to a batch mode's list
+// goes ahead beside the download; a print job of the user's own files is
+// refused before any dialog. The cover arrives, once, into the window it
+// was asked for. The main window of each run is kept in the build folder's
+// artifacts/library.
+
+#include "library/ui/meetings/meeting_fixture.h"
+
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "covers/cover_types.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const ServedCover& k_long_road = k_job_covers[0];
+
+class SingleDownloadMeetingsEndToEnd : public MeetingEndToEnd {
+protected:
+    // The cover type and media type of the installation's settings.
+    static void save_cover_type(const QString& mode, const QString& media)
+    {
+        const SettingsRecord saved = settings;
+        load_settings();
+        settings.Mode = mode;
+        settings.Download_Mode = media;
+        save_settings();
+        settings = saved;
+    }
+
+    // Adds lines to a section of the installation's catalogue, right after
+    // its opening line ("[VCD]").
+    void add_catalogue_lines(const QString& section, const QStringList& files) const
+    {
+        const QString list_file = inst->program_dir() + "/cover_list.dat";
+        QByteArray list = read_bytes(list_file);
+        QByteArray added = (section + "\r\n").toUtf8();
+        for (const QString& file : files)
+            added += (file + "\r\n").toUtf8();
+        list.replace((section + "\r\n").toUtf8(), added);
+        write_bytes(list_file, list);
+    }
+
+    // Pictures of the user's own in the covers folder, as the File Browser
+    // first shows it.
+    void own_files(const QStringList& names) const
+    {
+        QDir().mkpath(inst->covers_dir());
+        for (const QString& name : names)
+            write_bytes(inst->covers_dir() + "/" + name,
+                        titled_jpeg(QSize(1075, 725), name, k_own_colour, k_own_colour));
+    }
+
+    // The steps of a single download held by the server, the command, the
+    // arrival and File > Exit: the command's effect is reported before the
+    // server lets the cover go, the windows once the cover has arrived.
+    static QStringList around_command(const QStringList& download, const QStringList& command, const QString& png)
+    {
+        QStringList script = {"message: OK"};
+        script << download << wait_held() << "do: report titles"
+               << "do: report items mnu_cover_templates" << command << "do: mark the command was given"
+               << "do: report items mnu_cover_templates"
+               << "do: report titles"
+               << "do: grab-multi " + png + ".multi.png"
+               << "do: report state" << wait_released() << "do: wait-log 90 " + ended_line() << "do: report windows"
+               << "do: report assets"
+               << "do: grab " + png << "do: menu mnu_file_exit";
+        return script;
+    }
+};
+
+TEST_F(SingleDownloadMeetingsEndToEnd, ACoverOrMediaTypeChosenWhileACoverIsOnItsWayIsRefusedAndItArrivesInItsOwnType)
+{
+    // A VCD jewel case: its back and front come in one request.
+    add_catalogue_lines("[VCD]", {"River_Gate-back.jpg", "River_Gate-front.jpg"});
+    const QString vcd = "/content/jacketeersoft/vcd/River_Gate";
+    const QColor vcd_colour(120, 200, 230);
+    for (const char* side : {"-back.jpg", "-front.jpg"})
+        server->put(vcd + side, titled_jpeg(QSize(600, 600), "River Gate", vcd_colour, vcd_colour));
+    struct Case {
+        QString name;
+        QString media;
+        QString mode;
+        QString title;
+        QString held;
+        QStringList files;  // what the download brings
+        QColor colour;
+        QString command;
+    } cases[] = {
+        {"a disc label chosen",
+         "DVD",
+         cover_mode::dvd_full_cover,
+         k_long_road.title,
+         dvd_path(k_long_road.name),
+         {dvd_file(k_long_road.name)},
+         k_long_road.colour,
+         "do: menu mnu_mode_disc"},
+        {"a jewel case chosen",
+         "DVD",
+         cover_mode::dvd_full_cover,
+         k_long_road.title,
+         dvd_path(k_long_road.name),
+         {dvd_file(k_long_road.name)},
+         k_long_road.colour,
+         "do: menu mnu_mode_jewel"},
+        {"a case of three discs chosen",
+         "DVD",
+         cover_mode::dvd_full_cover,
+         k_long_road.title,
+         dvd_path(k_long_road.name),
+         {dvd_file(k_long_road.name)},
+         k_long_road.colour,
+         "do: menu mnu_mode_case_3"},
+        {"the media type box set to CD",
+         "DVD",
+         cover_mode::dvd_full_cover,
+         k_long_road.title,
+         dvd_path(k_long_road.name),
+         {dvd_file(k_long_road.name)},
+         k_long_road.colour,
+         "do: choose cmb_type CD"},
+        {"a VCD jewel case met by a disc label",
+         "VCD",
+         cover_mode::jewel_case,
+         "River Gate",
+         vcd + "-back.jpg",
+         {inst->covers_dir() + "/VCD/River_Gate-back.jpg", inst->covers_dir() + "/VCD/River_Gate-front.jpg"},
+         vcd_colour,
+         "do: menu mnu_mode_disc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        start_afresh();
+        save_cover_type(c.mode, c.media);
+        const QString png = fresh_artifact(
+            "library", "meeting_type_" +
+                           c.command.section(QLatin1Char(' '), 2).replace(QLatin1Char(' '), QLatin1Char('_')) + "_" +
+                           c.media + ".png");
+        ASSERT_NO_FATAL_FAILURE(run_held(
+            around_command(download_steps(c.title, c.media), {c.command}, png),
+            {.held_path = c.held, .acted = "state: ", .after_release = [this] { tell_when_the_download_ended(); }}));
+
+        const QStringList log = inst->log_lines();
+        const std::string all = log.join('\n').toStdString();
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+        expect_refused(log, "Download running");
+        // The cover types keep their marks, the side pane its media type
+        // and its titles.
+        const QStringList items = after(log, held_line(), "items: ");
+        ASSERT_GE(items.size(), 2) << all;
+        EXPECT_EQ(items[1], items[0]) << all;
+        const QStringList titles = after(log, held_line(), "titles: ");
+        ASSERT_EQ(titles.size(), 2) << all;
+        EXPECT_EQ(titles[1], titles[0]) << all;
+        // Arrived once, laid out in the type it was asked in, in the window
+        // it was asked for.
+        EXPECT_EQ(server->requests().filter(c.held).size(), 1) << all;
+        for (const QString& file : c.files)
+            EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+        EXPECT_EQ(logged(log, text("21076") + " \"" + c.title + "\""), 1) << all;
+        const QStringList windows = lines(log, "windows: ");
+        ASSERT_EQ(windows.size(), 1) << all;
+        EXPECT_TRUE(windows[0].startsWith("windows: Cover 1 - ")) << all;
+        EXPECT_EQ(windows[0].count(" | "), 0) << all;
+        const QStringList assets = lines(log, "assets: ");
+        ASSERT_EQ(assets.size(), 1) << all;
+        EXPECT_TRUE(assets[0].endsWith("/" + c.mode)) << all;
+        EXPECT_EQ(assets[0].count(" | "), 0) << all;
+        const SettingsRecord saved = saved_settings();
+        EXPECT_EQ(saved.Mode, c.mode);
+        if (c.media == "DVD")
+            EXPECT_EQ(saved.Case_Type, case_size::one_or_two);
+        EXPECT_EQ(saved.Download_Mode, c.media);
+        const QImage shot(png);
+        ASSERT_FALSE(shot.isNull()) << png.toStdString();
+        EXPECT_GT(pixels_of(shot, c.colour), 2000) << png.toStdString();
+    }
+}
+
+// The side pane's button in a batch mode switched on while the cover is on
+// its way: it adds the selection to the mode's list, and the download goes
+// on and arrives.
+TEST_F(SingleDownloadMeetingsEndToEnd, TheSidePaneButtonOfABatchModeAddsRowsWhileTheDownloadGoesOn)
+{
+    own_files({"Mine_full.jpg"});
+    const QStringList from_files = {"do: menu mnu_view_browser", "do: click File1 Mine_full.jpg"};
+    const QStringList from_catalogue = {"do: click lst_covers Night Train"};
+    struct Case {
+        QString name;
+        QStringList mode;
+        QStringList selection;
+        QString rows;
+    } cases[] = {
+        {"Multi-Upload, a file of the File Browser",
+         {"do: menu mnu_view_multiupload"},
+         from_files,
+         "multi: progress 0 | Mine: "},
+        {"Multi-Print, a file of the File Browser",
+         {"do: menu mnu_view_multiprint"},
+         from_files,
+         "multi: progress 0 | Mine: "},
+        {"Multi-Print, a title of the catalogue",
+         {"do: menu mnu_view_multiprint"},
+         from_catalogue,
+         "multi: progress 0 | Night Train: "},
+        {"Multi-Download, a title of the catalogue",
+         {"do: menu mnu_view_multidownload"},
+         from_catalogue,
+         "multi: progress 0 | Night Train: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        start_afresh();
+        const QString png = fresh_artifact("library", "meeting_add_" + c.mode[0].section('_', 2) +
+                                                          (c.selection == from_files ? "_file" : "_title") + ".png");
+        // The mode first where the File Browser does not offer it.
+        const QStringList command =
+            c.selection == from_files ? QStringList{from_files[0]} + c.mode + from_files.mid(1) : c.mode + c.selection;
+        ASSERT_NO_FATAL_FAILURE(run_held(
+            around_command(download_steps(k_long_road.title), command + QStringList{"do: press cmd_download"}, png),
+            {.held_path = dvd_path(k_long_road.name), .acted = "state: ", .after_release = [this] {
+                 tell_when_the_download_ended();
+             }}));
+
+        const QStringList log = inst->log_lines();
+        const std::string all = log.join('\n').toStdString();
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+        // The button added the selection to the list.
+        EXPECT_EQ(after(log, "mark: the command was given", "multi: "), QStringList{c.rows}) << all;
+        // The download went on and arrived, into its window; nothing was
+        // printed.
+        EXPECT_EQ(lines(log, "log: ").filter("Download cancelled"), QStringList()) << all;
+        EXPECT_EQ(logged(log, text("21076") + " \"" + k_long_road.title + "\""), 1) << all;
+        EXPECT_TRUE(QFileInfo::exists(dvd_file(k_long_road.name))) << all;
+        ASSERT_EQ(lines(log, "windows: ").size(), 1) << all;
+        EXPECT_TRUE(lines(log, "windows: ")[0].contains("Cover 1 - " + k_long_road.title)) << all;
+        EXPECT_EQ(lines(log, "assets: "), QStringList{"assets: The Long Road/DVD Full Cover"}) << all;
+        EXPECT_EQ(lines(log, "pdf: "), QStringList()) << all;
+        EXPECT_GT(pixels_of(QImage(png), k_long_road.colour), 2000) << png.toStdString();
+    }
+}
+
+// A print list of the user's own pictures opened while the cover is on its
+// way, and its Print All: refused before any dialog. The list stays, the
+// cover arrives under its own name.
+TEST_F(SingleDownloadMeetingsEndToEnd, PrintAllOfLocalFilesWhileADownloadRunsIsRefusedBeforeAnyDialog)
+{
+    own_files({"Mine_full.jpg", "Yours_full.jpg"});
+    const QString list = inst->root() + "/own.zpl";
+    write_bytes(list,
+                (inst->covers_dir() + "/Mine_full.jpg\r\n" + inst->covers_dir() + "/Yours_full.jpg\r\n").toUtf8());
+    const QString png = fresh_artifact("library", "meeting_local_print_all.png");
+    // The confirmation and the summary, were they asked, are answered.
+    const QStringList command = {"open: " + list,
+                                 "do: menu mnu_file_open_cover",
+                                 "do: grab-multi " + png + ".list.png",
+                                 "do: press cmd_print",
+                                 "message: OK",
+                                 "message: OK"};
+    ASSERT_NO_FATAL_FAILURE(
+        run_held(around_command(download_steps(k_long_road.title), command, png),
+                 {.held_path = dvd_path(k_long_road.name), .acted = "state: ", .after_release = [this] {
+                      tell_when_the_download_ended();
+                  }}));
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    // The list was opened, with its two rows.
+    const QStringList rows = after(log, held_line(), "multi: ");
+    ASSERT_EQ(rows.size(), 2) << all;
+    EXPECT_EQ(rows[0], "multi: progress 0 | Mine:  | Yours: ") << all;
+    expect_refused(log, "Download running");
+    EXPECT_EQ(between(log, held_line(), released_line(), "prompt: "), QStringList()) << all;
+    EXPECT_EQ(between(log, held_line(), released_line(), "print-dialog"), QStringList()) << all;
+    EXPECT_EQ(lines(log, "pdf: "), QStringList()) << all;
+    // The list stays as it was opened.
+    EXPECT_EQ(rows[1], rows[0]) << all;
+    // The cover arrives into its window under its own name.
+    EXPECT_EQ(logged(log, text("21076") + " \"" + k_long_road.title + "\""), 1) << all;
+    EXPECT_EQ(logged(log, text("21074") + " \"\""), 0) << all;
+    const QStringList history = QString::fromUtf8(read_bytes(inst->program_dir() + "/download.hst")).split("\r\n");
+    EXPECT_FALSE(history.contains("\"")) << history.join('|').toStdString();
+    ASSERT_EQ(lines(log, "windows: ").size(), 1) << all;
+    EXPECT_TRUE(lines(log, "windows: ")[0].contains("Cover 1 - " + k_long_road.title)) << all;
+    EXPECT_GT(pixels_of(QImage(png), k_long_road.colour), 2000) << png.toStdString();
+}
+
+// Help > Freshen ends Jacketeer while the server holds the cover: the
+// download is cancelled, its Varevu ends with the program, and nothing of
+// it is written once the server lets the cover go. The Freshen it starts
+// runs the script's lines after the menu's and is cancelled.
+TEST_F(SingleDownloadMeetingsEndToEnd, HelpFreshenDuringADownloadEndsItsVarevuWithJacketeer)
+{
+    const QString png = fresh_artifact("library", "meeting_freshen_asked.png");
+    const QString wizard = fresh_artifact("library", "meeting_freshen_wizard.png");
+    QStringList script = {"message: OK"};
+    script << download_steps(k_long_road.title) << wait_held() << "do: grab " + png << "do: menu mnu_help_freshen"
+           << "do: wait-log 30 freshen-page: 1"
+           << "do: grab " + wizard << "do: cancel";
+    const QString held = dvd_path(k_long_road.name);
+    server->set_fault("hold", held);
+    start(script);
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + held); }, 60000)) << log_text();
+    const qint64 varevu = held_varevu();
+    ASSERT_GT(varevu, 0) << log_text();
+    tell_program(held_line());
+    ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0);
+    ASSERT_TRUE(inst->wait_for_log("start: freshen", 1000)) << log_text();
+    // Gone with the program, while the server still held the cover.
+    EXPECT_TRUE(ends_within(varevu, 10000)) << "the Varevu of the download outlived Jacketeer\n" << log_text();
+    server->clear_faults();
+    // Whatever it was going to write is written once it has ended.
+    ASSERT_TRUE(ends_within(varevu, 30000));
+    ASSERT_TRUE(inst->wait_for_log("freshen-page: 1", 30000)) << log_text();
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    const int exit = index_of_prefix(log, "exit: ");
+    ASSERT_GE(exit, 0) << all;
+    // The user was told, before the program ended.
+    const int cancelled = index_of_prefix(log.mid(0, exit), "status: Download cancelled \"" + k_long_road.title + "\"");
+    EXPECT_GE(cancelled, 0) << all;
+    EXPECT_FALSE(log.mid(0, exit)
+                     .filter(QRegularExpression("^log: \\d+ Download cancelled \"" + k_long_road.title + "\""))
+                     .isEmpty())
+        << all;
+    EXPECT_FALSE(QFileInfo::exists(dvd_file(k_long_road.name))) << all;
+    EXPECT_FALSE(QImage(png).isNull());
+    for (const char* value : {"http_success", "answer_mark", "server_file"}) {
+        QVariant read;
+        EXPECT_EQ(reg_get_value_status(HKEY_CURRENT_USER, reg_keys::varevu, value, read), registry::not_found)
+            << value << " = " << read.toString().toStdString();
+    }
+}
+
+// Downloads that fail leave no window behind, and no number used up: the
+// cover that comes after them opens as Cover 1.
+TEST_F(SingleDownloadMeetingsEndToEnd, FailedDownloadsUseUpNoCoverWindowNumber)
+{
+    // Amélie has no cover on the server, and the second host is dead.
+    const QString failed = "do: wait-log 60 status: " + text("21078");
+    const QString png = fresh_artifact("library", "meeting_after_failed_downloads.png");
+    QStringList script = {"message: OK"};
+    script << catalogue_face() << "do: click lst_covers Amélie"
+           << "do: press cmd_download" << failed << "do: report windows"
+           << "do: click lst_covers Amélie"
+           << "do: press cmd_download" << failed << "do: report windows"
+           << "do: click lst_covers " + k_long_road.title << "do: press cmd_download"
+           << "do: wait-log 60 status: " + text("21076") << "do: report windows"
+           << "do: report assets"
+           << "do: grab " + png << "do: menu mnu_file_exit";
+    const QStringList log = run(script, {}, {.timeout_ms = 120000});
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(server->requests().filter("lie_full.jpg").size(), 2) << all;
+    EXPECT_EQ(lines(log, "windows: "),
+              QStringList({"windows: ", "windows: ", "windows: Cover 1 - " + k_long_road.title}))
+        << all;
+    EXPECT_EQ(lines(log, "assets: "), QStringList{"assets: The Long Road/DVD Full Cover"}) << all;
+    EXPECT_GT(pixels_of(QImage(png), k_long_road.colour), 2000) << png.toStdString();
+}
+
+// A cover whose picture cannot be read (fetched once more, in vain) leaves
+// no empty window behind and says so once.
+TEST_F(SingleDownloadMeetingsEndToEnd, ACoverThatCannotBeShownLeavesNoWindowAndOneBox)
+{
+    server->put(dvd_path(k_long_road.name), QByteArray("\xff\xd8\xff\xe0 no picture follows", 24));
+    const QString looked = "test: every fetch has been answered";
+    const QString png = fresh_artifact("library", "meeting_cover_not_shown.png");
+    QStringList script = {"message: OK"};
+    script << download_steps(k_long_road.title) << "do: wait-log 60 status: " + text("21077")
+           << "do: wait-log 60 " + looked << "do: report windows"
+           << "do: report assets"
+           << "do: grab " + png << "do: menu mnu_file_exit";
+    start(script);
+    ASSERT_TRUE(wait_until([&] { return !lines("status: " + text("21077")).isEmpty(); }, 60000)) << log_text();
+    // A fetch once more after the failed load has started by now; its
+    // answer is taken (the request's values go with it) once its Varevu
+    // has ended.
+    for (const qint64 pid : varevu_pids(inst->log_lines()))
+        EXPECT_TRUE(ends_within(pid, 60000)) << pid;
+    EXPECT_TRUE(wait_until([] { return request_values_gone(); }, 60000)) << log_text();
+    tell_program(looked);
+    ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(lines(log, "prompt: " + text("21087")).size(), 1) << all;
+    EXPECT_EQ(lines(log, "windows: "), QStringList{"windows: "}) << all;
+    EXPECT_EQ(lines(log, "assets: "), QStringList{"assets: "}) << all;
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
+// The wanted window's roaming Save, refused while the cover is on its way,
+// says so in that window's status; once the cover has arrived it no longer
+// says that a download runs.
+TEST_F(SingleDownloadMeetingsEndToEnd, ARefusalSaysNoMoreThatADownloadRunsOnceItHasEnded)
+{
+    // An FTP account of the user's own, never reached.
+    const SettingsRecord saved = settings;
+    load_settings();
+    settings.FTP_Host = dead_host();
+    settings.FTP_Username = QStringLiteral("roamer");
+    settings.FTP_Password = QStringLiteral("roam-meeting-789");
+    save_settings();
+    settings = saved;
+    const QString png = fresh_artifact("library", "meeting_refusal_after_download.png");
+    const QStringList wanted_window = {"do: menu mnu_tool_cneeded", "do: needed menu mnu_roam",
+                                       "do: needed type txt_id 12", "do: needed type txt_needed Alien",
+                                       "do: press cmd_add",         "do: window-menu Cover 1"};
+    QStringList script = {"message: OK"};
+    script << catalogue_face() << wanted_window << "do: click lst_covers " + k_long_road.title
+           << "do: press cmd_download" << wait_held() << "do: needed menu mnu_save"
+           << "do: needed report"
+           << "do: report state" << wait_released() << "do: wait-log 90 " + ended_line() << "do: needed report"
+           << "do: report state"
+           << "do: grab " + png
+           << "do: needed menu mnu_exit"
+           // Not saved.
+           << "message: No"
+           << "do: menu mnu_file_exit";
+    ASSERT_NO_FATAL_FAILURE(
+        run_held(script, {.held_path = dvd_path(k_long_road.name), .acted = "state: ", .after_release = [this] {
+                              tell_when_the_download_ended();
+                          }}));
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    expect_refused(log, "Download running");
+    EXPECT_EQ(logged(log, text("21076") + " \"" + k_long_road.title + "\""), 1) << all;
+    const QStringList reports = lines(log, "needed: ");
+    ASSERT_EQ(reports.size(), 2) << all;
+    EXPECT_TRUE(reports[0].contains(" ; status=Download running: ")) << all;
+    EXPECT_FALSE(reports[1].contains(" ; status=Download running: ")) << reports[1].toStdString();
+    const QStringList states = lines(log, "state: ");
+    ASSERT_EQ(states.size(), 2) << all;
+    EXPECT_FALSE(states[1].contains("| status: Download running: ")) << states[1].toStdString();
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
+}  // namespace
