@@ -14,13 +14,29 @@
 #include <QStringList>
 
 #include <clocale>
+#include <cstring>
 #include <optional>
+
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    // Ended by the main program (a cancelled download): no half-written
-    // file stays behind.
+    // Read before anything else: the sooner, the smaller the chance that
+    // the main program died already and left this process to another parent.
+    const pid_t starter = ::getppid();
+    // Ended by the main program (a cancelled download, File > Exit) or by
+    // its death (the tie below): no half-written file stays behind, and
+    // nothing more is written into the registry store.
     net::end_on_sigterm();
+    // Nobody polls for the answer of a request whose main program is gone,
+    // yet its transfer would go on and write its file and its answer after
+    // it: a main program that was killed, and so could not end its Varevu
+    // as an exit does, ends it all the same. The handler is in place first,
+    // so that the signal takes the road of a cancel. The Varevu that only
+    // records its version is left as it is, as are the other companions
+    // (the updater must outlive the main program).
+    if (argc == 2 && std::strcmp(argv[1], "jacketeer") == 0)
+        end_with_starter(starter);
     // The C library's locale from the environment, as a Qt application
     // object would set it; a transfer needs no application object, and only
     // the one window below makes one.

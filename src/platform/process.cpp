@@ -2,7 +2,9 @@
 
 #include "platform/test_mode.h"
 
+#include <csignal>
 #include <cstdio>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -29,4 +31,13 @@ void set_end_process_hook(std::function<void(int)> hook)
 bool process_ending()
 {
     return g_ending;
+}
+
+void end_with_starter(pid_t starter)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() == starter)
+        return;
+    ::raise(SIGTERM);
+    ::_exit(128 + SIGTERM);
 }

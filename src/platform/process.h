@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <sys/types.h>
+
 [[noreturn]] void end_process_now(int code = 0);
 
 // Tests only: a hook that end_process_now calls after logging and before it
@@ -17,3 +19,14 @@ void set_end_process_hook(std::function<void(int)> hook);
 // and what it throws must reach the test rather than be taken for the
 // failure of a step.
 bool process_ending();
+
+// Ties this process's life to the process that started it: SIGTERM comes as
+// soon as that one is gone, and comes at once when it is gone already.
+// starter: getppid() as the program read it first thing, before this call;
+// a parent that died earlier left the process to another (init or a
+// subreaper), which only that comparison can tell. With SIGTERM ignored or
+// blocked, a starter gone already ends the process with 128 + SIGTERM all the
+// same. Linux ties the signal to the thread that started the process: the
+// starter must start it from a thread that lives as long as it does (the
+// main program starts its companions from its main thread).
+void end_with_starter(pid_t starter);

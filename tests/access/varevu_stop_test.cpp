@@ -1,9 +1,11 @@
-// Varevu ended by the main program in the middle of a download (a cancel):
-// the real program against a web server on 127.0.0.1 that never finishes.
+// Varevu ended in the middle of a download, by the main program (a cancel)
+// or by the main program's death: the real program against a web server on
+// 127.0.0.1 that never finishes.
 
 #include "access/access_fixture.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "support/installation.h"
 #include "support/local_servers.h"
 
 #include <QDeadlineTimer>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <csignal>
@@ -111,6 +114,69 @@ TEST_F(VarevuStop, SigtermLeavesNeitherTemporaryNorTargetAndEndsVarevu)
         EXPECT_EQ(value("http_success"), std::nullopt);
         EXPECT_EQ(value("results"), std::nullopt);
         EXPECT_EQ(m_server->requests().size(), 1);
+    }
+}
+
+// The main program killed while its Varevu's download is out (SIGKILL, which
+// no program can answer by ending its companions): the Varevu ends with it
+// and writes nothing after it, neither a file nor an answer. A shell stands
+// in for the main program: Varevu is its child, as the launcher starts it.
+TEST_F(VarevuStop, TheDeathOfItsStarterEndsVarevuWithNothingWrittenAfter)
+{
+    const QString path = "/content/jacketeersoft/dvd/Some_Title_full.jpg";
+    m_server->put(path, cover_bytes(1000));
+    struct Case {
+        const char* fault;  // "hold": nothing arrives until the fault goes
+        bool body_streams;  // wait for the temporary file before the kill
+    } cases[] = {
+        {"hold", false},
+        {"trickle", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        QFile::remove(dvd_folder() + "/Some_Title_full.jpg");
+        const QStringList before = dvd_files();
+        m_server->clear_faults();
+        m_server->set_fault(c.fault);
+        m_server->clear_requests();
+        for (const char* v : {"http_success", "results"})
+            reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, v);
+        set_value("file_type", "dvd");
+        set_value("server_file", "Some_Title");
+
+        QProcess starter;
+        starter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        starter.start("/bin/sh", {"-c", "\"$0\" jacketeer >/dev/null & echo $!; wait", built_program("varevu")});
+        ASSERT_TRUE(starter.waitForStarted(10000));
+        while (!starter.canReadLine() && starter.waitForReadyRead(10000)) {
+        }
+        const qint64 pid = starter.readLine().trimmed().toLongLong();
+        ASSERT_GT(pid, 0);
+        // A Varevu that outlives the case is ended with it.
+        const auto end_left_over = qScopeGuard([pid] {
+            if (process_still_running(pid))
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+        });
+
+        ASSERT_TRUE(wait_until([&] { return !m_server->requests().isEmpty(); }, 15000));
+        if (c.body_streams) {
+            ASSERT_TRUE(wait_until(
+                [&] {
+                const QStringList open = files_open_in(pid, dvd_folder());
+                return !open.isEmpty() && QFileInfo(open.first()).size() > 0;
+                },
+                15000));
+        }
+        starter.kill();
+        ASSERT_TRUE(starter.waitForFinished(10000));
+        EXPECT_TRUE(wait_until([&] { return !process_still_running(pid); }, 10000));
+        // The server lets the request go: a Varevu that lived on would now
+        // store the cover and answer.
+        m_server->clear_faults();
+        ASSERT_TRUE(wait_until([&] { return !process_still_running(pid); }, 30000));
+        EXPECT_EQ(dvd_files(), before);
+        EXPECT_EQ(value("http_success"), std::nullopt);
+        EXPECT_EQ(value("results"), std::nullopt);
     }
 }
 

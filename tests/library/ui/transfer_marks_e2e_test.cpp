@@ -1,8 +1,8 @@
 // The real jacketeer program on a virtual X display with the real varevu
 // against a local web server: a transfer answers only the run that asked.
-// File > Exit ends the Varevu of a download still out, and a Varevu of an
-// earlier run that ends while this run's request is out writes no answer
-// into it.
+// File > Exit ends the Varevu of a download still out, so does a kill of
+// the program, and a Varevu of an earlier run that ends while this run's
+// request is out writes no answer into it.
 
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -54,6 +55,37 @@ TEST_F(TransferMarksEndToEnd, FileExitEndsTheVarevuOfADownloadStillOut)
     // Ended with the program, while the server still held its answer.
     EXPECT_TRUE(wait_until([&] { return !process_still_running(pid); }, 5000)) << log_text();
     server->clear_faults();
+}
+
+TEST_F(TransferMarksEndToEnd, AKilledProgramTakesTheVarevuOfItsDownloadWithIt)
+{
+    const QString cover = k_dvd + "The_Long_Road_full.jpg";
+    server->set_fault("hold", cover);
+    // The program waits on for a line nobody writes: only the kill ends it.
+    start(QStringList{"message: OK"} + download_steps("The Long Road") +
+          QStringList{"do: wait-log 120 test: never said"});
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + cover); }, 30000)) << log_text();
+    const auto varevu_pid = [&] {
+        const QStringList log = inst->log_lines();
+        const int request = index_of_prefix(log, "start: varevu jacketeer");
+        const QString started = request < 0 ? QString() : log.value(request + 1);
+        return started.startsWith("started: ") ? started.section(' ', 1, 1).toLongLong() : 0;
+    };
+    ASSERT_TRUE(wait_until([&] { return varevu_pid() > 0; }, 10000)) << log_text();
+    const qint64 pid = varevu_pid();
+    ASSERT_TRUE(process_still_running(pid)) << log_text();
+
+    // SIGKILL: the program gets no chance to end its Varevu itself.
+    program->kill();
+    ASSERT_TRUE(program->waitForFinished(10000));
+    EXPECT_TRUE(wait_until([&] { return !process_still_running(pid); }, 10000)) << log_text();
+    // The server lets the request go: a Varevu that lived on would now store
+    // the cover and answer the request nobody polls for any more.
+    server->clear_faults();
+    ASSERT_TRUE(wait_until([&] { return !process_still_running(pid); }, 30000)) << log_text();
+    EXPECT_EQ(QDir(inst->covers_dir() + "/DVD").entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
+    for (const char* name : {"http_success", "answer_mark", "results"})
+        EXPECT_FALSE(reg_get_value(HKEY_CURRENT_USER, reg_keys::varevu, QString::fromLatin1(name)).isValid()) << name;
 }
 
 TEST_F(TransferMarksEndToEnd, AVarevuOfAnEarlierRunDoesNotAnswerThisRunsDownload)
