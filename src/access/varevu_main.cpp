@@ -6,6 +6,7 @@
 #include "app/registry_check.h"
 #include "app/request_values.h"
 #include "net/transfer_stop.h"
+#include "platform/launcher.h"
 #include "platform/process.h"
 #include "platform/registry_store.h"
 #include "platform/test_mode.h"
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -23,7 +25,15 @@ int main(int argc, char** argv)
 {
     // Read before anything else: the sooner, the smaller the chance that
     // the main program died already and left this process to another parent.
-    const pid_t starter = ::getppid();
+    // The main program's launcher names itself as the starter, which closes
+    // that chance (a parent read now may be one that took this process over).
+    pid_t starter = ::getppid();
+    if (const char* named = std::getenv(k_starter_variable)) {
+        char* end = nullptr;
+        const long id = std::strtol(named, &end, 10);
+        if (end != named && *end == '\0' && id > 0)
+            starter = static_cast<pid_t>(id);
+    }
     // Ended by the main program (a cancelled download, File > Exit) or by
     // its death (the tie below): no half-written file stays behind, and
     // nothing more is written into the registry store.

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -183,8 +184,22 @@ qint64 ProcessLauncher::start(const QString& program, const QStringList& args, b
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // The child learns who started it: a companion that must not outlive
+    // this program (Varevu of a request) can tell it from a parent that took
+    // it over, had this one died before the child looked.
+    QList<QByteArray> environment;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, k_starter_variable, std::strlen(k_starter_variable)) != 0 ||
+            (*e)[std::strlen(k_starter_variable)] != '=')
+            environment << QByteArray(*e);
+    environment << QByteArray(k_starter_variable) + '=' + QByteArray::number(::getpid());
+    std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
+    for (QByteArray& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, path.constData(), nullptr, &attr, argv.data(), environ);
+    const int rc = ::posix_spawn(&pid, path.constData(), nullptr, &attr, argv.data(), envp.data());
     posix_spawnattr_destroy(&attr);
     if (rc != 0)
         return -1;

@@ -28,9 +28,15 @@ public:
 // which the user's own program would then start.
 std::optional<QString> unsafe_program_reason(const QString& program);
 
+// The environment variable that tells a started process the id of the
+// process that started it.
+inline constexpr char k_starter_variable[] = "JACKETEER_STARTER";
+
 // Starts real processes in a session of their own, with the signals at
 // their defaults: they outlive the program that started them, as the
-// classic programs' companions did. Logs "start: program args" to the test
+// classic programs' companions did (but a Varevu started for a request,
+// which ends with its main program: platform/process.h end_with_starter).
+// Each is given k_starter_variable with this process's id. Logs "start: program args" to the test
 // log. A program that is missing or cannot be run is not started; one that
 // exists but fails unsafe_program_reason is not started either, and the
 // user is told why ("refused: ..." in the test log).

@@ -5,6 +5,7 @@
 #include "access/access_fixture.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "platform/launcher.h"
 #include "support/installation.h"
 #include "support/local_servers.h"
 
@@ -178,6 +179,31 @@ TEST_F(VarevuStop, TheDeathOfItsStarterEndsVarevuWithNothingWrittenAfter)
         EXPECT_EQ(value("http_success"), std::nullopt);
         EXPECT_EQ(value("results"), std::nullopt);
     }
+}
+
+// The program that started Varevu names itself (the launcher's starter
+// variable): when that one is gone before Varevu looks, Varevu does not take
+// the process that took it over for its starter, and asks nothing.
+TEST_F(VarevuStop, AVarevuWhoseNamedStarterIsGoneAlreadyAsksNothing)
+{
+    const QString path = "/content/jacketeersoft/dvd/Some_Title_full.jpg";
+    m_server->put(path, cover_bytes(1000));
+    m_server->clear_requests();
+    set_value("file_type", "dvd");
+    set_value("server_file", "Some_Title");
+    // A starter that has come and gone.
+    // Its id is known only while it runs; an id no process holds serves the
+    // same.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(k_starter_variable, QString::number(4194303));
+    QProcess varevu;
+    varevu.setProcessEnvironment(env);
+    varevu.start(built_program("varevu"), {"jacketeer"});
+    ASSERT_TRUE(varevu.waitForFinished(30000));
+    EXPECT_EQ(varevu.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(m_server->requests().isEmpty()) << m_server->requests().join('|').toStdString();
+    EXPECT_EQ(value("http_success"), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(dvd_folder() + "/Some_Title_full.jpg"));
 }
 
 }  // namespace

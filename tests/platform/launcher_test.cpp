@@ -3,6 +3,7 @@
 
 #include "platform/launcher.h"
 #include "platform/prompter.h"
+#include "support/env_guard.h"
 #include "support/file_contents.h"
 #include "support/temp_root.h"
 
@@ -198,6 +199,26 @@ TEST(ProcessLauncher, AMissingProgramIsLeftToTheCallerWithoutAMessage)
     EXPECT_EQ(launcher.start(root.root() + "/none", {}, false), -1);
     EXPECT_TRUE(prompts.texts().isEmpty());
     set_prompter(nullptr);
+}
+
+// A started process learns who started it, whatever its own parent or an
+// inherited variable says: Varevu of a request ties its life to that id.
+TEST(ProcessLauncher, AStartedProcessIsToldTheIdOfItsStarter)
+{
+    TempRoot root;
+    EnvGuard env;
+    // What this process inherited from the one that started it.
+    env.set(k_starter_variable, "1");
+    const QString told = root.root() + "/starter";
+    ProcessLauncher launcher;
+    const qint64 pid = launcher.start(
+        "/bin/sh",
+        {"-c", QString("printf %s \"$%1\" > \"$1.part\" && mv \"$1.part\" \"$1\"").arg(k_starter_variable), "sh", told},
+        true);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(appears(told, 10000));
+    EXPECT_EQ(read_bytes(told), QByteArray::number(::getpid()));
+    launcher.end(pid);
 }
 
 // What end does to the launcher's own processes, and that it never signals
