@@ -75,11 +75,10 @@ bool refused_now(Command command)
     case Command::print_covers:
         return job;
     case Command::download:
-        // Behind the catalogue a cover waits; the button cancels a single
-        // download before it asks here.
-        return job || (t.busy() && !catalogue) || t.waiting();
     case Command::start_catalogue_job:
-        // Its first row waits for the catalogue.
+        // A single download or a job's first row waits behind the catalogue
+        // (one at most); the button cancels a single download before it
+        // asks here.
         return job || (t.busy() && !catalogue) || t.waiting();
     case Command::start_local_job:
         return job || (t.busy() && !catalogue);

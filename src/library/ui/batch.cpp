@@ -338,14 +338,8 @@ void next_row_once()
         row_failed(*job, job->kind() == JobKind::print ? hidden_window_for(*job) : g_label_window.data());
         return;
     }
-    // A jewel case counts as present only with both of its pictures.
-    bool present = true;
-    for (const QString& file : std::as_const(request.files))
-        present = present && cover_on_disk(file);
-    if (present) {
-        TransferAnswer answer;
-        answer.ok = true;
-        row_answered(request, answer);
+    if (cover_files_on_disk(request)) {
+        row_answered(request, answer_from_disk());
         return;
     }
     send_row(request);

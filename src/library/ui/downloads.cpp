@@ -351,14 +351,8 @@ void download_title(const QString& title)
         end_single();
         return;
     }
-    bool present = true;
-    for (const QString& file : std::as_const(request.files))
-        present = present && cover_on_disk(file);
-    if (present) {
-        // The classic road: the cover counts as downloaded without Varevu.
-        TransferAnswer answer;
-        answer.ok = true;
-        single_answered(request, answer);
+    if (cover_files_on_disk(request)) {
+        single_answered(request, answer_from_disk());
         return;
     }
     send_single(request);
@@ -420,6 +414,23 @@ frm_cover* open_window_for(const TransferRequest& request)
         window->cover_extended_type = request.cover_type;
     }
     return window;
+}
+
+bool cover_files_on_disk(const TransferRequest& request)
+{
+    if (request.files.isEmpty())
+        return false;
+    for (const QString& file : request.files)
+        if (!cover_on_disk(file))
+            return false;
+    return true;
+}
+
+TransferAnswer answer_from_disk()
+{
+    TransferAnswer answer;
+    answer.ok = true;
+    return answer;
 }
 
 bool cover_on_disk(const QString& path)

@@ -18,6 +18,7 @@
 
 class QObject;
 class frm_cover;
+struct TransferAnswer;
 struct TransferRequest;
 
 // The Download button (also the double-clicks of the side pane's lists).
@@ -47,8 +48,13 @@ CoverLoad load_into(frm_cover* window, const TransferRequest& request, bool firs
 frm_cover* open_window_for(const TransferRequest& request);
 
 // Whether a file of a cover is in the covers folder (a folder that cannot
-// be listed counts as no).
+// be listed counts as no), and whether every file a request brings is (a
+// jewel case counts as present only with both of its pictures).
 bool cover_on_disk(const QString& path);
+bool cover_files_on_disk(const TransferRequest& request);
+// The answer a cover whose files are all on disk ends with at once, without
+// Varevu: it counts as downloaded.
+TransferAnswer answer_from_disk();
 
 // The object the transfers' waits live with: they end with the main window.
 QObject* transfer_context();

@@ -263,7 +263,8 @@ TEST_F(NeededRoaming, ClosingOrComparingWhileTheListTravelsKeepsItsRequest)
         counted.clear();
         const int logged = static_cast<int>(log_rows().filter(c.log).size());
         w.item(c.send ? "mnu_save" : "mnu_open")->trigger();
-        ASSERT_TRUE(c.send ? transfer().polling() : transfer().polling());
+        ASSERT_EQ(transfer().running(), c.send ? TransferKind::roaming_send : TransferKind::roaming_fetch);
+        ASSERT_TRUE(transfer().polling());
         if (c.step == Step::close) {
             prompts.queue_answer(PromptAnswer::no);  // the close question: no save
             w.item("mnu_exit")->trigger();
@@ -273,15 +274,12 @@ TEST_F(NeededRoaming, ClosingOrComparingWhileTheListTravelsKeepsItsRequest)
         }
         // Not read yet: the poll waits for Varevu.
         EXPECT_EQ(log_rows().filter(c.log).size(), logged);
-        if (c.send) {
-            EXPECT_TRUE(transfer().polling());
-            ASSERT_TRUE(run_until([] { return !transfer().polling(); }, 20000));
+        EXPECT_TRUE(transfer().polling());
+        ASSERT_TRUE(run_until([] { return !transfer().polling(); }, 20000));
+        if (c.send)
             EXPECT_EQ(read_bytes(remote_copy()), "1,Alien,False\r\n");
-        } else {
-            EXPECT_TRUE(transfer().polling());
-            ASSERT_TRUE(run_until([] { return !transfer().polling(); }, 20000));
+        else
             EXPECT_EQ(value("get_success"), std::nullopt);
-        }
         EXPECT_EQ(log_rows().filter(c.log).size(), logged + 1) << log_rows().join("\n").toStdString();
         EXPECT_TRUE(counted.isEmpty()) << counted.join(" ").toStdString();
         EXPECT_FALSE(host->status_texts.contains("Uploaded Successfully to FTP Server"));
