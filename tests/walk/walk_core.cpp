@@ -36,6 +36,86 @@ const QStringList k_view_switches = {"mnu_view_multiprint", "mnu_view_multidownl
                                      "mnu_view_logging",    "mnu_view_preview",       "mnu_view_browser",
                                      "mnu_view_multiupload"};
 
+// The meetings a walk draws from (each as often as it is listed). The
+// meetings where faults have been met are drawn most often, each road
+// about one meeting in seven each: the side pane's button during a job; a row
+// removed during a job (the row on its way, one done before it); Multi-Print
+// switched on during a multi-download; Help > Freshen while a transfer
+// runs; a cover type or a media type while a cover is on its way. Every
+// other command of the table meets each running state now and then.
+QStringList meeting_parameters()
+{
+    QStringList p;
+    const auto add = [&p](int times, const QString& parameter) {
+        for (int i = 0; i < times; ++i)
+            p << parameter;
+    };
+    add(14, "job-download: side-button");
+    add(10, "job-print: side-button");
+    add(4, "job-download: remove-row 1");
+    add(4, "job-print: remove-row 1");
+    add(4, "job-print: remove-row done");
+    add(10, "job-download: on mnu_view_multiprint");
+    add(6, "job-download: on mnu_view_multiprint, remove-row 1");
+    add(12, "single: freshen");
+    add(2, "job-download: freshen");
+    add(10, "single: template mnu_mode_vhs_full");
+    add(4, "single: template mnu_mode_jewel");
+    add(4, "single: media PSX");
+    for (const char* each : {"catalogue: template mnu_mode_vhs_full",
+                             "catalogue: side-button",
+                             "catalogue: print-all",
+                             "catalogue: update-list",
+                             "catalogue: exit",
+                             "catalogue: on mnu_view_multiprint",
+                             "catalogue: freshen",
+                             "single: on mnu_view_multiprint",
+                             "single: on mnu_view_multidownload",
+                             "single: off mnu_view_download",
+                             "single: on mnu_view_browser",
+                             "single: side-button",
+                             "single: open-list",
+                             "single: save",
+                             "single: compare",
+                             "single: print",
+                             "single: print-all",
+                             "single: update-list",
+                             "single: close-cover",
+                             "single: close-wanted",
+                             "single: exit",
+                             "single: on mnu_view_multiprint, side-button",
+                             "job-download: template mnu_mode_jewel",
+                             "job-download: media XBOX",
+                             "job-download: off mnu_view_multidownload",
+                             "job-download: off mnu_view_download",
+                             "job-download: remove-row 2",
+                             "job-download: open-list",
+                             "job-download: save-as",
+                             "job-download: compare",
+                             "job-download: print-all",
+                             "job-download: update-list",
+                             "job-download: close-cover",
+                             "job-download: close-multi",
+                             "job-download: close-wanted",
+                             "job-download: exit",
+                             "job-print: template mnu_mode_vhs_full",
+                             "job-print: media PSX",
+                             "job-print: off mnu_view_multiprint",
+                             "job-print: on mnu_view_multidownload",
+                             "job-print: remove-row 2",
+                             "job-print: open-list",
+                             "job-print: save",
+                             "job-print: compare",
+                             "job-print: print",
+                             "job-print: update-list",
+                             "job-print: close-cover",
+                             "job-print: close-multi",
+                             "job-print: exit",
+                             "job-print: remove-row 2, side-button"})
+        add(1, each);
+    return p;
+}
+
 QList<Action> make_table()
 {
     QList<Action> t;
@@ -220,10 +300,24 @@ QList<Action> make_table()
         "do: click lst_covers {title}",    "do: press cmd_download",           "walk: wait",
         "do: menu mnu_view_multidownload", "do: menu mnu_view_multidownload",  "do: menu mnu_mode_vhs_full"};
 
+    // A transfer or a job held at the stand-in while the user gives
+    // commands (meeting_cell says what each may do meanwhile). The faults
+    // where they have been met most often are drawn most often: the side
+    // pane's button, a row removed and Multi-Print switched on during a
+    // job, Help > Freshen and a cover type while a cover is on its way.
+    add("meeting", 50, How::meeting, {},
+        allow_silent | allow_window_close | allow_asset_replace | allow_type_windows | allow_print,
+        meeting_parameters());
+
     // Where features meet: right after a step, the actions that meet what
     // it left (a transfer on its way, a cover shown, a pasted block, the
     // wanted window) are drawn more often than the table's weights say.
-    const auto meet = [&t](const QStringList& after, const QList<FollowUp>& met_by) {
+    // The follow-ups were weighed against the table without its meetings:
+    // they count half as much again, so that right after a step they are
+    // drawn as often as they were before the meetings came.
+    const auto meet = [&t](const QStringList& after, QList<FollowUp> met_by) {
+        for (FollowUp& f : met_by)
+            f.weight = f.weight * 3 / 2;
         for (Action& a : t)
             if (after.contains(a.name))
                 a.met_by += met_by;
@@ -419,8 +513,8 @@ Drawn drawn_after(Drawn drawn, const Step& step)
 // File > Exit first.
 const QList<FollowUp>& after_any_step()
 {
-    static const QList<FollowUp> odds = {{"covers-needed", 12, {}, FollowUp::When::cover_waits},
-                                         {"needed-exit", 12, "No", FollowUp::When::cover_waits_needed_open}};
+    static const QList<FollowUp> odds = {{"covers-needed", 18, {}, FollowUp::When::cover_waits},
+                                         {"needed-exit", 18, "No", FollowUp::When::cover_waits_needed_open}};
     return odds;
 }
 
@@ -642,7 +736,15 @@ const QStringList& invariant_names()
                                       "download-never-ended",
                                       "download-failure-unnamed",
                                       "request-not-sent",
-                                      "block-pixels"};
+                                      "block-pixels",
+                                      "cover-elsewhere",
+                                      "cover-retyped",
+                                      "picture-changed",
+                                      "job-unended",
+                                      "row-unfounded",
+                                      "printed-unstarted",
+                                      "varevu-left",
+                                      "refusal-unsaid"};
     return names;
 }
 
@@ -803,10 +905,24 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
     return broken;
 }
 
+namespace {
+
+// The walker's report of the program's state repeats the last status and
+// log line: an old end of another download of the same title is no end of
+// this one.
+bool is_state_report(const QString& line)
+{
+    return line.startsWith(QLatin1String("state: "));
+}
+
+}  // namespace
+
 DownloadEnd download_end(const QString& title, const QStringList& lines_since)
 {
     if (title == QLatin1String("cover list")) {
         for (const QString& line : lines_since) {
+            if (is_state_report(line))
+                continue;
             if (line.contains("The cover list is up to date"))
                 return DownloadEnd::arrived;
             if (line.contains("The cover list could not be updated") ||
@@ -826,6 +942,8 @@ DownloadEnd download_end(const QString& title, const QStringList& lines_since)
     bool failed_untitled = false;
     bool failed_other = false;
     for (const QString& line : lines_since) {
+        if (is_state_report(line))
+            continue;
         const bool names = line.contains(quoted) || line.contains(quoted_file);
         const bool bad = line.contains("Could not") || line.contains("not shown") || line.contains("cancelled") ||
                          line.contains("failed") || line.contains("could not");
@@ -864,6 +982,8 @@ std::optional<QString> unsent_failure(const QString& title, const QStringList& l
     const QString quoted = "\"" + title + "\"";
     std::optional<QString> told;
     for (const QString& line : lines_since) {
+        if (is_state_report(line))
+            continue;
         if (line.contains("cancelled") || line.contains("ended without writing"))
             return std::nullopt;
         const bool failed = cover_list ? line.contains("The cover list could not be updated")
@@ -909,6 +1029,9 @@ std::optional<MenuItem> menu_item(const QString& items_line, const QString& name
 
 QString menu_of(const QString& item)
 {
+    // The cover types' items sit in the Cover Templates menu.
+    if (item.startsWith(QLatin1String("mnu_mode_")))
+        return "mnu_cover_templates";
     return item.section('_', 0, 1);
 }
 
