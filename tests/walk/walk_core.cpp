@@ -82,6 +82,7 @@ QStringList meeting_parameters()
                              "single: update-list",
                              "single: close-cover",
                              "single: close-wanted",
+                             "single: on mnu_view_browser, on mnu_view_multiupload, side-button",
                              "single: exit",
                              "single: on mnu_view_multiprint, side-button",
                              "job-download: template mnu_mode_jewel",
@@ -744,7 +745,8 @@ const QStringList& invariant_names()
                                       "row-unfounded",
                                       "printed-unstarted",
                                       "varevu-left",
-                                      "refusal-unsaid"};
+                                      "refusal-unsaid",
+                                      "download-dropped"};
     return names;
 }
 

@@ -458,11 +458,16 @@ struct MeetingRecord {
     QStringList printed_titles;
     // The multi window's rows ("TITLE: STATUS") as last seen.
     QStringList rows_end;
-    // The programs of the run's Varevu still running after jacketeer ended.
+    // A command of the meeting ended jacketeer (Exit, Freshen); the
+    // programs of the run's Varevu still running after it ended.
+    bool program_ended = false;
     QStringList varevu_left;
 };
 // The meeting's invariants: cover-elsewhere, cover-retyped, job-unended,
-// row-unfounded, printed-unstarted, varevu-left, refusal-unsaid.
+// row-unfounded, printed-unstarted, varevu-left, refusal-unsaid, and
+// download-never-ended for a download or list held that neither came nor
+// failed by name once let go, download-dropped for a single download that
+// no command cancels, cancelled all the same.
 std::vector<Broken> check_meeting(const MeetingRecord& record);
 
 // Whether a stand-in request line asks for the cover of title (its server

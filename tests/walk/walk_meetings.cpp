@@ -390,6 +390,34 @@ std::vector<Broken> check_meeting(const MeetingRecord& r)
         if (r.removed.contains(t) && !remaining.contains(t))
             broken.push_back({"printed-unstarted", quoted(t) + " was printed after the user removed its row"});
 
+    // A single download or the list let go arrives or fails by name (a
+    // cancel names it), unless jacketeer ended meanwhile.
+    if (r.held && !r.program_ended &&
+        (r.meeting.running == QLatin1String("single") || r.meeting.running == QLatin1String("catalogue"))) {
+        const QString what = r.meeting.running == QLatin1String("single") ? r.title : QString("cover list");
+        if (download_end(what, r.lines) == DownloadEnd::pending)
+            broken.push_back(
+                {"download-never-ended",
+                 QString("the %1 of %2, let go, neither arrived nor failed by name")
+                     .arg(r.meeting.running == QLatin1String("single") ? "download" : "update", quoted(what))});
+    }
+
+    // A single download that no command cancels goes on: it is not
+    // cancelled all the same.
+    if (r.held && !r.program_ended && r.meeting.running == QLatin1String("single")) {
+        bool cancelling = false;
+        for (qsizetype i = 0; i < r.commands.size(); ++i)
+            cancelling = cancelling || (r.commands[i].given && cell_of(i) == Cell::cancelled);
+        const QString cancelled = "Download cancelled " + quoted(r.title);
+        for (const QString& line : r.lines)
+            if (!cancelling && line.startsWith(QLatin1String("log: ")) && line.endsWith(cancelled)) {
+                broken.push_back(
+                    {"download-dropped",
+                     QString("%1 while no command cancels it (%2)").arg(line.section(' ', 2), given.join(", "))});
+                break;
+            }
+    }
+
     // No Varevu of the run outlives jacketeer.
     if (!r.varevu_left.isEmpty())
         broken.push_back({"varevu-left", "still running after jacketeer ended: " + r.varevu_left.join(", ")});
@@ -414,7 +442,6 @@ std::vector<Broken> check_meeting(const MeetingRecord& r)
         }
     }
     (void)job;
-    (void)given;
     return broken;
 }
 

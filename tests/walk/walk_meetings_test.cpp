@@ -434,6 +434,41 @@ INSTANTIATE_TEST_SUITE_P(
     return r;
                 },
                 {}},
+    // A download let go arrives or fails by name; one that no command
+    // cancels is not cancelled.
+    MeetingCase{"SingleDownloadCancelledByAnAddToUploads",
+                [] {
+    MeetingRecord r = single_download({"on mnu_view_multiupload", "side-button"});
+    r.lines = {"status: Downloading the cover...", "log: 8 Download cancelled \"Harbor Lights\""};
+    r.windows_after = r.windows_before;
+    return r;
+                },
+                {"download-dropped"}},
+    MeetingCase{"SingleDownloadCancelledByItsButton",
+                [] {
+    MeetingRecord r = single_download({"side-button"});
+    r.lines = {"status: Downloading the cover...", "log: 8 Download cancelled \"Harbor Lights\""};
+    r.windows_after = r.windows_before;
+    return r;
+                },
+                {}},
+    MeetingCase{"SingleDownloadThatNeverEnds",
+                [] {
+    MeetingRecord r = single_download({"close-cover"});
+    r.lines = {"status: Downloading the cover..."};
+    r.windows_after = r.windows_before;
+    return r;
+                },
+                {"download-never-ended"}},
+    MeetingCase{"ListThatNeverCame",
+                [] {
+    MeetingRecord r = single_download({"save"});
+    r.meeting.running = "catalogue";
+    r.lines = {"log: 3 Getting the latest cover list..."};
+    r.windows_after = r.windows_before;
+    return r;
+                },
+                {"download-never-ended"}},
     // No Varevu of the run outlives jacketeer.
     MeetingCase{"VarevuLeftAfterFreshen",
                 [] {
@@ -441,6 +476,7 @@ INSTANTIATE_TEST_SUITE_P(
     r.lines = {"status: Downloading the cover..."};
     r.windows_after.clear();
     r.assets_after.clear();
+    r.program_ended = true;
     r.varevu_left = {"varevu (4711)"};
     return r;
                 },

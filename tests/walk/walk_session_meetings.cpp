@@ -626,6 +626,7 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
 
     // Once jacketeer has ended, no Varevu of its run may go on: looked at
     // while the request is still held, then let go.
+    r.program_ended = ended;
     if (ended)
         r.varevu_left = varevu_outliving(5000);
     set_faults("normal");
