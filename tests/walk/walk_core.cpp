@@ -1,6 +1,7 @@
 #include "walk/walk_core.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -36,13 +37,13 @@ const QStringList k_view_switches = {"mnu_view_multiprint", "mnu_view_multidownl
                                      "mnu_view_logging",    "mnu_view_preview",       "mnu_view_browser",
                                      "mnu_view_multiupload"};
 
-// The meetings a walk draws from (each as often as it is listed). The
-// meetings where faults have been met are drawn most often, each road
-// about one meeting in seven each: the side pane's button during a job; a row
-// removed during a job (the row on its way, one done before it); Multi-Print
-// switched on during a multi-download; Help > Freshen while a transfer
-// runs; a cover type or a media type while a cover is on its way. Every
-// other command of the table meets each running state now and then.
+// The meetings a walk draws from (each as often as it is listed). A walk
+// takes each road where faults have been met once first (fault_roads), then
+// draws from the whole list, where those roads are listed a few times more
+// than the other cells of the table: the side pane's button during a job;
+// a row removed during a job (the row on its way, one done before it);
+// Multi-Print switched on during a multi-download; Help > Freshen while a
+// cover is on its way; a cover type or a media type meanwhile.
 QStringList meeting_parameters()
 {
     QStringList p;
@@ -50,18 +51,18 @@ QStringList meeting_parameters()
         for (int i = 0; i < times; ++i)
             p << parameter;
     };
-    add(14, "job-download: side-button");
-    add(10, "job-print: side-button");
-    add(4, "job-download: remove-row 1");
-    add(4, "job-print: remove-row 1");
-    add(4, "job-print: remove-row done");
-    add(10, "job-download: on mnu_view_multiprint");
-    add(6, "job-download: on mnu_view_multiprint, remove-row 1");
-    add(12, "single: freshen");
-    add(2, "job-download: freshen");
-    add(10, "single: template mnu_mode_vhs_full");
-    add(4, "single: template mnu_mode_jewel");
-    add(4, "single: media PSX");
+    add(3, "job-download: side-button");
+    add(2, "job-print: side-button");
+    add(2, "job-download: remove-row 1");
+    add(2, "job-print: remove-row 1");
+    add(2, "job-print: remove-row done");
+    add(4, "job-download: on mnu_view_multiprint");
+    add(3, "job-download: on mnu_view_multiprint, remove-row 1");
+    add(4, "single: freshen");
+    add(1, "job-download: freshen");
+    add(3, "single: template mnu_mode_vhs_full");
+    add(2, "single: template mnu_mode_jewel");
+    add(2, "single: media PSX");
     for (const char* each : {"catalogue: template mnu_mode_vhs_full",
                              "catalogue: side-button",
                              "catalogue: print-all",
@@ -302,10 +303,9 @@ QList<Action> make_table()
         "do: menu mnu_view_multidownload", "do: menu mnu_view_multidownload",  "do: menu mnu_mode_vhs_full"};
 
     // A transfer or a job held at the stand-in while the user gives
-    // commands (meeting_cell says what each may do meanwhile). The faults
-    // where they have been met most often are drawn most often: the side
-    // pane's button, a row removed and Multi-Print switched on during a
-    // job, Help > Freshen and a cover type while a cover is on its way.
+    // commands (meeting_cell says what each may do meanwhile): about one
+    // step in four, some ten in the four minutes CI walks three seeds
+    // (meeting_parameters says which).
     add("meeting", 50, How::meeting, {},
         allow_silent | allow_window_close | allow_asset_replace | allow_type_windows | allow_print,
         meeting_parameters());
@@ -492,6 +492,10 @@ Drawn drawn_after(Drawn drawn, const Step& step)
                                                "needed-compare"};
     if (closing.contains(step.action))
         return {};
+    // A meeting's Exit or Freshen ends the program, and what it showed.
+    if (step.action == QLatin1String("meeting") &&
+        (step.parameter.contains("exit") || step.parameter.contains("freshen")))
+        return {};
     if (step.action == QLatin1String("editor-open") || step.action == QLatin1String("editor-new"))
         drawn.picture_open = true;
     if (showing.contains(step.action) && step.parameter != QLatin1String("cancel"))
@@ -534,7 +538,7 @@ QList<FollowUp> follow_ups(const Action* previous, Drawn drawn)
 
 // A step drawn with the table's weights and the follow-ups of the step
 // before (none for the first).
-Step draw_step(std::mt19937_64& rng, const Action* previous, Drawn drawn)
+Step draw_step(std::mt19937_64& rng, const Action* previous, Drawn drawn, const QStringList& roads_taken)
 {
     const int base = table_weight();
     int total = base;
@@ -565,6 +569,18 @@ Step draw_step(std::mt19937_64& rng, const Action* previous, Drawn drawn)
         }
     }
     Step step{chosen->name, {}};
+    if (chosen->how == How::meeting && roads_taken.size() < fault_roads().size()) {
+        // The fault roads the walk has not taken yet come first.
+        QStringList untaken;
+        for (const QString& p : std::as_const(parameters))
+            for (const QString& road : fault_roads_of(p))
+                if (!roads_taken.contains(road)) {
+                    untaken << p;
+                    break;
+                }
+        if (!untaken.isEmpty())
+            parameters = untaken;
+    }
     if (!parameters.isEmpty())
         step.parameter = parameters[static_cast<int>(rng() % parameters.size())];
     return step;
@@ -588,12 +604,56 @@ Sequence draw_sequence(std::uint64_t seed, int steps)
     }
     const Action* previous = nullptr;
     Drawn drawn;
+    // The fault roads the walk's meetings have taken.
+    QStringList roads_taken;
     for (int i = 0; i < steps; ++i) {
-        s.push_back(draw_step(rng, previous, drawn));
+        s.push_back(draw_step(rng, previous, drawn, roads_taken));
         previous = find_action(s.back().action);
         drawn = drawn_after(drawn, s.back());
+        if (s.back().action == QLatin1String("meeting"))
+            for (const QString& road : fault_roads_of(s.back().parameter))
+                if (!roads_taken.contains(road))
+                    roads_taken << road;
     }
     return s;
+}
+
+const QStringList& fault_roads()
+{
+    static const QStringList roads = {"job-side-button", "job-row-removed", "download-multiprint", "single-freshen",
+                                      "single-type"};
+    return roads;
+}
+
+QStringList fault_roads_of(const QString& meeting_parameter)
+{
+    // Drawing asks for each parameter of the table at every meeting drawn.
+    static QHash<QString, QStringList> known;
+    if (const auto it = known.constFind(meeting_parameter); it != known.cend())
+        return *it;
+    const std::optional<Meeting> m = parse_meeting(meeting_parameter);
+    QStringList roads;
+    if (!m) {
+        known.insert(meeting_parameter, roads);
+        return roads;
+    }
+    const bool job = m->running.startsWith(QLatin1String("job-"));
+    const bool single = m->running == QLatin1String("single");
+    for (const QString& c : m->commands) {
+        if (job && c == QLatin1String("side-button"))
+            roads << "job-side-button";
+        if (job && (c == QLatin1String("remove-row 1") || c == QLatin1String("remove-row done")))
+            roads << "job-row-removed";
+        if (m->running == QLatin1String("job-download") && c == QLatin1String("on mnu_view_multiprint"))
+            roads << "download-multiprint";
+        if (single && c == QLatin1String("freshen"))
+            roads << "single-freshen";
+        if (single && (c.startsWith(QLatin1String("template ")) || c.startsWith(QLatin1String("media "))))
+            roads << "single-type";
+    }
+    roads.removeDuplicates();
+    known.insert(meeting_parameter, roads);
+    return roads;
 }
 
 Drawn drawn_after(const Sequence& steps)

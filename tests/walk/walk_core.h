@@ -179,6 +179,16 @@ struct Drawn {
     bool needed_open = false;
     bool operator==(const Drawn&) const = default;
 };
+// The roads of a meeting where faults have been met (meeting_parameters
+// draws them most often), by the meeting's parameter: "job-side-button"
+// (the side pane's button during a job), "job-row-removed" (the row on its
+// way, or one done before it, removed during a job), "download-multiprint"
+// (Multi-Print switched on during a multi-download), "single-freshen"
+// (Help > Freshen while a cover is on its way), "single-type" (a cover or
+// media type while a cover is on its way). A walk's meetings take each of
+// these once before they are drawn from the whole list.
+const QStringList& fault_roads();
+QStringList fault_roads_of(const QString& meeting_parameter);
 Drawn drawn_after(const Sequence& steps);
 
 // The chance that a step drawn right after a step of after is a step of

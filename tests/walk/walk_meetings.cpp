@@ -172,8 +172,10 @@ unsigned meeting_allow(const Meeting& meeting)
     unsigned allow = allow_silent | allow_window_close | allow_asset_replace | allow_type_windows;
     // Its pages are judged by check_meeting, which knows the job's kind.
     allow |= allow_print;
+    // The user's Save and Save As, and Compare, which saves the wanted
+    // list first.
     for (const QString& c : meeting.commands)
-        if (c == QLatin1String("save") || c == QLatin1String("save-as"))
+        if (c == QLatin1String("save") || c == QLatin1String("save-as") || c == QLatin1String("compare"))
             allow |= allow_file_change;
     return allow;
 }
@@ -504,11 +506,19 @@ QStringList acted_on_windows(const MeetingRecord& record, const QString& active)
         if (cell == Cell::refused)
             continue;
         const QString verb = c.command.section(' ', 0, 0);
-        // A cover type or a media type lays the active window out anew, a
-        // picture opens into it, the wanted list's matches show there.
+        // A cover type, a media type or a work mode switched lays the
+        // active window out anew, a picture opens into it, the wanted
+        // list's matches show there.
+        // So does one the command makes active (the multi window closed
+        // by a mode switched off hands on to a cover window).
         if (verb == QLatin1String("template") || verb == QLatin1String("media") || verb == QLatin1String("open-list") ||
-            verb == QLatin1String("compare"))
+            verb == QLatin1String("compare") || verb == QLatin1String("on") || verb == QLatin1String("off")) {
             acted << active;
+            static const QRegularExpression activated(R"(^status: (.*) is Active form$)");
+            for (const QString& line : c.lines)
+                if (const QRegularExpressionMatch m = activated.match(line); m.hasMatch())
+                    acted << window_name(m.captured(1));
+        }
     }
     acted.removeAll(QString());
     acted.removeDuplicates();

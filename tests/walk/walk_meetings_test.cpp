@@ -606,6 +606,58 @@ TEST(WalkMeetingPictures, TheWindowsACommandMayChangeAreTheTables)
     r.meeting.running = "single";
     r.named_window = "Cover 2";
     EXPECT_EQ(walk::acted_on_windows(r, "Cover 1"), (QStringList{"Cover 2", "Muliti-Print", "Cover 3"}));
+    // A mode switched off lays out the cover window it makes active.
+    MeetingRecord off = download_job({"off mnu_view_multidownload"});
+    off.commands[0].lines = {"status: Cover 1 - Blue Summit is Active form"};
+    EXPECT_EQ(walk::acted_on_windows(off, "Multi"), (QStringList{"Muliti-Print", "Multi", "Cover 1"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WalkMeetingRoads, AreTheFaultsRoadsByWhatRunsAndTheCommands)
+{
+    EXPECT_EQ(walk::fault_roads_of("job-print: side-button"), QStringList{"job-side-button"});
+    EXPECT_EQ(walk::fault_roads_of("job-download: on mnu_view_multiprint, remove-row 1"),
+              (QStringList{"download-multiprint", "job-row-removed"}));
+    EXPECT_EQ(walk::fault_roads_of("job-print: on mnu_view_multidownload"), QStringList{});
+    EXPECT_EQ(walk::fault_roads_of("job-print: remove-row 2"), QStringList{});
+    EXPECT_EQ(walk::fault_roads_of("single: side-button"), QStringList{});
+    EXPECT_EQ(walk::fault_roads_of("single: media PSX"), QStringList{"single-type"});
+    EXPECT_EQ(walk::fault_roads_of("job-download: freshen"), QStringList{});
+    EXPECT_EQ(walk::fault_roads_of("no meeting"), QStringList{});
+}
+
+TEST(WalkMeetingRoads, EachIsTakenOnceBeforeTheMeetingsAreDrawnFromTheWholeList)
+{
+    int walks_with_all = 0;
+    const int walks = 300;
+    for (std::uint64_t seed = 1; seed <= walks; ++seed) {
+        QStringList taken;
+        // A CI walk takes some forty steps in its time.
+        const walk::Sequence first = walk::draw_sequence(seed, 40);
+        for (const walk::Step& s : first) {
+            if (s.action != QLatin1String("meeting"))
+                continue;
+            const QStringList roads = walk::fault_roads_of(s.parameter);
+            bool untaken_left = false;
+            for (const QString& r : walk::fault_roads())
+                untaken_left = untaken_left || !taken.contains(r);
+            bool new_road = false;
+            for (const QString& r : roads)
+                new_road = new_road || !taken.contains(r);
+            if (untaken_left)
+                ASSERT_TRUE(new_road) << "seed " << seed << ": " << s.parameter.toStdString();
+            taken += roads;
+        }
+        int in_forty = 0;
+        for (const QString& r : walk::fault_roads())
+            in_forty += taken.contains(r);
+        walks_with_all += in_forty == walk::fault_roads().size();
+    }
+    // Most walks take every fault road in the steps a CI walk has time for.
+    EXPECT_GT(double(walks_with_all) / walks, 0.9) << walks_with_all << " of " << walks;
 }
 
 }  // namespace

@@ -1333,7 +1333,7 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
             ::kill(pid, SIGKILL);
         wait_program_end(10000);
         // Its Varevu ends with it.
-        if (const QStringList left = varevu_outliving(5000); !left.isEmpty())
+        if (const QStringList left = varevu_outliving(3000); !left.isEmpty())
             m_side_broken.push_back({"varevu-left", "still running after a kill of jacketeer: " + left.join(", ")});
         if (m_script_run)
             m_script_run->waitForFinished(60000);

@@ -159,6 +159,17 @@ Session::CoverShot Session::cover_shot()
         return shot;
     shot.screen = QImage(file);
     QFile::remove(file);
+    // The screen as it stays: a window laid out anew may still be painting
+    // (the grab waits a while, a loaded machine may take longer).
+    for (int again = 0; again < 4; ++again) {
+        if (!command({"do: grab screen " + file}))
+            return shot;
+        const QImage next(file);
+        QFile::remove(file);
+        if (next == shot.screen)
+            break;
+        shot.screen = next;
+    }
     QMap<QString, QRect> seen;
     for (int i = first; i < m_log.size(); ++i) {
         const QString& line = m_log[i];
@@ -324,6 +335,8 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
     const QString other_title = titles.isEmpty() ? QString() : titles.takeLast();
     QStringList road;
     if (running != "catalogue") {
+        // The image editor takes the Cover Templates menu off the bar.
+        road << "walk: off mnu_view_imgtool";
         for (const QString& mode : {"mnu_view_multiprint", "mnu_view_multidownload", "mnu_view_multiupload"})
             road << "walk: off " + QString(mode);
         road << "walk: on mnu_view_download"
@@ -400,6 +413,10 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
         road_action.name = "road";
         road_action.allow =
             allow_silent | allow_window_close | allow_asset_replace | allow_type_windows | allow_cover_hide;
+        // The wanted list the road saves for Compare, over the one saved
+        // before (the user says Yes to replacing it).
+        if (meeting->commands.contains("compare"))
+            road_action.allow |= allow_file_change;
         for (const Broken& b : check_step(road_action, m_last, now))
             m_side_broken.push_back(b);
         m_last = now;
@@ -409,7 +426,19 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
     r.windows_before = m_last.windows;
     QStringList checked = checked_items();
     r.type_before = cover_type_ticked(checked);
-    const QString active_before = active_child();
+    // The cover window the program works on: the active one, or the one
+    // last made active while another window (the multi window, the wanted
+    // window) is in front.
+    QString active_before = active_child();
+    if (!is_cover_window(active_before)) {
+        static const QRegularExpression activated(R"(^status: (.*) is Active form$)");
+        for (qsizetype l = m_log.size() - 1; l >= 0; --l)
+            if (const QRegularExpressionMatch m = activated.match(m_log[l]);
+                m.hasMatch() && is_cover_window(m.captured(1).section(" - ", 0, 0))) {
+                active_before = m.captured(1).section(" - ", 0, 0);
+                break;
+            }
+    }
     const CoverShot shot_before = cover_shot();
     const int pages_before = printed_pages(m_root + "/pdf");
     const QStringList history_before = printed_history();
@@ -628,7 +657,7 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
     // while the request is still held, then let go.
     r.program_ended = ended;
     if (ended)
-        r.varevu_left = varevu_outliving(5000);
+        r.varevu_left = varevu_outliving(3000);
     set_faults("normal");
 
     // What ran ends: the download or the list arrives or fails, the job
@@ -671,8 +700,11 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
                 varevu = varevu || exe_of(pid).endsWith("/varevu");
             if (varevu)
                 quiet.restart();
-            // Between rows the poll takes a second to read an answer.
-            if (quiet.elapsed() > 5000)
+            // Between rows the poll takes a second to read an answer; a job
+            // whose transfer was cancelled and that asks for nothing more
+            // has stopped.
+            const bool cancelled = job && since.filter("Download cancelled").size() > 0;
+            if (quiet.elapsed() > (cancelled ? 1500 : 4000))
                 break;
             QThread::msleep(100);
         }
@@ -740,12 +772,19 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
             pictures.insert(it.key(), {shot_before.screen.copy(common.translated(frame_before.topLeft())),
                                        shot_after.screen.copy(common.translated(frame_after.topLeft()))});
         }
-        for (const Broken& b : pictures_changed(pictures, acted_on_windows(r, active_before)))
+        const QStringList exempt = acted_on_windows(r, active_before);
+        for (const Broken& b : pictures_changed(pictures, exempt))
             m_side_broken.push_back(b);
+        // What changed is kept in the walk's folder, to be looked at.
+        if (!pictures_changed(pictures, exempt).empty())
+            for (auto it = pictures.cbegin(); it != pictures.cend(); ++it) {
+                const QString base = QString("%1/walk/step-%2-%3-").arg(m_root).arg(index).arg(it.key());
+                it->before.save(base + "before.png");
+                it->after.save(base + "after.png");
+            }
     }
     for (const Broken& b : check_meeting(r))
         m_side_broken.push_back(b);
-    (void)index;
     return std::nullopt;
 }
 
