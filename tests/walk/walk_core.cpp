@@ -915,6 +915,10 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
                 broken.push_back({"file-lost", it.key() + " is gone"});
             else if (now->size == 0)
                 broken.push_back({"file-emptied", it.key() + " is empty"});
+            else if (it.key().endsWith(".zcn") &&
+                     after.list_rows.value(it.key(), -1) == before.list_rows.value(it.key()) &&
+                     it->size - now->size <= before.list_rows.value(it.key()))
+                continue;
             else if (now->size < it->size && !it.key().endsWith("settings.dat"))
                 broken.push_back(
                     {"file-shortened", QString("%1: %2 bytes, was %3").arg(it.key()).arg(now->size).arg(it->size)});

@@ -228,6 +228,9 @@ struct Observation {
     QByteArray screen;
     // The user's files, by path below the user's root.
     QMap<QString, FileFacts> files;
+    // The rows of each wanted list (".zcn") among them: a print of its rows
+    // marks them printed, "False" becoming "True", a byte less each.
+    QMap<QString, int> list_rows;
     // User files missing here that the program has moved aside (a
     // "NAME.bak" beside them, as a catalogue update does while it runs).
     QStringList moved_aside;

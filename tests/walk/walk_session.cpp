@@ -412,6 +412,12 @@ bool Session::observe(Observation& o, int since_line)
             o.state = line.mid(7);
     }
     o.files = user_files(m_root);
+    for (auto it = o.files.cbegin(); it != o.files.cend(); ++it)
+        if (it.key().endsWith(".zcn")) {
+            QFile f(m_root + "/" + it.key());
+            if (f.open(QIODevice::ReadOnly))
+                o.list_rows.insert(it.key(), static_cast<int>(f.readAll().count('\n')));
+        }
     for (auto it = m_last.files.cbegin(); it != m_last.files.cend(); ++it)
         if (!o.files.contains(it.key()) && QFileInfo::exists(m_root + "/" + it.key() + ".bak")) {
             // Still the user's: it must come back (or stay set aside), so
