@@ -303,22 +303,18 @@ QList<Action> make_table()
         "do: menu mnu_view_multidownload", "do: menu mnu_view_multidownload",  "do: menu mnu_mode_vhs_full"};
 
     // A transfer or a job held at the stand-in while the user gives
-    // commands (meeting_cell says what each may do meanwhile): about one
-    // step in four, some ten in the four minutes CI walks three seeds
-    // (meeting_parameters says which).
-    add("meeting", 50, How::meeting, {},
+    // commands (meeting_cell says what each may do meanwhile; which ones
+    // meeting_parameters says). Until the walk has taken the roads where
+    // faults were met (fault_roads), more than one step in two; then about
+    // one in ten.
+    add("meeting", 12, How::meeting, {},
         allow_silent | allow_window_close | allow_asset_replace | allow_type_windows | allow_print,
         meeting_parameters());
 
     // Where features meet: right after a step, the actions that meet what
     // it left (a transfer on its way, a cover shown, a pasted block, the
     // wanted window) are drawn more often than the table's weights say.
-    // The follow-ups were weighed against the table without its meetings:
-    // they count half as much again, so that right after a step they are
-    // drawn as often as they were before the meetings came.
-    const auto meet = [&t](const QStringList& after, QList<FollowUp> met_by) {
-        for (FollowUp& f : met_by)
-            f.weight = f.weight * 3 / 2;
+    const auto meet = [&t](const QStringList& after, const QList<FollowUp>& met_by) {
         for (Action& a : t)
             if (after.contains(a.name))
                 a.met_by += met_by;
@@ -518,8 +514,8 @@ Drawn drawn_after(Drawn drawn, const Step& step)
 // File > Exit first.
 const QList<FollowUp>& after_any_step()
 {
-    static const QList<FollowUp> odds = {{"covers-needed", 18, {}, FollowUp::When::cover_waits},
-                                         {"needed-exit", 18, "No", FollowUp::When::cover_waits_needed_open}};
+    static const QList<FollowUp> odds = {{"covers-needed", 12, {}, FollowUp::When::cover_waits},
+                                         {"needed-exit", 12, "No", FollowUp::When::cover_waits_needed_open}};
     return odds;
 }
 
@@ -538,6 +534,10 @@ QList<FollowUp> follow_ups(const Action* previous, Drawn drawn)
 
 // A step drawn with the table's weights and the follow-ups of the step
 // before (none for the first).
+// The weight a meeting has on top of the table's while the walk has fault
+// roads left to take: early in a walk, most steps are meetings.
+constexpr int k_road_weight = 160;
+
 Step draw_step(std::mt19937_64& rng, const Action* previous, Drawn drawn, const QStringList& roads_taken)
 {
     const int base = table_weight();
@@ -545,10 +545,16 @@ Step draw_step(std::mt19937_64& rng, const Action* previous, Drawn drawn, const 
     const QList<FollowUp> met_by = follow_ups(previous, drawn);
     for (const FollowUp& f : met_by)
         total += f.weight;
+    const bool roads_left = roads_taken.size() < fault_roads().size();
+    if (roads_left)
+        total += k_road_weight;
     int pick = static_cast<int>(rng() % static_cast<std::uint64_t>(total));
     const Action* chosen = &action_table().front();
     QStringList parameters;
-    if (pick < base) {
+    if (roads_left && pick >= total - k_road_weight) {
+        chosen = find_action("meeting");
+        parameters = chosen->parameters;
+    } else if (pick < base) {
         for (const Action& a : action_table()) {
             if (pick < a.weight) {
                 chosen = &a;
@@ -569,7 +575,7 @@ Step draw_step(std::mt19937_64& rng, const Action* previous, Drawn drawn, const 
         }
     }
     Step step{chosen->name, {}};
-    if (chosen->how == How::meeting && roads_taken.size() < fault_roads().size()) {
+    if (chosen->how == How::meeting && roads_left) {
         // The fault roads the walk has not taken yet come first.
         QStringList untaken;
         for (const QString& p : std::as_const(parameters))

@@ -635,8 +635,9 @@ TEST(WalkMeetingRoads, EachIsTakenOnceBeforeTheMeetingsAreDrawnFromTheWholeList)
     const int walks = 300;
     for (std::uint64_t seed = 1; seed <= walks; ++seed) {
         QStringList taken;
-        // A CI walk takes some forty steps in its time.
-        const walk::Sequence first = walk::draw_sequence(seed, 40);
+        // A CI walk takes some forty steps in its time; the roads come in
+        // its first half.
+        const walk::Sequence first = walk::draw_sequence(seed, 20);
         for (const walk::Step& s : first) {
             if (s.action != QLatin1String("meeting"))
                 continue;
