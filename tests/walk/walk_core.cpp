@@ -1,6 +1,7 @@
 #include "walk/walk_core.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -35,6 +36,87 @@ const QStringList k_view_switches = {"mnu_view_multiprint", "mnu_view_multidownl
                                      "mnu_view_download",   "mnu_view_imgtool",       "mnu_view_assets",
                                      "mnu_view_logging",    "mnu_view_preview",       "mnu_view_browser",
                                      "mnu_view_multiupload"};
+
+// The meetings a walk draws from (each as often as it is listed). A walk
+// takes each road where faults have been met once first (fault_roads), then
+// draws from the whole list, where those roads are listed a few times more
+// than the other cells of the table: the side pane's button during a job;
+// a row removed during a job (the row on its way, one done before it);
+// Multi-Print switched on during a multi-download; Help > Freshen while a
+// cover is on its way; a cover type or a media type meanwhile.
+QStringList meeting_parameters()
+{
+    QStringList p;
+    const auto add = [&p](int times, const QString& parameter) {
+        for (int i = 0; i < times; ++i)
+            p << parameter;
+    };
+    add(3, "job-download: side-button");
+    add(2, "job-print: side-button");
+    add(2, "job-download: remove-row 1");
+    add(2, "job-print: remove-row 1");
+    add(2, "job-print: remove-row done");
+    add(4, "job-download: on mnu_view_multiprint");
+    add(3, "job-download: on mnu_view_multiprint, remove-row 1");
+    add(4, "single: freshen");
+    add(1, "job-download: freshen");
+    add(3, "single: template mnu_mode_vhs_full");
+    add(2, "single: template mnu_mode_jewel");
+    add(2, "single: media PSX");
+    for (const char* each : {"catalogue: template mnu_mode_vhs_full",
+                             "catalogue: side-button",
+                             "catalogue: print-all",
+                             "catalogue: update-list",
+                             "catalogue: exit",
+                             "catalogue: on mnu_view_multiprint",
+                             "catalogue: freshen",
+                             "single: on mnu_view_multiprint",
+                             "single: on mnu_view_multidownload",
+                             "single: off mnu_view_download",
+                             "single: on mnu_view_browser",
+                             "single: side-button",
+                             "single: open-list",
+                             "single: save",
+                             "single: compare",
+                             "single: print",
+                             "single: print-all",
+                             "single: update-list",
+                             "single: close-cover",
+                             "single: close-wanted",
+                             "single: on mnu_view_browser, on mnu_view_multiupload, side-button",
+                             "single: exit",
+                             "single: on mnu_view_multiprint, side-button",
+                             "job-download: template mnu_mode_jewel",
+                             "job-download: media XBOX",
+                             "job-download: off mnu_view_multidownload",
+                             "job-download: off mnu_view_download",
+                             "job-download: remove-row 2",
+                             "job-download: open-list",
+                             "job-download: save-as",
+                             "job-download: compare",
+                             "job-download: print-all",
+                             "job-download: update-list",
+                             "job-download: close-cover",
+                             "job-download: close-multi",
+                             "job-download: close-wanted",
+                             "job-download: exit",
+                             "job-print: template mnu_mode_vhs_full",
+                             "job-print: media PSX",
+                             "job-print: off mnu_view_multiprint",
+                             "job-print: on mnu_view_multidownload",
+                             "job-print: remove-row 2",
+                             "job-print: open-list",
+                             "job-print: save",
+                             "job-print: compare",
+                             "job-print: print",
+                             "job-print: update-list",
+                             "job-print: close-cover",
+                             "job-print: close-multi",
+                             "job-print: exit",
+                             "job-print: remove-row 2, side-button"})
+        add(1, each);
+    return p;
+}
 
 QList<Action> make_table()
 {
@@ -220,6 +302,15 @@ QList<Action> make_table()
         "do: click lst_covers {title}",    "do: press cmd_download",           "walk: wait",
         "do: menu mnu_view_multidownload", "do: menu mnu_view_multidownload",  "do: menu mnu_mode_vhs_full"};
 
+    // A transfer or a job held at the stand-in while the user gives
+    // commands (meeting_cell says what each may do meanwhile; which ones
+    // meeting_parameters says). Until the walk has taken the roads where
+    // faults were met (fault_roads), more than one step in two; then about
+    // one in ten.
+    add("meeting", 12, How::meeting, {},
+        allow_silent | allow_window_close | allow_asset_replace | allow_type_windows | allow_print,
+        meeting_parameters());
+
     // Where features meet: right after a step, the actions that meet what
     // it left (a transfer on its way, a cover shown, a pasted block, the
     // wanted window) are drawn more often than the table's weights say.
@@ -397,6 +488,10 @@ Drawn drawn_after(Drawn drawn, const Step& step)
                                                "needed-compare"};
     if (closing.contains(step.action))
         return {};
+    // A meeting's Exit or Freshen ends the program, and what it showed.
+    if (step.action == QLatin1String("meeting") &&
+        (step.parameter.contains("exit") || step.parameter.contains("freshen")))
+        return {};
     if (step.action == QLatin1String("editor-open") || step.action == QLatin1String("editor-new"))
         drawn.picture_open = true;
     if (showing.contains(step.action) && step.parameter != QLatin1String("cancel"))
@@ -439,17 +534,27 @@ QList<FollowUp> follow_ups(const Action* previous, Drawn drawn)
 
 // A step drawn with the table's weights and the follow-ups of the step
 // before (none for the first).
-Step draw_step(std::mt19937_64& rng, const Action* previous, Drawn drawn)
+// The weight a meeting has on top of the table's while the walk has fault
+// roads left to take: early in a walk, most steps are meetings.
+constexpr int k_road_weight = 160;
+
+Step draw_step(std::mt19937_64& rng, const Action* previous, Drawn drawn, const QStringList& roads_taken)
 {
     const int base = table_weight();
     int total = base;
     const QList<FollowUp> met_by = follow_ups(previous, drawn);
     for (const FollowUp& f : met_by)
         total += f.weight;
+    const bool roads_left = roads_taken.size() < fault_roads().size();
+    if (roads_left)
+        total += k_road_weight;
     int pick = static_cast<int>(rng() % static_cast<std::uint64_t>(total));
     const Action* chosen = &action_table().front();
     QStringList parameters;
-    if (pick < base) {
+    if (roads_left && pick >= total - k_road_weight) {
+        chosen = find_action("meeting");
+        parameters = chosen->parameters;
+    } else if (pick < base) {
         for (const Action& a : action_table()) {
             if (pick < a.weight) {
                 chosen = &a;
@@ -470,6 +575,18 @@ Step draw_step(std::mt19937_64& rng, const Action* previous, Drawn drawn)
         }
     }
     Step step{chosen->name, {}};
+    if (chosen->how == How::meeting && roads_left) {
+        // The fault roads the walk has not taken yet come first.
+        QStringList untaken;
+        for (const QString& p : std::as_const(parameters))
+            for (const QString& road : fault_roads_of(p))
+                if (!roads_taken.contains(road)) {
+                    untaken << p;
+                    break;
+                }
+        if (!untaken.isEmpty())
+            parameters = untaken;
+    }
     if (!parameters.isEmpty())
         step.parameter = parameters[static_cast<int>(rng() % parameters.size())];
     return step;
@@ -493,12 +610,56 @@ Sequence draw_sequence(std::uint64_t seed, int steps)
     }
     const Action* previous = nullptr;
     Drawn drawn;
+    // The fault roads the walk's meetings have taken.
+    QStringList roads_taken;
     for (int i = 0; i < steps; ++i) {
-        s.push_back(draw_step(rng, previous, drawn));
+        s.push_back(draw_step(rng, previous, drawn, roads_taken));
         previous = find_action(s.back().action);
         drawn = drawn_after(drawn, s.back());
+        if (s.back().action == QLatin1String("meeting"))
+            for (const QString& road : fault_roads_of(s.back().parameter))
+                if (!roads_taken.contains(road))
+                    roads_taken << road;
     }
     return s;
+}
+
+const QStringList& fault_roads()
+{
+    static const QStringList roads = {"job-side-button", "job-row-removed", "download-multiprint", "single-freshen",
+                                      "single-type"};
+    return roads;
+}
+
+QStringList fault_roads_of(const QString& meeting_parameter)
+{
+    // Drawing asks for each parameter of the table at every meeting drawn.
+    static QHash<QString, QStringList> known;
+    if (const auto it = known.constFind(meeting_parameter); it != known.cend())
+        return *it;
+    const std::optional<Meeting> m = parse_meeting(meeting_parameter);
+    QStringList roads;
+    if (!m) {
+        known.insert(meeting_parameter, roads);
+        return roads;
+    }
+    const bool job = m->running.startsWith(QLatin1String("job-"));
+    const bool single = m->running == QLatin1String("single");
+    for (const QString& c : m->commands) {
+        if (job && c == QLatin1String("side-button"))
+            roads << "job-side-button";
+        if (job && (c == QLatin1String("remove-row 1") || c == QLatin1String("remove-row done")))
+            roads << "job-row-removed";
+        if (m->running == QLatin1String("job-download") && c == QLatin1String("on mnu_view_multiprint"))
+            roads << "download-multiprint";
+        if (single && c == QLatin1String("freshen"))
+            roads << "single-freshen";
+        if (single && (c.startsWith(QLatin1String("template ")) || c.startsWith(QLatin1String("media "))))
+            roads << "single-type";
+    }
+    roads.removeDuplicates();
+    known.insert(meeting_parameter, roads);
+    return roads;
 }
 
 Drawn drawn_after(const Sequence& steps)
@@ -642,7 +803,16 @@ const QStringList& invariant_names()
                                       "download-never-ended",
                                       "download-failure-unnamed",
                                       "request-not-sent",
-                                      "block-pixels"};
+                                      "block-pixels",
+                                      "cover-elsewhere",
+                                      "cover-retyped",
+                                      "picture-changed",
+                                      "job-unended",
+                                      "row-unfounded",
+                                      "printed-unstarted",
+                                      "varevu-left",
+                                      "refusal-unsaid",
+                                      "download-dropped"};
     return names;
 }
 
@@ -751,6 +921,10 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
                 broken.push_back({"file-lost", it.key() + " is gone"});
             else if (now->size == 0)
                 broken.push_back({"file-emptied", it.key() + " is empty"});
+            else if (it.key().endsWith(".zcn") &&
+                     after.list_rows.value(it.key(), -1) == before.list_rows.value(it.key()) &&
+                     it->size - now->size <= before.list_rows.value(it.key()))
+                continue;
             else if (now->size < it->size && !it.key().endsWith("settings.dat"))
                 broken.push_back(
                     {"file-shortened", QString("%1: %2 bytes, was %3").arg(it.key()).arg(now->size).arg(it->size)});
@@ -803,10 +977,24 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
     return broken;
 }
 
+namespace {
+
+// The walker's report of the program's state repeats the last status and
+// log line: an old end of another download of the same title is no end of
+// this one.
+bool is_state_report(const QString& line)
+{
+    return line.startsWith(QLatin1String("state: "));
+}
+
+}  // namespace
+
 DownloadEnd download_end(const QString& title, const QStringList& lines_since)
 {
     if (title == QLatin1String("cover list")) {
         for (const QString& line : lines_since) {
+            if (is_state_report(line))
+                continue;
             if (line.contains("The cover list is up to date"))
                 return DownloadEnd::arrived;
             if (line.contains("The cover list could not be updated") ||
@@ -826,6 +1014,8 @@ DownloadEnd download_end(const QString& title, const QStringList& lines_since)
     bool failed_untitled = false;
     bool failed_other = false;
     for (const QString& line : lines_since) {
+        if (is_state_report(line))
+            continue;
         const bool names = line.contains(quoted) || line.contains(quoted_file);
         const bool bad = line.contains("Could not") || line.contains("not shown") || line.contains("cancelled") ||
                          line.contains("failed") || line.contains("could not");
@@ -864,6 +1054,8 @@ std::optional<QString> unsent_failure(const QString& title, const QStringList& l
     const QString quoted = "\"" + title + "\"";
     std::optional<QString> told;
     for (const QString& line : lines_since) {
+        if (is_state_report(line))
+            continue;
         if (line.contains("cancelled") || line.contains("ended without writing"))
             return std::nullopt;
         const bool failed = cover_list ? line.contains("The cover list could not be updated")
@@ -909,6 +1101,9 @@ std::optional<MenuItem> menu_item(const QString& items_line, const QString& name
 
 QString menu_of(const QString& item)
 {
+    // The cover types' items sit in the Cover Templates menu.
+    if (item.startsWith(QLatin1String("mnu_mode_")))
+        return "mnu_cover_templates";
     return item.section('_', 0, 1);
 }
 

@@ -56,6 +56,8 @@ enum class How {
     faults,      // the stand-in's fault mode
     start,       // how the walk's first start goes (only as its first step)
     real_start,  // File > Exit, then a new start with the real dialogs
+    meeting,     // a transfer or a job held at the stand-in while commands
+                 // are given (the parameter: parse_meeting)
 };
 
 // An action that meets the one before it: right after a step of that one,
@@ -177,6 +179,16 @@ struct Drawn {
     bool needed_open = false;
     bool operator==(const Drawn&) const = default;
 };
+// The roads of a meeting where faults have been met (meeting_parameters
+// draws them most often), by the meeting's parameter: "job-side-button"
+// (the side pane's button during a job), "job-row-removed" (the row on its
+// way, or one done before it, removed during a job), "download-multiprint"
+// (Multi-Print switched on during a multi-download), "single-freshen"
+// (Help > Freshen while a cover is on its way), "single-type" (a cover or
+// media type while a cover is on its way). A walk's meetings take each of
+// these once before they are drawn from the whole list.
+const QStringList& fault_roads();
+QStringList fault_roads_of(const QString& meeting_parameter);
 Drawn drawn_after(const Sequence& steps);
 
 // The chance that a step drawn right after a step of after is a step of
@@ -216,6 +228,9 @@ struct Observation {
     QByteArray screen;
     // The user's files, by path below the user's root.
     QMap<QString, FileFacts> files;
+    // The rows of each wanted list (".zcn") among them: a print of its rows
+    // marks them printed, "False" becoming "True", a byte less each.
+    QMap<QString, int> list_rows;
     // User files missing here that the program has moved aside (a
     // "NAME.bak" beside them, as a catalogue update does while it runs).
     QStringList moved_aside;
@@ -339,5 +354,152 @@ std::optional<int> ended_after_command_line_print(const QStringList& log_lines);
 // copied pixels: the first pixel that differs, or nothing. The block is the
 // copied image placed at at.
 std::optional<QString> block_differs(const QImage& copied, const QImage& picture, int at_x, int at_y);
+
+// Meetings: a transfer or a job held at the stand-in (its request has
+// reached it and waits there) while the user gives one or more commands,
+// then let go. A meeting step's parameter is "RUNNING: COMMAND, COMMAND":
+// what runs (meeting_states) and the commands, in order (meeting_commands
+// for their words).
+struct Meeting {
+    QString running;
+    QStringList commands;
+    bool operator==(const Meeting&) const = default;
+};
+std::optional<Meeting> parse_meeting(const QString& parameter);
+// What may run during a meeting: the catalogue update ("catalogue"), a
+// single cover download ("single"), a job of catalogue covers
+// ("job-download", "job-print"). The uploads and the roaming wanted list go
+// over FTP, which the stand-in does not hold.
+const QStringList& meeting_states();
+// The first word of each command a meeting may give: "template ITEM" (a
+// Cover Templates item), "media TYPE" (the media type box), "on ITEM" and
+// "off ITEM" (a View menu work mode), "side-button" (the side pane's
+// button on another title), "remove-row N" (a double click on the multi
+// window's row N), "open-list" (File > Open of the saved print list, else of
+// a picture), "save", "save-as" (File > Save, Save As), "compare" (Covers
+// Needed: Compare with Load Matches), "print" (File > Print), "print-all"
+// (the multi window's button), "update-list" (File > Get Updated List),
+// "freshen" (Help > Freshen), "close-cover" (the close box of the cover
+// window the request named, else of the active one), "close-multi",
+// "close-wanted" (the close boxes of those windows), "exit" (File > Exit).
+const QStringList& meeting_commands();
+
+// What a command does while RUNNING runs, by the table of meetings: it
+// acts as ever ("ahead"), waits and then acts ("queued"), changes nothing
+// and says so ("refused"), or stops what runs and says why ("cancelled").
+// before: the meeting's commands given before this one (a batch mode
+// switched on turns the side pane's button into "Add to ...").
+enum class Cell { ahead, queued, refused, cancelled };
+Cell meeting_cell(const QString& command, const QString& running, const QStringList& before = {});
+// Whether a line (the status bar's or the log's) is a refusal: "<RUNNING>:
+// <WHAT> after it", RUNNING one of the table's.
+bool is_refusal_line(const QString& line);
+// What the invariants allow a meeting step as a whole (check_step): it
+// changes windows, covers and types, and prints where a print job is part
+// of it; the meeting's own invariants (check_meeting) judge the rest.
+unsigned meeting_allow(const Meeting& meeting);
+
+// The cover type a Cover Templates item lays a cover out as, as the assets
+// list names it ("mnu_mode_case_3" gives "DVD Full Cover"); empty for none.
+// From the checked items of the program's state: the type ticked there.
+QString cover_type_of_item(const QString& item);
+QString cover_type_ticked(const QStringList& checked);
+
+// How a job ended, by the lines a user saw since its start: its summary
+// box ("Downloaded 1 of 3 covers.", "Printed: 1 of 3 covers.", each may
+// be led by "Multi-Download cancelled: WHY"), a box that names why it
+// stopped (a cover type that cannot be downloaded, an error), or not at all.
+struct JobEnd {
+    enum class Kind { none, summary, stopped } kind = Kind::none;
+    QString line;
+    // The summary's verb ("Downloaded", "Printed", "Uploaded"), its counts,
+    // and whether it says the job was cancelled.
+    QString verb;
+    int done = -1;
+    int rows = -1;
+    bool cancelled = false;
+};
+JobEnd job_end(const QStringList& lines_since_start);
+
+// What the walker saw of one meeting.
+struct MeetingCommand {
+    QString command;
+    // Whether it was given (an item out of reach, or a mode already as
+    // wanted, is not chosen).
+    bool given = true;
+    // The ticked menu items before and after it; the lines a user saw
+    // from it to the next command.
+    QStringList checked_before;
+    QStringList checked_after;
+    QStringList lines;
+};
+struct MeetingRecord {
+    Meeting meeting;
+    QList<MeetingCommand> commands;
+    // Its request reached the stand-in and was held there while the
+    // commands were given.
+    bool held = false;
+    // The job of the meeting started (its first status came), and its kind
+    // ("download", "print"); its rows' titles at its start, those whose
+    // covers were on disk then, and those whose rows the user removed.
+    bool job_started = false;
+    QString job_kind;
+    QStringList job_titles;
+    QStringList on_disk;
+    QStringList removed;
+    // The single download's title, and the cover window its press chose.
+    QString title;
+    QString named_window;
+    // The cover window that was active when the job started, when it was
+    // empty: the job may take it as its own.
+    QString job_window;
+    // The child windows' captions before the ask and at the end, the
+    // assets rows at the end.
+    QStringList windows_before;
+    QStringList windows_after;
+    QStringList assets_after;
+    // The cover type ticked at the ask and at the end (cover_type_ticked).
+    QString type_before;
+    QString type_after;
+    // What a user saw from the ask to the end (statuses, logs, boxes), the
+    // texts of the boxes the walker answered, the stand-in's requests.
+    QStringList lines;
+    QStringList answered;
+    QStringList requests;
+    // New printed pages, and the titles printed.hst gained.
+    int new_pages = 0;
+    QStringList printed_titles;
+    // The multi window's rows ("TITLE: STATUS") as last seen.
+    QStringList rows_end;
+    // A command of the meeting ended jacketeer (Exit, Freshen); the
+    // programs of the run's Varevu still running after it ended.
+    bool program_ended = false;
+    QStringList varevu_left;
+};
+// The meeting's invariants: cover-elsewhere, cover-retyped, job-unended,
+// row-unfounded, printed-unstarted, varevu-left, refusal-unsaid, and
+// download-never-ended for a download or list held that neither came nor
+// failed by name once let go, download-dropped for a single download that
+// no command cancels, cancelled all the same.
+std::vector<Broken> check_meeting(const MeetingRecord& record);
+
+// Whether a stand-in request line asks for the cover of title (its server
+// name, blanks as '_', percent-encoded or not).
+bool requested(const QString& title, const QStringList& requests);
+
+// The picture of one open cover window before and after a meeting: the
+// part of its picture surface shown on the screen both times.
+struct PicturePair {
+    QImage before;
+    QImage after;
+};
+// An open cover's picture changed without the user's action on it: each
+// window (by name) whose two pictures differ in more than a tenth of their
+// pixels, or in size, unless exempt names it (picture-changed).
+std::vector<Broken> pictures_changed(const QMap<QString, PicturePair>& pictures, const QStringList& exempt);
+// The names of the cover windows whose picture the meeting's commands may
+// change on purpose: those a command acts on (the active one, named
+// active) where the table lets it act.
+QStringList acted_on_windows(const MeetingRecord& record, const QString& active);
 
 }  // namespace walk

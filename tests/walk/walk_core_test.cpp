@@ -612,6 +612,35 @@ INSTANTIATE_TEST_SUITE_P(
     a.files.insert("data/cover_list.dat", {60, "y"});
                   },
                   {"file-shortened"}},
+    // A print of the wanted list's rows marks them printed in its file:
+    // "False" becomes "True", a byte less for each row.
+    InvariantCase{"WantedListRowsMarkedPrinted",
+                  "print",
+                  [](Observation& b, Observation& a) {
+    b.files.insert("home/wanted.zcn", {27, "x"});
+    b.list_rows.insert("home/wanted.zcn", 1);
+    a.files.insert("home/wanted.zcn", {26, "y"});
+    a.list_rows.insert("home/wanted.zcn", 1);
+                  },
+                  {}},
+    InvariantCase{"WantedListLosesARow",
+                  "print",
+                  [](Observation& b, Observation& a) {
+    b.files.insert("home/wanted.zcn", {60, "x"});
+    b.list_rows.insert("home/wanted.zcn", 3);
+    a.files.insert("home/wanted.zcn", {58, "y"});
+    a.list_rows.insert("home/wanted.zcn", 2);
+                  },
+                  {"file-shortened"}},
+    InvariantCase{"WantedListCutShortInItsRows",
+                  "print",
+                  [](Observation& b, Observation& a) {
+    b.files.insert("home/wanted.zcn", {60, "x"});
+    b.list_rows.insert("home/wanted.zcn", 2);
+    a.files.insert("home/wanted.zcn", {50, "y"});
+    a.list_rows.insert("home/wanted.zcn", 2);
+                  },
+                  {"file-shortened"}},
     InvariantCase{"NotAUserFile",
                   "update-list",
                   [](Observation& b, Observation&) {

@@ -217,6 +217,7 @@ bool Session::start_program(const QStringList& arguments, bool wait_ready, QStri
     QFile(m_log_path).open(QIODevice::WriteOnly | QIODevice::Truncate);
     m_log.clear();
     m_log_offset = 0;
+    m_stale_answers = 0;
     m_pending.clear();
     m_block.reset();
     m_selection = {};
@@ -331,8 +332,10 @@ void Session::append(const QStringList& lines)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     QByteArray bytes;
-    for (const QString& line : lines)
+    for (const QString& line : lines) {
         bytes += line.toUtf8() + "\n";
+        m_stale_answers += line.startsWith("message: ");
+    }
     f.write(bytes);
 }
 
@@ -347,8 +350,12 @@ void Session::read_log()
     if (end < 0)
         return;
     m_log_offset += end + 1;
-    for (const QByteArray& line : more.left(end).split('\n'))
+    for (const QByteArray& line : more.left(end).split('\n')) {
         m_log << QString::fromUtf8(line);
+        // A scripted box took the first answer written for it, if any.
+        if (line.startsWith("answer: ") && m_stale_answers > 0)
+            --m_stale_answers;
+    }
 }
 
 bool Session::command(const QStringList& lines, int* first_line)
@@ -405,6 +412,12 @@ bool Session::observe(Observation& o, int since_line)
             o.state = line.mid(7);
     }
     o.files = user_files(m_root);
+    for (auto it = o.files.cbegin(); it != o.files.cend(); ++it)
+        if (it.key().endsWith(".zcn")) {
+            QFile f(m_root + "/" + it.key());
+            if (f.open(QIODevice::ReadOnly))
+                o.list_rows.insert(it.key(), static_cast<int>(f.readAll().count('\n')));
+        }
     for (auto it = m_last.files.cbegin(); it != m_last.files.cend(); ++it)
         if (!o.files.contains(it.key()) && QFileInfo::exists(m_root + "/" + it.key() + ".bak")) {
             // Still the user's: it must come back (or stay set aside), so
@@ -583,7 +596,13 @@ bool Session::answer_dialogs(const QStringList& preferred, std::optional<Broken>
     bool answered = false;
     QString modal;
     QStringList tried;
-    for (int round = 0; round < 8; ++round) {
+    // The boxes the program has shown so far: a box of the same text shown
+    // anew (one for each row of a job) is another box, answered afresh.
+    const auto boxes_shown = [this] {
+        return std::count_if(m_log.cbegin(), m_log.cend(), [](const QString& l) { return l.startsWith("prompt: "); });
+    };
+    qsizetype boxes = boxes_shown();
+    for (int round = 0; round < 40; ++round) {
         int first = 0;
         if (!command({"do: report state"}, &first)) {
             *broken = jacketeer_pid() == 0 ? Broken{"crash", "jacketeer ended while a dialog was answered"}
@@ -596,6 +615,10 @@ bool Session::answer_dialogs(const QStringList& preferred, std::optional<Broken>
                 modal = m_log[i].section(" | modal: ", 1).section(" | ", 0, 0);
         if (modal.isEmpty() || modal == QLatin1String("none"))
             return answered;
+        if (const qsizetype now = boxes_shown(); now != boxes) {
+            boxes = now;
+            tried.clear();
+        }
         bool file_dialog = false;
         QStringList buttons;
         for (const Target& t : targets()) {
@@ -1259,6 +1282,8 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
     case How::faults:
         set_faults(step.parameter);
         return std::nullopt;
+    case How::meeting:
+        return meeting_step(step, index);
     case How::exit:
     case How::real_start:
     case How::print_list: {
@@ -1313,6 +1338,9 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
         if (pid)
             ::kill(pid, SIGKILL);
         wait_program_end(10000);
+        // Its Varevu ends with it.
+        if (const QStringList left = varevu_outliving(3000); !left.isEmpty())
+            m_side_broken.push_back({"varevu-left", "still running after a kill of jacketeer: " + left.join(", ")});
         if (m_script_run)
             m_script_run->waitForFinished(60000);
         QString why;
@@ -1332,13 +1360,15 @@ Outcome Session::run(const Sequence& sequence)
     // True when the walk must end here.
     const auto note = [&](int step, const Broken& b) {
         const bool gated = m_options.gate.isEmpty() || m_options.gate.contains(b.invariant);
-        if (!seen_invariants.contains(b.invariant)) {
+        // Each break is told; the first of each invariant is kept.
+        const bool again = seen_invariants.contains(b.invariant);
+        say(QString("  %1 after step %2: %3: %4")
+                .arg(QString(gated ? "BROKEN" : "finding") + (again ? " again" : ""))
+                .arg(step)
+                .arg(b.invariant, b.detail));
+        if (!again) {
             seen_invariants << b.invariant;
             outcome.findings.push_back({step, b, gated});
-            say(QString("  %1 after step %2: %3: %4")
-                    .arg(gated ? "BROKEN" : "finding")
-                    .arg(step)
-                    .arg(b.invariant, b.detail));
         }
         outcome.failed = outcome.failed || gated;
         if (m_options.stop_at_first || b.invariant == m_options.stop_at)
@@ -1409,7 +1439,7 @@ Outcome Session::run(const Sequence& sequence)
         const Action* action = find_action(step.action);
         if (!action || action->how == How::start)
             continue;
-        say(QString("step %1: %2").arg(i).arg(step_text(step)));
+        say(QString("step %1: %2 (at %3 s)").arg(i).arg(step_text(step)).arg(m_clock.elapsed() / 1000));
         m_pointer_note.clear();
         m_answered.clear();
         {
@@ -1501,11 +1531,15 @@ Outcome Session::run(const Sequence& sequence)
                 in_flight << QString(d.title).replace(' ', '_');
         std::vector<Broken> broken;
         m_out_of_reach.clear();
+        m_side_broken.clear();
         if (auto b = perform(step, *action, static_cast<int>(i)))
             broken.push_back(*b);
         // A menu item the step needs that a user cannot choose: the step
         // is not taken, and may change nothing.
         Action taken = *action;
+        if (action->how == How::meeting)
+            if (const std::optional<Meeting> m = parse_meeting(step.parameter))
+                taken.allow = meeting_allow(*m);
         if (!m_out_of_reach.isEmpty()) {
             say("  (" + m_out_of_reach + " is hidden or disabled in its menu: the step is not taken)");
             taken.allow |= allow_silent;
@@ -1591,6 +1625,8 @@ Outcome Session::run(const Sequence& sequence)
             if (!summary.isEmpty())
                 m_print_asked = false;
         }
+        broken.insert(broken.end(), m_side_broken.begin(), m_side_broken.end());
+        m_side_broken.clear();
         if (auto b = check_downloads(false)) {
             broken.push_back(*b);
             // Reported once: the download is not waited for again.

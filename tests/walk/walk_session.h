@@ -158,6 +158,36 @@ private:
     // The picture a grab verb writes to NAME in the walk's folder; the
     // file stays only when keep is set.
     QImage grab_to(const QString& verb, const QString& name, bool keep);
+    // A meeting step (How::meeting): its road, the request held at the
+    // stand-in, the commands, the release, the end of what ran, and the
+    // meeting's invariants (into m_side_broken). Returns a break that ends
+    // the step (the program gone or not answering).
+    std::optional<Broken> meeting_step(const Step& step, int index);
+    // The road of a meeting: the titles of the media type a job or a
+    // download asks for, none of them on disk.
+    QStringList titles_off_disk(const QString& media, int count);
+    bool on_disk(const QString& title, const QString& media) const;
+    // The multi window's rows as "TITLE: STATUS" (none without the window).
+    QStringList multi_rows();
+    // The active child window's name, and the cover windows' pictures as the
+    // screen shows them: the whole screen, and for each shown cover window
+    // (by name) its frame on the screen and the part of its inside that
+    // shows, from the frame's corner.
+    QString active_child();
+    struct CoverShot {
+        QImage screen;
+        QMap<QString, QRect> surface;
+        QMap<QString, QRect> shown;
+    };
+    CoverShot cover_shot();
+    // A double click with the real pointer on the multi window's row
+    // (from 1); false when it could not be given.
+    bool double_click_row(int row);
+    // The Varevu processes of the run still there after ms (each waited
+    // for until then), ended then by their process id.
+    QStringList varevu_outliving(int ms);
+    // The lines of printed.hst.
+    QStringList printed_history() const;
     QList<int> program_pids() const;
     int jacketeer_pid() const;
     bool wait_program_end(int ms);
@@ -203,6 +233,12 @@ private:
     // The step that gave it, and the log line its step began at.
     int m_print_step = -1;
     int m_print_from = 0;
+    // What a step found besides the break that ends it (a meeting's
+    // invariants, a Varevu left after a kill): checked with the step.
+    std::vector<Broken> m_side_broken;
+    // Scripted answers to message boxes ("message: ...") written that no
+    // box has taken yet: the next box takes the first of them.
+    int m_stale_answers = 0;
 };
 
 // The programs of the walk running now, by process id: those whose program
