@@ -117,7 +117,7 @@ void send(const TransferRequest& request, const AnswerHandler& on_answer)
 void send_upload_row();
 
 // The answer for a Multi-Upload's row.
-void row_answered(const TransferRequest& request, const TransferAnswer& answer)
+void upload_row_answered(const TransferRequest& request, const TransferAnswer& answer)
 {
     report_upload(request, answer.ok);
     Job* job = running_job();
@@ -164,7 +164,7 @@ void send_upload_row()
             main_host().set_status_text(get_text("21071") + QLatin1Char(' ') + QString::number(job->position() + 1) +
                                         QLatin1Char(' ') + get_text("21059") + QLatin1Char(' ') +
                                         QString::number(job->row_count()));
-            send(request, row_answered);
+            send(request, upload_row_answered);
             return;
         }
         log_row_result(false, row.source);
