@@ -51,6 +51,10 @@ TEST(IsNewerVersion, ComparesPartsFromTheLeft)
         {"1.9.0", "1.10.0", true},
         {"1.10", "1.009", true},  // a longer part counts as newer, whatever its value
         {"1.01", "1.1", false},   // equal values
+        {"1.05", "1.10", true},   // only leading zeros go: a listed part ending in 0 keeps its value
+        {"1.02", "1.20", true},
+        {"1.20", "1.02", false},
+        {"1.02", "1.03", true},
         {"", "2.2.0", true},
         {"2.1.9", "2.2.0", true},  // Varevu's gate: older ones stop
         {"2.2.0", "2.2.0", false},
