@@ -188,6 +188,10 @@ TEST_F(HttpFetch, BodyPastItsSizeCapFails)
         {"cover one byte past", net::DownloadKind::cover, picture(4097), "", false},
         {"cover at its cap, no length", net::DownloadKind::cover, picture(4096), "unsized", true},
         {"cover past, no length", net::DownloadKind::cover, picture(20000), "unsized", false},
+        // The byte past the cap arrives in a read of its own: one byte
+        // refused must fail the download, not leave it cut to the cap.
+        {"cover one byte past, that byte alone", net::DownloadKind::cover, picture(4097), "last-apart", false},
+        {"cover at its cap, its last byte alone", net::DownloadKind::cover, picture(4096), "last-apart", true},
         {"catalogue under its cap", net::DownloadKind::catalogue, marker + QByteArray(5000, 'x'), "", true},
         {"catalogue past its cap", net::DownloadKind::catalogue, marker + QByteArray(8192, 'x'), "", false},
         {"catalogue past, no length", net::DownloadKind::catalogue, marker + QByteArray(20000, 'x'), "unsized", false},

@@ -29,6 +29,9 @@ decides:
                     end (faster than a low-speed limit, slower than any cap)
     unsized         200 with the file's body but no Content-Length: the end
                     of the body is the end of the connection
+    last-apart      as unsized, but the body's last byte goes out alone a
+                    moment after the rest, so the client reads it in a chunk
+                    of its own
     flood           200 without a length, then bytes as fast as the client
                     takes them until it goes or FLOOD_BYTES (256 MiB, more
                     than any package may have) went out
@@ -219,6 +222,11 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
         except OSError:
             pass
 
+    def _last_apart(self, body):
+        yield body[:-1]
+        time.sleep(0.3)
+        yield body[-1:]
+
     def _trickle(self):
         while True:
             yield b"\xff" * 512
@@ -279,6 +287,8 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
             body = f.read()
         if fault and fault[0] == "unsized":
             return self._send_unsized([body])
+        if fault and fault[0] == "last-apart":
+            return self._send_unsized(self._last_apart(body))
         if fault and fault[0] == "stall" and method != "HEAD":
             return self._send_stalled(body)
         self._send(200, body, method == "HEAD", cut=bool(fault and fault[0] == "cut"))

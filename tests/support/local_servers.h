@@ -72,8 +72,8 @@ public:
 
     // Fault switches (read again by the server on every request): mode is
     // "missing", "error", "slow <seconds>", "hold" (until the fault is cleared), "cut", "stall", "trickle", "unsized",
-    // "empty", "status <code>", "html" or "redirect <url>" (see
-    // tests/server/http_server.py); path empty means every path.
+    // "last-apart", "empty", "status <code>", "html" or "redirect <url>" (see tests/server/http_server.py); path empty
+    // means every path.
     void set_fault(const QString& mode, const QString& path = {});
     void clear_faults();
 
