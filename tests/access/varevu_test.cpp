@@ -119,6 +119,8 @@ TEST_F(VarevuTest, AnOldMainProgramGetsFalseForItsRequest)
             EXPECT_EQ(value(result),
                       result == QLatin1String(c.answered) ? std::optional<QString>("False") : std::nullopt)
                 << result.toStdString();
+        // Nor an answer under no name, when there was no request to name it.
+        EXPECT_EQ(value(""), std::nullopt);
         // Nothing of the run itself: no host chosen, the upload values kept.
         EXPECT_EQ(value("server"), std::nullopt);
         for (auto it = c.request.begin(); it != c.request.end(); ++it)
