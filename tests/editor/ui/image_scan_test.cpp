@@ -311,6 +311,22 @@ TEST_F(SaneScan, DocumentFeederOpensAWindowPerPageScanimageWrites)
     EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('\n').toStdString();
 }
 
+// A scanner whose read fails mid-scan gives its failure, and no window of
+// what came before it.
+TEST_F(SaneScan, AReadThatFailsGivesItsReasonAndNoWindow)
+{
+    scan::SaneTwain sane({{"mode", "Gray"},
+                          {"read-limit", "yes"},
+                          {"read-limit-size", "512"},
+                          {"read-return-value", "SANE_STATUS_IO_ERROR"}});
+    scan::set_twain(&sane);
+    trigger("mnu_file_acquire");
+    EXPECT_TRUE(windows().isEmpty());
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().first().contains(QStringLiteral("Error during device I/O")))
+        << prompts.texts().first().toStdString();
+}
+
 TEST_F(SaneScan, WithoutABackendThereIsNoScanner)
 {
     write_config({});
