@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -395,6 +396,52 @@ TEST_F(IntegrationDialogTest, RowActionTicksAsAClickDoesAndRefusesARowTheListHas
     EXPECT_FALSE(integration_model().context[context_view_row].ticked);
     EXPECT_TRUE(integration_model().images[4].ticked);
     window.cmd_task[0]->click();
+}
+
+}  // namespace
+
+namespace {
+
+// Each tab's list lies between its explanation and what follows it, across
+// the page: a list left out of its page's layout sits at the page's corner
+// over the explanation.
+TEST_F(IntegrationDialogTest, EachTabsListLiesBetweenItsExplanationAndItsButtons)
+{
+    install_preferences_services();
+    struct Row {
+        const char* tab;
+        QWidget* above;
+        QTreeWidget* list;
+        QWidget* below;
+    };
+    bool driven = false;
+    ScopedDriver driver([&driven](QDialog& d) {
+        driven = true;
+        auto& w = dynamic_cast<frm_integration&>(d);
+        const Row rows[] = {
+            {"Image File Types", w.lbl_image, w.lv_images, w.cmd_img_select[0]},
+            {"Other File Types", w.lbl_other, w.lv_other, w.cmd_other_select[0]},
+            {"Explorer Context Menu", w.Line1, w.lv_context, w.chk_makedefault},
+        };
+        for (int i = 0; i < 3; ++i) {
+            const Row& r = rows[i];
+            SCOPED_TRACE(r.tab);
+            w.SSTab1->setCurrentIndex(i);
+            // The frame the list belongs to, on the tab now shown.
+            QWidget* page = r.list->parentWidget();
+            ASSERT_TRUE(w.SSTab1->currentWidget()->isAncestorOf(page));
+            ASSERT_NE(page->layout(), nullptr);
+            page->layout()->activate();
+            const QRect list = r.list->geometry();
+            EXPECT_GE(list.top(), r.above->geometry().bottom()) << "list at " << list.y();
+            EXPECT_LE(list.bottom(), r.below->geometry().top()) << "list ends at " << list.bottom();
+            EXPECT_GT(list.height(), 60);
+            EXPECT_GT(list.width(), page->width() / 2);
+        }
+        w.cmd_task[0]->click();
+    });
+    preferences_provider().show_integration(nullptr);
+    EXPECT_TRUE(driven);
 }
 
 }  // namespace
