@@ -39,6 +39,12 @@ struct ImageDoc {
     // The one-level undo copy: of the picture, or of the floating selection
     // while one floats.
     QImage undo;
+    // Whether Edit > Undo and Edit > Redo are offered for this picture. Each
+    // window keeps its own, so that an Undo in one window and work in another
+    // never hand the first one's Undo back; the Edit menu shows the active
+    // window's.
+    bool undo_offered = true;
+    bool redo_offered = false;
 
     // The floating selection: its pixels, and its place and size in picture
     // coordinates.

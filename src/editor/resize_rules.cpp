@@ -1,9 +1,10 @@
 #include "editor/resize_rules.h"
 
 #include "app/value_convert.h"
-#include "editor/imaging/limits.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace resize_rules {
 
@@ -33,15 +34,17 @@ QString side_text(double value)
     return QString::number(value, 'f', 0);
 }
 
-// One side of OK's size: a wanted value the cap refuses keeps the current
-// side; below 1 it is 1.
+// One side of OK's size: no number keeps the current side; below 1 it is
+// 1. A side over the cap is handed on as asked (held to the int range), so
+// that the resize refuses it and says so: holding that side alone would
+// resample the other one out of proportion.
 int held_side(std::optional<double> wanted, int current)
 {
-    if (!wanted || *wanted > imaging::max_side)
+    if (!wanted)
         return current;
     if (*wanted < 1)
         return 1;
-    return static_cast<int>(*wanted);
+    return static_cast<int>(std::min(*wanted, static_cast<double>(std::numeric_limits<int>::max())));
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ enum class Mode { percent, pixels };
 
 // The width and height OK asks for, from the picture's current size.
 // Percent: p = floor(percentage), each side p × side ÷ 100 rounded half to
-// even. Pixels: the floor of each box. A text that is no number, and a side
-// above imaging::max_side, leave that side at its current size; a side
-// below 1 becomes 1.
+// even. Pixels: the floor of each box. A text that is no number leaves that
+// side at its current size; a side below 1 becomes 1. A side above
+// imaging::max_side stays as asked (the resize refuses it).
 QSize ok_size(Mode mode, const QString& percent_text, const QString& width_text, const QString& height_text,
               QSize current);
 

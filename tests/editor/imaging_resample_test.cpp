@@ -232,12 +232,18 @@ TEST_F(ImagingResample, ResizeTargetRules)
         {{100, 50}, 0, 7, {1, 7}},
         {{100, 50}, -4, -4, {1, 1}},
         {{100, 50}, 1, 0, {1, 1}},  // 0.5 to even is 0, then 1
-        {{10000, 100}, 20000, 200, {10000, 200}},
-        {{100, 50}, 16384, 16385, {16384, 50}},
+        // Over the cap: as asked, for the resize to refuse.
+        {{10000, 100}, 20000, 200, {20000, 200}},
+        {{100, 50}, 16384, 16385, {16384, 16385}},
     };
     for (const auto& r : rows)
         EXPECT_EQ(imaging::resize_target(r.old, r.width, r.height), r.size) << r.width << "x" << r.height;
-    EXPECT_EQ(imaging::resize(flat(10000, 100, qRgb(5, 6, 7)), 20000, 200, 0).size(), QSize(10000, 200));
+    // A side over the cap is refused whole, never held while the other
+    // side grows.
+    QString reason;
+    EXPECT_TRUE(imaging::resize(flat(10000, 100, qRgb(5, 6, 7)), 20000, 200, 0, &reason).isNull());
+    EXPECT_TRUE(reason.contains(QStringLiteral("20000 x 200"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("16384"))) << reason.toStdString();
 }
 
 TEST_F(ImagingResample, EveryMethodKeepsAFlatPictureFlat)

@@ -39,8 +39,11 @@ TEST_F(ResizeRules, OkSizeInPercentAndPixelModeWithTheSideCaps)
         {"no number: the picture's own size", Mode::percent, "abc", "", "", {1207, 825}, {1207, 825}},
         {"empty percentage", Mode::percent, "", "", "", {64, 48}, {64, 48}},
         {"the pixel boxes do not count in percent mode", Mode::percent, "100", "5", "5", {64, 48}, {64, 48}},
-        // 20000 is over the cap: the width keeps its size.
-        {"a side over the cap keeps its size", Mode::percent, "200", "", "", {10000, 100}, {10000, 200}},
+        // 20000 is over the cap: asked for all the same, so that the resize
+        // refuses it rather than growing the height alone.
+        {"a side over the cap stays as asked", Mode::percent, "200", "", "", {10000, 100}, {20000, 200}},
+        {"5000 percent", Mode::percent, "5000", "", "", {400, 300}, {20000, 15000}},
+        {"beyond the int range", Mode::percent, "1e12", "", "", {400, 300}, {2147483647, 2147483647}},
         {"exactly the cap", Mode::percent, "200", "", "", {8192, 100}, {imaging::max_side, 200}},
         // 1 % of 20 is 0.2, rounded 0: a side below 1 becomes 1.
         {"a side below 1 becomes 1", Mode::percent, "1", "", "", {20, 300}, {1, 3}},
@@ -50,7 +53,8 @@ TEST_F(ResizeRules, OkSizeInPercentAndPixelModeWithTheSideCaps)
         {"pixels floored", Mode::pixels, "", "320.9", "240.2", {640, 480}, {320, 240}},
         {"no width: the width stays", Mode::pixels, "", "x", "240", {640, 480}, {640, 240}},
         {"empty height: the height stays", Mode::pixels, "", "320", "", {640, 480}, {320, 480}},
-        {"over the cap in pixels", Mode::pixels, "", "16385", "40000", {640, 480}, {640, 480}},
+        {"over the cap in pixels", Mode::pixels, "", "16385", "40000", {640, 480}, {16385, 40000}},
+        {"one side over the cap in pixels", Mode::pixels, "", "17000", "12750", {400, 300}, {17000, 12750}},
         {"the cap in pixels", Mode::pixels, "", "16384", "1", {640, 480}, {16384, 1}},
         {"below 1 in pixels", Mode::pixels, "", "0", "-7", {640, 480}, {1, 1}},
         {"the percentage does not count in pixel mode", Mode::pixels, "50", "640", "480", {640, 480}, {640, 480}},

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -229,13 +230,9 @@ Taps taps_for(int old_side, int new_side, const Kernel& k)
 QSize resize_target(QSize old, int width, int height)
 {
     if (height == 0 && old.width() > 0)
-        height = round_int(static_cast<double>(old.height()) * width / old.width());
-    auto side = [](int wanted, int current) {
-        if (wanted > max_side)
-            return current;
-        return std::max(1, wanted);
-    };
-    return {side(width, old.width()), side(height, old.height())};
+        height = round_int(std::min(static_cast<double>(old.height()) * width / old.width(),
+                                    static_cast<double>(std::numeric_limits<int>::max())));
+    return {std::max(1, width), std::max(1, height)};
 }
 
 QImage resize(const QImage& image, int width, int height, int method, QString* reason)

@@ -23,8 +23,8 @@ namespace imaging {
 inline constexpr int resize_method_count = 22;
 
 // The size a resize of old to width × height makes: height 0 keeps the
-// proportion (old height × width / old width), a side below 1 becomes 1 and
-// a side above max_side keeps the old side.
+// proportion (old height × width / old width) and a side below 1 becomes 1.
+// A side above max_side stays as asked: resize() refuses it.
 QSize resize_target(QSize old, int width, int height);
 
 // Resizes to resize_target(). Separable: each result row first gathers the

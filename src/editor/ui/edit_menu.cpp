@@ -20,22 +20,21 @@ using convert::rounded;
 // Undo and Redo alike: the move tool current while the copy is exchanged
 // (a text box not applied goes), the view fitted to the picture's size.
 // Undo then re-applies the zoom around the last pointer point.
-bool exchange(bool reapply_zoom)
+bool exchange(frm_img_tool& w, bool reapply_zoom)
 {
-    frm_img_tool* w = active_image_window();
-    if (!w)
-        return false;
     const std::int16_t remembered = current_tool;
     select_tool(tool_id::move);
-    const bool swapped = paint::swap_undo(w->doc);
+    const QImage before = paint::refresh_view(w.doc);
+    const bool swapped = paint::swap_undo(w.doc);
     if (swapped) {
-        // The picture is another than the one the user saw: it counts as
-        // changed, even when Undo brings back the one that was opened.
-        w->set_dirty(true);
-        w->fit_view_to_picture();
-        w->RealignZoom(-1, -1);
+        // Changed when the user now sees another picture: an Undo that
+        // brings back the same pixels (a window just opened, a click of
+        // the eyedropper) changes nothing.
+        w.mark_changed_since(before);
+        w.fit_view_to_picture();
+        w.RealignZoom(-1, -1);
         if (reapply_zoom)
-            w->set_zoom(rounded(w->doc.zoom_x.value_or(0)), rounded(w->doc.zoom_y.value_or(0)));
+            w.set_zoom(rounded(w.doc.zoom_x.value_or(0)), rounded(w.doc.zoom_y.value_or(0)));
     }
     select_tool(remembered);
     return swapped;
@@ -43,20 +42,22 @@ bool exchange(bool reapply_zoom)
 
 }  // namespace
 
+// Each works on the active window only as far as that window offers it:
+// what another window did since does not count.
 void edit_undo()
 {
-    if (!exchange(true))
+    frm_img_tool* w = active_image_window();
+    if (!w || !w->doc.undo_offered || !exchange(*w, true))
         return;
-    set_edit_redo_enabled(true);
-    set_edit_undo_enabled(false);
+    offer_undo(*w, false, true);
 }
 
 void edit_redo()
 {
-    if (!exchange(false))
+    frm_img_tool* w = active_image_window();
+    if (!w || !w->doc.redo_offered || !exchange(*w, false))
         return;
-    set_edit_redo_enabled(false);
-    set_edit_undo_enabled(true);
+    offer_undo(*w, true, false);
 }
 
 void edit_cut()

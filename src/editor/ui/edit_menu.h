@@ -1,8 +1,8 @@
 #pragma once
 // The Edit menu's picture commands on the active image window: Undo, Redo,
 // Cut, Copy, Paste, Select All and Clear Selection, and their menu items
-// connected. Undo and Redo enable each other; the state is shared by all
-// image windows.
+// connected. Undo and Redo enable each other, in each image window for
+// itself.
 
 // Connects the main window's Edit menu items to the commands below.
 void connect_edit_menu();

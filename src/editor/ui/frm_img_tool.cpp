@@ -428,6 +428,14 @@ void frm_img_tool::Activate()
     PaintArea->setFocus(Qt::OtherFocusReason);
     main_host().set_active_app(QStringLiteral("Img_Tool"));
     main_host().set_active_child(my_id);
+    // The main window's zoom is the active window's: a command that
+    // re-applies it (Undo, a filter, a dialog) keeps this window's own zoom,
+    // not the one another window reported last. A window that has no
+    // picture yet leaves it, so that a picture opened takes the zoom shown
+    // before.
+    if (!doc.picture.isNull())
+        report_zoom();
+    show_undo_offer(*this);
     show_status_line(caption() + QStringLiteral(" is Active form"));
 }
 

@@ -72,8 +72,7 @@ void put_back(frm_img_tool& window, const QImage& result)
     window.set_dirty(true);
     window.fit_view_to_picture();
     redraw(window);
-    set_edit_undo_enabled(true);
-    set_edit_redo_enabled(false);
+    offer_undo(window, true, false);
 }
 
 void report_refusal(const imaging::Component& component)

@@ -102,7 +102,8 @@ void save_image_with_dialog(frm_img_tool& window)
         prompter().message(get_text(QStringLiteral("21130")), PromptButtons::ok, PromptIcon::information);
         return;
     }
-    write_or_tell(*chosen, window.doc.picture, writer);
+    if (write_or_tell(*chosen, window.doc.picture, writer))
+        window.SetDirtyFalse();
 }
 
 void save_active_image(bool save_as)
@@ -114,7 +115,8 @@ void save_active_image(bool save_as)
     if (save_as && !window->doc.opened_path.isEmpty()) {
         const QByteArray writer = save_formats::writer_for_type(opened_type_code(*window));
         if (!writer.isEmpty()) {
-            write_or_tell(window->doc.opened_path, window->doc.picture, writer);
+            if (write_or_tell(window->doc.opened_path, window->doc.picture, writer))
+                window->SetDirtyFalse();
             return;
         }
     }

@@ -5,8 +5,8 @@
 // writes; otherwise the dialog) and Export Cover (the picture as temp.jpg in
 // the program folder, opened as a cover). Every write goes through the
 // picture writer: a temporary file renamed over the target, so a failure
-// leaves an old file whole and shows a message naming the file. Saving
-// leaves the window's change flag as it was.
+// leaves an old file whole and shows a message naming the file. A picture
+// written whole no longer counts as changed: closing it asks nothing.
 
 #include <QString>
 

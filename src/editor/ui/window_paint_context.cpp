@@ -7,6 +7,7 @@
 #include "editor/ui/color_pane_ui.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/frm_img_toolbar.h"
+#include "editor/ui/image_windows.h"
 #include "editor/ui/tool_palette.h"
 #include "platform/prompter.h"
 
@@ -33,6 +34,20 @@ void set_edit_undo_enabled(bool on)
 void set_edit_redo_enabled(bool on)
 {
     set_item_enabled("mnu_edit_redo", on);
+}
+
+void offer_undo(frm_img_tool& window, bool undo, bool redo)
+{
+    window.doc.undo_offered = undo;
+    window.doc.redo_offered = redo;
+    if (active_image_window() == &window)
+        show_undo_offer(window);
+}
+
+void show_undo_offer(const frm_img_tool& window)
+{
+    set_edit_undo_enabled(window.doc.undo_offered);
+    set_edit_redo_enabled(window.doc.redo_offered);
 }
 
 std::int32_t WindowPaintContext::foreground() const
@@ -64,12 +79,12 @@ void WindowPaintContext::set_angle_readout(const QString& text, bool centred)
 
 void WindowPaintContext::set_undo_enabled(bool on)
 {
-    set_edit_undo_enabled(on);
+    offer_undo(m_window, on, m_window.doc.redo_offered);
 }
 
 void WindowPaintContext::set_redo_enabled(bool on)
 {
-    set_edit_redo_enabled(on);
+    offer_undo(m_window, m_window.doc.undo_offered, on);
 }
 
 bool WindowPaintContext::confirm_crop()

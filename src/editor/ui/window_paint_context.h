@@ -29,6 +29,12 @@ private:
     frm_img_tool& m_window;
 };
 
-// The Edit menu's Undo and Redo, one state for all image windows.
+// The Edit menu's Undo and Redo items as such.
 void set_edit_undo_enabled(bool on);
 void set_edit_redo_enabled(bool on);
+
+// What the window offers of Undo and Redo, kept with its picture and shown
+// in the Edit menu while it is the active window.
+void offer_undo(frm_img_tool& window, bool undo, bool redo);
+// The Edit menu shows what the window offers (it has become the active one).
+void show_undo_offer(const frm_img_tool& window);

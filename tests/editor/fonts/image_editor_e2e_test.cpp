@@ -2,8 +2,8 @@
 // goes: View > Image Tool, File > Open in Editor of a large JPEG, a red
 // swatch, the text tool with typed text applied from the text bar, File >
 // Save with the PNG filter, File > Save As back into the JPEG, File > Export
-// Cover, and File > Exit asking about the changed picture. The main window
-// is kept in the build folder's artifacts/editor.
+// Cover, and File > Exit, which asks nothing: the picture was saved. The
+// main window is kept in the build folder's artifacts/editor.
 
 #include "support/editor_e2e.h"
 #include "support/file_contents.h"
@@ -53,7 +53,6 @@ TEST_F(ImageEditorEndToEnd, OpenColourTextSaveExportAndExitAsAUserGoes)
 
     const QStringList steps = {
         "message: No",  // the catalogue's age
-        "message: No",  // the changed picture at the exit
         "do: report image",
         "do: press RightBar/Swatch 13",
         "do: report colors",
@@ -98,8 +97,8 @@ TEST_F(ImageEditorEndToEnd, OpenColourTextSaveExportAndExitAsAUserGoes)
     EXPECT_EQ(red_box(QImage(saved + ".png")), ink);
     EXPECT_FALSE(red_box(QImage(jpeg)).isEmpty());
 
-    // The exit asks about the changed picture (saving left it changed).
-    EXPECT_GE(index_of_prefix(log, "prompt: The image has been changed."), 0) << all;
+    // Saved, the picture counts as changed no more: the exit asks nothing.
+    EXPECT_EQ(index_of_prefix(log, "prompt: The image has been changed."), -1) << all;
     EXPECT_FALSE(QImage(shot).isNull());
 }
 

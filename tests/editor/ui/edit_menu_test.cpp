@@ -137,13 +137,26 @@ TEST_F(EditMenu, EachWindowUndoesWithItsOwnCopy)
     choose("mnu_edit_undo");
     EXPECT_EQ(at(a, 5, 5), k_red);
     EXPECT_EQ(at(b, 55, 55), k_white) << "b untouched";
-    // Redo is enabled in every window; in b it exchanges b's own copy.
+    // Undo and Redo are each window's own: in b, whose last act was its
+    // clearing, Redo is not offered and does nothing, and b's Undo brings
+    // b's own copy back.
     b->show_window();
     settle();
+    EXPECT_TRUE(item("mnu_edit_undo")->isEnabled());
+    EXPECT_FALSE(item("mnu_edit_redo")->isEnabled());
     choose("mnu_edit_redo");
+    EXPECT_EQ(at(b, 55, 55), k_white);
+    choose("mnu_edit_undo");
     EXPECT_EQ(at(b, 55, 55), k_red);
     EXPECT_EQ(b->doc.picture.size(), QSize(120, 90));
     EXPECT_EQ(at(a, 5, 5), k_red);
+    // Back in a, Redo is offered again: a's Undo was the last act there.
+    a->show_window();
+    settle();
+    EXPECT_FALSE(item("mnu_edit_undo")->isEnabled());
+    EXPECT_TRUE(item("mnu_edit_redo")->isEnabled());
+    choose("mnu_edit_redo");
+    EXPECT_EQ(at(a, 5, 5), k_white);
 }
 
 TEST_F(EditMenu, OpeningAndZoomingWithEachToolChangeNoPixelAndAskNothing)

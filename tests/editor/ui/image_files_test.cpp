@@ -196,8 +196,8 @@ TEST_F(ImageFiles, EveryWritableFormatRoundTripsAndIdentifyAgrees)
             EXPECT_TRUE(said.section(' ', 0, 0).startsWith(QLatin1String(r.identify))) << said.toStdString();
         }
     }
-    // Saving leaves the window's change flag as it was.
-    EXPECT_TRUE(w->doc.dirty);
+    // The picture written whole no longer counts as changed.
+    EXPECT_FALSE(w->doc.dirty);
     if (identify.isEmpty())
         GTEST_SKIP() << "identify (ImageMagick) is not installed: its checks were left out";
 }
@@ -257,7 +257,7 @@ TEST_F(ImageFiles, SaveAsWritesBackSilentlyOnlyWhereItCan)
     const QImage back = read_picture(file("opened.bmp"));
     EXPECT_EQ(picture_file_format(file("opened.bmp")), QByteArray("bmp"));
     EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), w->doc.picture);
-    EXPECT_TRUE(w->doc.dirty);
+    EXPECT_FALSE(w->doc.dirty);
 
     // Our own kinds are written back in their kind.
     frm_img_tool* p = open(plain({12, 8}, Qt::green), QString());

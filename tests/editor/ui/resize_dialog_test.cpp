@@ -217,13 +217,14 @@ TEST_F(ResizeDialog, OkPassesTheSizeAndTheEntrysMethodNumber)
         type_over(d.txt_width, "604");
              },
              {604, 412, 3}},
-            {"pixels over the cap keep that side",
+            // Asked for as typed: the resize refuses it, the picture stays.
+            {"pixels over the cap are asked for as typed",
              [](frm_imgX_resize& d) {
         d.opt_type[1]->click();
         d.txt_width->setText("20000");
         d.txt_height->setText("0");
              },
-             {1207, 1, 3}},
+             {20000, 1, 3}},
       };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -236,7 +237,9 @@ TEST_F(ResizeDialog, OkPassesTheSizeAndTheEntrysMethodNumber)
         }));
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0], r.wanted);
-        EXPECT_EQ(w->doc.picture.size(), QSize(r.wanted.width, r.wanted.height));
+        const QSize asked(r.wanted.width, r.wanted.height);
+        const bool refused = asked.width() > imaging::max_side || asked.height() > imaging::max_side;
+        EXPECT_EQ(w->doc.picture.size(), refused ? QSize(1207, 825) : asked);
         EXPECT_TRUE(close(w));
     }
 }
@@ -311,16 +314,22 @@ TEST_F(ResizeDialog, FloatingSelectionIsSettledBeforeTheResize)
     EXPECT_EQ(w->doc.picture.pixel(12, 12), qRgb(255, 255, 255));
 }
 
-// 20000 is over the cap: the width stays, the height doubles.
-TEST_F(ResizeDialog, TwoHundredPercentOfAWidePictureKeepsTheWidth)
+// 20000 is over the cap: refused and told, never resampled with the width
+// held and the height doubled.
+TEST_F(ResizeDialog, TwoHundredPercentOfAWidePictureIsRefusedAndTold)
 {
     frm_img_tool* w = open(plain({10000, 100}, Qt::blue));
+    const QImage before = w->doc.picture;
+    const QImage undo_before = w->doc.undo;
     ASSERT_TRUE(resize_with([](frm_imgX_resize& d) {
         d.txt_percent->setText("200");
         d.cmd_resize[1]->click();
     }));
-    EXPECT_EQ(w->doc.picture.size(), QSize(10000, 200));
-    EXPECT_EQ(w->doc.picture.pixel(9999, 199), qRgb(0, 0, 255));
+    EXPECT_EQ(w->doc.picture, before);
+    EXPECT_EQ(w->doc.undo, undo_before);
+    ASSERT_EQ(prompts.texts().size(), 1) << prompts.texts().join('\n').toStdString();
+    EXPECT_TRUE(prompts.texts()[0].contains("20000 x 200")) << prompts.texts()[0].toStdString();
+    EXPECT_TRUE(prompts.texts()[0].contains("16384")) << prompts.texts()[0].toStdString();
 }
 
 TEST_F(ResizeDialog, ResultOverTheAllocationLimitChangesNothingAndIsTold)

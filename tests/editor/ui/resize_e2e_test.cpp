@@ -85,3 +85,59 @@ TEST_F(ResizeEndToEnd, HalfSizeUndoThenPixelWidthThroughTheImageMenu)
 }
 
 }  // namespace
+
+// A size over the side cap is refused with the message Add Border and
+// Resize Canvas give for theirs, and the picture stays as it was: never
+// resampled with one side held and the other grown. Percent mode and a
+// typed width whose height follows the aspect ratio alike; a size within
+// the cap then still resizes.
+TEST_F(ResizeEndToEnd, SizeOverTheCapIsRefusedAndThePictureStaysWhole)
+{
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(qRgb(30, 140, 90));
+    const QString path = inst->root() + "/small.png";
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    const QString shot = fresh_artifact("editor", "resize_refused_e2e.png");
+    const QStringList steps = {
+        "resize: percent 5000",
+        "resize: ok",
+        "message: OK",
+        "resize: pixels",
+        "resize: width 17000",
+        "resize: ok",
+        "message: OK",
+        "resize: percent 200",
+        "resize: ok",
+        "do: menu mnu_image_resize",
+        "do: report image",
+        "do: menu mnu_image_resize",
+        "do: report image",
+        "do: grab " + shot,
+        "do: menu mnu_image_resize",
+        "do: report image",
+        "message: No",
+        "do: menu mnu_file_exit",
+    };
+    const QStringList log = run_editor(steps, {.catalogue_current = true, .large_window = true, .picture = path});
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;
+    const QStringList reports = lines_with_prefix(log, "image: ");
+    ASSERT_EQ(reports.size(), 3) << all;
+    EXPECT_TRUE(reports[0].contains(" | 400x300 | ")) << all;
+    EXPECT_TRUE(reports[0].contains(" | dirty 0 | ")) << all;
+    EXPECT_TRUE(reports[1].contains(" | 400x300 | ")) << all;
+    EXPECT_TRUE(reports[1].contains(" | dirty 0 | ")) << all;
+    EXPECT_TRUE(reports[2].contains(" | 800x600 | ")) << all;
+    // The box followed the width: 17000 / (400 / 300) = 12750.
+    EXPECT_GE(index_of_prefix(log, "resize: pixels | 100 % | 17000 x 12750 | ratio on"), 0) << all;
+
+    // Each refusal told once, naming the size asked for and the cap, as a
+    // border or a canvas over the cap is told.
+    const QStringList told = lines_with_prefix(log, "prompt: The picture cannot be changed: ");
+    ASSERT_EQ(told.size(), 2) << all;
+    EXPECT_TRUE(told[0].contains("20000 x 15000")) << all;
+    EXPECT_TRUE(told[1].contains("17000 x 12750")) << all;
+    for (const QString& t : told)
+        EXPECT_TRUE(t.contains("from 1 to 16384 pixels")) << t.toStdString();
+    EXPECT_FALSE(QImage(shot).isNull());
+}
