@@ -30,6 +30,7 @@
 #include "mainwindow/splitter_bar.h"
 #include "platform/gui/screen_reach.h"
 #include "platform/gui/screen_targets.h"
+#include "platform/gui/text_widths.h"
 #include "platform/gui/window_settle.h"
 #include "platform/process.h"
 #include "platform/prompter.h"
@@ -657,6 +658,23 @@ void frm_main::register_scripted_verbs()
     });
     add("report titles", [](frm_main& w, const QStringList&, const QString&) {
         test_mode::log("titles", w.m_lst_covers->titles().join(" | "));
+    });
+    // "report files" writes the file face's folder and the files its list
+    // shows; "report count" the count line's text, what it paints of it
+    // (empty: the whole text) and whether a user sees it.
+    add("report files", [](frm_main& w, const QStringList&, const QString&) {
+        QStringList names;
+        for (int i = 0; i < w.m_File1->count(); ++i)
+            names << w.m_File1->item(i)->text();
+        test_mode::log("files", w.m_File1->path() + " : " + names.join(" | "));
+    });
+    add("report count", [](frm_main& w, const QStringList&, const QString&) {
+        // Painted as it would be now, the new text laid out.
+        QCoreApplication::sendPostedEvents();
+        w.m_lbl_count->repaint();
+        test_mode::log("count", w.m_lbl_count->text() +
+                                    " | painted=" + w.m_lbl_count->property(k_painted_text).toString() + " | " +
+                                    (w.m_lbl_count->isVisible() ? "shown" : "hidden"));
     });
     // "report section" writes what the box over the title list reads: the
     // section box's text or "Search Results", whichever a user sees.
