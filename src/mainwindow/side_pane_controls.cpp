@@ -56,14 +56,11 @@ QStringList FitLabel::painted_lines() const
             }
             i = end;
         }
-        if (best > 0) {
-            QStringList two = {text().left(best), text().mid(best + best_length)};
-            for (QString& line : two)
-                if (fm.horizontalAdvance(line) > room)
-                    line = fm.elidedText(line, Qt::ElideRight, room);
+        const QStringList two = {text().left(best), text().mid(best + best_length)};
+        if (best > 0 && fm.horizontalAdvance(two[0]) <= room && fm.horizontalAdvance(two[1]) <= room)
             return two;
-        }
     }
+    // Narrower still: one line ending in "…", the tooltip holding it whole.
     return {fm.elidedText(text(), Qt::ElideRight, room)};
 }
 

@@ -2,8 +2,8 @@
 // The controls of the catalogue side pane. The count label draws its whole
 // text in a smaller face when its line does not fit; where even the smallest
 // face is too wide it breaks the line in two at its widest gap, using the
-// room above its line; only a line that still does not fit is shortened
-// with "…", and its tooltip then holds the whole text. The title list reports a click
+// room above its line; where even the two lines do not fit, the one line
+// is shortened with "…" and its tooltip holds the whole text. The title list reports a click
 // anywhere in it (also below the last row), a key that types a character
 // (after the list has moved its selection) and a double-click on a row. The
 // three lists of the file face: the drive list (here the mounted file
