@@ -51,6 +51,19 @@ struct FreeArea {
 // these windows their close step, and one may refuse.
 inline constexpr char k_asks_before_closing[] = "jk_asks_before_closing";
 
+// A child window that asks before it closes puts its question on its own,
+// so that the program's end (Help > Freshen, File > Exit) asks every such
+// window before any window closes. ask_to_close: true when the user lets it
+// close (saved, or gave the changes up); its close that follows asks nothing
+// more. forget_close_answer: the end was called off after all, and the
+// window's next close asks again.
+class AsksBeforeClosing {
+public:
+    virtual ~AsksBeforeClosing() = default;
+    virtual bool ask_to_close() = 0;
+    virtual void forget_close_answer() = 0;
+};
+
 // A cover or image window's widget carries its title in this property (a
 // QString): the assets list finds a row's window by it.
 inline constexpr char k_cover_title_property[] = "cover_title";

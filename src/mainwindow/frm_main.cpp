@@ -30,6 +30,7 @@
 #include "mainwindow/splitter_bar.h"
 #include "platform/gui/screen_reach.h"
 #include "platform/gui/screen_targets.h"
+#include "platform/gui/text_widths.h"
 #include "platform/gui/window_settle.h"
 #include "platform/process.h"
 #include "platform/prompter.h"
@@ -658,6 +659,23 @@ void frm_main::register_scripted_verbs()
     add("report titles", [](frm_main& w, const QStringList&, const QString&) {
         test_mode::log("titles", w.m_lst_covers->titles().join(" | "));
     });
+    // "report files" writes the file face's folder and the files its list
+    // shows; "report count" the count line's text, what it paints of it
+    // (empty: the whole text) and whether a user sees it.
+    add("report files", [](frm_main& w, const QStringList&, const QString&) {
+        QStringList names;
+        for (int i = 0; i < w.m_File1->count(); ++i)
+            names << w.m_File1->item(i)->text();
+        test_mode::log("files", w.m_File1->path() + " : " + names.join(" | "));
+    });
+    add("report count", [](frm_main& w, const QStringList&, const QString&) {
+        // Painted as it would be now, the new text laid out.
+        QCoreApplication::sendPostedEvents();
+        w.m_lbl_count->repaint();
+        test_mode::log("count", w.m_lbl_count->text() +
+                                    " | painted=" + w.m_lbl_count->property(k_painted_text).toString() + " | " +
+                                    (w.m_lbl_count->isVisible() ? "shown" : "hidden"));
+    });
     // "report section" writes what the box over the title list reads: the
     // section box's text or "Search Results", whichever a user sees.
     add("report section", [](frm_main& w, const QStringList&, const QString&) {
@@ -979,17 +997,45 @@ void frm_main::unload_step(int cancel)
     end_process_now(0);
 }
 
+bool frm_main::ask_closing_questions()
+{
+    // Every window that asks puts its question before any window closes:
+    // one the user keeps calls the whole end off, and the windows that
+    // agreed before it stay open as they are, to be asked again next time.
+    QList<QPointer<QWidget>> agreed;
+    const auto call_off = [&agreed] {
+        for (const QPointer<QWidget>& w : agreed)
+            if (auto* asks = dynamic_cast<AsksBeforeClosing*>(w.data()))
+                asks->forget_close_answer();
+        return false;
+    };
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        auto* asks = dynamic_cast<AsksBeforeClosing*>(sub->widget());
+        if (!asks)
+            continue;
+        if (!asks->ask_to_close())
+            return call_off();
+        agreed << sub->widget();
+    }
+    // A window that asks in its close step alone (none that the user has
+    // met yet) closes here, before the rest.
+    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
+        if (!sub->widget() || dynamic_cast<AsksBeforeClosing*>(sub->widget()) ||
+            !sub->widget()->property(k_asks_before_closing).toBool())
+            continue;
+        if (!sub->close())
+            return call_off();
+    }
+    return true;
+}
+
 void frm_main::unload_app()
 {
     // Unsaved image edits get their own question, as on the close-box road;
     // a window that refuses keeps the program running. Other windows are
     // not asked anything.
-    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
-        if (!sub->widget() || !sub->widget()->property(k_asks_before_closing).toBool())
-            continue;
-        if (!sub->close())
-            return;
-    }
+    if (!ask_closing_questions())
+        return;
     unload_step(1);
 }
 
@@ -1012,13 +1058,9 @@ void frm_main::closeEvent(QCloseEvent* event)
 bool frm_main::close_children_for_exit(const QString& why)
 {
     // The windows that ask first (unsaved changes): one that stays open
-    // keeps the program, and whatever runs goes on.
-    for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
-        if (!sub->widget() || !sub->widget()->property(k_asks_before_closing).toBool())
-            continue;
-        if (!sub->close())
-            return false;
-    }
+    // keeps the program and every window, and whatever runs goes on.
+    if (!ask_closing_questions())
+        return false;
     // Then what runs stops, named by why (a job with its summary), before
     // the windows it fills close under it.
     guarded("end transfers", [&why] { library_provider().end_transfers(why); });

@@ -350,6 +350,9 @@ private:
     // then the rest. False when a window stayed open: nothing was stopped
     // unless every asking window had closed.
     bool close_children_for_exit(const QString& why);
+    // The close questions of the windows that ask, before any window
+    // closes; false when the user kept one (nothing is closed then).
+    bool ask_closing_questions();
     void mnu_view_download_Click();
     void mnu_view_browser_Click();
     void mnu_view_multidownload_Click();
@@ -357,6 +360,8 @@ private:
     void mnu_view_multiupload_Click();
     void multi_closed();
     void show_side_pane(bool show);
+    // Leaving the image editor gives back what entering it took (below).
+    void restore_before_editor();
     void show_catalogue_face(bool catalogue);
     void set_multiple_selection(bool on);
 
@@ -409,6 +414,20 @@ private:
     QPushButton* m_cmd_download = nullptr;
     SidePane m_side;
     double m_dlbar_width = 4290;
+
+    // What entering the image editor took from cover work: the two modules
+    // with their check marks, the side pane and its width, and the bottom
+    // panes as they stood.
+    struct BeforeEditor {
+        bool downloads = false;
+        bool file_browser = false;
+        bool download_mark = false;
+        bool browser_mark = false;
+        bool side_pane = false;
+        double dlbar_width = 0;
+        BottomPanes bottom;
+    };
+    std::optional<BeforeEditor> m_before_editor;
 
     QPointer<frm_multi> m_multi;
     QPointer<QWidget> m_multiprint_cover;

@@ -134,6 +134,14 @@ void frm_main::show_catalogue_face(bool catalogue)
     m_Drive1->setVisible(!catalogue);
     m_Dir1->setVisible(!catalogue);
     m_File1->setVisible(!catalogue);
+    // The options' Save lays the pane out for the catalogue alone and
+    // disables the file lists: the file face, once chosen, is the user's to
+    // use again.
+    if (!catalogue) {
+        m_Drive1->setEnabled(true);
+        m_Dir1->setEnabled(true);
+        m_File1->setEnabled(true);
+    }
 }
 
 void frm_main::set_multiple_selection(bool on)
@@ -199,6 +207,10 @@ void frm_main::mnu_view_download_Click()
         // image editor's menus take its place.
         menu("mnu_cover_templates")->menuAction()->setVisible(!menu("mnu_image")->menuAction()->isVisible());
         show_catalogue_face(true);
+        // A count emptied by a work mode without the catalogue (the options
+        // saved while the File Browser showed) is given again with the titles.
+        if (m_lbl_count->text().isEmpty())
+            guarded("load cover list", [] { library_provider().load_cover_list(settings.Download_Mode); });
         m_cmd_download->setText(get_text("21013"));
         // A work mode with every module off (Options saved so) took the
         // button away; the module brings it back.

@@ -158,7 +158,10 @@ void frm_main::apply_side_geometry()
     m_lbl_covertype->setGeometry(twips::to_px_rect(120, 80, w, 255));
     m_cmb_type->setGeometry(twips::to_px_rect(120, 360, w, 315));
     m_Line1->setGeometry(twips::to_px_rect(0, 840 - 30 / 2.0, s.line_x2, 30));  // 30 twips thick, centred on y 840
-    m_lbl_count->setGeometry(twips::to_px_rect(150, 1080, w, 255));
+    // The count's line at 1080, 255 high; above it, up to the separator
+    // line, the room its text takes where it breaks into two lines.
+    m_lbl_count->setGeometry(twips::to_px_rect(150, 870, w, 1080 + 255 - 870));
+    static_cast<FitLabel*>(m_lbl_count)->set_line_band(twips::to_px(255));
     m_cmb_letter->setGeometry(twips::to_px_rect(120, 1440, w, 315));
     m_txt_search->setGeometry(twips::to_px_rect(150, 1440, w, 315));
     m_Drive1->setGeometry(twips::to_px_rect(150, 1440, w, 315));

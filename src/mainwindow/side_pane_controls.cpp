@@ -30,23 +30,58 @@ QFont FitLabel::face() const
     return f;
 }
 
-QString FitLabel::shortened() const
+QStringList FitLabel::painted_lines() const
 {
-    // Where even the smallest face is too wide, the line ends in "…" (the
-    // total and the section's count come first) and the tooltip holds it
-    // whole.
     const QFontMetrics fm(face());
     const int room = contentsRect().width();
     if (fm.horizontalAdvance(text()) <= room)
-        return {};
-    return fm.elidedText(text(), Qt::ElideRight, room);
+        return {text()};
+    // Two lines where the label leaves room for them: broken at the widest
+    // run of blanks (between the total and the section's count), so that
+    // neither number is cut.
+    if (contentsRect().height() >= 2 * fm.lineSpacing()) {
+        qsizetype best = -1;
+        qsizetype best_length = 0;
+        for (qsizetype i = 0; i < text().size();) {
+            if (text().at(i) != QLatin1Char(' ')) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i;
+            while (end < text().size() && text().at(end) == QLatin1Char(' '))
+                ++end;
+            if (i > 0 && end < text().size() && end - i > best_length) {
+                best = i;
+                best_length = end - i;
+            }
+            i = end;
+        }
+        const QStringList two = {text().left(best), text().mid(best + best_length)};
+        if (best > 0 && fm.horizontalAdvance(two[0]) <= room && fm.horizontalAdvance(two[1]) <= room)
+            return two;
+    }
+    // Narrower still: one line ending in "…", the tooltip holding it whole.
+    return {fm.elidedText(text(), Qt::ElideRight, room)};
+}
+
+QString FitLabel::shortened() const
+{
+    const QStringList lines = painted_lines();
+    return lines.size() == 1 && lines.first() == text() ? QString() : lines.join(QLatin1Char('\n'));
+}
+
+void FitLabel::set_line_band(int pixels)
+{
+    m_line_band = pixels;
+    update();
 }
 
 void FitLabel::refit()
 {
     const QString painted = shortened();
     setProperty(k_painted_text, painted);
-    setToolTip(painted.isEmpty() ? QString() : text());
+    // Only a line shortened with "…" leaves part of the text to the tooltip.
+    setToolTip(painted.contains(QChar(0x2026)) ? text() : QString());
 }
 
 void FitLabel::resizeEvent(QResizeEvent* event)
@@ -62,19 +97,21 @@ void FitLabel::changeEvent(QEvent* event)
         refit();
 }
 
-void FitLabel::paintEvent(QPaintEvent* event)
+void FitLabel::paintEvent(QPaintEvent*)
 {
     // A new count (QLabel::setText) comes here first: the walk's and the
     // tooltip's record of the painted text follows it.
     refit();
-    const QFont f = face();
-    const QString painted = shortened();
-    if (f == font() && painted.isEmpty())
-        return QLabel::paintEvent(event);
+    const QStringList lines = painted_lines();
+    QRect area = contentsRect();
+    // One line stands in the band at the bottom, where the label's line
+    // always stood; two take the room above it too.
+    if (lines.size() == 1 && m_line_band > 0 && m_line_band < area.height())
+        area.setTop(area.bottom() + 1 - m_line_band);
     QPainter p(this);
-    p.setFont(f);
+    p.setFont(face());
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(contentsRect(), static_cast<int>(alignment()), painted.isEmpty() ? text() : painted);
+    p.drawText(area, static_cast<int>(alignment()), lines.join(QLatin1Char('\n')));
 }
 
 namespace {
@@ -324,6 +361,23 @@ void FileList::set_path(const QString& path)
     // The pattern matches without regard to case (no QDir::CaseSensitive),
     // so "A.JPG" is listed too; hidden files are not.
     addItems(dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+}
+
+void FileList::showEvent(QShowEvent* event)
+{
+    if (!m_path.isEmpty()) {
+        // The rows chosen before stay chosen where their files still are.
+        const QStringList chosen = selected_names();
+        const QString current = currentItem() ? currentItem()->text() : QString();
+        set_path(m_path);
+        for (int i = 0; i < count(); ++i) {
+            if (chosen.contains(item(i)->text()))
+                item(i)->setSelected(true);
+            if (item(i)->text() == current)
+                setCurrentItem(item(i), QItemSelectionModel::NoUpdate);
+        }
+    }
+    QListWidget::showEvent(event);
 }
 
 QStringList FileList::selected_names() const

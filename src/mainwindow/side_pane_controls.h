@@ -1,8 +1,9 @@
 #pragma once
 // The controls of the catalogue side pane. The count label draws its whole
 // text in a smaller face when its line does not fit; where even the smallest
-// face is too wide it paints the line shortened with "…" and its tooltip
-// holds the whole line. The title list reports a click
+// face is too wide it breaks the line in two at its widest gap, using the
+// room above its line; where even the two lines do not fit, the one line
+// is shortened with "…" and its tooltip holds the whole text. The title list reports a click
 // anywhere in it (also below the last row), a key that types a character
 // (after the list has moved its selection) and a double-click on a row. The
 // three lists of the file face: the drive list (here the mounted file
@@ -28,8 +29,13 @@ public:
 
     // The face the line is painted with.
     QFont face() const;
-    // The line as painted when it is shortened; empty when it shows whole.
+    // The text as painted when it is not painted whole on one line (two
+    // lines joined by "\n", a line shortened with "…"); empty when it is.
     QString shortened() const;
+    // The height in pixels of the one line at the label's bottom edge; the
+    // label may be taller to leave room for a second line above it. 0: the
+    // whole label.
+    void set_line_band(int pixels);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +44,10 @@ protected:
 
 private:
     void refit();
+    // The lines painted: one, or two where the one does not fit.
+    QStringList painted_lines() const;
+
+    int m_line_band = 0;
 };
 
 class TitleModel;
@@ -136,6 +146,11 @@ public:
 
     // The names of the selected files, in list order.
     QStringList selected_names() const;
+
+protected:
+    // The folder is read again each time the list comes into sight: files
+    // saved there meanwhile are listed, files gone are not.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QString m_path;

@@ -24,9 +24,10 @@ void paint_count_red(QWidget& w)
     w.setPalette(pal);
 }
 
-// The count label shrinks its face to fit, and where even the smallest
-// face is too wide it paints the line shortened with "…", the whole line in
-// its tooltip: no width leaves it cut (at the left, as it is right-aligned:
+// The count label shrinks its face to fit, where even the smallest face is
+// too wide it breaks the line in two at its gap, and where that does not fit
+// either it paints the line shortened with "…", the whole line in its
+// tooltip: no width leaves it cut (at the left, as it is right-aligned:
 // the first digits would be the ones lost), and the walk passes it.
 TEST(TextWidthsShrinkingLabel, NeverCutShortenedOnlyWithItsTooltip)
 {
@@ -44,7 +45,10 @@ TEST(TextWidthsShrinkingLabel, NeverCutShortenedOnlyWithItsTooltip)
     struct Case {
         int width;
         bool shortened;
-    } cases[] = {{full + 10, false}, {full * 4 / 5, false}, {full / 3, true}};
+        // Half the line's width: too narrow for it even in the smallest face,
+        // wide enough for it broken in two at its gap (the label is high
+        // enough for two lines).
+    } cases[] = {{full + 10, false}, {full * 4 / 5, false}, {full / 2, false}, {full / 3, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         label->setGeometry(10, 5, c.width, 25);
@@ -54,6 +58,7 @@ TEST(TextWidthsShrinkingLabel, NeverCutShortenedOnlyWithItsTooltip)
             ink_at_left_edge = ink_at_left_edge || is_red_count(img.pixel(0, y));
         EXPECT_FALSE(ink_at_left_edge);
         EXPECT_EQ(label->shortened().endsWith(QChar(0x2026)), c.shortened) << label->shortened().toStdString();
+        EXPECT_EQ(label->shortened().contains('\n'), c.width == full / 2) << label->shortened().toStdString();
         EXPECT_EQ(label->toolTip(), c.shortened ? line : QString());
         EXPECT_EQ(cut_text_lines(&window), QStringList{});
     }

@@ -898,13 +898,24 @@ bool frm_img_tool::ask_before_closing()
                               PromptIcon::critical, QStringLiteral("Save failed.")) == PromptAnswer::yes;
 }
 
+bool frm_img_tool::ask_to_close()
+{
+    m_close_answered = ask_before_closing();
+    return m_close_answered;
+}
+
+void frm_img_tool::forget_close_answer()
+{
+    m_close_answered = false;
+}
+
 void frm_img_tool::closeEvent(QCloseEvent* event)
 {
     if (m_closed) {
         event->accept();
         return;
     }
-    const bool go_on = ask_before_closing();
+    const bool go_on = m_close_answered || ask_before_closing();
     if (go_on)
         main_host().remove_owned_asset_rows(this);
     m_written_placement = {};

@@ -12,6 +12,7 @@
 // on every resize and realignment, setup_image after a command put a picture
 // in (fit zoom, assets row), and the close prompt for a changed picture.
 
+#include "app/main_window_host.h"
 #include "editor/image_doc.h"
 #include "editor/paint_engine.h"
 #include "editor/tools/view_input.h"
@@ -65,9 +66,11 @@ struct ViewShape {
     QRectF box;  // a line runs from its top left to its bottom right
 };
 
-class frm_img_tool final : public QWidget {
+class frm_img_tool final : public QWidget, public AsksBeforeClosing {
     Q_OBJECT
 public:
+    bool ask_to_close() override;
+    void forget_close_answer() override;
     // A new window, hidden, in the main window's window area (a top-level
     // window without one). Its Load runs when it is first shown.
     explicit frm_img_tool(QWidget* parent = nullptr);
@@ -188,6 +191,8 @@ private:
     QMdiSubWindow* m_sub = nullptr;
     bool m_loaded = false;
     bool m_closed = false;
+    // The user let the window close (ask_to_close): its close asks no more.
+    bool m_close_answered = false;
     int m_realigning = 0;
     // The stretched part under the viewport with the view position it
     // starts at (at zooms other than 100 %; at 100 % the view draws the

@@ -897,7 +897,11 @@ void frm_needed::run_needed_compare()
         batch_from_wanted = true;
         queue_or_show_matches(m_chk_exact->isChecked(), m_chk_method->isChecked());
         frame_of(this, m_sub)->hide();
-        if (frm_cover* cover = active_cover)
+        // Multi-Print's cover window (the active cover once the matches are
+        // loaded for a multi-print) prints out of sight and is never shown:
+        // the user goes on in the multi job window.
+        frm_cover* cover = active_cover;
+        if (cover && cover->cover_prefix != QLatin1String("Muliti-Print"))
             guarded("show cover", [cover] { cover->show_window(); });
         m_progress->setValue(0);
     } else if (caption == get_text("21061")) {

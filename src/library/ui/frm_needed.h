@@ -10,6 +10,7 @@
 // hides it and saves its place, the next show loads it again. Places are
 // twips (15 to the screen pixel), in the area below the window's menu bar.
 
+#include "app/main_window_host.h"
 #include "library/needed_list.h"
 
 #include <QList>
@@ -30,10 +31,14 @@ class QPushButton;
 class QStatusBar;
 class QTreeWidget;
 
-class frm_needed : public QWidget {
+class frm_needed : public QWidget, public AsksBeforeClosing {
     Q_OBJECT
 
 public:
+    // Its close question on its own: after a Save or a No its close asks
+    // nothing more, so the answer needs no keeping.
+    bool ask_to_close() override { return ask_before_closing(); }
+    void forget_close_answer() override {}
     // The window, made (not loaded, not shown) on first use.
     static frm_needed& form();
     // The window when it has been made and still lives; nullptr otherwise.

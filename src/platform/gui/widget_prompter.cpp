@@ -3,6 +3,8 @@
 #include "platform/test_mode.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -65,6 +67,24 @@ PromptAnswer answer_for(int button)
     }
 }
 
+// The window manager writes the title in the frame's title bar, beside the
+// window's icon and its buttons, in its own face (mostly bold and often
+// larger than ours), and cuts it short when the box is narrower: a short
+// question under a long title ("The image has been changed") would lose the
+// middle of its title. The box is made wide enough for the title in a bold
+// face a fifth larger than its own, with an icon and three buttons beside it.
+void widen_for_title(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.windowTitle().isEmpty())
+        return;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int room = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) * 6 / 5 + 4 * 24 + 24;
+    grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 }  // namespace
 
 PromptAnswer WidgetPrompter::message(const QString& text, PromptButtons buttons, PromptIcon icon, const QString& title)
@@ -76,6 +96,7 @@ PromptAnswer WidgetPrompter::message(const QString& text, PromptButtons buttons,
     // A text the user may need elsewhere (an address, a path) can be
     // selected and copied.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    widen_for_title(box);
     const PromptAnswer a = answer_for(box.exec());
     // The close box of a box with a Cancel button answers Cancel.
     return a;
