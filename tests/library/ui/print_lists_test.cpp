@@ -180,6 +180,45 @@ TEST_F(PrintLists, AFailedWriteSaysSoLogsTheNameAndKeepsIt)
     EXPECT_EQ(prompts.texts().size(), 2);
 }
 
+TEST_F(PrintLists, SaveWritesTheFileTheOpenedListCameFromOrAsks)
+{
+    const QString kept = root.root() + "/kept.zpl";
+    const QString opened = root.root() + "/opened.zpl";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool its_own;  // read whole: Save writes it back without asking
+    } cases[] = {
+        {"a download list", "Download on the Fly\r\nHeat\r\nAlien\r\n", true},
+        {"a local list", (picture("Heat.jpg") + "\r\n").toUtf8(), true},
+        {"no marker: the first line is read as none", "Heat\r\nAlien\r\n", false},
+        {"a title refused", "Download on the Fly\r\nHeat\r\n../Alien\r\n", false},
+        {"no line", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A list saved before, under another name.
+        if (main_host().has_multi_window())
+            main_host().close_multi_window();
+        multiprint(true, {{"The Matrix", "The Matrix"}});
+        dialogs.queue(kept);
+        save(true);
+        ASSERT_EQ(last_save_name, kept);
+        const QByteArray before = read_bytes(kept);
+
+        write_bytes(opened, c.bytes);
+        open(opened);
+        EXPECT_EQ(last_save_name, c.its_own ? opened : QString());
+        const qsizetype asked = dialogs.requests().size();
+        if (!c.its_own)
+            dialogs.queue(std::nullopt);
+        save(false);
+        EXPECT_EQ(dialogs.requests().size(), asked + (c.its_own ? 0 : 1));
+        EXPECT_EQ(read_bytes(kept), before);
+        EXPECT_EQ(read_bytes(opened), c.bytes);
+    }
+}
+
 TEST_F(PrintLists, ADownloadListOpensAsMultiPrintRowsOfItsTitles)
 {
     settings.Downloads = false;
