@@ -5,6 +5,8 @@
 // wanted list whose second file was not there, and a wanted list that the
 // roaming copy's rows were fetched into. No road writes one list over
 // another list's file: Save writes the file the list came from, or asks.
+// Also what is read: a print list another editor wrote as UTF-8, and a
+// folder or a FIFO given as a wanted list.
 
 #include "app/settings.h"
 #include "app/settings_file.h"

@@ -15,8 +15,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -216,6 +219,30 @@ TEST_F(PrintLists, SaveWritesTheFileTheOpenedListCameFromOrAsks)
         EXPECT_EQ(dialogs.requests().size(), asked + (c.its_own ? 0 : 1));
         EXPECT_EQ(read_bytes(kept), before);
         EXPECT_EQ(read_bytes(opened), c.bytes);
+    }
+}
+
+// A folder or a FIFO of a list's name is said for what it is; it opened as
+// an empty list without a word.
+TEST_F(PrintLists, AFolderOrAFifoOfAListsNameIsSaidForWhatItIs)
+{
+    const QString folder = root.root() + "/folder.zpl";
+    const QString fifo = root.root() + "/pipe.zpl";
+    QDir().mkpath(folder);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        QString path;
+        QString what;
+    } cases[] = {{folder, "a folder"}, {fifo, "a named pipe (FIFO)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const qsizetype asked = prompts.texts().size();
+        open(c.path);
+        ASSERT_EQ(prompts.texts().size(), asked + 1);
+        EXPECT_EQ(prompts.texts().last(),
+                  "This is " + c.what + ", not a print list.\n\n" + c.path + "\nNo covers were queued.");
+        EXPECT_EQ(listed_titles(), QStringList());
+        EXPECT_EQ(queue_count, 0);
     }
 }
 
