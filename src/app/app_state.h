@@ -27,9 +27,12 @@ extern QString current_title;
 extern bool cover_click;
 
 
-// The file the print list was last saved to; File > Save writes there again
-// without asking. Emptied by File > Save As and when the multi window
-// closes.
+// The file the print list in the multi window belongs to: the file it was
+// read from whole or last saved to. File > Save writes there again without
+// asking. Emptied by File > Save As, when the multi window closes, and
+// whenever the window's list goes (clear_cover, File > Open): no list that
+// takes its place (another list opened, a Compare's matches) is saved over
+// the file of the one before.
 extern QString last_save_name;
 
 // True from the first compare of the wanted-covers window until that window

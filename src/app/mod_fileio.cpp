@@ -259,6 +259,22 @@ QString read_list_file(const QString& path)
     return codec1252::decode_lossless(bytes);
 }
 
+QString what_is_not_a_file(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(native(path).constData(), &st) != 0)
+        return QStringLiteral("not there");
+    if (S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("a named pipe (FIFO)");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a device");
+}
+
 bool delete_file(const QString& path)
 {
     if (path.isEmpty())

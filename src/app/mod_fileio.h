@@ -43,7 +43,9 @@ QString read_text_file(const QString& path);
 // The same two for the lists the user names his covers in (wanted lists,
 // print lists): a text Windows-1252 cannot hold is written as UTF-8 after a
 // byte-order mark, so that it reads back exactly; one it can hold is
-// written in it as by write_text_file (codec1252::encode_lossless).
+// written in it as by write_text_file (codec1252::encode_lossless). Read
+// back, a file that is UTF-8 throughout (another editor's, without the
+// mark) is UTF-8; any other is Windows-1252.
 bool write_list_file(const QString& path, const QString& text, QString* reason = nullptr);
 
 // The account of a failed save for its message: the reason, then what the
@@ -51,6 +53,12 @@ bool write_list_file(const QString& path, const QString& text, QString* reason =
 // written.", by what stands at path now).
 QString failed_save_account(const QString& path, const QString& reason);
 QString read_list_file(const QString& path);
+
+// What stands at path when it is no regular file (links followed), as a
+// message names it: "not there", "a folder", "a named pipe (FIFO)", "a
+// device" or "a socket"; empty for a regular file. It looks without opening
+// anything, so a FIFO is never waited on.
+QString what_is_not_a_file(const QString& path);
 
 // Deletes one file (no patterns). False when missing, read-only or not
 // deletable; the file then stays.

@@ -83,6 +83,7 @@ PrintListReading read_print_list_text(const QString& text, const PathCheck& is_f
                        std::any_of(lines.cbegin(), lines.cend(),
                                    [&](const QString& line) { return full_path(line) || local_file(line); });
     reading.kind = local ? PrintListKind::local : PrintListKind::download;
+    reading.first_line_dropped = !local && lines.first() != marker();
 
     // The first line is an entry only of a local list.
     for (qsizetype i = local ? 0 : 1; i < lines.size(); ++i) {

@@ -60,6 +60,9 @@ struct PrintListReading {
     bool has_kind = false;
     PrintListKind kind = PrintListKind::download;
     QList<PrintListEntry> entries;
+    // A download list without the marker: its first line was taken for a
+    // heading and is in no entry, so the list written back would lack it.
+    bool first_line_dropped = false;
 };
 
 // Reads a list's text. Lines end in CR LF, LF or CR; empty lines are

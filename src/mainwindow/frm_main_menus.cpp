@@ -487,8 +487,10 @@ void frm_main::restore_before_editor()
 void frm_main::cmd_open_cover()
 {
     // A file opened from here starts no queued job, even when the dialog
-    // is cancelled.
+    // is cancelled. The rows the multi window shows are no list any more:
+    // File > Save would write an empty one over the file they came from.
     queue_count = 0;
+    last_save_name.clear();
     setEnabled(false);
     // No title: the dialog shows its own. The ninth pair, JPG files, is
     // shown first. Only existing files: opening reads the file, it cannot

@@ -1,5 +1,8 @@
 #include "platform/codec1252.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace codec1252 {
 namespace {
 
@@ -156,26 +159,49 @@ bool can_encode(const QString& text)
 
 namespace {
 const QByteArray k_utf8_mark("\xEF\xBB\xBF");
+
+bool all_ascii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
+
+// The text of bytes that are UTF-8 throughout; none when they are not.
+// Only UTF-8 comes back from the decoder as the same bytes: anything else
+// has replacement characters in it.
+std::optional<QString> utf8_text(const QByteArray& bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes)
+        return std::nullopt;
+    return text;
+}
+}  // namespace
 
 QByteArray encode_lossless(const QString& text)
 {
-    if (can_encode(text))
-        return encode(text);
+    if (can_encode(text)) {
+        QByteArray bytes = encode(text);
+        // Code page bytes that are UTF-8 as well ("Ã©" is the UTF-8 of "é")
+        // would read back as that UTF-8: they go with the mark.
+        if (all_ascii(bytes) || !utf8_text(bytes))
+            return bytes;
+    }
     return k_utf8_mark + text.toUtf8();
 }
 
 QString decode_lossless(const QByteArray& bytes)
 {
     if (bytes.startsWith(k_utf8_mark)) {
-        const QByteArray rest = bytes.sliced(k_utf8_mark.size());
-        const QString text = QString::fromUtf8(rest);
-        // Only UTF-8 comes back as the same bytes. Anything else is an old
-        // file that happens to begin with those three characters ("ï»¿"),
-        // and it keeps them.
-        if (text.toUtf8() == rest)
-            return text;
+        // Anything but UTF-8 after the mark is a code page file that
+        // happens to begin with those three characters ("ï»¿"), and it
+        // keeps them.
+        if (std::optional<QString> text = utf8_text(bytes.sliced(k_utf8_mark.size())))
+            return *text;
     }
+    // Another editor's UTF-8 comes without the mark; code page text with
+    // letters beyond ASCII is almost never UTF-8 by chance.
+    if (std::optional<QString> text = utf8_text(bytes))
+        return *text;
     return decode(bytes);
 }
 

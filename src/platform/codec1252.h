@@ -21,12 +21,14 @@ bool can_encode(const QString& text);
 // which must read back exactly: a text the code page can hold is written in
 // it byte for byte, as other programs expect these files; any other text
 // (a title in Cyrillic or Japanese, a folder named in them) is written as
-// UTF-8 after a byte-order mark rather than with "?" in its place.
+// UTF-8 after a byte-order mark rather than with "?" in its place. So is a
+// text whose code page bytes would also be UTF-8 (and read back as such).
 QByteArray encode_lossless(const QString& text);
 
-// Reads what encode_lossless wrote: bytes that begin with the UTF-8
-// byte-order mark and are UTF-8 throughout as UTF-8 (the mark dropped),
-// any other bytes as Windows-1252.
+// Reads what encode_lossless wrote, and the lists other editors write as
+// UTF-8 without a mark: bytes that are UTF-8 throughout, after the UTF-8
+// byte-order mark (dropped) or without it, as UTF-8; any other bytes as
+// Windows-1252.
 QString decode_lossless(const QByteArray& bytes);
 
 }  // namespace codec1252

@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <string>
+
 namespace {
 
 class PrintList : public ::testing::Test {
@@ -208,6 +210,8 @@ TEST_F(PrintList, TheListDecidesItsKind)
         if (c.has_kind) {
             EXPECT_EQ(r.kind, c.kind) << c.name;
         }
+        // Only the download list without the marker reads a line as none.
+        EXPECT_EQ(r.first_line_dropped, std::string(c.name) == "other text") << c.name;
         QStringList got;
         QList<bool> refused;
         QList<bool> missing;

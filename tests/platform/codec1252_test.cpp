@@ -146,6 +146,9 @@ TEST(Codec1252, ListTextsReadBackExactly)
          mark + QString::fromUtf8("/home/zoë/Обложки/Amélie_full.jpg\r\n").toUtf8()},
         {"beyond the first plane", QString::fromUtf8("3,🎬,False\r\n"),
          mark + QString::fromUtf8("3,🎬,False\r\n").toUtf8()},
+        // Its code page bytes C3 A9 are the UTF-8 of "é".
+        {"code page letters whose bytes are UTF-8", QString::fromUtf8("4,Ã©,False\r\n"),
+         mark + QString::fromUtf8("4,Ã©,False\r\n").toUtf8()},
         {"empty", "", ""},
     };
     for (const Case& c : cases) {
@@ -156,7 +159,7 @@ TEST(Codec1252, ListTextsReadBackExactly)
     }
 }
 
-TEST(Codec1252, BytesWithoutTheMarkOrNotUtf8AreTheCodePage)
+TEST(Codec1252, BytesThatAreNotUtf8AreTheCodePage)
 {
     struct Case {
         const char* name;
@@ -164,14 +167,37 @@ TEST(Codec1252, BytesWithoutTheMarkOrNotUtf8AreTheCodePage)
         QString text;
     } cases[] = {
         {"an old list", "1,Am\xE9lie,False\r\n", QString::fromUtf8("1,Amélie,False\r\n")},
-        {"UTF-8 without the mark", "\xD0\x9A", QString::fromUtf8("Ðš")},
+
         {"the mark, then no UTF-8", "\xEF\xBB\xBF\xE9t\xE9", QString::fromUtf8("ï»¿été")},
         {"the mark, then a cut sequence", "\xEF\xBB\xBF\xD0", QString::fromUtf8("ï»¿Ð")},
         {"the mark alone", "\xEF\xBB\xBF", ""},
+        {"UTF-8 after a byte that is not", "\xE9 \xD0\x9A", QString::fromUtf8("é Ðš")},
+        {"a cut sequence at the end", "\xD0\x9E\xD0", QString::fromUtf8("ÐžÐ")},
+        {"an overlong form", "\xC0\xAF", QString::fromUtf8("À¯")},
+        {"a surrogate half", "\xED\xA0\x80", QString::fromUtf8("í\u00A0€")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(codec1252::decode_lossless(c.bytes), c.text);
+    }
+}
+
+// Lists another editor wrote as UTF-8 carry no mark: their letters come
+// back as written, not as the code page's reading of each byte.
+TEST(Codec1252, Utf8WithoutTheMarkIsUtf8)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"Cyrillic", "Download on the Fly\r\n\xD0\x9E\xD0\xB4\xD0\xB8\xD0\xBD\r\n"},
+        {"code page letters", "1,Am\xC3\xA9lie \xE2\x82\xAC,False\r\n"},
+        {"beyond the first plane", "3,\xF0\x9F\x8E\xAC,False\r\n"},
+        {"ASCII", "12,Alien,False\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(codec1252::decode_lossless(c.bytes), QString::fromUtf8(c.bytes));
     }
 }
 

@@ -96,6 +96,9 @@ void clear_cover()
         guarded("set status text", [] { set_status_text(QString()); });
         queue_count = 0;
         batch_index = 0;
+        // The list is gone, and with it the file it came from: File > Save
+        // asks for one rather than write the next list over it.
+        last_save_name.clear();
     }
     // A transfer that is out keeps its request: it belongs to the window or
     // the job that asked for it, and only they end it (library/transfer.h).

@@ -1064,8 +1064,18 @@ bool write_needed_list(const QString& path)
 
 NeededRead read_needed_list(const QString& path, const QString& source)
 {
-    if (!file_exists(path)) {
-        prompter().message(QStringLiteral("File Not Found"), PromptButtons::ok);
+    // Only a regular file is a list: anything else of that name is said for
+    // what it is, not read (a FIFO would give nothing, or wait).
+    if (const QString what = what_is_not_a_file(path); !what.isEmpty()) {
+        if (what == QLatin1String("not there")) {
+            prompter().message(QStringLiteral("File Not Found"), PromptButtons::ok);
+        } else {
+            const QString said = QStringLiteral("This is ") + what + QStringLiteral(", not a Covers Needed list.");
+            add_log(
+                QStringLiteral("Not read as a Covers Needed list: ") + in_quotes(path) + QStringLiteral(" is ") + what,
+                1);
+            prompter().message(said + QStringLiteral("\n\n") + path, PromptButtons::ok, PromptIcon::warning);
+        }
         return NeededRead::missing;
     }
     frm_needed& w = frm_needed::form();
@@ -1109,12 +1119,39 @@ NeededRead read_needed_list(const QString& path, const QString& source)
     return NeededRead::whole;
 }
 
+namespace {
+
+// After rows were read into the list from source (a file, or the roaming
+// copy when file is empty): the file the list now belongs to. Into an empty
+// list a file brings its own list; rows added to rows already there make a
+// list of two, whose Save asks for a name instead of writing either list
+// over the other's file. The roaming copy's rows are no local file's.
+void note_rows_read(frm_needed& w, int rows_before, const QString& file)
+{
+    const bool added = w.row_count() > rows_before;
+    if (rows_before == 0 && !file.isEmpty()) {
+        w.set_file_name(file);
+        return;
+    }
+    if (!added)
+        return;
+    if (!w.file_name().isEmpty())
+        add_log(QStringLiteral("The Covers Needed list is no longer that of ") + in_quotes(w.file_name()) +
+                    QStringLiteral(": File > Save asks for its file"),
+                2);
+    w.set_file_name(QString());
+    // Neither file holds the list as it is now.
+    if (rows_before > 0)
+        w.set_modified(true);
+}
+
+}  // namespace
+
 void open_needed_list()
 {
     frm_needed& w = frm_needed::form();
-    if (!open_path.isEmpty()) {
-        w.set_file_name(open_path);
-    } else {
+    QString path = open_path;
+    if (path.isEmpty()) {
         FileDialogRequest request;
         request.filter = qt_filter(QStringLiteral("Jacketeer ") + get_text("21029") +
                                    QStringLiteral("(*.zcn)|*.zcn|All Files (*.*)|*.*"));
@@ -1122,11 +1159,14 @@ void open_needed_list()
         const std::optional<QString> chosen = file_dialogs().open_file(request);
         if (!chosen || chosen->isEmpty())
             return;
-        w.set_file_name(*chosen);
+        path = *chosen;
     }
-    if (w.file_name().isEmpty())
+    // The list keeps its file until the read has brought rows: a file that
+    // is not there leaves the list as it was, its file too.
+    const int rows_before = w.row_count();
+    if (read_needed_list(path) == NeededRead::missing)
         return;
-    read_needed_list(w.file_name());
+    note_rows_read(w, rows_before, path);
 }
 
 bool save_needed_list_as()
@@ -1183,11 +1223,14 @@ void roaming_fetched(bool ok)
     test_mode::log(QStringLiteral("roaming"), ok ? QStringLiteral("fetched") : QStringLiteral("not fetched"));
     if (!ok)
         return;
+    const int rows_before = frm_needed::form().row_count();
     const NeededRead read = read_needed_list(roaming_list_path(), roaming_server_copy());
     if (read == NeededRead::missing)
         return;
-    if (frm_needed* w = frm_needed::existing())
+    if (frm_needed* w = frm_needed::existing()) {
         w->set_server_copy_partly_read(read == NeededRead::part);
+        note_rows_read(*w, rows_before, QString());
+    }
 }
 
 void roaming_sent(bool ok)

@@ -218,7 +218,9 @@ enum class NeededRead { missing, whole, part };
 // read only in part is named in the warning as source says (the path
 // when empty).
 NeededRead read_needed_list(const QString& path, const QString& source = {});
-// Local open: open_path when it is set, else the Open dialog.
+// Local open: open_path when it is set, else the Open dialog. The file
+// becomes the list's own when the list was empty; its rows added to rows
+// already there leave the list without a file (Save asks for one).
 void open_needed_list();
 // Local save through the Save dialog; true when the file was written.
 bool save_needed_list_as();

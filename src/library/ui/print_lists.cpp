@@ -114,6 +114,13 @@ void read_print_list()
             QStringLiteral("File Not Found\n\n") + open_path + QStringLiteral("\nNo covers were queued."),
             PromptButtons::ok, PromptIcon::warning);
         add_log(QStringLiteral("The print list ") + in_quotes(open_path) + QStringLiteral(" was not found"), 1);
+    } else if (const QString what = what_is_not_a_file(open_path); !what.isEmpty()) {
+        // A folder or a FIFO of a list's name would open an empty list
+        // without a word.
+        prompter().message(QStringLiteral("This is ") + what + QStringLiteral(", not a print list.\n\n") + open_path +
+                               QStringLiteral("\nNo covers were queued."),
+                           PromptButtons::ok, PromptIcon::warning);
+        add_log(QStringLiteral("The print list ") + in_quotes(open_path) + QStringLiteral(" is ") + what, 1);
     }
     // A file that cannot be read gives no lines: nothing is queued and the
     // work mode stays as it was.
@@ -127,8 +134,12 @@ void read_print_list()
 
     QStringList missing;
     int queued = 0;
+    // The list in the window is this file's only when every line of it was
+    // taken: a File > Save of a list read in part would drop the rest.
+    bool whole = reading.has_kind && !reading.first_line_dropped;
     for (const PrintListEntry& entry : reading.entries) {
         if (entry.refused) {
+            whole = false;
             add_log(reading.kind == PrintListKind::download
                         ? QStringLiteral("Refused the cover name ") + in_quotes(entry.row.source)
                         : QStringLiteral("Left out of the print list, not a full path: ") + in_quotes(entry.row.source),
@@ -139,6 +150,7 @@ void read_print_list()
         if (row == 0) {
             main_host().set_status_text(get_text(QStringLiteral("21129")));
             add_log(get_text(QStringLiteral("21129")), 2);
+            whole = false;
             break;
         }
         ++queued;
@@ -151,5 +163,9 @@ void read_print_list()
         }
     }
     guarded("sync queue", [] { main_host().sync_multi_queue(); });
+    // File > Save writes the list back to the file it came from, and never
+    // to the file of the list it replaced; a list read in part asks for a
+    // name.
+    last_save_name = whole ? open_path : QString();
     tell_missing_files(missing, queued);
 }

@@ -12,8 +12,11 @@
 #include "library/transfer.h"
 #include "library/ui/batch.h"
 #include "library/ui/downloads.h"
+#include "library/ui/in_quotes.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
+#include "platform/gui/picture_reader.h"
+#include "platform/prompter.h"
 #include "platform/safe_names.h"
 
 #include <QDir>
@@ -65,24 +68,68 @@ void log_row_result(bool sent, const QString& path)
             1);
 }
 
-// Whether a queued file may be sent: an existing regular file (not a link)
-// with an image's ending whose name is safe for the server.
-bool sendable_file(const QString& path)
+// The picture kinds the server takes, by the endings their names may have.
+struct SentKind {
+    QByteArray format;  // as picture_file_format names it
+    QStringList endings;
+};
+
+const QList<SentKind>& jpeg_kind()
 {
-    static const QStringList endings = {QStringLiteral(".jpg"), QStringLiteral(".jpeg"), QStringLiteral(".gif"),
-                                        QStringLiteral(".bmp"), QStringLiteral(".png")};
+    static const QList<SentKind> kinds = {{"jpeg", {QStringLiteral(".jpg"), QStringLiteral(".jpeg")}}};
+    return kinds;
+}
+
+const QList<SentKind>& picture_kinds()
+{
+    static const QList<SentKind> kinds = {
+        {"jpeg", {QStringLiteral(".jpg"), QStringLiteral(".jpeg")}},
+        {"gif", {QStringLiteral(".gif")}},
+        {"bmp", {QStringLiteral(".bmp")}},
+        {"png", {QStringLiteral(".png")}},
+    };
+    return kinds;
+}
+
+// Why the file may not be sent, empty when it may: it must be an existing
+// regular file (not a link) whose name is safe for the server and ends as
+// one of kinds, and a picture of that kind. Varevu sends whatever it is
+// given, so a text file named like a cover would arrive as one.
+QString unsendable_reason(const QString& path, const QList<SentKind>& kinds)
+{
     if (!QDir::isAbsolutePath(path))
-        return false;
+        return QStringLiteral("it is not a full path");
     const QString name = split_path(path).name;
     if (!is_safe_cover_name(name))
-        return false;
-    bool image = false;
-    for (const QString& ending : endings)
-        image = image || name.endsWith(ending, Qt::CaseInsensitive);
-    if (!image)
-        return false;
+        return QStringLiteral("its name cannot be a cover's name on the server");
+    const SentKind* kind = nullptr;
+    QStringList endings;
+    for (const SentKind& k : kinds) {
+        endings << k.endings;
+        for (const QString& ending : k.endings)
+            if (name.endsWith(ending, Qt::CaseInsensitive))
+                kind = &k;
+    }
+    if (!kind)
+        return QStringLiteral("its name does not end in ") + endings.join(QStringLiteral(", "));
+    // Looked at before anything reads it: a FIFO would make a reader wait.
     const QFileInfo info(path);
-    return info.exists() && !info.isSymLink() && info.isFile();
+    if (info.isSymLink())
+        return QStringLiteral("it is a link");
+    if (!info.exists())
+        return QStringLiteral("it is not there");
+    if (info.isDir())
+        return QStringLiteral("it is a folder");
+    if (!info.isFile())
+        return QStringLiteral("it is not a regular file");
+    QString why;
+    if (read_picture(path, &why).isNull())
+        return QStringLiteral("it does not read as a picture (") + why + QStringLiteral(")");
+    const QByteArray format = picture_file_format(path);
+    if (format != kind->format)
+        return QStringLiteral("it is a picture of the kind ") + QString::fromLatin1(format.toUpper()) +
+               QStringLiteral(", not ") + QString::fromLatin1(kind->format.toUpper());
+    return {};
 }
 
 // What any upload's answer says in the status bar and the log, and counts.
@@ -152,7 +199,8 @@ void send_upload_row()
             guarded("batch summary", [] { finish_job(); });
             return;
         }
-        if (sendable_file(row.source)) {
+        const QString why = unsendable_reason(row.source, picture_kinds());
+        if (why.isEmpty()) {
             const SplitPath split = split_path(row.source);
             TransferRequest request;
             request.kind = TransferKind::upload;
@@ -167,6 +215,7 @@ void send_upload_row()
             send(request, upload_row_answered);
             return;
         }
+        add_log(QStringLiteral("Not sent (") + why + QStringLiteral("): ") + in_quotes(row.source), 1);
         log_row_result(false, row.source);
         job->set_status(job->position(), failed_row_status());
         main_host().set_multi_progress(main_host().multi_progress() + 1);
@@ -199,6 +248,13 @@ void upload_cover()
     // dialog was open.
     if (refuse(Command::upload_cover))
         return;
+    if (const QString why = unsendable_reason(*chosen, jpeg_kind()); !why.isEmpty()) {
+        const QString said = QStringLiteral("The cover was not uploaded: ") + why + QLatin1Char('.');
+        main_host().set_status_text(said);
+        add_log(QStringLiteral("Not uploaded (") + why + QStringLiteral("): ") + in_quotes(*chosen), 1);
+        prompter().message(said + QStringLiteral("\n\n") + *chosen, PromptButtons::ok, PromptIcon::warning);
+        return;
+    }
     const SplitPath split = split_path(*chosen);
     TransferRequest upload;
     upload.kind = TransferKind::upload;

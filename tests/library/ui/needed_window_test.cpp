@@ -42,6 +42,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 namespace {
 
 struct Row {
@@ -606,6 +610,64 @@ TEST_F(NeededWindow, OpeningOntoRowsAppendsAndCountsTheTotal)
     EXPECT_EQ(w.lbl_loaded()->text(), count_text("21030", 3));
 }
 
+TEST_F(NeededWindow, TheListsFileIsTheOneItsRowsCameFrom)
+{
+    const QString a = root.root() + "/a.zcn";
+    const QString b = root.root() + "/b.zcn";
+    const QString empty = root.root() + "/empty.zcn";
+    write_bytes(a, "1,Alien,False\r\n");
+    write_bytes(b, "2,Brazil,False\r\n");
+    write_bytes(empty, "");
+    write_bytes(roaming_list_path(), "7,Heat,False\r\n");
+    frm_needed* w = nullptr;
+    const auto open_file = [&](const QString& path) {
+        return [&, path] {
+            dialogs.queue(path);
+            w->item("mnu_open")->trigger();
+        };
+    };
+    struct Case {
+        const char* name;
+        bool rows_of_a;              // a's rows in the list before
+        std::function<void()> read;  // what brings rows
+        QString file;                // the list's file after
+        bool modified;
+    } cases[] = {
+        {"a file into an emptied list", false, open_file(b), b, false},
+        {"a second file joins the rows", true, open_file(b), "", true},
+        {"a file that is not there", true, open_file(root.root() + "/gone.zcn"), a, false},
+        {"a file without rows", true, open_file(empty), a, false},
+        {"the roaming copy joins the rows", true, [] { roaming_fetched(true); }, "", true},
+        {"the roaming copy into the emptied list", false, [] { roaming_fetched(true); }, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w = &open_window();
+        // The list of a, with its rows or with every row removed since.
+        dialogs.queue(a);
+        w->item("mnu_open")->trigger();
+        ASSERT_EQ(w->file_name(), a);
+        if (!c.rows_of_a)
+            w->clear_rows();
+        w->set_modified(false);
+        c.read();
+        EXPECT_EQ(w->file_name(), c.file);
+        EXPECT_EQ(w->modified(), c.modified);
+        // Save writes the list's own file, or asks for one (cancelled).
+        const qsizetype asked = dialogs.requests().size();
+        const QByteArray a_before = read_bytes(a);
+        const QByteArray b_before = read_bytes(b);
+        if (c.file.isEmpty())
+            dialogs.queue(std::nullopt);
+        w->item("mnu_save")->trigger();
+        EXPECT_EQ(dialogs.requests().size(), asked + (c.file.isEmpty() ? 1 : 0));
+        if (c.file != a)
+            EXPECT_EQ(read_bytes(a), a_before);
+        if (c.file != b)
+            EXPECT_EQ(read_bytes(b), b_before);
+    }
+}
+
 TEST_F(NeededWindow, MissingFileOrCancelledDialogReadsNothing)
 {
     frm_needed& w = open_window();
@@ -621,6 +683,46 @@ TEST_F(NeededWindow, MissingFileOrCancelledDialogReadsNothing)
     w.item("mnu_open")->trigger();
     EXPECT_EQ(w.row_count(), 0);
     EXPECT_EQ(prompts.texts().size(), 1);
+}
+
+// Only a regular file is read as a list; anything else of the name is said
+// for what it is. A hidden file is a file like any other.
+TEST_F(NeededWindow, WhatIsNoFileIsSaidForWhatItIs)
+{
+    const QString folder = root.root() + "/folder.zcn";
+    const QString fifo = root.root() + "/pipe.zcn";
+    const QString dangling = root.root() + "/dangling.zcn";
+    const QString hidden = root.root() + "/.hidden.zcn";
+    QDir().mkpath(folder);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(root.root() + "/nowhere.zcn", dangling));
+    write_bytes(hidden, "4,Heat,False\r\n");
+    struct Case {
+        QString path;
+        QString said;  // the message; empty when the file is read
+    } cases[] = {
+        {folder, "This is a folder, not a Covers Needed list.\n\n" + folder},
+        {fifo, "This is a named pipe (FIFO), not a Covers Needed list.\n\n" + fifo},
+        {dangling, "File Not Found"},
+        {hidden, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        frm_needed& w = open_window();
+        const qsizetype asked = prompts.texts().size();
+        dialogs.queue(c.path);
+        w.item("mnu_open")->trigger();
+        if (c.said.isEmpty()) {
+            EXPECT_EQ(prompts.texts().size(), asked);
+            EXPECT_EQ(column(w, 1), QStringList{"Heat"});
+            EXPECT_EQ(w.file_name(), c.path);
+            continue;
+        }
+        ASSERT_EQ(prompts.texts().size(), asked + 1);
+        EXPECT_EQ(prompts.texts().last(), c.said);
+        EXPECT_EQ(w.row_count(), 0);
+        EXPECT_TRUE(w.file_name().isEmpty());
+    }
 }
 
 TEST_F(NeededWindow, OpenPathIsReadWithoutADialog)

@@ -15,8 +15,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -178,6 +181,69 @@ TEST_F(PrintLists, AFailedWriteSaysSoLogsTheNameAndKeepsIt)
     save(false);
     EXPECT_EQ(dialogs.requests().size(), 1);
     EXPECT_EQ(prompts.texts().size(), 2);
+}
+
+TEST_F(PrintLists, SaveWritesTheFileTheOpenedListCameFromOrAsks)
+{
+    const QString kept = root.root() + "/kept.zpl";
+    const QString opened = root.root() + "/opened.zpl";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool its_own;  // read whole: Save writes it back without asking
+    } cases[] = {
+        {"a download list", "Download on the Fly\r\nHeat\r\nAlien\r\n", true},
+        {"a local list", (picture("Heat.jpg") + "\r\n").toUtf8(), true},
+        {"no marker: the first line is read as none", "Heat\r\nAlien\r\n", false},
+        {"a title refused", "Download on the Fly\r\nHeat\r\n../Alien\r\n", false},
+        {"no line", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A list saved before, under another name.
+        if (main_host().has_multi_window())
+            main_host().close_multi_window();
+        multiprint(true, {{"The Matrix", "The Matrix"}});
+        dialogs.queue(kept);
+        save(true);
+        ASSERT_EQ(last_save_name, kept);
+        const QByteArray before = read_bytes(kept);
+
+        write_bytes(opened, c.bytes);
+        open(opened);
+        EXPECT_EQ(last_save_name, c.its_own ? opened : QString());
+        const qsizetype asked = dialogs.requests().size();
+        if (!c.its_own)
+            dialogs.queue(std::nullopt);
+        save(false);
+        EXPECT_EQ(dialogs.requests().size(), asked + (c.its_own ? 0 : 1));
+        EXPECT_EQ(read_bytes(kept), before);
+        EXPECT_EQ(read_bytes(opened), c.bytes);
+    }
+}
+
+// A folder or a FIFO of a list's name is said for what it is; it opened as
+// an empty list without a word.
+TEST_F(PrintLists, AFolderOrAFifoOfAListsNameIsSaidForWhatItIs)
+{
+    const QString folder = root.root() + "/folder.zpl";
+    const QString fifo = root.root() + "/pipe.zpl";
+    QDir().mkpath(folder);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case {
+        QString path;
+        QString what;
+    } cases[] = {{folder, "a folder"}, {fifo, "a named pipe (FIFO)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const qsizetype asked = prompts.texts().size();
+        open(c.path);
+        ASSERT_EQ(prompts.texts().size(), asked + 1);
+        EXPECT_EQ(prompts.texts().last(),
+                  "This is " + c.what + ", not a print list.\n\n" + c.path + "\nNo covers were queued.");
+        EXPECT_EQ(listed_titles(), QStringList());
+        EXPECT_EQ(queue_count, 0);
+    }
 }
 
 TEST_F(PrintLists, ADownloadListOpensAsMultiPrintRowsOfItsTitles)

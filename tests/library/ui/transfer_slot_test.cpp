@@ -34,6 +34,7 @@
 #include "support/env_guard.h"
 #include "support/file_contents.h"
 #include "support/log_wait.h"
+#include "support/test_bytes.h"
 
 #include <QAction>
 #include <QFile>
@@ -107,7 +108,7 @@ protected:
     QString picture(const QString& name)
     {
         const QString path = root.root() + "/" + name;
-        write_bytes(path, "picture bytes");
+        write_bytes(path, jpeg_bytes(QSize(40, 30), QColor(90, 90, 90)));
         return path;
     }
     // Tools > Upload a Cover, the open dialog answered with path.

@@ -198,4 +198,79 @@ TEST_F(JacketeerUploads, MultiUploadMarksEachRowAndTheReportOfTheCountsFollows)
     EXPECT_FALSE(QImage(png).isNull());
 }
 
+// Varevu sends whatever file it is named: a text file that only has a
+// cover's name is not sent, and the user hears why.
+TEST_F(JacketeerUploads, UploadACoverSendsNoFileThatIsNoJpegAndSaysWhy)
+{
+    use_account(k_upload_password);
+    const QString path = inst->root() + "/pictures/Notes_full.jpg";
+    write_bytes(path, "not a picture\n");
+    const QString png = fresh_artifact("library", "upload_cover_not_a_jpeg.png");
+    const QStringList log = run({
+        "open: " + path,
+        "do: menu mnu_tool_upload",
+        "message: OK",
+        "do: grab " + png,
+        "do: menu mnu_file_exit",
+    });
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "do: "), -1) << all;
+    const QStringList said =
+        lines_with_prefix(log, "prompt: The cover was not uploaded: it does not read as a picture (");
+    ASSERT_EQ(said.size(), 1) << all;
+    EXPECT_TRUE(said[0].endsWith("\\n\\n" + path)) << all;
+    EXPECT_EQ(index_of_prefix(log, "start: varevu jacketeer"), -1) << all;
+    EXPECT_EQ(lines_with_prefix(log, "log: ").filter("Uploaded").size(), 0) << all;
+    EXPECT_TRUE(QDir(server->home("maker") + "/uploads").isEmpty());
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
+// A Multi-Upload row whose file is not sent says why in the log; the rows
+// around it go.
+TEST_F(JacketeerUploads, MultiUploadLogsWhyARowWasNotSent)
+{
+    write_site(*inst, {{"upload_ftp_host", server->host()},
+                       {"upload_ftp_user", k_upload_user},
+                       {"upload_ftp_password", k_upload_password},
+                       {"web_site", "https://www.tessaly-covers.example/"}});
+    QDir().mkpath(inst->covers_dir());
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(QColor(30, 110, 160));
+    ASSERT_TRUE(image.save(inst->covers_dir() + "/First_full.jpg", "JPEG"));
+    write_bytes(inst->covers_dir() + "/Notes_full.jpg", "not a picture\n");
+
+    const QString png = fresh_artifact("library", "multi_upload_row_not_sent.png");
+    const QStringList log = run(
+        {
+            "message: OK",
+            "do: menu mnu_view_browser",
+            "do: menu mnu_view_multiupload",
+            "do: click File1 First_full.jpg",
+            "do: press cmd_download",
+            "do: click File1 Notes_full.jpg",
+            "do: press cmd_download",
+            "do: press cmd_print",
+            "message: OK",
+            "do: wait-log 60 prompt: " + text("21056") + " ",
+            "message: OK",
+            "do: grab-multi " + png,
+            "do: menu mnu_file_exit",
+        },
+        {}, {.timeout_ms = 120000});
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    const QString notes = inst->covers_dir() + "/Notes_full.jpg";
+    EXPECT_EQ(lines_with_prefix(log, "multi: "),
+              QStringList{"multi: progress 0 | First: " + text("21055") + " | Notes: " + text("21081") + " Tessaly"})
+        << all;
+    EXPECT_EQ(lines_with_prefix(log, "log: ")
+                  .filter("Not sent (it does not read as a picture (no readable picture)): \"" + notes + "\"")
+                  .size(),
+              1)
+        << all;
+    EXPECT_EQ(lines_with_prefix(log, "start: varevu jacketeer").size(), 1) << all;
+    EXPECT_EQ(QDir(server->home("maker") + "/uploads").entryList(QDir::Files), QStringList{"First_full.jpg"});
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
 }  // namespace

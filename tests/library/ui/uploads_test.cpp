@@ -23,6 +23,7 @@
 #include "support/file_contents.h"
 #include "support/local_servers.h"
 #include "support/site_files.h"
+#include "support/test_bytes.h"
 #include "support/recording_launcher.h"
 
 #include <QAction>
@@ -30,9 +31,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QBuffer>
 #include <QPushButton>
 
 #include <csignal>
+
+#include <sys/stat.h>
 #include <memory>
 #include <optional>
 
@@ -89,12 +94,33 @@ protected:
 
     QString uploads_folder() const { return server->home("maker") + "/uploads"; }
 
-    // A file under the test's pictures folder; its full path.
-    QString picture(const QString& name, const QByteArray& bytes = "picture bytes")
+    // A file under the test's pictures folder; its full path. A picture of
+    // one colour of the kind its ending names (JPEG, PNG, a one-pixel GIF),
+    // a few bytes of text for any other ending.
+    QString picture(const QString& name, QColor colour = QColor(90, 90, 90))
     {
         const QString path = root.root() + "/pictures/" + name;
+        const QString ending = name.section('.', -1).toLower();
+        QByteArray bytes = "picture bytes";
+        if (ending == "jpg" || ending == "jpeg")
+            bytes = jpeg_bytes(QSize(40, 30), colour);
+        else if (ending == "gif")
+            bytes = QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001"
+                                        "000002024401003b");
+        else if (ending == "png")
+            bytes = png_bytes(colour);
         write_bytes(path, bytes);
         return path;
+    }
+
+    static QByteArray png_bytes(QColor colour)
+    {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(colour);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return buffer.data();
     }
 
     // Tools > Upload a Cover, the open dialog answered with path.
@@ -172,12 +198,13 @@ TEST_F(Uploads, UploadACoverSplitsThePathIntoTheRequestAndStartsVarevuHidden)
         QString folder;
         QString name;
     } cases[] = {
-        {root.root() + "/pictures/My_Film_full.jpg", root.root() + "/pictures/", "My_Film_full.jpg"},
-        {"/My Film.jpg", "/", "My Film.jpg"},
-        {"/a/b.c/d/Cover.jpeg.jpg", "/a/b.c/d/", "Cover.jpeg.jpg"},
+        {"My_Film_full.jpg", root.root() + "/pictures/", "My_Film_full.jpg"},
+        {"My Film.jpg", root.root() + "/pictures/", "My Film.jpg"},
+        {"b.c/d/Cover.jpeg.jpg", root.root() + "/pictures/b.c/d/", "Cover.jpeg.jpg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
+        const QString path = picture(c.path);
         launcher.starts.clear();
         launcher.keep_running = true;
         QMap<QString, QString> at_start;
@@ -189,7 +216,7 @@ TEST_F(Uploads, UploadACoverSplitsThePathIntoTheRequestAndStartsVarevuHidden)
         set_value("upload_success", "True");
         host->status_texts.clear();
 
-        upload_a_cover(c.path);
+        upload_a_cover(path);
         expect_one_hidden_varevu_start();
         EXPECT_EQ(at_start["upload_path"], c.folder);
         EXPECT_EQ(at_start["upload_file"], c.name);
@@ -222,11 +249,57 @@ TEST_F(Uploads, CancelledDialogUploadsNothing)
     }
 }
 
+// Varevu sends whatever file it is named: only a JPEG picture is given to
+// it, and the user is told why another file was not sent.
+TEST_F(Uploads, UploadACoverSendsOnlyAJpegPictureAndSaysWhyNot)
+{
+    const QString pictures = root.root() + "/pictures/";
+    QDir().mkpath(pictures + "Folder.jpg");
+    write_bytes(pictures + "Png.jpg", png_bytes(QColor(30, 110, 160)));
+    write_bytes(pictures + "Text.jpg", "not a picture\n");
+    write_bytes(pictures + "Cut.jpg", jpeg_bytes(QSize(40, 30), QColor(30, 110, 160)).left(40));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pictures + "Pipe.jpg").constData(), 0600), 0);
+    QFile::link(picture("Target.jpg"), pictures + "Link.jpg");
+    struct Case {
+        QString path;
+        QString why;
+    } cases[] = {
+        {pictures + "Text.jpg", "it does not read as a picture ("},
+        {pictures + "Png.jpg", "it is a picture of the kind PNG, not JPEG"},
+        {pictures + "Cut.jpg", "it does not read as a picture ("},
+        {picture("Cover.png"), "its name does not end in .jpg, .jpeg"},
+        {pictures + "Folder.jpg", "it is a folder"},
+        {pictures + "Pipe.jpg", "it is not a regular file"},
+        {pictures + "Link.jpg", "it is a link"},
+        {pictures + "Gone.jpg", "it is not there"},
+        {picture(".hidden.jpg"), "its name cannot be a cover's name on the server"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        host->status_texts.clear();
+        const qsizetype asked = prompts.texts().size();
+        upload_a_cover(c.path);
+        EXPECT_TRUE(launcher.starts.isEmpty());
+        EXPECT_FALSE(transfer().polling());
+        EXPECT_EQ(value("upload_file"), std::nullopt);
+        ASSERT_EQ(host->status_texts.size(), 1);
+        EXPECT_TRUE(host->status_texts[0].startsWith("The cover was not uploaded: " + c.why))
+            << host->status_texts[0].toStdString();
+        ASSERT_EQ(prompts.texts().size(), asked + 1);
+        EXPECT_TRUE(prompts.texts().last().contains(c.why)) << prompts.texts().last().toStdString();
+        EXPECT_TRUE(prompts.texts().last().endsWith(c.path));
+        EXPECT_TRUE(log_rows().last().startsWith("Not uploaded (" + c.why)) << log_rows().last().toStdString();
+        EXPECT_TRUE(log_rows().last().endsWith("): \"" + c.path + "\"")) << log_rows().last().toStdString();
+    }
+    // Nothing was sent, so nothing is counted.
+    EXPECT_TRUE(events.isEmpty());
+}
+
 TEST_F(Uploads, UploadACoverThroughVarevuReportsItsOwnResult)
 {
     use_real_varevu_and_server();
-    const QByteArray bytes = "JFIF cover bytes of My Film";
-    const QString path = picture("My_Film_full.jpg", bytes);
+    const QString path = picture("My_Film_full.jpg", QColor(30, 110, 160));
+    const QByteArray bytes = read_bytes(path);
     struct Case {
         const char* name;
         QString password;
@@ -406,8 +479,9 @@ TEST_F(Uploads, AfterARoamingSendTheNextUploadIsReportedByItsOwnResult)
 TEST_F(Uploads, MultiUploadAsksWithTheCountAndMarksEachRowByItsResult)
 {
     use_real_varevu_and_server();
-    const QStringList files = {picture("First_full.jpg", "first"), picture("Second_full.jpg", "second"),
-                               picture("Third_full.jpg", "third")};
+    const QStringList files = {picture("First_full.jpg", QColor(30, 110, 160)),
+                               picture("Second_full.jpg", QColor(160, 60, 30)),
+                               picture("Third_full.jpg", QColor(40, 140, 60))};
     // A folder of the second file's name: the server refuses to store it.
     QDir().mkpath(uploads_folder() + "/Second_full.jpg");
     list_for_upload(files);
@@ -421,8 +495,8 @@ TEST_F(Uploads, MultiUploadAsksWithTheCountAndMarksEachRowByItsResult)
     EXPECT_TRUE(prompts.texts().contains(text("21056") + " 2 " + text("21059") + " 3 " + text("21060")));
     EXPECT_EQ(events, (QStringList{"upload_success", "upload_failure", "upload_success"}));
     EXPECT_EQ(read_bytes(history()), (files[0] + "\"\r\n" + files[2] + "\"").toUtf8());
-    EXPECT_EQ(read_bytes(uploads_folder() + "/First_full.jpg"), "first");
-    EXPECT_EQ(read_bytes(uploads_folder() + "/Third_full.jpg"), "third");
+    EXPECT_EQ(read_bytes(uploads_folder() + "/First_full.jpg"), read_bytes(files[0]));
+    EXPECT_EQ(read_bytes(uploads_folder() + "/Third_full.jpg"), read_bytes(files[2]));
     const QStringList logged = log_rows();
     EXPECT_EQ(logged.filter(k_site_name),
               (QStringList{row_log("21080", files[0]), row_log("21081", files[1]), row_log("21080", files[2])}));
@@ -442,23 +516,28 @@ TEST_F(Uploads, MultiUploadSendsOnlyExistingImagesWithSafeNames)
     QFile::link(picture("Target.png"), root.root() + "/pictures/Link.jpg");
     const QString pictures = root.root() + "/pictures/";
     const QStringList rows = {
-        picture("notes.txt"),            // not an image
-        picture("a:b.jpg"),              // a name the server may not take
-        picture("Good One.PNG", "one"),  // sent: the ending in any case
-        pictures + "Gone.jpg",           // missing
-        pictures + "Folder.jpg",         // a folder
-        pictures + "Link.jpg",           // a link, not a file of its own
-        "Relative.jpg",                  // no folder
-        picture("Two.gif", "two"),       // sent
-        picture(".hidden.jpg"),          // a name the server may not take
+        picture("notes.txt"),     // not an image
+        picture("a:b.jpg"),       // a name the server may not take
+        picture("Good One.PNG"),  // sent: the ending in any case
+        pictures + "Gone.jpg",    // missing
+        pictures + "Folder.jpg",  // a folder
+        pictures + "Link.jpg",    // a link, not a file of its own
+        "Relative.jpg",           // no folder
+        picture("Two.gif"),       // sent
+        picture(".hidden.jpg"),   // a name the server may not take
+        pictures + "Text.jpg",    // no picture
+        pictures + "Png.jpg",     // another kind than its name says
     };
+    write_bytes(pictures + "Png.jpg", png_bytes(QColor(30, 110, 160)));
+    write_bytes(pictures + "Text.jpg", "not a picture\n");
     ASSERT_TRUE(QFileInfo(pictures + "Link.jpg").isSymLink());
     list_for_upload(rows);
     press_multi_print();
     ASSERT_TRUE(job_done());
     const QString refused = text("21081") + " Tessaly";
     const QString sent = text("21055");
-    EXPECT_EQ(row_statuses(), (QStringList{refused, refused, sent, refused, refused, refused, refused, sent, refused}));
+    EXPECT_EQ(row_statuses(), (QStringList{refused, refused, sent, refused, refused, refused, refused, sent, refused,
+                                           refused, refused}));
     EXPECT_EQ(QDir(uploads_folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"Good One.PNG", "Two.gif"}));
     EXPECT_EQ(tracking.started.size(), 2);
@@ -466,6 +545,25 @@ TEST_F(Uploads, MultiUploadSendsOnlyExistingImagesWithSafeNames)
     EXPECT_EQ(events, (QStringList{"upload_success", "upload_success"}));
     EXPECT_EQ(log_rows().filter(k_site_name).size(), rows.size());
     EXPECT_TRUE(log_rows().contains(row_log("21081", pictures + "a:b.jpg")));
+    // Each row not sent says why, before its result line.
+    const QStringList why = {
+        "its name does not end in .jpg, .jpeg, .gif, .bmp, .png",
+        "its name cannot be a cover's name on the server",
+        "it is not there",
+        "it is a folder",
+        "it is a link",
+        "it is not a full path",
+        "its name cannot be a cover's name on the server",
+        "it does not read as a picture (",
+        "it is a picture of the kind PNG, not JPEG",
+    };
+    QStringList said;
+    for (const QString& line : log_rows())
+        if (line.startsWith("Not sent ("))
+            said << line;
+    ASSERT_EQ(said.size(), why.size()) << said.join('\n').toStdString();
+    for (qsizetype i = 0; i < why.size(); ++i)
+        EXPECT_TRUE(said[i].startsWith("Not sent (" + why[i])) << said[i].toStdString();
     EXPECT_EQ(read_bytes(history()), (rows[2] + "\"\r\n" + rows[7] + "\"").toUtf8());
     EXPECT_EQ(summaries(), 1);
 }

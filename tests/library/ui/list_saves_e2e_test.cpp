@@ -1,0 +1,327 @@
+// The real jacketeer program with the lists a user names his covers in, and
+// the file each File > Save writes: a print list saved under one name and
+// then another list opened, or the multi window's list replaced by a
+// Compare's matches; a wanted list joined by the rows of a second file, a
+// wanted list whose second file was not there, and a wanted list that the
+// roaming copy's rows were fetched into. No road writes one list over
+// another list's file: Save writes the file the list came from, or asks.
+// Also what is read: a print list another editor wrote as UTF-8, and a
+// folder or a FIFO given as a wanted list.
+
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "library/ui/dvd_print_run.h"
+#include "support/file_contents.h"
+#include "support/local_servers.h"
+#include "support/pdf_tools.h"
+#include "support/program_e2e.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace {
+
+class ListSavesEndToEnd : public ProgramEndToEnd {
+protected:
+    ListSavesEndToEnd() : ProgramEndToEnd(Screen::xvfb_or_offscreen) {}
+
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        if (!inst)
+            return;
+        user_language = QStringLiteral("English");
+        // Pictures from the disk; every log line.
+        save_dvd_cover_settings(/*downloads=*/false);
+        settings.Logging_Level = 3;
+        save_settings();
+    }
+
+    QString path(const QString& name) const { return inst->root() + "/" + name; }
+
+    // A picture of one grey on the disk; its path.
+    QString picture(const QString& name, int grey) const
+    {
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(QColor(grey, grey, grey));
+        const QString file = path(name);
+        EXPECT_TRUE(image.save(file, "JPEG"));
+        return file;
+    }
+
+    // A file of the given lines, each ended by CR LF; its path.
+    QString list_file(const QString& name, const QStringList& lines) const
+    {
+        QByteArray bytes;
+        for (const QString& line : lines)
+            bytes += line.toUtf8() + "\r\n";
+        write_bytes(path(name), bytes);
+        return path(name);
+    }
+
+    static QByteArray crlf_lines(const QStringList& lines)
+    {
+        QByteArray bytes;
+        for (const QString& line : lines)
+            bytes += line.toUtf8() + "\r\n";
+        return bytes;
+    }
+};
+
+TEST_F(ListSavesEndToEnd, PrintListSaveWritesTheFileOfTheListOpenedLast)
+{
+    const QString first = picture("Big_Movie_full.jpg", 60);
+    const QString second = picture("Night Train.jpg", 170);
+    const QString b = list_file("B.zpl", {first});
+    const QString a = list_file("A.zpl", {second});
+    const QString x = path("X.zpl");
+    const QString shot = fresh_artifact("library", "print_list_saved_after_open.png");
+    const QStringList log = run({
+        "do: menu mnu_file_open_cover",
+        "open: " + b,
+        "do: menu mnu_file_save_as",
+        "save: " + x,
+        // Another list: File > Save is for its own file now.
+        "do: menu mnu_file_open_cover",
+        "open: " + a,
+        "do: menu mnu_file_save",
+        "do: grab " + shot,
+        "do: menu mnu_file_exit",
+    });
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
+    // Only Save As asked for a name.
+    EXPECT_EQ(lines(log, "save-dialog: ").size(), 1) << all;
+    EXPECT_EQ(read_bytes(x), crlf_lines({first})) << all;
+    EXPECT_EQ(read_bytes(a), crlf_lines({second})) << all;
+    EXPECT_EQ(log.filter("Saved ZPL to").size(), 2) << all;
+    EXPECT_EQ(log.filter("Saved ZPL to \"" + a + "\"").size(), 1) << all;
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
+TEST_F(ListSavesEndToEnd, MatchesACompareLoadedAskForTheirOwnFile)
+{
+    add_dvd_titles(*inst, {"Night_Train"});
+    const QString first = picture("Big_Movie_full.jpg", 60);
+    const QString b = list_file("B.zpl", {first});
+    const QString x = path("X.zpl");
+    const QString wanted = list_file("wanted.zcn", {"1,Night Train,False"});
+    const QStringList log = run({
+        "do: menu mnu_file_open_cover",
+        "open: " + b,
+        "do: menu mnu_file_save_as",
+        "save: " + x,
+        // The wanted list's matches take the multi window's list.
+        "do: menu mnu_tool_cneeded",
+        "do: needed menu mnu_open",
+        "open: " + wanted,
+        "do: needed tick chk_exact 1",
+        "do: needed tick chk_method 1",
+        "do: press cmd_compare",
+        "do: report titles",
+        "do: window-menu Multi",
+        "do: menu mnu_file_save",
+        // The name is asked for; the user cancels.
+        "save:",
+        "do: report windows",
+        "do: menu mnu_file_exit",
+    });
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
+    EXPECT_EQ(lines(log, "save-dialog: ").size(), 2) << all;
+    EXPECT_EQ(log.filter("Saved ZPL to").size(), 1) << all;
+    EXPECT_EQ(read_bytes(x), crlf_lines({first})) << all;
+    EXPECT_EQ(read_bytes(wanted), crlf_lines({"1,Night Train,False"})) << all;
+}
+
+TEST_F(ListSavesEndToEnd, WantedListJoinedByASecondFileAsksForItsFile)
+{
+    const QString a = list_file("A.zcn", {"1,Alien,False"});
+    const QString b = list_file("B.zcn", {"2,Brazil,False"});
+    const QString joined = path("joined.zcn");
+    const QString shot = fresh_artifact("library", "wanted_list_joined.png");
+    const QStringList log = run({
+        "do: menu mnu_tool_cneeded",
+        "do: needed menu mnu_open",
+        "open: " + a,
+        "do: needed menu mnu_open",
+        "open: " + b,
+        "do: needed menu mnu_save",
+        "save: " + joined,
+        "do: needed report",
+        "do: needed grab " + shot,
+        "do: needed menu mnu_exit",
+        "do: menu mnu_file_exit",
+    });
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
+    EXPECT_EQ(lines(log, "save-dialog: ").size(), 1) << all;
+    EXPECT_EQ(read_bytes(a), crlf_lines({"1,Alien,False"})) << all;
+    EXPECT_EQ(read_bytes(b), crlf_lines({"2,Brazil,False"})) << all;
+    EXPECT_EQ(read_bytes(joined), crlf_lines({"1,Alien,False", "2,Brazil,False"})) << all;
+    // Saved, the list closes without a question.
+    EXPECT_EQ(lines(log, "prompt: The Covers Needed list has changed").size(), 0) << all;
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
+TEST_F(ListSavesEndToEnd, WantedListKeepsItsFileWhenTheNextFileIsNotThere)
+{
+    const QString a = list_file("A.zcn", {"1,Alien,False"});
+    const QString missing = path("missing.zcn");
+    const QStringList log = run({
+        "do: menu mnu_tool_cneeded",
+        "do: needed menu mnu_open",
+        "open: " + a,
+        "do: needed type txt_id 2",
+        "do: needed type txt_needed Brazil",
+        "do: press cmd_add",
+        "do: needed menu mnu_open",
+        "open: " + missing,
+        "do: needed menu mnu_save",
+        "do: needed menu mnu_exit",
+        "do: menu mnu_file_exit",
+    });
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
+    EXPECT_EQ(lines(log, "prompt: File Not Found").size(), 1) << all;
+    EXPECT_EQ(lines(log, "save-dialog: ").size(), 0) << all;
+    EXPECT_EQ(read_bytes(a), crlf_lines({"1,Alien,False", "2,Brazil,False"})) << all;
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(ListSavesEndToEnd, WantedListWithTheRoamingCopysRowsIsNotSavedOverTheLocalFile)
+{
+    const QString roamer = "roamer";
+    const QString password = "roam-lists-789";
+    LocalFtpServer server(inst->root() + "/ftp", QList<FtpAccount>{{roamer, password, "roamer"}});
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    write_bytes(server.home("roamer") + "/roaming.zcn", "7,Heat,False\r\n");
+    load_settings();
+    settings.FTP_Host = server.host();
+    settings.FTP_Username = roamer;
+    settings.FTP_Password = password;
+    settings.FTP_Path = QString();
+    settings.FTP_Prefix = QString();
+    settings.Roaming_User = false;
+    save_settings();
+
+    const QString a = list_file("A.zcn", {"1,Alien,False"});
+    const QStringList log = run(
+        {
+            // The start-up's note on the cover languages.
+            "message: OK",
+            "do: menu mnu_tool_cneeded",
+            "do: needed menu mnu_open",
+            "open: " + a,
+            // Roaming on: File > Open fetches the copy into the list.
+            "do: needed menu mnu_roam",
+            "do: needed menu mnu_open",
+            "do: wait-log 30 roaming: ",
+            // Roaming off again: File > Save is the local one.
+            "do: needed menu mnu_roam",
+            "do: needed menu mnu_save",
+            "save:",
+            "do: needed report",
+            "do: needed menu mnu_exit",
+            "message: No",
+            "do: menu mnu_file_exit",
+        },
+        {}, {.timeout_ms = 90000});
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(lines(log, "roaming: "), QStringList{"roaming: fetched"}) << all;
+    EXPECT_TRUE(lines(log, "needed: ").value(0).startsWith("needed: 1/Alien/False | 7/Heat/False ; ")) << all;
+    EXPECT_EQ(lines(log, "save-dialog: ").size(), 1) << all;
+    EXPECT_EQ(read_bytes(a), crlf_lines({"1,Alien,False"})) << all;
+}
+
+TEST_F(ListSavesEndToEnd, PrintListSaveAfterTheOpenDialogDroppedTheListAsksForAName)
+{
+    const QString first = picture("Big_Movie_full.jpg", 60);
+    const QString b = list_file("B.zpl", {first});
+    const QString x = path("X.zpl");
+    const QStringList log = run({
+        "do: menu mnu_file_open_cover",
+        "open: " + b,
+        "do: menu mnu_file_save_as",
+        "save: " + x,
+        // File > Open, cancelled: the job list's rows are dropped.
+        "do: menu mnu_file_open_cover",
+        "open:",
+        "do: window-menu Multi",
+        "do: menu mnu_file_save",
+        "save:",
+        "do: menu mnu_file_exit",
+    });
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
+    EXPECT_EQ(lines(log, "save-dialog: ").size(), 2) << all;
+    EXPECT_EQ(log.filter("Saved ZPL to").size(), 1) << all;
+    EXPECT_EQ(read_bytes(x), crlf_lines({first})) << all;
+}
+
+// Another editor writes UTF-8 without a byte-order mark: the titles read as
+// written, and a save keeps them (the mark then tells the next reader).
+TEST_F(ListSavesEndToEnd, PrintListInUtf8WithoutAMarkReadsAndSavesAsWritten)
+{
+    const QByteArray text = QString::fromUtf8("Download on the Fly\r\nОдин\r\nAmélie\r\n").toUtf8();
+    write_bytes(path("Utf8.zpl"), text);
+    const QString copy = path("Copy.zpl");
+    const QString shot = fresh_artifact("library", "print_list_utf8.png");
+    const QStringList log = run({
+        "do: menu mnu_file_open_cover",
+        "open: " + path("Utf8.zpl"),
+        "do: grab-multi " + shot,
+        "do: menu mnu_file_save_as",
+        "save: " + copy,
+        "do: menu mnu_file_exit",
+    });
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
+    EXPECT_EQ(lines(log, "multi: "), QStringList{QString::fromUtf8("multi: progress 0 | Один:  | Amélie: ")}) << all;
+    EXPECT_EQ(read_bytes(copy), "\xEF\xBB\xBF" + text) << all;
+    EXPECT_EQ(read_bytes(path("Utf8.zpl")), text);
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
+// A folder or a FIFO named like a wanted list is said for what it is; the
+// FIFO is not waited on.
+TEST_F(ListSavesEndToEnd, WantedListOfAFolderOrAFifoSaysWhatItIs)
+{
+    const QString folder = path("Folder.zcn");
+    const QString fifo = path("Pipe.zcn");
+    QDir().mkpath(folder);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString shot = fresh_artifact("library", "wanted_list_fifo.png");
+    const QStringList log = run(
+        {
+            // The start-up's note on the cover languages.
+            "message: OK",
+            "message: OK",
+            "do: needed menu mnu_open",
+            "open: " + fifo,
+            "message: OK",
+            "do: needed report",
+            "do: needed grab " + shot,
+            "do: needed menu mnu_exit",
+            "do: menu mnu_file_exit",
+        },
+        {folder});
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
+    EXPECT_EQ(lines(log, "prompt: This"),
+              (QStringList{"prompt: This is a folder, not a Covers Needed list.\\n\\n" + folder,
+                           "prompt: This is a named pipe (FIFO), not a Covers Needed list.\\n\\n" + fifo}))
+        << all;
+    EXPECT_TRUE(lines(log, "needed: ").value(0).startsWith("needed:  ; ")) << all;
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
+}  // namespace
