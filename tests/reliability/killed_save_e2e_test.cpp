@@ -20,6 +20,7 @@
 namespace {
 
 const QString k_kill = QStringLiteral("JACKETEER_TEST_KILL_AT_COMMIT");
+constexpr int k_patient_ms = 300000;
 
 // The hidden files of the shared writer for target's name beside it.
 QStringList leftovers_of(const QString& target)
@@ -44,7 +45,11 @@ protected:
         ASSERT_FALSE(before.isEmpty());
 
         inst->set_environment(k_kill, QFileInfo(target).fileName());
-        const int killed = run_code(opening_steps(start) + steps, arguments);
+        // The run ends at the commit; its time limit is only for a program
+        // that never gets there, and a loaded machine must not reach it
+        // first (a run cut short by the limit also ends with -1, but before
+        // its save, with no hidden file).
+        const int killed = run_code(opening_steps(start) + steps, arguments, {.timeout_ms = k_patient_ms});
         inst->unset_environment(k_kill);
         // Ended by the kill, at the commit: the new content had its name.
         EXPECT_EQ(killed, -1) << log_text();
@@ -54,7 +59,7 @@ protected:
         write_editor_settings(start);
         if (old)
             write_bytes(target, *old);
-        run(opening_steps(start) + steps, arguments);
+        run(opening_steps(start) + steps, arguments, {.timeout_ms = k_patient_ms});
         EXPECT_EQ(leftovers_of(target), QStringList{});
     }
 };
