@@ -707,25 +707,28 @@ TEST_F(CoverListTest, AMissingNewCoversSectionStillListsTheCurrentTitles)
     }
 }
 
-TEST_F(CoverListTest, AMissingCatalogueIsNewsOnceThenFailsAsAMissingMarker)
+TEST_F(CoverListTest, AMissingCatalogueIsSaidOnceAndNeverCalledUnreadable)
 {
     PaneHost host;
     const QString missing = get_text("21036");
-    const QString unreadable = get_text("21037");
     title_tables = {QStringList{"stale"}, QStringList{"stale"}};
     EXPECT_FALSE(load_cover_list("CD"));
-    EXPECT_EQ(log, (QStringList{missing, unreadable}));
-    EXPECT_EQ(host.status, QStringList{unreadable});
+    // One missing file is one line: not also a file that could not be read.
+    EXPECT_EQ(log, QStringList{missing});
+    EXPECT_EQ(host.status, QStringList{missing});
     EXPECT_EQ(title_tables, TitleTables{});
     EXPECT_TRUE(host.rows.isEmpty());
     EXPECT_EQ(host.label, "old label");
 
-    // The provider says it once per run; each load still fails.
+    // The provider logs it once per run; each load still fails, and the
+    // status bar says why each time.
     log.clear();
+    host.status.clear();
     LibraryProvider provider;
     EXPECT_FALSE(provider.load_cover_list("CD"));
     EXPECT_FALSE(provider.load_cover_list("PSX"));
-    EXPECT_EQ(log, (QStringList{missing, unreadable, unreadable}));
+    EXPECT_EQ(log, QStringList{missing});
+    EXPECT_EQ(host.status, (QStringList{missing, missing}));
 
     // Found without regard to case once it is there.
     log.clear();
