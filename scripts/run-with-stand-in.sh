@@ -296,7 +296,18 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=
 lock=$(freshen_lock)
-freshen_running() { [ -e "$lock" ] && ! flock -n "$lock" true 2>/dev/null; }
+# Whether a Freshen holds the lock, read from the kernel's table of locks
+# (/proc/locks: "N: FLOCK ADVISORY WRITE PID MAJOR:MINOR:INODE ..."), never by
+# trying the lock: a try holds it for a moment, and a Freshen that starts in
+# that moment finds it taken and ends ("Freshen is already running.").
+freshen_running() {
+  [ -e "$lock" ] || return 1
+  local dev ino
+  dev=$(stat -c %d "$lock" 2>/dev/null) && ino=$(stat -c %i "$lock" 2>/dev/null) || return 1
+  local id
+  id=$(printf '%02x:%02x:%s' $(( (dev >> 8) & 0xfff )) $(( (dev & 0xff) | ((dev >> 12) & 0xfff00) )) "$ino")
+  awk -v id="$id" '$2 == "FLOCK" && $6 == id { found = 1 } END { exit !found }' /proc/locks 2>/dev/null
+}
 # A Freshen started just before jacketeer ended takes its lock a moment
 # later.
 for _ in $(seq 1 20); do

@@ -13,8 +13,15 @@
 // newest line.
 extern int log_counter;
 
-// Adds a line when level <= Logging_Level.
+// Adds a line when level <= Logging_Level. Control characters in the text
+// (a name read from a damaged or binary file) are shown escaped, as by
+// escape_controls.
 void add_log(const QString& text, int level);
+
+// text with every control character written out: tab, line feed and
+// carriage return as \t, \n and \r, any other (C0, DEL, C1) as \xNN; all
+// else as it is.
+QString escape_controls(const QString& text);
 
 // Where the lines go: the main window's list (number, text). Without a sink
 // the lines are only counted.

@@ -24,8 +24,11 @@ MultiJob multi_job()
     return MultiJob::none;
 }
 
-QString multi_job_confirmation(MultiJob job, int queue_count)
+QString multi_job_confirmation(MultiJob job, int queue_count, bool prints)
 {
+    // Only a Multi-Download may leave the printer alone.
+    if (job != MultiJob::multi_download)
+        prints = job != MultiJob::upload;
     QString first;
     switch (job) {
     case MultiJob::download_print_list:
@@ -35,7 +38,7 @@ QString multi_job_confirmation(MultiJob job, int queue_count)
         first = get_text(QStringLiteral("21102"));
         break;
     case MultiJob::multi_download:
-        first = get_text(QStringLiteral("21121"));
+        first = prints ? get_text(QStringLiteral("21121")) : QStringLiteral("Jacketeer will download");
         break;
     case MultiJob::upload:
         first = get_text(QStringLiteral("21128"));
@@ -45,13 +48,19 @@ QString multi_job_confirmation(MultiJob job, int queue_count)
     }
     QString box = first + QLatin1Char(' ') + QString::number(queue_count) + QLatin1Char(' ') +
                   get_text(QStringLiteral("21060")) + k_crlf;
-    // Nothing is printed by an upload.
-    if (job != MultiJob::upload)
+    if (prints)
         box += get_text(QStringLiteral("21099")) + k_crlf;
     // Only the download jobs need the connection to stay up.
     if (job == MultiJob::download_print_list || job == MultiJob::multi_download)
         box += get_text(QStringLiteral("21100")) + k_crlf;
     return box + k_crlf + get_text(QStringLiteral("21101"));
+}
+
+bool job_cannot_fetch(MultiJob job, const QString& mode)
+{
+    if (job != MultiJob::multi_download && job != MultiJob::download_print_list)
+        return false;
+    return mode != cover_mode::dvd_full_cover && mode != cover_mode::jewel_case && mode != cover_mode::disc_label;
 }
 
 QString paper_prompt(const QString& layout)

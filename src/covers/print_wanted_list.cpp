@@ -1,9 +1,13 @@
 #include "covers/print_wanted_list.h"
 
 #include "app/language.h"
+#include "app/log.h"
 #include "covers/cover_services.h"
 #include "covers/print_cover.h"
 #include "platform/print/printer_device.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 QString print_text;
 bool print_list_mode = false;
@@ -45,7 +49,16 @@ bool print_wanted_list(const QString& list_text)
     const bool sent = p.end_doc() && begun;
     if (!sent && p.document_open())
         p.kill_doc();
-    set_needed_status(sent ? k_list_sent_text : get_text(QStringLiteral("21064")));
+    if (!sent) {
+        set_needed_status(get_text(QStringLiteral("21064")));
+    } else if (const QString written = p.last_output_file(); written.isEmpty()) {
+        set_needed_status(k_list_sent_text);
+    } else {
+        // A printer that writes files: the user is told which one, as for a
+        // cover, and the log where it is.
+        set_needed_status(k_list_sent_text + QStringLiteral(": ") + QFileInfo(written).fileName());
+        add_log(k_list_sent_text + QStringLiteral(": ") + QDir::toNativeSeparators(written), 1);
+    }
     printing_list = false;
     print_list_mode = false;
     return sent;

@@ -31,7 +31,8 @@ inline const QString k_list_sent_text = QStringLiteral("List sent to Printer");
 // so portrait, with the saved quality and copies). Each step is passed over
 // when the printer refuses it and the next one runs. The wanted-covers
 // window's status text then says "List sent to Printer" when the document
-// was ended, and text 21064 (nothing was printed) when no document was
+// was ended (followed by ": " and the file's name when the printer wrote a
+// file, whose path the log gives), and text 21064 (nothing was printed) when no document was
 // begun or the printer refused to end it (the document is then thrown
 // away). printing_list and print_list_mode are cleared either way. True
 // when the list went to the printer.

@@ -622,6 +622,12 @@ bool load_cover_list(const QString& media_type, bool* missing_logged)
     if (ok && !fresh)
         add_log(QStringLiteral("The catalogue has no new covers of ") + media_type, 2);
     if (!ok) {
+        // A file that is not there has been said so (21036): it is not also
+        // a file that could not be read.
+        if (read == CatalogueRead::missing) {
+            main_host().set_status_text(get_text(QStringLiteral("21036")));
+            return false;
+        }
         const QString failed = get_text(QStringLiteral("21037"));
         add_log(failed, 1);
         main_host().set_status_text(failed);

@@ -171,10 +171,13 @@ TEST_F(CoverListTest, CrLfLfAndCrGiveTheSameTitles)
 
 TEST_F(CoverListTest, TitlesThatCouldLeadAPathAstrayAreLoggedAndLeftOut)
 {
+    // A refused title is logged as the log shows it: control characters
+    // written out.
     struct Case {
         QString line;
         QString title;
         bool kept;
+        QString logged = {};
     } cases[] = {
         {"..-back.jpg", "..", false},
         {"a/b_full.jpg", "a/b", false},
@@ -183,9 +186,9 @@ TEST_F(CoverListTest, TitlesThatCouldLeadAPathAstrayAreLoggedAndLeftOut)
         {"c:d_full.jpg", "c:d", false},
         {"a*_full.jpg", "a*", false},
         {"a?_full.jpg", "a?", false},
-        {"tab\there_full.jpg", "tab\there", false},
-        {QString("nul") + QChar(0) + "_full.jpg", QString("nul") + QChar(0), false},
-        {QString("c1") + QChar(0x81) + "_full.jpg", QString("c1") + QChar(0x81), false},
+        {"tab\there_full.jpg", "tab\there", false, "tab\\there"},
+        {QString("nul") + QChar(0) + "_full.jpg", QString("nul") + QChar(0), false, "nul\\x00"},
+        {QString("c1") + QChar(0x81) + "_full.jpg", QString("c1") + QChar(0x81), false, "c1\\x81"},
         {"x..y_full.jpg", "x..y", true},
         {"Ali_&_Bo's,_Inc._full.jpg", "Ali & Bo's, Inc.", true},
     };
@@ -197,7 +200,7 @@ TEST_F(CoverListTest, TitlesThatCouldLeadAPathAstrayAreLoggedAndLeftOut)
                                  "\r\n[/DVD]\r\n[NEWDVD]\r\nBefore_full.jpg\r\n" + c.line + "\r\n[/NEWDVD]\r\n";
             const QStringList expect = c.kept ? QStringList{"Before", c.title} : QStringList{"Before"};
             EXPECT_EQ(section_titles(text, "DVD", kind), expect);
-            EXPECT_EQ(refused(), c.kept ? QStringList{} : QStringList{c.title});
+            EXPECT_EQ(refused(), c.kept ? QStringList{} : QStringList{c.logged.isEmpty() ? c.title : c.logged});
         }
     }
     // A refused title still becomes the previous title: its front is not
@@ -704,25 +707,28 @@ TEST_F(CoverListTest, AMissingNewCoversSectionStillListsTheCurrentTitles)
     }
 }
 
-TEST_F(CoverListTest, AMissingCatalogueIsNewsOnceThenFailsAsAMissingMarker)
+TEST_F(CoverListTest, AMissingCatalogueIsSaidOnceAndNeverCalledUnreadable)
 {
     PaneHost host;
     const QString missing = get_text("21036");
-    const QString unreadable = get_text("21037");
     title_tables = {QStringList{"stale"}, QStringList{"stale"}};
     EXPECT_FALSE(load_cover_list("CD"));
-    EXPECT_EQ(log, (QStringList{missing, unreadable}));
-    EXPECT_EQ(host.status, QStringList{unreadable});
+    // One missing file is one line: not also a file that could not be read.
+    EXPECT_EQ(log, QStringList{missing});
+    EXPECT_EQ(host.status, QStringList{missing});
     EXPECT_EQ(title_tables, TitleTables{});
     EXPECT_TRUE(host.rows.isEmpty());
     EXPECT_EQ(host.label, "old label");
 
-    // The provider says it once per run; each load still fails.
+    // The provider logs it once per run; each load still fails, and the
+    // status bar says why each time.
     log.clear();
+    host.status.clear();
     LibraryProvider provider;
     EXPECT_FALSE(provider.load_cover_list("CD"));
     EXPECT_FALSE(provider.load_cover_list("PSX"));
-    EXPECT_EQ(log, (QStringList{missing, unreadable, unreadable}));
+    EXPECT_EQ(log, QStringList{missing});
+    EXPECT_EQ(host.status, (QStringList{missing, missing}));
 
     // Found without regard to case once it is there.
     log.clear();

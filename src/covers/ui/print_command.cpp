@@ -19,13 +19,16 @@
 #include "covers/ui/layout_cover.h"
 #include "library/job_queue.h"
 #include "app/main_window_host.h"
+#include "platform/print/printer_device.h"
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
 #include "library/library_provider.h"
 #include "library/meetings.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -58,6 +61,42 @@ void start_upload_run()
     main_host().set_multi_progress_maximum(queue_count);
     main_host().set_multi_progress(0);
     library_provider().start_upload_job();
+}
+
+// The command a print starts in the work mode of job, as the refusals
+// name it.
+Command command_of(MultiJob job)
+{
+    switch (job) {
+    case MultiJob::upload:
+        return Command::start_upload_job;
+    case MultiJob::download_print_list:
+    case MultiJob::multi_download:
+        return Command::start_catalogue_job;
+    case MultiJob::print_local_files:
+        return Command::start_local_job;
+    case MultiJob::none:
+        break;
+    }
+    return Command::print_covers;
+}
+
+// Whether a Multi-Download prints what it fetches: View > Multi-Print is
+// checked beside it (the job reads the same mark when it starts).
+bool multi_download_prints()
+{
+    const QAction* item = main_host().menu_item(QStringLiteral("mnu_view_multiprint"));
+    return item && item->isChecked();
+}
+
+// Refuses a job of catalogue covers in a cover type the server has no
+// pictures of, before anything asks or prints: true when it did.
+bool refuse_cover_type(MultiJob job)
+{
+    if (!job_cannot_fetch(job, settings.Mode))
+        return false;
+    prompter().message(get_text(QStringLiteral("21062")), PromptButtons::ok, PromptIcon::information);
+    return true;
 }
 
 bool no_templates_loaded()
@@ -101,22 +140,7 @@ void start_print()
         // What the command would start meets what runs before any dialog
         // or question: a job's list and windows are its own, and a job's
         // first request would take a running transfer's place.
-        Command command = Command::print_covers;
-        switch (multi_job()) {
-        case MultiJob::upload:
-            command = Command::start_upload_job;
-            break;
-        case MultiJob::download_print_list:
-        case MultiJob::multi_download:
-            command = Command::start_catalogue_job;
-            break;
-        case MultiJob::print_local_files:
-            command = Command::start_local_job;
-            break;
-        case MultiJob::none:
-            break;
-        }
-        if (refuse(command))
+        if (refuse(command_of(multi_job())) || refuse_cover_type(multi_job()))
             return;
         if (multi_upload) {
             start_upload_run();
@@ -176,6 +200,10 @@ void check_letter_paper(const QString& paper_name)
 void confirm_and_print()
 {
     const MultiJob job = multi_job();
+    // The printer dialog leads here too, and it may have stood open while
+    // a job or a transfer began: refused before the question, not after it.
+    if (refuse(command_of(job)) || refuse_cover_type(job))
+        return;
     if (job == MultiJob::upload) {
         start_upload_run();
         return;
@@ -184,7 +212,7 @@ void confirm_and_print()
         print_open_covers();
         return;
     }
-    const QString box = multi_job_confirmation(job, queue_count);
+    const QString box = multi_job_confirmation(job, queue_count, multi_download_prints());
     if (prompter().message(box, PromptButtons::ok_cancel, PromptIcon::question) != PromptAnswer::ok)
         return;
     if (job == MultiJob::print_local_files)
@@ -240,10 +268,10 @@ frm_cover* text_cover_carrier()
 // The open text cover window, unless the assets rows printed it already: a
 // cover window that never held a picture has no row, and the start-up's
 // switch to the text cover shows it with no cover window at all.
-void print_shown_text_cover()
+bool print_shown_text_cover()
 {
     if (!text_cover_shown())
-        return;
+        return false;
     current_title = text_cover_title();
     PrintOutcome outcome = PrintOutcome::refused;
     if (frm_cover* carrier = text_cover_carrier()) {
@@ -252,8 +280,31 @@ void print_shown_text_cover()
     } else {
         outcome = print_text_cover_alone();
     }
-    if (outcome == PrintOutcome::printed)
-        count_printed();
+    if (outcome != PrintOutcome::printed)
+        return false;
+    count_printed();
+    return true;
+}
+
+// The file the cover just printed went to, when the printer writes files.
+void note_written(QStringList& written)
+{
+    if (const QString file = printer().last_output_file(); !file.isEmpty())
+        written << file;
+}
+
+// Each cover printed to a file names its file in the status bar, the next
+// one's replacing it, and its path in the log: after several, the status
+// bar names them all.
+void tell_written_files(const QStringList& written)
+{
+    if (written.size() < 2)
+        return;
+    QStringList names;
+    for (const QString& file : written)
+        names << QFileInfo(file).fileName();
+    main_host().set_status_text(get_text(QStringLiteral("21031")) + QStringLiteral(": ") +
+                                names.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -266,6 +317,7 @@ void print_open_covers()
     const int rows = main_host().asset_row_count();
     // The text cover is one picture for the whole program: printed once.
     bool text_cover_done = false;
+    QStringList written;
     for (int i = 1; i <= rows; ++i) {
         if (!activate_listed_cover(i))
             continue;
@@ -278,9 +330,11 @@ void print_open_covers()
         if (print_cover() != PrintOutcome::printed)
             continue;
         count_printed();
+        note_written(written);
     }
-    if (!text_cover_done)
-        print_shown_text_cover();
+    if (!text_cover_done && print_shown_text_cover())
+        note_written(written);
+    tell_written_files(written);
 }
 
 bool activate_listed_cover(int i)

@@ -204,8 +204,9 @@ void row_failed(Job& job, frm_cover* window)
 
 void send_row(const TransferRequest& request);
 
-// The answer for a row of the job (or its cover found on disk).
-void row_answered(const TransferRequest& request, const TransferAnswer& answer)
+// The answer for a row of the job, or (transferred false) its cover found
+// on disk.
+void row_answered(const TransferRequest& request, const TransferAnswer& answer, bool transferred = true)
 {
     Job* job = running_job();
     if (!job || job->id() != request.job || job->index_of_line(request.job_row) != job->position()) {
@@ -223,7 +224,10 @@ void row_answered(const TransferRequest& request, const TransferAnswer& answer)
         row_failed(*job, job->kind() == JobKind::print ? hidden_window_for(*job) : g_label_window.data());
         return;
     }
-    count_stat_event(QStringLiteral("download_success"));
+    // The usage statistics count the covers the server sent, not those
+    // taken from the covers folder.
+    if (transferred)
+        count_stat_event(QStringLiteral("download_success"));
     main_host().set_status_text(get_text("21073"));
     const bool labels = request.cover_type == cover_mode::disc_label;
     // A label with none waiting before it starts a sheet of two, unless
@@ -234,8 +238,7 @@ void row_answered(const TransferRequest& request, const TransferAnswer& answer)
         window = g_label_window;
     if (!window)
         window = window_for_row(*job, request);
-    if (job->prints())
-        add_log(get_text("21074") + QStringLiteral(" \"") + request.files.value(0) + QLatin1Char('"'), 1);
+    // The loader logs each file it loads ("Cover loaded").
     start_pause();
     const CoverLoad load = load_into(window, request, first_label);
     stop_pause();
@@ -293,7 +296,8 @@ void send_row(const TransferRequest& request)
         main_host().set_status_text(get_text("21054"));
         add_log(get_text("21119") + QLatin1Char(' ') + r.server_name, 1);
     };
-    switch (transfer().start(request, row_answered, sent)) {
+    const auto answered = [](const TransferRequest& r, const TransferAnswer& a) { row_answered(r, a); };
+    switch (transfer().start(request, answered, sent)) {
     case Transfer::Start::sent:
         return;
     case Transfer::Start::queued: {
@@ -322,10 +326,13 @@ void next_row_once()
     const JobRow& row = job->current();
     const QString& mode = job->cover_type();
     if (mode != cover_mode::dvd_full_cover && mode != cover_mode::jewel_case && mode != cover_mode::disc_label) {
-        // The job stops at this row, and says why.
+        // The job stops at this row, and says why; the status bar no longer
+        // says it works through the list. (The print command refuses such
+        // a job before it asks; a list named with "/p" gets here.)
         message(get_text("21062"));
         end_running_job();
         set_job_button(false);
+        main_host().set_status_text(get_text("21127"));
         return;
     }
     TransferRequest request = cover_request(TransferKind::job_row, row.source, job->media_type(), mode);
@@ -339,7 +346,7 @@ void next_row_once()
         return;
     }
     if (cover_files_on_disk(request)) {
-        row_answered(request, answer_from_disk());
+        row_answered(request, answer_from_disk(), false);
         return;
     }
     send_row(request);
@@ -679,8 +686,9 @@ void print_local_queue()
                 // the user works in.
                 if (frm_cover* own = hidden_window_for(job))
                     active_cover = own;
-                load_cover_image(job.row(d).source);
-                add_log(QStringLiteral("Loaded file \"") + title + QLatin1Char('"'), 1);
+                // A file that is gone or no picture has said why already.
+                if (load_cover_image(job.row(d).source))
+                    add_log(QStringLiteral("Loaded file \"") + title + QLatin1Char('"'), 1);
                 frm_cover* cover = active_cover;
                 const bool printed =
                     cover && cover->has_picture(CoverImage::full) && print_job_cover(title) == PrintOutcome::printed;

@@ -183,8 +183,9 @@ frm_cover* single_target(const TransferRequest& request)
 
 void send_single(const TransferRequest& request);
 
-// The answer to the user's own download.
-void single_answered(const TransferRequest& request, const TransferAnswer& answer)
+// The answer to the user's own download, or (transferred false) its cover
+// found on disk.
+void single_answered(const TransferRequest& request, const TransferAnswer& answer, bool transferred = true)
 {
     if (!answer.ok) {
         count_stat_event(QStringLiteral("download_failure"));
@@ -194,8 +195,10 @@ void single_answered(const TransferRequest& request, const TransferAnswer& answe
         end_single();
         return;
     }
-    // The usage statistics count every cover the server sent.
-    count_stat_event(QStringLiteral("download_success"));
+    // The usage statistics count every cover the server sent, and none
+    // taken from the covers folder.
+    if (transferred)
+        count_stat_event(QStringLiteral("download_success"));
     main_host().set_status_text(get_text("21073"));
     main_host().set_download_caption(idle_caption());
     start_pause();
@@ -232,7 +235,8 @@ void send_single(const TransferRequest& request)
         main_host().set_status_text(get_text("21054"));
         add_log(get_text("21119") + QLatin1Char(' ') + r.server_name, 1);
     };
-    switch (owner().start(request, single_answered, sent)) {
+    const auto answered = [](const TransferRequest& r, const TransferAnswer& a) { single_answered(r, a); };
+    switch (owner().start(request, answered, sent)) {
     case Transfer::Start::sent:
         return;
     case Transfer::Start::queued:
@@ -352,7 +356,7 @@ void download_title(const QString& title)
         return;
     }
     if (cover_files_on_disk(request)) {
-        single_answered(request, answer_from_disk());
+        single_answered(request, answer_from_disk(), false);
         return;
     }
     send_single(request);

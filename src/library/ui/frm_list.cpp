@@ -58,16 +58,21 @@ QString shown_text(const QString& path)
 // A history's text as the box shows it. The download and upload histories
 // end each line with a double quote, the mark their file format has always
 // carried (other programs read these files): the user reads the names
-// without it.
+// without it. The download history's file keeps a downloaded DVD cover by
+// its full path and every other cover by its file name: the box shows each
+// by its file name, so that one kind of row reads alike.
 QString history_text(const QString& kind, const QString& path)
 {
     const QString text = shown_text(path);
     if (kind == QLatin1String("Print"))
         return text;
     QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
+    for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('"')))
             line.chop(1);
+        if (kind == QLatin1String("Download"))
+            line = line.mid(line.lastIndexOf(QLatin1Char('/')) + 1);
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

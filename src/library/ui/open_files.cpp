@@ -131,8 +131,8 @@ bool load_read_picture(const QString& path, const QImage& picture, bool fetched,
                        bool last_fetch = true);
 
 // Names the current cover window and its assets row; a window's second
-// picture shows as shown in its caption.
-void name_cover_window(const QString& title, const QString& shown);
+// picture adds its title to them.
+void name_cover_window(const QString& title);
 
 // Each cover of a multi-download gets a window of its own.
 void open_window_for_multi_download()
@@ -174,7 +174,7 @@ void load_local_cover(const QString& text)
     if (new_window)
         guarded("open cover window", [] { open_cover_window(); });
     load_read_picture(text, picture, false);
-    name_cover_window(name, name);
+    name_cover_window(name);
 }
 
 }  // namespace
@@ -260,13 +260,11 @@ CoverLoad load_fetched_cover(const TransferRequest& request, bool first_label_of
     // its own asked for none.
     if (request.files.isEmpty())
         return result;
-    QString title;
     if (mode == cover_mode::dvd_full_cover) {
         const QString& file = request.files.first();
         note_loaded(file, file);
         result.ok = load_read_picture(file, QImage(), true, &result.refetch, request.again);
         result.images = 2;
-        title = request.title;
     } else if (mode == cover_mode::jewel_case && request.files.size() == 2) {
         const QString& back = request.files.at(0);
         const QString& front = request.files.at(1);
@@ -280,14 +278,12 @@ CoverLoad load_fetched_cover(const TransferRequest& request, bool first_label_of
         if (result.ok)
             result.ok = load_read_picture(back, QImage(), true, &result.refetch, request.again);
         result.images = 2;
-        title = request.server_name;
     } else if (mode == cover_mode::disc_label) {
         const QString& file = request.files.first();
         note_loaded(file, request.server_name + QStringLiteral("-cd.jpg"));
         result.ok = load_read_picture(file, QImage(), true, &result.refetch, request.again);
         // Two labels to a sheet.
         result.images = first_label_of_sheet ? 1 : 2;
-        title = request.server_name;
     } else {
         return result;
     }
@@ -297,7 +293,9 @@ CoverLoad load_fetched_cover(const TransferRequest& request, bool first_label_of
         return result;
     if (frm_cover* cover = active_cover)
         cover->fetched_files << request.files;
-    name_cover_window(title, request.title);
+    // Every cover type is named by its title as the catalogue shows it
+    // (blanks, not the server's underscores).
+    name_cover_window(request.title);
     return result;
 }
 
@@ -335,7 +333,7 @@ bool load_read_picture(const QString& path, const QImage& picture, bool fetched,
     }
 }
 
-void name_cover_window(const QString& title, const QString& shown)
+void name_cover_window(const QString& title)
 {
     frm_cover* cover = active_cover;
     if (!cover)
@@ -351,7 +349,7 @@ void name_cover_window(const QString& title, const QString& shown)
     }
     // The window's second picture.
     const QString old_title = cover->cover_title;
-    cover->set_caption(cover->cover_prefix + QStringLiteral(" - ") + old_title + QStringLiteral("    ") + shown);
+    cover->set_caption(cover->cover_prefix + QStringLiteral(" - ") + old_title + QStringLiteral("    ") + title);
     for (int i = 0; const std::optional<AssetRow> row = main_host().asset_row(i); ++i) {
         if (row->title != old_title)
             continue;
@@ -366,5 +364,5 @@ void name_cover_window(const QString& title, const QString& shown)
 
 void set_cover_title(const QString& title)
 {
-    name_cover_window(title, title);
+    name_cover_window(title);
 }

@@ -38,6 +38,18 @@ QList<PrintListRow> queued_rows()
     return rows;
 }
 
+// The first names of a long list, one a line, control characters escaped.
+QString named_lines(const QStringList& names)
+{
+    constexpr int k_named = 10;
+    QStringList shown;
+    for (const QString& name : names.mid(0, k_named))
+        shown << escape_controls(name);
+    if (names.size() > k_named)
+        shown << QStringLiteral("...");
+    return shown.join(QLatin1Char('\n'));
+}
+
 // A list that names files no longer there says so when it is opened; one
 // whose every file is gone would otherwise open a job that prints nothing.
 void tell_missing_files(const QStringList& missing, int queued)
@@ -56,12 +68,29 @@ void tell_missing_files(const QStringList& missing, int queued)
                 QStringLiteral(" were found"),
             1);
     // A long list is named by its first files.
-    constexpr int k_named = 10;
-    QString names = QStringList(missing.mid(0, k_named)).join(QLatin1Char('\n'));
-    if (missing.size() > k_named)
-        names += QStringLiteral("\n...");
-    prompter().message(said + QStringLiteral("\n") + open_path + QStringLiteral("\n\n") + names, PromptButtons::ok,
-                       PromptIcon::warning);
+    prompter().message(said + QStringLiteral("\n") + open_path + QStringLiteral("\n\n") + named_lines(missing),
+                       PromptButtons::ok, PromptIcon::warning);
+}
+
+// Lines of a list that were not queued (a title that would name a path, a
+// line of a local list that is no full path) are said, not only logged.
+void tell_refused_lines(const QStringList& refused, PrintListKind kind)
+{
+    if (refused.isEmpty())
+        return;
+    const QString count = QString::number(refused.size());
+    const QString said = count + (refused.size() == 1 ? QStringLiteral(" line of the print list was left out")
+                                                      : QStringLiteral(" lines of the print list were left out"));
+    const QString why =
+        kind == PrintListKind::download
+            ? QStringLiteral("A cover title may not hold \"/\", \"\\\", \":\", \"*\", \"?\" or a control character, "
+                             "nor start with \".\".")
+            : QStringLiteral("Each line of a list of pictures must be the full path of a picture file.");
+    main_host().set_status_text(said + QLatin1Char('.'));
+    add_log(said + QStringLiteral(" of ") + in_quotes(open_path), 1);
+    prompter().message(said + QStringLiteral(".\n") + why + QStringLiteral("\n") + open_path + QStringLiteral("\n\n") +
+                           named_lines(refused),
+                       PromptButtons::ok, PromptIcon::warning);
 }
 
 }  // namespace
@@ -133,6 +162,7 @@ void read_print_list()
     guarded("open multi window", [] { main_host().open_multi_window(); });
 
     QStringList missing;
+    QStringList refused;
     int queued = 0;
     // The list in the window is this file's only when every line of it was
     // taken: a File > Save of a list read in part would drop the rest.
@@ -144,6 +174,7 @@ void read_print_list()
                         ? QStringLiteral("Refused the cover name ") + in_quotes(entry.row.source)
                         : QStringLiteral("Left out of the print list, not a full path: ") + in_quotes(entry.row.source),
                     2);
+            refused << entry.row.source;
             continue;
         }
         const int row = add_job(entry.row.title, entry.row.source);
@@ -167,5 +198,6 @@ void read_print_list()
     // to the file of the list it replaced; a list read in part asks for a
     // name.
     last_save_name = whole ? open_path : QString();
+    tell_refused_lines(refused, reading.kind);
     tell_missing_files(missing, queued);
 }

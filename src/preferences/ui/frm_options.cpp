@@ -12,6 +12,7 @@
 #include "app/settings_file.h"
 #include "covers/cover_provider.h"
 #include "platform/folders.h"
+#include "platform/prompter.h"
 #include "platform/twips.h"
 #include "preferences/ui/frm_path.h"
 #include "preferences/ui/window_run.h"
@@ -19,6 +20,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -623,12 +626,46 @@ void frm_options::cmd_language_select_Click(int index)
         box->setChecked(index == 1 || box->text() == QLatin1String("English"));
 }
 
+bool frm_options::covers_folder_ready()
+{
+    if (!chk_cover_path->isChecked() || txt_coverpath->text().isEmpty())
+        return true;
+    const QString folder = folder_text_with_slash(txt_coverpath->text());
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QString shown = QDir::toNativeSeparators(folder);
+    const PromptAnswer answer =
+        prompter().message(QStringLiteral("The covers folder\n") + shown +
+                               QStringLiteral("\ndoes not exist. Create it?\n\nNo goes back to the folder's tab."),
+                           PromptButtons::yes_no, PromptIcon::question);
+    if (answer == PromptAnswer::yes) {
+        if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
+            return true;
+        prompter().message(QStringLiteral("The covers folder\n") + shown + QStringLiteral("\ncould not be created."),
+                           PromptButtons::ok, PromptIcon::warning);
+    }
+    sstab1->setCurrentIndex(5);
+    txt_coverpath->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 void frm_options::cmd_save_Click(int index)
 {
     if (index == 0) {
         reject();
         return;
     }
+    // A folder that is not there is made or chosen anew before anything is
+    // stored.
+    if (!covers_folder_ready())
+        return;
+    // The other host's box is kept nowhere: the user hears so rather than
+    // finding it gone the next time.
+    if (chk_site_local->isChecked() && !txt_custom->text().trimmed().isEmpty())
+        prompter().message(QStringLiteral("The other web host \"") + txt_custom->text().trimmed() +
+                               QStringLiteral("\" is not stored: Jacketeer fetches covers from the two web hosts of "
+                                              "its site.ini only, and the host it tries first stays as it was."),
+                           PromptButtons::ok, PromptIcon::information);
     // What the cover layout depends on, as it was before the save (the
     // batch as the box showed it: a box left alone lays nothing out again).
     const std::tuple<bool, bool, QString, QString> laid_out{settings.Downloads, m_multiprint_shown, settings.Mode,

@@ -101,6 +101,10 @@ public:
 private:
     void build();
     void fill_lists();
+    // Save & Exit with the own covers folder ticked: a folder that is not
+    // there is created when the user says so; false (the dialog stays, on
+    // the folder's tab) when it was not.
+    bool covers_folder_ready();
 
     // The Multi-Print box as the dialog opened with it.
     bool m_multiprint_shown = false;

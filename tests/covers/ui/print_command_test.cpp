@@ -309,14 +309,16 @@ TEST_F(PrintCommand, MultiJobsAreConfirmedWithTheirJobCount)
         bool multi_download;
         bool downloads;
         PromptAnswer answer;
-        QString box_first_key;
+        QString box_first;
         QStringList calls;
     } cases[] = {
-        {"print list download", true, false, true, PromptAnswer::ok, "21098", {"start_batch"}},
-        {"local files", true, false, false, PromptAnswer::ok, "21102", {"print_local_queue"}},
-        {"local files cancelled", true, false, false, PromptAnswer::cancel, "21102", {}},
-        {"multi-download", true, true, false, PromptAnswer::ok, "21121", {"start_batch"}},
-        {"multi-download cancelled", true, true, true, PromptAnswer::cancel, "21121", {}},
+        {"print list download", true, false, true, PromptAnswer::ok, text("21098"), {"start_batch"}},
+        {"local files", true, false, false, PromptAnswer::ok, text("21102"), {"print_local_queue"}},
+        {"local files cancelled", true, false, false, PromptAnswer::cancel, text("21102"), {}},
+        // View > Multi-Print is not checked beside it: the job only
+        // downloads, and its box says so.
+        {"multi-download", true, true, false, PromptAnswer::ok, "Jacketeer will download", {"start_batch"}},
+        {"multi-download cancelled", true, true, true, PromptAnswer::cancel, "Jacketeer will download", {}},
     };
     open_cover("DVD", "Alpha");
     for (const Case& c : cases) {
@@ -333,8 +335,7 @@ TEST_F(PrintCommand, MultiJobsAreConfirmedWithTheirJobCount)
         mnu_file_print_Click();
         ASSERT_EQ(prompts.texts().size(), 1);
         const QString box = prompts.texts().first();
-        EXPECT_TRUE(box.startsWith(text(c.box_first_key.toLatin1().constData()) + " 12 " + text("21060") + "\r\n"))
-            << box.toStdString();
+        EXPECT_TRUE(box.startsWith(c.box_first + " 12 " + text("21060") + "\r\n")) << box.toStdString();
         EXPECT_EQ(box.contains(text("21100")), c.downloads || c.multi_download);
         EXPECT_EQ(batch_calls, c.calls);
         EXPECT_EQ(modal_shows, 0);

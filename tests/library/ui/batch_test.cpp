@@ -688,7 +688,7 @@ TEST_F(BatchJobs, MultiDownloadOfLabelsWhoseFirstWindowWasClosedPrintsTheSecondU
     ASSERT_TRUE(run_until([&] { return server->requests().contains(second); }, 30000));
     QPointer<frm_cover> first = active_cover;
     ASSERT_TRUE(first);
-    ASSERT_EQ(first->cover_title, "Label_1");
+    ASSERT_EQ(first->cover_title, "Label 1");
     ASSERT_TRUE(first->has_picture(CoverImage::left));
     first->force_unload();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

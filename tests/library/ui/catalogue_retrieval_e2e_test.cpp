@@ -115,6 +115,42 @@ TEST_F(CatalogueEndToEnd, FirstStartFromTheInstalledStoreFetchesTheCatalogue)
     EXPECT_TRUE(titles[0].contains("Blue Summit")) << titles[0].toStdString();
 }
 
+// A first start has no cover list: the log says so once, whether the list
+// then arrives, is not on the server or is declined, and never also calls
+// the list that is not there one that could not be read.
+TEST_F(CatalogueEndToEnd, FirstStartWithoutACoverListSaysSoOnce)
+{
+    const struct Case {
+        const char* name;
+        bool on_server;
+        const char* answer;
+        const char* status;
+    } cases[] = {
+        {"fetched", true, "OK", "21040"},
+        {"not on the server", false, "OK", "21039"},
+        {"declined", true, "Cancel", "21036"},
+    };
+    write_installed_user_store();
+    const QByteArray catalogue = stand_in_catalogue();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(list_path());
+        QFile::remove(inst->program_dir() + "/settings.dat");
+        server->put(k_clist, catalogue);
+        server->clear_faults();
+        if (!c.on_server)
+            server->set_fault("missing", k_clist);
+        const QStringList script = {QString("message: ") + c.answer, "do: menu mnu_view_download",
+                                    "do: wait-log 60 status: " + text(c.status), "do: menu mnu_file_exit"};
+        const QStringList log = run(script, {}, {.timeout_ms = 120000});
+        const std::string all = log.join('\n').toStdString();
+
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+        EXPECT_EQ(logged(log, text("21036")), 1) << all;
+        EXPECT_EQ(logged(log, text("21037")), 0) << all;
+    }
+}
+
 // A catalogue the server cut short after its first sections, sent whole
 // with 200: it is no catalogue, and the one the user has stays, listed, with
 // its date, so the next start still knows how old it is.

@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -112,7 +113,12 @@ TEST_F(NeededCycleEndToEnd, CompareMultiPrintMarkRemoveAndPrintTheList)
     EXPECT_TRUE(reports[0].contains(" ; lst_needed=8,8 393x161 ; shown=yes")) << reports[0].toStdString();
     // Remove Printed leaves the unprinted row.
     EXPECT_TRUE(reports[1].startsWith("needed: 3/Zardoz/False ; ")) << reports[1].toStdString();
-    EXPECT_TRUE(reports[2].contains(" ; status=List sent to Printer ; ")) << reports[2].toStdString();
+    // The list went to a PDF file: the status names it, the log where it is.
+    const QString list_pdf = pdfs.last().mid(5);
+    EXPECT_TRUE(reports[2].contains(" ; status=List sent to Printer: " + QFileInfo(list_pdf).fileName() + " ; "))
+        << reports[2].toStdString();
+    EXPECT_EQ(lines_with_prefix(log, "log: ").filter(" List sent to Printer: " + list_pdf).size(), 1)
+        << all.toStdString();
 
     // The file holds the flags (saved by the step after the job).
     EXPECT_EQ(read_bytes(zcn), QByteArray("1,The Long Road,True\r\n2,Night Train,True\r\n3,Zardoz,False\r\n"

@@ -509,14 +509,14 @@ TEST_F(OpenFiles, SecondTitleJoinsTheFirstOnlyWhereItsRowIsListed)
     const TransferRequest second = cover_request(TransferKind::cover, "Second  Title", "CD", cover_mode::disc_label);
     EXPECT_TRUE(load_fetched_cover(second).ok);
     EXPECT_EQ(w->caption(), "Cover 1 - First    Second  Title");
-    EXPECT_EQ(w->cover_title, "First & Second__Title");
-    EXPECT_EQ(asset_rows(), QStringList{"First & Second__Title/" + cover_mode::disc_label});
+    EXPECT_EQ(w->cover_title, "First & Second  Title");
+    EXPECT_EQ(asset_rows(), QStringList{"First & Second  Title/" + cover_mode::disc_label});
 
     // No row of the title: only the caption changes.
     main->lst_assets()->clear();
     set_cover_title(QStringLiteral("Third"));
-    EXPECT_EQ(w->caption(), "Cover 1 - First & Second__Title    Third");
-    EXPECT_EQ(w->cover_title, "First & Second__Title");
+    EXPECT_EQ(w->caption(), "Cover 1 - First & Second  Title    Third");
+    EXPECT_EQ(w->cover_title, "First & Second  Title");
     EXPECT_TRUE(asset_rows().isEmpty());
 }
 
@@ -557,7 +557,7 @@ TEST_F(OpenFiles, DownloadedJewelCaseLoadsFrontLeftAndBackRight)
     EXPECT_EQ(right_image_path, back);
     EXPECT_EQ(load.images, 2);
     EXPECT_TRUE(load.ok);
-    EXPECT_EQ(w->caption(), "Cover 1 - Final__Fantasy");
+    EXPECT_EQ(w->caption(), "Cover 1 - Final  Fantasy");
     EXPECT_EQ(read_bytes(history()),
               QByteArray("Earlier.jpg\"\r\nFinal__Fantasy-front.jpg\"\r\nFinal__Fantasy-back.jpg\""));
     EXPECT_EQ(log.mid(log.size() - 2),

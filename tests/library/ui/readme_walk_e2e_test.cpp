@@ -79,8 +79,14 @@ TEST_F(ReadmeWalk, TheReadmesFirstCoverStepsEndInAPrintedDvdCover)
     ASSERT_TRUE(run_demo(script)) << shown;
     EXPECT_LT(index_of_prefix(log, "wait-timeout:"), 0) << shown;
 
-    // The first start asked for the cover list and got it.
+    // The first start asked for the cover list and got it. The log said
+    // once that there was none, as the README tells it, and not also that
+    // the list could not be read.
     EXPECT_GE(index_of_prefix(log, "prompt: No record of when cover list was last updated"), 0) << shown;
+    EXPECT_TRUE(readme.contains("first says that no cover list was found")) << readme.toStdString();
+    const QStringList logged = lines_with_prefix(log, "log: ");
+    EXPECT_EQ(logged.filter(english_text("21036")).size(), 1) << shown;
+    EXPECT_EQ(logged.filter(english_text("21037")).size(), 0) << shown;
     // The Download Module opened on section "A": no DVD title of the demo
     // catalogue starts with it. "Complete List" lists them all.
     const QStringList titles = lines_with_prefix(log, "titles:");

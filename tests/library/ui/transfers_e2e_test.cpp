@@ -377,7 +377,7 @@ TEST_F(TransfersEndToEnd, MultiDownloadOfDiscLabelsWithMultiPrintOnPrintsThemTwo
     // Each label had a window of its own.
     const QStringList windows = lines(log, "windows: ");
     ASSERT_EQ(windows.size(), 1) << all;
-    for (const char* name : {"Abbey_Road", "Blue_Train", "1984_Live"})
+    for (const char* name : {"Abbey Road", "Blue Train", "1984 Live"})
         EXPECT_TRUE(windows[0].contains(QString(" - ") + name)) << windows[0].toStdString();
 
     // Two sheets: the pair, then the last label alone at the top.
