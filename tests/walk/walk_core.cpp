@@ -835,6 +835,23 @@ std::optional<QStringList> parse_gate(const QString& text, QString* why)
     return gate;
 }
 
+QString needed_box_after(const QString& may_hold, const QStringList& lines)
+{
+    static const QString typed = QStringLiteral("do: needed type txt_needed ");
+    QString now = may_hold;
+    for (const QString& line : lines)
+        if (line.startsWith(typed))
+            now = line.mid(typed.size());
+    return now;
+}
+
+bool types_what_the_box_may_hold(const Step& step, const QString& may_hold)
+{
+    // Add and the others press something after typing: only the bare typing
+    // may leave the window as it was.
+    return step.action == QLatin1String("needed-type") && !may_hold.isEmpty() && step.parameter == may_hold;
+}
+
 bool is_seen_line(const QString& line)
 {
     // The walker's own reports and the program's inner workings; what is

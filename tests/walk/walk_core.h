@@ -279,6 +279,14 @@ std::optional<QStringList> parse_gate(const QString& text, QString* why = nullpt
 // the user's; an empty result: none broken.
 std::vector<Broken> check_step(const Action& action, const Observation& before, const Observation& after);
 
+// The wanted window's box: the program only ever empties it, so a text in
+// it is the last one typed there. From the text it may hold before script
+// lines, what it may hold after them (empty: none).
+QString needed_box_after(const QString& may_hold, const QStringList& lines);
+// Whether the step types into the box the text the box may hold already:
+// then it may rightly change nothing a user sees.
+bool types_what_the_box_may_hold(const Step& step, const QString& may_hold);
+
 // Whether a log line is one a user sees (and not the walker's own report).
 bool is_seen_line(const QString& line);
 

@@ -1019,6 +1019,49 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"TheCommandEchoed", {"do: press LeftBar/Cmd 5", "mark: m164"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct NeededBoxCase {
+    const char* name;
+    // The steps before, each carried out with its table lines.
+    std::vector<walk::Step> before;
+    walk::Step step;
+    bool may_change_nothing;
+};
+
+class WalkNeededBox : public ::testing::TestWithParam<NeededBoxCase> {};
+
+// Typing into the wanted window's box the text it holds already shows
+// nothing new: the walker must not ask a change of it. Any other text in
+// the box must show.
+TEST_P(WalkNeededBox, TypingWhatItMayHoldMayChangeNothing)
+{
+    const walk::Places places{"/s", "/h"};
+    QString may_hold;
+    for (const walk::Step& s : GetParam().before)
+        may_hold =
+            walk::needed_box_after(may_hold, walk::step_lines(*walk::find_action(s.action), s.parameter, places));
+    EXPECT_EQ(walk::types_what_the_box_may_hold(GetParam().step, may_hold), GetParam().may_change_nothing)
+        << "the box may hold \"" << may_hold.toStdString() << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkNeededBox,
+    ::testing::Values(
+        NeededBoxCase{"NothingTypedYet", {{"covers-needed", {}}}, {"needed-type", "Blue Summit"}, false},
+        NeededBoxCase{"TheSameTextAgain",
+                      {{"needed-type", "Blue Summit"}, {"download", "DVD:Iron Meadow"}},
+                      {"needed-type", "Blue Summit"},
+                      true},
+        NeededBoxCase{"AnotherText", {{"needed-type", "Blue Summit"}}, {"needed-type", "Harbor Lights"}, false},
+        NeededBoxCase{"TheLastTypedCounts",
+                      {{"needed-type", "Blue Summit"}, {"needed-type", "Harbor Lights"}},
+                      {"needed-type", "Blue Summit"},
+                      false},
+        // An Add refused (or not yet pressed) leaves its text in the box.
+        NeededBoxCase{"TheTextAnAddTyped", {{"needed-add", "Nowhere Else"}}, {"needed-type", "Nowhere Else"}, true},
+        // Add presses after typing: a row or a box shows, whatever the box held.
+        NeededBoxCase{"AddOfTheSameText", {{"needed-type", "Crystal Caves"}}, {"needed-add", "Crystal Caves"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Tools > Covers Needed hides the active cover window, which must come back
 // from the Window menu; an empty one whose download failed meanwhile was
 // closed by that failure instead, as it is when nothing hides it.

@@ -225,6 +225,7 @@ bool Session::start_program(const QStringList& arguments, bool wait_ready, QStri
     // no clipboard manager to keep it, so the next run pastes nothing.
     m_copied = {};
     m_move_tool = false;
+    m_needed_box.clear();
     QProcessEnvironment env = m_env;
     if (real)
         env.insert("JACKETEER_REAL_DIALOGS", "1");
@@ -331,6 +332,7 @@ void Session::append(const QStringList& lines)
     QFile f(m_script_path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
+    m_needed_box = needed_box_after(m_needed_box, lines);
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toUtf8() + "\n";
@@ -1532,6 +1534,7 @@ Outcome Session::run(const Sequence& sequence)
         std::vector<Broken> broken;
         m_out_of_reach.clear();
         m_side_broken.clear();
+        const bool box_held_it = types_what_the_box_may_hold(step, m_needed_box);
         if (auto b = perform(step, *action, static_cast<int>(i)))
             broken.push_back(*b);
         // A menu item the step needs that a user cannot choose: the step
@@ -1542,6 +1545,10 @@ Outcome Session::run(const Sequence& sequence)
                 taken.allow = meeting_allow(*m);
         if (!m_out_of_reach.isEmpty()) {
             say("  (" + m_out_of_reach + " is hidden or disabled in its menu: the step is not taken)");
+            taken.allow |= allow_silent;
+        }
+        if (box_held_it) {
+            say("  (the box may hold \"" + step.parameter + "\" already: typing it again may change nothing)");
             taken.allow |= allow_silent;
         }
         if (broken.empty() && (action->how == How::script || action->how == How::pointer)) {

@@ -219,6 +219,8 @@ private:
     QPoint m_copied_from;
     std::optional<QPoint> m_block;
     bool m_move_tool = false;
+    // What the wanted window's box may hold (needed_box_after).
+    QString m_needed_box;
     QString m_pointer_note;
     // The start that runs has the real dialogs; every later start has them.
     bool m_real = false;
