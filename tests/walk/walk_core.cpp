@@ -1177,6 +1177,32 @@ std::optional<int> ended_after_command_line_print(const QStringList& log_lines)
     return std::nullopt;
 }
 
+PictureChoice choose_picture(const QList<ScreenTarget>& targets, const QString& active_caption)
+{
+    static const QString picture = QStringLiteral("picture:");
+    PictureChoice choice;
+    QList<int> shown_active;
+    for (int i = 0; i < targets.size(); ++i) {
+        if (!targets[i].name.startsWith(picture))
+            continue;
+        choice.index = i;
+        if (!active_caption.isEmpty() && targets[i].name.mid(picture.size()) == active_caption)
+            shown_active << i;
+    }
+    if (shown_active.isEmpty())
+        return choice;
+    // A window behind the active one may still show a strip of its picture
+    // beside it: the picture is the one inside the front window's frame.
+    QRect front;
+    for (const ScreenTarget& t : targets)
+        if (t.name == QStringLiteral("window:") + active_caption)
+            front = t.rect;
+    for (int i : shown_active)
+        if (shown_active.size() == 1 || front.contains(targets[i].rect))
+            return {i, true};
+    return {-1, false};
+}
+
 std::optional<QString> block_differs(const QImage& copied, const QImage& picture, int at_x, int at_y)
 {
     if (copied.isNull())

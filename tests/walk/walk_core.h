@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -357,6 +358,25 @@ bool press_taken(const QStringList& lines_since);
 // failed or crashed. The exit status the program wrote ("exit: N") after
 // its command-line stage, or nothing.
 std::optional<int> ended_after_command_line_print(const QStringList& log_lines);
+
+// A place on the screen the program reports ("report targets"): its name
+// ("picture:CAPTION", "window:CAPTION", ...) and where it shows.
+struct ScreenTarget {
+    QString name;
+    QRect rect;
+};
+// The picture the editor's commands act on, among targets (the windows
+// listed from back to front): the active image window's, known by its
+// caption (active_caption). Two windows may show one file under one
+// caption: the active one is the front one of them, the picture inside its
+// frame. Where no picture is the active one, the last listed picture, which
+// a drag on it makes active (active false). index -1: no picture shows.
+struct PictureChoice {
+    int index = -1;
+    bool active = false;
+    bool operator==(const PictureChoice&) const = default;
+};
+PictureChoice choose_picture(const QList<ScreenTarget>& targets, const QString& active_caption);
 
 // The pasted or moved block in the picture after the action against the
 // copied pixels: the first pixel that differs, or nothing. The block is the

@@ -1346,6 +1346,59 @@ QImage gradient(int w, int h)
     return img;
 }
 
+struct PictureCase {
+    const char* name;
+    QList<walk::ScreenTarget> targets;
+    QString active;
+    walk::PictureChoice chosen;
+};
+
+class WalkPicture : public ::testing::TestWithParam<PictureCase> {};
+
+// The editor's commands act on the active image window: the walker's drags
+// must land on its picture, and what it knows of a selection or a pasted
+// block holds only there.
+TEST_P(WalkPicture, IsTheActiveImageWindowsOrTheLastListed)
+{
+    EXPECT_EQ(walk::choose_picture(GetParam().targets, GetParam().active), GetParam().chosen);
+}
+
+const QString k_summit = "/s/dvd/Blue_Summit_full.jpg - 70%";
+const QString k_caves = "/s/psx/Crystal_Caves-front.jpg - 70%";
+
+INSTANTIATE_TEST_SUITE_P(Cases, WalkPicture,
+                         ::testing::Values(PictureCase{"TheActiveOne",
+                                                       {{"window:" + k_caves, {120, 120, 400, 300}},
+                                                        {"window:" + k_summit, {100, 100, 400, 300}},
+                                                        {"picture:" + k_summit, {110, 130, 380, 260}},
+                                                        {"picture:" + k_caves, {510, 150, 10, 260}}},
+                                                       k_summit,
+                                                       {2, true}},
+                                           // The same file opened twice: the older window, behind the new one,
+                                           // shows a strip of its picture beside it and is listed first; the
+                                           // picture is the new one's, and the strip is no view's corner.
+                                           PictureCase{"TheFrontOfTwoWindowsOfOneCaption",
+                                                       {{"window:" + k_summit, {100, 100, 430, 300}},
+                                                        {"window:" + k_summit, {120, 120, 400, 300}},
+                                                        {"picture:" + k_summit, {520, 150, 10, 240}},
+                                                        {"picture:" + k_summit, {130, 150, 380, 260}}},
+                                                       k_summit,
+                                                       {3, true}},
+                                           // A cover window is active: a drag on the last listed picture makes
+                                           // its window active, whatever the walker knew of another.
+                                           PictureCase{"NoImageWindowActive",
+                                                       {{"window:" + k_caves, {100, 100, 400, 300}},
+                                                        {"window:Cover 4 - Harbor Lights", {120, 120, 400, 300}},
+                                                        {"picture:" + k_summit, {520, 150, 10, 240}},
+                                                        {"picture:" + k_caves, {110, 130, 10, 260}}},
+                                                       "Cover 4 - Harbor Lights",
+                                                       {3, false}},
+                                           PictureCase{"NoPictureShows",
+                                                       {{"window:Cover 4 - Harbor Lights", {120, 120, 400, 300}}},
+                                                       "Cover 4",
+                                                       {-1, false}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WalkBlockPixels, TheCopiedBlockFoundAtItsPlaceOrOnePixelOff)
 {
     const QImage picture = gradient(200, 120);
