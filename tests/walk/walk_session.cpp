@@ -467,6 +467,18 @@ bool Session::carry_out(const QStringList& lines, const QString& title)
                 return true;
             }
         }
+        if (line.startsWith("do: needed type ")) {
+            // A user types into a box they see: one the window area cuts
+            // off (its window pushed aside beyond the area's edge) cannot
+            // be typed into, and the step is not taken.
+            if (!flush())
+                return false;
+            const QString box = line.section(' ', 3, 3);
+            if (!target("widget:" + box)) {
+                m_out_of_reach = "the wanted window's box " + box;
+                return true;
+            }
+        }
         if (!line.startsWith("walk: ")) {
             if (line.startsWith("do: press cmd_download"))
                 asked_from = static_cast<int>(m_log.size());
@@ -1564,7 +1576,7 @@ Outcome Session::run(const Sequence& sequence)
             if (const std::optional<Meeting> m = parse_meeting(step.parameter))
                 taken.allow = meeting_allow(*m);
         if (!m_out_of_reach.isEmpty()) {
-            say("  (" + m_out_of_reach + " is hidden or disabled in its menu: the step is not taken)");
+            say("  (" + m_out_of_reach + " is out of the user's reach: the step is not taken)");
             taken.allow |= allow_silent;
         }
         if (box_held_it) {

@@ -229,8 +229,8 @@ private:
     // The start that runs has the real dialogs; every later start has them.
     bool m_real = false;
     bool m_want_real = false;
-    // The menu item the step needed that was out of the user's reach (the
-    // step was then not taken), or empty.
+    // The menu item (or the box to type into) the step needed that was out
+    // of the user's reach (the step was then not taken), or empty.
     QString m_out_of_reach;
     // The texts of the dialogs the walker answered since the step began.
     QStringList m_answered;
