@@ -7,9 +7,9 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QRect>
 #include <QList>
 #include <QMap>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -370,7 +370,8 @@ struct ScreenTarget {
 // caption (active_caption). Two windows may show one file under one
 // caption: the active one is the front one of them, the picture inside its
 // frame. Where no picture is the active one, the last listed picture, which
-// a drag on it makes active (active false). index -1: no picture shows.
+// a drag on it makes active (active false). index -1: no picture shows,
+// or none of those of the active caption lies in the front one's frame.
 struct PictureChoice {
     int index = -1;
     bool active = false;
