@@ -835,6 +835,23 @@ std::optional<QStringList> parse_gate(const QString& text, QString* why)
     return gate;
 }
 
+QString needed_box_after(const QString& may_hold, const QStringList& lines)
+{
+    static const QString typed = QStringLiteral("do: needed type txt_needed ");
+    QString now = may_hold;
+    for (const QString& line : lines)
+        if (line.startsWith(typed))
+            now = line.mid(typed.size());
+    return now;
+}
+
+bool types_what_the_box_may_hold(const Step& step, const QString& may_hold)
+{
+    // Add and the others press something after typing: only the bare typing
+    // may leave the window as it was.
+    return step.action == QLatin1String("needed-type") && !may_hold.isEmpty() && step.parameter == may_hold;
+}
+
 bool is_seen_line(const QString& line)
 {
     // The walker's own reports and the program's inner workings; what is
@@ -1158,6 +1175,32 @@ std::optional<int> ended_after_command_line_print(const QStringList& log_lines)
         }
     }
     return std::nullopt;
+}
+
+PictureChoice choose_picture(const QList<ScreenTarget>& targets, const QString& active_caption)
+{
+    static const QString picture = QStringLiteral("picture:");
+    PictureChoice choice;
+    QList<int> shown_active;
+    for (int i = 0; i < targets.size(); ++i) {
+        if (!targets[i].name.startsWith(picture))
+            continue;
+        choice.index = i;
+        if (!active_caption.isEmpty() && targets[i].name.mid(picture.size()) == active_caption)
+            shown_active << i;
+    }
+    if (shown_active.isEmpty())
+        return choice;
+    // A window behind the active one may still show a strip of its picture
+    // beside it: the picture is the one inside the front window's frame.
+    QRect front;
+    for (const ScreenTarget& t : targets)
+        if (t.name == QStringLiteral("window:") + active_caption)
+            front = t.rect;
+    for (int i : shown_active)
+        if (shown_active.size() == 1 || front.contains(targets[i].rect))
+            return {i, true};
+    return {-1, false};
 }
 
 std::optional<QString> block_differs(const QImage& copied, const QImage& picture, int at_x, int at_y)

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -279,6 +280,14 @@ std::optional<QStringList> parse_gate(const QString& text, QString* why = nullpt
 // the user's; an empty result: none broken.
 std::vector<Broken> check_step(const Action& action, const Observation& before, const Observation& after);
 
+// The wanted window's box: the program only ever empties it, so a text in
+// it is the last one typed there. From the text it may hold before script
+// lines, what it may hold after them (empty: none).
+QString needed_box_after(const QString& may_hold, const QStringList& lines);
+// Whether the step types into the box the text the box may hold already:
+// then it may rightly change nothing a user sees.
+bool types_what_the_box_may_hold(const Step& step, const QString& may_hold);
+
 // Whether a log line is one a user sees (and not the walker's own report).
 bool is_seen_line(const QString& line);
 
@@ -349,6 +358,26 @@ bool press_taken(const QStringList& lines_since);
 // failed or crashed. The exit status the program wrote ("exit: N") after
 // its command-line stage, or nothing.
 std::optional<int> ended_after_command_line_print(const QStringList& log_lines);
+
+// A place on the screen the program reports ("report targets"): its name
+// ("picture:CAPTION", "window:CAPTION", ...) and where it shows.
+struct ScreenTarget {
+    QString name;
+    QRect rect;
+};
+// The picture the editor's commands act on, among targets (the windows
+// listed from back to front): the active image window's, known by its
+// caption (active_caption). Two windows may show one file under one
+// caption: the active one is the front one of them, the picture inside its
+// frame. Where no picture is the active one, the last listed picture, which
+// a drag on it makes active (active false). index -1: no picture shows,
+// or none of those of the active caption lies in the front one's frame.
+struct PictureChoice {
+    int index = -1;
+    bool active = false;
+    bool operator==(const PictureChoice&) const = default;
+};
+PictureChoice choose_picture(const QList<ScreenTarget>& targets, const QString& active_caption);
 
 // The pasted or moved block in the picture after the action against the
 // copied pixels: the first pixel that differs, or nothing. The block is the

@@ -1019,6 +1019,49 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"TheCommandEchoed", {"do: press LeftBar/Cmd 5", "mark: m164"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct NeededBoxCase {
+    const char* name;
+    // The steps before, each carried out with its table lines.
+    std::vector<walk::Step> before;
+    walk::Step step;
+    bool may_change_nothing;
+};
+
+class WalkNeededBox : public ::testing::TestWithParam<NeededBoxCase> {};
+
+// Typing into the wanted window's box the text it holds already shows
+// nothing new: the walker must not ask a change of it. Any other text in
+// the box must show.
+TEST_P(WalkNeededBox, TypingWhatItMayHoldMayChangeNothing)
+{
+    const walk::Places places{"/s", "/h"};
+    QString may_hold;
+    for (const walk::Step& s : GetParam().before)
+        may_hold =
+            walk::needed_box_after(may_hold, walk::step_lines(*walk::find_action(s.action), s.parameter, places));
+    EXPECT_EQ(walk::types_what_the_box_may_hold(GetParam().step, may_hold), GetParam().may_change_nothing)
+        << "the box may hold \"" << may_hold.toStdString() << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkNeededBox,
+    ::testing::Values(
+        NeededBoxCase{"NothingTypedYet", {{"covers-needed", {}}}, {"needed-type", "Blue Summit"}, false},
+        NeededBoxCase{"TheSameTextAgain",
+                      {{"needed-type", "Blue Summit"}, {"download", "DVD:Iron Meadow"}},
+                      {"needed-type", "Blue Summit"},
+                      true},
+        NeededBoxCase{"AnotherText", {{"needed-type", "Blue Summit"}}, {"needed-type", "Harbor Lights"}, false},
+        NeededBoxCase{"TheLastTypedCounts",
+                      {{"needed-type", "Blue Summit"}, {"needed-type", "Harbor Lights"}},
+                      {"needed-type", "Blue Summit"},
+                      false},
+        // An Add refused (or not yet pressed) leaves its text in the box.
+        NeededBoxCase{"TheTextAnAddTyped", {{"needed-add", "Nowhere Else"}}, {"needed-type", "Nowhere Else"}, true},
+        // Add presses after typing: a row or a box shows, whatever the box held.
+        NeededBoxCase{"AddOfTheSameText", {{"needed-type", "Crystal Caves"}}, {"needed-add", "Crystal Caves"}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Tools > Covers Needed hides the active cover window, which must come back
 // from the Window menu; an empty one whose download failed meanwhile was
 // closed by that failure instead, as it is when nothing hides it.
@@ -1302,6 +1345,59 @@ QImage gradient(int w, int h)
             img.setPixel(x, y, qRgb(x * 4 % 256, y * 5 % 256, (x + y) % 256));
     return img;
 }
+
+struct PictureCase {
+    const char* name;
+    QList<walk::ScreenTarget> targets;
+    QString active;
+    walk::PictureChoice chosen;
+};
+
+class WalkPicture : public ::testing::TestWithParam<PictureCase> {};
+
+// The editor's commands act on the active image window: the walker's drags
+// must land on its picture, and what it knows of a selection or a pasted
+// block holds only there.
+TEST_P(WalkPicture, IsTheActiveImageWindowsOrTheLastListed)
+{
+    EXPECT_EQ(walk::choose_picture(GetParam().targets, GetParam().active), GetParam().chosen);
+}
+
+const QString k_summit = "/s/dvd/Blue_Summit_full.jpg - 70%";
+const QString k_caves = "/s/psx/Crystal_Caves-front.jpg - 70%";
+
+INSTANTIATE_TEST_SUITE_P(Cases, WalkPicture,
+                         ::testing::Values(PictureCase{"TheActiveOne",
+                                                       {{"window:" + k_caves, {120, 120, 400, 300}},
+                                                        {"window:" + k_summit, {100, 100, 400, 300}},
+                                                        {"picture:" + k_summit, {110, 130, 380, 260}},
+                                                        {"picture:" + k_caves, {510, 150, 10, 260}}},
+                                                       k_summit,
+                                                       {2, true}},
+                                           // The same file opened twice: the older window, behind the new one,
+                                           // shows a strip of its picture beside it and is listed first; the
+                                           // picture is the new one's, and the strip is no view's corner.
+                                           PictureCase{"TheFrontOfTwoWindowsOfOneCaption",
+                                                       {{"window:" + k_summit, {100, 100, 430, 300}},
+                                                        {"window:" + k_summit, {120, 120, 400, 300}},
+                                                        {"picture:" + k_summit, {520, 150, 10, 240}},
+                                                        {"picture:" + k_summit, {130, 150, 380, 260}}},
+                                                       k_summit,
+                                                       {3, true}},
+                                           // A cover window is active: a drag on the last listed picture makes
+                                           // its window active, whatever the walker knew of another.
+                                           PictureCase{"NoImageWindowActive",
+                                                       {{"window:" + k_caves, {100, 100, 400, 300}},
+                                                        {"window:Cover 4 - Harbor Lights", {120, 120, 400, 300}},
+                                                        {"picture:" + k_summit, {520, 150, 10, 240}},
+                                                        {"picture:" + k_caves, {110, 130, 10, 260}}},
+                                                       "Cover 4 - Harbor Lights",
+                                                       {3, false}},
+                                           PictureCase{"NoPictureShows",
+                                                       {{"window:Cover 4 - Harbor Lights", {120, 120, 400, 300}}},
+                                                       "Cover 4",
+                                                       {-1, false}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WalkBlockPixels, TheCopiedBlockFoundAtItsPlaceOrOnePixelOff)
 {

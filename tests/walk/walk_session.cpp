@@ -225,6 +225,7 @@ bool Session::start_program(const QStringList& arguments, bool wait_ready, QStri
     // no clipboard manager to keep it, so the next run pastes nothing.
     m_copied = {};
     m_move_tool = false;
+    m_needed_box.clear();
     QProcessEnvironment env = m_env;
     if (real)
         env.insert("JACKETEER_REAL_DIALOGS", "1");
@@ -331,6 +332,7 @@ void Session::append(const QStringList& lines)
     QFile f(m_script_path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
+    m_needed_box = needed_box_after(m_needed_box, lines);
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toUtf8() + "\n";
@@ -462,6 +464,18 @@ bool Session::carry_out(const QStringList& lines, const QString& title)
                 return false;
             if (!in_reach(found)) {
                 m_out_of_reach = *item;
+                return true;
+            }
+        }
+        if (line.startsWith("do: needed type ")) {
+            // A user types into a box they see: one the window area cuts
+            // off (its window pushed aside beyond the area's edge) cannot
+            // be typed into, and the step is not taken.
+            if (!flush())
+                return false;
+            const QString box = line.section(' ', 3, 3);
+            if (!target("widget:" + box)) {
+                m_out_of_reach = "the wanted window's box " + box;
                 return true;
             }
         }
@@ -728,27 +742,28 @@ std::optional<Session::Target> Session::target(const QString& name)
     return std::nullopt;
 }
 
-std::optional<Session::Target> Session::picture()
+std::optional<Session::Target> Session::picture(bool* active)
 {
-    // The active image window's picture (the editor's commands act on it):
-    // the one whose caption is the active window's, else the last listed.
+    // The active image window's picture (the editor's commands act on it),
+    // else the last listed (choose_picture).
     int first = 0;
-    QString active;
+    QString caption;
     if (command({"do: report state"}, &first))
         for (int i = first; i < m_log.size(); ++i)
             if (m_log[i].startsWith("state: ")) {
                 const QString a = m_log[i].section(" | active: ", 1).section(" | ", 0, 0);
-                active = a.section(" / ", -1);
+                caption = a.section(" / ", -1);
             }
-    std::optional<Target> last;
-    for (const Target& t : targets()) {
-        if (!t.name.startsWith("picture:"))
-            continue;
-        if (!active.isEmpty() && t.name.mid(8) == active)
-            return t;
-        last = t;
-    }
-    return last;
+    const QList<Target> all = targets();
+    QList<ScreenTarget> places;
+    for (const Target& t : all)
+        places << ScreenTarget{t.name, t.rect};
+    const PictureChoice choice = choose_picture(places, caption);
+    if (active)
+        *active = choice.active;
+    if (choice.index < 0)
+        return std::nullopt;
+    return all[choice.index];
 }
 
 QImage Session::grab_picture()
@@ -814,11 +829,20 @@ std::optional<Broken> Session::pointer_step(const Step& step)
         m_pointer_note = "no pointer: " + (m_hand ? m_hand->why() : QString());
         return std::nullopt;
     }
-    const std::optional<Target> pic = picture();
+    bool active = false;
+    const std::optional<Target> pic = picture(&active);
     if (!pic) {
         m_pointer_note = "no picture shown";
         return std::nullopt;
     }
+    // What the walker knows of the editor (the selection, the pasted
+    // block) is of the window it worked in: in another one, or one it
+    // cannot tell is that one, it knows neither.
+    if (!active || pic->name != m_editor_window) {
+        m_selection = {};
+        m_block.reset();
+    }
+    m_editor_window = pic->name;
     const int zoom = std::max(1, pic->extra.value(0).toInt());
     const QPoint origin(pic->extra.value(1).toInt(), pic->extra.value(2).toInt());
     const auto to_screen = [&](QPoint p) {
@@ -887,6 +911,9 @@ std::optional<Broken> Session::pointer_step(const Step& step)
     if (step.action == "editor-copy") {
         const QImage before = grab_picture();
         menu_command("mnu_edit", "mnu_edit_copy", step.parameter == "pointer-menu");
+        // Without a selection the walker made, what Copy puts on the
+        // clipboard is not known to it.
+        m_copied = {};
         if (!m_selection.isEmpty() && !before.isNull()) {
             m_copied = before.copy(m_selection);
             m_copied_from = m_selection.topLeft();
@@ -1265,6 +1292,13 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
             m_block.reset();
             m_move_tool = false;
         }
+        // The window closed may be the one the walker worked in, and the
+        // next one active may show the same file under the same caption.
+        if (step.action == "close-window" || step.action == "close-all") {
+            m_selection = {};
+            m_block.reset();
+            m_editor_window.clear();
+        }
         // The zoom tool is the current tool now: a drag after it moves
         // nothing until the move tool is chosen again.
         if (step.action == "editor-zoom")
@@ -1532,6 +1566,7 @@ Outcome Session::run(const Sequence& sequence)
         std::vector<Broken> broken;
         m_out_of_reach.clear();
         m_side_broken.clear();
+        const bool box_held_it = types_what_the_box_may_hold(step, m_needed_box);
         if (auto b = perform(step, *action, static_cast<int>(i)))
             broken.push_back(*b);
         // A menu item the step needs that a user cannot choose: the step
@@ -1541,7 +1576,11 @@ Outcome Session::run(const Sequence& sequence)
             if (const std::optional<Meeting> m = parse_meeting(step.parameter))
                 taken.allow = meeting_allow(*m);
         if (!m_out_of_reach.isEmpty()) {
-            say("  (" + m_out_of_reach + " is hidden or disabled in its menu: the step is not taken)");
+            say("  (" + m_out_of_reach + " is out of the user's reach: the step is not taken)");
+            taken.allow |= allow_silent;
+        }
+        if (box_held_it) {
+            say("  (the box may hold \"" + step.parameter + "\" already: typing it again may change nothing)");
             taken.allow |= allow_silent;
         }
         if (broken.empty() && (action->how == How::script || action->how == How::pointer)) {

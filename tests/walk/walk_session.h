@@ -153,7 +153,9 @@ private:
     QStringList checked_items();
     QList<Target> targets();
     std::optional<Target> target(const QString& name);
-    std::optional<Target> picture();
+    // active: whether it is the active image window's (else a drag on it
+    // makes it active).
+    std::optional<Target> picture(bool* active = nullptr);
     QImage grab_picture();
     // The picture a grab verb writes to NAME in the walk's folder; the
     // file stays only when keep is set.
@@ -219,12 +221,16 @@ private:
     QPoint m_copied_from;
     std::optional<QPoint> m_block;
     bool m_move_tool = false;
+    // The picture (its target's name) the selection and the block are in.
+    QString m_editor_window;
+    // What the wanted window's box may hold (needed_box_after).
+    QString m_needed_box;
     QString m_pointer_note;
     // The start that runs has the real dialogs; every later start has them.
     bool m_real = false;
     bool m_want_real = false;
-    // The menu item the step needed that was out of the user's reach (the
-    // step was then not taken), or empty.
+    // The menu item (or the box to type into) the step needed that was out
+    // of the user's reach (the step was then not taken), or empty.
     QString m_out_of_reach;
     // The texts of the dialogs the walker answered since the step began.
     QStringList m_answered;
