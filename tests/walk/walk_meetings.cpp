@@ -148,8 +148,12 @@ Cell meeting_cell(const QString& command, const QString& running, const QStringL
         // In a batch mode File > Print is the job's own print: a second
         // job is refused.
         return job ? Cell::refused : Cell::ahead;
-    if (verb == QLatin1String("print-all"))
+    if (verb == QLatin1String("print-all")) {
+        // During a job the multi window's button is the job's Cancel.
+        if (job)
+            return Cell::cancelled;
         return catalogue ? Cell::queued : Cell::refused;
+    }
     if (verb == QLatin1String("update-list"))
         return Cell::refused;
     if (verb == QLatin1String("freshen") || verb == QLatin1String("exit"))

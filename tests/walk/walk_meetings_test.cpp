@@ -90,8 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"remove-row 1", "job-print", {}, Cell::refused}, CellCase{"open-list", "single", {}, Cell::ahead},
         CellCase{"compare", "job-print", {}, Cell::refused}, CellCase{"save-as", "job-download", {}, Cell::ahead},
         CellCase{"print", "single", {}, Cell::ahead}, CellCase{"print-all", "catalogue", {}, Cell::queued},
-        CellCase{"print-all", "single", {}, Cell::refused}, CellCase{"update-list", "catalogue", {}, Cell::refused},
-        CellCase{"freshen", "single", {}, Cell::cancelled}, CellCase{"close-cover", "job-download", {}, Cell::ahead},
+        CellCase{"print-all", "single", {}, Cell::refused}, CellCase{"print-all", "job-download", {}, Cell::cancelled},
+        CellCase{"print-all", "job-print", {}, Cell::cancelled},
+        CellCase{"update-list", "catalogue", {}, Cell::refused}, CellCase{"freshen", "single", {}, Cell::cancelled},
+        CellCase{"close-cover", "job-download", {}, Cell::ahead},
         CellCase{"close-multi", "job-print", {}, Cell::cancelled}, CellCase{"close-multi", "single", {}, Cell::ahead},
         CellCase{"close-wanted", "job-print", {}, Cell::ahead}, CellCase{"exit", "catalogue", {}, Cell::cancelled}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
