@@ -6,8 +6,10 @@
 #include "app/app_version.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "platform/program_clock.h"
 #include "support/program_e2e.h"
 #include "support/program_state.h"
+#include "support/site_files.h"
 #include "support/window_manager.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +56,16 @@ protected:
         reg_create_key(HKEY_CURRENT_USER, key);
         reg_set_value(HKEY_CURRENT_USER, key, "existing_user", "1");
         reg_set_value(HKEY_CURRENT_USER, key, "user_language", "English");
+    }
+
+    // settings.dat of a user who updated the catalogue just now and lists
+    // the whole catalogue, with the given lines of [SETTINGS] besides.
+    static void write_user_settings(const QString& more)
+    {
+        write_settings(
+            "[REGISTRATION]\r\nLast_Update=" + program_clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+            "\r\n\r\n[SETTINGS]\r\nList_Frequency=0\r\nCover_Segment=Complete List\r\n" + more +
+            "\r\n[Languages]\r\nEnglish=True\r\n");
     }
 
     // "places: window=X,Y,WxH side=... cover=..." as rectangles on the

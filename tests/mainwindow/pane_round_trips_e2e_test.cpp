@@ -36,16 +36,6 @@ protected:
             return;
         write_returning_user();
     }
-
-    // settings.dat of a user who updated the catalogue just now and lists
-    // the whole catalogue, with the given lines of [SETTINGS] besides.
-    static void write_user_settings(const QString& more)
-    {
-        write_settings(
-            "[REGISTRATION]\r\nLast_Update=" + program_clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-            "\r\n\r\n[SETTINGS]\r\nList_Frequency=0\r\nCover_Segment=Complete List\r\n" + more +
-            "\r\n[Languages]\r\nEnglish=True\r\n");
-    }
 };
 
 // ---- The File Browser ----
