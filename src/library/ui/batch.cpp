@@ -142,6 +142,17 @@ void print_rows(Job& job, frm_cover* window, std::initializer_list<int> rows, in
         log_titled(get_text("21064"), title);
 }
 
+// After its cover went to paper, the job's window holds no cover of a row:
+// the next row's cover is named afresh instead of as this one's second
+// picture, and its assets row goes with it.
+void forget_printed_cover(frm_cover* window)
+{
+    if (window->cover_title.isEmpty())
+        return;
+    main_host().remove_asset_row(window->cover_title);
+    window->set_cover_title(QString());
+}
+
 // A multi-download gives each label a window of its own: the label that
 // waits for its sheet is moved into the window of this row (cover), on the
 // left, and this row's label, when one came, goes on the right. The sheet is
@@ -384,6 +395,7 @@ void print_step(Job& job, frm_cover* window)
     }
     if (holds(CoverImage::full)) {
         print_rows(job, window, {row}, row);
+        forget_printed_cover(window);
     } else if (holds(CoverImage::left) && holds(CoverImage::right)) {
         // Two disc labels share the sheet: the first one's row is marked too.
         if (labels)

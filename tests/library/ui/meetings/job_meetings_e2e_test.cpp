@@ -108,6 +108,11 @@ protected:
             EXPECT_EQ(lines(log, "pdf: ").size(), 3) << all;
             EXPECT_EQ(printed_history(), QStringList({"The Long Road", "Night Train", "Blue Summit"})) << all;
             EXPECT_EQ(without_multi(windows[1]), without_multi(windows[0])) << all;
+            // Each row's cover is named alone in the job's window, never
+            // as the second picture of the row printed before it.
+            const QStringList assets = lines(log, "assets: ");
+            ASSERT_FALSE(assets.isEmpty()) << all;
+            EXPECT_FALSE(assets.last().contains(" & ")) << all;
         } else {
             EXPECT_EQ(lines(log, "pdf: ").size(), 0) << all;
             EXPECT_EQ(without_multi(windows[1]),
