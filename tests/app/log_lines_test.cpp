@@ -27,7 +27,7 @@ protected:
     }
 
     QStringList rows;
-    int saved_level = 0;
+    decltype(settings.Logging_Level) saved_level = 0;
     int saved_counter = 0;
 };
 
