@@ -289,6 +289,17 @@ int Session::jacketeer_pid() const
     return 0;
 }
 
+bool Session::wait_leaving(const QStringList& answers)
+{
+    if (wait_program_end(m_real ? 8000 : m_options.answer_ms))
+        return true;
+    if (!m_real)
+        return false;
+    std::optional<Broken> ignored;
+    answer_dialogs(answers, &ignored);
+    return wait_program_end(m_options.answer_ms);
+}
+
 bool Session::wait_program_end(int ms)
 {
     if (!m_script_run)
@@ -1322,14 +1333,9 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
     case How::real_start:
     case How::print_list: {
         append(lines);
-        bool ended = wait_program_end(m_real ? 8000 : m_options.answer_ms);
-        if (!ended && m_real) {
-            // A question on the way out that "No" does not answer (a
-            // transfer that runs): the user goes on leaving.
-            std::optional<Broken> ignored;
-            answer_dialogs({"Yes", "OK"}, &ignored);
-            ended = wait_program_end(m_options.answer_ms);
-        }
+        // A question on the way out that "No" does not answer (a transfer
+        // that runs): the user goes on leaving.
+        const bool ended = wait_leaving({"Yes", "OK"});
         if (!ended)
             return Broken{"exit-hang", "jacketeer did not end after File > Exit"};
         if (auto b = check_clean_end())

@@ -193,6 +193,9 @@ private:
     QList<int> program_pids() const;
     int jacketeer_pid() const;
     bool wait_program_end(int ms);
+    // After the user asked the program to end: its end, answering with
+    // answers (the real dialogs only) a question that held it up.
+    bool wait_leaving(const QStringList& answers);
     void set_faults(const QString& mode);
     void say(const QString& text) const;
 

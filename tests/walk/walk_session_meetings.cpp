@@ -606,13 +606,7 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
             say("  meeting: " + command_text + (mc.given ? QString() : QString(" (not given)")));
             if (verb == "exit" || verb == "freshen") {
                 append(lines);
-                bool end = wait_program_end(m_real ? 8000 : m_options.answer_ms);
-                if (!end && m_real) {
-                    std::optional<Broken> ignored;
-                    answer_dialogs({"No", "OK"}, &ignored);
-                    end = wait_program_end(m_options.answer_ms);
-                }
-                if (!end)
+                if (!wait_leaving({"No", "OK"}))
                     return Broken{"exit-hang", "jacketeer did not end after " + command_text + " in a meeting"};
                 ended = true;
                 read_log();
