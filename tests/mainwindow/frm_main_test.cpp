@@ -164,6 +164,160 @@ TEST_F(MainWindowTest, EveryKeyedMenuItemExists)
         EXPECT_NE(main->item(k.menu, k.index), nullptr) << k.menu << " " << k.index;
 }
 
+// The menu tree as the user meets it: one line an item, indented by depth,
+// with a control array's items folded into one line of its count. Tests and
+// walks reach items by name, so only this sees an item at the wrong level.
+void describe_menu(const QList<QAction*>& actions, int depth, QStringList* out)
+{
+    const QString indent(depth * 2, QLatin1Char(' '));
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        QAction* a = actions[i];
+        qsizetype same = 1;
+        while (i + same < actions.size() && !a->objectName().isEmpty() &&
+               actions[i + same]->objectName() == a->objectName())
+            ++same;
+        *out << indent + a->objectName() + (same > 1 ? QStringLiteral(" x%1").arg(same) : QString());
+        if (a->menu())
+            describe_menu(a->menu()->actions(), depth + 1, out);
+        i += same - 1;
+    }
+}
+
+TEST_F(MainWindowTest, TheMenuTreeHasTheLevelsOfTheMenuTable)
+{
+    const char* const expected = R"(mnu_file
+  mnu_file_update
+  spf1
+  mnu_file_new
+    mnu_file_new_cover
+    mnu_file_new_imgtool
+    mnu_file_new_needed
+    mnu_file_new_list
+  mnu_file_open
+    mnu_file_open_cover
+    mnu_file_open_in_editor
+    mnu_file_open_url
+  mnu_file_close
+  mnu_file_close_all
+  spc1
+  mnu_file_save
+  mnu_file_save_as
+  spf2
+  mnu_file_export
+  mnu_file_import
+    mnu_file_select_twain
+    mnu_file_acquire
+  spc2
+  mnu_file_page_setup
+  mnu_file_print
+  mnu_file_print_preview
+  spc3
+  mnu_file_exit
+mnu_cover_templates
+  mnu_mode_disc
+  mnu_mode_jewel
+  mnu_mode_dvd_full
+    mnu_mode_case_1
+    mnu_mode_case_3
+    mnu_mode_case_5
+    mnu_mode_case_7
+  mnu_mode_dvd_no_fold
+  mnu_mode_dvd_single_fold
+  mnu_mode_dvd_split
+    mnu_mode_dvd_back
+    mnu_mode_dvd_front
+  mnu_mode_dvd_txt
+  mnu_mode_mini_case
+  mnu_mode_vhs_full
+  mnu_mode_zip_case
+mnu_edit
+  mnu_edit_undo
+  mnu_edit_redo
+  spc4
+  mnu_edit_cut
+  mnu_edit_copy
+  mnu_edit_paste
+  mnu_edit_delete
+  mnu_edit_select_all
+  mnu_edit_select_none
+  spc5
+  mnu_edit_preferences
+    mnu_edit_preferences_system
+mnu_view
+  mnu_view_assets
+  mnu_view_cover
+    mnu_view_download
+    mnu_view_browser
+  mnu_view_imgtool
+  mnu_view_logging
+  mnu_view_multidownload
+  mnu_view_multiprint
+  mnu_view_multiupload
+  mnu_view_preview
+  spc6
+  mnu_view_usage
+  mnu_view_history
+    mnu_view_history_download
+    mnu_view_history_print
+    mnu_view_history_upload
+  mnu_view_newcovers
+mnu_format
+  mnu_format_cutlines
+  mnu_format_foldlines
+mnu_image
+  mnu_image_brightness
+  mnu_image_colorize
+  spi1
+  mnu_image_resize
+  mnu_image_canvas
+  mnu_image_rotate
+  mnu_image_border
+mnu_filter
+  mnu_filter_autobrightness
+  mnu_filter_blur
+    mnu_filters_blur_action x10
+  mnu_filter_despeckle
+  mnu_filter_edge_detection
+    mnu_filter_edge_detectio_action x4
+  mnu_filter_emboss
+  mnu_filter_gamma
+    mnu_filters_gamma_action x4
+  mnu_filter_intensity
+    mnu_filters_intensify_action x6
+  mnu_filter_redeye_reduction
+  mnu_filter_sharpen
+    mnu_filters_sharpen_action x4
+  mnu_filter_soften
+    mnu_filters_soften_action x4
+  mnu_filter_unsharpen
+    mnu_filters_unsharp_mask_action x4
+mnu_tools
+  mnu_tool_cneeded
+  spc7
+  mnu_tool_search
+  mnu_tool_upload
+  spc8
+  mnu_tool_options
+  mnu_tool_assoc
+mnu_window
+  mnu_windows_cascade
+  mnu_windows_horzontal
+  mnu_windows_vertical
+  mnu_windows_icons
+mnu_help
+  mnu_help_contents
+  sph1
+  mnu_help_homepage
+  mnu_help_support
+  sph2
+  mnu_help_freshen
+  sph3
+  mnu_help_about)";
+    QStringList tree;
+    describe_menu(main->menuBar()->actions(), 0, &tree);
+    EXPECT_EQ(tree.join('\n').toStdString(), expected);
+}
+
 // Every object of a window as a line: where it sits, what it shows and which
 // of its signals are connected; sorted, so that two windows built in another
 // order compare.
