@@ -258,5 +258,5 @@ int main(int argc, char** argv)
         const std::string peer_name = "OpenSSL Blowfish-CBC " + f.name;
         report_peer(figure_name.c_str(), median_ms(f.ours), peer_name.c_str(), median_ms(f.peer), aim_ratio);
     }
-    return 0;
+    return figures_status();
 }

@@ -134,7 +134,7 @@ struct Figures {
 
 struct Collector {
     std::map<int, Figures> figures;
-    ~Collector()
+    void report() const
     {
         for (const auto& [titles, f] : figures) {
             if (f.ours_ms.empty())
@@ -148,6 +148,7 @@ struct Collector {
 };
 
 Collector collector;
+const AfterRuns catalogue_report([] { collector.report(); });
 
 void BM_CatalogueStart(benchmark::State& state)
 {

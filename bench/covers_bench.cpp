@@ -531,5 +531,5 @@ int main(int argc, char** argv)
         report_peer("cover window resize 24 MP", median(resize_step_times()), "one frame at 60 Hz", k_frame_ms, 1.0);
     benchmark::Shutdown();
     set_active_cover_source({});
-    return 0;
+    return figures_status();
 }

@@ -110,5 +110,5 @@ int main(int argc, char** argv)
         return 0;
     }
     report_peer(figure, median_ms(ours), "ImageMagick convert to PPM", median_ms(peer), 1.5);
-    return 0;
+    return figures_status();
 }

@@ -1,5 +1,8 @@
 // The main of the benchmarks that drive the real programs: they start child
 // processes and use Qt's event machinery, which wants a QCoreApplication.
+// The figures they gathered are printed once all have run.
+
+#include "peer_report.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,5 +14,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return figures_status();
 }

@@ -107,7 +107,7 @@ struct Figures {
 struct Collector {
     std::map<Screen, Figures> figures;
 
-    ~Collector()
+    void report() const
     {
         for (const auto& [screen, f] : figures) {
             const QByteArray name = QByteArray("start-up ") + screen_name(screen);
@@ -138,6 +138,7 @@ struct Collector {
 };
 
 Collector collector;
+const AfterRuns startup_report([] { collector.report(); });
 
 
 // Waits (up to 5 s) for the companions the runs so far started, then starts

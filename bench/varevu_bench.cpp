@@ -37,13 +37,14 @@ constexpr double k_aim_ratio = 1.2;
 // The medians of the last run, reported once all benchmarks have run.
 struct PeerLine {
     std::optional<std::pair<double, double>> medians;
-    ~PeerLine()
+    void report() const
     {
         if (medians)
             report_peer("varevu 200 KB cover", medians->first, "curl -o", medians->second, k_aim_ratio);
     }
 };
 PeerLine g_peer_line;
+const AfterRuns varevu_report([] { g_peer_line.report(); });
 
 // Seconds from the start of the program until it has ended; empty when it
 // did not start or did not end with code 0.

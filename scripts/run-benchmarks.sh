@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of BUILD_DIR/bench, one after the other.
 # Usage: scripts/run-benchmarks.sh BUILD_DIR [benchmark options...]
+# A program fails when it does not run through, and when one of its figures
+# was refused ("UNTRUSTED": its two sides could not differ); the run fails
+# then, naming those programs at its end.
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
@@ -15,16 +18,19 @@ if [ ! -d "$bench_dir" ]; then
   exit 1
 fi
 
-status=0
+failed=()
 found=0
 while IFS= read -r -d '' program; do
   found=1
   echo "== $(basename "$program")"
-  "$program" "$@" || status=1
+  "$program" "$@" || failed+=("$(basename "$program")")
 done < <(find "$bench_dir" -maxdepth 1 -type f -executable -print0 | sort -z)
 
 if [ "$found" -eq 0 ]; then
   echo "no benchmark programs in $bench_dir" >&2
   exit 1
 fi
-exit "$status"
+if [ "${#failed[@]}" -gt 0 ]; then
+  echo "FAILED: ${failed[*]} (a program that did not run through, or an UNTRUSTED figure above)" >&2
+  exit 1
+fi
