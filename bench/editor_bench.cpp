@@ -34,8 +34,13 @@
 // window, against its peer: a bare 1024 x 768 QMainWindow that decodes the
 // same file and holds the picture as the window holds it (RGB32). Each side
 // is a run of this program of its own (--open-peak FILE window|bare), the
-// two alternating; the largest resident size each run reached is read when
-// it ends, and the medians give the line
+// two alternating. Each run reads its own high-water mark (VmHWM: the
+// address space exec gave it, so nothing of this program's past) as it ends
+// and writes it with its process id to a pipe. Not the child's ru_maxrss
+// from wait4: the kernel folds into it the peak of the address space the
+// child was spawned from, this program's, which the benchmarks before had
+// raised above both sides. A measurement that names no process of its own
+// (one measured twice, or this one) refuses the figure. The medians give
 //   peer: open 6000 x 4000 JPEG peak OURS MiB | bare window + picture PEER MiB | RATIO x (aim <= 1.20 x)
 
 #include "app/main_window_host.h"
@@ -54,6 +59,7 @@
 #endif
 
 #include <QApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QMainWindow>
 #include <QPainter>
@@ -61,12 +67,13 @@
 #include <QStyle>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -79,10 +86,17 @@ extern char** environ;
 
 namespace {
 
-// The medians of the peak figure in MiB (ours, the peer's), once it ran.
-std::pair<double, double>& open_peak()
+// The peak figure once it ran: the medians in MiB, and why it cannot be
+// trusted ("" when it can).
+struct OpenPeak {
+    double ours = 0;
+    double peer = 0;
+    std::string untrusted;
+};
+
+OpenPeak& open_peak()
 {
-    static std::pair<double, double> figure{0, 0};
+    static OpenPeak figure;
     return figure;
 }
 
@@ -594,9 +608,28 @@ int open_peak_run(const QString& path, const QString& side)
     return status;
 }
 
-// The largest resident size of a run of this program with args, in MiB; a
-// negative number when it did not end well.
-double peak_of_run(const std::vector<std::string>& args)
+// This process's own peak resident size in KiB, -1 when unknown.
+long own_peak_kib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// One side's measurement: the peak in MiB (negative when the run did not
+// end well or told none) and the process that reported it.
+struct PeakRun {
+    double mib = -1;
+    long pid = 0;
+};
+
+// A run of this program with args, its standard output to a pipe, and the
+// "open-peak: KIB PID" line it wrote there.
+PeakRun peak_of_run(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     const std::string self = "/proc/self/exe";
@@ -604,14 +637,50 @@ double peak_of_run(const std::vector<std::string>& args)
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    int out[2] = {-1, -1};
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n = 0; spawned == 0 && (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0)
+            said.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(out[0]);
     int status = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return double(usage.ru_maxrss) / 1024.0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    const std::size_t at = said.rfind("open-peak: ");
+    long kib = -1;
+    PeakRun run;
+    if (at == std::string::npos || std::sscanf(said.c_str() + at, "open-peak: %ld %ld", &kib, &run.pid) != 2 ||
+        kib <= 0)
+        return {};
+    run.mib = static_cast<double>(kib) / 1024.0;
+    return run;
+}
+
+// Why the measurements cannot tell the sides apart: a process measured
+// twice, or this one, whose history every side would share; "" when each
+// names a process of its own.
+std::string shared_process(const std::vector<long>& pids)
+{
+    std::vector<long> sorted = pids;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+        return "two measurements read the same process";
+    if (std::find(sorted.begin(), sorted.end(), static_cast<long>(::getpid())) != sorted.end())
+        return "a measurement read the benchmark's own process";
+    return {};
 }
 
 void BM_OpenPicturePeak(benchmark::State& state)
@@ -624,16 +693,18 @@ void BM_OpenPicturePeak(benchmark::State& state)
     }
     const std::string path = file.toStdString();
     std::vector<double> ours, peer;
+    std::vector<long> measured;
     int round = 0;
     for (auto _ : state) {
         for (int side = 0; side < 2; ++side) {
             const bool ours_now = (side == 0) == (round % 2 == 0);
-            const double mib = peak_of_run({"--open-peak", path, ours_now ? "window" : "bare"});
-            if (mib < 0) {
+            const PeakRun run = peak_of_run({"--open-peak", path, ours_now ? "window" : "bare"});
+            if (run.mib < 0) {
                 state.SkipWithError(ours_now ? "the image window run failed" : "the bare window run failed");
                 return;
             }
-            (ours_now ? ours : peer).push_back(mib);
+            (ours_now ? ours : peer).push_back(run.mib);
+            measured.push_back(run.pid);
         }
         ++round;
     }
@@ -641,7 +712,7 @@ void BM_OpenPicturePeak(benchmark::State& state)
     const double p = median_ms(peer) / 1000.0;
     state.counters["ours_MiB"] = o;
     state.counters["peer_MiB"] = p;
-    open_peak() = {o, p};
+    open_peak() = {o, p, shared_process(measured)};
 }
 BENCHMARK(BM_OpenPicturePeak)->Iterations(6)->Unit(benchmark::kMillisecond);
 
@@ -698,8 +769,11 @@ int main(int argc, char** argv)
     QTemporaryDir registry;
     qputenv("JACKETEER_REGISTRY", registry.filePath(QStringLiteral("registry.db")).toLocal8Bit());
     QApplication app(argc, argv);
-    if (argc == 4 && std::string(argv[1]) == "--open-peak")
-        return open_peak_run(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && std::string(argv[1]) == "--open-peak") {
+        const int status = open_peak_run(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        std::printf("open-peak: %ld %ld\n", own_peak_kib(), static_cast<long>(::getpid()));
+        return status;
+    }
 #ifdef JK_HAVE_MAGICKPP
     Magick::InitializeMagick(argv[0]);
 #endif
@@ -709,12 +783,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     report_imaging();
-    if (const auto [ours, peer] = open_peak(); ours > 0 && peer > 0) {
-        const double ratio = ours / peer;
-        std::printf("peer: open 6000 x 4000 JPEG peak %.1f MiB | bare window + picture %.1f MiB | %.2f x (aim <= "
-                    "1.20 x)%s\n",
-                    ours, peer, ratio, ratio <= 1.2 ? "" : "  NOT MET");
-        std::fflush(stdout);
+    if (const OpenPeak& peak = open_peak(); peak.ours > 0 || peak.peer > 0) {
+        const char* figure = "open 6000 x 4000 JPEG peak";
+        if (peak.untrusted.empty())
+            report_peer(figure, peak.ours, "bare window + picture", peak.peer, 1.2, "MiB");
+        else
+            refuse_figure(figure, peak.untrusted);
     }
-    return 0;
+    return figures_status();
 }
