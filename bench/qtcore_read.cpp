@@ -3,7 +3,8 @@
 // statement and prints the text through a QString, with none of jreg's
 // checks. registry_bench runs it beside `sqlite3 -readonly` and beside
 // jreg: what it costs over the shell is the loading of QtCore and the
-// libraries it brings (ICU, GLib, ...), which every program of ours pays.
+// libraries it brings (ICU, GLib, ...), which every program of ours pays,
+// so that ratio is printed as a floor, with no aim to meet.
 
 #include <QString>
 

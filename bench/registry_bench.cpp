@@ -16,6 +16,9 @@
 //              reading the same row; and against `jreg get` of the same
 //              value on a store of that one value (a new installation's
 //              size): the start check must not grow with the store
+//   QtCore floor  the same read by the least program on QtCore beside the
+//              shell: a floor every program of ours stands on, printed with
+//              no aim
 // The whole-process runs come after the store of this process is closed,
 // as a program finds the store after another ended cleanly.
 
@@ -77,7 +80,8 @@ struct Figure {
     std::string peer;
     double peer_ms = 0;
     double aim_ratio = 0;
-    double aim_ms = 0;  // an aim in milliseconds, for a figure without a peer
+    double aim_ms = 0;            // an aim in milliseconds, for a figure without a peer
+    const char* floor = nullptr;  // what makes it a floor, for a figure with no aim
 };
 std::vector<Figure>& figures()
 {
@@ -427,8 +431,9 @@ BENCHMARK(BM_JregGet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteration
 
 // The same read by the least program on QtCore (bench/qtcore_read.cpp),
 // beside the shell and beside jreg: the first ratio is the floor that
-// loading QtCore sets for any program of ours, the second what jreg's own
-// work (the store's checks, its statements) adds to it.
+// loading QtCore sets for any program of ours (printed as a floor, with no
+// aim: no work of ours can lower it), the second what jreg's own work (the
+// store's checks, its statements) adds to it.
 void BM_QtCoreFloor(benchmark::State& state)
 {
     const std::vector<std::string> peer = shell_read(state);
@@ -439,7 +444,9 @@ void BM_QtCoreFloor(benchmark::State& state)
     const std::vector<std::string> jreg = {JREG_PATH, "get", "HKCU", k_key.toStdString(), value_name(k_values / 2)};
     if (state.range(0) == 0)
         paired(
-            state, {"QtCore floor, one read", 0, "sqlite3 -readonly", 0, 1.5},
+            state,
+            {"QtCore floor, one read", 0, "sqlite3 -readonly", 0, 0, 0,
+             "the loading of QtCore and its libraries, which every program of ours pays"},
             [&](int) { return run_program(floor, "/dev/null") == 0; },
             [&](int) { return run_program(peer, "/dev/null") == 0; });
     else
@@ -491,7 +498,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const Figure& f : figures()) {
-        if (f.aim_ms > 0) {
+        if (f.floor != nullptr) {
+            report_floor(f.name.c_str(), f.ours_ms, f.peer.c_str(), f.peer_ms, f.floor);
+        } else if (f.aim_ms > 0) {
             std::printf("aim: %s %.3f ms (aim <= %.1f ms)%s\n", f.name.c_str(), f.ours_ms, f.aim_ms,
                         f.ours_ms <= f.aim_ms ? "" : "  NOT MET");
             std::fflush(stdout);
@@ -499,5 +508,5 @@ int main(int argc, char** argv)
             report_peer(f.name.c_str(), f.ours_ms, f.peer.c_str(), f.peer_ms, f.aim_ratio);
         }
     }
-    return 0;
+    return figures_status();
 }
