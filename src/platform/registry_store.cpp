@@ -36,6 +36,17 @@ namespace {
 // Whole-store checks run by this process, for tests.
 std::atomic<int> whole_checks{0};
 
+// Reads begun by this process, and the number of the read a test has fail.
+std::atomic<int> reads_begun{0};
+std::atomic<int> failing_read{0};
+
+// Counts a read in; true when it is the one a test has fail.
+bool read_fails()
+{
+    const int number = reads_begun.fetch_add(1) + 1;
+    return number == failing_read.load();
+}
+
 // How long one operation waits for another process's write to finish.
 constexpr int k_busy_timeout_ms = 5000;
 
@@ -1269,6 +1280,8 @@ int Store::Impl::run_on_key(qint64 id, std::initializer_list<Sql> statements)
 
 QStringList Store::Impl::names(Root root, const QString& key, Sql kind)
 {
+    if (read_fails())
+        return {};
     KeyPath path;
     if (check_path(root, key, RootPath::allowed, &path) != ok)
         return {};
@@ -1429,6 +1442,16 @@ int Store::whole_checks_run()
     return whole_checks.load();
 }
 
+int Store::reads_run()
+{
+    return reads_begun.load();
+}
+
+void Store::fail_read_number(int number)
+{
+    failing_read.store(number);
+}
+
 Health Store::check(int wait_ms)
 {
     std::lock_guard lock(d->mutex);
@@ -1534,6 +1557,8 @@ int Store::create_key(Root root, const QString& key)
 
 bool Store::key_exists(Root root, const QString& key)
 {
+    if (read_fails())
+        return false;
     KeyPath path;
     if (check_path(root, key, RootPath::allowed, &path) != ok)
         return false;
@@ -1579,6 +1604,8 @@ int Store::set_value(Root root, const QString& key, const QString& name, int typ
 
 int Store::query_value(Root root, const QString& key, const QString& name, int* type, QVariant* data)
 {
+    if (read_fails())
+        return store_failed;
     if (root_id(root) == 0)
         return invalid_root;
     if (name.contains(QChar(u'\0')))
@@ -1711,6 +1738,8 @@ int Store::Impl::read_all_trees(const QList<TreeStart>& starts, QList<TreeKey>* 
                                 const std::function<void(const TreeRow&)>& each_value, bool count_values)
 {
     keys->clear();
+    if (read_fails())
+        return store_failed;
     std::lock_guard lock(mutex);
     if (!c.db)
         return store_failed;

@@ -162,6 +162,14 @@ public:
     // How many times check() has read every page in this process.
     static int whole_checks_run();
 
+    // How many reads (query_value, key_exists, subkeys, value_names, tree,
+    // tree_rows) the stores of this process have begun.
+    static int reads_run();
+    // For tests: the read whose number reads_run() reaches with it fails as
+    // a store that stops answering part way does (store_failed); 0 fails
+    // none.
+    static void fail_read_number(int number);
+
     // Creates the key and every missing level above it; an existing key is
     // left as it is.
     int create_key(Root root, const QString& key);
