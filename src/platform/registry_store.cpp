@@ -47,8 +47,15 @@ bool read_fails()
     return number == failing_read.load();
 }
 
-// How long one operation waits for another process's write to finish.
+// How long one operation waits for another process's write to finish, once
+// the store is open.
 constexpr int k_busy_timeout_ms = 5000;
+
+// How long opening waits for another process that holds the store, unless
+// JACKETEER_REGISTRY_WAIT_MS says otherwise: long enough for another
+// program's write (a few values) to finish, short enough that a user is not
+// left without an answer.
+constexpr int k_default_wait_ms = 10000;
 
 // The longest key level the classic registry allows.
 constexpr int k_max_level_length = 255;
@@ -846,10 +853,20 @@ struct Store::Impl {
 
     bool open();
     bool open_store(bool* laid_out);
-    // Answers false: the store is open for reading at most.
-    bool open_for_reading_on_a_full_disk();
+    // Opens the store for reading as a file nothing changes, when that is
+    // what it is; answers false with why as the health: the store is open
+    // for reading at most.
+    bool open_unchanging(Health why);
     int no_follow = SQLITE_OPEN_NOFOLLOW;  // how the store file was opened
     bool out_of_space = false;             // opening failed for want of room on the disk
+    bool set_read_only = false;            // the file's mode keeps its owner from writing it
+
+    // Opening waits for another process at most wait_ms() in all, whatever
+    // journal that process left the store in: each of its statements may
+    // wait what is left.
+    QElapsedTimer opening;
+    int open_wait_ms = 0;
+    int wait_left_ms() const { return int(std::max<qint64>(0, open_wait_ms - opening.elapsed())); }
     // Record why the store cannot be used; both answer false.
     bool fail(Health why);
     bool fail_with_db();
@@ -939,13 +956,14 @@ struct Store::Impl {
 // lock (the first switch to WAL), without asking the busy handler.
 bool Store::Impl::run_with_retry(const char* sql)
 {
-    for (int waited = 0;; waited += 10) {
+    for (;;) {
+        sqlite3_busy_timeout(c.db, wait_left_ms());
         const int rc = sqlite3_exec(c.db, sql, nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return true;
         if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
             break;
-        if (waited >= k_busy_timeout_ms)
+        if (wait_left_ms() == 0)
             break;
         QThread::msleep(10);
     }
@@ -968,7 +986,7 @@ bool Store::Impl::fail_with_db()
         out_of_space = true;
     // A read-only store fails in many ways (no journal can be made, no lock
     // file): the cause the user can act on is that it cannot be written.
-    return fail(read_only ? Health::read_only : health_of(sqlite3_extended_errcode(c.db)));
+    return fail(read_only ? Health::read_only : health_of(rc));
 }
 
 bool Store::Impl::open()
@@ -976,7 +994,12 @@ bool Store::Impl::open()
     // Noted only once the store is known to be one of ours: a store that
     // cannot be used is left with nothing new beside it.
     bool laid_out = false;
-    if (!open_store(&laid_out))
+    open_wait_ms = wait_ms();
+    opening.start();
+    const bool opened = open_store(&laid_out);
+    if (c.db)
+        sqlite3_busy_timeout(c.db, k_busy_timeout_ms);
+    if (!opened)
         return false;
     marker = std::make_unique<UseMarker>(path);
     // A store laid out just now has no page to doubt.
@@ -990,12 +1013,6 @@ bool Store::Impl::open_store(bool* laid_out)
     const QFileInfo info(path);
     if (info.isDir() || (info.exists() && !info.isFile()))
         return fail(Health::cannot_open);
-    // A store file without its owner's write bit has been set read-only on
-    // purpose, even for a user (root) whose rights would let SQLite write
-    // through the mode. It is left alone: reading a WAL store would still
-    // make its -wal and -shm files beside it.
-    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
-        return fail(Health::read_only);
     // A link in the store's place that names nothing would have SQLite make
     // the store where the link points, with a new file's mode (0644), not
     // the store's 0600: no store is made through a link. Where no link
@@ -1012,6 +1029,14 @@ bool Store::Impl::open_store(bool* laid_out)
         }
         no_follow = 0;
     }
+    // A store file without its owner's write bit has been set read-only on
+    // purpose, even for a user (root) whose rights would let SQLite write
+    // through the mode. It is not opened for writing: reading a WAL store
+    // would still make its -wal and -shm files beside it.
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) {
+        set_read_only = true;
+        return fail(Health::read_only);
+    }
     prepare_file(path);
     const QByteArray native = path.toUtf8();
     if (sqlite3_open_v2(native.constData(), &c.db,
@@ -1023,11 +1048,16 @@ bool Store::Impl::open_store(bool* laid_out)
     sqlite3* db = c.db;
     // SQLite falls back to reading only when it cannot write the file.
     read_only = sqlite3_db_readonly(db, "main") == 1;
-    sqlite3_busy_timeout(db, k_busy_timeout_ms);
+    // Every statement of the opening waits only what is left of the one
+    // wait: a store that another process holds in a rollback journal blocks
+    // even the reads, and each would otherwise wait anew.
+    sqlite3_busy_timeout(db, wait_left_ms());
     // Room for the pages of a large store (16 MB; a page is taken only when
     // read), so that going through many values does not read the file
-    // again page by page.
-    exec(db, "PRAGMA cache_size=-16384");
+    // again page by page. It reads the layout first, which a holder of the
+    // whole file can keep it from.
+    if (!exec(db, "PRAGMA cache_size=-16384") && health_of(sqlite3_extended_errcode(db)) == Health::locked)
+        return fail_with_db();
     if (!read_only && (!run_with_retry("PRAGMA journal_mode=WAL") || !run_with_retry("PRAGMA synchronous=NORMAL")))
         return fail_with_db();
 
@@ -1036,6 +1066,7 @@ bool Store::Impl::open_store(bool* laid_out)
     // at once. The write lock is taken only to lay out a new store.
     int version = 0;
     bool foreign = false;
+    sqlite3_busy_timeout(db, wait_left_ms());
     {
         Transaction tx(c, Transaction::read);
         if (!tx.is_open())
@@ -1063,6 +1094,7 @@ bool Store::Impl::open_store(bool* laid_out)
     if (read_only)
         return fail(Health::read_only);
 
+    sqlite3_busy_timeout(db, wait_left_ms());
     Transaction tx(c, Transaction::write);
     if (!tx.is_open())
         return fail_with_db();
@@ -1079,23 +1111,24 @@ bool Store::Impl::open_store(bool* laid_out)
 }
 
 // A store on a disk without room for the -shm file that every WAL reader
-// shares is read as an unchanging file: no -wal, no -shm, no lock, nothing
-// written. That is only true while its last writer left all of its changes
-// in the store itself (an empty or absent -wal, as every clean end leaves
-// it); committed changes still in a -wal would be missed, so such a store is
-// not read at all. Writes fail: the disk has no room for them either.
-bool Store::Impl::open_for_reading_on_a_full_disk()
+// shares, or one whose mode forbids writing, is read as an unchanging file:
+// no -wal, no -shm, no lock, nothing written. That is only true while its
+// last writer left all of its changes in the store itself (an empty or
+// absent -wal, as every clean end leaves it); committed changes still in a
+// -wal would be missed, so such a store is not read at all. Writes fail:
+// the disk has no room for them, or the mode forbids them.
+bool Store::Impl::open_unchanging(Health why)
 {
     c.close();
     struct stat wal {};
     if (::stat(QFile::encodeName(path + QStringLiteral("-wal")).constData(), &wal) == 0 && wal.st_size > 0)
-        return fail(Health::disk_full);
+        return fail(why);
     const QByteArray uri = "file:" + QFile::encodeName(path).toPercentEncoding("/") + "?immutable=1";
     if (sqlite3_open_v2(uri.constData(), &c.db,
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | no_follow,
                         nullptr) != SQLITE_OK) {
         c.close();
-        return fail(Health::disk_full);
+        return fail(why);
     }
     read_only = true;
     int version = -1;
@@ -1107,7 +1140,7 @@ bool Store::Impl::open_for_reading_on_a_full_disk()
     // Only a store of ours, laid out already: nothing can be laid out now.
     if (version != k_schema_version)
         c.close();
-    return fail(Health::disk_full);
+    return fail(why);
 }
 
 int Store::Impl::find_lead(const KeyPath& path, Tail* tail)
@@ -1380,16 +1413,16 @@ int Store::Impl::read_trees(const TreeStart* starts, int count, QList<TreeKey>* 
 Store::Store(const QString& path) : d(std::make_unique<Impl>())
 {
     d->path = path;
-    if (!d->open()) {
-        // A read-only store stays open for reading; writes fail on their own.
-        if (d->health == Health::read_only && d->c.db)
-            return;
-        if (d->out_of_space) {
-            d->open_for_reading_on_a_full_disk();
-            if (d->c.db)
-                return;
-        }
+    // A store that SQLite could open for reading only stays open for
+    // reading; writes fail on their own.
+    if (!d->open() && !(d->health == Health::read_only && d->c.db)) {
         d->c.close();
+        // So does one whose mode forbids writing, and one on a full disk,
+        // read as a file that does not change, when that is what it is.
+        if (d->set_read_only)
+            d->open_unchanging(Health::read_only);
+        else if (d->out_of_space)
+            d->open_unchanging(Health::disk_full);
     }
 }
 
@@ -1450,6 +1483,13 @@ int Store::reads_run()
 void Store::fail_read_number(int number)
 {
     failing_read.store(number);
+}
+
+int wait_ms()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariable("JACKETEER_REGISTRY_WAIT_MS").toInt(&ok);
+    return ok && ms >= 0 ? ms : k_default_wait_ms;
 }
 
 Health Store::check(int wait_ms)

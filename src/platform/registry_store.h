@@ -80,6 +80,12 @@ enum class Health {
 // by another program"), to follow the store's path in a message.
 QString health_text(Health health);
 
+// How long a use of the store waits for another process that holds it, in
+// milliseconds: opening it, whatever journal the other process left it in,
+// and the start-up's check. JACKETEER_REGISTRY_WAIT_MS when it holds a
+// number (tests use a short wait), otherwise ten seconds.
+int wait_ms();
+
 // Parses "HKCU", "HKLM", "HKCR" and the long forms (HKEY_CURRENT_USER ...);
 // false when the text names no root.
 bool parse_root(const QString& text, Root* out);
