@@ -31,5 +31,5 @@ QString registry_store_problem(const QString& program, StoreUse use)
         (health == registry::Health::disk_full || health == registry::Health::read_only) && store.is_open();
     if (health == registry::Health::usable || (readable && use == StoreUse::read_only))
         return {};
-    return registry_store_message(program, store.path(), registry::health_text(health));
+    return registry_store_message(program, store.path(), store.reason(health));
 }

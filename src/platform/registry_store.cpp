@@ -40,6 +40,17 @@ std::atomic<int> whole_checks{0};
 std::atomic<int> reads_begun{0};
 std::atomic<int> failing_read{0};
 
+// The stores this process has open, by path, with the number of Store
+// objects on each. Only beside a store that no connection of this process
+// uses may a file be opened and closed: closing any descriptor of a file
+// gives back every lock the process holds on it, SQLite's included.
+std::mutex stores_open_here_mutex;
+QHash<QString, int> stores_open_here;
+
+// The byte of a WAL store's -shm file that every connection using the
+// store holds a read lock on for as long as it does (SQLite's unix VFS).
+constexpr off_t k_shm_in_use_byte = 128;
+
 // Counts a read in; true when it is the one a test has fail.
 bool read_fails()
 {
@@ -847,6 +858,11 @@ struct Store::Impl {
     ~Impl()
     {
         c.close();
+        if (counted) {
+            std::lock_guard lock(stores_open_here_mutex);
+            if (--stores_open_here[path] == 0)
+                stores_open_here.remove(path);
+        }
         if (c.saw_damage && marker)
             marker->damaged();
     }
@@ -860,6 +876,21 @@ struct Store::Impl {
     int no_follow = SQLITE_OPEN_NOFOLLOW;  // how the store file was opened
     bool out_of_space = false;             // opening failed for want of room on the disk
     bool set_read_only = false;            // the file's mode keeps its owner from writing it
+    bool counted = false;                  // in stores_open_here
+
+    // What stood at the store's path and beside it before this open, so
+    // that a failed open takes away only what it made itself.
+    bool store_stood = true;
+    bool wal_stood = true;
+    bool shm_stood = true;
+    void note_what_stands();
+    // With the connection closed after a failed open: removes the -wal and
+    // -shm files the open made (the -wal only while empty, for a store
+    // that stood before), and the store file itself when the open made it
+    // and nothing could be written to it; nothing while any connection uses
+    // them.
+    void remove_what_opening_made();
+    QString detail;  // what opening found out about a health other than usable
 
     // Opening waits for another process at most wait_ms() in all, whatever
     // journal that process left the store in: each of its statements may
@@ -868,7 +899,7 @@ struct Store::Impl {
     int open_wait_ms = 0;
     int wait_left_ms() const { return int(std::max<qint64>(0, open_wait_ms - opening.elapsed())); }
     // Record why the store cannot be used; both answer false.
-    bool fail(Health why);
+    bool fail(Health why, const QString& about = {});
     bool fail_with_db();
     bool run_with_retry(const char* sql);
 
@@ -971,9 +1002,10 @@ bool Store::Impl::run_with_retry(const char* sql)
     return false;
 }
 
-bool Store::Impl::fail(Health why)
+bool Store::Impl::fail(Health why, const QString& about)
 {
     health = why;
+    detail = about;
     return false;
 }
 
@@ -986,7 +1018,11 @@ bool Store::Impl::fail_with_db()
         out_of_space = true;
     // A read-only store fails in many ways (no journal can be made, no lock
     // file): the cause the user can act on is that it cannot be written.
-    return fail(read_only ? Health::read_only : health_of(rc));
+    const Health why = read_only ? Health::read_only : health_of(rc);
+    if (why != Health::cannot_open)
+        return fail(why);
+    return fail(why, sqlite3_system_errno(c.db) != 0 ? qt_error_string(sqlite3_system_errno(c.db))
+                                                     : QString::fromUtf8(sqlite3_errmsg(c.db)));
 }
 
 bool Store::Impl::open()
@@ -1008,11 +1044,63 @@ bool Store::Impl::open()
     return true;
 }
 
+void Store::Impl::note_what_stands()
+{
+    struct stat st {};
+    store_stood = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    wal_stood = ::lstat(QFile::encodeName(path + QStringLiteral("-wal")).constData(), &st) == 0;
+    shm_stood = ::lstat(QFile::encodeName(path + QStringLiteral("-shm")).constData(), &st) == 0;
+}
+
+void Store::Impl::remove_what_opening_made()
+{
+    // A -shm that stood before belongs to the store's users, and so does
+    // what stands beside it.
+    if (shm_stood)
+        return;
+    std::lock_guard lock(stores_open_here_mutex);
+    if (stores_open_here.contains(path))
+        return;
+    const QByteArray store = QFile::encodeName(path);
+    const QByteArray wal = store + "-wal";
+    const QByteArray shm = store + "-shm";
+    // Held until the files are gone: no connection starts on them meanwhile.
+    const int fd = ::open(shm.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) {
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = k_shm_in_use_byte;
+        fl.l_len = 1;
+        if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+            ::close(fd);  // another process uses the store
+            return;
+        }
+    } else if (errno != ENOENT) {
+        return;
+    }
+    struct stat st {};
+    const auto regular = [&st](const QByteArray& file) {
+        return ::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    };
+    if (!wal_stood && regular(wal) && (st.st_size == 0 || !store_stood))
+        ::unlink(wal.constData());
+    if (fd >= 0) {
+        ::unlink(shm.constData());
+        ::close(fd);
+    }
+    if (!store_stood && regular(store) && st.st_size == 0)
+        ::unlink(store.constData());
+}
+
 bool Store::Impl::open_store(bool* laid_out)
 {
+    note_what_stands();
     const QFileInfo info(path);
-    if (info.isDir() || (info.exists() && !info.isFile()))
-        return fail(Health::cannot_open);
+    if (info.isDir())
+        return fail(Health::cannot_open, QStringLiteral("a folder stands at its path"));
+    if (info.exists() && !info.isFile())
+        return fail(Health::cannot_open, QStringLiteral("it is no regular file"));
     // A link in the store's place that names nothing would have SQLite make
     // the store where the link points, with a new file's mode (0644), not
     // the store's 0600: no store is made through a link. Where no link
@@ -1023,9 +1111,13 @@ bool Store::Impl::open_store(bool* laid_out)
     if (::lstat(QFile::encodeName(path).constData(), &named) == 0 && S_ISLNK(named.st_mode)) {
         struct stat target {};
         if (::stat(QFile::encodeName(path).constData(), &target) != 0) {
+            const int error = errno;
             qWarning("registry: %s is a link to nothing; no store is made where it points",
                      QFile::encodeName(path).constData());
-            return fail(Health::cannot_open);
+            return fail(Health::cannot_open,
+                        QStringLiteral("%1 is a link to %2, which cannot be followed (%3); the link is left as it "
+                                       "is and no store is made where it points")
+                            .arg(info.fileName(), info.symLinkTarget(), qt_error_string(error)));
         }
         no_follow = 0;
     }
@@ -1043,7 +1135,8 @@ bool Store::Impl::open_store(bool* laid_out)
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | no_follow,
                         nullptr) != SQLITE_OK) {
         qWarning("registry: cannot open %s: %s", native.constData(), c.db ? sqlite3_errmsg(c.db) : "out of memory");
-        return fail(Health::cannot_open);
+        return fail(Health::cannot_open,
+                    c.db && sqlite3_system_errno(c.db) != 0 ? qt_error_string(sqlite3_system_errno(c.db)) : QString());
     }
     sqlite3* db = c.db;
     // SQLite falls back to reading only when it cannot write the file.
@@ -1417,12 +1510,18 @@ Store::Store(const QString& path) : d(std::make_unique<Impl>())
     // reading; writes fail on their own.
     if (!d->open() && !(d->health == Health::read_only && d->c.db)) {
         d->c.close();
+        d->remove_what_opening_made();
         // So does one whose mode forbids writing, and one on a full disk,
         // read as a file that does not change, when that is what it is.
         if (d->set_read_only)
             d->open_unchanging(Health::read_only);
         else if (d->out_of_space)
             d->open_unchanging(Health::disk_full);
+    }
+    if (d->c.db) {
+        std::lock_guard lock(stores_open_here_mutex);
+        ++stores_open_here[path];
+        d->counted = true;
     }
 }
 
@@ -1483,6 +1582,13 @@ int Store::reads_run()
 void Store::fail_read_number(int number)
 {
     failing_read.store(number);
+}
+
+QString Store::reason(Health health) const
+{
+    if (health != d->health || d->detail.isEmpty())
+        return health_text(health);
+    return health_text(health) + QStringLiteral(": ") + d->detail;
 }
 
 int wait_ms()

@@ -158,6 +158,11 @@ public:
     // so does one on a full disk).
     Health health() const;
 
+    // health_text() of a health, followed by what opening found out about it
+    // when it is the health opening found ("cannot be opened: registry.db
+    // is a link to /x, which does not exist").
+    QString reason(Health health) const;
+
     // Whether the store can be read whole and written now: the write lock
     // is taken and given back at once, waiting at most wait_ms for another
     // process's write, and every page is read when the last use of the store

@@ -13,6 +13,7 @@
 #include "support/env_guard.h"
 #include "support/program_run.h"
 #include "support/program_state.h"
+#include "support/small_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <memory>
 #include <unistd.h>
 
@@ -427,6 +429,81 @@ TEST_F(RegistryStoreE2E, AReadOnlyStoreAnswersReadsAndRefusesWrites)
     }
     EXPECT_EQ(snapshot(folder).join('\n').toStdString(), before.join('\n').toStdString());
     QFile::setPermissions(inst.registry(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A link in the store's place that leads nowhere: the user is told so, with
+// the link's target and the system's reason, and that the link was left as
+// it is; nothing is made where it points.
+TEST_F(RegistryStoreE2E, ADanglingLinkInPlaceOfTheStoreIsNamedAsSuch)
+{
+    Installation inst;
+    inst.set_environment("JACKETEER_REGISTRY_WAIT_MS", QString::number(k_wait_ms));
+    const QString target = inst.root() + "/gone/registry.db";
+    ASSERT_TRUE(QFile::link(target, inst.registry()));
+    const QString reason = "The store cannot be opened: registry.db is a link to " + target +
+                           ", which cannot be followed (" + qt_error_string(ENOENT) + "); the link is left as it is";
+
+    EXPECT_EQ(inst.run("jacketeer", {}, 60000), 0);
+    const QStringList log = inst.log_lines();
+    EXPECT_GE(index_of_prefix(log, k_store_prompt + "\\n" + inst.registry() + "\\n" + reason), 0)
+        << log.join('\n').toStdString();
+    EXPECT_LT(index_of_prefix(log, "stage: "), 0) << log.join('\n').toStdString();
+
+    const ProgramRun r = jreg(inst, {"get", "HKCU", reg_keys::jacketeer, "user_language"});
+    EXPECT_EQ(r.exit_code, 3) << r.stderr_text.toStdString();
+    EXPECT_TRUE(r.stderr_text.contains(inst.registry() + "\n" + reason)) << r.stderr_text.toStdString();
+
+    EXPECT_EQ(QFileInfo(inst.registry()).symLinkTarget(), target);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(target).absolutePath()));
+}
+
+// A store on a disk without room: the main program's start says so with
+// the system's reason and ends; jreg reads a store of the user's that
+// stands there, and cannot make a new one. Either way nothing is left
+// beside the store that was not there before: no empty store, no -wal, no
+// -shm.
+TEST_F(RegistryStoreE2E, AStoreOnAFullDiskIsNamedAndLeavesNothingBeside)
+{
+    const struct {
+        const char* name;
+        bool users_store;  // a store of the user's stands on the disk
+        int jreg_exit_code;
+        QByteArray jreg_printed;
+    } cases[] = {
+        {"a new store", false, 3, ""},
+        {"a store of the user's", true, 0, "English\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_program_state();
+        Installation inst;
+        inst.set_environment("JACKETEER_REGISTRY_WAIT_MS", QString::number(k_wait_ms));
+        const QString folder = inst.root() + "/small";
+        const QString store = folder + "/registry.db";
+        SmallDisk disk(folder, qint64{3} * 1024 * 1024);
+        ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+        inst.set_environment("JACKETEER_REGISTRY", store);
+        if (c.users_store) {
+            seed_with_jreg(inst);
+            ASSERT_TRUE(QFile::exists(store));
+        }
+        ASSERT_TRUE(disk.fill());
+        const QStringList before = snapshot(folder);
+
+        EXPECT_EQ(inst.run("jacketeer", {}, 60000), 0);
+        const QStringList log = inst.log_lines();
+        EXPECT_GE(index_of_prefix(log, k_store_prompt + "\\n" + store +
+                                           "\\nThe store cannot be written: " + qt_error_string(ENOSPC) + ".\\n"),
+                  0)
+            << log.join('\n').toStdString();
+        EXPECT_LT(index_of_prefix(log, "stage: "), 0) << log.join('\n').toStdString();
+        EXPECT_EQ(snapshot(folder).join('\n').toStdString(), before.join('\n').toStdString());
+
+        const ProgramRun r = jreg(inst, {"get", "HKCU", reg_keys::jacketeer, "user_language"});
+        EXPECT_EQ(r.exit_code, c.jreg_exit_code) << r.stderr_text.toStdString();
+        EXPECT_EQ(r.stdout_bytes, c.jreg_printed);
+        EXPECT_EQ(snapshot(folder).join('\n').toStdString(), before.join('\n').toStdString());
+    }
 }
 
 }  // namespace
