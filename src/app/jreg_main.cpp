@@ -59,8 +59,9 @@ itself. Key and value names match without regard to case; the NAME ""
 
 The store is $JACKETEER_REGISTRY, or $XDG_CONFIG_HOME/Tessaly/registry.db.
 Before any command jreg checks the store as the programs do, waiting up to
-$JACKETEER_REGISTRY_WAIT_MS milliseconds (ten seconds) for another program's
-write; a store it cannot read and write is not touched.
+$JACKETEER_REGISTRY_WAIT_MS milliseconds (ten seconds) for another program
+that holds it; a store it cannot read and write is not touched, except that
+get, list and dump read one that is read-only or on a full disk.
 Exit status: 0 done, 1 not found, 2 usage error, 3 the store cannot be used
 (held by another program, damaged, not a store, read-only) or failed; the
 reason, with the store's path, goes to the standard error stream. A dump
@@ -290,8 +291,8 @@ int run(const QStringList& arguments)
     // The programs' own check: a store held past the wait or broken is
     // reported with its path and the reason, and left as it is; a value it
     // could not read is never reported as missing.
-    // A command that only reads answers also from a store that a full disk
-    // keeps from being written.
+    // A command that only reads answers also from a store that its mode or
+    // a full disk keeps from being written.
     const bool reads_only = command == "get" || command == "list" || command == "dump";
     Store::global().set_page_cache_kib(k_page_cache_kib);
     if (const QString problem =

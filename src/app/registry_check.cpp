@@ -3,21 +3,9 @@
 #include "platform/folders.h"
 #include "platform/registry_store.h"
 
-#include <QtGlobal>
-
-namespace {
-
-// Long enough for another program's write (a few values) to finish, short
-// enough that a user is not left without an answer.
-constexpr int k_default_wait_ms = 10000;
-
-}  // namespace
-
 int registry_wait_ms()
 {
-    bool ok = false;
-    const int ms = qEnvironmentVariable("JACKETEER_REGISTRY_WAIT_MS").toInt(&ok);
-    return ok && ms >= 0 ? ms : k_default_wait_ms;
+    return registry::wait_ms();
 }
 
 QString registry_store_message(const QString& path, const QString& reason)
@@ -37,8 +25,11 @@ QString registry_store_problem(const QString& program, StoreUse use)
 {
     registry::Store& store = registry::Store::global();
     const registry::Health health = store.check(registry_wait_ms());
-    if (health == registry::Health::usable ||
-        (health == registry::Health::disk_full && use == StoreUse::read_only && store.is_open()))
+    // A store that only a full disk or its mode keeps from being written is
+    // open for reading, when it can be read at all.
+    const bool readable =
+        (health == registry::Health::disk_full || health == registry::Health::read_only) && store.is_open();
+    if (health == registry::Health::usable || (readable && use == StoreUse::read_only))
         return {};
-    return registry_store_message(program, store.path(), registry::health_text(health));
+    return registry_store_message(program, store.path(), store.reason(health));
 }

@@ -14,8 +14,8 @@
 inline constexpr int registry_store_exit_code = 3;
 
 // How long the start-up waits for another process's write to the store, in
-// milliseconds: JACKETEER_REGISTRY_WAIT_MS when it holds a number (tests use
-// a short wait), otherwise ten seconds.
+// milliseconds: the store's own wait (registry::wait_ms()), which opening it
+// keeps to as well.
 int registry_wait_ms();
 
 // The message shown for a store at path that is not usable, with the reason,
@@ -28,6 +28,6 @@ enum class StoreUse { read_and_write, read_only };
 
 // The check itself, waiting at most registry_wait_ms(): the empty text when
 // the store can be read and written, otherwise the message for program. A
-// use that only reads also passes a store that only a full disk keeps from
-// being written.
+// use that only reads also passes a store that only a full disk or its
+// read-only mode keeps from being written.
 QString registry_store_problem(const QString& program, StoreUse use = StoreUse::read_and_write);

@@ -36,8 +36,37 @@ namespace {
 // Whole-store checks run by this process, for tests.
 std::atomic<int> whole_checks{0};
 
-// How long one operation waits for another process's write to finish.
+// Reads begun by this process, and the number of the read a test has fail.
+std::atomic<int> reads_begun{0};
+std::atomic<int> failing_read{0};
+
+// The stores this process has open, by path, with the number of Store
+// objects on each. Only beside a store that no connection of this process
+// uses may a file be opened and closed: closing any descriptor of a file
+// gives back every lock the process holds on it, SQLite's included.
+std::mutex stores_open_here_mutex;
+QHash<QString, int> stores_open_here;
+
+// The byte of a WAL store's -shm file that every connection using the
+// store holds a read lock on for as long as it does (SQLite's unix VFS).
+constexpr off_t k_shm_in_use_byte = 128;
+
+// Counts a read in; true when it is the one a test has fail.
+bool read_fails()
+{
+    const int number = reads_begun.fetch_add(1) + 1;
+    return number == failing_read.load();
+}
+
+// How long one operation waits for another process's write to finish, once
+// the store is open.
 constexpr int k_busy_timeout_ms = 5000;
+
+// How long opening waits for another process that holds the store, unless
+// JACKETEER_REGISTRY_WAIT_MS says otherwise: long enough for another
+// program's write (a few values) to finish, short enough that a user is not
+// left without an answer.
+constexpr int k_default_wait_ms = 10000;
 
 // The longest key level the classic registry allows.
 constexpr int k_max_level_length = 255;
@@ -829,18 +858,48 @@ struct Store::Impl {
     ~Impl()
     {
         c.close();
+        if (counted) {
+            std::lock_guard lock(stores_open_here_mutex);
+            if (--stores_open_here[path] == 0)
+                stores_open_here.remove(path);
+        }
         if (c.saw_damage && marker)
             marker->damaged();
     }
 
     bool open();
     bool open_store(bool* laid_out);
-    // Answers false: the store is open for reading at most.
-    bool open_for_reading_on_a_full_disk();
+    // Opens the store for reading as a file nothing changes, when that is
+    // what it is; answers false with why as the health: the store is open
+    // for reading at most.
+    bool open_unchanging(Health why);
     int no_follow = SQLITE_OPEN_NOFOLLOW;  // how the store file was opened
     bool out_of_space = false;             // opening failed for want of room on the disk
+    bool set_read_only = false;            // the file's mode keeps its owner from writing it
+    bool counted = false;                  // in stores_open_here
+
+    // What stood at the store's path and beside it before this open, so
+    // that a failed open takes away only what it made itself.
+    bool store_stood = true;
+    bool wal_stood = true;
+    bool shm_stood = true;
+    void note_what_stands();
+    // With the connection closed after a failed open: removes the -wal and
+    // -shm files the open made (the -wal only while empty, for a store
+    // that stood before), and the store file itself when the open made it
+    // and nothing could be written to it; nothing while any connection uses
+    // them.
+    void remove_what_opening_made();
+    QString detail;  // what opening found out about a health other than usable
+
+    // Opening waits for another process at most wait_ms() in all, whatever
+    // journal that process left the store in: each of its statements may
+    // wait what is left.
+    QElapsedTimer opening;
+    int open_wait_ms = 0;
+    int wait_left_ms() const { return int(std::max<qint64>(0, open_wait_ms - opening.elapsed())); }
     // Record why the store cannot be used; both answer false.
-    bool fail(Health why);
+    bool fail(Health why, const QString& about = {});
     bool fail_with_db();
     bool run_with_retry(const char* sql);
 
@@ -928,13 +987,14 @@ struct Store::Impl {
 // lock (the first switch to WAL), without asking the busy handler.
 bool Store::Impl::run_with_retry(const char* sql)
 {
-    for (int waited = 0;; waited += 10) {
+    for (;;) {
+        sqlite3_busy_timeout(c.db, wait_left_ms());
         const int rc = sqlite3_exec(c.db, sql, nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK)
             return true;
         if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
             break;
-        if (waited >= k_busy_timeout_ms)
+        if (wait_left_ms() == 0)
             break;
         QThread::msleep(10);
     }
@@ -942,9 +1002,10 @@ bool Store::Impl::run_with_retry(const char* sql)
     return false;
 }
 
-bool Store::Impl::fail(Health why)
+bool Store::Impl::fail(Health why, const QString& about)
 {
     health = why;
+    detail = about;
     return false;
 }
 
@@ -957,7 +1018,11 @@ bool Store::Impl::fail_with_db()
         out_of_space = true;
     // A read-only store fails in many ways (no journal can be made, no lock
     // file): the cause the user can act on is that it cannot be written.
-    return fail(read_only ? Health::read_only : health_of(sqlite3_extended_errcode(c.db)));
+    const Health why = read_only ? Health::read_only : health_of(rc);
+    if (why != Health::cannot_open)
+        return fail(why);
+    return fail(why, sqlite3_system_errno(c.db) != 0 ? qt_error_string(sqlite3_system_errno(c.db))
+                                                     : QString::fromUtf8(sqlite3_errmsg(c.db)));
 }
 
 bool Store::Impl::open()
@@ -965,7 +1030,12 @@ bool Store::Impl::open()
     // Noted only once the store is known to be one of ours: a store that
     // cannot be used is left with nothing new beside it.
     bool laid_out = false;
-    if (!open_store(&laid_out))
+    open_wait_ms = wait_ms();
+    opening.start();
+    const bool opened = open_store(&laid_out);
+    if (c.db)
+        sqlite3_busy_timeout(c.db, k_busy_timeout_ms);
+    if (!opened)
         return false;
     marker = std::make_unique<UseMarker>(path);
     // A store laid out just now has no page to doubt.
@@ -974,17 +1044,63 @@ bool Store::Impl::open()
     return true;
 }
 
+void Store::Impl::note_what_stands()
+{
+    struct stat st {};
+    store_stood = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    wal_stood = ::lstat(QFile::encodeName(path + QStringLiteral("-wal")).constData(), &st) == 0;
+    shm_stood = ::lstat(QFile::encodeName(path + QStringLiteral("-shm")).constData(), &st) == 0;
+}
+
+void Store::Impl::remove_what_opening_made()
+{
+    // A -shm that stood before belongs to the store's users, and so does
+    // what stands beside it.
+    if (shm_stood)
+        return;
+    std::lock_guard lock(stores_open_here_mutex);
+    if (stores_open_here.contains(path))
+        return;
+    const QByteArray store = QFile::encodeName(path);
+    const QByteArray wal = store + "-wal";
+    const QByteArray shm = store + "-shm";
+    // Held until the files are gone: no connection starts on them meanwhile.
+    const int fd = ::open(shm.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0) {
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = k_shm_in_use_byte;
+        fl.l_len = 1;
+        if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+            ::close(fd);  // another process uses the store
+            return;
+        }
+    } else if (errno != ENOENT) {
+        return;
+    }
+    struct stat st {};
+    const auto regular = [&st](const QByteArray& file) {
+        return ::lstat(file.constData(), &st) == 0 && S_ISREG(st.st_mode);
+    };
+    if (!wal_stood && regular(wal) && (st.st_size == 0 || !store_stood))
+        ::unlink(wal.constData());
+    if (fd >= 0) {
+        ::unlink(shm.constData());
+        ::close(fd);
+    }
+    if (!store_stood && regular(store) && st.st_size == 0)
+        ::unlink(store.constData());
+}
+
 bool Store::Impl::open_store(bool* laid_out)
 {
+    note_what_stands();
     const QFileInfo info(path);
-    if (info.isDir() || (info.exists() && !info.isFile()))
-        return fail(Health::cannot_open);
-    // A store file without its owner's write bit has been set read-only on
-    // purpose, even for a user (root) whose rights would let SQLite write
-    // through the mode. It is left alone: reading a WAL store would still
-    // make its -wal and -shm files beside it.
-    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
-        return fail(Health::read_only);
+    if (info.isDir())
+        return fail(Health::cannot_open, QStringLiteral("a folder stands at its path"));
+    if (info.exists() && !info.isFile())
+        return fail(Health::cannot_open, QStringLiteral("it is no regular file"));
     // A link in the store's place that names nothing would have SQLite make
     // the store where the link points, with a new file's mode (0644), not
     // the store's 0600: no store is made through a link. Where no link
@@ -995,11 +1111,23 @@ bool Store::Impl::open_store(bool* laid_out)
     if (::lstat(QFile::encodeName(path).constData(), &named) == 0 && S_ISLNK(named.st_mode)) {
         struct stat target {};
         if (::stat(QFile::encodeName(path).constData(), &target) != 0) {
+            const int error = errno;
             qWarning("registry: %s is a link to nothing; no store is made where it points",
                      QFile::encodeName(path).constData());
-            return fail(Health::cannot_open);
+            return fail(Health::cannot_open,
+                        QStringLiteral("%1 is a link to %2, which cannot be followed (%3); the link is left as it "
+                                       "is and no store is made where it points")
+                            .arg(info.fileName(), info.symLinkTarget(), qt_error_string(error)));
         }
         no_follow = 0;
+    }
+    // A store file without its owner's write bit has been set read-only on
+    // purpose, even for a user (root) whose rights would let SQLite write
+    // through the mode. It is not opened for writing: reading a WAL store
+    // would still make its -wal and -shm files beside it.
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) {
+        set_read_only = true;
+        return fail(Health::read_only);
     }
     prepare_file(path);
     const QByteArray native = path.toUtf8();
@@ -1007,16 +1135,22 @@ bool Store::Impl::open_store(bool* laid_out)
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | no_follow,
                         nullptr) != SQLITE_OK) {
         qWarning("registry: cannot open %s: %s", native.constData(), c.db ? sqlite3_errmsg(c.db) : "out of memory");
-        return fail(Health::cannot_open);
+        return fail(Health::cannot_open,
+                    c.db && sqlite3_system_errno(c.db) != 0 ? qt_error_string(sqlite3_system_errno(c.db)) : QString());
     }
     sqlite3* db = c.db;
     // SQLite falls back to reading only when it cannot write the file.
     read_only = sqlite3_db_readonly(db, "main") == 1;
-    sqlite3_busy_timeout(db, k_busy_timeout_ms);
+    // Every statement of the opening waits only what is left of the one
+    // wait: a store that another process holds in a rollback journal blocks
+    // even the reads, and each would otherwise wait anew.
+    sqlite3_busy_timeout(db, wait_left_ms());
     // Room for the pages of a large store (16 MB; a page is taken only when
     // read), so that going through many values does not read the file
-    // again page by page.
-    exec(db, "PRAGMA cache_size=-16384");
+    // again page by page. It reads the layout first, which a holder of the
+    // whole file can keep it from.
+    if (!exec(db, "PRAGMA cache_size=-16384") && health_of(sqlite3_extended_errcode(db)) == Health::locked)
+        return fail_with_db();
     if (!read_only && (!run_with_retry("PRAGMA journal_mode=WAL") || !run_with_retry("PRAGMA synchronous=NORMAL")))
         return fail_with_db();
 
@@ -1025,6 +1159,7 @@ bool Store::Impl::open_store(bool* laid_out)
     // at once. The write lock is taken only to lay out a new store.
     int version = 0;
     bool foreign = false;
+    sqlite3_busy_timeout(db, wait_left_ms());
     {
         Transaction tx(c, Transaction::read);
         if (!tx.is_open())
@@ -1052,6 +1187,7 @@ bool Store::Impl::open_store(bool* laid_out)
     if (read_only)
         return fail(Health::read_only);
 
+    sqlite3_busy_timeout(db, wait_left_ms());
     Transaction tx(c, Transaction::write);
     if (!tx.is_open())
         return fail_with_db();
@@ -1068,23 +1204,24 @@ bool Store::Impl::open_store(bool* laid_out)
 }
 
 // A store on a disk without room for the -shm file that every WAL reader
-// shares is read as an unchanging file: no -wal, no -shm, no lock, nothing
-// written. That is only true while its last writer left all of its changes
-// in the store itself (an empty or absent -wal, as every clean end leaves
-// it); committed changes still in a -wal would be missed, so such a store is
-// not read at all. Writes fail: the disk has no room for them either.
-bool Store::Impl::open_for_reading_on_a_full_disk()
+// shares, or one whose mode forbids writing, is read as an unchanging file:
+// no -wal, no -shm, no lock, nothing written. That is only true while its
+// last writer left all of its changes in the store itself (an empty or
+// absent -wal, as every clean end leaves it); committed changes still in a
+// -wal would be missed, so such a store is not read at all. Writes fail:
+// the disk has no room for them, or the mode forbids them.
+bool Store::Impl::open_unchanging(Health why)
 {
     c.close();
     struct stat wal {};
     if (::stat(QFile::encodeName(path + QStringLiteral("-wal")).constData(), &wal) == 0 && wal.st_size > 0)
-        return fail(Health::disk_full);
+        return fail(why);
     const QByteArray uri = "file:" + QFile::encodeName(path).toPercentEncoding("/") + "?immutable=1";
     if (sqlite3_open_v2(uri.constData(), &c.db,
                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | no_follow,
                         nullptr) != SQLITE_OK) {
         c.close();
-        return fail(Health::disk_full);
+        return fail(why);
     }
     read_only = true;
     int version = -1;
@@ -1096,7 +1233,7 @@ bool Store::Impl::open_for_reading_on_a_full_disk()
     // Only a store of ours, laid out already: nothing can be laid out now.
     if (version != k_schema_version)
         c.close();
-    return fail(Health::disk_full);
+    return fail(why);
 }
 
 int Store::Impl::find_lead(const KeyPath& path, Tail* tail)
@@ -1269,6 +1406,8 @@ int Store::Impl::run_on_key(qint64 id, std::initializer_list<Sql> statements)
 
 QStringList Store::Impl::names(Root root, const QString& key, Sql kind)
 {
+    if (read_fails())
+        return {};
     KeyPath path;
     if (check_path(root, key, RootPath::allowed, &path) != ok)
         return {};
@@ -1367,16 +1506,22 @@ int Store::Impl::read_trees(const TreeStart* starts, int count, QList<TreeKey>* 
 Store::Store(const QString& path) : d(std::make_unique<Impl>())
 {
     d->path = path;
-    if (!d->open()) {
-        // A read-only store stays open for reading; writes fail on their own.
-        if (d->health == Health::read_only && d->c.db)
-            return;
-        if (d->out_of_space) {
-            d->open_for_reading_on_a_full_disk();
-            if (d->c.db)
-                return;
-        }
+    // A store that SQLite could open for reading only stays open for
+    // reading; writes fail on their own.
+    if (!d->open() && !(d->health == Health::read_only && d->c.db)) {
         d->c.close();
+        d->remove_what_opening_made();
+        // So does one whose mode forbids writing, and one on a full disk,
+        // read as a file that does not change, when that is what it is.
+        if (d->set_read_only)
+            d->open_unchanging(Health::read_only);
+        else if (d->out_of_space)
+            d->open_unchanging(Health::disk_full);
+    }
+    if (d->c.db) {
+        std::lock_guard lock(stores_open_here_mutex);
+        ++stores_open_here[path];
+        d->counted = true;
     }
 }
 
@@ -1427,6 +1572,30 @@ Health Store::health() const
 int Store::whole_checks_run()
 {
     return whole_checks.load();
+}
+
+int Store::reads_run()
+{
+    return reads_begun.load();
+}
+
+void Store::fail_read_number(int number)
+{
+    failing_read.store(number);
+}
+
+QString Store::reason(Health health) const
+{
+    if (health != d->health || d->detail.isEmpty())
+        return health_text(health);
+    return health_text(health) + QStringLiteral(": ") + d->detail;
+}
+
+int wait_ms()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariable("JACKETEER_REGISTRY_WAIT_MS").toInt(&ok);
+    return ok && ms >= 0 ? ms : k_default_wait_ms;
 }
 
 Health Store::check(int wait_ms)
@@ -1534,6 +1703,8 @@ int Store::create_key(Root root, const QString& key)
 
 bool Store::key_exists(Root root, const QString& key)
 {
+    if (read_fails())
+        return false;
     KeyPath path;
     if (check_path(root, key, RootPath::allowed, &path) != ok)
         return false;
@@ -1579,6 +1750,8 @@ int Store::set_value(Root root, const QString& key, const QString& name, int typ
 
 int Store::query_value(Root root, const QString& key, const QString& name, int* type, QVariant* data)
 {
+    if (read_fails())
+        return store_failed;
     if (root_id(root) == 0)
         return invalid_root;
     if (name.contains(QChar(u'\0')))
@@ -1711,6 +1884,8 @@ int Store::Impl::read_all_trees(const QList<TreeStart>& starts, QList<TreeKey>* 
                                 const std::function<void(const TreeRow&)>& each_value, bool count_values)
 {
     keys->clear();
+    if (read_fails())
+        return store_failed;
     std::lock_guard lock(mutex);
     if (!c.db)
         return store_failed;

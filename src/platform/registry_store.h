@@ -80,6 +80,12 @@ enum class Health {
 // by another program"), to follow the store's path in a message.
 QString health_text(Health health);
 
+// How long a use of the store waits for another process that holds it, in
+// milliseconds: opening it, whatever journal the other process left it in,
+// and the start-up's check. JACKETEER_REGISTRY_WAIT_MS when it holds a
+// number (tests use a short wait), otherwise ten seconds.
+int wait_ms();
+
 // Parses "HKCU", "HKLM", "HKCR" and the long forms (HKEY_CURRENT_USER ...);
 // false when the text names no root.
 bool parse_root(const QString& text, Root* out);
@@ -152,6 +158,11 @@ public:
     // so does one on a full disk).
     Health health() const;
 
+    // health_text() of a health, followed by what opening found out about it
+    // when it is the health opening found ("cannot be opened: registry.db
+    // is a link to /x, which does not exist").
+    QString reason(Health health) const;
+
     // Whether the store can be read whole and written now: the write lock
     // is taken and given back at once, waiting at most wait_ms for another
     // process's write, and every page is read when the last use of the store
@@ -161,6 +172,14 @@ public:
 
     // How many times check() has read every page in this process.
     static int whole_checks_run();
+
+    // How many reads (query_value, key_exists, subkeys, value_names, tree,
+    // tree_rows) the stores of this process have begun.
+    static int reads_run();
+    // For tests: the read whose number reads_run() reaches with it fails as
+    // a store that stops answering part way does (store_failed); 0 fails
+    // none.
+    static void fail_read_number(int number);
 
     // Creates the key and every missing level above it; an existing key is
     // left as it is.

@@ -30,7 +30,11 @@ protected:
         const QString program = root.write(QStringLiteral("Jacketeer/jacketeer"), "#!/bin/sh\n");
         ::chmod(QFile::encodeName(program).constData(), 0700);
     }
-    void TearDown() override { desktop_mirror::set_log_sink({}); }
+    void TearDown() override
+    {
+        desktop_mirror::set_log_sink({});
+        registry::Store::fail_read_number(0);
+    }
 
     // The extension registered to our class with the given verbs.
     static void registered(const QString& ext, const QStringList& verbs)
@@ -313,6 +317,48 @@ TEST_F(DesktopMirror, AStoreThatCannotBeReadLeavesTheFilesAsTheyAre)
     EXPECT_EQ(read_bytes(desktop_mirror::files_entry_path()), entry);
     EXPECT_TRUE(QFile::exists(desktop_mirror::mime_package_path()));
     EXPECT_EQ(logged.size(), 1) << logged.join('\n').toStdString();
+}
+
+// A store that stops answering at any one of the reads a rewrite makes (an
+// extension's class, the verbs of a class registered before or after it)
+// leaves every file as it was: what was read up to the failure is no list
+// of what is registered.
+TEST_F(DesktopMirror, AStoreFailingAtAnyOneReadLeavesTheFilesAsTheyAre)
+{
+    registered(QStringLiteral(".zcn"), {QStringLiteral("Open")});
+    registered(QStringLiteral(".jpg"),
+               {QStringLiteral("Open"), QStringLiteral("ZebNOpen"), QStringLiteral("Jacketeer")});
+    registered(QStringLiteral(".zpl"), {QStringLiteral("Open"), QStringLiteral("Jacketeer")});
+    desktop_mirror::rewrite({QStringLiteral(".jpg")});
+    const auto files = [] {
+        QByteArray all;
+        for (const QString& path : {desktop_mirror::mime_package_path(), desktop_mirror::files_entry_path(),
+                                    desktop_mirror::print_entry_path(), desktop_mirror::mimeapps_path()})
+            all += path.toUtf8() + '\n' + read_bytes(path) + '\n';
+        return all;
+    };
+    const QByteArray before = files();
+    ASSERT_TRUE(before.contains("image/jpeg;")) << before.toStdString();
+    ASSERT_TRUE(before.contains("application/x-jacketeer-zpl;")) << before.toStdString();
+
+    // The reads of a rewrite that finds everything as it is.
+    const int first = registry::Store::reads_run();
+    desktop_mirror::rewrite();
+    const int reads = registry::Store::reads_run() - first;
+    ASSERT_GT(reads, 3);
+
+    for (int n = 1; n <= reads; ++n) {
+        SCOPED_TRACE(n);
+        QStringList logged;
+        desktop_mirror::set_log_sink([&](const QString& text) { logged << text; });
+        const int start = registry::Store::reads_run();
+        registry::Store::fail_read_number(start + n);
+        desktop_mirror::rewrite();
+        // The failing read came.
+        EXPECT_GE(registry::Store::reads_run() - start, n);
+        EXPECT_EQ(files().toStdString(), before.toStdString());
+        EXPECT_EQ(logged.size(), 1) << logged.join('\n').toStdString();
+    }
 }
 
 }  // namespace

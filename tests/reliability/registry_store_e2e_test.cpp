@@ -10,7 +10,10 @@
 #include "support/event_wait.h"
 #include "support/installation.h"
 #include "support/log_wait.h"
+#include "support/env_guard.h"
+#include "support/program_run.h"
 #include "support/program_state.h"
+#include "support/small_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <memory>
 #include <unistd.h>
 
@@ -52,6 +56,20 @@ print('held', flush=True)
 sys.stdin.readline()
 db.execute('ROLLBACK')
 print('let go', flush=True)
+)";
+
+// Takes the whole store the way a program that keeps it in a rollback
+// journal does: the store leaves WAL, and the exclusive lock keeps even
+// readers out, until a line comes on standard input. Says the journal it
+// switched to, then that it holds the store.
+const char* const k_hold_whole_script = R"(
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=10)
+print(db.execute('PRAGMA journal_mode=DELETE').fetchone()[0], flush=True)
+db.execute('BEGIN EXCLUSIVE')
+print('held', flush=True)
+sys.stdin.readline()
+db.execute('ROLLBACK')
 )";
 
 // True when the process has the file open.
@@ -291,6 +309,200 @@ TEST_F(RegistryStoreE2E, BrokenStoreEndsTheStartWithAMessageAndWritesNothing)
         EXPECT_EQ(snapshot(store_folder).join('\n').toStdString(), before.join('\n').toStdString());
         EXPECT_EQ(snapshot(inst.program_dir()).join('\n').toStdString(), program_before.join('\n').toStdString());
         QFile::setPermissions(inst.registry(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+// jreg on the installation's store, as a script of the user's runs it.
+ProgramRun jreg(const Installation& inst, const QStringList& args)
+{
+    EnvGuard env;
+    env.set("JACKETEER_REGISTRY", inst.environment().value("JACKETEER_REGISTRY"));
+    env.set("JACKETEER_REGISTRY_WAIT_MS", QString::number(k_wait_ms));
+    return run_program(built_program("jreg"), args, 60000);
+}
+
+// A store of this program with one value of the user's, written by jreg:
+// nothing in the test process has the store open, so another process can
+// take it whole.
+void seed_with_jreg(const Installation& inst)
+{
+    ASSERT_EQ(jreg(inst, {"create", "HKCU", reg_keys::jacketeer}).exit_code, 0);
+    ASSERT_EQ(jreg(inst, {"set", "HKCU", reg_keys::jacketeer, "user_language", "English"}).exit_code, 0);
+}
+
+// Another program holds the store whole in a rollback journal: reads wait
+// as much as writes. Every use of the store waits the one bound and then
+// says the store is in use, as it does for a write held in WAL; the start
+// never hangs after the window is painted.
+TEST_F(RegistryStoreE2E, AStoreHeldWholeInARollbackJournalIsWaitedForOnceThenNamed)
+{
+    Installation inst;
+    inst.set_environment("JACKETEER_REGISTRY_WAIT_MS", QString::number(k_wait_ms));
+    seed_with_jreg(inst);
+    const QString hkcu = dump(inst, "HKCU");
+    ASSERT_TRUE(hkcu.contains("user_language")) << hkcu.toStdString();
+
+    QProcess holder;
+    holder.start(k_python, {"-c", k_hold_whole_script, inst.registry()});
+    ASSERT_EQ(whole_line(holder), "delete");
+    ASSERT_EQ(whole_line(holder), "held");
+
+    // The main program's start: told, and ended, while the store is held.
+    auto p = inst.start("jacketeer");
+    const bool told = inst.wait_for_log(k_store_prompt, 60000);
+    const bool ended = p->waitForFinished(30000);
+    if (!ended) {
+        p->kill();
+        p->waitForFinished(2000);
+    }
+    // jreg reading and writing: the store's exit code and the same reason.
+    const struct {
+        const char* name;
+        QStringList args;
+    } runs[] = {
+        {"jreg get", {"get", "HKCU", reg_keys::jacketeer, "user_language"}},
+        {"jreg set", {"set", "HKCU", reg_keys::jacketeer, "user_language", "German"}},
+    };
+    QList<ProgramRun> jreg_runs;
+    for (const auto& run : runs)
+        jreg_runs << jreg(inst, run.args);
+    const bool still_held = holder.state() == QProcess::Running;
+    holder.write("go\n");
+    holder.waitForFinished(5000);
+
+    const QStringList log = inst.log_lines();
+    ASSERT_TRUE(told) << log.join('\n').toStdString();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(still_held);
+    EXPECT_GE(index_of_prefix(log, k_store_prompt + "\\n" + inst.registry() + "\\nThe store is in use by another"), 0)
+        << log.join('\n').toStdString();
+    EXPECT_LT(index_of_prefix(log, "ready: "), 0) << log.join('\n').toStdString();
+    EXPECT_LT(index_of_prefix(log, "stage: "), 0) << log.join('\n').toStdString();
+    for (qsizetype i = 0; i < jreg_runs.size(); ++i) {
+        SCOPED_TRACE(runs[i].name);
+        EXPECT_EQ(jreg_runs[i].exit_code, 3) << jreg_runs[i].stderr_text.toStdString();
+        EXPECT_TRUE(jreg_runs[i].stderr_text.contains(inst.registry() + "\nThe store is in use by another program"))
+            << jreg_runs[i].stderr_text.toStdString();
+        EXPECT_TRUE(jreg_runs[i].stdout_bytes.isEmpty());
+    }
+    EXPECT_EQ(dump(inst, "HKCU"), hkcu);
+}
+
+// A store whose mode forbids writing (0400) is still read: jreg's reads
+// answer from it, its writes are refused with the reason, and nothing is
+// made or changed beside it. The mode is what counts, so root, whose rights
+// pass any mode, is refused the write all the same.
+TEST_F(RegistryStoreE2E, AReadOnlyStoreAnswersReadsAndRefusesWrites)
+{
+    Installation inst;
+    seed_with_jreg(inst);
+    ASSERT_TRUE(QFile::setPermissions(inst.registry(), QFile::ReadOwner));
+    const QString folder = QFileInfo(inst.registry()).absolutePath();
+    const QStringList before = snapshot(folder);
+
+    const struct {
+        const char* name;
+        QStringList args;
+        int exit_code;
+        QByteArray printed;
+        const char* said;  // in the standard error stream
+    } cases[] = {
+        {"get", {"get", "HKCU", reg_keys::jacketeer, "user_language"}, 0, "English\n", ""},
+        {"get of a missing value", {"get", "HKCU", reg_keys::jacketeer, "no_such_value"}, 1, "", ""},
+        {"list", {"list", "HKCU", reg_keys::jacketeer}, 0, "user_language\n", ""},
+        {"set",
+         {"set", "HKCU", reg_keys::jacketeer, "user_language", "German"},
+         3,
+         "",
+         "\nThe store cannot be written"},
+        {"create", {"create", "HKCU", "Software\\Tessaly\\Other"}, 3, "", "\nThe store cannot be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun r = jreg(inst, c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.stderr_text.toStdString();
+        EXPECT_EQ(r.stdout_bytes, c.printed);
+        if (*c.said == '\0')
+            EXPECT_TRUE(r.stderr_text.isEmpty()) << r.stderr_text.toStdString();
+        else
+            EXPECT_TRUE(r.stderr_text.contains(inst.registry() + c.said)) << r.stderr_text.toStdString();
+    }
+    EXPECT_EQ(snapshot(folder).join('\n').toStdString(), before.join('\n').toStdString());
+    QFile::setPermissions(inst.registry(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A link in the store's place that leads nowhere: the user is told so, with
+// the link's target and the system's reason, and that the link was left as
+// it is; nothing is made where it points.
+TEST_F(RegistryStoreE2E, ADanglingLinkInPlaceOfTheStoreIsNamedAsSuch)
+{
+    Installation inst;
+    inst.set_environment("JACKETEER_REGISTRY_WAIT_MS", QString::number(k_wait_ms));
+    const QString target = inst.root() + "/gone/registry.db";
+    ASSERT_TRUE(QFile::link(target, inst.registry()));
+    const QString reason = "The store cannot be opened: registry.db is a link to " + target +
+                           ", which cannot be followed (" + qt_error_string(ENOENT) + "); the link is left as it is";
+
+    EXPECT_EQ(inst.run("jacketeer", {}, 60000), 0);
+    const QStringList log = inst.log_lines();
+    EXPECT_GE(index_of_prefix(log, k_store_prompt + "\\n" + inst.registry() + "\\n" + reason), 0)
+        << log.join('\n').toStdString();
+    EXPECT_LT(index_of_prefix(log, "stage: "), 0) << log.join('\n').toStdString();
+
+    const ProgramRun r = jreg(inst, {"get", "HKCU", reg_keys::jacketeer, "user_language"});
+    EXPECT_EQ(r.exit_code, 3) << r.stderr_text.toStdString();
+    EXPECT_TRUE(r.stderr_text.contains(inst.registry() + "\n" + reason)) << r.stderr_text.toStdString();
+
+    EXPECT_EQ(QFileInfo(inst.registry()).symLinkTarget(), target);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(target).absolutePath()));
+}
+
+// A store on a disk without room: the main program's start says so with
+// the system's reason and ends; jreg reads a store of the user's that
+// stands there, and cannot make a new one. Either way nothing is left
+// beside the store that was not there before: no empty store, no -wal, no
+// -shm.
+TEST_F(RegistryStoreE2E, AStoreOnAFullDiskIsNamedAndLeavesNothingBeside)
+{
+    const struct {
+        const char* name;
+        bool users_store;  // a store of the user's stands on the disk
+        int jreg_exit_code;
+        QByteArray jreg_printed;
+    } cases[] = {
+        {"a new store", false, 3, ""},
+        {"a store of the user's", true, 0, "English\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_program_state();
+        Installation inst;
+        inst.set_environment("JACKETEER_REGISTRY_WAIT_MS", QString::number(k_wait_ms));
+        const QString folder = inst.root() + "/small";
+        const QString store = folder + "/registry.db";
+        SmallDisk disk(folder, qint64{3} * 1024 * 1024);
+        ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+        inst.set_environment("JACKETEER_REGISTRY", store);
+        if (c.users_store) {
+            seed_with_jreg(inst);
+            ASSERT_TRUE(QFile::exists(store));
+        }
+        ASSERT_TRUE(disk.fill());
+        const QStringList before = snapshot(folder);
+
+        EXPECT_EQ(inst.run("jacketeer", {}, 60000), 0);
+        const QStringList log = inst.log_lines();
+        EXPECT_GE(index_of_prefix(log, k_store_prompt + "\\n" + store +
+                                           "\\nThe store cannot be written: " + qt_error_string(ENOSPC) + ".\\n"),
+                  0)
+            << log.join('\n').toStdString();
+        EXPECT_LT(index_of_prefix(log, "stage: "), 0) << log.join('\n').toStdString();
+        EXPECT_EQ(snapshot(folder).join('\n').toStdString(), before.join('\n').toStdString());
+
+        const ProgramRun r = jreg(inst, {"get", "HKCU", reg_keys::jacketeer, "user_language"});
+        EXPECT_EQ(r.exit_code, c.jreg_exit_code) << r.stderr_text.toStdString();
+        EXPECT_EQ(r.stdout_bytes, c.jreg_printed);
+        EXPECT_EQ(snapshot(folder).join('\n').toStdString(), before.join('\n').toStdString());
     }
 }
 
