@@ -7,8 +7,8 @@
 #include "platform/gui/picture_codecs.h"
 #include "platform/gui/picture_decode.h"
 #include "platform/gui/picture_reader.h"
+#include "support/hostile_pictures.h"
 #include "support/temp_root.h"
-
 #include "support/test_bytes.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 
 #include <algorithm>
 #include <string>
@@ -304,6 +305,190 @@ TEST(PictureClaims, GifWhoseFrameReachesPastItsScreenIsRefusedBeforeItIsMade)
     QString reason;
     EXPECT_EQ(decode_with_reader(reader, pixel, {}, own, reason, 4).size(), QSize(1, 1)) << reason.toStdString();
     EXPECT_EQ(own, QSize(1, 1));
+}
+
+// Compressed data that cannot reach the size its header claims, however it
+// decodes: LZW, run-length, deflate and PackBits data of a few bytes, a
+// stored strip of 16. Refused before a buffer of that size is made, read
+// from a file or from downloaded bytes alike.
+TEST(PictureClaims, CompressedDataTooShortForItsClaimIsRefusedBeforeAnyBufferIsMade)
+{
+    TempRoot root;
+    BufferWatch watch;
+    for (const HostilePicture& p : hostile_pictures()) {
+        SCOPED_TRACE(p.name);
+        for (const bool downloaded : {false, true}) {
+            SCOPED_TRACE(downloaded ? "downloaded" : "a file");
+            watch.clear();
+            QString reason;
+            const QImage image = downloaded ? read_picture_data(p.bytes, &reason)
+                                            : read_picture(root.write(QString::fromLatin1(p.file), p.bytes), &reason);
+            EXPECT_TRUE(image.isNull());
+            EXPECT_TRUE(reason.contains("cannot fill 8000 x 8000")) << reason.toStdString();
+            EXPECT_TRUE(watch.sizes().empty()) << "a buffer of " << watch.sizes().front().width() << " x "
+                                               << watch.sizes().front().height() << " was made";
+        }
+    }
+}
+
+QByteArray saved_as(const QImage& image, const char* format, int quality = -1, int compression = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    if (compression >= 0)
+        writer.setCompression(compression);
+    EXPECT_TRUE(writer.write(image)) << format << ": " << writer.errorString().toStdString();
+    return bytes;
+}
+
+QByteArray progressive_jpeg(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setQuality(0);
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return bytes;
+}
+
+// Genuine pictures of one colour, which their encoders compress about as
+// far as the format allows (a PNG's deflate stream near its 1032 bytes for
+// one): every one opens whole.
+TEST(PictureClaims, GenuineLargePicturesThatCompressFarStillOpen)
+{
+    const QSize size(2000, 1500);
+    QImage white(size, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const struct {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        QRgb colour;
+    } cases[] = {
+        {"PNG, most compressed", "a.png", saved_as(white, "PNG", 0), qRgb(255, 255, 255)},
+        {"PNG of one bit a pixel", "a.png", saved_as(white.convertToFormat(QImage::Format_Mono), "PNG", 0),
+         qRgb(255, 255, 255)},
+        {"GIF", "a.gif", flat_gif(size), qRgb(255, 255, 255)},
+        {"RLE8 bitmap", "a.bmp", flat_rle_bmp(size, 8), qRgb(255, 255, 255)},
+        {"RLE4 bitmap", "a.bmp", flat_rle_bmp(size, 4), qRgb(255, 255, 255)},
+        {"TIFF, LZW", "a.tif", saved_as(white, "TIFF", -1, 1), qRgb(255, 255, 255)},
+        {"TIFF, PackBits", "a.tif", rgb_tiff(size, 32773, packbits_rows(size, '\x40')), qRgb(0x40, 0x40, 0x40)},
+        {"JPEG", "a.jpg", saved_as(white, "JPEG", 0), qRgb(255, 255, 255)},
+        {"JPEG, progressive", "a.jpg", progressive_jpeg(white), qRgb(255, 255, 255)},
+    };
+    TempRoot root;
+    BufferWatch watch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.bytes.size());
+        watch.clear();
+        QString reason;
+        const QImage image = read_picture(root.write(QString::fromLatin1(c.file), c.bytes), &reason);
+        EXPECT_EQ(image.size(), size) << reason.toStdString();
+        if (image.size() != size)
+            continue;
+        EXPECT_EQ(image.pixel(0, 0), c.colour);
+        EXPECT_EQ(image.pixel(size.width() - 1, size.height() - 1), c.colour);
+        EXPECT_EQ(image.pixel(size.width() / 2, size.height() / 2), c.colour);
+        EXPECT_NE(std::find(watch.sizes().begin(), watch.sizes().end(), size), watch.sizes().end());
+    }
+}
+
+// An RLE8 bitmap of 300 x 200: rows of runs, each row ended by its own
+// code, the bitmap ended. What the runs paint decides, and a row's end
+// reaches the rest of its row; pixels passed over by a move are blank.
+TEST(PictureClaims, RunLengthBitmapIsReadOnlyWhenItsRunsReachEveryPixel)
+{
+    const QByteArray end_row = QByteArray::fromHex("0000");
+    const QByteArray end_bitmap = QByteArray::fromHex("0001");
+    const auto rows = [&](const QByteArray& row, int count) { return (row + end_row).repeated(count); };
+    const QByteArray full = QByteArray::fromHex("ff01") + QByteArray::fromHex("2d01");  // 255 + 45 pixels
+    const QByteArray half = QByteArray::fromHex("9601");                                // 150 pixels
+    const QByteArray short_one = QByteArray::fromHex("ff01") + QByteArray::fromHex("2c01");
+    const QByteArray stored = QByteArray::fromHex("ff01") + QByteArray::fromHex("002d") + QByteArray(45, '\x01') +
+                              QByteArray(1, '\0');  // 45 stored, padded to even
+    const struct {
+        const char* name;
+        QByteArray runs;
+        bool read;
+    } cases[] = {
+        {"every row painted", rows(full, 200) + end_bitmap, true},
+        {"runs going on past each row's end (they paint nothing there)", full.repeated(200) + end_bitmap, false},
+        {"runs and stored pixels", rows(stored, 200) + end_bitmap, true},
+        {"half of each row, its end reaching the rest", rows(half, 200) + end_bitmap, true},
+        {"the last row a pixel short", rows(full, 199) + short_one + end_bitmap, false},
+        {"the last row missing", rows(full, 199) + end_bitmap, false},
+        {"no runs at all", end_bitmap, false},
+        {"a move passing over the last row",
+         rows(full, 199) + QByteArray::fromHex("0002ff00") + QByteArray::fromHex("00020001") + end_bitmap, false},
+    };
+    TempRoot root;
+    BufferWatch watch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        watch.clear();
+        QByteArray file = "BM";
+        file += le32(62 + c.runs.size()) + le32(0) + le32(62);
+        file += le32(40) + le32(300) + le32(200) + le16(1) + le16(8) + le32(1) + le32(c.runs.size()) + le32(2835) +
+                le32(2835) + le32(2) + le32(0) + QByteArray::fromHex("00000000ffffff00") + c.runs;
+        QString reason;
+        const QImage image = read_picture(root.write(QStringLiteral("a.bmp"), file), &reason);
+        EXPECT_EQ(!image.isNull(), c.read) << reason.toStdString();
+        if (c.read) {
+            EXPECT_EQ(image.size(), QSize(300, 200));
+            EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+        } else {
+            EXPECT_TRUE(reason.contains("cannot fill 300 x 200")) << reason.toStdString();
+            EXPECT_TRUE(watch.sizes().empty());
+        }
+    }
+}
+
+QImage gradient(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    return image;
+}
+
+// A TIFF strip stored as it is holds every byte of the picture or is
+// refused; one packed by PackBits or LZW reaches as far as its method can.
+TEST(PictureClaims, TiffStripsAreJudgedByWhatTheirMethodCanReach)
+{
+    const QSize size(300, 200);
+    const qsizetype bytes = qsizetype{300} * 200 * 3;
+    const struct {
+        const char* name;
+        QByteArray file;
+        bool read;
+    } cases[] = {
+        {"stored, every byte", rgb_tiff(size, 1, QByteArray(bytes, '\x40')), true},
+        {"stored, a byte short", rgb_tiff(size, 1, QByteArray(bytes - 1, '\x40')), false},
+        {"stored, its length told but the file cut", rgb_tiff(size, 1, QByteArray(bytes, '\x40')).chopped(1), false},
+        {"PackBits, every row", rgb_tiff(size, 32773, packbits_rows(size, '\x40')), true},
+        {"PackBits, a quarter of the rows", rgb_tiff(size, 32773, packbits_rows(QSize(300, 50), '\x40')), false},
+        {"LZW of a real writer", saved_as(gradient(size), "TIFF", -1, 1), true},
+    };
+    TempRoot root;
+    BufferWatch watch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        watch.clear();
+        QString reason;
+        const QImage image = read_picture(root.write(QStringLiteral("a.tif"), c.file), &reason);
+        EXPECT_EQ(!image.isNull(), c.read) << reason.toStdString();
+        if (!c.read) {
+            EXPECT_TRUE(reason.contains("cannot fill 300 x 200")) << reason.toStdString();
+            EXPECT_TRUE(watch.sizes().empty());
+        }
+    }
 }
 
 }  // namespace
