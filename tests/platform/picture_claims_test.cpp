@@ -344,6 +344,15 @@ QByteArray saved_as(const QImage& image, const char* format, int quality = -1, i
     return bytes;
 }
 
+QImage gradient(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    return image;
+}
+
 QByteArray progressive_jpeg(const QImage& image)
 {
     QByteArray bytes;
@@ -399,6 +408,32 @@ TEST(PictureClaims, GenuineLargePicturesThatCompressFarStillOpen)
     }
 }
 
+// Icons, and pictures written as C source, as their writers make them:
+// an Apple icon holds a PNG file, which is judged as one.
+TEST(PictureClaims, GenuineIconsAndSourcePicturesStillOpen)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        const char* format;
+        QSize size;
+    } cases[] = {
+        {"Apple icon", "a.icns", "ICNS", {256, 256}},
+        {"Windows icon", "a.ico", "ICO", {64, 64}},
+        {"X pixmap", "a.xpm", "XPM", {300, 200}},
+        {"X bitmap", "a.xbm", "XBM", {300, 200}},
+    };
+    TempRoot root;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = gradient(c.size);
+        QString reason;
+        const QImage image =
+            read_picture(root.write(QString::fromLatin1(c.file), saved_as(picture, c.format)), &reason);
+        EXPECT_EQ(image.size(), c.size) << reason.toStdString();
+    }
+}
+
 // An RLE8 bitmap of 300 x 200: rows of runs, each row ended by its own
 // code, the bitmap ended. What the runs paint decides, and a row's end
 // reaches the rest of its row; pixels passed over by a move are blank.
@@ -447,15 +482,6 @@ TEST(PictureClaims, RunLengthBitmapIsReadOnlyWhenItsRunsReachEveryPixel)
             EXPECT_TRUE(watch.sizes().empty());
         }
     }
-}
-
-QImage gradient(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
-    return image;
 }
 
 // A TIFF strip stored as it is holds every byte of the picture or is

@@ -140,10 +140,28 @@ std::vector<HostilePicture> hostile_pictures()
     out.push_back(
         {"RLE4 bitmap of 1 KB", "runs4.bmp", bmp_rle_head(8000, 8000, 4, rle_runs.size()) + rle_runs, claimed});
     const QByteArray ihdr = be32(8000) + be32(8000) + QByteArray::fromHex("0806000000");
-    out.push_back({"PNG of 69 bytes", "deflated.png",
-                   QByteArray::fromHex("89504e470d0a1a0a") + png_chunk("IHDR", ihdr) +
-                       png_chunk("IDAT", zlib_stream(QByteArray(100, '\0'))) + png_chunk("IEND", {}),
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a") + png_chunk("IHDR", ihdr) +
+                           png_chunk("IDAT", zlib_stream(QByteArray(100, '\0'))) + png_chunk("IEND", {});
+    out.push_back({"PNG of 69 bytes", "deflated.png", png, claimed});
+    // The same PNG as the one picture of a Windows icon (its directory
+    // tells 256 x 256) and of an Apple icon.
+    out.push_back(
+        {"Windows icon holding that PNG", "inner.ico",
+         le16(0) + le16(1) + le16(1) + QByteArray(4, '\0') + le16(1) + le16(32) + le32(png.size()) + le32(22) + png,
+         claimed});
+    out.push_back({"Apple icon holding that PNG", "apple-icon.png",
+                   QByteArray("icns") + be32(quint32(16 + png.size())) + "ic10" + be32(quint32(8 + png.size())) + png,
                    claimed});
+    // An animation of an 8000 x 8000 frame and no layer at all.
+    out.push_back({"MNG of no layer", "animation.png",
+                   QByteArray::fromHex("8a4d4e470d0a1a0a") +
+                       png_chunk("MHDR", be32(8000) + be32(8000) + be32(1) + QByteArray(16, '\0')) +
+                       png_chunk("MEND", {}),
+                   claimed});
+    out.push_back({"XPM of one pixel's characters", "pixmap.png",
+                   "/* XPM */\nstatic char *x[] = {\n\"8000 8000 1 1\",\n\"a c #ffffff\",\n\"aaaa\"\n};\n", claimed});
+    out.push_back({"XBM of one byte", "bitmap.png",
+                   "#define x_width 8000\n#define x_height 8000\nstatic char x_bits[] = {\n0x00 };\n", claimed});
     out.push_back(
         {"TIFF, one LZW strip", "lzw.tif", tiff(8000, 8000, 5, QByteArray::fromHex("8000202000000000")), claimed});
     out.push_back({"TIFF, one PackBits strip", "packbits.tif",

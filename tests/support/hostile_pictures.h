@@ -1,9 +1,11 @@
 #pragma once
 // Picture files of a few hundred bytes whose headers claim 8000 x 8000
-// pixels their data cannot reach, one for each kind of compressed data the
-// platform's readers decode into a picture made first: an LZW frame of four
-// bytes, run-length bitmaps, a deflated PNG stream, TIFF strips packed by
-// LZW and PackBits and one stored short. And genuine pictures of the same
+// pixels their data cannot reach, one for each kind of data the platform's
+// readers decode into a picture made first: an LZW frame of four bytes,
+// run-length bitmaps, a deflated PNG stream (alone and inside icons), TIFF
+// strips packed by LZW and PackBits and one stored short, a JPEG of 16 x 16
+// pixels, an animation without layers, X pixmaps and bitmaps of a pixel's
+// text. And genuine pictures of the same
 // kinds that compress about as well as their format allows: a large one of
 // one colour.
 
@@ -14,7 +16,9 @@
 
 struct HostilePicture {
     const char* name;  // for traces
-    const char* file;  // a file name with the format's ending
+    const char* file;  // a name the Open Cover dialog lists: the format's
+                       // ending, or ".png" for formats it lists under no
+                       // name of their own (the content picks the reader)
     QByteArray bytes;
     QSize claimed;
 };

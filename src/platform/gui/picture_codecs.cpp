@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -586,6 +587,137 @@ QString jpeg_shortfall(const QByteArray& b)
     return reach < width * height ? data_short(QStringLiteral("JPEG file too short"), width, height) : QString();
 }
 
+// ---------------------------------------------- PNG inside other formats
+
+// Icons (Windows' and Apple's) may hold PNG pictures, which their readers
+// decode as PNG files: one of them whose data cannot fill it is told as
+// the whole file's.
+QString embedded_png_shortfall(const QByteArray& b, qint64 at, qint64 length)
+{
+    const qint64 held = std::clamp<qint64>(b.size() - at, 0, length);
+    if (at < 0 || held < 8 || b.mid(qsizetype(at), 8) != "\x89PNG\r\n\x1a\n")
+        return {};
+    return png_shortfall(b.mid(qsizetype(at), qsizetype(held)));
+}
+
+// A Windows icon or cursor: a directory of 16-byte entries, each with the
+// length and offset of its picture (a bitmap without its file header, or a
+// PNG file).
+QString ico_shortfall(const QByteArray& b)
+{
+    if (b.size() < 6 || le16(b, 0) != 0 || (le16(b, 2) != 1 && le16(b, 2) != 2))
+        return {};
+    const qint64 count = le16(b, 4);
+    for (qint64 i = 0; i < count && 6 + (i + 1) * 16 <= b.size(); ++i) {
+        const qsizetype entry = qsizetype(6 + i * 16);
+        if (QString why = embedded_png_shortfall(b, le32(b, entry + 12), le32(b, entry + 8)); !why.isEmpty())
+            return why;
+    }
+    return {};
+}
+
+// An Apple icon file: "icns", its length, then elements of a type and a
+// length (their own 8 bytes counted), the larger kinds PNG files.
+QString icns_shortfall(const QByteArray& b)
+{
+    if (b.size() < 8 || !b.startsWith("icns"))
+        return {};
+    for (qint64 at = 8; at + 8 <= b.size();) {
+        const qint64 length = be32(b, qsizetype(at + 4));
+        if (length < 8)
+            break;
+        if (QString why = embedded_png_shortfall(b, at + 8, length - 8); !why.isEmpty())
+            return why;
+        at += length;
+    }
+    return {};
+}
+
+// ------------------------------------------------------------------ MNG
+
+// An animation's frame (the picture its reader makes, whether any layer
+// is drawn on it or not) is painted only by its PNG layers' deflated data
+// (IDAT) and its JPEG layers' (JDAT, JDAA): a byte of either reaches at
+// most deflate's 1032 bytes of one-bit pixels.
+QString mng_shortfall(const QByteArray& b)
+{
+    constexpr qsizetype k_signature = 8;
+    if (b.size() < k_signature + 16 || !b.startsWith("\x8aMNG\r\n\x1a\n") || b.mid(12, 4) != "MHDR")
+        return {};
+    const qint64 width = be32(b, 16);
+    const qint64 height = be32(b, 20);
+    if (width == 0 || height == 0)
+        return {};
+    qint64 data = 0;
+    for (qint64 at = k_signature; at + 12 <= b.size();) {
+        const qint64 length = std::min<qint64>(be32(b, qsizetype(at)), b.size() - at - 12);
+        const QByteArray type = b.mid(qsizetype(at + 4), 4);
+        if (type == "IDAT" || type == "JDAT" || type == "JDAA")
+            data += length;
+        if (type == "MEND")
+            break;
+        at += 12 + length;
+    }
+    const qint64 reach = held_product(held_sum(held_product(data, k_deflate_most), k_deflate_most), 8);
+    return reach < held_product(width, height) ? data_short(QStringLiteral("MNG file too short"), width, height)
+                                               : QString();
+}
+
+// ------------------------------------------------------------ XPM, XBM
+
+// Up to count decimal numbers from at on, between blanks.
+std::vector<qint64> decimal_numbers(const QByteArray& b, qsizetype at, int count)
+{
+    std::vector<qint64> out;
+    while (at < b.size() && int(out.size()) < count) {
+        while (at < b.size() && (b.at(at) == ' ' || b.at(at) == '\t'))
+            ++at;
+        qint64 n = 0;
+        const qsizetype first = at;
+        while (at < b.size() && b.at(at) >= '0' && b.at(at) <= '9' && n < 0x7FFFFFFF)
+            n = n * 10 + (b.at(at++) - '0');
+        if (at == first)
+            break;
+        out.push_back(n);
+    }
+    return out;
+}
+
+// An X pixmap is C source: its first string tells width, height, colours
+// and characters a pixel; every pixel is that many characters of the
+// strings after it.
+QString xpm_shortfall(const QByteArray& b)
+{
+    const qsizetype brace = b.indexOf('{');
+    const qsizetype quote = brace < 0 ? -1 : b.indexOf('"', brace);
+    if (!b.contains("XPM") || quote < 0)
+        return {};
+    const std::vector<qint64> values = decimal_numbers(b, quote + 1, 4);
+    if (values.size() < 4 || values[0] == 0 || values[1] == 0)
+        return {};
+    const qint64 needed = held_product(held_product(values[0], values[1]), std::max<qint64>(values[3], 1));
+    return b.size() - quote < needed ? data_short(QStringLiteral("XPM file too short"), values[0], values[1])
+                                     : QString();
+}
+
+// An X bitmap is C source too: its width and height defined, then a byte
+// (a number of a character or more) for every 8 pixels of a row.
+QString xbm_shortfall(const QByteArray& b)
+{
+    const qsizetype width_at = b.indexOf("_width");
+    const qsizetype height_at = b.indexOf("_height");
+    const qsizetype brace = b.indexOf('{');
+    if (width_at < 0 || height_at < 0 || brace < 0)
+        return {};
+    const std::vector<qint64> width = decimal_numbers(b, width_at + 6, 1);
+    const std::vector<qint64> height = decimal_numbers(b, height_at + 7, 1);
+    if (width.empty() || height.empty() || width[0] == 0 || height[0] == 0)
+        return {};
+    const qint64 needed = held_product((width[0] + 7) / 8, height[0]);
+    return b.size() - brace < needed ? data_short(QStringLiteral("XBM file too short"), width[0], height[0])
+                                     : QString();
+}
+
 // ------------------------------------------------------------------ PNM
 
 // The portable any-map family: "P1" to "P6", width, height and (but for
@@ -964,6 +1096,16 @@ QString claimed_pixels_shortfall(const QByteArray& format, const QByteArray& byt
         return tiff_shortfall(bytes);
     if (format == "jpeg" || format == "jpg")
         return jpeg_shortfall(bytes);
+    if (format == "ico" || format == "cur")
+        return ico_shortfall(bytes);
+    if (format == "icns")
+        return icns_shortfall(bytes);
+    if (format == "mng")
+        return mng_shortfall(bytes);
+    if (format == "xpm")
+        return xpm_shortfall(bytes);
+    if (format == "xbm")
+        return xbm_shortfall(bytes);
     return {};
 }
 

@@ -104,6 +104,14 @@ QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const P
             return {};
         }
     }
+    // The X bitmap reader decodes the whole picture to tell its size: its
+    // data is judged before it is asked.
+    if (format == "xbm") {
+        if (const QString shortfall = claimed_pixels_shortfall(format, bytes); !shortfall.isEmpty()) {
+            reason = shortfall;
+            return {};
+        }
+    }
     const QSize size = reader.size();
     if (size.isValid()) {
         const qint64 pixel_bytes = qint64(size.width()) * size.height() * 4;
