@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QProcess>
 
 #include <algorithm>
 #include <string>
@@ -363,6 +364,54 @@ QByteArray progressive_jpeg(const QImage& image)
     writer.setProgressiveScanWrite(true);
     EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
     return bytes;
+}
+
+struct Peak {
+    qint64 largest = -1;  // the largest allocation, in bytes
+    QString outcome;      // "read: W x H" or "refused: why"
+};
+
+// The file read by a process of its own that watches its allocator (see
+// picture_peak_main.cpp).
+Peak picture_peak(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral(PICTURE_PEAK_PATH), {path});
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    Peak peak;
+    for (const QString& line :
+         QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("largest: ")))
+            peak.largest = line.mid(9).toLongLong();
+        else
+            peak.outcome = line;
+    }
+    return peak;
+}
+
+// What each hostile file costs, measured at the allocator while it is read,
+// whichever code allocates (an icon's reader decoding the PNG inside, the
+// X bitmap reader telling its size): nothing near the smallest buffer its
+// claim needs (8000 x 8000 pixels of one bit: 8 MB). A genuine picture's
+// buffer is seen by the same measure.
+TEST(PictureClaims, HostileFilesCostNoAllocationNearTheirClaim)
+{
+    TempRoot root;
+    for (const HostilePicture& p : hostile_pictures()) {
+        SCOPED_TRACE(p.name);
+        const Peak peak = picture_peak(root.write(QString::fromLatin1(p.file), p.bytes));
+        ASSERT_GE(peak.largest, 0) << "the reading process did not report";
+        EXPECT_LT(peak.largest, 1024 * 1024) << peak.outcome.toStdString();
+        EXPECT_TRUE(peak.outcome.contains("cannot fill 8000 x 8000")) << peak.outcome.toStdString();
+    }
+    const Peak genuine =
+        picture_peak(root.write(QStringLiteral("genuine.png"), saved_as(gradient({1000, 800}), "PNG")));
+    EXPECT_EQ(genuine.outcome, QStringLiteral("read: 1000 x 800"));
+    EXPECT_GE(genuine.largest, qint64{1000} * 800 * 4);
 }
 
 // Genuine pictures of one colour, which their encoders compress about as

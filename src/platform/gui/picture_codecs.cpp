@@ -704,10 +704,11 @@ QString xpm_shortfall(const QByteArray& b)
 // (a number of a character or more) for every 8 pixels of a row.
 QString xbm_shortfall(const QByteArray& b)
 {
+    const qsizetype define = b.indexOf("#define");
     const qsizetype width_at = b.indexOf("_width");
     const qsizetype height_at = b.indexOf("_height");
     const qsizetype brace = b.indexOf('{');
-    if (width_at < 0 || height_at < 0 || brace < 0)
+    if (define < 0 || define > 256 || width_at < define || height_at < define || brace < 0)
         return {};
     const std::vector<qint64> width = decimal_numbers(b, width_at + 6, 1);
     const std::vector<qint64> height = decimal_numbers(b, height_at + 7, 1);

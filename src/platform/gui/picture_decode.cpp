@@ -68,6 +68,13 @@ QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const P
                           QString& reason, qint64 max_bytes)
 {
     limit_allocations();
+    // The X bitmap reader decodes the whole picture to tell whether it can
+    // read the bytes at all: X bitmap data is judged before any reader is
+    // asked.
+    if (const QString shortfall = claimed_pixels_shortfall("xbm", bytes); !shortfall.isEmpty()) {
+        reason = shortfall;
+        return {};
+    }
     // Asked first, while the reader is at the start of the bytes: no reader
     // that knows them, no picture (and no buffer made for one).
     const QByteArray format = reader.format();
@@ -101,14 +108,6 @@ QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const P
     if (const QSize extent = format == "gif" ? gif_picture_extent(bytes) : QSize(); extent.isValid()) {
         if (qint64(extent.width()) * extent.height() * 4 > max_bytes) {
             reason = QStringLiteral("picture too large (%1 x %2)").arg(extent.width()).arg(extent.height());
-            return {};
-        }
-    }
-    // The X bitmap reader decodes the whole picture to tell its size: its
-    // data is judged before it is asked.
-    if (format == "xbm") {
-        if (const QString shortfall = claimed_pixels_shortfall(format, bytes); !shortfall.isEmpty()) {
-            reason = shortfall;
             return {};
         }
     }
