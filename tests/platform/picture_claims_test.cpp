@@ -548,6 +548,11 @@ TEST(PictureClaims, TiffStripsAreJudgedByWhatTheirMethodCanReach)
         {"stored, a byte short", rgb_tiff(size, 1, QByteArray(bytes - 1, '\x40')), false},
         {"stored, its length told but the file cut", rgb_tiff(size, 1, QByteArray(bytes, '\x40')).chopped(1), false},
         {"PackBits, every row", rgb_tiff(size, 32773, packbits_rows(size, '\x40')), true},
+        // Four luma samples and the two chroma of each 2 x 2 pixels.
+        {"stored luma and chroma, the chroma at a quarter",
+         rgb_tiff(size, 1, QByteArray::fromHex("808080808080").repeated(qsizetype{150} * 100), 6), true},
+        {"stored luma and chroma, half of them",
+         rgb_tiff(size, 1, QByteArray::fromHex("808080808080").repeated(qsizetype{150} * 50), 6), false},
         {"PackBits, a quarter of the rows", rgb_tiff(size, 32773, packbits_rows(QSize(300, 50), '\x40')), false},
         {"LZW of a real writer", saved_as(gradient(size), "TIFF", -1, 1), true},
     };

@@ -53,7 +53,7 @@ QByteArray bmp_rle_head(int width, int height, int bits, qint64 data_size)
     return b;
 }
 
-QByteArray tiff(int width, int height, int compression, const QByteArray& data)
+QByteArray tiff(int width, int height, int compression, const QByteArray& data, int photometric = 2)
 {
     struct Entry {
         int tag;
@@ -66,8 +66,9 @@ QByteArray tiff(int width, int height, int compression, const QByteArray& data)
     const qint64 bits_at = ifd_end;
     const qint64 data_at = bits_at + 6;
     const Entry entries[k_entries] = {
-        {256, 4, 1, width},   {257, 4, 1, height}, {258, 3, 3, bits_at}, {259, 3, 1, compression}, {262, 3, 1, 2},
-        {273, 4, 1, data_at}, {277, 3, 1, 3},      {278, 4, 1, height},  {279, 4, 1, data.size()}, {284, 3, 1, 1},
+        {256, 4, 1, width},       {257, 4, 1, height},  {258, 3, 3, bits_at}, {259, 3, 1, compression},
+        {262, 3, 1, photometric}, {273, 4, 1, data_at}, {277, 3, 1, 3},       {278, 4, 1, height},
+        {279, 4, 1, data.size()}, {284, 3, 1, 1},
     };
     QByteArray b = QByteArray("II*\0", 4) + le32(8) + le16(k_entries);
     for (const Entry& e : entries) {
@@ -107,9 +108,9 @@ private:
 
 }  // namespace
 
-QByteArray rgb_tiff(QSize size, int compression, const QByteArray& strip)
+QByteArray rgb_tiff(QSize size, int compression, const QByteArray& strip, int photometric)
 {
-    return tiff(size.width(), size.height(), compression, strip);
+    return tiff(size.width(), size.height(), compression, strip, photometric);
 }
 
 QByteArray packbits_rows(QSize size, char value)

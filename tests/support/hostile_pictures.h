@@ -35,9 +35,10 @@ QByteArray flat_gif(QSize size);
 QByteArray flat_rle_bmp(QSize size, int bits);
 
 // A little-endian TIFF of one strip holding strip: 8 bits for each of red,
-// green and blue, compressed by the given method (1 stored, 5 LZW, 32773
-// PackBits).
-QByteArray rgb_tiff(QSize size, int compression, const QByteArray& strip);
+// green and blue (photometric 2; 6: luma and two chroma, the chroma of
+// each 2 x 2 pixels once), compressed by the given method (1 stored, 5
+// LZW, 32773 PackBits).
+QByteArray rgb_tiff(QSize size, int compression, const QByteArray& strip, int photometric = 2);
 
 // The rows of an RGB picture of one grey value, each packed by PackBits in
 // runs of 128 bytes.

@@ -445,7 +445,11 @@ QString tiff_shortfall(const QByteArray& b)
     const bool planes = dir.number(284, 1) == 2;
     if (width == 0 || height == 0 || bits == 0 || samples == 0 || bits > 64 || samples > 64)
         return {};
-    const qint64 row = planes ? held_product((width * bits + 7) / 8, samples) : (width * samples * bits + 7) / 8;
+    // Colour as luma and chroma may store the chroma at a fraction of the
+    // pixels: the luma alone is counted then.
+    const bool luma_chroma = dir.number(262, 2) == 6;
+    const qint64 counted = luma_chroma ? 1 : samples;
+    const qint64 row = planes ? held_product((width * bits + 7) / 8, counted) : (width * counted * bits + 7) / 8;
     const bool tiled = dir.entry(324).has_value();
     const std::optional<TiffDirectory::Entry> offsets = dir.entry(tiled ? 324 : 273);
     const std::optional<TiffDirectory::Entry> counts = dir.entry(tiled ? 325 : 279);
