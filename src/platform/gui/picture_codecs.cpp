@@ -601,17 +601,19 @@ QString embedded_png_shortfall(const QByteArray& b, qint64 at, qint64 length)
     const qint64 held = std::clamp<qint64>(b.size() - at, 0, length);
     if (at < 0 || held < 8 || b.mid(qsizetype(at), 8) != "\x89PNG\r\n\x1a\n")
         return {};
-    return png_shortfall(b.mid(qsizetype(at), qsizetype(held)));
+    return png_shortfall(QByteArray::fromRawData(b.constData() + at, qsizetype(held)));
 }
 
 // A Windows icon or cursor: a directory of 16-byte entries, each with the
 // length and offset of its picture (a bitmap without its file header, or a
-// PNG file).
+// PNG file). Entries may all point at the same picture: a few of them are
+// judged, the reader's first among them.
 QString ico_shortfall(const QByteArray& b)
 {
+    constexpr qint64 k_judged = 64;
     if (b.size() < 6 || le16(b, 0) != 0 || (le16(b, 2) != 1 && le16(b, 2) != 2))
         return {};
-    const qint64 count = le16(b, 4);
+    const qint64 count = std::min<qint64>(le16(b, 4), k_judged);
     for (qint64 i = 0; i < count && 6 + (i + 1) * 16 <= b.size(); ++i) {
         const qsizetype entry = qsizetype(6 + i * 16);
         if (QString why = embedded_png_shortfall(b, le32(b, entry + 12), le32(b, entry + 8)); !why.isEmpty())

@@ -31,14 +31,17 @@ QImage decode_pcx(const QByteArray& bytes, qint64 max_bytes, QString* error = nu
 QImage decode_psd(const QByteArray& bytes, qint64 max_bytes, QString* error = nullptr);
 
 // Why the pixel data of a file of a format the platform's readers decode
-// ("tga", "bmp", "pbm", "pgm", "ppm", "gif", "png", "tiff") cannot fill the
-// picture its header claims: uncompressed data shorter than width x height
-// x depth, run-length packets that end before that many pixels, compressed
-// data too short for its method's largest output (LZW, deflate, PackBits)
-// to reach that many. Empty when it can, and for kinds this check does not
-// know (the reader judges those). Asked before the reader makes its pixel
-// buffer: those readers make it first and then decode into it, however
-// little data there is.
+// ("tga", "bmp", "pbm", "pgm", "ppm", "gif", "png", "tiff", "jpeg", "ico",
+// "icns", "mng", "xpm", "xbm") cannot fill the picture its header claims:
+// uncompressed data shorter than width x height x depth, run-length
+// packets or runs that paint fewer pixels, compressed data too short for
+// its method's largest output (LZW, deflate, PackBits, a JPEG block's
+// least bit) to reach that many. Empty when it can, and for kinds this
+// check does not know or cannot bound (WebP, arithmetic-coded JPEG, TIFF
+// compressions other than stored, PackBits, LZW, deflate, JPEG and fax):
+// the allocation limit alone holds those. Asked before the reader makes
+// its pixel buffer: those readers make it first and then decode into it,
+// however little data there is.
 QString claimed_pixels_shortfall(const QByteArray& format, const QByteArray& bytes);
 
 // A true-colour Targa file with its pixels right after the header: its
