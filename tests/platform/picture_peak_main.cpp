@@ -11,7 +11,7 @@
 
 #include "platform/gui/picture_reader.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include <atomic>
 #include <cstddef>
@@ -84,8 +84,7 @@ int main(int argc, char** argv)
 #ifdef PEAK_UNDER_ASAN
     __sanitizer_install_malloc_and_free_hooks(peak_malloc_hook, peak_free_hook);
 #endif
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QString path = QString::fromLocal8Bit(argv[1]);
     QString reason;
     g_counting = true;
