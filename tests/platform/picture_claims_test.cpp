@@ -7,8 +7,8 @@
 #include "platform/gui/picture_codecs.h"
 #include "platform/gui/picture_decode.h"
 #include "platform/gui/picture_reader.h"
+#include "support/hostile_pictures.h"
 #include "support/temp_root.h"
-
 #include "support/test_bytes.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QProcess>
 
 #include <algorithm>
 #include <string>
@@ -304,6 +306,269 @@ TEST(PictureClaims, GifWhoseFrameReachesPastItsScreenIsRefusedBeforeItIsMade)
     QString reason;
     EXPECT_EQ(decode_with_reader(reader, pixel, {}, own, reason, 4).size(), QSize(1, 1)) << reason.toStdString();
     EXPECT_EQ(own, QSize(1, 1));
+}
+
+// Compressed data that cannot reach the size its header claims, however it
+// decodes: LZW, run-length, deflate and PackBits data of a few bytes, a
+// stored strip of 16. Refused before a buffer of that size is made, read
+// from a file or from downloaded bytes alike.
+TEST(PictureClaims, CompressedDataTooShortForItsClaimIsRefusedBeforeAnyBufferIsMade)
+{
+    TempRoot root;
+    BufferWatch watch;
+    for (const HostilePicture& p : hostile_pictures()) {
+        SCOPED_TRACE(p.name);
+        for (const bool downloaded : {false, true}) {
+            SCOPED_TRACE(downloaded ? "downloaded" : "a file");
+            watch.clear();
+            QString reason;
+            const QImage image = downloaded ? read_picture_data(p.bytes, &reason)
+                                            : read_picture(root.write(QString::fromLatin1(p.file), p.bytes), &reason);
+            EXPECT_TRUE(image.isNull());
+            EXPECT_TRUE(reason.contains("cannot fill 8000 x 8000")) << reason.toStdString();
+            EXPECT_TRUE(watch.sizes().empty()) << "a buffer of " << watch.sizes().front().width() << " x "
+                                               << watch.sizes().front().height() << " was made";
+        }
+    }
+}
+
+QByteArray saved_as(const QImage& image, const char* format, int quality = -1, int compression = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    if (compression >= 0)
+        writer.setCompression(compression);
+    EXPECT_TRUE(writer.write(image)) << format << ": " << writer.errorString().toStdString();
+    return bytes;
+}
+
+QImage gradient(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+    return image;
+}
+
+QByteArray progressive_jpeg(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setQuality(0);
+    writer.setProgressiveScanWrite(true);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return bytes;
+}
+
+struct Peak {
+    qint64 largest = -1;  // the largest allocation, in bytes
+    QString outcome;      // "read: W x H" or "refused: why"
+};
+
+// The file read by a process of its own that watches its allocator (see
+// picture_peak_main.cpp).
+Peak picture_peak(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral(PICTURE_PEAK_PATH), {path});
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    Peak peak;
+    for (const QString& line :
+         QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1String("largest: ")))
+            peak.largest = line.mid(9).toLongLong();
+        else
+            peak.outcome = line;
+    }
+    return peak;
+}
+
+// What each hostile file costs, measured at the allocator while it is read,
+// whichever code allocates (an icon's reader decoding the PNG inside, the
+// X bitmap reader telling its size): nothing near the smallest buffer its
+// claim needs (8000 x 8000 pixels of one bit: 8 MB). A genuine picture's
+// buffer is seen by the same measure.
+TEST(PictureClaims, HostileFilesCostNoAllocationNearTheirClaim)
+{
+    TempRoot root;
+    for (const HostilePicture& p : hostile_pictures()) {
+        SCOPED_TRACE(p.name);
+        const Peak peak = picture_peak(root.write(QString::fromLatin1(p.file), p.bytes));
+        ASSERT_GE(peak.largest, 0) << "the reading process did not report";
+        EXPECT_LT(peak.largest, 1024 * 1024) << peak.outcome.toStdString();
+        EXPECT_TRUE(peak.outcome.contains("cannot fill 8000 x 8000")) << peak.outcome.toStdString();
+    }
+    const Peak genuine =
+        picture_peak(root.write(QStringLiteral("genuine.png"), saved_as(gradient({1000, 800}), "PNG")));
+    EXPECT_EQ(genuine.outcome, QStringLiteral("read: 1000 x 800"));
+    EXPECT_GE(genuine.largest, qint64{1000} * 800 * 4);
+}
+
+// Genuine pictures of one colour, which their encoders compress about as
+// far as the format allows (a PNG's deflate stream near its 1032 bytes for
+// one): every one opens whole.
+TEST(PictureClaims, GenuineLargePicturesThatCompressFarStillOpen)
+{
+    const QSize size(2000, 1500);
+    QImage white(size, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const struct {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        QRgb colour;
+    } cases[] = {
+        {"PNG, most compressed", "a.png", saved_as(white, "PNG", 0), qRgb(255, 255, 255)},
+        {"PNG of one bit a pixel", "a.png", saved_as(white.convertToFormat(QImage::Format_Mono), "PNG", 0),
+         qRgb(255, 255, 255)},
+        {"GIF", "a.gif", flat_gif(size), qRgb(255, 255, 255)},
+        {"RLE8 bitmap", "a.bmp", flat_rle_bmp(size, 8), qRgb(255, 255, 255)},
+        {"RLE4 bitmap", "a.bmp", flat_rle_bmp(size, 4), qRgb(255, 255, 255)},
+        {"TIFF, LZW", "a.tif", saved_as(white, "TIFF", -1, 1), qRgb(255, 255, 255)},
+        {"TIFF, PackBits", "a.tif", rgb_tiff(size, 32773, packbits_rows(size, '\x40')), qRgb(0x40, 0x40, 0x40)},
+        {"JPEG", "a.jpg", saved_as(white, "JPEG", 0), qRgb(255, 255, 255)},
+        {"JPEG, progressive", "a.jpg", progressive_jpeg(white), qRgb(255, 255, 255)},
+    };
+    TempRoot root;
+    BufferWatch watch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.bytes.size());
+        watch.clear();
+        QString reason;
+        const QImage image = read_picture(root.write(QString::fromLatin1(c.file), c.bytes), &reason);
+        EXPECT_EQ(image.size(), size) << reason.toStdString();
+        if (image.size() != size)
+            continue;
+        EXPECT_EQ(image.pixel(0, 0), c.colour);
+        EXPECT_EQ(image.pixel(size.width() - 1, size.height() - 1), c.colour);
+        EXPECT_EQ(image.pixel(size.width() / 2, size.height() / 2), c.colour);
+        EXPECT_NE(std::find(watch.sizes().begin(), watch.sizes().end(), size), watch.sizes().end());
+    }
+}
+
+// Icons, and pictures written as C source, as their writers make them:
+// an Apple icon holds a PNG file, which is judged as one.
+TEST(PictureClaims, GenuineIconsAndSourcePicturesStillOpen)
+{
+    const struct {
+        const char* name;
+        const char* file;
+        const char* format;
+        QSize size;
+    } cases[] = {
+        {"Apple icon", "a.icns", "ICNS", {256, 256}},
+        {"Windows icon", "a.ico", "ICO", {64, 64}},
+        {"X pixmap", "a.xpm", "XPM", {300, 200}},
+        {"X bitmap", "a.xbm", "XBM", {300, 200}},
+    };
+    TempRoot root;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage picture = gradient(c.size);
+        QString reason;
+        const QImage image =
+            read_picture(root.write(QString::fromLatin1(c.file), saved_as(picture, c.format)), &reason);
+        EXPECT_EQ(image.size(), c.size) << reason.toStdString();
+    }
+}
+
+// An RLE8 bitmap of 300 x 200: rows of runs, each row ended by its own
+// code, the bitmap ended. What the runs paint decides, and a row's end
+// reaches the rest of its row; pixels passed over by a move are blank.
+TEST(PictureClaims, RunLengthBitmapIsReadOnlyWhenItsRunsReachEveryPixel)
+{
+    const QByteArray end_row = QByteArray::fromHex("0000");
+    const QByteArray end_bitmap = QByteArray::fromHex("0001");
+    const auto rows = [&](const QByteArray& row, int count) { return (row + end_row).repeated(count); };
+    const QByteArray full = QByteArray::fromHex("ff01") + QByteArray::fromHex("2d01");  // 255 + 45 pixels
+    const QByteArray half = QByteArray::fromHex("9601");                                // 150 pixels
+    const QByteArray short_one = QByteArray::fromHex("ff01") + QByteArray::fromHex("2c01");
+    const QByteArray stored = QByteArray::fromHex("ff01") + QByteArray::fromHex("002d") + QByteArray(45, '\x01') +
+                              QByteArray(1, '\0');  // 45 stored, padded to even
+    const struct {
+        const char* name;
+        QByteArray runs;
+        bool read;
+    } cases[] = {
+        {"every row painted", rows(full, 200) + end_bitmap, true},
+        {"runs going on past each row's end (they paint nothing there)", full.repeated(200) + end_bitmap, false},
+        {"runs and stored pixels", rows(stored, 200) + end_bitmap, true},
+        {"half of each row, its end reaching the rest", rows(half, 200) + end_bitmap, true},
+        {"the last row a pixel short", rows(full, 199) + short_one + end_bitmap, false},
+        {"the last row missing", rows(full, 199) + end_bitmap, false},
+        {"no runs at all", end_bitmap, false},
+        {"a move passing over the last row",
+         rows(full, 199) + QByteArray::fromHex("0002ff00") + QByteArray::fromHex("00020001") + end_bitmap, false},
+    };
+    TempRoot root;
+    BufferWatch watch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        watch.clear();
+        QByteArray file = "BM";
+        file += le32(62 + c.runs.size()) + le32(0) + le32(62);
+        file += le32(40) + le32(300) + le32(200) + le16(1) + le16(8) + le32(1) + le32(c.runs.size()) + le32(2835) +
+                le32(2835) + le32(2) + le32(0) + QByteArray::fromHex("00000000ffffff00") + c.runs;
+        QString reason;
+        const QImage image = read_picture(root.write(QStringLiteral("a.bmp"), file), &reason);
+        EXPECT_EQ(!image.isNull(), c.read) << reason.toStdString();
+        if (c.read) {
+            EXPECT_EQ(image.size(), QSize(300, 200));
+            EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+        } else {
+            EXPECT_TRUE(reason.contains("cannot fill 300 x 200")) << reason.toStdString();
+            EXPECT_TRUE(watch.sizes().empty());
+        }
+    }
+}
+
+// A TIFF strip stored as it is holds every byte of the picture or is
+// refused; one packed by PackBits or LZW reaches as far as its method can.
+TEST(PictureClaims, TiffStripsAreJudgedByWhatTheirMethodCanReach)
+{
+    const QSize size(300, 200);
+    const qsizetype bytes = qsizetype{300} * 200 * 3;
+    const struct {
+        const char* name;
+        QByteArray file;
+        bool read;
+    } cases[] = {
+        {"stored, every byte", rgb_tiff(size, 1, QByteArray(bytes, '\x40')), true},
+        {"stored, a byte short", rgb_tiff(size, 1, QByteArray(bytes - 1, '\x40')), false},
+        {"stored, its length told but the file cut", rgb_tiff(size, 1, QByteArray(bytes, '\x40')).chopped(1), false},
+        {"PackBits, every row", rgb_tiff(size, 32773, packbits_rows(size, '\x40')), true},
+        // Four luma samples and the two chroma of each 2 x 2 pixels.
+        {"stored luma and chroma, the chroma at a quarter",
+         rgb_tiff(size, 1, QByteArray::fromHex("808080808080").repeated(qsizetype{150} * 100), 6), true},
+        {"stored luma and chroma, half of them",
+         rgb_tiff(size, 1, QByteArray::fromHex("808080808080").repeated(qsizetype{150} * 50), 6), false},
+        {"PackBits, a quarter of the rows", rgb_tiff(size, 32773, packbits_rows(QSize(300, 50), '\x40')), false},
+        {"LZW of a real writer", saved_as(gradient(size), "TIFF", -1, 1), true},
+    };
+    TempRoot root;
+    BufferWatch watch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        watch.clear();
+        QString reason;
+        const QImage image = read_picture(root.write(QStringLiteral("a.tif"), c.file), &reason);
+        EXPECT_EQ(!image.isNull(), c.read) << reason.toStdString();
+        if (!c.read) {
+            EXPECT_TRUE(reason.contains("cannot fill 300 x 200")) << reason.toStdString();
+            EXPECT_TRUE(watch.sizes().empty());
+        }
+    }
 }
 
 }  // namespace

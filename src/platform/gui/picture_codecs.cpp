@@ -6,7 +6,10 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,6 +82,38 @@ quint32 le32(const QByteArray& b, qsizetype at)
     return le16(b, at) | le16(b, at + 2) << 16;
 }
 
+// a x b for counts that cannot be negative, held at the largest value
+// instead of overflowing.
+qint64 held_product(qint64 a, qint64 b)
+{
+    constexpr qint64 k_most = std::numeric_limits<qint64>::max();
+    return a != 0 && b > k_most / a ? k_most : a * b;
+}
+
+qint64 held_sum(qint64 a, qint64 b)
+{
+    constexpr qint64 k_most = std::numeric_limits<qint64>::max();
+    return b > k_most - a ? k_most : a + b;
+}
+
+// The most pixels (or bytes) LZW data of the given length can stand for,
+// its codes at least least_bits wide: after a clear code the k-th code
+// stands for at most k of them (each new string is an older one and one
+// more), and none for more than the table's 4096 entries hold.
+qint64 lzw_reach(qint64 data_bytes, int least_bits)
+{
+    constexpr qint64 k_longest = 4096;
+    const qint64 codes = data_bytes * 8 / least_bits;
+    if (codes <= k_longest)
+        return codes * (codes + 1) / 2;
+    return held_sum(k_longest * (k_longest + 1) / 2, held_product(codes - k_longest, k_longest));
+}
+
+// Deflate's longest run (258 bytes) in its shortest code (two bits, a
+// length and a distance of one bit each): no stream gives more bytes than
+// this many for each of its own.
+constexpr qint64 k_deflate_most = 1032;
+
 std::function<void(QSize)>& buffer_watch()
 {
     static std::function<void(QSize)> watch;
@@ -145,10 +180,58 @@ QString targa_shortfall(const QByteArray& b)
 
 // ------------------------------------------------------------------ BMP
 
+// The pixels a run-length bitmap's data paints, from the data offset on:
+// pairs of a count and a colour (8 bits: one index; 4 bits: two that
+// alternate), or a 0 and an escape: 0 ends the row (what is left of it
+// counts as reached), 1 ends the bitmap, 2 moves by the next two bytes
+// (the pixels passed over are blank, not data), 3 and more are that many
+// pixels stored as they are, padded to an even length. A run reaches no
+// further than its row's end.
+qint64 bmp_runs_reach(const QByteArray& b, qint64 at, qint64 width, qint64 height, int bits)
+{
+    qint64 reached = 0;
+    qint64 x = 0;
+    qint64 y = 0;
+    const qint64 end = b.size();
+    while (at + 2 <= end && y < height) {
+        const qint64 count = byte_at(b, qsizetype(at));
+        const u8 second = byte_at(b, qsizetype(at + 1));
+        at += 2;
+        if (count > 0) {
+            reached += std::clamp(width - x, qint64{0}, count);
+            x += count;
+            continue;
+        }
+        if (second == 0) {
+            reached += std::max(qint64{0}, width - x);
+            x = 0;
+            ++y;
+        } else if (second == 1) {
+            break;
+        } else if (second == 2) {
+            if (at + 2 > end)
+                break;
+            x += byte_at(b, qsizetype(at));
+            y += byte_at(b, qsizetype(at + 1));
+            at += 2;
+        } else {
+            const qint64 stored = bits == 8 ? second : (qint64(second) + 1) / 2;
+            if (at + stored > end)
+                break;
+            reached += std::clamp(width - x, qint64{0}, qint64{second});
+            x += second;
+            at += (stored + 1) / 2 * 2;
+        }
+    }
+    return reached;
+}
+
 // A Windows bitmap stored as it is (no compression, or bit fields): rows of
-// width x bits, each padded to 4 bytes, from the data offset on. Run-length
-// bitmaps may end early on purpose (the rest stays blank) and are not
-// judged here; nor are headers this does not know.
+// width x bits, each padded to 4 bytes, from the data offset on. A
+// run-length one (8 or 4 bits) whose runs paint fewer pixels than it
+// claims: a few hundred bytes of runs and the end of the bitmap would
+// leave 8000 x 8000 pixels blank. Headers this does not know are not
+// judged.
 QString bmp_shortfall(const QByteArray& b)
 {
     constexpr qsizetype k_file_header = 14;
@@ -159,6 +242,7 @@ QString bmp_shortfall(const QByteArray& b)
     qint64 width = 0;
     qint64 height = 0;
     qint64 bits = 0;
+    quint32 compression = 0;
     if (info == 12) {
         width = le16(b, 18);
         height = le16(b, 20);
@@ -167,8 +251,9 @@ QString bmp_shortfall(const QByteArray& b)
         width = qint32(le32(b, 18));
         height = qint32(le32(b, 22));
         bits = le16(b, 28);
-        const quint32 compression = le32(b, 30);
-        if (compression != 0 && compression != 3)
+        compression = le32(b, 30);
+        if (compression != 0 && compression != 3 && !(compression == 1 && bits == 8) &&
+            !(compression == 2 && bits == 4))
             return {};
     } else {
         return {};
@@ -176,9 +261,468 @@ QString bmp_shortfall(const QByteArray& b)
     height = height < 0 ? -height : height;
     if (width <= 0 || height == 0 || bits == 0)
         return {};
+    if (compression == 1 || compression == 2)
+        return bmp_runs_reach(b, offset, width, height, int(bits)) < width * height
+                   ? data_short(QStringLiteral("BMP file's runs too short"), width, height)
+                   : QString();
     const qint64 row = (width * bits + 31) / 32 * 4;
     return offset + row * height > b.size() ? data_short(QStringLiteral("BMP file too short"), width, height)
                                             : QString();
+}
+
+// ------------------------------------------------------------------ GIF
+
+qsizetype gif_table_bytes(u8 flags)
+{
+    return (flags & 0x80) != 0 ? qsizetype(3) << ((flags & 0x07) + 1) : 0;
+}
+
+// The platform's reader makes the whole picture (the screen, or as far as
+// the first frame reaches) and then decodes the first frame into it: the
+// frame's LZW data must be able to stand for that many pixels. The frame
+// is found as gif_picture_extent finds it; a file without one reaches
+// nothing.
+QString gif_shortfall(const QByteArray& b)
+{
+    if (b.size() < 13 || !b.startsWith("GIF8"))
+        return {};
+    const QSize extent = gif_picture_extent(b);
+    qint64 reach = 0;
+    qsizetype at = 13 + gif_table_bytes(byte_at(b, 10));
+    while (at < b.size()) {
+        const u8 block = byte_at(b, at);
+        if (block == 0x2C) {
+            if (at + 10 > b.size())
+                break;
+            at += 10 + gif_table_bytes(byte_at(b, at + 9));
+            if (at >= b.size())
+                break;
+            const int code_bits = std::clamp(int(byte_at(b, at++)) + 1, 1, 12);
+            qint64 data = 0;
+            while (at < b.size() && byte_at(b, at) != 0) {
+                const qsizetype length = byte_at(b, at);
+                data += std::min<qint64>(length, b.size() - at - 1);
+                at += 1 + length;
+            }
+            reach = lzw_reach(data, code_bits);
+            break;
+        }
+        if (block != 0x21 || at + 2 > b.size())
+            break;
+        at += 2;
+        while (at < b.size() && byte_at(b, at) != 0)
+            at += 1 + byte_at(b, at);
+        ++at;
+    }
+    const qint64 pixels = qint64(extent.width()) * extent.height();
+    return reach < pixels
+               ? data_short(QStringLiteral("GIF file's first frame too short"), extent.width(), extent.height())
+               : QString();
+}
+
+// ------------------------------------------------------------------ PNG
+
+// The picture's rows, unfiltered, must fit in what its deflated data (the
+// IDAT chunks, as far as the file holds them) can give at most.
+QString png_shortfall(const QByteArray& b)
+{
+    constexpr qsizetype k_signature = 8;
+    if (b.size() < k_signature + 25 || !b.startsWith("\x89PNG\r\n\x1a\n") || b.mid(12, 4) != "IHDR")
+        return {};
+    const qint64 width = be32(b, 16);
+    const qint64 height = be32(b, 20);
+    const qint64 depth = byte_at(b, 24);
+    qint64 channels = 0;
+    switch (byte_at(b, 25)) {
+    case 0:
+    case 3:
+        channels = 1;
+        break;
+    case 2:
+        channels = 3;
+        break;
+    case 4:
+        channels = 2;
+        break;
+    case 6:
+        channels = 4;
+        break;
+    default:
+        return {};
+    }
+    if (width == 0 || height == 0 || depth == 0)
+        return {};
+    qint64 deflated = 0;
+    for (qint64 at = k_signature; at + 12 <= b.size();) {
+        const qint64 length = std::min<qint64>(be32(b, qsizetype(at)), b.size() - at - 12);
+        const QByteArray type = b.mid(qsizetype(at + 4), 4);
+        if (type == "IDAT")
+            deflated += length;
+        if (type == "IEND")
+            break;
+        at += 12 + length;
+    }
+    const qint64 row = (width * channels * depth + 7) / 8;
+    const qint64 reach = held_sum(held_product(deflated, k_deflate_most), k_deflate_most);
+    return reach < held_product(row, height) ? data_short(QStringLiteral("PNG file too short"), width, height)
+                                             : QString();
+}
+
+// ----------------------------------------------------------------- TIFF
+
+// The first directory of a TIFF file (the one the platform's reader
+// decodes): its pixels are stored in strips or tiles, each at an offset
+// with a length, compressed by one method for all. What each can give at
+// most, as far as the file holds it: stored, its own length; PackBits, 128
+// bytes for each 2; LZW, as its codes can; deflate, its longest runs;
+// JPEG, a bit at least for each block of 8 x 8 samples (up to 4 x 4 of
+// them in a subsampled block); fax codings, a bit at least for each row.
+// Compressions not named here are not judged.
+class TiffDirectory {
+public:
+    explicit TiffDirectory(const QByteArray& b) : m_b(b), m_little(b.startsWith(QByteArray("II*\0", 4))) {}
+
+    bool valid() const { return m_b.size() >= 8 && (m_little || m_b.startsWith(QByteArray("MM\0*", 4))); }
+
+    quint32 u16(qint64 at) const
+    {
+        return at + 2 > m_b.size() ? 0 : m_little ? le16(m_b, qsizetype(at)) : be16(m_b, qsizetype(at));
+    }
+    quint32 u32(qint64 at) const
+    {
+        return at + 4 > m_b.size() ? 0 : m_little ? le32(m_b, qsizetype(at)) : be32(m_b, qsizetype(at));
+    }
+
+    // The entries: tag, type, count and where the values are (in the entry
+    // when they fit in its four bytes).
+    struct Entry {
+        quint32 type = 0;
+        qint64 count = 0;
+        qint64 values = 0;
+    };
+    std::optional<Entry> entry(quint32 tag) const
+    {
+        const qint64 ifd = u32(4);
+        const qint64 n = u16(ifd);
+        for (qint64 i = 0; i < n && ifd + 2 + (i + 1) * 12 <= m_b.size(); ++i) {
+            const qint64 e = ifd + 2 + i * 12;
+            if (u16(e) != tag)
+                continue;
+            const quint32 type = u16(e + 2);
+            const qint64 count = u32(e + 4);
+            const qint64 size = type == 3 ? 2 : type == 4 ? 4 : 0;
+            if (size == 0)
+                return std::nullopt;
+            return Entry{type, count, count * size <= 4 ? e + 8 : qint64(u32(e + 8))};
+        }
+        return std::nullopt;
+    }
+    qint64 value(const Entry& e, qint64 index) const
+    {
+        return e.type == 3 ? u16(e.values + index * 2) : u32(e.values + index * 4);
+    }
+    qint64 number(quint32 tag, qint64 otherwise) const
+    {
+        const std::optional<Entry> e = entry(tag);
+        return e && e->count > 0 ? value(*e, 0) : otherwise;
+    }
+
+private:
+    const QByteArray& m_b;
+    bool m_little;
+};
+
+QString tiff_shortfall(const QByteArray& b)
+{
+    const TiffDirectory dir(b);
+    if (!dir.valid())
+        return {};
+    const qint64 width = dir.number(256, 0);
+    const qint64 height = dir.number(257, 0);
+    const qint64 bits = dir.number(258, 1);
+    const qint64 compression = dir.number(259, 1);
+    const qint64 samples = dir.number(277, 1);
+    const bool planes = dir.number(284, 1) == 2;
+    if (width == 0 || height == 0 || bits == 0 || samples == 0 || bits > 64 || samples > 64)
+        return {};
+    // Colour as luma and chroma may store the chroma at a fraction of the
+    // pixels: the luma alone is counted then.
+    const bool luma_chroma = dir.number(262, 2) == 6;
+    const qint64 counted = luma_chroma ? 1 : samples;
+    const qint64 row = planes ? held_product((width * bits + 7) / 8, counted) : (width * counted * bits + 7) / 8;
+    const bool tiled = dir.entry(324).has_value();
+    const std::optional<TiffDirectory::Entry> offsets = dir.entry(tiled ? 324 : 273);
+    const std::optional<TiffDirectory::Entry> counts = dir.entry(tiled ? 325 : 279);
+    if (!offsets)
+        return data_short(QStringLiteral("TIFF file without its pixels"), width, height);
+    qint64 reach = 0;
+    // Each offset and count lies in the file: their number is bounded by its
+    // length.
+    for (qint64 i = 0; i < offsets->count && offsets->values + i * 2 < b.size(); ++i) {
+        const qint64 at = dir.value(*offsets, i);
+        const qint64 told = counts && i < counts->count ? dir.value(*counts, i) : b.size();
+        const qint64 held = std::clamp<qint64>(b.size() - at, 0, told);
+        qint64 most = 0;
+        switch (compression) {
+        case 1:
+            most = held;
+            break;
+        case 32773:
+            most = held * 64;
+            break;
+        case 5:
+            most = lzw_reach(held, 9);
+            break;
+        case 8:
+        case 32946:
+            most = held_sum(held_product(held, k_deflate_most), k_deflate_most);
+            break;
+        case 7:
+            most = held_product(held, qint64{8} * 64 * 4);
+            break;
+        case 2:
+        case 3:
+        case 4:
+        case 32771:
+            most = held_product(held * 8, row);
+            break;
+        default:
+            return {};
+        }
+        reach = held_sum(reach, most);
+    }
+    return reach < held_product(row, height) ? data_short(QStringLiteral("TIFF file too short"), width, height)
+                                             : QString();
+}
+
+// ----------------------------------------------------------------- JPEG
+
+bool jpeg_frame_marker(u8 marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// Where the entropy-coded data that starts at from ends: at the first
+// marker other than a stuffed zero, a restart marker or fill bytes.
+qsizetype jpeg_entropy_end(const QByteArray& b, qsizetype from)
+{
+    qsizetype at = from;
+    while (at + 1 < b.size()) {
+        if (byte_at(b, at) != 0xFF) {
+            ++at;
+            continue;
+        }
+        const u8 next = byte_at(b, at + 1);
+        if (next == 0xFF) {
+            ++at;
+        } else if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+            at += 2;
+        } else {
+            return at;
+        }
+    }
+    return b.size();
+}
+
+// A Huffman-coded JPEG gives every 8 x 8 block of every component of a
+// scan a code of one bit at least (its DC value, the first time it is
+// coded): a component sampled less than the others covers more pixels
+// with a block. Progressive scans of AC values alone may pass over
+// thousands of blocks in a few bytes and are not counted; arithmetic
+// coding may spend less than a bit on a block and is not judged.
+QString jpeg_shortfall(const QByteArray& b)
+{
+    if (b.size() < 4 || byte_at(b, 0) != 0xFF || byte_at(b, 1) != 0xD8)
+        return {};
+    qint64 width = 0;
+    qint64 height = 0;
+    qint64 largest = 1;  // a whole unit's blocks of the most sampled component
+    qint64 least = 0;    // those of the least sampled
+    bool progressive = false;
+    bool framed = false;
+    qint64 coded = 0;
+    qsizetype at = 2;
+    while (at + 4 <= b.size()) {
+        if (byte_at(b, at) != 0xFF || byte_at(b, at + 1) == 0xFF) {
+            ++at;
+            continue;
+        }
+        const u8 marker = byte_at(b, at + 1);
+        if (marker == 0xD9)
+            break;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        const qsizetype body = at + 4;
+        at += 2 + qsizetype(be16(b, at + 2));
+        if (jpeg_frame_marker(marker) && !framed) {
+            framed = true;
+            if ((marker & 0x08) != 0)
+                return {};
+            progressive = (marker & 0x03) == 0x02;
+            if (body + 6 > b.size())
+                return {};
+            height = be16(b, body + 1);
+            width = be16(b, body + 3);
+            qint64 most_h = 1;
+            qint64 most_v = 1;
+            for (qsizetype c = 0, n = byte_at(b, body + 5); c < n && body + 6 + c * 3 + 2 < b.size(); ++c) {
+                const u8 factors = byte_at(b, body + 6 + c * 3 + 1);
+                const qint64 h = std::max(1, factors >> 4);
+                const qint64 v = std::max(1, factors & 0x0F);
+                most_h = std::max(most_h, h);
+                most_v = std::max(most_v, v);
+                least = least == 0 ? h * v : std::min(least, h * v);
+            }
+            largest = most_h * most_v;
+        } else if (marker == 0xDA && at <= b.size()) {
+            const qsizetype end = jpeg_entropy_end(b, at);
+            const qsizetype start = body < b.size() ? body + 1 + 2 * qsizetype(byte_at(b, body)) : b.size();
+            const bool dc = start < b.size() && byte_at(b, start) == 0;
+            if (!progressive || dc)
+                coded += end - at;
+            at = end;
+        }
+    }
+    if (!framed || width == 0 || height == 0 || least == 0)
+        return {};
+    const qint64 reach = (held_product(coded * 8 * 64, largest) + least - 1) / least;
+    return reach < width * height ? data_short(QStringLiteral("JPEG file too short"), width, height) : QString();
+}
+
+// ---------------------------------------------- PNG inside other formats
+
+// Icons (Windows' and Apple's) may hold PNG pictures, which their readers
+// decode as PNG files: one of them whose data cannot fill it is told as
+// the whole file's.
+QString embedded_png_shortfall(const QByteArray& b, qint64 at, qint64 length)
+{
+    const qint64 held = std::clamp<qint64>(b.size() - at, 0, length);
+    if (at < 0 || held < 8 || b.mid(qsizetype(at), 8) != "\x89PNG\r\n\x1a\n")
+        return {};
+    return png_shortfall(QByteArray::fromRawData(b.constData() + at, qsizetype(held)));
+}
+
+// A Windows icon or cursor: a directory of 16-byte entries, each with the
+// length and offset of its picture (a bitmap without its file header, or a
+// PNG file). Entries may all point at the same picture: a few of them are
+// judged, the reader's first among them.
+QString ico_shortfall(const QByteArray& b)
+{
+    constexpr qint64 k_judged = 64;
+    if (b.size() < 6 || le16(b, 0) != 0 || (le16(b, 2) != 1 && le16(b, 2) != 2))
+        return {};
+    const qint64 count = std::min<qint64>(le16(b, 4), k_judged);
+    for (qint64 i = 0; i < count && 6 + (i + 1) * 16 <= b.size(); ++i) {
+        const qsizetype entry = qsizetype(6 + i * 16);
+        if (QString why = embedded_png_shortfall(b, le32(b, entry + 12), le32(b, entry + 8)); !why.isEmpty())
+            return why;
+    }
+    return {};
+}
+
+// An Apple icon file: "icns", its length, then elements of a type and a
+// length (their own 8 bytes counted), the larger kinds PNG files.
+QString icns_shortfall(const QByteArray& b)
+{
+    if (b.size() < 8 || !b.startsWith("icns"))
+        return {};
+    for (qint64 at = 8; at + 8 <= b.size();) {
+        const qint64 length = be32(b, qsizetype(at + 4));
+        if (length < 8)
+            break;
+        if (QString why = embedded_png_shortfall(b, at + 8, length - 8); !why.isEmpty())
+            return why;
+        at += length;
+    }
+    return {};
+}
+
+// ------------------------------------------------------------------ MNG
+
+// An animation's frame (the picture its reader makes, whether any layer
+// is drawn on it or not) is painted only by its PNG layers' deflated data
+// (IDAT) and its JPEG layers' (JDAT, JDAA): a byte of either reaches at
+// most deflate's 1032 bytes of one-bit pixels.
+QString mng_shortfall(const QByteArray& b)
+{
+    constexpr qsizetype k_signature = 8;
+    if (b.size() < k_signature + 16 || !b.startsWith("\x8aMNG\r\n\x1a\n") || b.mid(12, 4) != "MHDR")
+        return {};
+    const qint64 width = be32(b, 16);
+    const qint64 height = be32(b, 20);
+    if (width == 0 || height == 0)
+        return {};
+    qint64 data = 0;
+    for (qint64 at = k_signature; at + 12 <= b.size();) {
+        const qint64 length = std::min<qint64>(be32(b, qsizetype(at)), b.size() - at - 12);
+        const QByteArray type = b.mid(qsizetype(at + 4), 4);
+        if (type == "IDAT" || type == "JDAT" || type == "JDAA")
+            data += length;
+        if (type == "MEND")
+            break;
+        at += 12 + length;
+    }
+    const qint64 reach = held_product(held_sum(held_product(data, k_deflate_most), k_deflate_most), 8);
+    return reach < held_product(width, height) ? data_short(QStringLiteral("MNG file too short"), width, height)
+                                               : QString();
+}
+
+// ------------------------------------------------------------ XPM, XBM
+
+// Up to count decimal numbers from at on, between blanks.
+std::vector<qint64> decimal_numbers(const QByteArray& b, qsizetype at, int count)
+{
+    std::vector<qint64> out;
+    while (at < b.size() && int(out.size()) < count) {
+        while (at < b.size() && (b.at(at) == ' ' || b.at(at) == '\t'))
+            ++at;
+        qint64 n = 0;
+        const qsizetype first = at;
+        while (at < b.size() && b.at(at) >= '0' && b.at(at) <= '9' && n < 0x7FFFFFFF)
+            n = n * 10 + (b.at(at++) - '0');
+        if (at == first)
+            break;
+        out.push_back(n);
+    }
+    return out;
+}
+
+// An X pixmap is C source: its first string tells width, height, colours
+// and characters a pixel; every pixel is that many characters of the
+// strings after it.
+QString xpm_shortfall(const QByteArray& b)
+{
+    const qsizetype brace = b.indexOf('{');
+    const qsizetype quote = brace < 0 ? -1 : b.indexOf('"', brace);
+    if (!b.contains("XPM") || quote < 0)
+        return {};
+    const std::vector<qint64> values = decimal_numbers(b, quote + 1, 4);
+    if (values.size() < 4 || values[0] == 0 || values[1] == 0)
+        return {};
+    const qint64 needed = held_product(held_product(values[0], values[1]), std::max<qint64>(values[3], 1));
+    return b.size() - quote < needed ? data_short(QStringLiteral("XPM file too short"), values[0], values[1])
+                                     : QString();
+}
+
+// An X bitmap is C source too: its width and height defined, then a byte
+// (a number of a character or more) for every 8 pixels of a row.
+QString xbm_shortfall(const QByteArray& b)
+{
+    const qsizetype define = b.indexOf("#define");
+    const qsizetype width_at = b.indexOf("_width");
+    const qsizetype height_at = b.indexOf("_height");
+    const qsizetype brace = b.indexOf('{');
+    if (define < 0 || define > 256 || width_at < define || height_at < define || brace < 0)
+        return {};
+    const std::vector<qint64> width = decimal_numbers(b, width_at + 6, 1);
+    const std::vector<qint64> height = decimal_numbers(b, height_at + 7, 1);
+    if (width.empty() || height.empty() || width[0] == 0 || height[0] == 0)
+        return {};
+    const qint64 needed = held_product((width[0] + 7) / 8, height[0]);
+    return b.size() - brace < needed ? data_short(QStringLiteral("XBM file too short"), width[0], height[0])
+                                     : QString();
 }
 
 // ------------------------------------------------------------------ PNM
@@ -551,6 +1095,24 @@ QString claimed_pixels_shortfall(const QByteArray& format, const QByteArray& byt
         return bmp_shortfall(bytes);
     if (format == "pbm" || format == "pgm" || format == "ppm" || format == "pnm")
         return pnm_shortfall(bytes);
+    if (format == "gif")
+        return gif_shortfall(bytes);
+    if (format == "png")
+        return png_shortfall(bytes);
+    if (format == "tif" || format == "tiff")
+        return tiff_shortfall(bytes);
+    if (format == "jpeg" || format == "jpg")
+        return jpeg_shortfall(bytes);
+    if (format == "ico" || format == "cur")
+        return ico_shortfall(bytes);
+    if (format == "icns")
+        return icns_shortfall(bytes);
+    if (format == "mng")
+        return mng_shortfall(bytes);
+    if (format == "xpm")
+        return xpm_shortfall(bytes);
+    if (format == "xbm")
+        return xbm_shortfall(bytes);
     return {};
 }
 

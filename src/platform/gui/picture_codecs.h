@@ -30,13 +30,18 @@ bool looks_like_psd(const QByteArray& head);
 QImage decode_pcx(const QByteArray& bytes, qint64 max_bytes, QString* error = nullptr);
 QImage decode_psd(const QByteArray& bytes, qint64 max_bytes, QString* error = nullptr);
 
-// Why the pixel data of a file of a format whose plain kinds the platform's
-// readers decode ("tga", "bmp", "pbm", "pgm", "ppm") cannot fill the picture
-// its header claims: uncompressed data shorter than width x height x depth,
-// run-length packets that end before that many pixels. Empty when it can,
-// and for kinds this check does not know (the reader judges those). Asked
-// before the reader makes its pixel buffer: those readers make it first and
-// then read, pixel by pixel, however little data there is.
+// Why the pixel data of a file of a format the platform's readers decode
+// ("tga", "bmp", "pbm", "pgm", "ppm", "gif", "png", "tiff", "jpeg", "ico",
+// "icns", "mng", "xpm", "xbm") cannot fill the picture its header claims:
+// uncompressed data shorter than width x height x depth, run-length
+// packets or runs that paint fewer pixels, compressed data too short for
+// its method's largest output (LZW, deflate, PackBits, a JPEG block's
+// least bit) to reach that many. Empty when it can, and for kinds this
+// check does not know or cannot bound (WebP, arithmetic-coded JPEG, TIFF
+// compressions other than stored, PackBits, LZW, deflate, JPEG and fax):
+// the allocation limit alone holds those. Asked before the reader makes
+// its pixel buffer: those readers make it first and then decode into it,
+// however little data there is.
 QString claimed_pixels_shortfall(const QByteArray& format, const QByteArray& bytes);
 
 // A true-colour Targa file with its pixels right after the header: its

@@ -68,6 +68,13 @@ QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const P
                           QString& reason, qint64 max_bytes)
 {
     limit_allocations();
+    // The X bitmap reader decodes the whole picture to tell whether it can
+    // read the bytes at all: X bitmap data is judged before any reader is
+    // asked.
+    if (const QString shortfall = claimed_pixels_shortfall("xbm", bytes); !shortfall.isEmpty()) {
+        reason = shortfall;
+        return {};
+    }
     // Asked first, while the reader is at the start of the bytes: no reader
     // that knows them, no picture (and no buffer made for one).
     const QByteArray format = reader.format();

@@ -2,10 +2,12 @@
 
 #include "platform/atomic_file.h"
 #include "platform/bounded_read.h"
+#include "platform/gui/picture_codecs.h"
 #include "platform/gui/picture_decode.h"
 #include "platform/gui/picture_writer.h"
 #include "platform/print/jpeg_pass_through.h"
 #include "platform/program_clock.h"
+#include "platform/test_mode.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -56,6 +58,22 @@ void remember_if_untouched_jpeg(const QImage& image, const QString& path, const 
     remember_jpeg_file(image, path, bytes, stamp, read_began);
 }
 
+// In the scripted mode every picture buffer a reader is about to make goes
+// to the test log ("picture buffer: W x H"): what a file cost is seen from
+// outside the program.
+void trace_buffers_in_test_mode()
+{
+    static const bool traced = [] {
+        if (test_mode::active())
+            set_picture_buffer_watch([](QSize size) {
+                test_mode::log(QStringLiteral("picture buffer"),
+                               QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
+            });
+        return true;
+    }();
+    (void)traced;
+}
+
 }  // namespace
 
 QImage read_picture(const QString& path, QString* error)
@@ -65,6 +83,7 @@ QImage read_picture(const QString& path, QString* error)
 
 QImage read_picture_at(const QString& path, const PictureSizeChoice& size_for, QSize* own_size, QString* error)
 {
+    trace_buffers_in_test_mode();
     QString reason;
     QByteArray bytes;
     std::optional<FileStamp> stamp;
@@ -104,6 +123,7 @@ bool write_jpeg_file(const QImage& picture, const QString& path, int quality, QS
 
 QImage read_picture_data(const QByteArray& bytes, QString* error)
 {
+    trace_buffers_in_test_mode();
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -18,9 +18,9 @@
 // picture gives a reason at once; and a picture whose pixels would take more
 // than k_picture_allocation_limit_mb megabytes is refused before it is
 // decoded, so a small file that claims a huge size cannot exhaust memory;
-// so is one whose header claims more pixels than its data can fill (see
-// claimed_pixels_shortfall), whose reader would make the whole picture and
-// then read it pixel by pixel from nothing.
+// so is one whose header claims more pixels than its data can fill, stored
+// or compressed (see claimed_pixels_shortfall), whose reader would make the
+// whole picture and then decode into it from nothing.
 
 #include <QByteArray>
 #include <QImage>
