@@ -1,13 +1,14 @@
 // One cover download by the real transfer program against `curl -o`: a
-// 200 KB cover served by the local stand-in web server on 127.0.0.1, fetched
+// cover of 200 KB, and one of 3 MB, served by the local stand-in web server
+// on 127.0.0.1, fetched
 // by "varevu jacketeer" (from the request values in the registry store) and
 // by the curl command-line program (from the same server, into a file of its
 // own), in the same loop. Each iteration times one run of each, from the
 // process start until it has ended (varevu having written http_success); the
 // two alternate which goes first, so that neither always finds the caches
 // the other warmed. The benchmark's time is varevu's; the counters give the
-// medians of both and their ratio, and the peer line reports them.
-// Aim: varevu within 1.2 x curl.
+// medians of both and their ratio, and a peer line for each size reports
+// them. Aim: varevu within 1.2 x curl at both sizes.
 
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
@@ -26,7 +27,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,17 +37,15 @@ namespace {
 const QString& k_request_key = reg_keys::varevu;
 constexpr double k_aim_ratio = 1.2;
 
-// The medians of the last run, reported once all benchmarks have run.
-struct PeerLine {
-    std::optional<std::pair<double, double>> medians;
-    void report() const
-    {
-        if (medians)
-            report_peer("varevu 200 KB cover", medians->first, "curl -o", medians->second, k_aim_ratio);
+// The medians of the last run of each cover size in KB, reported once all
+// benchmarks have run.
+std::map<int, std::pair<double, double>> g_medians;
+const AfterRuns varevu_report([] {
+    for (const auto& [kb, medians] : g_medians) {
+        const std::string size = kb % 1024 == 0 ? std::to_string(kb / 1024) + " MB" : std::to_string(kb) + " KB";
+        report_peer(("varevu " + size + " cover").c_str(), medians.first, "curl -o", medians.second, k_aim_ratio);
     }
-};
-PeerLine g_peer_line;
-const AfterRuns varevu_report([] { g_peer_line.report(); });
+});
 
 // Seconds from the start of the program until it has ended; empty when it
 // did not start or did not end with code 0.
@@ -79,7 +80,8 @@ void BM_VarevuCoverDownload(benchmark::State& state)
         return;
     }
     // A cover download must begin like a picture: a JPEG head, then bytes.
-    QByteArray cover = test_bytes(qsizetype{200} * 1024);
+    const int cover_kb = static_cast<int>(state.range(0));
+    QByteArray cover = test_bytes(qsizetype{cover_kb} * 1024);
     cover.replace(0, 3, QByteArray("\xFF\xD8\xFF", 3));
     const QString server_path = QStringLiteral("/content/jacketeersoft/dvd/Bench_Cover_full.jpg");
     server.put(server_path, cover);
@@ -143,9 +145,14 @@ void BM_VarevuCoverDownload(benchmark::State& state)
     state.counters["curl_median_ms"] = peer_ms;
     state.counters["ratio"] = peer_ms > 0 ? ours_ms / peer_ms : 0;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * cover.size());
-    g_peer_line.medians = std::make_pair(ours_ms, peer_ms);
+    g_medians[cover_kb] = std::make_pair(ours_ms, peer_ms);
 }
 
-BENCHMARK(BM_VarevuCoverDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_VarevuCoverDownload)
+    ->Arg(200)
+    ->Arg(3072)  // 3 MB
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 
 }  // namespace

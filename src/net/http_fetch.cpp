@@ -67,6 +67,7 @@ bool redirect_allowed(const QUrl& from, const QUrl& to)
 }
 
 constexpr int k_max_redirects = 5;
+constexpr long k_receive_buffer_bytes = 100L * 1024;
 
 }  // namespace
 
@@ -130,6 +131,11 @@ bool download_to_file(const QString& url, const QString& local_path, const Trans
     // can be checked before anything is asked of it.
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body.cap));
+    // Read from the socket in pieces as large as the curl program's own
+    // rather than libcurl's 16 KB: a 3 MB cover then takes some thirty reads
+    // and polls instead of two hundred of each. libcurl still hands the body
+    // on in pieces of at most 16 KB, each checked against the cap.
+    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, k_receive_buffer_bytes);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_body);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
     const QByteArray ca_file = settings.ca_file.toLocal8Bit();

@@ -1,15 +1,17 @@
-// The libcurl entry points the main program uses, loading libcurl at the
-// first call instead of at the program's start.
+// The libcurl entry points our programs use, loading libcurl at the first
+// call instead of at the program's start.
 //
-// Only a few commands reach the network from the main program itself (a
-// picture opened from an address, a search); the transfers run in Varevu.
 // Linked at start, libcurl brings some thirty libraries with it (TLS,
-// Kerberos, LDAP, SSH, ...) whose loading and set-up cost the start more
-// than building the main window does. These definitions stand in for
-// libcurl's own in this program alone (it is linked --as-needed, so
-// libcurl is not loaded at start): each forwards to libcurl, loaded once,
-// and without libcurl a call fails as libcurl's own would, with a line on
-// stderr.
+// Kerberos, LDAP, SSH, ...) whose loading and relocation cost more than
+// most runs of our programs do otherwise: the main program reaches the
+// network from a few commands only, Varevu and the updater are started at
+// every start of the main program mostly to record their versions. These
+// definitions stand in for libcurl's own in each program that links them
+// (the program is linked --as-needed, so libcurl is not loaded at start):
+// each forwards to libcurl, loaded once, and without libcurl a call fails as
+// libcurl's own would, with a line on stderr. A program that does transfer
+// makes its first call (curl_global_init) early, on a thread of its own, so
+// the loading runs beside its other work.
 
 // The type-checking macros would take the definitions below for calls;
 // they are gone here also where curl.h came in before this file.
@@ -19,10 +21,10 @@
 #undef curl_easy_getinfo
 
 #include <dlfcn.h>
+#include <errno.h>
 
 #include <cstdarg>
 #include <cstdio>
-
 
 namespace {
 
@@ -33,9 +35,13 @@ struct Curl {
     CURLcode (*easy_perform)(CURL*) = nullptr;
     CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
     void (*easy_cleanup)(CURL*) = nullptr;
+    void (*easy_reset)(CURL*) = nullptr;
+    curl_slist* (*slist_append)(curl_slist*, const char*) = nullptr;
+    void (*slist_free_all)(curl_slist*) = nullptr;
     bool usable() const
     {
-        return global_init && easy_init && easy_setopt && easy_perform && easy_getinfo && easy_cleanup;
+        return global_init && easy_init && easy_setopt && easy_perform && easy_getinfo && easy_cleanup && easy_reset &&
+               slist_append && slist_free_all;
     }
 };
 
@@ -54,7 +60,8 @@ const Curl& curl()
         void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
         if (!library) {
             const char* why = ::dlerror();
-            std::fprintf(stderr, "jacketeer: libcurl cannot be loaded: %s\n", why ? why : "unknown reason");
+            std::fprintf(stderr, "%s: libcurl cannot be loaded: %s\n", program_invocation_short_name,
+                         why ? why : "unknown reason");
             return c;
         }
         take(library, "curl_global_init", c.global_init);
@@ -63,8 +70,11 @@ const Curl& curl()
         take(library, "curl_easy_perform", c.easy_perform);
         take(library, "curl_easy_getinfo", c.easy_getinfo);
         take(library, "curl_easy_cleanup", c.easy_cleanup);
+        take(library, "curl_easy_reset", c.easy_reset);
+        take(library, "curl_slist_append", c.slist_append);
+        take(library, "curl_slist_free_all", c.slist_free_all);
         if (!c.usable()) {
-            std::fprintf(stderr, "jacketeer: libcurl lacks an entry point the program uses\n");
+            std::fprintf(stderr, "%s: libcurl lacks an entry point the program uses\n", program_invocation_short_name);
             c = Curl{};
         }
         return c;
@@ -153,6 +163,28 @@ void curl_easy_cleanup(CURL* handle)
     const Curl& c = curl();
     if (c.usable())
         c.easy_cleanup(handle);
+}
+
+void curl_easy_reset(CURL* handle)
+{
+    const Curl& c = curl();
+    if (c.usable())
+        c.easy_reset(handle);
+}
+
+// A list is only made through a loaded libcurl: without one there is no
+// list to free, and a failed append is libcurl's own answer (nullptr).
+curl_slist* curl_slist_append(curl_slist* list, const char* text)
+{
+    const Curl& c = curl();
+    return c.usable() ? c.slist_append(list, text) : nullptr;
+}
+
+void curl_slist_free_all(curl_slist* list)
+{
+    const Curl& c = curl();
+    if (c.usable())
+        c.slist_free_all(list);
 }
 
 }  // extern "C"
