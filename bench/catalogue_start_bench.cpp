@@ -1,18 +1,24 @@
 // The start of the real jacketeer program with a large catalogue beside the
 // same start with the installation's tiny one, on the offscreen platform:
 //
-//   BM_CatalogueStart/<titles>   from process start to the "ready" line of
+//   BM_CatalogueStart/<titles>/<downloads>
+//                                from process start to the "ready" line of
 //                                the test log, and the process's peak
 //                                resident memory (VmHWM) at that line, for a
 //                                generated catalogue of that many titles
 //                                (spread over the six media types, one in 25
 //                                a new cover), against the tiny catalogue in
 //                                pairs whose order changes from one pair to
-//                                the next.
+//                                the next; downloads 1 starts both with the
+//                                Download Module on (the whole list shown
+//                                in the side pane), 0 with the saved modes
+//                                off.
 //
 // After the benchmarks the medians are printed, one line per figure:
 //   peer: catalogue 1000000 start ... ms | tiny catalogue ... ms | ratio (aim <= 1.20 x)
 //   peer: catalogue 1000000 peak ... KiB | tiny catalogue ... KiB | ratio (aim <= 1.30 x)
+// the figures of the Download Module's start named "catalogue 1000000
+// downloads start" and "... downloads peak".
 //
 // JK_BENCH_JACKETEER names another jacketeer binary to run in the same
 // installations, so that an older build can be measured beside this one.
@@ -21,6 +27,8 @@
 #include "peer_report.h"
 #include "platform/codec1252.h"
 #include "support/installation.h"
+#include "support/site_files.h"
+#include "platform/program_clock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -133,14 +141,16 @@ struct Figures {
 };
 
 struct Collector {
-    std::map<int, Figures> figures;
+    // By titles and whether the Download Module was on.
+    std::map<std::pair<int, bool>, Figures> figures;
     void report() const
     {
-        for (const auto& [titles, f] : figures) {
+        for (const auto& [key, f] : figures) {
             if (f.ours_ms.empty())
                 continue;
-            const QByteArray start = "catalogue " + QByteArray::number(titles) + " start";
-            const QByteArray peak = "catalogue " + QByteArray::number(titles) + " peak";
+            const QByteArray name = "catalogue " + QByteArray::number(key.first) + (key.second ? " downloads" : "");
+            const QByteArray start = name + " start";
+            const QByteArray peak = name + " peak";
             report_peer(start.constData(), median(f.ours_ms), "tiny catalogue", median(f.tiny_ms), k_start_aim);
             report_peer(peak.constData(), median(f.ours_kib), "tiny catalogue", median(f.tiny_kib), k_peak_aim, "KiB");
         }
@@ -150,11 +160,25 @@ struct Collector {
 Collector collector;
 const AfterRuns catalogue_report([] { collector.report(); });
 
+// The settings of an installation that ran before, the Download Module on,
+// for the newest installation (its folders are the ones in the environment).
+void start_newest_with_downloads()
+{
+    write_settings(
+        "[REGISTRATION]\r\nLast_Update=" + program_clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+        "\r\n\r\n[SETTINGS]\r\nList_Frequency=0\r\nDownloads=True\r\n\r\n[Languages]\r\nEnglish=True\r\n");
+}
+
 void BM_CatalogueStart(benchmark::State& state)
 {
     const auto titles = static_cast<int>(state.range(0));
+    const bool downloads = state.range(1) != 0;
     Installation tiny;
+    if (downloads)
+        start_newest_with_downloads();
     Installation large;
+    if (downloads)
+        start_newest_with_downloads();
     tiny.set_script({});
     large.set_script({});
     {
@@ -168,7 +192,7 @@ void BM_CatalogueStart(benchmark::State& state)
     start_to_ready(tiny);
     start_to_ready(large);
 
-    Figures& f = collector.figures[titles];
+    Figures& f = collector.figures[{titles, downloads}];
     bool tiny_first = false;
     for (auto _ : state) {
         Run ours;
@@ -197,6 +221,10 @@ void BM_CatalogueStart(benchmark::State& state)
     state.counters["tiny_kib"] = median(f.tiny_kib);
 }
 
-BENCHMARK(BM_CatalogueStart)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
+BENCHMARK(BM_CatalogueStart)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(11);
 
 }  // namespace

@@ -46,6 +46,14 @@ QString end_marker(const QString& media_type, SectionKind kind)
 // of the section, and a title read from them is kept as its bytes.
 const char* const k_image_suffixes[] = {"-back.jpg", "-front.jpg", "-cd.jpg", "_full.jpg"};
 
+// Whether an image suffix begins with c: only where one begins can taking
+// the suffixes out change what stands first in a line.
+bool begins_a_suffix(char c)
+{
+    return std::any_of(std::begin(k_image_suffixes), std::end(k_image_suffixes),
+                       [c](const char* suffix) { return suffix[0] == c; });
+}
+
 // The title of one line (without its line end): the line end carried into
 // it out, the image suffixes out wherever they stand (in this order), "_" to
 // blank. Only the line's first character can be a CR or an LF: any later one
@@ -75,17 +83,21 @@ void title_bytes_of_line(QByteArrayView line, QByteArray& title)
         std::memcpy(title.data(), line.data(), static_cast<std::size_t>(line.size()));
     // Every suffix ends in ".jpg": a line that holds it only at its end can
     // lose at most the one suffix that ends it (the usual line).
-    const qsizetype jpg = line.indexOf(QByteArrayView(".jpg"));
+    // The C library's search: this runs for every line of a section.
+    const void* found = ::memmem(line.data(), static_cast<std::size_t>(line.size()), ".jpg", 4);
+    const qsizetype jpg = found ? static_cast<const char*>(found) - line.data() : -1;
     if (jpg < 0 || jpg == line.size() - 4) {
         if (jpg >= 0) {
             for (const char* suffix : k_image_suffixes) {
-                if (line.endsWith(QByteArrayView(suffix))) {
-                    title.truncate(title.size() - static_cast<qsizetype>(std::strlen(suffix)));
+                const auto length = static_cast<qsizetype>(std::strlen(suffix));
+                if (length <= line.size() &&
+                    std::memcmp(line.data() + line.size() - length, suffix, static_cast<std::size_t>(length)) == 0) {
+                    title.truncate(title.size() - length);
                     break;
                 }
             }
         }
-        title.replace('_', ' ');
+        std::replace(title.begin(), title.end(), '_', ' ');
         return;
     }
     for (const char* suffix : k_image_suffixes) {
@@ -725,9 +737,16 @@ std::optional<QChar> TitleColumn::front_at(qsizetype i) const
         const QString& t = m_list.at(i);
         return t.isEmpty() ? std::nullopt : std::optional<QChar>(t.front());
     }
-    static QByteArray scratch;
     const Line& line = m_lines.at(i);
-    const QByteArrayView title = line_title(m_section, line.begin, line.length, scratch);
+    // The line's first byte is its title's first unless a suffix begins
+    // there or it is "_" (a blank in the title): then the title is made.
+    QByteArrayView bytes(m_section.constData() + line.begin, line.length);
+    if (!bytes.isEmpty() && is_line_end(bytes.front()))
+        bytes = bytes.sliced(1);
+    static QByteArray scratch;
+    const QByteArrayView title = !bytes.isEmpty() && !begins_a_suffix(bytes.front()) && bytes.front() != '_'
+                                     ? bytes
+                                     : line_title(m_section, line.begin, line.length, scratch);
     if (title.isEmpty())
         return std::nullopt;
     const auto b = static_cast<unsigned char>(title.front());

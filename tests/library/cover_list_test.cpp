@@ -588,12 +588,15 @@ TEST_F(CoverListTest, OnlyACatalogueWithEverySectionWholeReadsWhole)
 
 TEST_F(CoverListTest, SectionsListTheirTitlesUnderTheCountLabel)
 {
-    write_catalogue("[DVD]\r\nAlien_full.jpg\r\nalien_3_full.jpg\r\n_Blank_Start_full.jpg\r\n'Quoted'_full.jpg\r\n"
+    // A suffix may stand before the title: what is left of the line files
+    // the title under its own first letter.
+    write_catalogue("[DVD]\r\nAlien_full.jpg\r\nalien_3_full.jpg\r\n-front.jpgAmber_full.jpg\r\n"
+                    "_Blank_Start_full.jpg\r\n'Quoted'_full.jpg\r\n"
                     "9_Lives_full.jpg\r\nBeta_full.jpg\r\n\xc9t\xe9_full.jpg\r\n[/DVD]\r\n"
                     "[NEWDVD]\r\nNova_full.jpg\r\n[/NEWDVD]\r\n");
     PaneHost host;
-    const QStringList all = {"Alien",   "alien 3", " Blank Start",          "'Quoted'",
-                             "9 Lives", "Beta",    QString::fromUtf8("Été")};
+    const QStringList all = {"Alien",    "alien 3", "Amber", " Blank Start",
+                             "'Quoted'", "9 Lives", "Beta",  QString::fromUtf8("Été")};
     struct Case {
         const char* segment;
         const char* letter;  // the section box's text
@@ -602,13 +605,13 @@ TEST_F(CoverListTest, SectionsListTheirTitlesUnderTheCountLabel)
         {"Complete List", "Complete List", all},
         {"New Covers", "New Covers", {"Nova"}},
         {"0-9", "0-9", {"9 Lives"}},
-        {"A", "A", {"Alien", "alien 3"}},
+        {"A", "A", {"Alien", "alien 3", "Amber"}},
         {"b", "b", {"Beta"}},
         {"E", "E", {}},
         {"\xc9", "\xc9", {QString::fromUtf8("Été")}},
         {"Q", "Q", {}},
         // Any other section compares with the section box's text.
-        {"Z", "a", {"Alien", "alien 3"}},
+        {"Z", "a", {"Alien", "alien 3", "Amber"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.segment);
@@ -617,13 +620,13 @@ TEST_F(CoverListTest, SectionsListTheirTitlesUnderTheCountLabel)
         ASSERT_TRUE(load_cover_list("DVD"));
         EXPECT_EQ(host.rows, c.rows);
         // The first number counts the current titles, also for the new ones.
-        EXPECT_EQ(host.label, QString("7 Total DVD Covers     %1  Covers in Section").arg(c.rows.size()));
+        EXPECT_EQ(host.label, QString("8 Total DVD Covers     %1  Covers in Section").arg(c.rows.size()));
         // Changing the section only refills the list.
         host.rows.clear();
         show_cover_section("DVD");
         EXPECT_EQ(host.rows, c.rows);
     }
-    EXPECT_EQ(cover_count_caption(title_tables, "PSX", 0), "7 Total PSX Covers     0  Covers in Section");
+    EXPECT_EQ(cover_count_caption(title_tables, "PSX", 0), "8 Total PSX Covers     0  Covers in Section");
     EXPECT_TRUE(host.status.isEmpty());
 }
 

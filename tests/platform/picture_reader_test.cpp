@@ -1,8 +1,7 @@
 // The program's picture reader and its JPEG writer: the content tells the
-// format, the Targa family and ".dib" are read by their endings, a picture
-// is read at the size asked for by its own, a file that claims a huge
-// picture is refused before it is decoded, and the JPEG replaces its file
-// whole or not at all.
+// format (told by the read itself as by its own question), the Targa family and ".dib" are read by their endings, a
+// picture is read at the size asked for by its own, a file that claims a huge picture is refused before it is decoded,
+// and the JPEG replaces its file whole or not at all.
 
 #include "platform/gui/picture_reader.h"
 #include "support/test_bytes.h"
@@ -63,13 +62,18 @@ TEST(PictureReader, ContentTellsTheFormatAndTargaAndDibGoByTheirEndings)
         SCOPED_TRACE(c.name);
         const QString path = root.write(QString::fromLatin1(c.name), c.bytes);
         QString reason;
-        const QImage image = read_picture(path, &reason);
+        QByteArray format("untouched");
+        const QImage image = read_picture(path, &reason, &format);
         ASSERT_EQ(!image.isNull(), c.readable) << reason.toStdString();
         if (!c.readable) {
             EXPECT_FALSE(reason.isEmpty());
+            EXPECT_EQ(format, "untouched");
             continue;
         }
         EXPECT_EQ(image.size(), size);
+        // The kind told by the read itself is the one the file is known by.
+        EXPECT_EQ(format, picture_file_format(path));
+        EXPECT_FALSE(format.isEmpty());
         if (QString::fromLatin1(c.name).startsWith('e'))
             continue;
         const QRgb p = image.pixel(5, 3);

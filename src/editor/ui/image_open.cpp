@@ -92,6 +92,9 @@ void open_in_editor()
 {
     QString path;
     QImage picture;
+    // Told from the bytes the picture was decoded from: a second read of a
+    // large file would hold its bytes again beside the picture.
+    QByteArray format;
     {
         // The main window takes input again before the new window comes:
         // a window area without input activates no child.
@@ -103,14 +106,14 @@ void open_in_editor()
             return;
         remember_open_folder(path);
         tick_image_tool();
-        picture = read_picture(path);
+        picture = read_picture(path, nullptr, &format);
     }
     if (picture.isNull()) {
         prompter().message(get_text(QStringLiteral("21087")) + QStringLiteral("\n") + path, PromptButtons::ok,
                            PromptIcon::warning);
         return;
     }
-    open_picture_window(picture, path);
+    open_picture_window(picture, path, format);
 }
 
 QImage fetch_picture(const QString& url, qint64 max_bytes, QString* error)

@@ -454,12 +454,13 @@ void register_image_verbs()
         script_verbs::add_verb(QStringLiteral("open-image"), [](const QStringList& words, const QString& command) {
             const QString path = command.section(QLatin1Char(' '), 1);
             QString reason;
-            const QImage picture = words.size() < 2 ? QImage() : read_picture(path, &reason);
+            QByteArray format;
+            const QImage picture = words.size() < 2 ? QImage() : read_picture(path, &reason, &format);
             if (picture.isNull()) {
                 note(QStringLiteral("open-image: ") + (reason.isEmpty() ? QStringLiteral("no file named") : reason));
                 return;
             }
-            open_picture_window(picture, path);
+            open_picture_window(picture, path, format);
         });
     }
 }

@@ -54,16 +54,15 @@ QPointer<frm_img_tool>& current_image_window()
     return window;
 }
 
-frm_img_tool* open_picture_window(const QImage& picture, const QString& path)
+frm_img_tool* open_picture_window(const QImage& picture, const QString& path, const QByteArray& format)
 {
     auto* w = new frm_img_tool();
     w->doc.tag = path;
     w->setWindowTitle(path + QStringLiteral(" - 100%"));
     w->show_window();
     w->put_picture(picture, path);
-    // The kind of file it was, as its content tells, for the file commands;
-    // read through the picture reader's bounded read like the picture itself.
-    w->doc.opened_type = QString::fromLatin1(picture_file_format(path));
+    // The kind of file it was, as its content tells, for the file commands.
+    w->doc.opened_type = QString::fromLatin1(format);
     if (frm_img_tool* active = active_image_window())
         active->set_zoom(static_cast<int>(active->doc.zoom_x.value_or(0)),
                          static_cast<int>(active->doc.zoom_y.value_or(0)));

@@ -23,7 +23,8 @@ QPointer<frm_img_tool>& current_image_window();
 // A picture opened from a file, into a new window as Open in Editor puts
 // it: the window shown with the path and 100 % as its caption, the picture
 // in, the main window's zoom applied, then set up with the path as title.
-frm_img_tool* open_picture_window(const QImage& picture, const QString& path);
+// format is the kind of file it was (as picture_file_format names it).
+frm_img_tool* open_picture_window(const QImage& picture, const QString& path, const QByteArray& format);
 
 // The pointer of a drawing tool over the view: the option bars' cursor
 // picture of the tool (MyCursor), or the tool's own picture before the bars

@@ -76,12 +76,10 @@ void trace_buffers_in_test_mode()
 
 }  // namespace
 
-QImage read_picture(const QString& path, QString* error)
-{
-    return read_picture_at(path, {}, nullptr, error);
-}
+namespace {
 
-QImage read_picture_at(const QString& path, const PictureSizeChoice& size_for, QSize* own_size, QString* error)
+QImage read_picture_file_at(const QString& path, const PictureSizeChoice& size_for, QSize* own_size, QString* error,
+                            QByteArray* format)
 {
     trace_buffers_in_test_mode();
     QString reason;
@@ -101,7 +99,21 @@ QImage read_picture_at(const QString& path, const PictureSizeChoice& size_for, Q
         *own_size = own;
     if (!image.isNull())
         remember_if_untouched_jpeg(image, path, bytes, stamp, read_began);
+    if (!image.isNull() && format)
+        *format = picture_bytes_format(bytes, path);
     return image;
+}
+
+}  // namespace
+
+QImage read_picture(const QString& path, QString* error, QByteArray* format)
+{
+    return read_picture_file_at(path, {}, nullptr, error, format);
+}
+
+QImage read_picture_at(const QString& path, const PictureSizeChoice& size_for, QSize* own_size, QString* error)
+{
+    return read_picture_file_at(path, size_for, own_size, error, nullptr);
 }
 
 QByteArray picture_file_format(const QString& path)

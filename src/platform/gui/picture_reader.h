@@ -34,8 +34,10 @@
 inline constexpr int k_picture_allocation_limit_mb = 256;
 
 // The picture of the file; a null image when it cannot be read. error, when
-// given, receives the reason of a failure.
-QImage read_picture(const QString& path, QString* error = nullptr);
+// given, receives the reason of a failure; format, when given, receives on
+// success the kind of file it was as picture_file_format names it, told from
+// the same read (no second read of the file).
+QImage read_picture(const QString& path, QString* error = nullptr, QByteArray* format = nullptr);
 
 // Answers, for a picture's own size, the size to decode it at; a size that
 // is not valid or empty decodes it whole.

@@ -7,6 +7,7 @@
 #include "editor/ui/editor_ui_services.h"
 #include "editor/ui/image_commands.h"
 #include "editor/ui/image_windows.h"
+#include "platform/gui/picture_reader.h"
 #include "platform/twips.h"
 #include "support/program_state.h"
 #include "support/provider_hooks.h"
@@ -104,7 +105,7 @@ QImage ImageUiFixture::quadrants(QSize size)
 
 frm_img_tool* ImageUiFixture::open(const QImage& picture, const QString& path)
 {
-    frm_img_tool* w = open_picture_window(picture, path);
+    frm_img_tool* w = open_picture_window(picture, path, picture_file_format(path));
     settle();
     return w;
 }
