@@ -101,12 +101,12 @@ test-asan-units: clang-configure
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		JOBS=$(TEST_JOBS) bash scripts/run-tests.sh $(CLANG_BUILD) "$(SEED)" -R '$(ASAN_UNIT_TESTS)'
 
-# CI's sanitizer run (scripts/run-sanitized.sh): in the one clang build,
-# the test programs above, one slice of every end-to-end test program
-# (driving the sanitized programs; GoogleTest's sharding cuts each into
-# SHARES) and a short walk of the sanitized programs by $(BUILD)'s walker.
-# The commit chooses the slice, which is printed; SHARE=n runs slice n
-# again. ASAN_WALK_MINUTES=0 walks nothing.
+# CI's sanitizer run (scripts/run-sanitized.sh): the test programs above,
+# then one slice of every end-to-end test program of $(BUILD) and a short
+# walk by $(BUILD)'s walker, both driving the clang build's programs
+# (GoogleTest's sharding cuts each program into SHARES slices). The commit
+# chooses the slice, which is printed; SHARE=n runs slice n again.
+# ASAN_WALK_MINUTES=0 walks nothing.
 SHARES ?= 16
 SHARE ?=
 ASAN_WALK_SEED ?= 596150

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# The sanitizer build's run: every test program that drives no real program,
-# a share of the end-to-end test programs (which drive the sanitized
-# programs that build installs), and one short walk of those programs, all
-# under AddressSanitizer and UndefinedBehaviorSanitizer. The whole of the
-# end-to-end tests does not fit CI's two cores, so each run takes one
-# slice of every end-to-end program (GoogleTest's sharding: slice n of
-# SHARES), chosen by a key (the commit, by default) and printed, so that a
-# failing run can be repeated with the same slice; over the commits the
-# slices come round in turn.
+# The programs under AddressSanitizer and UndefinedBehaviorSanitizer: the
+# sanitizer build's own test programs that drive no real program, then the
+# release build's end-to-end test programs and its walker driving the
+# sanitizer build's programs (JK_PROGRAMS_BUILD: the installation they make
+# holds the sanitized programs). The end-to-end tests' own code is the
+# release build's: what runs under the sanitizers there is the programs,
+# and the tests run at the speed they were written for. The whole of the
+# end-to-end tests does not fit CI's two cores, so each run takes one slice
+# of every end-to-end program (GoogleTest's sharding: slice n of SHARES),
+# chosen by a key (the commit, by default) and printed, so that a failing
+# run can be repeated with the same slice; over the commits the slices come
+# round in turn.
 #
 # Usage: scripts/run-sanitized.sh CLANG_BUILD RELEASE_BUILD
 #   CLANG_BUILD   the configured sanitizer build (make clang-configure)
-#   RELEASE_BUILD the build whose walker drives the sanitized programs
+#   RELEASE_BUILD the configured release build (make configure)
 # Environment:
 #   UNIT_TESTS   ctest regex of the test programs that drive no program
 #   UNIT_TARGETS their build targets (space-separated)
@@ -34,7 +37,7 @@ if [ $# -ne 2 ]; then
 fi
 scripts=$(cd "$(dirname "$0")" && pwd)
 clang_build=$(cd "$1" && pwd) || exit 2
-release_build=$2
+release_build=$(cd "$2" && pwd) || exit 2
 : "${UNIT_TESTS:?}" "${UNIT_TARGETS:?}"
 shares=${SHARES:-16}
 jobs=${JOBS:-$(nproc)}
@@ -45,11 +48,11 @@ seed=${SEED:-}
 # The end-to-end programs: every test program of ctest's but the units and
 # the install checks (shell scripts that start no sanitized program), the
 # ones with the most shards (the longest) first.
-mapfile -t programs < <(cd "$clang_build" && ctest -N -LE '^install$' |
+mapfile -t programs < <(cd "$release_build" && ctest -N -LE '^install$' |
   sed -n 's/^ *Test *#[0-9]*: //p' | grep -Ev "$UNIT_TESTS" | sed 's/\.[0-9]*$//' |
   sort | uniq -c | sort -k1,1nr -k2 | awk '{ print $2 }')
 if [ "${#programs[@]}" -eq 0 ]; then
-  echo "no end-to-end tests in $clang_build" >&2
+  echo "no end-to-end tests in $release_build" >&2
   exit 2
 fi
 if [ -n "${SHARE:-}" ]; then
@@ -71,8 +74,12 @@ echo "  repeat it: make test-asan-share SHARE=$share SHARES=$shares SEED=$seed"
 
 start=$SECONDS
 # shellcheck disable=SC2086 # the unit targets are a list
-cmake --build "$clang_build" -j "$jobs" --target $UNIT_TARGETS programs jrelease "${programs[@]}" || exit 1
+cmake --build "$clang_build" -j "$jobs" --target $UNIT_TARGETS programs jrelease || exit 1
 echo "the sanitizer build took $((SECONDS - start)) s"
+# Nothing to build where `make test` and `make walk` have run.
+start=$SECONDS
+cmake --build "$release_build" -j "$jobs" --target "${programs[@]}" jk_walk || exit 1
+echo "the release build of the end-to-end tests and the walker took $((SECONDS - start)) s"
 
 reports=$clang_build/sanitizer-reports
 rm -rf "$reports"
@@ -80,8 +87,11 @@ mkdir -p "$reports"
 # Some tests run the programs as an ordinary user, who must be able to
 # write a report too.
 chmod 1777 "$reports"
-export ASAN_OPTIONS="detect_leaks=0:log_path=$reports/asan"
-export UBSAN_OPTIONS="print_stacktrace=1:log_path=$reports/ubsan"
+# One prefix for both: in the one runtime they share, the reports of both
+# were seen to go to the path UBSAN_OPTIONS gives.
+export ASAN_OPTIONS="detect_leaks=0:log_path=$reports/report"
+export UBSAN_OPTIONS="print_stacktrace=1:log_path=$reports/report"
+echo "ASAN_OPTIONS=$ASAN_OPTIONS UBSAN_OPTIONS=$UBSAN_OPTIONS"
 
 status=0
 start=$SECONDS
@@ -89,7 +99,7 @@ JOBS=$test_jobs bash "$scripts/run-tests.sh" "$clang_build" "$seed" -R "$UNIT_TE
 
 # The slices, TEST_JOBS at once, each as ctest would run it (in its folder,
 # its tests shuffled) but cut into SHARES by GoogleTest's sharding instead
-# of the program's own shards.
+# of the program's own shards, the programs it installs the sanitized ones.
 results=$clang_build/test-results-share
 logs=$clang_build/share-logs
 rm -rf "$results" "$logs"
@@ -112,13 +122,13 @@ finish_one() {
 }
 for name in "${programs[@]}"; do
   while [ "${#running[@]}" -ge "$test_jobs" ]; do finish_one; done
-  program=$(find "$clang_build/tests" -type f -executable -name "$name" | head -n 1)
+  program=$(find "$release_build/tests" -type f -executable -name "$name" | head -n 1)
   if [ -z "$program" ]; then
     echo "slice of $name: FAILED (no program)"
     failed+=("$name")
     continue
   fi
-  (cd "$(dirname "$program")" &&
+  (cd "$(dirname "$program")" && JK_PROGRAMS_BUILD=$clang_build \
     GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed GTEST_TOTAL_SHARDS=$shares GTEST_SHARD_INDEX=$share \
       GTEST_OUTPUT="xml:$results/$name.xml" timeout -k 30 2400 "$program" --gtest_color=no) \
     >"$logs/$name.log" 2>&1 &
@@ -128,14 +138,14 @@ while [ "${#running[@]}" -gt 0 ]; do finish_one; done
 python3 "$scripts/report-skips.py" "$results"
 if [ "${#failed[@]}" -gt 0 ]; then
   status=1
-  echo "failed slices: ${failed[*]}; repeat one: cd into its folder below $clang_build/tests and run it with"
-  echo "  GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed GTEST_TOTAL_SHARDS=$shares GTEST_SHARD_INDEX=$share"
+  echo "failed slices: ${failed[*]}; repeat one: cd into its folder below $release_build/tests and run it with"
+  echo "  JK_PROGRAMS_BUILD=$clang_build GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed"
+  echo "  GTEST_TOTAL_SHARDS=$shares GTEST_SHARD_INDEX=$share (and the ASAN_OPTIONS above without log_path)"
 fi
 echo "the sanitized tests took $((SECONDS - start)) s"
 
 if [ "${WALK_MINUTES:-2}" != 0 ]; then
   start=$SECONDS
-  cmake --build "$release_build" -j "$jobs" --target jk_walk || exit 1
   # The release walker; the installation it walks has the sanitized programs.
   JK_PROGRAMS_BUILD=$clang_build "$release_build/tests/walk/jk_walk" \
     --seed "${WALK_SEED:-596150}" --steps "${WALK_STEPS:-60}" --minutes "${WALK_MINUTES:-2}" \
