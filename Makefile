@@ -91,9 +91,9 @@ test-asan: clang-configure
 		JOBS=$(TEST_JOBS) bash scripts/run-tests.sh $(CLANG_BUILD) $(SEED)
 
 # The test programs that drive no real program (the libraries' own tests),
-# under the same sanitizers: CI's two-core time holds these beside the whole
-# suite of `make test`, the walk, lint and the fuzzers, where `test-asan`
-# (every test, the end-to-end ones driving sanitized programs) does not.
+# under the same sanitizers; CI runs them as part of test-asan-share below,
+# as CI's two-core time does not hold `test-asan` (every test, the
+# end-to-end ones driving sanitized programs).
 ASAN_UNIT_TARGETS := test_platform test_print_queue test_app jreg test_net test_covers test_editor walk_tests
 ASAN_UNIT_TESTS := ^(test_platform|test_print_queue|test_app|jreg_round_trip|test_net|test_covers|test_editor|walk_tests)$$
 test-asan-units: clang-configure
