@@ -11,7 +11,7 @@ PREFIX_DATA := $(if $(XDG_DATA_HOME),$(XDG_DATA_HOME),$(HOME)/.local/share)
 PROGRAM_DIR := $(PREFIX_DATA)/Tessaly/Jacketeer
 SHARED_DIR := $(PREFIX_DATA)/Tessaly/Common Files/Jacketeer Shared
 
-.PHONY: run test walk test-asan test-asan-units test-fuzz lint deps configure clang-configure build programs install bench clean
+.PHONY: run test walk test-asan test-asan-units test-asan-share test-fuzz lint deps configure clang-configure build programs install bench clean
 
 deps:
 	@bash scripts/deps.sh
@@ -91,15 +91,32 @@ test-asan: clang-configure
 		JOBS=$(TEST_JOBS) bash scripts/run-tests.sh $(CLANG_BUILD) $(SEED)
 
 # The test programs that drive no real program (the libraries' own tests),
-# under the same sanitizers: CI's two-core time holds these beside the whole
-# suite of `make test`, the walk, lint and the fuzzers, where `test-asan`
-# (every test, the end-to-end ones driving sanitized programs) does not.
+# under the same sanitizers; CI runs them as part of test-asan-share below,
+# as CI's two-core time does not hold `test-asan` (every test, the
+# end-to-end ones driving sanitized programs).
 ASAN_UNIT_TARGETS := test_platform test_print_queue test_app jreg test_net test_covers test_editor walk_tests
 ASAN_UNIT_TESTS := ^(test_platform|test_print_queue|test_app|jreg_round_trip|test_net|test_covers|test_editor|walk_tests)$$
 test-asan-units: clang-configure
 	cmake --build $(CLANG_BUILD) -j $(JOBS) --target $(ASAN_UNIT_TARGETS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		JOBS=$(TEST_JOBS) bash scripts/run-tests.sh $(CLANG_BUILD) "$(SEED)" -R '$(ASAN_UNIT_TESTS)'
+
+# CI's sanitizer run (scripts/run-sanitized.sh): the test programs above,
+# then one slice of every end-to-end test program of $(BUILD) and a short
+# walk by $(BUILD)'s walker, both driving the clang build's programs
+# (GoogleTest's sharding cuts each program into SHARES slices). The commit
+# chooses the slice, which is printed; SHARE=n runs slice n again.
+# ASAN_WALK_MINUTES=0 walks nothing.
+SHARES ?= 16
+SHARE ?=
+ASAN_WALK_SEED ?= 596150
+ASAN_WALK_STEPS ?= 60
+ASAN_WALK_MINUTES ?= 1.5
+test-asan-share: configure clang-configure
+	UNIT_TESTS='$(ASAN_UNIT_TESTS)' UNIT_TARGETS='$(ASAN_UNIT_TARGETS)' SHARES=$(SHARES) SHARE=$(SHARE) \
+		SEED=$(SEED) JOBS=$(JOBS) TEST_JOBS=$(TEST_JOBS) WALK_SEED=$(ASAN_WALK_SEED) \
+		WALK_STEPS=$(ASAN_WALK_STEPS) WALK_MINUTES=$(ASAN_WALK_MINUTES) WALK_GATE=$(WALK_GATE) \
+		bash scripts/run-sanitized.sh $(CLANG_BUILD) $(BUILD)
 
 # Short libFuzzer runs of the parsers. This and lint configure the clang
 # build only when it has not been yet, so both can run beside each other

@@ -43,25 +43,7 @@ rm -rf "$build_dir/test-results"
 status=$?
 echo "tests took $((SECONDS - start))s, seed $seed"
 # A test that skipped passed in ctest's eyes: each is named here, with why.
-python3 - "$build_dir/test-results" <<'PY'
-import glob, os, sys
-import xml.etree.ElementTree as ET
-skipped = []
-for path in sorted(glob.glob(os.path.join(sys.argv[1], "*.xml"))):
-    try:
-        root = ET.parse(path).getroot()
-    except ET.ParseError as error:
-        print(f"unreadable test results {path}: {error}")
-        continue
-    for case in root.iter("testcase"):
-        skip = case.find("skipped")
-        if case.get("result") == "skipped" or skip is not None:
-            why = (skip.get("message") if skip is not None else "") or ""
-            skipped.append(f"{case.get('classname')}.{case.get('name')}: {' '.join(why.split())}")
-for line in skipped:
-    print("skipped:", line)
-print(f"{len(skipped)} tests skipped")
-PY
+python3 "$(dirname "$0")/report-skips.py" "$build_dir/test-results"
 if [ "$status" -ne 0 ]; then
   echo "repeat this order: $0 $build_dir $seed   (or one shard: cd into its folder and run the program with"
   echo "  GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed and the shard's GTEST_TOTAL_SHARDS/GTEST_SHARD_INDEX;"
