@@ -65,7 +65,7 @@ QString read_list_file(const QString& path);
 // anew; it answers false when the file could not be read (missing, not a
 // regular file, larger than the lists' cap, a failed read), after which
 // the lines taken are to be dropped.
-inline constexpr qsizetype k_list_line_bytes = 32 * 1024;
+inline constexpr qsizetype k_list_line_bytes = qsizetype{32} * 1024;
 using ListLineTaker = std::function<bool(const QString& line, bool whole)>;
 using ListLines = std::function<bool(const ListLineTaker& take)>;
 ListLines list_file_lines(const QString& path);

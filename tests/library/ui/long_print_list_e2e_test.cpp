@@ -74,8 +74,8 @@ TEST_F(LongPrintList, AListOfFarMoreRowsThanTheJobListHoldsSaysSoInMemoryThatDoe
     {
         QByteArray bytes = "Download on the Fly\r\n";
         const QByteArray line = "Heat\r\n";
-        bytes.reserve(16 * 1024 * 1024);
-        while (bytes.size() + line.size() < 16 * 1024 * 1024 - 1024)
+        bytes.reserve(qsizetype{16} * 1024 * 1024);
+        while (bytes.size() + line.size() < qsizetype{16} * 1024 * 1024 - 1024)
             bytes += line;
         write_bytes(big, bytes);
     }
@@ -94,7 +94,7 @@ TEST_F(LongPrintList, AListOfFarMoreRowsThanTheJobListHoldsSaysSoInMemoryThatDoe
     EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
     // The rows the job list holds (2000 titles in the window) and the bytes
     // of one read; read whole, the list took hundreds of megabytes more.
-    constexpr std::int64_t k_bound_kb = 64 * 1024;
+    constexpr std::int64_t k_bound_kb = std::int64_t{64} * 1024;
     EXPECT_LT(*peak - *small_peak, k_bound_kb) << "peak " << *peak << " KB against " << *small_peak << " KB";
 }
 
