@@ -29,7 +29,8 @@ int g_host_index = 0;
 QString g_request_mark;
 
 // The system's account of the last local file this run could not store (a
-// full disk), for the answer of a request that failed by it.
+// full disk), or what the server answered in place of a cover list, for the
+// answer of a request that failed by it.
 QString g_failure_reason;
 
 QString host_of(int index)
@@ -39,14 +40,20 @@ QString host_of(int index)
 
 // file_failure keeps the last account of a local file that could not be
 // written: a later host that fails for another reason does not hide it.
+// server_failure gets the account of this host's failure when the server
+// was to blame, unless an earlier host's is there: the answer carries that
+// of the host asked first, the one the user's site names first.
 bool fetch_from(int index, const QString& url_path, const QString& local_path, const net::TransferSettings& settings,
-                net::DownloadKind kind, const net::BodyCheck& accept, QString* file_failure)
+                net::DownloadKind kind, const net::BodyCheck& accept, QString* file_failure, QString* server_failure)
 {
     const std::optional<QString> url = net::web_url(host_of(index), url_path);
     QString reason;
-    const bool ok = url && net::download_to_file(*url, local_path, settings, kind, accept, &reason);
+    QString server;
+    const bool ok = url && net::download_to_file(*url, local_path, settings, kind, accept, &reason, &server);
     if (!reason.isEmpty())
         *file_failure = reason;
+    if (!server.isEmpty() && server_failure->isEmpty())
+        *server_failure = server;
     return ok;
 }
 
@@ -139,8 +146,8 @@ void answer_request(const QString& result_value, bool ok)
         write_request_value(QStringLiteral("answer_mark"), g_request_mark);
     }
     // A new value beside the result that older main programs never read: a
-    // run that failed for a reason of its own computer (not a server's) lets
-    // the user read why.
+    // run that failed for a reason of its own computer, or a cover list the
+    // server did not give, lets the user read why.
     if (!ok && !g_failure_reason.isEmpty())
         write_request_value(QStringLiteral("failure_reason"), g_failure_reason);
     write_request_value(result_value, bool_text(ok));
@@ -151,12 +158,13 @@ bool http_download(const QString& url_path, const QString& local_path, net::Down
 {
     const net::TransferSettings settings = net::transfer_settings();
     QString file_failure;
-    if (fetch_from(g_host_index, url_path, local_path, settings, kind, accept, &file_failure)) {
+    QString server_failure;
+    if (fetch_from(g_host_index, url_path, local_path, settings, kind, accept, &file_failure, &server_failure)) {
         write_request_value(QStringLiteral("results"), QString::number(g_host_index));
         return true;
     }
     const int other = g_host_index == 0 ? 1 : 0;
-    if (fetch_from(other, url_path, local_path, settings, kind, accept, &file_failure)) {
+    if (fetch_from(other, url_path, local_path, settings, kind, accept, &file_failure, &server_failure)) {
         g_host_index = other;
         write_request_value(QStringLiteral("results"), QString::number(g_host_index));
         return true;
@@ -164,6 +172,11 @@ bool http_download(const QString& url_path, const QString& local_path, net::Down
     if (!file_failure.isEmpty()) {
         report_file_failure(local_path, file_failure);
         g_failure_reason = file_failure;
+    } else if (kind == net::DownloadKind::catalogue && !server_failure.isEmpty()) {
+        // What the server answered in place of the cover list, for the
+        // user who asked for it (a cover's failure the main program tells
+        // in its own words).
+        g_failure_reason = server_failure;
     }
     write_request_value(QStringLiteral("results"), QStringLiteral("-1"));
     return false;

@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -133,6 +134,126 @@ ReadResult read_bytes(const QString& path, QByteArray& out)
     }
     return ReadResult::Failed;
 }
+
+const QByteArray k_utf8_mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// Whether the bytes of a file, handed in pieces, are UTF-8 throughout, in
+// the sense of the codec's whole-file test: well-formed UTF-8 (no overlong
+// form, no surrogate, nothing above U+10FFFF), which alone decodes and
+// encodes back unchanged. A character a piece leaves open is ended by the
+// next piece.
+class Utf8Check {
+public:
+    void add(QByteArrayView piece)
+    {
+        for (const char c : piece) {
+            if (!m_valid)
+                return;
+            const auto b = static_cast<unsigned char>(c);
+            if (m_left == 0) {
+                m_low = 0x80;
+                m_high = 0xBF;
+                if (b < 0x80)
+                    continue;
+                if (b >= 0xC2 && b <= 0xDF) {
+                    m_left = 1;
+                } else if (b >= 0xE0 && b <= 0xEF) {
+                    m_left = 2;
+                    m_low = b == 0xE0 ? 0xA0 : 0x80;
+                    m_high = b == 0xED ? 0x9F : 0xBF;
+                } else if (b >= 0xF0 && b <= 0xF4) {
+                    m_left = 3;
+                    m_low = b == 0xF0 ? 0x90 : 0x80;
+                    m_high = b == 0xF4 ? 0x8F : 0xBF;
+                } else {
+                    m_valid = false;
+                }
+                continue;
+            }
+            // The second byte's range depends on the first; later ones are
+            // any continuation byte.
+            m_valid = b >= m_low && b <= m_high;
+            m_low = 0x80;
+            m_high = 0xBF;
+            --m_left;
+        }
+    }
+    bool valid() const { return m_valid && m_left == 0; }
+
+private:
+    int m_left = 0;  // continuation bytes the open character still needs
+    unsigned char m_low = 0x80;
+    unsigned char m_high = 0xBF;
+    bool m_valid = true;
+};
+
+enum class ListCoding { utf8_after_mark, utf8, code_page };
+
+// The lines of a list in pieces of bytes, each line held up to
+// k_list_line_bytes and handed on decoded at its end.
+class LineSplitter {
+public:
+    LineSplitter(ListCoding coding, const ListLineTaker& take) : m_coding(coding), m_take(take) {}
+
+    // False once take has answered false.
+    bool add(QByteArrayView piece)
+    {
+        qsizetype at = 0;
+        while (at < piece.size()) {
+            // CR LF is one line end.
+            if (m_after_cr) {
+                m_after_cr = false;
+                if (piece[at] == '\n') {
+                    ++at;
+                    continue;
+                }
+            }
+            qsizetype end = at;
+            while (end < piece.size() && piece[end] != '\r' && piece[end] != '\n')
+                ++end;
+            const qsizetype room = k_list_line_bytes - m_line.size();
+            if (end - at > room)
+                m_whole = false;
+            m_line.append(piece.sliced(at, std::min(end - at, room)));
+            if (end == piece.size())
+                break;
+            m_after_cr = piece[end] == '\r';
+            at = end + 1;
+            if (!hand_line())
+                return false;
+        }
+        return true;
+    }
+    // The last line, when the file does not end with a line end.
+    bool finish() { return m_line.isEmpty() && m_whole ? true : hand_line(); }
+
+private:
+    bool hand_line()
+    {
+        QByteArrayView bytes = m_line;
+        if (m_first && m_coding == ListCoding::utf8_after_mark)
+            bytes = bytes.sliced(k_utf8_mark.size());
+        m_first = false;
+        QString text;
+        if (m_coding == ListCoding::code_page)
+            text = codec1252::decode(bytes.toByteArray());
+        else if (bytes.startsWith(k_utf8_mark))
+            text = QString::fromUtf8('a' + bytes.toByteArray()).sliced(1);  // a mark is a character here
+        else
+            text = QString::fromUtf8(bytes);
+        const bool whole = m_whole;
+        m_line.clear();
+        m_whole = true;
+        return m_take(text, whole);
+    }
+
+    ListCoding m_coding;
+    const ListLineTaker& m_take;
+    QByteArray m_line;
+    bool m_whole = true;
+    bool m_after_cr = false;
+    bool m_first = true;
+};
 
 // Anything of that name, a file, a folder or a dangling link: the classic
 // listing counted every entry. -1 when the name cannot be looked at.
@@ -298,4 +419,52 @@ bool append_text_line(const QString& text, const QString& path)
         content += "\r\n";
     content += codec1252::encode(text);
     return save_bytes(path, content, nullptr);
+}
+
+ListLines list_lines_of(ListPieceSource source)
+{
+    return [source = std::move(source)](const ListLineTaker& take) {
+        // The coding is that of the whole file (codec1252::decode_lossless):
+        // one pass before the first line.
+        QByteArray head;  // the first bytes, until they show the mark or not
+        bool marked = false;
+        Utf8Check utf8;
+        const bool read = source([&](QByteArrayView piece) {
+            if (head.size() < k_utf8_mark.size()) {
+                const qsizetype taken = std::min(k_utf8_mark.size() - head.size(), piece.size());
+                head.append(piece.first(taken));
+                piece = piece.sliced(taken);
+                if (head.size() < k_utf8_mark.size())
+                    return true;
+                marked = head == k_utf8_mark;
+                if (!marked)
+                    utf8.add(head);
+            }
+            utf8.add(piece);
+            return true;
+        });
+        if (!read)
+            return false;
+        if (head.size() < k_utf8_mark.size())
+            utf8.add(head);
+        const bool is_utf8 = utf8.valid();
+        const ListCoding coding =
+            !is_utf8 ? ListCoding::code_page : (marked ? ListCoding::utf8_after_mark : ListCoding::utf8);
+        // A UTF-8 check that failed after the mark holds for the mark and
+        // what follows as well: the file, mark and all, is code page text.
+        LineSplitter lines(coding, take);
+        bool taking = true;
+        if (!source([&](QByteArrayView piece) { return taking = lines.add(piece); }))
+            return false;
+        if (taking)
+            lines.finish();
+        return true;
+    };
+}
+
+ListLines list_file_lines(const QString& path)
+{
+    return list_lines_of([path](const ListPieceSink& sink) {
+        return read_bounded_pieces_while(path, file_caps::list, sink) == BoundedRead::ok;
+    });
 }

@@ -2,8 +2,10 @@
 // Small file operations every subsystem uses. Paths use "/". Text files are
 // Windows-1252 without a byte-order mark, lines separated by CR LF.
 
+#include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 // Shell special folder by id. 43 is the Common Files folder; any other id
@@ -53,6 +55,26 @@ bool write_list_file(const QString& path, const QString& text, QString* reason =
 // written.", by what stands at path now).
 QString failed_save_account(const QString& path, const QString& reason);
 QString read_list_file(const QString& path);
+
+// A list file line by line, for a reader that uses only the first lines of
+// a long file: memory holds one line, never the file. take gets each line
+// in order (without its end: CR LF, LF or CR; empty lines too), decoded as
+// read_list_file decodes the whole file, until it answers false; whole is
+// false for a line longer than k_list_line_bytes, which comes cut there.
+// Each call of the ListLines that list_file_lines gives reads the file
+// anew; it answers false when the file could not be read (missing, not a
+// regular file, larger than the lists' cap, a failed read), after which
+// the lines taken are to be dropped.
+inline constexpr qsizetype k_list_line_bytes = qsizetype{32} * 1024;
+using ListLineTaker = std::function<bool(const QString& line, bool whole)>;
+using ListLines = std::function<bool(const ListLineTaker& take)>;
+ListLines list_file_lines(const QString& path);
+// The same over bytes a source hands in pieces (read_bounded_pieces_while
+// for a file): source hands each piece to its sink in order, from the
+// start, each time it is called, and answers false when it could not.
+using ListPieceSink = std::function<bool(QByteArrayView piece)>;
+using ListPieceSource = std::function<bool(const ListPieceSink& sink)>;
+ListLines list_lines_of(ListPieceSource source);
 
 // What stands at path when it is no regular file (links followed), as a
 // message names it: "not there", "a folder", "a named pipe (FIFO)", "a

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QStringView>
 
-#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -31,6 +31,18 @@ QList<QString> non_empty_lines(const QString& text)
         start = i + 1;
     }
     return lines;
+}
+
+// A line that names a file of the list: never the marker line, and never
+// a line cut short (too long for a path).
+bool local_file(const QString& line, bool whole, const PathCheck& is_file)
+{
+    return whole && line != marker() && is_file && is_file(line);
+}
+
+bool full_path(const QString& line)
+{
+    return line != marker() && QDir::isAbsolutePath(line);
 }
 
 }  // namespace
@@ -66,39 +78,74 @@ QString print_list_title(const QString& line)
 
 PrintListReading read_print_list_text(const QString& text, const PathCheck& is_file, const PathCheck& safe_name)
 {
-    PrintListReading reading;
     const QList<QString> lines = non_empty_lines(text);
-    if (lines.isEmpty())
-        return reading;
-    reading.has_kind = true;
+    const PrintListLines feed = [&lines](const PrintListLineTaker& take) {
+        for (const QString& line : lines)
+            if (!take(line, true))
+                break;
+        return true;
+    };
+    PrintListReading reading = print_list_kind(feed, is_file);
+    print_list_entries(feed, reading, is_file, safe_name, [&reading](const PrintListEntry& entry) {
+        reading.entries.append(entry);
+        return true;
+    });
+    return reading;
+}
+
+PrintListReading print_list_kind(const PrintListLines& lines, const PathCheck& is_file)
+{
+    PrintListReading reading;
     // A list without the marker that names an existing file or a full path
     // anywhere is a local list: a first file deleted since the save does not
     // turn the others into catalogue titles, and a list whose files are all
     // gone still reads as the files it names (no catalogue title holds a
     // "/"). The marker line is never one of its files (written first, it
     // would make the list a download list).
-    const auto local_file = [&](const QString& line) { return line != marker() && is_file(line); };
-    const auto full_path = [&](const QString& line) { return line != marker() && QDir::isAbsolutePath(line); };
-    const bool local = lines.first() != marker() && is_file &&
-                       std::any_of(lines.cbegin(), lines.cend(),
-                                   [&](const QString& line) { return full_path(line) || local_file(line); });
+    std::optional<QString> first;
+    bool local = false;
+    const bool read = lines([&](const QString& line, bool whole) {
+        if (line.isEmpty())
+            return true;
+        if (!first) {
+            first = line;
+            if (line == marker() || !is_file)
+                return false;
+        }
+        local = full_path(line) || local_file(line, whole, is_file);
+        return !local;
+    });
+    if (!read || !first)
+        return reading;
+    reading.has_kind = true;
     reading.kind = local ? PrintListKind::local : PrintListKind::download;
-    reading.first_line_dropped = !local && lines.first() != marker();
+    reading.first_line_dropped = !local && *first != marker();
+    return reading;
+}
 
+void print_list_entries(const PrintListLines& lines, const PrintListReading& kind, const PathCheck& is_file,
+                        const PathCheck& safe_name, const std::function<bool(const PrintListEntry& entry)>& take)
+{
+    if (!kind.has_kind)
+        return;
+    const bool local = kind.kind == PrintListKind::local;
     // The first line is an entry only of a local list.
-    for (qsizetype i = local ? 0 : 1; i < lines.size(); ++i) {
-        const QString& line = lines.at(i);
-        if (!local && line == marker())
-            continue;
+    bool skip = !local;
+    lines([&](const QString& line, bool whole) {
+        if (line.isEmpty())
+            return true;
+        if (skip || (!local && line == marker())) {
+            skip = false;
+            return true;
+        }
         PrintListEntry entry;
         entry.row = {print_list_title(line), line};
         if (local) {
             entry.refused = !full_path(line);
-            entry.missing = !entry.refused && !local_file(line);
+            entry.missing = !entry.refused && !local_file(line, whole, is_file);
         } else {
-            entry.refused = !(safe_name && safe_name(line));
+            entry.refused = !whole || !(safe_name && safe_name(line));
         }
-        reading.entries.append(entry);
-    }
-    return reading;
+        return take(entry);
+    });
 }

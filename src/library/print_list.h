@@ -74,3 +74,16 @@ struct PrintListReading {
 // line is no entry either.
 // safe_name vets a download list's titles, is_file a local list's paths.
 PrintListReading read_print_list_text(const QString& text, const PathCheck& is_file, const PathCheck& safe_name);
+
+// The same reading for a list too long to hold, in two steps: lines hands
+// the list's lines in order to its taker, from the first, each time it is
+// called (whole false: a line cut short, too long to name a file), and
+// answers false when it could not. print_list_kind reads the kind (a list
+// that could not be read has none); print_list_entries then hands the
+// entries of a list of that kind in order to take until take answers
+// false. Neither keeps an entry.
+using PrintListLineTaker = std::function<bool(const QString& line, bool whole)>;
+using PrintListLines = std::function<bool(const PrintListLineTaker& take)>;
+PrintListReading print_list_kind(const PrintListLines& lines, const PathCheck& is_file);
+void print_list_entries(const PrintListLines& lines, const PrintListReading& kind, const PathCheck& is_file,
+                        const PathCheck& safe_name, const std::function<bool(const PrintListEntry& entry)>& take);

@@ -25,6 +25,7 @@ struct Body {
     QByteArray head;  // the first bytes, for the picture check
     CatalogueMarkerScan catalogue;
     QByteArray* whole = nullptr;  // the whole body, for the caller's own check
+    bool over_cap = false;        // the body passed the cap and was cut off
 };
 
 size_t write_body(char* data, size_t size, size_t count, void* user)
@@ -38,8 +39,10 @@ size_t write_body(char* data, size_t size, size_t count, void* user)
         return bytes;
     // Returning short makes libcurl stop with a write error: a body past its
     // cap is cut off as soon as it passes, announced length or not.
-    if (n > body->cap - body->written)
+    if (n > body->cap - body->written) {
+        body->over_cap = true;
         return 0;
+    }
     if (body->head.size() < k_picture_head_bytes)
         body->head.append(data, std::min<qint64>(n, k_picture_head_bytes - body->head.size()));
     if (body->kind == DownloadKind::catalogue)
@@ -88,11 +91,46 @@ std::optional<QString> web_url(const QString& host, const QString& url_path)
     return scheme + rest + url_path;
 }
 
+namespace {
+
+constexpr qint64 k_answer_mib = qint64{1024} * 1024;
+
+// What the server gave instead of a file, for the account of a failed
+// download that the local file did not cause.
+QString server_account(CURLcode code, long status, const Body& body, DownloadKind kind, bool refused)
+{
+    const bool catalogue = kind == DownloadKind::catalogue;
+    if (body.over_cap || code == CURLE_FILESIZE_EXCEEDED)
+        return QStringLiteral("the server's answer is larger than the %1 %2 may be")
+            .arg(body.cap >= k_answer_mib ? QString::number(body.cap / k_answer_mib) + QStringLiteral(" MB")
+                                          : QString::number(body.cap / 1024) + QStringLiteral(" KB"),
+                 catalogue ? QStringLiteral("a cover list") : QStringLiteral("a cover"));
+    if (code == CURLE_PARTIAL_FILE)
+        return QStringLiteral("the server's answer was cut short");
+    if (code == CURLE_OPERATION_TIMEDOUT)
+        return QStringLiteral("the server did not answer in time");
+    if (code != CURLE_OK)
+        return QStringLiteral("the server could not be reached");
+    if (status != 200)
+        return QStringLiteral("the server answered HTTP %1").arg(status);
+    if (body.written == 0)
+        return QStringLiteral("the server's answer was empty");
+    if (refused)
+        return catalogue ? QStringLiteral("the server's answer is not a whole cover list")
+                         : QStringLiteral("the server's answer is not a whole picture");
+    return catalogue ? QStringLiteral("the server's answer is not a cover list")
+                     : QStringLiteral("the server's answer is not a picture");
+}
+
+}  // namespace
+
 bool download_to_file(const QString& url, const QString& local_path, const TransferSettings& settings,
-                      DownloadKind kind, const BodyCheck& accept, QString* file_failure)
+                      DownloadKind kind, const BodyCheck& accept, QString* file_failure, QString* server_failure)
 {
     if (file_failure)
         file_failure->clear();
+    if (server_failure)
+        server_failure->clear();
     // Before the file: a stop removes the temporary file first and then
     // ends the program.
     const TransferScope scope;
@@ -150,13 +188,17 @@ bool download_to_file(const QString& url, const QString& local_path, const Trans
     // their schemes.
     QByteArray current = url.toUtf8();
     long status = 0;
+    CURLcode code = CURLE_OK;
     for (int hop = 0;; ++hop) {
         const qint64 left_ms = limit_ms - clock.elapsed();
-        if (left_ms <= 0)
+        if (left_ms <= 0) {
+            code = CURLE_OPERATION_TIMEDOUT;
             break;
+        }
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left_ms));
         curl_easy_setopt(c, CURLOPT_URL, current.constData());
-        if (curl_easy_perform(c) != CURLE_OK) {
+        code = curl_easy_perform(c);
+        if (code != CURLE_OK) {
             status = 0;
             break;
         }
@@ -175,9 +217,13 @@ bool download_to_file(const QString& url, const QString& local_path, const Trans
     // an empty body is no file either.
     const bool delivered = status == 200 && body.written > 0 &&
                            (kind == DownloadKind::catalogue ? body.catalogue.found() : looks_like_picture(body.head));
-    if (!delivered || (accept && !accept(whole))) {
+    const bool refused = delivered && accept && !accept(whole);
+    if (!delivered || refused) {
         file.cancel();
-        return file_failed();
+        file_failed();
+        if (server_failure && file.reason().isEmpty())
+            *server_failure = server_account(code, status, body, kind, refused);
+        return false;
     }
     return file.commit() || file_failed();
 }

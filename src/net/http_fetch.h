@@ -45,7 +45,11 @@ using BodyCheck = std::function<bool(const QByteArray& body)>;
 // when given, receives the system's account when the failure was the local
 // file's ("No space left on device", "is a link") and is emptied otherwise:
 // the server is not to blame for those, and another host cannot mend them.
+// server_failure, when given, receives the account of any other failure
+// (the server answered 404, the answer was cut short, is too large, is no
+// cover list) and is emptied otherwise.
 bool download_to_file(const QString& url, const QString& local_path, const TransferSettings& settings,
-                      DownloadKind kind, const BodyCheck& accept = {}, QString* file_failure = nullptr);
+                      DownloadKind kind, const BodyCheck& accept = {}, QString* file_failure = nullptr,
+                      QString* server_failure = nullptr);
 
 }  // namespace net

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,20 +78,24 @@ std::function<void()>& commit_hook()
 
 // The scripted test mode's kill at a commit: a write whose target is named
 // JACKETEER_TEST_KILL_AT_COMMIT (a file name, or a whole path where two
-// folders get files of one name) ends its process by SIGKILL when its
-// temporary file has a name and is not yet renamed, the worst moment a
-// power cut or kill -9 can choose.
+// folders get files of one name; a shell pattern for a name the program
+// makes up, such as a printed PDF's time stamp) ends its process by SIGKILL
+// when its temporary file has a name and is not yet renamed, the worst
+// moment a power cut or kill -9 can choose.
 bool killed_here_for_tests(int folder, const QByteArray& name)
 {
     if (!test_mode::active())
         return false;
     const QByteArray wanted = qgetenv("JACKETEER_TEST_KILL_AT_COMMIT");
+    if (wanted.isEmpty())
+        return false;
     if (!wanted.contains('/'))
-        return !wanted.isEmpty() && wanted == name;
+        return ::fnmatch(wanted.constData(), name.constData(), FNM_PERIOD) == 0;
     char path[4096];
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(folder);
     const ssize_t n = ::readlink(self.constData(), path, sizeof path);
-    return n > 0 && QByteArray(path, n) + '/' + name == wanted;
+    return n > 0 && ::fnmatch(wanted.constData(), (QByteArray(path, n) + '/' + name).constData(),
+                              FNM_PATHNAME | FNM_PERIOD) == 0;
 }
 
 // The letters of the random part, as random_letters makes them.
@@ -209,6 +214,24 @@ void AtomicFileWriter::cancel()
 
 bool AtomicFileWriter::open(const QString& path, std::optional<QFileDevice::Permissions> mode, Replaces replaces)
 {
+    return open_file(path, mode, replaces, true);
+}
+
+bool AtomicFileWriter::open_named(const QString& path, std::optional<QFileDevice::Permissions> mode)
+{
+    return open_file(path, mode, Replaces::writable_file, false);
+}
+
+QString AtomicFileWriter::temporary_path() const
+{
+    if (m_temporary.isEmpty() || m_folder < 0)
+        return {};
+    return QFile::decodeName(m_folder_path + '/' + m_temporary);
+}
+
+bool AtomicFileWriter::open_file(const QString& path, std::optional<QFileDevice::Permissions> mode, Replaces replaces,
+                                 bool unnamed)
+{
     cancel();
     m_replaces = replaces;
     m_failed = false;
@@ -223,6 +246,7 @@ bool AtomicFileWriter::open(const QString& path, std::optional<QFileDevice::Perm
     QByteArray folder = slash < 0 ? QByteArrayLiteral(".") : native.first(slash);
     if (folder.isEmpty())
         folder = "/";
+    m_folder_path = folder == "/" ? QByteArray() : folder;
     // O_PATH: the folder needs no read right, only the rights every step
     // below asks of it; each step goes by this descriptor, so a folder
     // swapped meanwhile does not redirect a later one.
@@ -240,7 +264,7 @@ bool AtomicFileWriter::open(const QString& path, std::optional<QFileDevice::Perm
     const mode_t create_mode = m_mode < 0 ? 0666 : 0600;
     // An unnamed file has no name a killed process could leave behind: it
     // gets one only at the commit. Linking it in goes through /proc.
-    if (::access("/proc/self/fd", X_OK) == 0) {
+    if (unnamed && ::access("/proc/self/fd", X_OK) == 0) {
         const int fd = ::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, create_mode);
         if (fd >= 0)
             return opened(fd, {});

@@ -80,6 +80,14 @@ public:
     // write_file_atomically) or the temporary file cannot be made.
     bool open(const QString& path, std::optional<QFileDevice::Permissions> mode = std::nullopt,
               Replaces replaces = Replaces::writable_file);
+    // The same for content that a library writes by file name itself (Qt's
+    // PDF printer): the temporary file is named from the start, and locked
+    // and named as every other, so that whatever the process leaves at a
+    // kill is the next write's clean-up. The library writes (truncating)
+    // to temporary_path(); commit() then puts what it wrote in place.
+    bool open_named(const QString& path, std::optional<QFileDevice::Permissions> mode = std::nullopt);
+    // The temporary file's path while it has a name; empty otherwise.
+    QString temporary_path() const;
     // The mode the file gets at the commit, for content whose mode is known
     // only once it is written (exactly these bits, as a mode given to open).
     void set_mode(QFileDevice::Permissions mode);
@@ -95,14 +103,16 @@ public:
 
 private:
     bool fail(const QString& reason);
+    bool open_file(const QString& path, std::optional<QFileDevice::Permissions> mode, Replaces replaces, bool unnamed);
     bool opened(int file, const QByteArray& temporary);
     bool link_unnamed_file();
 
-    int m_folder = -1;       // the target's folder, opened once: every later step is relative to it
-    int m_file = -1;         // the temporary file
-    QByteArray m_name;       // the target's name in the folder
-    QByteArray m_temporary;  // the temporary file's name; empty while it has none
-    int m_mode = -1;         // the mode the file gets at the commit; -1: as created
+    int m_folder = -1;         // the target's folder, opened once: every later step is relative to it
+    int m_file = -1;           // the temporary file
+    QByteArray m_name;         // the target's name in the folder
+    QByteArray m_temporary;    // the temporary file's name; empty while it has none
+    QByteArray m_folder_path;  // the target's folder as open() was given it
+    int m_mode = -1;           // the mode the file gets at the commit; -1: as created
     Replaces m_replaces = Replaces::writable_file;
     qint64 m_written = 0;  // bytes written into the temporary file so far
     bool m_failed = false;
@@ -117,8 +127,8 @@ private:
 bool is_atomic_write_temporary(const QString& file_name, const QString& target_name);
 
 // For tests of the real programs: in the scripted test mode, a write whose
-// target's file name (or whole path, when it holds a "/") is
-// JACKETEER_TEST_KILL_AT_COMMIT ends the process by
+// target's file name (or whole path, when it holds a "/") matches
+// JACKETEER_TEST_KILL_AT_COMMIT (a shell pattern) ends the process by
 // SIGKILL between naming its temporary file and renaming it over the target.
 //
 // For tests: called by every commit once the new content is complete and

@@ -3,10 +3,11 @@
 // block: a 3 MB tmpfs of the test's own (support/small_disk.h), on which
 // every write fails with the system's own "No space left on device". Each
 // says that reason where the user reads it (a message, the status line or
-// the log), the old file stays whole, the writer leaves nothing of its
-// own there, and `jreg get` still answers from the registry store the
-// programs used meanwhile (the store stays on the installation's disk: the
-// request values of a download are written there). Freshen's download on
+// the log) and with it that the old file is kept; the old file stays whole,
+// the writer leaves nothing of its own there, and `jreg get` still answers
+// from the registry store the programs used meanwhile (the store stays on
+// the installation's disk: the request values of a download are written
+// there). Freshen's download on
 // such a disk is tested with Freshen's own fixture (tests/freshen).
 
 #include "support/editor_e2e.h"
@@ -78,6 +79,8 @@ TEST_F(FullDisk, EachSaveAndDownloadSaysWhyKeepsTheOldFileAndTheStoreAnswers)
         QStringList steps;
         QStringList arguments = {};
         QString said_in;  // the kind of test-log line that says the reason
+        // What the same line says was kept, where a file was there before.
+        QString kept = QStringLiteral("The file that was there is kept as it was.");
     };
     QList<Row> rows;
     const struct {
@@ -124,7 +127,8 @@ TEST_F(FullDisk, EachSaveAndDownloadSaysWhyKeepsTheOldFileAndTheStoreAnswers)
                  .target = inst->program_dir() + "/settings.dat",
                  .start = Start{.image_tool = ImageTool::off, .catalogue_current = true},
                  .steps = {"do: menu mnu_tool_options", "do: on-modal press cmd_save 1", "do: menu mnu_file_exit"},
-                 .said_in = "prompt: "});
+                 .said_in = "prompt: ",
+                 .kept = "The settings file was left as it was."});
     rows.append(
         {.name = "cover download",
          .disk = inst->covers_dir() + "/DVD",
@@ -140,7 +144,8 @@ TEST_F(FullDisk, EachSaveAndDownloadSaysWhyKeepsTheOldFileAndTheStoreAnswers)
                  .start = Start{.image_tool = ImageTool::off, .catalogue_current = true},
                  .steps = {"do: menu mnu_file_update", "do: wait-log 60 status: The cover list could not be updated",
                            "do: menu mnu_file_exit"},
-                 .said_in = "status: "});
+                 .said_in = "status: ",
+                 .kept = "The cover list that was there is kept as it was."});
 
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name.toStdString());
@@ -162,6 +167,9 @@ TEST_F(FullDisk, EachSaveAndDownloadSaysWhyKeepsTheOldFileAndTheStoreAnswers)
             if (line.contains(reason))
                 said << line;
         EXPECT_FALSE(said.isEmpty()) << all;
+        // With the reason, what was kept: the old file whole.
+        if (!before.isEmpty())
+            EXPECT_FALSE(said.filter(row.kept).isEmpty()) << all;
         EXPECT_EQ(read_bytes(row.target), before);
         EXPECT_EQ(writer_files(row.disk), QStringList{});
 

@@ -2,6 +2,7 @@
 
 #include "app/main_window_host.h"
 #include "app/mod_dialog.h"
+#include "app/mod_fileio.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "app/settings.h"
@@ -870,9 +871,9 @@ bool frm_img_tool::save_on_close()
     }
     QString reason;
     if (!write_picture(path, doc.picture, quality, &reason)) {
-        prompter().message(
-            QStringLiteral("The picture could not be saved to ") + path + QStringLiteral(":\r\n") + reason,
-            PromptButtons::ok, PromptIcon::critical, QStringLiteral("Save failed."));
+        prompter().message(QStringLiteral("The picture could not be saved to ") + path + QStringLiteral(":\r\n") +
+                               failed_save_account(path, reason),
+                           PromptButtons::ok, PromptIcon::critical, QStringLiteral("Save failed."));
         return false;
     }
     SetDirtyFalse();

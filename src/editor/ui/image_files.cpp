@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/language.h"
 #include "app/main_window_host.h"
+#include "app/mod_fileio.h"
 #include "app/settings.h"
 #include "editor/save_formats.h"
 #include "editor/ui/frm_img_tool.h"
@@ -48,9 +49,9 @@ bool write_or_tell(const QString& path, const QImage& picture, const QByteArray&
     QString reason;
     if (write_picture_as(path, picture, writer, editor_jpeg_quality(), &reason))
         return true;
-    prompter().message(
-        get_text(QStringLiteral("21131")) + QStringLiteral(" ") + path + QStringLiteral(":\r\n") + reason,
-        PromptButtons::ok, PromptIcon::critical);
+    prompter().message(get_text(QStringLiteral("21131")) + QStringLiteral(" ") + path + QStringLiteral(":\r\n") +
+                           failed_save_account(path, reason),
+                       PromptButtons::ok, PromptIcon::critical);
     return false;
 }
 

@@ -146,7 +146,15 @@ void cover_list_retrieved(bool answered_true, const QString& reason)
         settings.Last_Update = program_clock::now().toString(k_last_update_format);
         show_status_and_log(get_text(QStringLiteral("21040")));
     } else {
-        show_status_and_log(with_reason(get_text(QStringLiteral("21039")), reason));
+        // Varevu puts a new catalogue in place only once it reads whole:
+        // what failed left the old one as it was.
+        QString said = with_reason(get_text(QStringLiteral("21039")), reason);
+        if (!said.endsWith(QLatin1Char('.')))
+            said += QLatin1Char('.');
+        said += QFileInfo::exists(cover_list_path())
+                    ? QStringLiteral(" The cover list that was there is kept as it was.")
+                    : QStringLiteral(" No cover list was written.");
+        show_status_and_log(said);
     }
 }
 

@@ -38,27 +38,30 @@ QList<PrintListRow> queued_rows()
     return rows;
 }
 
-// The first names of a long list, one a line, control characters escaped.
-QString named_lines(const QStringList& names)
+// How many names of a long list a message shows.
+constexpr int k_named = 10;
+
+// The first names of a long list (names, of count in all), one a line,
+// control characters escaped.
+QString named_lines(const QStringList& names, int count)
 {
-    constexpr int k_named = 10;
     QStringList shown;
     for (const QString& name : names.mid(0, k_named))
         shown << escape_controls(name);
-    if (names.size() > k_named)
+    if (count > shown.size())
         shown << QStringLiteral("...");
     return shown.join(QLatin1Char('\n'));
 }
 
 // A list that names files no longer there says so when it is opened; one
 // whose every file is gone would otherwise open a job that prints nothing.
-void tell_missing_files(const QStringList& missing, int queued)
+// missing holds the first names of the count missing.
+void tell_missing_files(const QStringList& missing, int count, int queued)
 {
-    if (missing.isEmpty())
+    if (count == 0)
         return;
-    if (missing.size() < queued) {
-        main_host().set_status_text(QString::number(missing.size()) + QStringLiteral(" of the ") +
-                                    QString::number(queued) +
+    if (count < queued) {
+        main_host().set_status_text(QString::number(count) + QStringLiteral(" of the ") + QString::number(queued) +
                                     QStringLiteral(" pictures in the print list were not found."));
         return;
     }
@@ -68,19 +71,20 @@ void tell_missing_files(const QStringList& missing, int queued)
                 QStringLiteral(" were found"),
             1);
     // A long list is named by its first files.
-    prompter().message(said + QStringLiteral("\n") + open_path + QStringLiteral("\n\n") + named_lines(missing),
+    prompter().message(said + QStringLiteral("\n") + open_path + QStringLiteral("\n\n") + named_lines(missing, count),
                        PromptButtons::ok, PromptIcon::warning);
 }
 
 // Lines of a list that were not queued (a title that would name a path, a
 // line of a local list that is no full path) are said, not only logged.
-void tell_refused_lines(const QStringList& refused, PrintListKind kind)
+// refused holds the first of the count left out.
+void tell_refused_lines(const QStringList& refused, int count, PrintListKind kind)
 {
-    if (refused.isEmpty())
+    if (count == 0)
         return;
-    const QString count = QString::number(refused.size());
-    const QString said = count + (refused.size() == 1 ? QStringLiteral(" line of the print list was left out")
-                                                      : QStringLiteral(" lines of the print list were left out"));
+    const QString said =
+        QString::number(count) + (count == 1 ? QStringLiteral(" line of the print list was left out")
+                                             : QStringLiteral(" lines of the print list were left out"));
     const QString why =
         kind == PrintListKind::download
             ? QStringLiteral("A cover title may not hold \"/\", \"\\\", \":\", \"*\", \"?\" or a control character, "
@@ -89,7 +93,7 @@ void tell_refused_lines(const QStringList& refused, PrintListKind kind)
     main_host().set_status_text(said + QLatin1Char('.'));
     add_log(said + QStringLiteral(" of ") + in_quotes(open_path), 1);
     prompter().message(said + QStringLiteral(".\n") + why + QStringLiteral("\n") + open_path + QStringLiteral("\n\n") +
-                           named_lines(refused),
+                           named_lines(refused, count),
                        PromptButtons::ok, PromptIcon::warning);
 }
 
@@ -152,9 +156,12 @@ void read_print_list()
         add_log(QStringLiteral("The print list ") + in_quotes(open_path) + QStringLiteral(" is ") + what, 1);
     }
     // A file that cannot be read gives no lines: nothing is queued and the
-    // work mode stays as it was.
-    const PrintListReading reading =
-        read_print_list_text(read_list_file(open_path), is_listed_file, is_safe_cover_name);
+    // work mode stays as it was. The file is read only as far as the job
+    // list has rows for it, and of its lines left out or missing only the
+    // first few are kept for the messages: a long list costs no more memory
+    // than the rows it fills.
+    const ListLines lines = list_file_lines(open_path);
+    const PrintListReading reading = print_list_kind(lines, is_listed_file);
     if (reading.has_kind) {
         settings.Downloads = reading.kind == PrintListKind::download;
         guarded("apply work mode", [] { main_host().apply_work_mode(); });
@@ -163,41 +170,46 @@ void read_print_list()
 
     QStringList missing;
     QStringList refused;
+    int missing_count = 0;
+    int refused_count = 0;
     int queued = 0;
     // The list in the window is this file's only when every line of it was
     // taken: a File > Save of a list read in part would drop the rest.
     bool whole = reading.has_kind && !reading.first_line_dropped;
-    for (const PrintListEntry& entry : reading.entries) {
+    print_list_entries(lines, reading, is_listed_file, is_safe_cover_name, [&](const PrintListEntry& entry) {
         if (entry.refused) {
             whole = false;
+            if (refused_count++ < k_named)
+                refused << entry.row.source;
             add_log(reading.kind == PrintListKind::download
                         ? QStringLiteral("Refused the cover name ") + in_quotes(entry.row.source)
                         : QStringLiteral("Left out of the print list, not a full path: ") + in_quotes(entry.row.source),
                     2);
-            refused << entry.row.source;
-            continue;
+            return true;
         }
         const int row = add_job(entry.row.title, entry.row.source);
         if (row == 0) {
             main_host().set_status_text(get_text(QStringLiteral("21129")));
             add_log(get_text(QStringLiteral("21129")), 2);
             whole = false;
-            break;
+            return false;
         }
         ++queued;
         main_host().add_multi_row(entry.row.title, row);
         // The row stays in the job list: the print marks it as not printed
         // and counts it in its summary.
         if (entry.missing) {
-            missing << entry.row.source;
+            if (missing_count++ < k_named)
+                missing << entry.row.source;
             add_log(QStringLiteral("The print list names a file that is not there: ") + in_quotes(entry.row.source), 1);
         }
-    }
+        return true;
+    });
     guarded("sync queue", [] { main_host().sync_multi_queue(); });
     // File > Save writes the list back to the file it came from, and never
     // to the file of the list it replaced; a list read in part asks for a
     // name.
     last_save_name = whole ? open_path : QString();
-    tell_refused_lines(refused, reading.kind);
-    tell_missing_files(missing, queued);
+    tell_refused_lines(refused, refused_count, reading.kind);
+    tell_missing_files(missing, missing_count, queued);
 }

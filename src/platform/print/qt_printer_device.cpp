@@ -16,10 +16,14 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +75,23 @@ QString unused_pdf_name(const QDir& folder)
     for (int n = 2; QFileInfo::exists(folder.filePath(name)); ++n)
         name = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".pdf");
     return name;
+}
+
+// Removes the hidden files that prints of earlier versions, killed before
+// they renamed their own temporary file, left in folder: regular files of
+// exactly that name form, owned by this user, never a link.
+void remove_old_pdf_leftovers(const QDir& folder)
+{
+    static const QRegularExpression k_old_partial(QStringLiteral(R"(^\.jacketeer-\d{8}-\d{6}(-\d+)?\.pdf\.part$)"));
+    const uid_t me = ::geteuid();
+    for (const QString& name :
+         folder.entryList({QStringLiteral(".jacketeer-*.pdf.part")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        struct stat st {};
+        if (k_old_partial.match(name).hasMatch() && ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == me)
+            ::unlink(path.constData());
+    }
 }
 
 }  // namespace
@@ -468,28 +489,41 @@ bool QtPrinterDevice::deliver_pdf()
         return fail(QStringLiteral("No folder was chosen for the PDF file"));
     const QDir folder(*folder_path);
     const QString name = unused_pdf_name(folder);
-    const QString partial = folder.filePath(QLatin1Char('.') + name + QStringLiteral(".part"));
     const QString final_path = folder.filePath(name);
+    const auto not_written = [&](const QString& reason) {
+        return fail(QStringLiteral("The PDF file could not be written in ") + folder.path() + QStringLiteral(": ") +
+                    reason);
+    };
 
+    // Qt's printer writes only to a file it names itself: the shared
+    // writer's named temporary file, which a print killed at any moment
+    // leaves to the next write's clean-up in this folder.
+    remove_old_pdf_leftovers(folder);
+    AtomicFileWriter file;
+    if (!file.open_named(final_path))
+        return not_written(file.reason());
     QPrinter out(QPrinter::HighResolution);
     out.setOutputFormat(QPrinter::PdfFormat);
-    out.setOutputFileName(partial);
+    out.setOutputFileName(file.temporary_path());
     out.setCreator(QStringLiteral("Jacketeer"));
     out.setDocName(name);
     make_full_page(out);
-    const bool drawn = replay(out, m_copies);
-    if (drawn)
-        pass_pictures_through(partial);
-    if (!drawn || !QFile::rename(partial, final_path)) {
-        QFile::remove(partial);
-        return drawn ? fail(QStringLiteral("The PDF file could not be written in ") + folder.path()) : false;
+    if (!replay(out, m_copies))
+        return false;
+    QString reason;
+    if (std::optional<QByteArray> passed = pictures_passed_through(file.temporary_path())) {
+        file.cancel();
+        if (!write_file_atomically(final_path, *passed, std::nullopt, &reason))
+            return not_written(reason);
+    } else if (!file.commit()) {
+        return not_written(file.reason());
     }
     m_last_output = final_path;
     test_mode::log(QStringLiteral("pdf"), final_path);
     return true;
 }
 
-void QtPrinterDevice::pass_pictures_through(const QString& pdf_path) const
+std::optional<QByteArray> QtPrinterDevice::pictures_passed_through(const QString& pdf_path) const
 {
     // Qt's writer meets each distinct picture once, in drawing order.
     QList<DrawnPicture> drawn;
@@ -503,11 +537,12 @@ void QtPrinterDevice::pass_pictures_through(const QString& pdf_path) const
         }
     }
     if (std::none_of(drawn.begin(), drawn.end(), [](const DrawnPicture& d) { return d.jpeg.has_value(); }))
-        return;
+        return std::nullopt;
     BoundedReadResult read = read_bounded_file(pdf_path, std::numeric_limits<std::int64_t>::max());
     // The PDF as Qt wrote it is a good file still: kept when anything fails.
     if (read.status == BoundedRead::ok && pass_jpegs_through(read.bytes, drawn))
-        write_file_atomically(pdf_path, read.bytes);
+        return std::move(read.bytes);
+    return std::nullopt;
 }
 
 bool QtPrinterDevice::send_to_cups()

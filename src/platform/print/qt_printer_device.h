@@ -37,6 +37,7 @@
 #include "platform/print/installed_printers.h"
 #include "platform/print/printer_device.h"
 
+#include <QByteArray>
 #include <QLineF>
 #include <QList>
 #include <QPageLayout>
@@ -132,9 +133,10 @@ private:
     int replay_resolution() const;
     bool replay(QPrinter& out, int repeat);
     bool deliver_pdf();
-    // Puts the unchanged JPEG files of the document's pictures into the
-    // PDF Qt wrote at pdf_path, in place of Qt's encoding of them.
-    void pass_pictures_through(const QString& pdf_path) const;
+    // The PDF Qt wrote at pdf_path with the unchanged JPEG files of the
+    // document's pictures in place of Qt's encoding of them; none when no
+    // picture came from such a file, or the PDF could not be changed.
+    std::optional<QByteArray> pictures_passed_through(const QString& pdf_path) const;
     bool send_to_cups();
     std::optional<QString> choose_pdf_folder();
 

@@ -620,4 +620,40 @@ TEST(CoverPrintEndToEnd, PdfFolderDialogStartsInAFolderThatExistsAndTheFileIsNam
     EXPECT_EQ(history.readAll(), "Heat.jpg\r\nHeat.jpg");
 }
 
+
+// File > Print to PDF killed at the commit of its file (the scripted test
+// mode's JACKETEER_TEST_KILL_AT_COMMIT, for any PDF name): no PDF is in the
+// folder, and the next print leaves only its own PDF, neither the hidden file
+// of the killed print nor that of a print of an earlier version killed before
+// its rename.
+TEST(CoverPrintEndToEnd, APrintToPdfKilledAtItsCommitLeavesNoHiddenFileAfterTheNextPrint)
+{
+    Installation inst;
+    write_settings({cover_mode::dvd_full_cover, "DVD"});
+    const QString picture = write_picture(inst, "cover.png", 200);
+    const QString out = inst.root() + "/pdf";
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString earlier = out + "/.jacketeer-20261101-101010.pdf.part";
+    write_bytes(earlier, "%PDF-1.4 cut short");
+    const auto listing = [&out] { return QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); };
+
+    inst.set_environment("JACKETEER_TEST_KILL_AT_COMMIT", "jacketeer-*.pdf");
+    const int killed = inst.run("jacketeer", {"/p", picture}, 120000);
+    inst.unset_environment("JACKETEER_TEST_KILL_AT_COMMIT");
+    const std::string first = inst.log_lines().join('\n').toStdString();
+    EXPECT_EQ(killed, -1) << first;
+    EXPECT_TRUE(printed_pdf(inst).isEmpty()) << first;
+    const QStringList after_kill = listing();
+    EXPECT_EQ(after_kill.filter(QRegularExpression(R"(^\.jacketeer-\d{8}-\d{6}\.pdf\.jk-part-[a-z0-9]{8}$)")).size(), 1)
+        << after_kill.join(' ').toStdString();
+    EXPECT_TRUE(after_kill.filter(QRegularExpression(R"(^jacketeer-.*\.pdf$)")).isEmpty())
+        << after_kill.join(' ').toStdString();
+
+    ASSERT_EQ(inst.run("jacketeer", {"/p", picture}, 120000), 0) << inst.log_lines().join('\n').toStdString();
+    const QString pdf = printed_pdf(inst);
+    ASSERT_FALSE(pdf.isEmpty()) << inst.log_lines().join('\n').toStdString();
+    EXPECT_EQ(listing(), QStringList{QFileInfo(pdf).fileName()});
+    EXPECT_TRUE(pdf_info(pdf).has_value());
+}
+
 }  // namespace

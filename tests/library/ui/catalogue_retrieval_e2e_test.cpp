@@ -107,7 +107,7 @@ TEST_F(CatalogueEndToEnd, FirstStartFromTheInstalledStoreFetchesTheCatalogue)
     EXPECT_EQ(server->requests().filter("clist"), QStringList{"GET " + k_clist});
     EXPECT_EQ(read_bytes(list_path()), catalogue);
     EXPECT_EQ(logged(log, text("21040")), 1) << all;
-    EXPECT_EQ(logged(log, text("21039")), 0) << all;
+    EXPECT_EQ(logged_opening(log, opening(text("21039"))), 0) << all;
     EXPECT_EQ(lines(log, "registry: "), QStringList()) << all;
     EXPECT_EQ(saved_settings().Last_Update, "2026-12-14 09:30:00");
     const QStringList titles = lines(log, "titles: ");
@@ -141,7 +141,7 @@ TEST_F(CatalogueEndToEnd, FirstStartWithoutACoverListSaysSoOnce)
         if (!c.on_server)
             server->set_fault("missing", k_clist);
         const QStringList script = {QString("message: ") + c.answer, "do: menu mnu_view_download",
-                                    "do: wait-log 60 status: " + text(c.status), "do: menu mnu_file_exit"};
+                                    "do: wait-log 60 status: " + opening(text(c.status)), "do: menu mnu_file_exit"};
         const QStringList log = run(script, {}, {.timeout_ms = 120000});
         const std::string all = log.join('\n').toStdString();
 
@@ -165,7 +165,7 @@ TEST_F(CatalogueEndToEnd, CatalogueCutShortIsNotTaken)
     ASSERT_TRUE(cut.contains("[DVD]"));
     server->put(k_clist, cut);
 
-    QStringList script = {"do: menu mnu_file_update", "do: wait-log 60 status: " + text("21039")};
+    QStringList script = {"do: menu mnu_file_update", "do: wait-log 60 status: " + opening(text("21039"))};
     script << report_dvd_titles() << "do: menu mnu_file_exit";
     const QStringList log = run(script, {}, {.timeout_ms = 120000});
     const std::string all = log.join('\n').toStdString();
@@ -173,7 +173,7 @@ TEST_F(CatalogueEndToEnd, CatalogueCutShortIsNotTaken)
     EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
     EXPECT_EQ(server->requests().filter("clist"), QStringList{"GET " + k_clist});
     EXPECT_EQ(read_bytes(list_path()), old_list);
-    EXPECT_EQ(logged(log, text("21039")), 1) << all;
+    EXPECT_EQ(logged_opening(log, opening(text("21039"))), 1) << all;
     EXPECT_EQ(logged(log, text("21040")), 0) << all;
     EXPECT_EQ(logged(log, text("21037")), 0) << all;
     EXPECT_EQ(saved_settings().Last_Update, "2026-12-01 10:00:00");
@@ -182,6 +182,53 @@ TEST_F(CatalogueEndToEnd, CatalogueCutShortIsNotTaken)
     EXPECT_TRUE(titles[0].contains("The Long Road")) << titles[0].toStdString();
     EXPECT_EQ(QDir(inst->program_dir()).entryList({"cover_list*"}, QDir::Files | QDir::Hidden),
               QStringList{"cover_list.dat"});
+}
+
+// Get Updated List against a server that answers with no cover list: the
+// status line and the log say what the server answered and that the cover
+// list the user had is kept, and it is, byte for byte.
+TEST_F(CatalogueEndToEnd, AFailedUpdateSaysWhatTheServerAnsweredAndThatTheOldListIsKept)
+{
+    const QByteArray old_list = read_bytes(list_path());
+    ASSERT_FALSE(old_list.isEmpty());
+    const QString kept = " The cover list that was there is kept as it was.";
+    constexpr qint64 k_small_cap = qint64{4} * 1024 * 1024;
+    const struct Case {
+        const char* name;
+        const char* fault;  // the server's fault mode for the list; none
+        qint64 cap;         // the site's cap on a cover list; 0: the default
+        const char* cause;
+    } cases[] = {
+        {"not on the server", "missing", 0, "the server answered HTTP 404"},
+        {"a server error", "error", 0, "the server answered HTTP 500"},
+        {"cut short", "cut", 0, "the server's answer was cut short"},
+        {"a sign-in page", "html", 0, "the server's answer is not a cover list"},
+        {"too large", nullptr, k_small_cap, "the server's answer is larger than the 4 MB a cover list may be"},
+    };
+    // Larger than the smallest cap: the whole catalogue and filler lines.
+    QByteArray large = stand_in_catalogue();
+    while (large.size() <= k_small_cap)
+        large += QByteArray(1023, 'x') + "\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->clear_faults();
+        server->put(k_clist, c.cap > 0 ? large : stand_in_catalogue());
+        if (c.fault)
+            server->set_fault(c.fault, k_clist);
+        write_site(*inst, {{"main_web_host", server->host()},
+                           {"second_web_host", dead_host()},
+                           {"low_speed_time", "60"},
+                           {"catalogue_max_bytes", c.cap > 0 ? QString::number(c.cap) : QString("67108864")}});
+        const QStringList log = run(
+            {"do: menu mnu_file_update", "do: wait-log 60 status: " + opening(text("21039")), "do: menu mnu_file_exit"},
+            {}, {.timeout_ms = 120000});
+        const std::string all = log.join('\n').toStdString();
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+        const QString said = opening(text("21039")) + ": " + c.cause + "." + kept;
+        EXPECT_EQ(lines(log, "status: " + opening(text("21039"))), QStringList{"status: " + said}) << all;
+        EXPECT_EQ(logged(log, said), 1) << all;
+        EXPECT_EQ(read_bytes(list_path()), old_list);
+    }
 }
 
 // While the new catalogue is on its way the old one stays where it is: the
@@ -320,7 +367,7 @@ TEST_F(CatalogueEndToEnd, MultiDownloadWithACoverOnDiskLeavesTheCatalogueOnItsWa
                                                "GET " + k_dvd + "Night_Train_full.jpg"}));
     EXPECT_EQ(read_bytes(list_path()), catalogue);
     EXPECT_EQ(logged(log, text("21040")), 1) << all;
-    EXPECT_EQ(logged(log, text("21039")), 0) << all;
+    EXPECT_EQ(logged_opening(log, opening(text("21039"))), 0) << all;
     EXPECT_EQ(saved_settings().Last_Update, "2026-12-14 09:30:00");
     const QStringList titles = lines(log, "titles: ");
     ASSERT_EQ(titles.size(), 1) << all;

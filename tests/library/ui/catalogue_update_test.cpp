@@ -62,6 +62,9 @@ protected:
     QString listed_titles() const { return title_tables.cover_titles.list().join('|'); }
 
     bool log_has(const char* key) const { return log_rows().contains(text(key)); }
+
+    // A failed update says what became of the catalogue the user had.
+    static QString not_updated_kept() { return text("21039") + " The cover list that was there is kept as it was."; }
 };
 
 TEST_F(CatalogueUpdate, GetUpdatedListKeepsTheOldCatalogueInPlaceAndAsksVarevuForTheList)
@@ -107,13 +110,13 @@ TEST_F(CatalogueUpdate, RetrievalReloadsAndRecordsOnlyACatalogueThatReadsWhole)
         QStringList log;  // the rows the retrieval's end adds
     } cases[] = {
         {"True", k_new_list, "True", true, {text("21040")}},
-        {"False", std::nullopt, "False", false, {text("21039")}},
+        {"False", std::nullopt, "False", false, {not_updated_kept()}},
         // The user is told no more than for "False": the log says why.
         {"ended without an answer",
          std::nullopt,
          std::nullopt,
          false,
-         {"No answer for the cover list: our Varevu ended without writing one", text("21039")}},
+         {"No answer for the cover list: our Varevu ended without writing one", not_updated_kept()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,7 +152,7 @@ TEST_F(CatalogueUpdate, RetrievalReloadsAndRecordsOnlyACatalogueThatReadsWhole)
             EXPECT_EQ(read_bytes(list_path()), k_old_list);
             EXPECT_TRUE(listed_titles().contains("Old")) << listed_titles().toStdString();
             EXPECT_EQ(settings.Last_Update, "2026-12-01 10:00:00");
-            EXPECT_EQ(host->status_texts, QStringList{text("21039")});
+            EXPECT_EQ(host->status_texts, QStringList{not_updated_kept()});
         }
     }
 }
@@ -163,7 +166,7 @@ TEST_F(CatalogueUpdate, FirstRetrievalWithoutACatalogueNeedsNoBackup)
     transfer().poll();
     EXPECT_FALSE(QFileInfo::exists(list_path()));
     EXPECT_TRUE(title_tables.cover_titles.isEmpty());
-    EXPECT_TRUE(log_has("21039"));
+    EXPECT_TRUE(log_rows().contains(text("21039") + " No cover list was written."));
     EXPECT_TRUE(log_has("21036"));
 }
 
@@ -199,7 +202,7 @@ TEST_F(CatalogueUpdate, AnsweredCatalogueThatDoesNotReadWholeIsNotRecorded)
     transfer().poll();
     EXPECT_FALSE(transfer().polling());
     EXPECT_EQ(settings.Last_Update, "2026-12-01 10:00:00");
-    EXPECT_EQ(host->status_texts.last(), text("21039"));
+    EXPECT_EQ(host->status_texts.last(), not_updated_kept());
     EXPECT_FALSE(log_has("21040"));
     EXPECT_TRUE(log_rows().contains("The cover list that arrived is not complete"));
 }

@@ -168,7 +168,7 @@ TEST_F(JacketeerLibrary, GetUpdatedListReplacesTheCatalogueOrKeepsTheOldOne)
             "do: choose cmb_type DVD",
             "do: choose cmb_letter Complete List",
             "do: menu mnu_file_update",
-            "do: wait-log 30 status: " + text(c.retrieved ? "21040" : "21039"),
+            "do: wait-log 30 status: " + opening(text(c.retrieved ? "21040" : "21039")),
             "do: report preview",
             "do: grab " + png,
             "do: menu mnu_file_exit",
@@ -188,13 +188,13 @@ TEST_F(JacketeerLibrary, GetUpdatedListReplacesTheCatalogueOrKeepsTheOldOne)
             EXPECT_EQ(server->requests(), QStringList{"GET " + k_list_path});
             EXPECT_EQ(read_bytes(list_file), new_list);
             EXPECT_EQ(logged(log, text("21040")), 1);
-            EXPECT_EQ(logged(log, text("21039")), 0);
+            EXPECT_EQ(logged_opening(log, opening(text("21039"))), 0);
             EXPECT_EQ(saved_settings().Last_Update, "2026-12-14 00:01:00");
             // The new covers of every media type, in the table's order.
             EXPECT_EQ(read_bytes(inst->program_dir() + "/new_covers.txt"), k_new_covers);
         } else {
             EXPECT_EQ(read_bytes(list_file), old_list);
-            EXPECT_EQ(logged(log, text("21039")), 1);
+            EXPECT_EQ(logged_opening(log, opening(text("21039"))), 1);
             EXPECT_EQ(logged(log, text("21040")), 0);
             EXPECT_EQ(saved_settings().Last_Update, "2026-12-01 10:00:00");
         }
@@ -221,7 +221,7 @@ TEST_F(JacketeerLibrary, OldCatalogueIsOfferedForUpdateAtStartUp)
         inst->set_environment("JACKETEER_NOW", "2026-12-14T00:01:00");
         // Declined: the start goes on to its version check (which waits for
         // the companions' registration when they are slow to end).
-        const QString end = c.fetched ? "status: " + text("21039") : QString("version-check: ");
+        const QString end = c.fetched ? "status: " + opening(text("21039")) : QString("version-check: ");
         const QStringList log =
             run({QString("message: ") + c.answer, "do: wait-log 30 " + end, "do: menu mnu_file_exit"});
         EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << log.join('\n').toStdString();

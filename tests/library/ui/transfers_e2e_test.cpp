@@ -96,7 +96,7 @@ TEST_F(TransfersEndToEnd, FirstStartWithTheLanguageChosenFetchesTheCatalogue)
     EXPECT_EQ(server->requests().filter("clist"), QStringList{"GET /content/jacketeersoft/clist.txt"});
     EXPECT_EQ(read_bytes(inst->program_dir() + "/cover_list.dat"), catalogue);
     EXPECT_EQ(logged(log, text("21040")), 1) << all;
-    EXPECT_EQ(logged(log, text("21039")), 0) << all;
+    EXPECT_EQ(logged_opening(log, opening(text("21039"))), 0) << all;
     EXPECT_EQ(saved_settings().Last_Update, "2026-12-14 09:30:00");
     // The DVD list shows the fetched catalogue's titles.
     const QStringList titles = lines(log, "titles: ");

@@ -31,6 +31,25 @@ inline QStringList download_steps(const QString& title, const QString& type = QS
             "do: click lst_covers " + title, "do: press cmd_download"};
 }
 
+// The text of a message without its full stop: the start of the line that
+// goes on with its cause and what was kept ("... could not be updated: the
+// server answered HTTP 404. The cover list that was there is kept as it
+// was.").
+inline QString opening(const QString& text)
+{
+    return text.endsWith('.') ? text.chopped(1) : text;
+}
+
+// Log lines ("log: N TEXT") whose text starts with what.
+inline int logged_opening(const QStringList& log, const QString& what)
+{
+    int n = 0;
+    for (const QString& line : log)
+        if (line.startsWith("log: ") && line.section(' ', 2).startsWith(what))
+            ++n;
+    return n;
+}
+
 class WebServerEndToEnd : public ProgramEndToEnd {
 protected:
     WebServerEndToEnd() : ProgramEndToEnd(Screen::xvfb) {}
