@@ -167,7 +167,7 @@ TEST_F(MainWindowTest, EveryKeyedMenuItemExists)
 // The menu tree as the user meets it: one line an item, indented by depth,
 // with a control array's items folded into one line of its count. Tests and
 // walks reach items by name, so only this sees an item at the wrong level.
-void describe_menu(const QList<QAction*>& actions, int depth, QStringList* out)
+void describe_menu(const QList<QAction*>& actions, qsizetype depth, QStringList* out)
 {
     const QString indent(depth * 2, QLatin1Char(' '));
     for (qsizetype i = 0; i < actions.size(); ++i) {
