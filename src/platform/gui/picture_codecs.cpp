@@ -277,6 +277,26 @@ qsizetype gif_table_bytes(u8 flags)
     return (flags & 0x80) != 0 ? qsizetype(3) << ((flags & 0x07) + 1) : 0;
 }
 
+// Where the first image descriptor (0x2C) starts, after the header, the
+// global colour table and any extensions (0x21) with their sub-blocks; -1
+// when the file ends or holds another block first.
+qsizetype gif_first_frame(const QByteArray& b)
+{
+    qsizetype at = 13 + gif_table_bytes(byte_at(b, 10));
+    while (at < b.size()) {
+        const u8 block = byte_at(b, at);
+        if (block == 0x2C)
+            return at;
+        if (block != 0x21 || at + 2 > b.size())
+            return -1;
+        at += 2;
+        while (at < b.size() && byte_at(b, at) != 0)
+            at += 1 + byte_at(b, at);
+        ++at;
+    }
+    return -1;
+}
+
 // The platform's reader makes the whole picture (the screen, or as far as
 // the first frame reaches) and then decodes the first frame into it: the
 // frame's LZW data must be able to stand for that many pixels. The frame
@@ -288,15 +308,10 @@ QString gif_shortfall(const QByteArray& b)
         return {};
     const QSize extent = gif_picture_extent(b);
     qint64 reach = 0;
-    qsizetype at = 13 + gif_table_bytes(byte_at(b, 10));
-    while (at < b.size()) {
-        const u8 block = byte_at(b, at);
-        if (block == 0x2C) {
-            if (at + 10 > b.size())
-                break;
-            at += 10 + gif_table_bytes(byte_at(b, at + 9));
-            if (at >= b.size())
-                break;
+    qsizetype at = gif_first_frame(b);
+    if (at >= 0 && at + 10 <= b.size()) {
+        at += 10 + gif_table_bytes(byte_at(b, at + 9));
+        if (at < b.size()) {
             const int code_bits = std::clamp(int(byte_at(b, at++)) + 1, 1, 12);
             qint64 data = 0;
             while (at < b.size() && byte_at(b, at) != 0) {
@@ -305,14 +320,7 @@ QString gif_shortfall(const QByteArray& b)
                 at += 1 + length;
             }
             reach = lzw_reach(data, code_bits);
-            break;
         }
-        if (block != 0x21 || at + 2 > b.size())
-            break;
-        at += 2;
-        while (at < b.size() && byte_at(b, at) != 0)
-            at += 1 + byte_at(b, at);
-        ++at;
     }
     const qint64 pixels = qint64(extent.width()) * extent.height();
     return reach < pixels
@@ -1161,25 +1169,10 @@ QSize gif_picture_extent(const QByteArray& b)
         return {};
     int width = int(le16(b, 6));
     int height = int(le16(b, 8));
-    const auto table_bytes = [](u8 flags) { return (flags & 0x80) != 0 ? qsizetype(3) << ((flags & 0x07) + 1) : 0; };
-    qsizetype at = 13 + table_bytes(byte_at(b, 10));
-    // Extensions (0x21) and their sub-blocks are stepped over up to the
-    // first image descriptor (0x2C): left, top, width, height.
-    while (at < b.size()) {
-        const u8 block = byte_at(b, at);
-        if (block == 0x2C) {
-            if (at + 9 > b.size())
-                break;
-            width = std::max(width, int(le16(b, at + 1) + le16(b, at + 5)));
-            height = std::max(height, int(le16(b, at + 3) + le16(b, at + 7)));
-            break;
-        }
-        if (block != 0x21 || at + 2 > b.size())
-            break;
-        at += 2;
-        while (at < b.size() && byte_at(b, at) != 0)
-            at += 1 + byte_at(b, at);
-        ++at;
+    // The first frame's descriptor: left, top, width, height.
+    if (const qsizetype at = gif_first_frame(b); at >= 0 && at + 9 <= b.size()) {
+        width = std::max(width, int(le16(b, at + 1) + le16(b, at + 5)));
+        height = std::max(height, int(le16(b, at + 3) + le16(b, at + 7)));
     }
     return {width, height};
 }
