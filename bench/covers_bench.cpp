@@ -352,9 +352,9 @@ BENCHMARK(BM_CoverWindowResize24MpPicture)->UseManualTime()->Unit(benchmark::kMi
 // as a user would run it), the order changing from pair to pair. Beside it
 // the same page drawn from a copy of the picture, which the printer must
 // encode again, as every picture was before the file's own bytes were
-// passed through. Aims: the PDF at most 1.02 x the JPEG plus 16 KiB (for the
-// page, the cut lines and the PDF's own objects), the time at most
-// img2pdf's.
+// passed through (shown beside, with no aim). Aims: the PDF at most
+// 1.02 x the JPEG plus 16 KiB (for the page, the cut lines and the PDF's own
+// objects), the time at most img2pdf's.
 
 struct JpegPdfFigures {
     std::vector<double> ours_ms;
@@ -523,8 +523,10 @@ int main(int argc, char** argv)
         // 16 KiB, the ratio reads against 1.02.
         report_peer("JPEG cover PDF less 16 KiB", (jpeg.ours_bytes - 16384) / 1024, "the JPEG file",
                     jpeg.jpeg_bytes / 1024, 1.02, "KiB");
-        report_peer("JPEG cover PDF encoded again less 16 KiB", (jpeg.encoded_again_bytes - 16384) / 1024,
-                    "the JPEG file", jpeg.jpeg_bytes / 1024, 1.02, "KiB");
+        report_beside("JPEG cover PDF encoded again less 16 KiB", (jpeg.encoded_again_bytes - 16384) / 1024,
+                      "the JPEG file", jpeg.jpeg_bytes / 1024,
+                      "a picture the printer must encode again, as every picture was before the file passed through",
+                      "KiB");
         report_peer("JPEG cover to PDF", median(jpeg.ours_ms), "img2pdf", median(jpeg.img2pdf_ms), 1.0);
     }
     if (!resize_step_times().empty())

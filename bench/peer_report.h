@@ -98,6 +98,19 @@ inline void report_floor(const char* figure, double ours_ms, const char* peer, d
     std::fflush(stdout);
 }
 
+// A figure shown beside another for what it tells, with no aim of its own:
+// one whose goal stands below a floor and is carried by the figure against
+// that floor, or the cost of a road the program no longer takes.
+inline void report_beside(const char* figure, double ours_ms, const char* peer, double peer_ms, const char* why,
+                          const char* unit = "ms")
+{
+    const bool trusted = sides_can_differ(figure, ours_ms, peer_ms, unit);
+    const double ratio = peer_ms > 0 ? ours_ms / peer_ms : 0;
+    std::printf("beside: %s %.3f %s | %s %.3f %s | %.2f x (%s; no aim)%s\n", figure, ours_ms, unit, peer, peer_ms, unit,
+                ratio, why, trusted ? "" : "  UNTRUSTED");
+    std::fflush(stdout);
+}
+
 // Figures gathered across benchmarks, printed by the program's main once
 // they all ran (not from a static destructor: by then the exit status is
 // fixed, and a refused figure could not fail the run).

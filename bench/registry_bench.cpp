@@ -13,12 +13,14 @@
 //   jreg dump  the whole store printed by `jreg dump`, against the sqlite3
 //              shell printing the same rows; both write to /dev/null
 //   jreg get   one value read by `jreg get`, against `sqlite3 -readonly`
-//              reading the same row; and against `jreg get` of the same
+//              reading the same row (shown beside it: loading QtCore alone
+//              costs more than the shell's whole read, so its aim is set
+//              against the QtCore floor); and against `jreg get` of the same
 //              value on a store of that one value (a new installation's
 //              size): the start check must not grow with the store
 //   QtCore floor  the same read by the least program on QtCore beside the
 //              shell: a floor every program of ours stands on, printed with
-//              no aim
+//              no aim; jreg get beside it (aim: 1.1 x)
 // The whole-process runs come after the store of this process is closed,
 // as a program finds the store after another ended cleanly.
 
@@ -80,8 +82,9 @@ struct Figure {
     std::string peer;
     double peer_ms = 0;
     double aim_ratio = 0;
-    double aim_ms = 0;            // an aim in milliseconds, for a figure without a peer
-    const char* floor = nullptr;  // what makes it a floor, for a figure with no aim
+    double aim_ms = 0;             // an aim in milliseconds, for a figure without a peer
+    const char* floor = nullptr;   // what makes it a floor, for a figure with no aim
+    const char* beside = nullptr;  // why a figure is shown with no aim of its own
 };
 std::vector<Figure>& figures()
 {
@@ -423,7 +426,9 @@ void BM_JregGet(benchmark::State& state)
         return;
     const std::vector<std::string> jreg = {JREG_PATH, "get", "HKCU", k_key.toStdString(), value_name(k_values / 2)};
     paired(
-        state, {"jreg get at 100,000 values", 0, "sqlite3 -readonly", 0, 1.5},
+        state,
+        {"jreg get at 100,000 values", 0, "sqlite3 -readonly", 0, 0, 0, nullptr,
+         "below the QtCore floor; what jreg adds to that floor has its aim below"},
         [&](int) { return run_program(jreg, "/dev/null") == 0; },
         [&](int) { return run_program(peer, "/dev/null") == 0; });
 }
@@ -500,6 +505,8 @@ int main(int argc, char** argv)
     for (const Figure& f : figures()) {
         if (f.floor != nullptr) {
             report_floor(f.name.c_str(), f.ours_ms, f.peer.c_str(), f.peer_ms, f.floor);
+        } else if (f.beside != nullptr) {
+            report_beside(f.name.c_str(), f.ours_ms, f.peer.c_str(), f.peer_ms, f.beside);
         } else if (f.aim_ms > 0) {
             std::printf("aim: %s %.3f ms (aim <= %.1f ms)%s\n", f.name.c_str(), f.ours_ms, f.aim_ms,
                         f.ours_ms <= f.aim_ms ? "" : "  NOT MET");
