@@ -80,7 +80,7 @@ inline void report_peer(const char* figure, double ours_ms, const char* peer, do
 {
     const bool trusted = sides_can_differ(figure, ours_ms, peer_ms, unit);
     const double ratio = peer_ms > 0 ? ours_ms / peer_ms : 0;
-    const char* verdict = !trusted ? "  UNTRUSTED" : ratio <= aim_ratio ? "" : "  NOT MET";
+    const char* verdict = !trusted ? "  UNTRUSTED" : ratio <= aim_ratio ? "  met" : "  NOT MET";
     std::printf("peer: %s %.3f %s | %s %.3f %s | %.2f x (aim <= %.2f x)%s\n", figure, ours_ms, unit, peer, peer_ms,
                 unit, ratio, aim_ratio, verdict);
     std::fflush(stdout);

@@ -509,7 +509,7 @@ int main(int argc, char** argv)
             report_beside(f.name.c_str(), f.ours_ms, f.peer.c_str(), f.peer_ms, f.beside);
         } else if (f.aim_ms > 0) {
             std::printf("aim: %s %.3f ms (aim <= %.1f ms)%s\n", f.name.c_str(), f.ours_ms, f.aim_ms,
-                        f.ours_ms <= f.aim_ms ? "" : "  NOT MET");
+                        f.ours_ms <= f.aim_ms ? "  met" : "  NOT MET");
             std::fflush(stdout);
         } else {
             report_peer(f.name.c_str(), f.ours_ms, f.peer.c_str(), f.peer_ms, f.aim_ratio);

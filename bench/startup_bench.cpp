@@ -131,7 +131,7 @@ struct Collector {
                 continue;
             const double ready = median(f.ready);
             std::printf("aim: ready %s %.3f ms (aim <= %.0f ms)%s\n", screen_name(screen), ready, k_ready_aim_ms,
-                        ready <= k_ready_aim_ms ? "" : "  NOT MET");
+                        ready <= k_ready_aim_ms ? "  met" : "  NOT MET");
         }
         std::fflush(stdout);
     }

@@ -18,12 +18,18 @@ if [ ! -d "$bench_dir" ]; then
   exit 1
 fi
 
+load() {
+  echo "load $1: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) of $(nproc --all) processors"
+}
+
 failed=()
 found=0
 while IFS= read -r -d '' program; do
   found=1
   echo "== $(basename "$program")"
+  load before
   "$program" "$@" || failed+=("$(basename "$program")")
+  load after
 done < <(find "$bench_dir" -maxdepth 1 -type f -executable -print0 | sort -z)
 
 if [ "$found" -eq 0 ]; then
