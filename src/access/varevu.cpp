@@ -6,10 +6,7 @@
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "app/version_compare.h"
-#include "net/transfer_settings.h"
 #include "platform/prompter.h"
-
-#include <thread>
 
 namespace varevu {
 namespace {
@@ -62,12 +59,13 @@ int access_main(const QStringList& args)
     // Only this exact command line (the main program's request) runs a
     // transfer; any other, an empty one included, is the registration alone.
     const bool request = args == QStringList{QStringLiteral("jacketeer")};
-    // libcurl's one-time set-up (OpenSSL's with it) takes about as long as
-    // the registry work before a transfer: it runs beside that work, and the
-    // first transfer waits for it (net::init_curl runs it once).
-    std::jthread curl_setup;
-    if (request)
-        curl_setup = std::jthread([] { net::init_curl(); });
+    // libcurl (and OpenSSL with it) is loaded by the first transfer, on this
+    // thread: a run that transfers nothing (a refused request, a key without
+    // a request) loads none of it. Loaded on a thread of its own beside the
+    // registry work, it made the download slower, not faster: its loading
+    // is mostly copy-on-write faults on the pages it relocates, and with two
+    // threads of the process on two processors each of them also has to
+    // clear the other processor's address cache.
     record_installation();
     if (main_program_too_old()) {
         // The main program polls for the answer of its request: it gets

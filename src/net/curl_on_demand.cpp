@@ -9,9 +9,8 @@
 // definitions stand in for libcurl's own in each program that links them
 // (the program is linked --as-needed, so libcurl is not loaded at start):
 // each forwards to libcurl, loaded once, and without libcurl a call fails as
-// libcurl's own would, with a line on stderr. A program that does transfer
-// makes its first call (curl_global_init) early, on a thread of its own, so
-// the loading runs beside its other work.
+// libcurl's own would, with a line on stderr. The first transfer loads it,
+// on the thread that makes it.
 
 // The type-checking macros would take the definitions below for calls;
 // they are gone here also where curl.h came in before this file.
