@@ -4,8 +4,9 @@
 // thread at the moment a widget first asks for it:
 //   the installed fonts (fontconfig's list, read at the first text laid
 //   out), and
-//   the program's icon (the pictures of every size, which the windows are
-//   given once the main window is on the screen).
+//   the program's icon (the pictures of every size, which the window
+//   system is handed once the main window is on the screen; on a platform
+//   without a window system nothing asks for them, and they are not read).
 // Both are guarded by locks: when the GUI thread gets there first, or while
 // the thread is at it, the GUI thread waits as it would have worked, and
 // nothing is done twice. The image format plugins are not loaded here: the
