@@ -6,14 +6,18 @@
 
 #include "support/file_contents.h"
 #include "support/installation.h"
+#include "support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
-TEST(FontSetup, FontconfigIsSetUpByOneReaderAtATime)
+void expect_one_reader_at_a_time(const QString& display)
 {
     Installation inst;
+    inst.use_display(display);
     const QString watch_log = inst.root() + QStringLiteral("/font_setup.log");
     inst.set_environment(QStringLiteral("LD_PRELOAD"), QStringLiteral(JK_FONT_SETUP_WATCH));
     inst.set_environment(QStringLiteral("JK_FONT_SETUP_LOG"), watch_log);
@@ -29,6 +33,22 @@ TEST(FontSetup, FontconfigIsSetUpByOneReaderAtATime)
     // The watch saw the set-up (the program's own read and Qt's).
     ASSERT_GE(seen.count(QStringLiteral("enter")), 2) << seen.join('\n').toStdString();
     EXPECT_FALSE(seen.contains(QStringLiteral("overlap"))) << seen.join('\n').toStdString();
+}
+
+// On the offscreen platform and on an X display, whose platform reads the
+// desktop's font settings as it connects.
+TEST(FontSetup, FontconfigIsSetUpByOneReaderAtATime)
+{
+    for (const bool on_x : {false, true}) {
+        SCOPED_TRACE(on_x ? "X display" : "offscreen");
+        std::unique_ptr<XvfbDisplay> display;
+        if (on_x) {
+            display = XvfbDisplay::for_test(XvfbDisplay::WhenMissing::skip);
+            if (!display)
+                return;
+        }
+        expect_one_reader_at_a_time(display ? display->display() : QString());
+    }
 }
 
 }  // namespace
