@@ -21,10 +21,19 @@
 //                 against bare_window in pairs as above, offscreen (where no
 //                 server tells of a mapped window) and under Xvfb.
 //
+//   BM_WholeRun also takes the CPU time (user and system) of each run: of
+//                 jacketeer with the companions it started, against the bare
+//                 window's. The benchmark makes itself the reaper of the
+//                 companions that jacketeer leaves behind (a child
+//                 subreaper), so each ends as a child of ours and its
+//                 resource use comes with its end; a companion that jacketeer
+//                 waited for itself is already in jacketeer's.
+//
 // The companions a run started are waited for before the next run, so no
 // run pays for the one before. After the benchmarks the medians are printed,
 // one line per figure:
 //   peer: start-up xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
+//   peer: start-up cpu xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
 //   peer: first mapped window xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
 //   peer: first painted window offscreen ... ms | bare window ... ms | ratio (aim <= 1.50 x)
 //   aim: ready xvfb ... ms (aim <= 200 ms)
@@ -49,9 +58,18 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +115,8 @@ double median(std::vector<double> values)
 struct Figures {
     std::vector<double> ours;
     std::vector<double> bare;
+    std::vector<double> ours_cpu;
+    std::vector<double> bare_cpu;
     std::vector<double> ready;
     std::vector<double> ours_mapped;
     std::vector<double> bare_mapped;
@@ -113,6 +133,11 @@ struct Collector {
             const QByteArray name = QByteArray("start-up ") + screen_name(screen);
             if (!f.ours.empty())
                 report_peer(name.constData(), median(f.ours), "bare window", median(f.bare), k_whole_run_aim);
+        }
+        for (const auto& [screen, f] : figures) {
+            const QByteArray name = QByteArray("start-up cpu ") + screen_name(screen);
+            if (!f.ours_cpu.empty())
+                report_peer(name.constData(), median(f.ours_cpu), "bare window", median(f.bare_cpu), k_whole_run_aim);
         }
         for (const auto& [screen, f] : figures) {
             const QByteArray name = QByteArray("first mapped window ") + screen_name(screen);
@@ -155,7 +180,15 @@ void settle(const Installation& inst)
     QFile::remove(inst.log_path());
 }
 
-double whole_run_ms(const QString& program, const QProcessEnvironment& env);
+// A whole run: from the process start to its end, and the CPU time of the
+// process with the companions it started. Negative times when it failed or
+// did not end within 30 s.
+struct RunCost {
+    double wall_ms = -1;
+    double cpu_ms = -1;
+};
+
+RunCost whole_run(const QString& program, const QProcessEnvironment& env, const Installation* companions_of);
 
 // The installation on its screen, run twice to its end; false (the state
 // told why) when that did not work.
@@ -171,7 +204,7 @@ bool prepare(Installation& inst, Screen screen, benchmark::State& state)
     }
     inst.set_script({QStringLiteral("do: menu mnu_file_exit")});
     for (int i = 0; i < 2; ++i) {
-        if (whole_run_ms(inst.program_dir() + QStringLiteral("/jacketeer"), inst.environment()) < 0) {
+        if (whole_run(inst.program_dir() + QStringLiteral("/jacketeer"), inst.environment(), &inst).wall_ms < 0) {
             state.SkipWithError("jacketeer did not run to its end");
             return false;
         }
@@ -190,22 +223,108 @@ void set_up(QProcess& p, const QString& program, const QProcessEnvironment& env)
     p.setStandardErrorFile(QProcess::nullDevice());
 }
 
-// Milliseconds from the process start to its end; -1 when it failed or did
-// not end within 30 s.
-double whole_run_ms(const QString& program, const QProcessEnvironment& env)
+double cpu_ms(const rusage& usage)
 {
-    QProcess p;
-    set_up(p, program, env);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Waits for pid, a child of ours, to end within timeout_ms and reaps it:
+// its resource use (with that of the children it reaped itself), or
+// nothing when it did not end in time or is no child of ours (any more).
+std::optional<rusage> reap(pid_t pid, int timeout_ms, int* status = nullptr)
+{
+    // A descriptor that becomes readable when the process ends: no polling
+    // interval is added to the run's time.
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0)
+        return std::nullopt;
+    pollfd ended{fd, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&ended, 1, timeout_ms);
+    } while (ready < 0 && errno == EINTR);
+    ::close(fd);
+    if (ready <= 0)
+        return std::nullopt;
+    rusage usage{};
+    int code = 0;
+    pid_t got = 0;
+    do {
+        got = ::wait4(pid, &code, 0, &usage);
+    } while (got < 0 && errno == EINTR);
+    if (got != pid)
+        return std::nullopt;
+    if (status)
+        *status = code;
+    return usage;
+}
+
+// While it lives, the companions that a program of ours leaves behind end
+// as children of this process (and not of init), so their resource use can
+// be taken at their end. Only the pids a run names are waited for: the
+// children that QProcess started (the X server) stay its own.
+class CompanionReaper {
+public:
+    CompanionReaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~CompanionReaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+    CompanionReaper(const CompanionReaper&) = delete;
+    CompanionReaper& operator=(const CompanionReaper&) = delete;
+};
+
+// A whole run of program, started without Qt (QProcess reaps its children
+// itself and keeps their resource use to itself), its output going
+// nowhere. With companions_of, the companions that the run names in that
+// installation's test log are waited for too, and their CPU time added.
+RunCost whole_run(const QString& program, const QProcessEnvironment& env, const Installation* companions_of)
+{
+    std::vector<QByteArray> env_lines;
+    for (const QString& line : env.toStringList())
+        env_lines.push_back(line.toLocal8Bit());
+    std::vector<char*> envp;
+    envp.reserve(env_lines.size() + 1);
+    for (QByteArray& line : env_lines)
+        envp.push_back(line.data());
+    envp.push_back(nullptr);
+    QByteArray path = QFile::encodeName(program);
+    char* argv[] = {path.data(), nullptr};
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     QElapsedTimer clock;
     clock.start();
-    p.start();
-    if (!p.waitForFinished(30000)) {
-        p.kill();
-        p.waitForFinished(2000);
-        return -1;
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, path.constData(), &files, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0)
+        return {};
+    int status = 0;
+    const std::optional<rusage> own = reap(pid, 30000, &status);
+    if (!own) {
+        ::kill(pid, SIGKILL);
+        reap(pid, 2000);
+        return {};
     }
-    const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? ms : -1;
+    RunCost cost;
+    cost.wall_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    cost.cpu_ms = cpu_ms(*own);
+    if (companions_of) {
+        // A companion still running became our child when jacketeer ended;
+        // one that jacketeer reaped is no child of ours, and its time is in
+        // jacketeer's already.
+        for (const QString& line : lines_with_prefix(companions_of->log_lines(), QStringLiteral("started: "))) {
+            const auto companion = static_cast<pid_t>(line.section(' ', 1, 1).toLongLong());
+            if (const std::optional<rusage> usage = reap(companion, 5000))
+                cost.cpu_ms += cpu_ms(*usage);
+        }
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    return cost;
 }
 
 // Milliseconds until a log line with prefix appears, -1 after 20 s.
@@ -255,6 +374,7 @@ void BM_Ready(benchmark::State& state, Screen screen)
 
 void BM_WholeRun(benchmark::State& state, Screen screen)
 {
+    const CompanionReaper reaper;
     Installation inst;
     if (!prepare(inst, screen, state))
         return;
@@ -265,33 +385,37 @@ void BM_WholeRun(benchmark::State& state, Screen screen)
     Figures& f = collector.figures[screen];
     bool bare_first = false;
     for (auto _ : state) {
-        double ours = 0;
-        double peer = 0;
+        RunCost ours;
+        RunCost peer;
         // Each run starts from a settled machine: the companions that
         // jacketeer started are waited for before the bare window runs.
         if (bare_first) {
-            peer = whole_run_ms(bare, env);
-            ours = whole_run_ms(jacketeer, env);
+            peer = whole_run(bare, env, nullptr);
+            ours = whole_run(jacketeer, env, &inst);
             settle(inst);
         } else {
-            ours = whole_run_ms(jacketeer, env);
+            ours = whole_run(jacketeer, env, &inst);
             settle(inst);
-            peer = whole_run_ms(bare, env);
+            peer = whole_run(bare, env, nullptr);
         }
         bare_first = !bare_first;
-        if (ours < 0 || peer < 0) {
-            state.SkipWithError(ours < 0 ? "jacketeer did not run to its end" : "bare_window failed");
+        if (ours.wall_ms < 0 || peer.wall_ms < 0) {
+            state.SkipWithError(ours.wall_ms < 0 ? "jacketeer did not run to its end" : "bare_window failed");
             break;
         }
-        f.ours.push_back(ours);
-        f.bare.push_back(peer);
-        state.SetIterationTime(ours / 1000.0);
+        f.ours.push_back(ours.wall_ms);
+        f.bare.push_back(peer.wall_ms);
+        f.ours_cpu.push_back(ours.cpu_ms);
+        f.bare_cpu.push_back(peer.cpu_ms);
+        state.SetIterationTime(ours.wall_ms / 1000.0);
     }
     const double ours = median(f.ours);
     const double peer = median(f.bare);
     state.counters["median_ms"] = ours;
     state.counters["bare_ms"] = peer;
     state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+    state.counters["cpu_ms"] = median(f.ours_cpu);
+    state.counters["bare_cpu_ms"] = median(f.bare_cpu);
 }
 
 // Milliseconds from the start of program to the server's notice that a

@@ -64,6 +64,7 @@
 #include <QStyleOptionTitleBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 frm_main* main_window = nullptr;
 
@@ -226,6 +227,8 @@ void frm_main::complete_build()
 {
     if (m_completed)
         return;
+    if (m_before_complete)
+        std::exchange(m_before_complete, {})();
     build_beside_cover_area();
     // The client area's sizes so far reached only the cover area.
     lay_out_client();

@@ -73,6 +73,11 @@ public:
     // exist afterwards, their commands connected as after a whole build.
     void complete_build();
 
+    // Runs once, right before complete_build builds anything: what the
+    // rest of the window needs that the start prepares on threads of its
+    // own (the fonts) is waited for there, after the first paint.
+    void set_before_complete_build(std::function<void()> step) { m_before_complete = std::move(step); }
+
     // Every start-up stage in order; each step that can fail is guarded on
     // its own.
     void form_setup();
@@ -437,6 +442,7 @@ private:
     bool m_unloading = false;
     // The side pane and the bottom panes are built (complete_build).
     bool m_completed = false;
+    std::function<void()> m_before_complete;
     // What the child windows see of this window.
     std::unique_ptr<FrmMainHost> m_host;
     // The test script's commands, one at a time from the event loop.

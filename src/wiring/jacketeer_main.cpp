@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     const FontConfigAhead fonts;
     QApplication app(argc, argv);
     QApplication::setStyle(new ProgramStyle);
-    const StartWarmUp warm_up;
+    const StartWarmUp warm_up(fonts);
     QApplication::setApplicationName("Jacketeer");
     // No display name of its own: Qt appends a set display name to every
     // window title on X11 and Wayland ("Jacketeer 4.0.0 — Jacketeer"). The

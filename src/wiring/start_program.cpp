@@ -19,6 +19,7 @@
 #include "preferences/file_types.h"
 #include "preferences/mod_shell.h"
 #include "preferences/ui/preferences_ui_services.h"
+#include "wiring/start_warmup.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -85,6 +86,8 @@ bool start_program(const QString& command_line)
         prompter().message(problem, PromptButtons::ok, PromptIcon::critical);
         return false;
     }
+    // The rest of the window is the first to lay out text.
+    window->set_before_complete_build(FontConfigAhead::wait_for_live);
     main_window = window.release();
     if (!test_mode::active())
         install_language_chooser();

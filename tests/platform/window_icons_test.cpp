@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QWidget>
 
 namespace {
 
@@ -51,6 +52,24 @@ TEST(WindowIcons, EachNumberHasItsOwnPictureAtEveryThemeSize)
         for (int b = a + 1; b < 3; ++b)
             EXPECT_NE(picture(resource_icon(ids[a]), 32), picture(resource_icon(ids[b]), 32))
                 << ids[a] << " " << ids[b];
+}
+
+// A window is given its icon long before anything draws it, and Qt asks
+// then whether the icon is empty: that answer reads no picture. Only this
+// test uses the image window's icon.
+TEST(WindowIcons, AWindowGivenAnIconReadsItsPicturesOnlyWhenTheyAreDrawn)
+{
+    const int id = icon_resource::image_window;
+    ASSERT_FALSE(icon_pictures_read(id));
+    const QIcon icon = resource_icon(id);
+    QWidget window;
+    window.setWindowIcon(icon);
+    window.show();
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_FALSE(icon_pictures_read(id));
+    EXPECT_TRUE(has_drawing(picture(icon, 32)));
+    EXPECT_TRUE(icon_pictures_read(id));
 }
 
 TEST(WindowIcons, NumbersWithoutAnIconGiveAnEmptyOne)

@@ -11,7 +11,10 @@ namespace {
 
 class LazyIconEngine : public QIconEngine {
 public:
-    LazyIconEngine(std::function<QIcon()> make, QString key) : m_make(std::move(make)), m_key(std::move(key)) {}
+    LazyIconEngine(std::function<QIcon()> make, QString key, std::function<bool()> is_null)
+        : m_make(std::move(make)), m_key(std::move(key)), m_is_null(std::move(is_null))
+    {
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -33,7 +36,7 @@ public:
     {
         return icon().availableSizes(mode, state);
     }
-    bool isNull() override { return icon().isNull(); }
+    bool isNull() override { return !m_icon && m_is_null ? m_is_null() : icon().isNull(); }
     QString key() const override { return m_key; }
     QIconEngine* clone() const override { return new LazyIconEngine(*this); }
 
@@ -47,12 +50,13 @@ private:
 
     std::function<QIcon()> m_make;
     QString m_key;
+    std::function<bool()> m_is_null;
     std::optional<QIcon> m_icon;
 };
 
 }  // namespace
 
-QIcon lazy_icon(std::function<QIcon()> make, const QString& key)
+QIcon lazy_icon(std::function<QIcon()> make, const QString& key, std::function<bool()> is_null)
 {
-    return QIcon(new LazyIconEngine(std::move(make), key));
+    return QIcon(new LazyIconEngine(std::move(make), key, std::move(is_null)));
 }

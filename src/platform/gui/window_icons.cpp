@@ -11,6 +11,8 @@
 #include <QMutexLocker>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace {
 
 QString icon_name(int id)
@@ -60,13 +62,36 @@ QList<QImage> read_icon_images(const QString& name)
     return images;
 }
 
+// Whether the build compiled in any picture of the icon, told from the
+// resource names alone (no picture is read).
+bool has_icon_pictures(const QString& name)
+{
+    const QDir sizes(QStringLiteral(":/icons"));
+    const QStringList found = sizes.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return std::any_of(found.cbegin(), found.cend(), [&](const QString& size) {
+        return size.toInt() > 0 &&
+               QFile::exists(sizes.filePath(size + QLatin1Char('/') + name + QStringLiteral(".png")));
+    });
+}
+
+QMutex& icon_images_lock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QHash<int, QList<QImage>>& icon_images_read()
+{
+    static QHash<int, QList<QImage>> read;
+    return read;
+}
+
 // Each icon's pictures are read once, on whichever thread asks first; a
 // thread that asks meanwhile waits for them.
 QList<QImage> icon_images(int id)
 {
-    static QMutex lock;
-    static QHash<int, QList<QImage>> read;
-    const QMutexLocker hold(&lock);
+    const QMutexLocker hold(&icon_images_lock());
+    QHash<int, QList<QImage>>& read = icon_images_read();
     if (const auto it = read.constFind(id); it != read.constEnd())
         return it.value();
     const QList<QImage> images = read_icon_images(icon_name(id));
@@ -108,11 +133,20 @@ QIcon resource_icon(int id)
     QHash<int, QIcon>& icons = loaded_icons();
     if (const auto it = icons.constFind(id); it != icons.constEnd())
         return it.value();
-    const QIcon icon = lazy_icon([id] { return icon_of_images(id); }, QStringLiteral("jacketeer-resource-icon"));
+    // A window given the icon asks at once whether it is empty; the pictures
+    // are read only when they are drawn or handed to the window system.
+    const QIcon icon = lazy_icon([id] { return icon_of_images(id); }, QStringLiteral("jacketeer-resource-icon"),
+                                 [name] { return !has_icon_pictures(name); });
     if (icons.isEmpty())
         qAddPostRoutine(drop_loaded_icons);
     icons.insert(id, icon);
     return icon;
+}
+
+bool icon_pictures_read(int id)
+{
+    const QMutexLocker hold(&icon_images_lock());
+    return icon_images_read().contains(id);
 }
 
 void read_icon_ahead(int id)

@@ -16,6 +16,11 @@ constexpr int image_window = 1008;  // an image window of the editor
 // names none of them.
 QIcon resource_icon(int id);
 
+// Whether the pictures of icon id have been read in this process (they are
+// read once, at the first use that draws them or hands them to the window
+// system, or by read_icon_ahead).
+bool icon_pictures_read(int id);
+
 // Reads the pictures of icon id on the calling thread, so that the first
 // use of resource_icon(id) on the GUI thread finds them read; safe on any
 // thread while the application object lives.
