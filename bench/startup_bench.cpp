@@ -27,13 +27,18 @@
 //                 companions that jacketeer leaves behind (a child
 //                 subreaper), so each ends as a child of ours and its
 //                 resource use comes with its end; a companion that jacketeer
-//                 waited for itself is already in jacketeer's.
+//                 waited for itself is already in jacketeer's. Beside it
+//                 the floor under that figure: the bare window's CPU time
+//                 and two runs of the least QtCore program reading the
+//                 store (bench/qtcore_read), the least its two companions,
+//                 started at every start, could cost on QtCore.
 //
 // The companions a run started are waited for before the next run, so no
 // run pays for the one before. After the benchmarks the medians are printed,
 // one line per figure:
 //   peer: start-up xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
 //   peer: start-up cpu xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
+//   floor: start-up cpu xvfb floor, ... ms | bare window ... ms | ratio (...; no aim)
 //   peer: first mapped window xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
 //   peer: first painted window offscreen ... ms | bare window ... ms | ratio (aim <= 1.50 x)
 //   aim: ready xvfb ... ms (aim <= 200 ms)
@@ -117,6 +122,7 @@ struct Figures {
     std::vector<double> bare;
     std::vector<double> ours_cpu;
     std::vector<double> bare_cpu;
+    std::vector<double> floor_cpu;
     std::vector<double> ready;
     std::vector<double> ours_mapped;
     std::vector<double> bare_mapped;
@@ -138,6 +144,12 @@ struct Collector {
             const QByteArray name = QByteArray("start-up cpu ") + screen_name(screen);
             if (!f.ours_cpu.empty())
                 report_peer(name.constData(), median(f.ours_cpu), "bare window", median(f.bare_cpu), k_whole_run_aim);
+            if (!f.floor_cpu.empty()) {
+                const QByteArray floor = name + " floor, bare window and two QtCore reads";
+                report_floor(floor.constData(), median(f.floor_cpu), "bare window", median(f.bare_cpu),
+                             "the two companions every start runs, each at least a program on QtCore reading the "
+                             "store");
+            }
         }
         for (const auto& [screen, f] : figures) {
             const QByteArray name = QByteArray("first mapped window ") + screen_name(screen);
@@ -188,7 +200,8 @@ struct RunCost {
     double cpu_ms = -1;
 };
 
-RunCost whole_run(const QString& program, const QProcessEnvironment& env, const Installation* companions_of);
+RunCost whole_run(const QString& program, const QProcessEnvironment& env, const Installation* companions_of,
+                  const QStringList& args = {});
 
 // The installation on its screen, run twice to its end; false (the state
 // told why) when that did not work.
@@ -278,7 +291,8 @@ public:
 // itself and keeps their resource use to itself), its output going
 // nowhere. With companions_of, the companions that the run names in that
 // installation's test log are waited for too, and their CPU time added.
-RunCost whole_run(const QString& program, const QProcessEnvironment& env, const Installation* companions_of)
+RunCost whole_run(const QString& program, const QProcessEnvironment& env, const Installation* companions_of,
+                  const QStringList& args)
 {
     std::vector<QByteArray> env_lines;
     for (const QString& line : env.toStringList())
@@ -289,7 +303,13 @@ RunCost whole_run(const QString& program, const QProcessEnvironment& env, const 
         envp.push_back(line.data());
     envp.push_back(nullptr);
     QByteArray path = QFile::encodeName(program);
-    char* argv[] = {path.data(), nullptr};
+    std::vector<QByteArray> arg_bytes;
+    for (const QString& arg : args)
+        arg_bytes.push_back(arg.toLocal8Bit());
+    std::vector<char*> argv{path.data()};
+    for (QByteArray& arg : arg_bytes)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
 
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -298,7 +318,7 @@ RunCost whole_run(const QString& program, const QProcessEnvironment& env, const 
     QElapsedTimer clock;
     clock.start();
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, path.constData(), &files, nullptr, argv, envp.data());
+    const int spawned = ::posix_spawn(&pid, path.constData(), &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0)
         return {};
@@ -407,6 +427,18 @@ void BM_WholeRun(benchmark::State& state, Screen screen)
         f.bare.push_back(peer.wall_ms);
         f.ours_cpu.push_back(ours.cpu_ms);
         f.bare_cpu.push_back(peer.cpu_ms);
+        // The least the start could cost with its two companions on QtCore:
+        // the bare window's CPU time and two reads of the store by the least
+        // QtCore program.
+        double floor = peer.cpu_ms;
+        for (int companion = 0; companion < 2 && floor >= 0; ++companion) {
+            const RunCost read = whole_run(QStringLiteral(QTCORE_READ_PATH), env, nullptr,
+                                           {env.value(QStringLiteral("JACKETEER_REGISTRY")),
+                                            QStringLiteral("SELECT data FROM reg_value LIMIT 1")});
+            floor = read.cpu_ms >= 0 ? floor + read.cpu_ms : -1;
+        }
+        if (floor >= 0)
+            f.floor_cpu.push_back(floor);
         state.SetIterationTime(ours.wall_ms / 1000.0);
     }
     const double ours = median(f.ours);
