@@ -13,8 +13,7 @@ namespace {
 struct Answer {
     QString kind;  // lower case
     QString value;
-    // In a followed script, where the line ends in the file (the byte after
-    // its line break); -1 otherwise.
+    // Where the line ends in the file (the byte after its line break).
     qint64 end = -1;
 };
 
@@ -29,6 +28,10 @@ struct Script {
 
 QMutex g_mutex;
 Script g_script;
+
+// A script read whole: the byte after the last command taken by the program
+// that started this one.
+constexpr const char* k_commands_from = "JACKETEER_TEST_COMMANDS_FROM";
 
 // Whether this program follows its script, and from which byte of it:
 // -1 before the first look.
@@ -99,9 +102,26 @@ void load_locked()
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
-    for (const QString& line : lines)
-        add_line(line, -1);
+    // A program started by one that ran commands of this script (Freshen,
+    // to which the program hands over as it ends) runs only the commands
+    // after the last one taken there: run again, a "grab" would overwrite
+    // that program's picture with its own.
+    bool number = false;
+    const qint64 commands_from = qgetenv(k_commands_from).toLongLong(&number);
+    const QByteArray all = f.readAll();
+    qsizetype start = 0;
+    while (start <= all.size()) {
+        qsizetype brk = all.indexOf('\n', start);
+        if (brk < 0)
+            brk = all.size();
+        const qint64 end = brk + 1;
+        const qsizetype before = g_script.answers.size();
+        add_line(QString::fromUtf8(all.mid(start, brk - start)), end);
+        if (number && end <= commands_from && g_script.answers.size() > before &&
+            g_script.answers.last().kind == QLatin1String("do"))
+            g_script.answers.removeLast();
+        start = brk + 1;
+    }
 }
 
 }  // namespace
@@ -175,8 +195,12 @@ std::optional<QString> next_answer(const QString& kind)
             // A program started from now on (Freshen, to which the program
             // hands over as it ends) follows the script from the line after
             // this command: the commands after it are its own.
-            if (k == QLatin1String("do") && a.end >= 0)
-                qputenv("JACKETEER_TEST_FOLLOW", "from:" + QByteArray::number(a.end));
+            if (k == QLatin1String("do") && a.end >= 0) {
+                if (following())
+                    qputenv("JACKETEER_TEST_FOLLOW", "from:" + QByteArray::number(a.end));
+                else
+                    qputenv(k_commands_from, QByteArray::number(a.end));
+            }
             return a.value;
         }
     }
@@ -196,6 +220,7 @@ void reset()
 {
     QMutexLocker lock(&g_mutex);
     g_script = Script{};
+    qunsetenv(k_commands_from);
     QMutexLocker follow_lock(&g_follow_mutex);
     g_follow = -1;
 }

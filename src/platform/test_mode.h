@@ -20,6 +20,10 @@
 // line after the command that was taken last (the variable then reads
 // "from:BYTE"): when the program hands over to Freshen as it ends, Freshen
 // runs the commands written after the one that started it, and none twice.
+// A script that is not followed is read whole by every program, but a
+// program started after commands were taken runs only the commands after
+// the last of them (JACKETEER_TEST_COMMANDS_FROM=BYTE); it takes answers of
+// the other kinds from the whole script, as the program that started it.
 //
 // With JACKETEER_REAL_DIALOGS=1 as well, the programs keep their real
 // message boxes, input boxes, file and colour dialogs (platform/gui/

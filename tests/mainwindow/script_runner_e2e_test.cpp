@@ -223,4 +223,23 @@ TEST(ScriptRunner, FreshenTakesAFollowedScriptOverFromTheCommandThatStartedIt)
     EXPECT_LT(progress, static_cast<int>(log.indexOf("mark: 2"))) << dump(inst).toStdString();
 }
 
+// A script read whole: Freshen, started by Help > Freshen, runs the commands
+// after the one that started it, not the program's own again (a "grab" run
+// twice wrote Freshen's window over the main window's picture).
+TEST(ScriptRunner, FreshenRunsOnlyTheCommandsAfterTheOneThatStartedIt)
+{
+    Installation inst;
+    inst.set_script({"do: mark 0", "do: menu mnu_help_freshen", "do: mark 1", "do: close"});
+    auto p = inst.start("jacketeer");
+    ASSERT_TRUE(p->waitForFinished(30000)) << dump(inst).toStdString();
+    EXPECT_EQ(p->exitCode(), 0);
+    ASSERT_TRUE(inst.wait_for_log("mark: 1", 30000)) << dump(inst).toStdString();
+    ASSERT_TRUE(started_programs_end(inst.log_lines(), 30000)) << dump(inst).toStdString();
+
+    const QStringList log = inst.log_lines();
+    EXPECT_EQ(log.filter(QRegularExpression("^mark: ")), (QStringList{"mark: 0", "mark: 1"}))
+        << dump(inst).toStdString();
+    EXPECT_EQ(index_of_prefix(log, "do: unknown verb"), -1) << dump(inst).toStdString();
+}
+
 }  // namespace

@@ -332,7 +332,10 @@ TEST_F(SingleDownloadMeetingsEndToEnd, HelpFreshenDuringADownloadEndsItsVarevuWi
                      .isEmpty())
         << all;
     EXPECT_FALSE(QFileInfo::exists(dvd_file(k_long_road.name))) << all;
-    EXPECT_FALSE(QImage(png).isNull());
+    // The main window as the user was asked, not Freshen's window grabbed
+    // over it.
+    EXPECT_FALSE(QImage(png).isNull()) << all;
+    EXPECT_NE(QImage(png).size(), QImage(wizard).size()) << all;
     for (const char* value : {"http_success", "answer_mark", "server_file"}) {
         QVariant read;
         EXPECT_EQ(reg_get_value_status(HKEY_CURRENT_USER, reg_keys::varevu, value, read), registry::not_found)
