@@ -25,16 +25,16 @@
 #include "mainwindow/frm_multi.h"
 #include "mainwindow/frm_splash.h"
 #include "platform/gui/first_paint.h"
-#include "platform/gui/script_runner.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
 #include "platform/gui/screen_reach.h"
-#include "platform/gui/screen_targets.h"
+#include "scripted/screen_targets.h"
 #include "platform/gui/text_widths.h"
 #include "platform/gui/window_settle.h"
 #include "platform/process.h"
+#include "platform/program_ready.h"
 #include "platform/prompter.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
 
@@ -276,17 +276,9 @@ void frm_main::Load(const QString& command_line, const std::function<void()>& sh
     setEnabled(true);
     test_mode::log("ready", windowTitle());
     start_phase::release();
-    if (test_mode::active())
-        run_scripted_commands();
-}
-
-void frm_main::run_scripted_commands()
-{
-    // End-to-end tests drive the running program with "do:" lines of the
-    // test script; each part of the program has added its verbs by now.
-    if (!m_script_runner)
-        m_script_runner = new ScriptRunner(this);
-    m_script_runner->start();
+    // The scripted test mode starts its commands now: each part of the
+    // program is in place.
+    program_ready(*this);
 }
 
 void frm_main::register_scripted_verbs()
@@ -720,8 +712,7 @@ void frm_main::register_scripted_verbs()
         // A window that cannot be as small as asked (its menu bar, its
         // layout) stops at the least size it can have.
         if (!await_settled_normal_window(w, QLayout::closestAcceptableSize(&w, wanted)))
-            test_mode::log("resize",
-                           "the window manager gave no frame of that size: " + screen_targets::frame_and_area(w));
+            test_mode::log("resize", "the window manager gave no frame of that size: " + frame_and_area(w));
         QApplication::processEvents();
     });
     // "move X Y" puts the restored window's frame at X, Y on the screen, as
@@ -737,12 +728,10 @@ void frm_main::register_scripted_verbs()
     add("restore", [](frm_main& w, const QStringList&, const QString&) {
         w.showNormal();
         if (!await_settled_normal_window(w))
-            test_mode::log("restore",
-                           "the window manager gave no restored frame: " + screen_targets::frame_and_area(w));
+            test_mode::log("restore", "the window manager gave no restored frame: " + frame_and_area(w));
     });
     add("report frame", [](frm_main& w, const QStringList&, const QString&) {
-        test_mode::log("frame",
-                       QString(w.isMaximized() ? "maximised" : "normal") + " | " + screen_targets::frame_and_area(w));
+        test_mode::log("frame", QString(w.isMaximized() ? "maximised" : "normal") + " | " + frame_and_area(w));
     });
     add("report panes", [](frm_main& w, const QStringList&, const QString&) {
         const PaneSizes p = w.pane_sizes();

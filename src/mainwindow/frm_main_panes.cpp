@@ -9,7 +9,7 @@
 #include "editor/editor_provider.h"
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/splitter_bar.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
 #include "platform/window_place.h"

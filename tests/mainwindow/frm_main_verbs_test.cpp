@@ -3,7 +3,7 @@
 
 #include "main_window_fixture.h"
 
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "support/file_contents.h"
 
 #include <gtest/gtest.h>

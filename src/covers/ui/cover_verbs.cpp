@@ -4,7 +4,7 @@
 #include "app/value_convert.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/cover_provider.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QApplication>

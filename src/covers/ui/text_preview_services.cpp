@@ -9,7 +9,7 @@
 #include "covers/ui/frm_text_cover.h"
 #include "app/main_window_host.h"
 #include "covers/cover_provider.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QAction>

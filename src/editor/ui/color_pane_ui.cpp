@@ -6,7 +6,7 @@
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_windows.h"
 #include "mainwindow/frm_main.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
 

@@ -14,7 +14,7 @@
 #include "editor/ui/image_windows.h"
 #include "editor/ui/tool_palette.h"
 #include "mainwindow/frm_main.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QEvent>

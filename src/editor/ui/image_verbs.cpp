@@ -10,8 +10,8 @@
 #include "mainwindow/look_button.h"
 #include "platform/gui/input_barrier.h"
 #include "platform/gui/picture_reader.h"
-#include "platform/gui/screen_targets.h"
-#include "platform/script_verbs.h"
+#include "scripted/screen_targets.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QApplication>

@@ -7,9 +7,9 @@
 #include "freshen/ui/frm_scan.h"
 #include "freshen/ui/frm_wizard.h"
 #include "platform/gui/gui_seams.h"
-#include "platform/gui/script_runner.h"
+#include "platform/program_ready.h"
 #include "platform/prompter.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QApplication>
@@ -109,15 +109,11 @@ int start_updater(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Freshen"));
     install_gui_seams(nullptr);
     frm_main wizard;
-    ScriptRunner* runner = nullptr;
-    if (test_mode::active()) {
+    if (test_mode::active())
         add_wizard_verbs(wizard);
-        runner = new ScriptRunner(&wizard);
-    }
     frm_scan scan;
     scan.run(wizard);
-    if (runner)
-        runner->start();
+    program_ready(wizard);
     return QApplication::exec();
 }
 

@@ -24,7 +24,7 @@
 #include "library/ui/uploads.h"
 #include "platform/prompter.h"
 #include "platform/safe_names.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QAction>

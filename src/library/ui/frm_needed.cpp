@@ -29,7 +29,7 @@
 #include "platform/folders.h"
 #include "platform/gui/place.h"
 #include "platform/prompter.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
 #include "preferences/preferences_provider.h"

@@ -1,7 +1,7 @@
 #include "preferences/ui/window_run.h"
 
 #include "platform/gui/window_icons.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QAbstractButton>

@@ -24,7 +24,7 @@
 #include "mainwindow/frm_main.h"
 #include "platform/print/recording_printer.h"
 #include "platform/prompter.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "support/env_guard.h"
 #include "support/file_contents.h"
 #include "support/provider_hooks.h"

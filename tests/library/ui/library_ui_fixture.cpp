@@ -11,7 +11,7 @@
 #include "covers/ui/cover_ui_services.h"
 #include "library/ui/library_ui_services.h"
 #include "platform/launcher.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "support/event_wait.h"
 #include "support/local_servers.h"
 #include "support/program_state.h"

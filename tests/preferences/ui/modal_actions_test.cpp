@@ -4,7 +4,7 @@
 // open.
 
 #include "app/settings.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 #include "preferences/ui/frm_about.h"
 #include "preferences/ui/frm_options.h"
