@@ -41,6 +41,6 @@ int main(int argc, char** argv)
         return refuse_store(argc, argv, problem);
     // The test script's commands, once the wizard shows.
     if (test_mode::active())
-        scripted::start();
+        scripted::start_freshen();
     return freshen::start_updater(argc, argv);
 }

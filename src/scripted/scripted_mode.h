@@ -10,9 +10,14 @@
 
 namespace scripted {
 
-// Starts the scripted mode: the commands of the script run, one at a time
-// from the event loop, once the program is ready (platform/
-// program_ready.h), by a runner that lives on the window that said so.
+// Starts the scripted mode of the main program: its verbs, and the
+// commands of the script, which run one at a time from the event loop once
+// the program is ready (platform/program_ready.h), by a runner that lives
+// on the window that said so.
 void start();
+
+// The same for Freshen, whose commands drive its update wizard
+// (wizard_verbs.h).
+void start_freshen();
 
 }  // namespace scripted
