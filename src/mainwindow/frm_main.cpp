@@ -26,11 +26,7 @@
 #include "mainwindow/frm_splash.h"
 #include "platform/gui/first_paint.h"
 #include "mainwindow/side_pane_controls.h"
-#include "mainwindow/splitter_bar.h"
 #include "platform/gui/screen_reach.h"
-#include "scripted/screen_targets.h"
-#include "platform/gui/text_widths.h"
-#include "platform/gui/window_settle.h"
 #include "platform/process.h"
 #include "platform/program_ready.h"
 #include "platform/prompter.h"
@@ -38,30 +34,21 @@
 #include "platform/test_mode.h"
 #include "platform/twips.h"
 
-#include <QAbstractButton>
 #include <functional>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QKeySequence>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QScreen>
 #include <QStatusBar>
-#include <QDeadlineTimer>
 #include <QTimer>
-#include <QStyleOptionTitleBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <utility>
@@ -84,55 +71,6 @@ void stage(frm_splash* splash, const QString& text)
         splash->set_status(text);
     // Let the splash show the new stage.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-// True when one of the widget's ancestors has the object name.
-bool has_ancestor_named(const QWidget* w, const QString& name)
-{
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (p->objectName() == name)
-            return true;
-    return false;
-}
-
-// Clicks the button as a user would; a user can reach only a button that is
-// shown and enabled. "PARENT/NAME" takes only buttons inside a widget named
-// PARENT; an index takes the member of a control array (its "index"
-// property).
-void press_button(const QString& spec, const QString& index_text)
-{
-    const QString parent = spec.contains('/') ? spec.section('/', 0, -2) : QString();
-    const QString name = spec.section('/', -1);
-    bool has_index = false;
-    const int index = index_text.toInt(&has_index);
-    auto wanted = [&](const QAbstractButton* b) {
-        if (b->objectName() != name)
-            return false;
-        if (!parent.isEmpty() && !has_ancestor_named(b, parent))
-            return false;
-        return !has_index || (b->property("index").isValid() && b->property("index").toInt() == index);
-    };
-    QList<QAbstractButton*> found;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (auto* button = qobject_cast<QAbstractButton*>(top); button && wanted(button))
-            found << button;
-        if (!name.isEmpty())
-            for (QAbstractButton* b : top->findChildren<QAbstractButton*>(name))
-                if (wanted(b))
-                    found << b;
-    }
-    const QString shown = index_text.isEmpty() ? spec : spec + ' ' + index_text;
-    if (found.isEmpty()) {
-        test_mode::log("do", "press: no button " + shown);
-        return;
-    }
-    for (QAbstractButton* button : found) {
-        if (button->isVisible() && button->isEnabled()) {
-            button->click();
-            return;
-        }
-    }
-    test_mode::log("do", "press: " + shown + " is hidden or disabled");
 }
 
 }  // namespace
@@ -283,20 +221,13 @@ void frm_main::Load(const QString& command_line, const std::function<void()>& sh
 
 void frm_main::register_scripted_verbs()
 {
-    // "menu mnu_file_exit" picks a menu item, "close" presses the close box,
-    // "grab FILE" saves a picture of the window, "grab screen FILE" one of
-    // the whole screen as the window system shows it, "grab icon FILE" the
-    // window's icon at the sizes a desktop uses, "grab titled FILE" the
-    // window under a plain title bar with its icon and caption (a bare X
-    // server draws no frames), "report window" writes the window's id in the
-    // window system and its title to the test log, "choose cmb_type PSX" picks
-    // an entry of a drop-down list as a user would, "click lst_covers TITLE"
-    // selects and clicks a row (also lst_assets, File1; "click txt_search" the
-    // "Search Results" box), "drag picVBar DX DY"
-    // drags a splitter by DX, DY pixels, "resize W H" gives the restored
-    // window W x H pixels, "report panes" and "report preview"
-    // write the pane geometry in twips (and the lists' lower edges in
-    // pixels) and the preview's state to the test log.
+    // "menu mnu_file_exit" picks a menu item, "language-chooser" shows the
+    // language chooser, "click lst_covers TITLE" selects and clicks a row
+    // (also lst_assets, File1; "click txt_search" the "Search Results"
+    // box), "report panes" and "report preview" write the pane geometry in twips (and the
+    // lists' lower edges in pixels) and the preview's state to the test log.
+    // The verbs that reach the window through its object names live in the
+    // scripted mode's library (scripted/main_window_verbs.h).
     using Run = std::function<void(frm_main & w, const QStringList& words, const QString& command)>;
     // A verb outlives its window in the table: once the window is gone the
     // verb only says so.
@@ -312,90 +243,12 @@ void frm_main::register_scripted_verbs()
         if (QAction* a = w.item(words.value(1), words.value(2, "-1").toInt()))
             a->trigger();
     });
-    // "key SEQUENCE" (F2, Ctrl+P ...): the menu item whose shortcut it is,
-    // as the key would reach it.
-    add("key", [](frm_main& w, const QStringList& words, const QString&) {
-        const QKeySequence wanted(words.value(1));
-        for (QAction* a : w.findChildren<QAction*>()) {
-            if (!wanted.isEmpty() && a->shortcuts().contains(wanted) && a->isEnabled()) {
-                test_mode::log("key", words.value(1) + " " + a->objectName());
-                a->trigger();
-                return;
-            }
-        }
-        test_mode::log("key", words.value(1) + " nothing");
-    });
-    add("close", [](frm_main& w, const QStringList&, const QString&) { w.close(); });
-    // "press [PARENT/]NAME [INDEX]" clicks the button of that object name
-    // wherever it is: in the main window, a child window or a dialog of its
-    // own ("press LeftBar/Cmd 5": tool button 5 of the left tool bar).
-    add("press",
-        [](frm_main&, const QStringList& words, const QString&) { press_button(words.value(1), words.value(2)); });
-    add("grab", [](frm_main& w, const QStringList& words, const QString& command) {
-        if (words.size() < 2) {
-            test_mode::log("do", "grab: no file named");
-            return;
-        }
-        // The window as a user sees it, for a person to look at.
-        w.grab().save(command.section(' ', 1));
-    });
-    add("grab screen", [](frm_main& w, const QStringList&, const QString& command) {
-        // The commands run as soon as the start-up ends; the window system
-        // has yet to take the splash away and let the window repaint.
-        QEventLoop settle;
-        QTimer::singleShot(300, &settle, &QEventLoop::quit);
-        settle.exec();
-        w.screen()->grabWindow(0).save(command.section(' ', 2));
-    });
-    add("grab icon", [](frm_main& w, const QStringList&, const QString& command) {
-        // Side by side, smallest first, on a light ground.
-        const QList<int> sizes = {16, 24, 32, 48, 64, 128, 256};
-        const int gap = 8;
-        int width = gap;
-        for (int size : sizes)
-            width += size + gap;
-        QImage sheet(width, 256 + 2 * gap, QImage::Format_ARGB32);
-        sheet.fill(QColor(0xf0, 0xf0, 0xf0));
-        QPainter p(&sheet);
-        int left = gap;
-        for (int size : sizes) {
-            p.drawPixmap(left, gap + 256 - size, w.windowIcon().pixmap(QSize(size, size)));
-            left += size + gap;
-        }
-        p.end();
-        sheet.save(command.section(' ', 2));
-    });
-    add("grab titled", [](frm_main& w, const QStringList&, const QString& command) {
-        const QPixmap window = w.grab();
-        const int bar = 32;
-        QImage framed(window.width(), window.height() + bar, QImage::Format_ARGB32);
-        framed.fill(QColor(0x3c, 0x4a, 0x5c));
-        QPainter p(&framed);
-        p.drawPixmap(6, (bar - 24) / 2, w.windowIcon().pixmap(QSize(24, 24)));
-        p.setPen(Qt::white);
-        p.drawText(QRect(38, 0, window.width() - 44, bar), Qt::AlignVCenter | Qt::AlignLeft, w.windowTitle());
-        p.drawPixmap(0, bar, window);
-        p.end();
-        framed.save(command.section(' ', 2));
-    });
     // "language-chooser" shows the chooser a user without a stored language
     // meets at start (the scripted mode answers it without a window): over
     // the listed languages, modal until its "Set Language" is pressed.
     add("language-chooser", [](frm_main& w, const QStringList&, const QString&) {
         frm_language chooser(language_names, &w);
         chooser.exec();
-    });
-    add("report window", [](frm_main& w, const QStringList&, const QString&) {
-        test_mode::log("window", QString("0x%1 %2").arg(w.winId(), 0, 16).arg(w.windowTitle()));
-    });
-    add("choose", [](frm_main& w, const QStringList& words, const QString& command) {
-        if (auto* box = w.findChild<QComboBox*>(words.value(1))) {
-            const int index = box->findText(command.section(' ', 2));
-            if (index >= 0) {
-                box->setCurrentIndex(index);
-                emit box->activated(index);
-            }
-        }
     });
     add("click", [](frm_main& w, const QStringList& words, const QString& command) {
         if (auto* titles = w.findChild<TitleList*>(words.value(1))) {
@@ -427,311 +280,17 @@ void frm_main::register_scripted_verbs()
             w.txt_search_Click();
         }
     });
-    add("drag", [](frm_main& w, const QStringList& words, const QString&) {
-        if (auto* bar = w.findChild<SplitterBar*>(words.value(1))) {
-            const QPointF from(1, 1);
-            const QPointF to(1 + words.value(2).toDouble(), 1 + words.value(3).toDouble());
-            QMouseEvent press(QEvent::MouseButtonPress, from, bar->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
-            QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QMouseEvent release(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
-            QApplication::sendEvent(bar, &press);
-            QApplication::sendEvent(bar, &move);
-            QApplication::sendEvent(bar, &release);
-        }
-    });
-    // "close-window Cover 2" presses the close box of the child window with
-    // that caption; "report windows", "report menus", "report assets" and
-    // "report titles" write the shown child windows' captions, the shown
-    // menu titles, the assets rows (title/type) and the catalogue list's
-    // titles to the test log; "grab-menu NAME FILE"
-    // opens a menu of the menu bar and saves a picture of the whole screen,
-    // so the open drop-down shows too.
-    add("close-window", [](frm_main& w, const QStringList&, const QString& command) {
-        const QString caption = command.section(' ', 1);
-        for (QMdiSubWindow* sub : w.m_mdi->subWindowList(QMdiArea::CreationOrder)) {
-            if (sub->widget() && sub->widget()->windowTitle() == caption) {
-                sub->close();
-                return;
-            }
-        }
-        test_mode::log("do", "close-window: no window " + caption);
-    });
-    // "window-menu Cover 1 - Heat.jpg" chooses the open child window of that
-    // caption in the Window menu, as the menu lists it when it opens;
-    // "window-menu Cover 1" also finds the window whose caption has since
-    // gained what it shows ("Cover 1 - Heat.jpg").
-    add("window-menu", [](frm_main& w, const QStringList&, const QString& command) {
-        const QString caption = command.section(' ', 1);
-        QMenu* menu = w.menu("mnu_window");
-        emit menu->aboutToShow();
-        QAction* widened = nullptr;
-        for (QAction* a : menu->actions()) {
-            if (!a->property("child_window").toBool() || a->isSeparator())
-                continue;
-            const QString listed = a->text().section(' ', 1);
-            if (listed == caption) {
-                a->trigger();
-                return;
-            }
-            if (!widened && listed.startsWith(caption + " - "))
-                widened = a;
-        }
-        if (widened) {
-            widened->trigger();
-            return;
-        }
-        test_mode::log("do", "window-menu: no item " + caption);
-    });
-    add("report windows", [](frm_main& w, const QStringList&, const QString&) {
-        QStringList captions;
-        for (QMdiSubWindow* sub : w.m_mdi->subWindowList(QMdiArea::CreationOrder))
-            if (!sub->isHidden() && sub->widget())
-                captions << sub->widget()->windowTitle();
-        test_mode::log("windows", captions.join(" | "));
-    });
-    // "report child-places" writes each shown child window's caption, its
-    // state, its frame and, for a window with a picture view, the view's
-    // viewport (Back) and surface (PaintArea), on the screen in pixels.
-    add("report child-places", [](frm_main& w, const QStringList&, const QString&) {
-        const auto place = [](const QWidget* c) {
-            const QPoint at = c->mapToGlobal(QPoint(0, 0));
-            return QString("%1,%2,%3x%4").arg(at.x()).arg(at.y()).arg(c->width()).arg(c->height());
-        };
-        for (QMdiSubWindow* sub : w.m_mdi->subWindowList(QMdiArea::CreationOrder)) {
-            if (sub->isHidden() || !sub->widget())
-                continue;
-            const QString state = sub->isMinimized() ? "minimised" : sub->isMaximized() ? "maximised" : "normal";
-            QString line = QString("%1 | %2 | frame=%3").arg(sub->widget()->windowTitle(), state, place(sub));
-            if (const QWidget* back = sub->widget()->findChild<QWidget*>("Back"))
-                line += " back=" + place(back);
-            if (const QWidget* paint = sub->widget()->findChild<QWidget*>("PaintArea"))
-                line += " paint=" + place(paint);
-            // The title bar's maximise and minimise buttons, as the frame
-            // lays them out (a border of 4 round the title bar).
-            QStyleOptionTitleBar bar;
-            bar.initFrom(sub);
-            bar.titleBarFlags = sub->windowFlags();
-            bar.titleBarState = static_cast<int>(sub->windowState().toInt());
-            bar.subControls = QStyle::SC_All;
-            const int border = 4;
-            const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub);
-            bar.rect = QRect(border, border, sub->width() - 2 * border, height - border);
-            for (const auto& [name, control] :
-                 {std::pair{"max", QStyle::SC_TitleBarMaxButton}, std::pair{"min", QStyle::SC_TitleBarMinButton}}) {
-                const QRect button = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, control, sub);
-                const QPoint at = sub->mapToGlobal(button.topLeft());
-                line += QString(" %1=%2,%3,%4x%5")
-                            .arg(name)
-                            .arg(at.x())
-                            .arg(at.y())
-                            .arg(button.width())
-                            .arg(button.height());
-            }
-            test_mode::log("child-place", line);
-        }
-        const QPoint area = w.m_mdi->viewport()->mapToGlobal(QPoint(0, 0));
-        test_mode::log("child-area", QString("%1,%2,%3x%4")
-                                         .arg(area.x())
-                                         .arg(area.y())
-                                         .arg(w.m_mdi->viewport()->width())
-                                         .arg(w.m_mdi->viewport()->height()));
-    });
-    // "await-child maximised" holds the script until the active child
-    // window is maximised, "await-child minimised" until every shown child
-    // window is (by the user's clicks on their title bars, which come
-    // through the window system in their own time); for at most a minute,
-    // or for the seconds a third word gives.
-    add("await-child", [](frm_main& w, const QStringList& words, const QString&) {
-        const QPointer<frm_main> self(&w);
-        bool given = false;
-        const int seconds = words.value(2).toInt(&given);
-        const bool minimised = words.value(1) == "minimised";
-        const auto reached = [&] {
-            if (!self)
-                return false;
-            if (minimised) {
-                for (const QMdiSubWindow* sub : self->m_mdi->subWindowList())
-                    if (!sub->isHidden() && !sub->isMinimized())
-                        return false;
-                return true;
-            }
-            const QMdiSubWindow* sub = self->m_mdi->activeSubWindow();
-            return sub && sub->isMaximized();
-        };
-        const QDeadlineTimer deadline(given && seconds > 0 ? seconds * 1000 : 60000);
-        QTimer wake;
-        wake.start(200);
-        while (self && !reached() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        test_mode::log("await-child", (reached() ? QString() : QString("timeout ")) + words.value(1));
-    });
-    add("report menus", [](frm_main& w, const QStringList&, const QString&) {
-        QStringList shown;
-        for (QAction* a : w.menuBar()->actions())
-            if (a->isVisible())
-                shown << a->objectName();
-        test_mode::log("menus", shown.join(' '));
-    });
-    // "report state": one line that digests what a user sees, so that a
-    // command that changed nothing a user can see shows as the same line.
-    add("report state", [](frm_main& w, const QStringList&, const QString&) {
-        // What a command asked for (a window shown, a text set) is laid out
-        // and painted by now.
-        QCoreApplication::sendPostedEvents();
-        QStringList titles;
-        for (QAction* a : w.menuBar()->actions())
-            if (a->isVisible())
-                titles << a->objectName();
-        // The ticks of the menus' entries (View > Assets ...), which a
-        // user sees once the menu is open.
-        QStringList checked;
-        for (QAction* a : w.findChildren<QAction*>())
-            if (a->isCheckable() && a->isChecked() && a->isVisible() && !a->objectName().isEmpty())
-                checked << a->objectName();
-        checked.sort();
-        QString last_log;
-        if (const int rows = w.m_lst_error->topLevelItemCount(); rows > 0) {
-            const QTreeWidgetItem* row = w.m_lst_error->topLevelItem(rows - 1);
-            last_log = row->text(0) + ' ' + row->text(1);
-        }
-        QString status = w.m_status_panel->text();
-        if (const QString message = w.statusBar()->currentMessage(); !message.isEmpty())
-            status += " / " + message;
-        const QString modal = screen_targets::modal_text();
-        const QStringList menus = screen_targets::open_menus();
-        QStringList parts = {
-            "windows: " + screen_targets::visible_window_titles().join(", "),
-            "active: " + screen_targets::active_window_title(),
-            "modal: " + (modal.isEmpty() ? QString("none") : modal),
-            "menu: " + (menus.isEmpty() ? QString("none") : menus.join(" > ")),
-            "status: " + status,
-            "log: " + last_log,
-            "menus: " + titles.join(' '),
-            "checked: " + checked.join(' '),
-            "assets: " + QString::number(w.m_lst_assets->topLevelItemCount()),
-        };
-        parts << screen_targets::state_parts();
-        test_mode::log("state", parts.join(" | "));
-    });
-    add("report assets", [](frm_main& w, const QStringList&, const QString&) {
-        QStringList rows;
-        for (int i = 0; i < w.m_lst_assets->topLevelItemCount(); ++i)
-            rows << w.m_lst_assets->topLevelItem(i)->text(0) + "/" + w.m_lst_assets->topLevelItem(i)->text(1);
-        test_mode::log("assets", rows.join(" | "));
-    });
-    // "report items mnu_view" writes each item of that menu as a user who
-    // opens it finds it: "NAME=shown" or "=hidden", then ",disabled" and
-    // ",checked" where they apply.
-    add("report items", [](frm_main& w, const QStringList& words, const QString&) {
-        QMenu* m = w.menu(words.value(2));
-        if (!m) {
-            test_mode::log("do", "report items: no menu " + words.value(2));
-            return;
-        }
-        // What the menu sets as it opens.
-        emit m->aboutToShow();
-        QStringList shown;
-        // The items of its submenus count as its own.
-        const std::function<void(const QMenu*)> walk = [&shown, &walk](const QMenu* menu) {
-            for (const QAction* a : menu->actions()) {
-                if (a->menu())
-                    walk(a->menu());
-                if (a->objectName().isEmpty())
-                    continue;
-                QString state = a->objectName() + (a->isVisible() ? "=shown" : "=hidden");
-                if (!a->isEnabled())
-                    state += ",disabled";
-                if (a->isChecked())
-                    state += ",checked";
-                shown << state;
-            }
-        };
-        walk(m);
-        test_mode::log("items", words.value(2) + " " + shown.join(' '));
-    });
+    // "report titles" writes the catalogue list's titles to the test log.
     add("report titles", [](frm_main& w, const QStringList&, const QString&) {
         test_mode::log("titles", w.m_lst_covers->titles().join(" | "));
     });
     // "report files" writes the file face's folder and the files its list
-    // shows; "report count" the count line's text, what it paints of it
-    // (empty: the whole text) and whether a user sees it.
+    // shows.
     add("report files", [](frm_main& w, const QStringList&, const QString&) {
         QStringList names;
         for (int i = 0; i < w.m_File1->count(); ++i)
             names << w.m_File1->item(i)->text();
         test_mode::log("files", w.m_File1->path() + " : " + names.join(" | "));
-    });
-    add("report count", [](frm_main& w, const QStringList&, const QString&) {
-        // Painted as it would be now, the new text laid out.
-        QCoreApplication::sendPostedEvents();
-        w.m_lbl_count->repaint();
-        test_mode::log("count", w.m_lbl_count->text() +
-                                    " | painted=" + w.m_lbl_count->property(k_painted_text).toString() + " | " +
-                                    (w.m_lbl_count->isVisible() ? "shown" : "hidden"));
-    });
-    // "report section" writes what the box over the title list reads: the
-    // section box's text or "Search Results", whichever a user sees.
-    add("report section", [](frm_main& w, const QStringList&, const QString&) {
-        QStringList shown;
-        if (w.m_txt_search->isVisibleTo(&w))
-            shown << w.m_txt_search->text();
-        if (w.m_cmb_letter->isVisibleTo(&w))
-            shown << "section " + w.m_cmb_letter->currentText();
-        test_mode::log("section", shown.join(" over "));
-    });
-    add("grab-menu", [](frm_main& w, const QStringList& words, const QString& command) {
-        QMenu* m = w.menu(words.value(1));
-        const QString file = command.section(' ', 2);
-        if (!m || file.isEmpty()) {
-            test_mode::log("do", "grab-menu: no menu or no file named");
-            return;
-        }
-        // A hidden menu title opens nothing: the picture then shows its
-        // absence.
-        w.menuBar()->setActiveAction(m->menuAction());
-        // The window system shows and paints the drop-down in its own time.
-        QEventLoop wait;
-        QTimer::singleShot(600, &wait, &QEventLoop::quit);
-        wait.exec();
-        if (QScreen* screen = w.screen())
-            screen->grabWindow(0).save(file);
-        m->hide();
-        w.menuBar()->setActiveAction(nullptr);
-    });
-    add("resize", [](frm_main& w, const QStringList& words, const QString&) {
-        // The window leaves its maximised state, as when a user restores it
-        // and drags its frame.
-        const QSize wanted(words.value(1).toInt(), words.value(2).toInt());
-        w.showNormal();
-        w.resize(wanted);
-        // A window manager restores the window and then sizes it, each in
-        // its own time, and may move it as it does: the script goes on (and
-        // a test reads where things are on the screen) once both are done.
-        // A window that cannot be as small as asked (its menu bar, its
-        // layout) stops at the least size it can have.
-        if (!await_settled_normal_window(w, QLayout::closestAcceptableSize(&w, wanted)))
-            test_mode::log("resize", "the window manager gave no frame of that size: " + frame_and_area(w));
-        QApplication::processEvents();
-    });
-    // "move X Y" puts the restored window's frame at X, Y on the screen, as
-    // a user drags it by its title bar (past the screen's edge as well);
-    // "restore" takes the window out of its maximised state, as the title
-    // bar's button does, and waits for the window manager to size it;
-    // "report frame" writes the window's frame and the screen's work area.
-    add("move", [](frm_main& w, const QStringList& words, const QString&) {
-        w.showNormal();
-        w.move(words.value(1).toInt(), words.value(2).toInt());
-        QApplication::processEvents();
-    });
-    add("restore", [](frm_main& w, const QStringList&, const QString&) {
-        w.showNormal();
-        if (!await_settled_normal_window(w))
-            test_mode::log("restore", "the window manager gave no restored frame: " + frame_and_area(w));
-    });
-    add("report frame", [](frm_main& w, const QStringList&, const QString&) {
-        test_mode::log("frame", QString(w.isMaximized() ? "maximised" : "normal") + " | " + frame_and_area(w));
     });
     add("report panes", [](frm_main& w, const QStringList&, const QString&) {
         const PaneSizes p = w.pane_sizes();

@@ -4,6 +4,7 @@
 #include "scripted/cover_verbs.h"
 #include "scripted/editor_verbs.h"
 #include "scripted/library_verbs.h"
+#include "scripted/main_window_verbs.h"
 #include "scripted/modal_actions.h"
 #include "scripted/script_runner.h"
 #include "scripted/wizard_verbs.h"
@@ -34,6 +35,7 @@ void start()
     add_cover_verbs();
     add_editor_verbs();
     add_library_verbs();
+    add_main_window_verbs();
     add_modal_verbs();
     start_runner();
 }

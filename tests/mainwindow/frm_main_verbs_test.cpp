@@ -3,6 +3,7 @@
 
 #include "main_window_fixture.h"
 
+#include "scripted/main_window_verbs.h"
 #include "scripted/script_verbs.h"
 #include "support/file_contents.h"
 
@@ -20,6 +21,8 @@ protected:
     {
         MainWindowFixture::SetUp();
         env.set("JACKETEER_TEST_LOG", log_path());
+        // The window's verbs that the scripted mode's library holds.
+        scripted::add_main_window_verbs();
     }
 
     QString log_path() const { return root.root() + "/test.log"; }

@@ -305,6 +305,11 @@ TEST_F(SingleDownloadMeetingsEndToEnd, HelpFreshenDuringADownloadEndsItsVarevuWi
            << "do: grab " + wizard << "do: cancel";
     const QString held = dvd_path(k_long_road.name);
     server->set_fault("hold", held);
+    // Followed, the script hands Freshen the lines after the menu's alone:
+    // unfollowed, Freshen would run it from its start, and its "grab" of the
+    // main window's picture would write the wizard's over it while this test
+    // reads it.
+    inst->set_environment("JACKETEER_TEST_FOLLOW", "1");
     start(script);
     ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + held); }, 60000)) << log_text();
     const qint64 varevu = held_varevu();
