@@ -20,7 +20,6 @@
 #include "library/job_queue.h"
 #include "library/library_provider.h"
 #include "library/job.h"
-#include "mainwindow/frm_language.h"
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/frm_multi.h"
 #include "mainwindow/frm_splash.h"
@@ -30,7 +29,6 @@
 #include "platform/process.h"
 #include "platform/program_ready.h"
 #include "platform/prompter.h"
-#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
 
@@ -119,7 +117,6 @@ frm_main::frm_main(QWidget* parent, Build build) : QMainWindow(parent)
 
     if (build == Build::whole)
         build_beside_cover_area();
-    register_scripted_verbs();
 
     set_log_sink([this](int number, const QString& text) { add_log_row(number, text); });
     m_host = std::make_unique<FrmMainHost>(*this);
@@ -217,120 +214,6 @@ void frm_main::Load(const QString& command_line, const std::function<void()>& sh
     // The scripted test mode starts its commands now: each part of the
     // program is in place.
     program_ready(*this);
-}
-
-void frm_main::register_scripted_verbs()
-{
-    // "menu mnu_file_exit" picks a menu item, "language-chooser" shows the
-    // language chooser, "click lst_covers TITLE" selects and clicks a row
-    // (also lst_assets, File1; "click txt_search" the "Search Results"
-    // box), "report panes" and "report preview" write the pane geometry in twips (and the
-    // lists' lower edges in pixels) and the preview's state to the test log.
-    // The verbs that reach the window through its object names live in the
-    // scripted mode's library (scripted/main_window_verbs.h).
-    using Run = std::function<void(frm_main & w, const QStringList& words, const QString& command)>;
-    // A verb outlives its window in the table: once the window is gone the
-    // verb only says so.
-    const auto add = [self = QPointer<frm_main>(this)](const QString& name, const Run& run) {
-        script_verbs::add_verb(name, [self, name, run](const QStringList& words, const QString& command) {
-            if (self)
-                run(*self, words, command);
-            else
-                test_mode::log("do", name + ": there is no main window");
-        });
-    };
-    add("menu", [](frm_main& w, const QStringList& words, const QString&) {
-        if (QAction* a = w.item(words.value(1), words.value(2, "-1").toInt()))
-            a->trigger();
-    });
-    // "language-chooser" shows the chooser a user without a stored language
-    // meets at start (the scripted mode answers it without a window): over
-    // the listed languages, modal until its "Set Language" is pressed.
-    add("language-chooser", [](frm_main& w, const QStringList&, const QString&) {
-        frm_language chooser(language_names, &w);
-        chooser.exec();
-    });
-    add("click", [](frm_main& w, const QStringList& words, const QString& command) {
-        if (auto* titles = w.findChild<TitleList*>(words.value(1))) {
-            titles->clearSelection();
-            titles->select_title(command.section(' ', 2));
-            w.lst_covers_Click();
-        } else if (auto* list = w.findChild<QTreeWidget*>(words.value(1))) {
-            const QList<QTreeWidgetItem*> rows = list->findItems(command.section(' ', 2), Qt::MatchExactly);
-            list->clearSelection();
-            if (!rows.isEmpty()) {
-                list->setCurrentItem(rows.first());
-                rows.first()->setSelected(true);
-            }
-            if (list == w.m_lst_assets)
-                w.lst_assets_Click();
-        } else if (words.value(1) == "File1") {
-            // "click File1 NAME" selects that file first, as a click on
-            // its row does.
-            if (const QString name = command.section(' ', 2); !name.isEmpty()) {
-                const QList<QListWidgetItem*> rows = w.m_File1->findItems(name, Qt::MatchExactly);
-                w.m_File1->clearSelection();
-                if (!rows.isEmpty()) {
-                    w.m_File1->setCurrentItem(rows.first());
-                    rows.first()->setSelected(true);
-                }
-            }
-            w.File1_Click();
-        } else if (words.value(1) == "txt_search") {
-            w.txt_search_Click();
-        }
-    });
-    // "report titles" writes the catalogue list's titles to the test log.
-    add("report titles", [](frm_main& w, const QStringList&, const QString&) {
-        test_mode::log("titles", w.m_lst_covers->titles().join(" | "));
-    });
-    // "report files" writes the file face's folder and the files its list
-    // shows.
-    add("report files", [](frm_main& w, const QStringList&, const QString&) {
-        QStringList names;
-        for (int i = 0; i < w.m_File1->count(); ++i)
-            names << w.m_File1->item(i)->text();
-        test_mode::log("files", w.m_File1->path() + " : " + names.join(" | "));
-    });
-    add("report panes", [](frm_main& w, const QStringList&, const QString&) {
-        const PaneSizes p = w.pane_sizes();
-        // Where the log and assets lists end, in pixels from the client
-        // area's top: at the client area's height when they reach its
-        // bottom edge.
-        const auto bottom_in_client = [&w](const QWidget* c) {
-            return c->mapTo(w.m_client, QPoint(0, c->height())).y();
-        };
-        test_mode::log("panes", QString("logs_left=%1 preview_left=%2 assets_left=%3 bottom_height=%4 "
-                                        "dlbar_width=%5 side_pane=%6 logs_bottom_px=%7 assets_bottom_px=%8 "
-                                        "client_bottom_px=%9")
-                                    .arg(p.logs_left)
-                                    .arg(p.preview_left)
-                                    .arg(p.assets_left)
-                                    .arg(p.bottom_height)
-                                    .arg(p.dlbar_width)
-                                    .arg(w.m_picDLBar->isHidden() ? "hidden" : "shown")
-                                    .arg(bottom_in_client(w.m_lst_error))
-                                    .arg(bottom_in_client(w.m_lst_assets))
-                                    .arg(w.m_client->height()));
-    });
-    add("report preview", [](frm_main& w, const QStringList&, const QString&) {
-        // The picture by its own size, and the size it was decoded at.
-        const QRect box = w.m_pic_cover_preview->geometry();
-        const QSize picture = w.preview_picture_size();
-        const QPixmap shown = w.m_img_preview->pixmap();
-        test_mode::log("preview", QString("pane=%1x%2 box=%3,%4 %5x%6 picture=%7x%8 decoded=%9x%10 titles=%11")
-                                      .arg(w.m_pic_preview->width())
-                                      .arg(w.m_pic_preview->height())
-                                      .arg(box.left())
-                                      .arg(box.top())
-                                      .arg(box.width())
-                                      .arg(box.height())
-                                      .arg(picture.width())
-                                      .arg(picture.height())
-                                      .arg(shown.width())
-                                      .arg(shown.height())
-                                      .arg(w.m_lst_covers->count()));
-    });
 }
 
 void frm_main::form_setup()

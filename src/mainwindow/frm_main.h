@@ -297,7 +297,6 @@ private:
     // Returns when no row of a job waits for a transfer any more (at once
     // when none does), the events of the program running meanwhile.
     void wait_for_job_rows();
-    void register_scripted_verbs();
     void add_log_row(int number, const QString& text);
     // The window's first showing painted before the rest is built (once
     // the window is shown).

@@ -1,5 +1,9 @@
 #include "scripted/main_window_verbs.h"
 
+#include "app/language.h"
+#include "mainwindow/frm_language.h"
+#include "mainwindow/frm_main.h"
+#include "mainwindow/side_pane_controls.h"
 #include "platform/gui/screen_reach.h"
 #include "platform/gui/text_widths.h"
 #include "platform/gui/window_settle.h"
@@ -19,6 +23,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -182,6 +187,26 @@ void add_main_verb(const QString& name, const MainRun& run)
     });
 }
 
+// The verbs that read the main window's own state take the window itself
+// (mainwindow/frm_main.h).
+using WindowRun = std::function<void(frm_main& w, const QStringList& words, const QString& command)>;
+
+void add_window_verb(const QString& name, const WindowRun& run)
+{
+    script_verbs::add_verb(name, [name, run](const QStringList& words, const QString& command) {
+        if (auto* w = qobject_cast<frm_main*>(main_window_widget()))
+            run(*w, words, command);
+        else
+            test_mode::log("do", name + ": there is no main window");
+    });
+}
+
+// The main window's client area, below the menu bar.
+QWidget* client_of(const QWidget& w)
+{
+    return w.findChild<QWidget*>(QStringLiteral("client"));
+}
+
 }  // namespace
 
 QWidget* main_window_widget()
@@ -194,6 +219,98 @@ QWidget* main_window_widget()
 
 void add_main_window_verbs()
 {
+    add_window_verb("menu", [](frm_main& w, const QStringList& words, const QString&) {
+        if (QAction* a = w.item(words.value(1), words.value(2, "-1").toInt()))
+            a->trigger();
+    });
+    // "language-chooser" shows the chooser a user without a stored language
+    // meets at start (the scripted mode answers it without a window): over
+    // the listed languages, modal until its "Set Language" is pressed.
+    add_window_verb("language-chooser", [](frm_main& w, const QStringList&, const QString&) {
+        frm_language chooser(language_names, &w);
+        chooser.exec();
+    });
+    add_window_verb("click", [](frm_main& w, const QStringList& words, const QString& command) {
+        if (auto* titles = w.findChild<TitleList*>(words.value(1))) {
+            titles->clearSelection();
+            titles->select_title(command.section(' ', 2));
+            w.lst_covers_Click();
+        } else if (auto* list = w.findChild<QTreeWidget*>(words.value(1))) {
+            const QList<QTreeWidgetItem*> rows = list->findItems(command.section(' ', 2), Qt::MatchExactly);
+            list->clearSelection();
+            if (!rows.isEmpty()) {
+                list->setCurrentItem(rows.first());
+                rows.first()->setSelected(true);
+            }
+            if (list == w.lst_assets())
+                w.lst_assets_Click();
+        } else if (words.value(1) == "File1") {
+            // "click File1 NAME" selects that file first, as a click on
+            // its row does.
+            if (const QString name = command.section(' ', 2); !name.isEmpty()) {
+                const QList<QListWidgetItem*> rows = w.File1()->findItems(name, Qt::MatchExactly);
+                w.File1()->clearSelection();
+                if (!rows.isEmpty()) {
+                    w.File1()->setCurrentItem(rows.first());
+                    rows.first()->setSelected(true);
+                }
+            }
+            w.File1_Click();
+        } else if (words.value(1) == "txt_search") {
+            w.txt_search_Click();
+        }
+    });
+    // "report titles" writes the catalogue list's titles to the test log.
+    add_window_verb("report titles", [](frm_main& w, const QStringList&, const QString&) {
+        test_mode::log("titles", w.lst_covers()->titles().join(" | "));
+    });
+    // "report files" writes the file face's folder and the files its list
+    // shows.
+    add_window_verb("report files", [](frm_main& w, const QStringList&, const QString&) {
+        QStringList names;
+        for (int i = 0; i < w.File1()->count(); ++i)
+            names << w.File1()->item(i)->text();
+        test_mode::log("files", w.File1()->path() + " : " + names.join(" | "));
+    });
+    add_window_verb("report panes", [](frm_main& w, const QStringList&, const QString&) {
+        const PaneSizes p = w.pane_sizes();
+        // Where the log and assets lists end, in pixels from the client
+        // area's top: at the client area's height when they reach its
+        // bottom edge.
+        const auto bottom_in_client = [&w](const QWidget* c) {
+            return c->mapTo(client_of(w), QPoint(0, c->height())).y();
+        };
+        test_mode::log("panes", QString("logs_left=%1 preview_left=%2 assets_left=%3 bottom_height=%4 "
+                                        "dlbar_width=%5 side_pane=%6 logs_bottom_px=%7 assets_bottom_px=%8 "
+                                        "client_bottom_px=%9")
+                                    .arg(p.logs_left)
+                                    .arg(p.preview_left)
+                                    .arg(p.assets_left)
+                                    .arg(p.bottom_height)
+                                    .arg(p.dlbar_width)
+                                    .arg(w.picDLBar()->isHidden() ? "hidden" : "shown")
+                                    .arg(bottom_in_client(w.lst_error()))
+                                    .arg(bottom_in_client(w.lst_assets()))
+                                    .arg(client_of(w)->height()));
+    });
+    add_window_verb("report preview", [](frm_main& w, const QStringList&, const QString&) {
+        // The picture by its own size, and the size it was decoded at.
+        const QRect box = w.pic_cover_preview()->geometry();
+        const QSize picture = w.preview_picture_size();
+        const QPixmap shown = w.img_preview()->pixmap();
+        test_mode::log("preview", QString("pane=%1x%2 box=%3,%4 %5x%6 picture=%7x%8 decoded=%9x%10 titles=%11")
+                                      .arg(w.pic_preview()->width())
+                                      .arg(w.pic_preview()->height())
+                                      .arg(box.left())
+                                      .arg(box.top())
+                                      .arg(box.width())
+                                      .arg(box.height())
+                                      .arg(picture.width())
+                                      .arg(picture.height())
+                                      .arg(shown.width())
+                                      .arg(shown.height())
+                                      .arg(w.lst_covers()->count()));
+    });
     add_main_verb("report count", [](QWidget& w, const QStringList&, const QString&) {
         // Painted as it would be now, the new text laid out.
         QCoreApplication::sendPostedEvents();

@@ -1,8 +1,24 @@
 #pragma once
 // The scripted commands of the main window (mainwindow/frm_main.h), which
-// reach it and its parts by their object names; without a main window each
-// logs "do: VERB: there is no main window":
+// reach it and its parts by their object names and its read-only
+// accessors; without a main window each logs "do: VERB: there is no main
+// window":
 //
+//   menu NAME [INDEX]   triggers the menu item of that name (the member
+//                       INDEX of an item array)
+//   language-chooser    shows the chooser a user without a stored language
+//                       meets at start (the scripted mode answers it without
+//                       a window): over the listed languages, modal until
+//                       its "Set Language" is pressed
+//   click LIST TEXT     selects and clicks the row TEXT of lst_covers,
+//                       lst_assets or File1; "click txt_search" clicks the
+//                       "Search Results" box
+//   report titles       "titles: TITLE | ...", the catalogue list's titles
+//   report files        "files: FOLDER : NAME | ...", the file face's folder
+//                       and the files its list shows
+//   report panes        the pane geometry in twips and the lists' lower
+//                       edges in pixels ("panes: logs_left=...")
+//   report preview      the preview's state ("preview: pane=WxH box=...")
 //   close               closes the window as its close box does
 //   key SEQUENCE        the menu item whose shortcut it is (F2, Ctrl+P ...),
 //                       as the key would reach it: "key: SEQUENCE NAME", or

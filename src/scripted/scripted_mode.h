@@ -20,4 +20,9 @@ void start();
 // (wizard_verbs.h).
 void start_freshen();
 
+// The commands of the script, run one at a time from the event loop once
+// the program is ready, by a runner on the window that said so (the part
+// both starts share).
+void run_when_ready();
+
 }  // namespace scripted

@@ -10,7 +10,6 @@
 #include "editor/ui/image_scan.h"
 #include "editor/ui/color_pane_ui.h"
 #include "editor/ui/frm_img_color.h"
-#include "editor/ui/image_verbs.h"
 #include "editor/ui/image_windows.h"
 #include "editor/ui/tool_palette.h"
 #include "mainwindow/frm_main.h"
@@ -115,7 +114,6 @@ public:
 void install_editor_services()
 {
     Provider<EditorProvider>::install(std::make_unique<EditorWindowsProvider>());
-    register_image_verbs();
     install_image_window_ops();
     connect_edit_menu();
     connect_image_menus();
