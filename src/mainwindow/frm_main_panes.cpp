@@ -13,7 +13,6 @@
 #include "platform/twips.h"
 #include "platform/window_place.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>

@@ -2,22 +2,9 @@
 
 #include "app/settings.h"
 #include "covers/cover_services.h"
-#include "covers/cover_types.h"
 #include "covers/print_wanted_list.h"
 #include "covers/text_cover.h"
-#include "covers/ui/frm_preview.h"
 #include "covers/ui/frm_text_cover.h"
-#include "app/main_window_host.h"
-#include "covers/cover_provider.h"
-#include "platform/test_mode.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QMdiSubWindow>
-#include <QPushButton>
-#include <QTimer>
 
 namespace {
 

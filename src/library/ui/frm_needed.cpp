@@ -35,7 +35,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
