@@ -1,7 +1,7 @@
 // The main window's scripted commands, run through the verb table as the
 // scripted test mode runs them.
 
-#include "main_window_fixture.h"
+#include "mainwindow/main_window_fixture.h"
 
 #include "scripted/main_window_verbs.h"
 #include "scripted/script_verbs.h"

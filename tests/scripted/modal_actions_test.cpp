@@ -10,7 +10,7 @@
 #include "preferences/ui/frm_options.h"
 #include "preferences/ui/window_run.h"
 #include "scripted/modal_actions.h"
-#include "preferences_ui_fixture.h"
+#include "preferences/ui/preferences_ui_fixture.h"
 #include "support/env_guard.h"
 
 #include <QCheckBox>
