@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the link graph of our libraries; scripts/check-link-graph.sh runs it.
 
-Three rules, each found problem printed as one line:
+Four rules, each found problem printed as one line:
 
   cycle: a -> b -> a
       Our libraries' CMake link lists form no cycle.
@@ -13,6 +13,10 @@ Three rules, each found problem printed as one line:
   widgets: L links Qt6::Widgets [through M]
       The core platform libraries stay free of window code: neither they nor
       any library of ours they link names Qt6::Widgets.
+  scripted: L links scripted [through M]
+      The scripted test mode's library is linked by the programs (and the
+      tests) alone: no library of the programs (one built from src/) links
+      it, directly or through others.
 
 The link lists come from `cmake --graphviz` of a configured build folder, the
 symbols from `nm` on the static libraries built there. Lines listed in the
@@ -31,6 +35,8 @@ import tempfile
 WIDGETS = "Qt6::Widgets"
 # Libraries that must not link window code (see WIDGETS).
 WIDGET_FREE = ["platform", "platform_print", "net"]
+# The scripted test mode's library, which only programs and tests link.
+SCRIPTED = "scripted"
 # Shapes that cmake --graphviz gives to library targets: static, shared,
 # module, interface and object libraries.
 LIBRARY_SHAPES = {"octagon", "doubleoctagon", "tripleoctagon", "pentagon", "hexagon"}
@@ -155,6 +161,16 @@ def check(build_dir, jobs):
     build = ["cmake", "--build", build_dir, "-j", str(jobs), "--target"] + static
     subprocess.run(build, check=True, stdout=subprocess.DEVNULL)
     archives = find_archives(build_dir, set(static))
+    src = os.path.join(os.path.abspath(build_dir), "src") + os.sep
+    for lib in static:
+        if lib == SCRIPTED or not os.path.abspath(archives.get(lib, "")).startswith(src):
+            continue
+        if SCRIPTED in edges.get(lib, ()):
+            problems.append(f"scripted: {lib} links {SCRIPTED}")
+            continue
+        through = sorted(m for m in closure(lib, ours, edges) if SCRIPTED in edges.get(m, ()))
+        if through:
+            problems.append(f"scripted: {lib} links {SCRIPTED} through {through[0]}")
     symbols = {}
     for lib in static:
         if lib not in archives:

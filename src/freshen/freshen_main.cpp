@@ -6,6 +6,8 @@
 #include "freshen/ui/start_updater.h"
 #include "platform/gui/gui_seams.h"
 #include "platform/prompter.h"
+#include "platform/test_mode.h"
+#include "scripted/scripted_mode.h"
 
 #include <QApplication>
 
@@ -37,5 +39,8 @@ int main(int argc, char** argv)
     // Freshen with the reason and nothing written.
     if (const QString problem = registry_store_problem(QStringLiteral("Freshen")); !problem.isEmpty())
         return refuse_store(argc, argv, problem);
+    // The test script's commands, once the wizard shows.
+    if (test_mode::active())
+        scripted::start_freshen();
     return freshen::start_updater(argc, argv);
 }

@@ -40,7 +40,6 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
-class ScriptRunner;
 class SplitterBar;
 class TitleList;
 class frm_splash;
@@ -298,8 +297,6 @@ private:
     // Returns when no row of a job waits for a transfer any more (at once
     // when none does), the events of the program running meanwhile.
     void wait_for_job_rows();
-    void run_scripted_commands();
-    void register_scripted_verbs();
     void add_log_row(int number, const QString& text);
     // The window's first showing painted before the rest is built (once
     // the window is shown).
@@ -445,8 +442,6 @@ private:
     std::function<void()> m_before_complete;
     // What the child windows see of this window.
     std::unique_ptr<FrmMainHost> m_host;
-    // The test script's commands, one at a time from the event loop.
-    ScriptRunner* m_script_runner = nullptr;
 };
 
 // The one main window of the program.

@@ -9,25 +9,19 @@
 #include "editor/editor_provider.h"
 #include "mainwindow/frm_main_steps.h"
 #include "mainwindow/splitter_bar.h"
-#include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
 #include "platform/window_place.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -164,66 +158,6 @@ void frm_main::connect_panes()
     connect(item("mnu_view_assets"), &QAction::triggered, this, [this] { toggle_pane(assets_pane); });
 
     connect(m_lst_assets, &QTreeWidget::itemClicked, this, [this] { lst_assets_Click(); });
-
-    // "await-size W H" holds the script until the window's inner size is W x
-    // H pixels ("await-size maximised": until its frame fills the screen's
-    // work area), as a window manager gives it; "report places" writes where
-    // the window and its panes stand on the screen, in pixels; "report log"
-    // where the log list's last row stands in the list's rows area.
-    const QPointer<frm_main> self(this);
-    script_verbs::add_verb(QStringLiteral("await-size"), [self](const QStringList& words, const QString&) {
-        if (!self)
-            return;
-        const bool maximised = words.value(1) == QLatin1String("maximised");
-        const QSize wanted(words.value(1).toInt(), words.value(2).toInt());
-        const auto reached = [&] {
-            if (!maximised)
-                return self->size() == wanted;
-            return self->screen() && self->frameGeometry().size() == self->screen()->availableGeometry().size();
-        };
-        // Woken by every event; the clock only ends a wait that never comes.
-        const QDeadlineTimer deadline(60000);
-        QTimer wake;
-        wake.start(500);
-        while (self && !reached() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (!self)
-            return;
-        const QString now = QStringLiteral("%1x%2").arg(self->width()).arg(self->height());
-        test_mode::log(QStringLiteral("await-size"), reached() ? now : QStringLiteral("timeout at ") + now);
-    });
-    script_verbs::add_verb(QStringLiteral("report places"), [self](const QStringList&, const QString&) {
-        if (!self)
-            return;
-        const frm_main& w = *self;
-        const auto place = [](const QWidget* c) {
-            if (c->isHidden())
-                return QStringLiteral("hidden");
-            const QPoint at = c->mapToGlobal(QPoint(0, 0));
-            return QStringLiteral("%1,%2,%3x%4").arg(at.x()).arg(at.y()).arg(c->width()).arg(c->height());
-        };
-        test_mode::log(QStringLiteral("places"),
-                       QStringLiteral("window=%1 side=%2 cover=%3 bottom=%4 logs=%5 preview=%6 assets=%7")
-                           .arg(place(w.m_client), place(w.m_picDLBar), place(w.m_mdi), place(w.m_pic_bottom),
-                                place(w.m_pic_logs), place(w.m_pic_preview), place(w.m_pic_assets)));
-    });
-    script_verbs::add_verb(QStringLiteral("report log"), [self](const QStringList&, const QString&) {
-        if (!self)
-            return;
-        QTreeWidget* list = self->m_lst_error;
-        const int rows = list->topLevelItemCount();
-        const QRect last = rows > 0 ? list->visualItemRect(list->topLevelItem(rows - 1)) : QRect();
-        test_mode::log(QStringLiteral("log-pane"),
-                       QStringLiteral("rows=%1 last=%2,%3,%4x%5 viewport=%6x%7 hbar=%8")
-                           .arg(rows)
-                           .arg(last.left())
-                           .arg(last.top())
-                           .arg(last.width())
-                           .arg(last.height())
-                           .arg(list->viewport()->width())
-                           .arg(list->viewport()->height())
-                           .arg(list->horizontalScrollBar()->isVisible() ? "shown" : "hidden"));
-    });
 }
 
 void frm_main::apply_bottom_geometry()

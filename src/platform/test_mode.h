@@ -8,9 +8,11 @@
 // kind; with none left it takes its default (OK, cancel, no file).
 //
 // A running main program also takes "do: ..." lines as commands once its
-// start-up is complete (script_verbs.h), one at a time from its event loop;
-// "do: wait-log SECONDS PREFIX" holds the next one back until the log has a
-// line starting with PREFIX (platform/gui/script_runner.h).
+// start-up is complete (scripted/script_verbs.h), one at a time from its
+// event loop; "do: wait-log SECONDS PREFIX" holds the next one back until
+// the log has a line starting with PREFIX (scripted/script_runner.h). The
+// programs' mains start the scripted mode's library for this
+// (scripted/scripted_mode.h).
 //
 // With JACKETEER_TEST_FOLLOW=1 as well, the script is followed while the
 // program runs: complete lines (ending in a line break) appended to the file
@@ -29,7 +31,7 @@
 // message boxes, input boxes, file and colour dialogs (platform/gui/
 // gui_seams.h); the script's answers of those kinds are then not used, and
 // the dialogs are answered through their widgets (the "answer-..." verbs of
-// platform/gui/dialog_answers.h, or real pointer input).
+// scripted/dialog_answers.h, or real pointer input).
 //
 // JACKETEER_TEST_LOG names a file to which every prompt text, start-up stage,
 // program start and opened address is appended as "kind: text", one line

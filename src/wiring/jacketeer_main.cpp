@@ -1,6 +1,8 @@
 // Jacketeer, the main program.
 
 #include "platform/gui/program_style.h"
+#include "platform/test_mode.h"
+#include "scripted/scripted_mode.h"
 #include "wiring/start_program.h"
 #include "wiring/start_warmup.h"
 
@@ -21,6 +23,10 @@ int main(int argc, char** argv)
     // The program's icon is given to its windows once the main window is on
     // the screen (start_program).
     QApplication::setQuitOnLastWindowClosed(false);
+    // The test script's commands, once the main window's start-up is
+    // complete.
+    if (test_mode::active())
+        scripted::start();
     if (!start_program(command_line_text(QApplication::arguments())))
         return 0;
     return app.exec();

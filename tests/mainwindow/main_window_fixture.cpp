@@ -5,7 +5,6 @@
 #include "covers/cover_templates_menu.h"
 #include "library/cover_list.h"
 #include "support/provider_hooks.h"
-#include "platform/script_verbs.h"
 #include "support/program_state.h"
 
 #include <QApplication>

@@ -55,7 +55,7 @@
 #include "platform/process.h"
 #include "platform/program_clock.h"
 #include "platform/prompter.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 #include "platform/url_opener.h"
 #include "preferences/file_types.h"

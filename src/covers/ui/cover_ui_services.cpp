@@ -13,7 +13,6 @@
 #include "covers/mod_templates.h"
 #include "covers/print_cover.h"
 #include "covers/ui/cover_type_menu.h"
-#include "covers/ui/cover_verbs.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_preview.h"
 #include "covers/ui/layout_cover.h"
@@ -114,7 +113,6 @@ void install_cover_services()
 {
     connect_active_cover();
     Provider<CoverProvider>::install(std::make_unique<CoverWindowsProvider>());
-    register_cover_verbs();
     connect_format_menu();
     connect_cover_templates_menu();
     // The text cover, the print preview and the wanted-list print.

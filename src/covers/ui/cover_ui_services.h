@@ -7,7 +7,6 @@
 //   command; and it connects the Cover Templates commands, File > Page
 //   Setup and the Format menu's cut- and fold-line switches. Files reach
 //   the cover windows through the cover library (library/ui/open_files.h).
-// It adds the scripted test mode's commands of cover_verbs.h.
 
 // Installs the services and connects the main window's Format menu.
 void install_cover_services();

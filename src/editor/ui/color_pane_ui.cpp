@@ -6,8 +6,6 @@
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_windows.h"
 #include "mainwindow/frm_main.h"
-#include "platform/script_verbs.h"
-#include "platform/test_mode.h"
 #include "platform/twips.h"
 
 #include <QAbstractButton>
@@ -503,29 +501,4 @@ QWidget* color_pane_control(const QString& name, int index)
         }
     }
     return nullptr;
-}
-
-void register_color_verbs()
-{
-    script_verbs::add_verb(QStringLiteral("report colors"), [](const QStringList&, const QString&) {
-        auto rgb = [](std::int32_t value) {
-            const color_value::Components c = color_value::clamped(value);
-            return QStringLiteral("%1 %2 %3").arg(c.red).arg(c.green).arg(c.blue);
-        };
-        const ColorPane& pane = color_pane();
-        test_mode::log(QStringLiteral("colors"),
-                       QStringLiteral("fg ") + rgb(pane.foreground()) + QStringLiteral(" | bg ") +
-                           rgb(pane.background()) + QStringLiteral(" | box ") +
-                           QString::number(pane.selected_color_box) + QStringLiteral(" | bars ") + pane.lbl_color[0] +
-                           ' ' + pane.lbl_color[1] + ' ' + pane.lbl_color[2]);
-    });
-    // "grab-colors FILE": the left bar's colour panel as it is drawn.
-    script_verbs::add_verb(QStringLiteral("grab-colors"), [](const QStringList&, const QString& command) {
-        build_color_pane();
-        if (!built()) {
-            test_mode::log(QStringLiteral("do"), QStringLiteral("grab-colors: no colour pane"));
-            return;
-        }
-        g_controls.colors_bg->grab().save(command.section(' ', 1));
-    });
 }

@@ -42,11 +42,6 @@ void update_editor_colors();
 // back colour.
 void set_text_box_colors(frm_img_tool* w, const QColor& text, const std::optional<QColor>& back);
 
-// "do: report colors": the working colours, the box the bars edit and the
-// bars' numbers, as "colors: fg R G B | bg R G B | box N | bars R G B";
-// "do: grab-colors FILE": a picture of the left bar's colour panel.
-void register_color_verbs();
-
 // The colour pane control of that name and index (-1: none), for the
 // verbs and the tests; nullptr when there is none.
 QWidget* color_pane_control(const QString& name, int index = -1);

@@ -10,12 +10,9 @@
 #include "editor/ui/image_scan.h"
 #include "editor/ui/color_pane_ui.h"
 #include "editor/ui/frm_img_color.h"
-#include "editor/ui/image_verbs.h"
 #include "editor/ui/image_windows.h"
 #include "editor/ui/tool_palette.h"
 #include "mainwindow/frm_main.h"
-#include "platform/script_verbs.h"
-#include "platform/test_mode.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -112,24 +109,11 @@ public:
     void load_swatches(const QString& name) override { ::load_swatches(name); }
 };
 
-// "do: report tool": the current tool and the last one chosen by its
-// button, as "tool: current N | last N".
-void register_tool_verbs()
-{
-    script_verbs::add_verb(QStringLiteral("report tool"), [](const QStringList&, const QString&) {
-        const int last = main_window ? main_window->last_tool : 0;
-        test_mode::log(QStringLiteral("tool"), QStringLiteral("current %1 | last %2").arg(current_tool).arg(last));
-    });
-}
-
 }  // namespace
 
 void install_editor_services()
 {
     Provider<EditorProvider>::install(std::make_unique<EditorWindowsProvider>());
-    register_tool_verbs();
-    register_image_verbs();
-    register_color_verbs();
     install_image_window_ops();
     connect_edit_menu();
     connect_image_menus();

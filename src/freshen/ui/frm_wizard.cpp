@@ -90,7 +90,6 @@ public:
         m_whole = text;
         fit();
     }
-    const QString& whole() const { return m_whole; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -470,16 +469,6 @@ void frm_main::downloads_ended()
         lbl_updated2->setText(status());
     }
     lbl_updated2->show();
-}
-
-QString frm_main::progress_text() const
-{
-    return QStringLiteral("single %1/%2 total %3/%4 label %5")
-        .arg(probbar_single->value())
-        .arg(probbar_single->maximum())
-        .arg(progbar_total->value())
-        .arg(progbar_total->maximum())
-        .arg(cut_to_fit(lbl_status)->whole());
 }
 
 }  // namespace freshen

@@ -51,9 +51,6 @@ public:
     void cmd_next_Click();
     void cmd_cancel_Click();
 
-    // The test mode's "report progress" line.
-    QString progress_text() const;
-
     // Controls, named as the window's design names them.
     QFrame* fra_find = nullptr;
     QFrame* fra_available = nullptr;

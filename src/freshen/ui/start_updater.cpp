@@ -7,73 +7,15 @@
 #include "freshen/ui/frm_scan.h"
 #include "freshen/ui/frm_wizard.h"
 #include "platform/gui/gui_seams.h"
-#include "platform/gui/script_runner.h"
+#include "platform/program_ready.h"
 #include "platform/prompter.h"
-#include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QPushButton>
-#include <QTreeWidget>
 
 #include <cstdio>
 
 namespace freshen {
-
-namespace {
-
-// The scripted test mode's commands for the wizard: "next", "back",
-// "cancel", "close", "row TEXT on|off", "report progress", "grab FILE";
-// "report file-label" and "report status-panel" log what the file name's
-// label and the status bar's panel show and their tooltips.
-void add_wizard_verbs(frm_main& wizard)
-{
-    script_verbs::add_verb(QStringLiteral("next"),
-                           [&wizard](const QStringList&, const QString&) { wizard.cmd_next->click(); });
-    script_verbs::add_verb(QStringLiteral("back"),
-                           [&wizard](const QStringList&, const QString&) { wizard.cmd_back->click(); });
-    script_verbs::add_verb(QStringLiteral("cancel"),
-                           [&wizard](const QStringList&, const QString&) { wizard.cmd_cancel->click(); });
-    script_verbs::add_verb(QStringLiteral("close"), [&wizard](const QStringList&, const QString&) { wizard.close(); });
-    script_verbs::add_verb(QStringLiteral("row"), [&wizard](const QStringList& words, const QString& command) {
-        // The row's text is everything between the verb and the last word.
-        const QString state = words.value(words.size() - 1);
-        const QString text = command.section(QLatin1Char(' '), 1, -2);
-        const QList<QTreeWidgetItem*> found = wizard.lst_available->findItems(text, Qt::MatchExactly);
-        if (found.isEmpty() || (state != QLatin1String("on") && state != QLatin1String("off"))) {
-            test_mode::log(QStringLiteral("do"), QStringLiteral("row: no row ") + text);
-            return;
-        }
-        found.first()->setCheckState(0, state == QLatin1String("on") ? Qt::Checked : Qt::Unchecked);
-    });
-    script_verbs::add_verb(QStringLiteral("report progress"), [&wizard](const QStringList&, const QString&) {
-        test_mode::log(QStringLiteral("progress"), wizard.progress_text());
-    });
-    const auto report_label = [](const QString& kind, const QLabel* label) {
-        test_mode::log(kind, label->text() + QStringLiteral(" | tip ") + label->toolTip());
-    };
-    script_verbs::add_verb(QStringLiteral("report file-label"),
-                           [&wizard, report_label](const QStringList&, const QString&) {
-        report_label(QStringLiteral("file-label"), wizard.lbl_dfile);
-    });
-    script_verbs::add_verb(QStringLiteral("report status-panel"),
-                           [&wizard, report_label](const QStringList&, const QString&) {
-        report_label(QStringLiteral("status-panel"), wizard.status_panel);
-    });
-    // "report end-line": the large line of the last page, as shown.
-    script_verbs::add_verb(QStringLiteral("report end-line"), [&wizard](const QStringList&, const QString&) {
-        test_mode::log(QStringLiteral("end-line"),
-                       wizard.lbl_updated2->isVisible() ? wizard.lbl_updated2->text() : QStringLiteral("(hidden)"));
-    });
-    script_verbs::add_verb(QStringLiteral("grab"), [&wizard](const QStringList&, const QString& command) {
-        const QString file = command.section(QLatin1Char(' '), 1);
-        if (file.isEmpty() || !wizard.grab().save(file))
-            test_mode::log(QStringLiteral("do"), QStringLiteral("grab: cannot save ") + file);
-    });
-}
-
-}  // namespace
 
 int start_updater(int argc, char** argv)
 {
@@ -109,15 +51,9 @@ int start_updater(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Freshen"));
     install_gui_seams(nullptr);
     frm_main wizard;
-    ScriptRunner* runner = nullptr;
-    if (test_mode::active()) {
-        add_wizard_verbs(wizard);
-        runner = new ScriptRunner(&wizard);
-    }
     frm_scan scan;
     scan.run(wizard);
-    if (runner)
-        runner->start();
+    program_ready(wizard);
     return QApplication::exec();
 }
 

@@ -24,13 +24,10 @@
 #include "library/ui/uploads.h"
 #include "platform/prompter.h"
 #include "platform/safe_names.h"
-#include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMdiSubWindow>
-#include <QPixmap>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
@@ -735,24 +732,4 @@ void reset_batch()
     g_label_window.clear();
     g_refetched.clear();
     g_job_button = false;
-}
-
-void register_batch_verbs()
-{
-    script_verbs::add_verb(QStringLiteral("grab-multi"), [](const QStringList&, const QString& command) {
-        for (QWidget* widget : QApplication::allWidgets()) {
-            if (widget->objectName() != QLatin1String("frm_multi") || !widget->isVisible())
-                continue;
-            QWidget* framed = qobject_cast<QMdiSubWindow*>(widget->parentWidget()) ? widget->parentWidget() : widget;
-            framed->grab().save(command.section(QLatin1Char(' '), 1));
-            // What the picture shows, for the test to read: the progress
-            // and each line's title and status.
-            QStringList shown{QStringLiteral("progress ") + QString::number(main_host().multi_progress())};
-            for (int row = 1; const std::optional<QString> title = main_host().multi_row_title(row); ++row)
-                shown << *title + QStringLiteral(": ") + main_host().multi_row_status(row).value_or(QString());
-            test_mode::log(QStringLiteral("multi"), shown.join(QStringLiteral(" | ")));
-            return;
-        }
-        test_mode::log(QStringLiteral("do"), QStringLiteral("grab-multi: there is no multi window"));
-    });
 }

@@ -48,7 +48,3 @@ void set_job_button(bool running);
 
 // Back to the state at start (tests).
 void reset_batch();
-
-// The test mode's "grab-multi FILE": saves a picture of the multi window
-// with its frame and logs "multi: progress N | TITLE: STATUS | ...".
-void register_batch_verbs();

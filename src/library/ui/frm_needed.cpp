@@ -29,14 +29,12 @@
 #include "platform/folders.h"
 #include "platform/gui/place.h"
 #include "platform/prompter.h"
-#include "platform/script_verbs.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
 #include "preferences/preferences_provider.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -1265,64 +1263,4 @@ void set_needed_status_text(const QString& t)
 {
     if (frm_needed* w = frm_needed::existing())
         w->set_status_text(t);
-}
-
-void register_needed_verbs()
-{
-    // "needed type txt_id TEXT" fills a box, "needed tick chk_exact 1" sets
-    // a check box, "needed menu mnu_open" chooses a menu item of the
-    // window, "needed report" writes its rows, status text, Compare caption
-    // and the list's place to the test log, "needed grab FILE" saves a
-    // picture of the window with its frame, "needed move X Y" moves the
-    // frame to X, Y pixels of the window area as the user's drag of its
-    // title bar ends, "needed place" writes the frame's place in pixels.
-    script_verbs::add_verb(QStringLiteral("needed"), [](const QStringList& words, const QString& command) {
-        frm_needed* w = frm_needed::existing();
-        const QString verb = words.value(1);
-        if (!w) {
-            test_mode::log(QStringLiteral("do"), QStringLiteral("needed: there is no wanted-covers window"));
-            return;
-        }
-        if (verb == QLatin1String("type")) {
-            if (auto* box = w->findChild<QLineEdit*>(words.value(2)))
-                box->setText(command.section(QLatin1Char(' '), 3));
-        } else if (verb == QLatin1String("tick")) {
-            if (auto* box = w->findChild<QCheckBox*>(words.value(2)))
-                box->setChecked(words.value(3) == QLatin1String("1"));
-        } else if (verb == QLatin1String("menu")) {
-            if (QAction* a = w->item(words.value(2)))
-                a->trigger();
-        } else if (verb == QLatin1String("report")) {
-            QStringList rows;
-            for (const WantedRow& r : w->rows())
-                rows << r.id + QLatin1Char('/') + r.title + QLatin1Char('/') + r.printed;
-            const QRect box = w->lst_needed()->geometry();
-            test_mode::log(QStringLiteral("needed"),
-                           rows.join(QStringLiteral(" | ")) + QStringLiteral(" ; status=") + w->status_text() +
-                               QStringLiteral(" ; compare=") + w->cmd_compare()->text() + QStringLiteral(" ; label=") +
-                               w->lbl_loaded()->text() +
-                               QStringLiteral(" ; lst_needed=%1,%2 %3x%4")
-                                   .arg(box.x())
-                                   .arg(box.y())
-                                   .arg(box.width())
-                                   .arg(box.height()) +
-                               QStringLiteral(" ; shown=") + (w->frame() && !w->frame()->isHidden() ? "yes" : "no"));
-        } else if (verb == QLatin1String("move")) {
-            if (w->frame())
-                w->frame()->move(words.value(2).toInt(), words.value(3).toInt());
-        } else if (verb == QLatin1String("place")) {
-            const QWidget* frame = w->frame() ? static_cast<QWidget*>(w->frame()) : static_cast<QWidget*>(w);
-            test_mode::log(QStringLiteral("needed-place"),
-                           QStringLiteral("%1,%2 shown=%3")
-                               .arg(frame->x())
-                               .arg(frame->y())
-                               .arg(frame->isHidden() ? QStringLiteral("no") : QStringLiteral("yes")));
-        } else if (verb == QLatin1String("grab")) {
-            QCoreApplication::processEvents();
-            QWidget* shot = w->frame() ? static_cast<QWidget*>(w->frame()) : static_cast<QWidget*>(w);
-            shot->grab().save(command.section(QLatin1Char(' '), 2));
-        } else {
-            test_mode::log(QStringLiteral("do"), QStringLiteral("needed: unknown ") + verb);
-        }
-    });
 }

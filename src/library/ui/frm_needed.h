@@ -242,6 +242,3 @@ void roaming_fetched(bool ok);
 void roaming_sent(bool ok);
 void compare_needed_list(bool update);
 void set_needed_status_text(const QString& text);
-
-// The "do: needed ..." commands of the scripted test mode.
-void register_needed_verbs();

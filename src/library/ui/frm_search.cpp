@@ -16,7 +16,7 @@
 #include "net/async_get.h"
 #include "net/url_path.h"
 #include "platform/gui/place.h"
-#include "platform/gui/screen_targets.h"
+#include "platform/gui/screen_reach.h"
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
@@ -416,7 +416,7 @@ void frm_search::run_script()
             wait_until_shown(*this);
         } else if (command == QLatin1String("report place")) {
             wait_until_shown(*this);
-            test_mode::log(QStringLiteral("search-place"), screen_targets::frame_and_area(*this));
+            test_mode::log(QStringLiteral("search-place"), frame_and_area(*this));
         } else if (command == QLatin1String("search")) {
             cmd_search_Click();
             return;

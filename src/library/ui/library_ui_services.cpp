@@ -90,6 +90,4 @@ void install_library_services()
     Provider<LibraryProvider>::install(std::make_unique<LibraryWindowsProvider>());
     Provider<LibraryServices>::install(std::make_unique<LibraryWindowsServices>());
     Provider<CoverLibraryServices>::install(std::make_unique<LibraryCoverServices>());
-    register_batch_verbs();
-    register_needed_verbs();
 }

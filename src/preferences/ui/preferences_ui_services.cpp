@@ -44,5 +44,4 @@ public:
 void install_preferences_services()
 {
     Provider<PreferencesProvider>::install(std::make_unique<PreferencesWindows>());
-    register_modal_verbs();
 }

@@ -9,7 +9,7 @@
 #include "covers/cover_types.h"
 #include "covers/ui/frm_cover.h"
 #include "platform/print/printer_device.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "support/program_state.h"
 
 #include <QApplication>

@@ -24,7 +24,8 @@
 #include "mainwindow/frm_main.h"
 #include "platform/print/recording_printer.h"
 #include "platform/prompter.h"
-#include "platform/script_verbs.h"
+#include "scripted/cover_verbs.h"
+#include "scripted/script_verbs.h"
 #include "support/env_guard.h"
 #include "support/file_contents.h"
 #include "support/provider_hooks.h"
@@ -274,6 +275,7 @@ TEST_F(CoverWindow, DroppedFilesOpenOneAfterAnotherInDropOrder)
 
 TEST_F(CoverWindow, ScriptedDropReachesTheActiveWindowOrSaysThereIsNone)
 {
+    scripted::add_cover_verbs();
     const QString test_log = root.root() + "/test.log";
     EnvGuard env;
     env.set("JACKETEER_TEST_LOG", test_log);

@@ -11,7 +11,8 @@
 #include "covers/ui/cover_ui_services.h"
 #include "library/ui/library_ui_services.h"
 #include "platform/launcher.h"
-#include "platform/script_verbs.h"
+#include "scripted/main_window_verbs.h"
+#include "scripted/script_verbs.h"
 #include "support/event_wait.h"
 #include "support/local_servers.h"
 #include "support/program_state.h"
@@ -87,6 +88,8 @@ void LibraryUiFixture::list_titles(const QStringList& titles)
 
 void LibraryUiFixture::select_title(const QString& title)
 {
+    // As the scripted mode clicks it (scripted/main_window_verbs.h).
+    scripted::add_main_window_verbs();
     script_verbs::run_command(QStringLiteral("click lst_covers ") + title);
 }
 

@@ -16,6 +16,7 @@
 #include "preferences/ui/frm_integration.h"
 #include "preferences/ui/preferences_ui_services.h"
 #include "preferences/ui/window_run.h"
+#include "scripted/modal_actions.h"
 #include "preferences_ui_fixture.h"
 #include "support/env_guard.h"
 #include "support/program_state.h"
@@ -388,7 +389,7 @@ TEST_F(IntegrationDialogTest, RowActionTicksAsAClickDoesAndRefusesARowTheListHas
         {{"row", "lv_nothing", "JPEG", "on"}, false, "modal: Jacketeer File Association no row lv_nothing JPEG"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(act_on_window(window, c.action), c.done) << c.action.join(' ').toStdString();
+        EXPECT_EQ(scripted::act_on_window(window, c.action), c.done) << c.action.join(' ').toStdString();
         EXPECT_EQ(test_mode::log_lines().value(test_mode::log_lines().size() - 1), c.logged);
     }
     // The handlers ran: the model follows the context row and the image row.

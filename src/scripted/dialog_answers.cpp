@@ -1,6 +1,6 @@
-#include "platform/gui/dialog_answers.h"
+#include "scripted/dialog_answers.h"
 
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "editor/ui/image_verbs.h"
+#include "scripted/image_verbs.h"
 
 #include "app/main_window_host.h"
 #include "editor/tool_state.h"
@@ -10,8 +10,8 @@
 #include "mainwindow/look_button.h"
 #include "platform/gui/input_barrier.h"
 #include "platform/gui/picture_reader.h"
-#include "platform/gui/screen_targets.h"
-#include "platform/script_verbs.h"
+#include "scripted/screen_targets.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QApplication>
@@ -34,6 +34,7 @@
 
 #include <functional>
 
+namespace scripted {
 namespace {
 
 void note(const QString& text)
@@ -215,7 +216,7 @@ QString box(const QRectF& r)
 
 }  // namespace
 
-void register_image_verbs()
+void add_image_verbs()
 {
     // "do: type TEXT": the text typed into the focused widget.
     script_verbs::add_verb(QStringLiteral("type"), [](const QStringList& words, const QString& command) {
@@ -464,3 +465,5 @@ void register_image_verbs()
         });
     }
 }
+
+}  // namespace scripted

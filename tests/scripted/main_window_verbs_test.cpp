@@ -1,9 +1,10 @@
 // The main window's scripted commands, run through the verb table as the
 // scripted test mode runs them.
 
-#include "main_window_fixture.h"
+#include "mainwindow/main_window_fixture.h"
 
-#include "platform/script_verbs.h"
+#include "scripted/main_window_verbs.h"
+#include "scripted/script_verbs.h"
 #include "support/file_contents.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@ protected:
     {
         MainWindowFixture::SetUp();
         env.set("JACKETEER_TEST_LOG", log_path());
+        // The window's verbs that the scripted mode's library holds.
+        scripted::add_main_window_verbs();
     }
 
     QString log_path() const { return root.root() + "/test.log"; }

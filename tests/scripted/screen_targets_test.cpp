@@ -3,7 +3,7 @@
 // what a widget stacked over it covers), the controls of the working window
 // by name or by their text, and the entries of an open menu.
 
-#include "platform/gui/screen_targets.h"
+#include "scripted/screen_targets.h"
 
 #include "support/event_wait.h"
 

@@ -1,12 +1,12 @@
-#include "platform/gui/script_runner.h"
+#include "scripted/script_runner.h"
 
 #include "platform/gui/input_barrier.h"
 
 #include "platform/atomic_file.h"
-#include "platform/gui/dialog_answers.h"
-#include "platform/gui/screen_targets.h"
+#include "scripted/dialog_answers.h"
+#include "scripted/screen_targets.h"
 #include "platform/gui/text_widths.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QApplication>

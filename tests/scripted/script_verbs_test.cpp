@@ -1,4 +1,4 @@
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "support/env_guard.h"
 #include "support/file_contents.h"
 

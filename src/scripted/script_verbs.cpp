@@ -1,4 +1,4 @@
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 
 #include "platform/test_mode.h"
 

@@ -92,9 +92,4 @@ QStringList open_menus();
 // Adds the verb "report targets" (and keeps the sources added before).
 void register_verbs();
 
-// "frame=X,Y,WxH area=X,Y,WxH": a top-level window's frame and the work
-// area of its screen, in pixels, for the verbs that report a window's
-// place.
-QString frame_and_area(const QWidget& window);
-
 }  // namespace screen_targets

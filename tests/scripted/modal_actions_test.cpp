@@ -4,12 +4,13 @@
 // open.
 
 #include "app/settings.h"
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 #include "preferences/ui/frm_about.h"
 #include "preferences/ui/frm_options.h"
 #include "preferences/ui/window_run.h"
-#include "preferences_ui_fixture.h"
+#include "scripted/modal_actions.h"
+#include "preferences/ui/preferences_ui_fixture.h"
 #include "support/env_guard.h"
 
 #include <QCheckBox>
@@ -53,7 +54,7 @@ TEST_F(ModalActionsTest, ActionsRunTheHandlersAndAreLoggedWithoutThePassword)
         {{"wiggle"}, false, "modal: Options unknown action wiggle"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(act_on_window(dialog, c.action), c.done) << c.action.join(' ').toStdString();
+        EXPECT_EQ(scripted::act_on_window(dialog, c.action), c.done) << c.action.join(' ').toStdString();
         EXPECT_EQ(test_mode::log_lines().value(test_mode::log_lines().size() - 1), c.logged);
     }
     // As clicks: the tab handler stored the tab, the box's handler locked
@@ -67,7 +68,7 @@ TEST_F(ModalActionsTest, ActionsRunTheHandlersAndAreLoggedWithoutThePassword)
 
 TEST_F(ModalActionsTest, ActionGivenWithNoWindowOpenWaitsForTheNextOne)
 {
-    register_modal_verbs();
+    scripted::add_modal_verbs();
     ASSERT_TRUE(script_verbs::run_command("on-modal press cmd_ok"));
     frm_About about;
     // Should the action never come, the window still goes.

@@ -16,4 +16,10 @@
 //       text box after a click of the text tool), blanks as written; "\n"
 //       in TEXT types a line break (Return), "\\" one backslash.
 
-void register_image_verbs();
+namespace scripted {
+
+// Adds the verbs above to the verb table, and the picture's targets and
+// state to screen_targets.h's reports.
+void add_image_verbs();
+
+}  // namespace scripted

@@ -5,7 +5,7 @@
 // the download timers of the library) run between commands as they would
 // between a user's clicks.
 //
-// Most commands are verbs of the verb table (platform/script_verbs.h). One
+// Most commands are verbs of the verb table (script_verbs.h). One
 // belongs to the runner itself, because only the runner can hold the next
 // command back while the event loop goes on:
 //

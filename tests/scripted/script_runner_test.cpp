@@ -2,9 +2,9 @@
 // of the test's own: the event loop runs between two commands and while a
 // wait-log waits.
 
-#include "platform/gui/script_runner.h"
+#include "scripted/script_runner.h"
 
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 #include "support/event_wait.h"
 #include "support/file_contents.h"

@@ -1,6 +1,6 @@
-#include "platform/gui/screen_targets.h"
+#include "scripted/screen_targets.h"
 
-#include "platform/script_verbs.h"
+#include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QAbstractButton>
@@ -363,21 +363,6 @@ void register_verbs()
             test_mode::log(QStringLiteral("target"), target_text(t));
         test_mode::log(QStringLiteral("targets"), QString::number(targets.size()));
     });
-}
-
-QString frame_and_area(const QWidget& window)
-{
-    const QRect f = window.frameGeometry();
-    const QRect area = window.screen() ? window.screen()->availableGeometry() : QRect();
-    return QStringLiteral("frame=%1,%2,%3x%4 area=%5,%6,%7x%8")
-        .arg(f.x())
-        .arg(f.y())
-        .arg(f.width())
-        .arg(f.height())
-        .arg(area.x())
-        .arg(area.y())
-        .arg(area.width())
-        .arg(area.height());
 }
 
 }  // namespace screen_targets

@@ -1,0 +1,23 @@
+#include "scripted/scripted_mode.h"
+
+#include "scripted/cover_verbs.h"
+#include "scripted/editor_verbs.h"
+#include "scripted/image_verbs.h"
+#include "scripted/library_verbs.h"
+#include "scripted/main_window_verbs.h"
+#include "scripted/modal_actions.h"
+
+namespace scripted {
+
+void start()
+{
+    add_cover_verbs();
+    add_editor_verbs();
+    add_image_verbs();
+    add_library_verbs();
+    add_main_window_verbs();
+    add_modal_verbs();
+    run_when_ready();
+}
+
+}  // namespace scripted
