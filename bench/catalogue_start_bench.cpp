@@ -27,8 +27,8 @@
 // profile of where the large catalogue's start differs from the tiny one's:
 // the command's words, then the program; "{}" in a word stands for the
 // run's name (catalogue-1000000-downloads-large, ...-tiny). At the "ready"
-// line the command is sent SIGTERM, on which callgrind and perf write out
-// what they gathered; no figures are taken. For example
+// line the command and its children are sent SIGINT, on which callgrind and
+// perf write out what they gathered; no figures are taken. For example
 //   JK_BENCH_PROFILE='valgrind --tool=callgrind --callgrind-out-file=/tmp/cg.{}'
 //   JK_BENCH_PROFILE='perf record -g -o /tmp/perf.{}'
 
@@ -125,8 +125,20 @@ QStringList profile_command(const QString& name)
     return words;
 }
 
+// Sends sig to a process and to its children: a profiler such as perf runs
+// the program as its child, and ends when the child does.
+void signal_with_children(qint64 pid, int sig)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (children.open(QIODevice::ReadOnly))
+        for (const QByteArray& child : children.readAll().split(' '))
+            if (const qint64 c = child.trimmed().toLongLong(); c > 0)
+                ::kill(static_cast<pid_t>(c), sig);
+    ::kill(static_cast<pid_t>(pid), sig);
+}
+
 // One start to its "ready" line. profile: the command to run it under (see
-// above), which is then ended by SIGTERM and given time to write out.
+// above), which is then ended by SIGINT and given time to write out.
 Run start_to_ready(const Installation& inst, const QStringList& profile = {})
 {
     const QByteArray other = qgetenv("JK_BENCH_JACKETEER");
@@ -157,9 +169,12 @@ Run start_to_ready(const Installation& inst, const QStringList& profile = {})
         QThread::usleep(500);
     }
     if (!profile.isEmpty()) {
-        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        const qint64 pid = p.processId();
+        signal_with_children(pid, SIGINT);
         if (p.waitForFinished(120000))
             std::fprintf(stderr, "profiled: %s (ready after %.0f ms)\n", qPrintable(profile.join(u' ')), run.ready_ms);
+        else
+            signal_with_children(pid, SIGKILL);
     }
     p.kill();
     p.waitForFinished(5000);
