@@ -22,6 +22,15 @@
 //
 // JK_BENCH_JACKETEER names another jacketeer binary to run in the same
 // installations, so that an older build can be measured beside this one.
+//
+// JK_BENCH_PROFILE runs each start once under a command instead, for a
+// profile of where the large catalogue's start differs from the tiny one's:
+// the command's words, then the program; "{}" in a word stands for the
+// run's name (catalogue-1000000-downloads-large, ...-tiny). At the "ready"
+// line the command and its children are sent SIGINT, on which callgrind and
+// perf write out what they gathered; no figures are taken. For example
+//   JK_BENCH_PROFILE='valgrind --tool=callgrind --callgrind-out-file=/tmp/cg.{}'
+//   JK_BENCH_PROFILE='perf record -g -o /tmp/perf.{}'
 
 #include "library/media_types.h"
 #include "peer_report.h"
@@ -37,10 +46,13 @@
 #include <QProcess>
 #include <QThread>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <vector>
+
+#include <sys/types.h>
 
 namespace {
 
@@ -104,25 +116,65 @@ void settle(const Installation& inst)
     QFile::remove(inst.log_path());
 }
 
-Run start_to_ready(const Installation& inst)
+// The words of JK_BENCH_PROFILE with "{}" replaced by name; none when unset.
+QStringList profile_command(const QString& name)
+{
+    QStringList words = QProcess::splitCommand(QString::fromLocal8Bit(qgetenv("JK_BENCH_PROFILE")));
+    for (QString& word : words)
+        word.replace(QStringLiteral("{}"), name);
+    return words;
+}
+
+// Sends sig to a process and to its children: a profiler such as perf runs
+// the program as its child, and ends when the child does.
+void signal_with_children(qint64 pid, int sig)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    if (children.open(QIODevice::ReadOnly))
+        for (const QByteArray& child : children.readAll().split(' '))
+            if (const qint64 c = child.trimmed().toLongLong(); c > 0)
+                ::kill(static_cast<pid_t>(c), sig);
+    ::kill(static_cast<pid_t>(pid), sig);
+}
+
+// One start to its "ready" line. profile: the command to run it under (see
+// above), which is then ended by SIGINT and given time to write out.
+Run start_to_ready(const Installation& inst, const QStringList& profile = {})
 {
     const QByteArray other = qgetenv("JK_BENCH_JACKETEER");
+    const QString program =
+        other.isEmpty() ? inst.program_dir() + QStringLiteral("/jacketeer") : QString::fromLocal8Bit(other);
     QProcess p;
     p.setProcessEnvironment(inst.environment());
-    p.setProgram(other.isEmpty() ? inst.program_dir() + QStringLiteral("/jacketeer") : QString::fromLocal8Bit(other));
+    if (profile.isEmpty()) {
+        p.setProgram(program);
+    } else {
+        p.setProgram(profile.front());
+        p.setArguments(profile.mid(1) << program);
+    }
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
     p.start();
     Run run;
-    while (clock.elapsed() < 30000) {
+    // A profiler slows the start many times over.
+    const qint64 limit = profile.isEmpty() ? 30000 : 600000;
+    while (clock.elapsed() < limit) {
         if (index_of_prefix(inst.log_lines(), QStringLiteral("ready: ")) >= 0) {
             run.ready_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
             run.peak_kib = peak_kib(p.processId());
             break;
         }
         QThread::usleep(500);
+    }
+    if (!profile.isEmpty()) {
+        const qint64 pid = p.processId();
+        signal_with_children(pid, SIGINT);
+        if (p.waitForFinished(120000))
+            std::fprintf(stderr, "profiled: %s (ready after %.0f ms)\n", qPrintable(profile.join(u' ')), run.ready_ms);
+        else
+            signal_with_children(pid, SIGKILL);
     }
     p.kill();
     p.waitForFinished(5000);
@@ -191,6 +243,15 @@ void BM_CatalogueStart(benchmark::State& state)
     // A first run of each settles the installations (and the page cache).
     start_to_ready(tiny);
     start_to_ready(large);
+
+    if (!qEnvironmentVariableIsEmpty("JK_BENCH_PROFILE")) {
+        const QString name = QStringLiteral("catalogue-%1%2-").arg(titles).arg(downloads ? "-downloads" : "");
+        const Run t = start_to_ready(tiny, profile_command(name + QStringLiteral("tiny")));
+        const Run l = start_to_ready(large, profile_command(name + QStringLiteral("large")));
+        state.SkipWithError(t.ready_ms < 0 || l.ready_ms < 0 ? "jacketeer did not become ready under JK_BENCH_PROFILE"
+                                                             : "profiled under JK_BENCH_PROFILE: no figures");
+        return;
+    }
 
     Figures& f = collector.figures[{titles, downloads}];
     bool tiny_first = false;

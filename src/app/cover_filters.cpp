@@ -13,9 +13,8 @@
 #include "platform/ini_reader.h"
 #include "platform/prompter.h"
 
-#include <QVarLengthArray>
-
-#include <cstring>
+#include <algorithm>
+#include <array>
 
 // Filtercovers.dat (Windows-1252, private-profile form), in the shared folder:
 //   [Filter_Count]  Count=N        number of filter languages
@@ -124,8 +123,28 @@ bool is_cover_language_shown(const QString& title)
     return settings.English;
 }
 
+namespace {
+
+// A title's byte (below 0x80) as the language test compares it: in lower
+// case, and "_" a blank.
+const std::array<char, 128> k_title_fold = [] {
+    std::array<char, 128> t{};
+    for (int c = 0; c < 128; ++c)
+        t[static_cast<std::size_t>(c)] = static_cast<char>(c == '_' ? ' ' : ascii_lower(static_cast<char16_t>(c)));
+    return t;
+}();
+
+char title_fold(char c)
+{
+    return k_title_fold[static_cast<unsigned char>(c) & 0x7F];
+}
+
+}  // namespace
+
 CoverLanguageTest::CoverLanguageTest()
 {
+    m_single.fill(-1);
+    QList<Name> names;  // of two bytes or more, in row order
     for (int row = 0; row < static_cast<int>(cover_filters.size()); ++row) {
         const CoverFilterRow& filter = cover_filters.at(row);
         m_shown << (filter.flag == k_true);
@@ -139,36 +158,95 @@ CoverLanguageTest::CoverLanguageTest()
         QByteArray lower = filter.name.toLatin1();
         for (char& c : lower)
             c = static_cast<char>(ascii_lower(static_cast<char16_t>(c)));
-        const auto first = static_cast<unsigned char>(lower.front());
-        m_by_first[first] << Name{std::move(lower), row};
+        // A title compared holds blanks for its "_": no name with "_" is in
+        // one.
+        if (lower.contains('_'))
+            continue;
         m_any_name = true;
+        if (lower.size() == 1) {
+            int& first = m_single[static_cast<unsigned char>(lower.at(0))];
+            if (first < 0)
+                first = row;
+            m_any_single = true;
+            continue;
+        }
+        if (m_window == 0 || lower.size() < m_window)
+            m_window = lower.size();
+        names << Name{std::move(lower), row};
+    }
+    if (names.isEmpty())
+        return;
+    // Windows of more than 256 bytes move on by at most 255.
+    const qsizetype most = std::min<qsizetype>(m_window - 1, 255);
+    constexpr std::size_t pairs = std::size_t{128} * 128;
+    m_shift.assign(pairs, static_cast<std::uint8_t>(most));
+    m_at_pair.assign(pairs, 0);
+    for (const Name& name : std::as_const(names)) {
+        const auto pair = [&name](qsizetype end) {
+            return static_cast<unsigned char>(name.lower.at(end - 1)) * 128 +
+                   static_cast<unsigned char>(name.lower.at(end));
+        };
+        for (qsizetype end = 1; end < m_window; ++end) {
+            std::uint8_t& shift = m_shift[static_cast<std::size_t>(pair(end))];
+            shift = static_cast<std::uint8_t>(std::min<qsizetype>(shift, m_window - 1 - end));
+        }
+        std::uint16_t& list = m_at_pair[static_cast<std::size_t>(pair(m_window - 1))];
+        if (list == 0) {
+            m_lists.append(QList<Name>());
+            list = static_cast<std::uint16_t>(m_lists.size());
+        }
+        m_lists[list - 1] << name;
     }
 }
 
 bool CoverLanguageTest::shown_ascii(QByteArrayView title) const
 {
-    if (m_by_text)
-        return is_cover_language_shown(QString::fromLatin1(title));
+    if (m_by_text) {
+        QString text = QString::fromLatin1(title);
+        text.replace(u'_', u' ');
+        return is_cover_language_shown(text);
+    }
     if (!m_any_name)
         return settings.English;
-    QVarLengthArray<char, 256> lower(title.size());
-    for (qsizetype i = 0; i < title.size(); ++i)
-        lower[i] = static_cast<char>(ascii_lower(static_cast<char16_t>(title[i])));
-    // The first row whose name the title holds decides: at each place only
-    // the names that begin with its letter, and of those only rows before
-    // the best found so far.
-    int best = static_cast<int>(m_shown.size());
-    for (qsizetype p = 0; p < lower.size(); ++p) {
-        for (const Name& name : m_by_first[static_cast<unsigned char>(lower[p]) & 0x7F]) {
-            if (name.row >= best)
-                break;
-            if (p + name.lower.size() <= lower.size() &&
-                std::memcmp(lower.data() + p, name.lower.constData(), static_cast<std::size_t>(name.lower.size())) ==
-                    0) {
-                best = name.row;
-                break;
-            }
+    // The first row whose name the title holds decides.
+    const int none = static_cast<int>(m_shown.size());
+    int best = none;
+    const qsizetype n = title.size();
+    if (m_any_single) {
+        for (qsizetype p = 0; p < n; ++p) {
+            const int row = m_single[static_cast<unsigned char>(title_fold(title[p]))];
+            if (row >= 0 && row < best)
+                best = row;
         }
     }
-    return best < static_cast<int>(m_shown.size()) ? m_shown.at(best) : settings.English;
+    if (m_window > 0) {
+        for (qsizetype end = m_window - 1; end < n && best > 0;) {
+            const std::size_t pair = static_cast<unsigned char>(title_fold(title[end - 1])) * 128 +
+                                     static_cast<unsigned char>(title_fold(title[end]));
+            const std::uint8_t shift = m_shift[pair];
+            if (shift > 0) {
+                end += shift;
+                continue;
+            }
+            // Of the names whose first bytes end here, only rows before the
+            // best found so far.
+            const qsizetype start = end - (m_window - 1);
+            for (const Name& name : m_lists.at(m_at_pair[pair] - 1)) {
+                if (name.row >= best)
+                    break;
+                const qsizetype size = name.lower.size();
+                if (start + size > n)
+                    continue;
+                qsizetype k = 0;
+                while (k < size && title_fold(title[start + k]) == name.lower.at(k))
+                    ++k;
+                if (k == size) {
+                    best = name.row;
+                    break;
+                }
+            }
+            ++end;
+        }
+    }
+    return best < none ? m_shown.at(best) : settings.English;
 }

@@ -71,52 +71,84 @@ QString title_of_line(const QString& text, qsizetype from, qsizetype length)
     return title;
 }
 
-// title_of_line on the bytes of a line, into title. A removal takes every
-// occurrence found from left to right in the line as it stands before it,
-// as QString::remove does: one that only the removal brings together stays.
-void title_bytes_of_line(QByteArrayView line, QByteArray& title)
+// The title of the bytes of a line (without its line end) as
+// title_of_line makes it, except that its "_" may still stand for blanks:
+// for the usual line (no "." but in one image suffix that ends it) a view
+// of the line itself, else the title made in scratch, blanks in place. A
+// removal takes every occurrence found from left to right in the line as it
+// stands before it, as QString::remove does: one that only the removal
+// brings together stays.
+QByteArrayView raw_title_of_line(QByteArrayView line, QByteArray& scratch)
 {
     if (!line.isEmpty() && is_line_end(line.front()))
         line = line.sliced(1);
-    title.resize(line.size());
-    if (!line.isEmpty())
-        std::memcpy(title.data(), line.data(), static_cast<std::size_t>(line.size()));
-    // Every suffix ends in ".jpg": a line that holds it only at its end can
-    // lose at most the one suffix that ends it (the usual line).
-    // The C library's search: this runs for every line of a section.
-    const void* found = ::memmem(line.data(), static_cast<std::size_t>(line.size()), ".jpg", 4);
-    const qsizetype jpg = found ? static_cast<const char*>(found) - line.data() : -1;
-    if (jpg < 0 || jpg == line.size() - 4) {
-        if (jpg >= 0) {
-            for (const char* suffix : k_image_suffixes) {
-                const auto length = static_cast<qsizetype>(std::strlen(suffix));
-                if (length <= line.size() &&
-                    std::memcmp(line.data() + line.size() - length, suffix, static_cast<std::size_t>(length)) == 0) {
-                    title.truncate(title.size() - length);
-                    break;
-                }
-            }
-        }
-        std::replace(title.begin(), title.end(), '_', ' ');
-        return;
+    // Every suffix ends in ".jpg": a line whose only "." is the one four
+    // bytes before its end can hold at most the one suffix that ends it,
+    // told by the bytes before its ".jpg".
+    const char* const data = line.data();
+    const qsizetype n = line.size();
+    const void* dot = n > 0 ? std::memchr(data, '.', static_cast<std::size_t>(n)) : nullptr;
+    if (!dot)
+        return line;
+    const qsizetype at = static_cast<const char*>(dot) - data;
+    if (at == n - 4 && data[n - 3] == 'j' && data[n - 2] == 'p' && data[n - 1] == 'g') {
+        const auto ends_in = [&](const char* stem, qsizetype length) {
+            return at >= length && std::memcmp(data + at - length, stem, static_cast<std::size_t>(length)) == 0;
+        };
+        // The stems of k_image_suffixes.
+        if (ends_in("-back", 5))
+            return line.first(at - 5);
+        if (ends_in("-front", 6))
+            return line.first(at - 6);
+        if (ends_in("-cd", 3))
+            return line.first(at - 3);
+        if (ends_in("_full", 5))
+            return line.first(at - 5);
+        return line;
     }
+    scratch = line.toByteArray();
     for (const char* suffix : k_image_suffixes) {
         const QByteArrayView needle(suffix);
-        qsizetype hit = QByteArrayView(title).indexOf(needle);
+        qsizetype hit = QByteArrayView(scratch).indexOf(needle);
         if (hit < 0)
             continue;
         qsizetype to = hit;
         qsizetype from = hit;
         while (hit >= 0) {
-            std::memmove(title.data() + to, title.constData() + from, static_cast<std::size_t>(hit - from));
+            std::memmove(scratch.data() + to, scratch.constData() + from, static_cast<std::size_t>(hit - from));
             to += hit - from;
             from = hit + needle.size();
-            hit = QByteArrayView(title).indexOf(needle, from);
+            hit = QByteArrayView(scratch).indexOf(needle, from);
         }
-        std::memmove(title.data() + to, title.constData() + from, static_cast<std::size_t>(title.size() - from));
-        title.truncate(to + title.size() - from);
+        std::memmove(scratch.data() + to, scratch.constData() + from, static_cast<std::size_t>(scratch.size() - from));
+        scratch.truncate(to + scratch.size() - from);
     }
-    title.replace('_', ' ');
+    std::replace(scratch.begin(), scratch.end(), '_', ' ');
+    return scratch;
+}
+
+// title_of_line on the bytes of a line, into title.
+void title_bytes_of_line(QByteArrayView line, QByteArray& title)
+{
+    const QByteArrayView raw = raw_title_of_line(line, title);
+    if (raw.data() != title.constData())
+        title = raw.toByteArray();
+    std::replace(title.begin(), title.end(), '_', ' ');
+}
+
+// Whether two titles of raw_title_of_line are the same title: "_" and blank
+// count as one.
+bool same_raw_title(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char x = a[i];
+        const char y = b[i];
+        if (x != y && !((x == '_' || x == ' ') && (y == '_' || y == ' ')))
+            return false;
+    }
+    return true;
 }
 
 // Removes every occurrence of form (which starts with "[") from text. Only
@@ -134,17 +166,6 @@ void remove_marker(QString& text, const QString& form)
     }
 }
 
-void remove_marker(QByteArray& bytes, const QString& form)
-{
-    const QByteArray latin = form.toLatin1();
-    for (qsizetype p = bytes.indexOf('['); p >= 0; p = bytes.indexOf('[', p + 1)) {
-        if (QByteArrayView(bytes).sliced(p).startsWith(latin)) {
-            bytes.replace(latin, QByteArrayView());
-            return;
-        }
-    }
-}
-
 // The first occurrence of marker (which starts with "[", a character no
 // other folds to) at or after from, without regard to case; -1 when none.
 qsizetype find_marker(QStringView text, const QString& marker, qsizetype from)
@@ -155,19 +176,85 @@ qsizetype find_marker(QStringView text, const QString& marker, qsizetype from)
     return -1;
 }
 
-// Takes the section markers out of a section text: only when spelt as the
-// upper-case media type gives them, the twelve forms in this order.
-template <typename Text>
-void strip_markers(const QString& media_type, Text& text)
+// The section markers a section text loses: only when spelt as the
+// upper-case media type gives them, these twelve forms in this order.
+QStringList marker_forms(const QString& media_type)
 {
     const QString upper = media_type.toUpper();
+    QStringList forms;
     for (const SectionKind k : {SectionKind::current, SectionKind::new_}) {
         const QString open = start_marker(upper, k);
         const QString close = end_marker(upper, k);
-        for (const QString& tail : {QStringLiteral("\n"), QStringLiteral("\r\n"), QString()}) {
-            remove_marker(text, open + tail);
-            remove_marker(text, close + tail);
+        for (const QString& tail : {QStringLiteral("\n"), QStringLiteral("\r\n"), QString()})
+            forms << open + tail << close + tail;
+    }
+    return forms;
+}
+
+// Takes the section markers out of a section text.
+void strip_markers(const QString& media_type, QString& text)
+{
+    for (const QString& form : marker_forms(media_type))
+        remove_marker(text, form);
+}
+
+// strip_markers for the bytes of a section, in place. Every form begins
+// with "[": the places of the section's "[" (a few in a section's megabyte,
+// found once) are all the places a form can stand, and a form is looked
+// for only there. Only the bytes after an occurrence move, none for the
+// start marker that leads the section (the text then starts after it).
+void strip_markers(const QString& media_type, QByteArray& bytes)
+{
+    QList<qsizetype> brackets;  // the places of "[", in order
+    for (qsizetype p = 0; p < bytes.size(); ++p) {
+        const void* hit = std::memchr(bytes.constData() + p, '[', static_cast<std::size_t>(bytes.size() - p));
+        if (!hit)
+            break;
+        p = static_cast<const char*>(hit) - bytes.constData();
+        brackets << p;
+    }
+    for (const QString& name : marker_forms(media_type)) {
+        if (brackets.isEmpty())
+            return;
+        const QByteArray form = name.toLatin1();
+        const qsizetype length = form.size();
+        // The occurrences found from left to right, each after the one
+        // before, as QByteArray::replace finds them (a media type of the
+        // settings file with "[" and "]" gives forms that can overlap).
+        QList<qsizetype> hits;
+        for (const qsizetype p : std::as_const(brackets))
+            if ((hits.isEmpty() || p >= hits.back() + length) && QByteArrayView(bytes).sliced(p).startsWith(form))
+                hits << p;
+        if (hits.isEmpty())
+            continue;
+        // The places of the "[" that stay, where they stand afterwards.
+        QList<qsizetype> kept;
+        qsizetype before = 0;  // occurrences that began before the place looked at
+        for (const qsizetype p : std::as_const(brackets)) {
+            while (before < hits.size() && hits.at(before) <= p)
+                ++before;
+            if (before == 0 || p >= hits.at(before - 1) + length)
+                kept << p - before * length;
         }
+        brackets = std::move(kept);
+        qsizetype shift = 0;
+        if (hits.front() == 0) {
+            bytes.remove(0, length);
+            hits.removeFirst();
+            shift = length;
+        }
+        if (hits.isEmpty())
+            continue;
+        char* const data = bytes.data();
+        qsizetype to = hits.front() - shift;
+        qsizetype from = to + length;
+        for (qsizetype k = 1; k <= hits.size(); ++k) {
+            const qsizetype next = k < hits.size() ? hits.at(k) - shift : bytes.size();
+            std::memmove(data + to, data + from, static_cast<std::size_t>(next - from));
+            to += next - from;
+            from = next + length;
+        }
+        bytes.truncate(to);
     }
 }
 
@@ -226,40 +313,87 @@ qsizetype read_titles(const QString& text, SectionKind kind, TitleTables& tables
     return -1;
 }
 
-// For each byte, whether it decodes to a control character, which no
-// cover name may hold.
-const std::array<bool, 256>& control_bytes()
+// What a title's byte tells of it: that no cover name may hold it ("/",
+// "\\", ":", "*", "?" or a byte that decodes to a control character), and
+// that it lies beyond ASCII.
+enum : std::uint8_t { k_unsafe_byte = 1, k_beyond_ascii = 2 };
+
+const std::array<std::uint8_t, 256>& byte_kinds()
 {
-    static const std::array<bool, 256> table = [] {
-        std::array<bool, 256> t{};
-        for (int b = 0; b < 256; ++b)
-            t[static_cast<std::size_t>(b)] =
-                codec1252::decode(QByteArray(1, static_cast<char>(b))).front().category() == QChar::Other_Control;
+    static const std::array<std::uint8_t, 256> table = [] {
+        std::array<std::uint8_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            const bool control = codec1252::decode(QByteArray(1, c)).front().category() == QChar::Other_Control;
+            t[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(
+                (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || control ? k_unsafe_byte : 0) |
+                (b >= 0x80 ? k_beyond_ascii : 0));
+        }
         return t;
     }();
     return table;
 }
 
-// is_safe_cover_name of a title given as its bytes.
-bool is_safe_cover_bytes(QByteArrayView title)
+// The kinds of all bytes of a title, in one pass.
+std::uint8_t kinds_of(QByteArrayView title)
 {
-    if (title.isEmpty() || title.front() == '.')
-        return false;
-    const std::array<bool, 256>& control = control_bytes();
+    const std::array<std::uint8_t, 256>& kinds = byte_kinds();
+    std::uint8_t all = 0;
     for (const char c : title)
-        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || control[static_cast<unsigned char>(c)])
-            return false;
-    return true;
+        all |= kinds[static_cast<unsigned char>(c)];
+    return all;
 }
 
-bool is_ascii_bytes(QByteArrayView bytes)
+// is_safe_cover_name of a title given as its bytes, whose kinds are all.
+bool is_safe_cover_bytes(QByteArrayView title, std::uint8_t all)
 {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !title.isEmpty() && title.front() != '.' && (all & k_unsafe_byte) == 0;
 }
+
+// The text of a title of raw_title_of_line.
+QString decode_raw_title(QByteArrayView raw)
+{
+    QByteArray title = raw.toByteArray();
+    std::replace(title.begin(), title.end(), '_', ' ');
+    return codec1252::decode(title);
+}
+
+// The next line end (CR or LF) of a text at or after a place: each of the
+// two is looked for with the C library's search, and its place kept until
+// the lines pass it.
+class LineEndFinder {
+public:
+    explicit LineEndFinder(QByteArrayView text) : m_text(text) {}
+
+    // The place of the first line end at or after from; -1 when none.
+    qsizetype next(qsizetype from)
+    {
+        if (m_cr < from)
+            m_cr = find('\r', from);
+        if (m_lf < from)
+            m_lf = find('\n', from);
+        const qsizetype end = std::min(m_cr, m_lf);
+        return end < m_text.size() ? end : -1;
+    }
+
+private:
+    qsizetype find(char c, qsizetype from) const
+    {
+        if (from >= m_text.size())
+            return m_text.size();
+        const void* hit = std::memchr(m_text.data() + from, c, static_cast<std::size_t>(m_text.size() - from));
+        return hit ? static_cast<const char*>(hit) - m_text.data() : m_text.size();
+    }
+
+    QByteArrayView m_text;
+    qsizetype m_cr = -1;  // the next CR, the text's size when none
+    qsizetype m_lf = -1;  // the next LF, likewise
+};
 
 // read_titles for the bytes of a section (Windows-1252): the titles are
-// cleaned, compared, filtered and kept as bytes; only a title beyond ASCII
-// that the language filter tests, and a refused one, is made as text.
+// cleaned, compared, filtered and kept as bytes, most of them not even
+// copied; only a title beyond ASCII that the language filter tests, and a
+// refused one, is made as text.
 qsizetype read_title_bytes(const QByteArray& text, SectionKind kind, TitleTables& tables, QStringList& refused)
 {
     if (text.isEmpty())
@@ -273,36 +407,42 @@ qsizetype read_title_bytes(const QByteArray& text, SectionKind kind, TitleTables
     std::optional<CoverLanguageTest> languages;
     if (filter)
         languages.emplace();
-    QByteArray previous;
-    QByteArray title;
+    // A title made in scratch stays there while it is the previous title:
+    // the next one made goes to the other.
+    QByteArray scratch[2];
+    int next_scratch = 0;
+    // The title before the first is the empty title: an empty first line is
+    // skipped as a repeat.
+    QByteArrayView previous;
     const char* const data = text.constData();
-    const qsizetype n = text.size();
+    LineEndFinder ends(text);
     qsizetype begin = 0;
-    for (qsizetype i = 0; i < n;) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n') {
-            ++i;
+    // The character after a line end starts the next line untested.
+    for (qsizetype i = ends.next(0); i >= 0; i = ends.next(i + 2)) {
+        const qsizetype line_begin = begin;
+        begin = i + 1;
+        QByteArray& made = scratch[next_scratch];
+        const QByteArrayView title = raw_title_of_line(QByteArrayView(data + line_begin, i - line_begin), made);
+        if (title.data() == made.constData())
+            next_scratch ^= 1;
+        // Also a repeat becomes the previous title: it is the same title, and
+        // the title it repeats may be in the scratch written next.
+        const bool repeat = same_raw_title(title, previous);
+        previous = title;
+        if (repeat)
+            continue;
+        const std::uint8_t all = kinds_of(title);
+        const bool shown = !filter || ((all & k_beyond_ascii) == 0 ? languages->shown_ascii(title)
+                                                                   : is_cover_language_shown(decode_raw_title(title)));
+        if (!shown)
+            continue;
+        if (!is_safe_cover_bytes(title, all)) {
+            refused << decode_raw_title(title);
             continue;
         }
-        const qsizetype line_begin = begin;
-        title_bytes_of_line(QByteArrayView(data + begin, i - begin), title);
-        // The character after the line end starts the next line untested.
-        begin = i + 1;
-        if (title != previous) {
-            const bool shown = !filter || (is_ascii_bytes(title) ? languages->shown_ascii(title)
-                                                                 : is_cover_language_shown(codec1252::decode(title)));
-            if (shown) {
-                if (!is_safe_cover_bytes(title)) {
-                    refused << codec1252::decode(title);
-                } else {
-                    if (table.size() >= k_max_catalogue_titles)
-                        return i;
-                    table.append_line(text, line_begin, i - line_begin);
-                }
-            }
-            std::swap(previous, title);
-        }
-        i += 2;
+        if (table.size() >= k_max_catalogue_titles)
+            return i;
+        table.append_line(text, line_begin, i - line_begin);
     }
     return -1;
 }
@@ -374,13 +514,13 @@ public:
     // At the end of the file: the places left.
     void finish() { scan(m_window, m_window_at, m_window.size(), {}); }
 
-    // The section's bytes (its first keep bytes when it is longer); none
-    // when a marker is missing.
-    std::optional<QByteArray> section() const
+    // The section's bytes (its first keep bytes when it is longer), taken
+    // over from the cutter; none when a marker is missing.
+    std::optional<QByteArray> take_section()
     {
         if (!m_done)
             return std::nullopt;
-        return m_bytes;
+        return std::move(m_bytes);
     }
 
     // Whether section() is the whole section.
@@ -505,9 +645,9 @@ CatalogueRead read_sections(const QString& media_type, std::optional<SectionByte
         return CatalogueRead::unreadable;
     current_cut.finish();
     fresh_cut.finish();
-    if (std::optional<QByteArray> s = current_cut.section())
+    if (std::optional<QByteArray> s = current_cut.take_section())
         current = SectionBytes{std::move(*s), current_cut.whole()};
-    if (std::optional<QByteArray> s = fresh_cut.section())
+    if (std::optional<QByteArray> s = fresh_cut.take_section())
         fresh = SectionBytes{std::move(*s), fresh_cut.whole()};
     return CatalogueRead::ok;
 }
@@ -788,8 +928,10 @@ void TitleColumn::append_line(const QByteArray& section, qsizetype begin, qsizet
         return;
     }
     m_lines.append(Line{static_cast<qint32>(begin), static_cast<qint32>(length)});
-    m_made.clear();
-    m_is_made = false;
+    if (m_is_made) {
+        m_made.clear();
+        m_is_made = false;
+    }
 }
 
 void TitleColumn::reserve_lines(qsizetype titles)

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -187,16 +188,31 @@ TitleList::TitleList(QWidget* parent) : QTreeView(parent), m_model(new TitleMode
     setItemsExpandable(false);
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A column resized (the list's one column follows the list's width) is
+    // repainted at once, as the resize that caused it is: the view's own
+    // handling waits for a timer, which runs only after the resized list
+    // has been painted and then has the whole list painted once more.
+    disconnect(header(), SIGNAL(sectionResized(int, int, int)), this, SLOT(columnResized(int, int, int)));
+    connect(header(), &QHeaderView::sectionResized, this, [this] {
+        updateGeometries();
+        viewport()->update();
+    });
 }
 
 void TitleList::set_titles(const QStringList& titles)
 {
-    m_model->set_rows(std::make_shared<ListRows>(titles));
+    set_rows(std::make_shared<ListRows>(titles));
 }
 
 void TitleList::set_rows(std::shared_ptr<const TitleRows> rows)
 {
     m_model->set_rows(std::move(rows));
+    // A list on the screen is laid out at once: a list longer than the view
+    // has its scroll bar, and the view its width, before it is first
+    // painted, not only after (which painted it twice). A hidden one is
+    // laid out when it is shown.
+    if (isVisible())
+        executeDelayedItemsLayout();
 }
 
 void TitleList::clear()

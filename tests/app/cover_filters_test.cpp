@@ -56,6 +56,81 @@ TEST_F(CoverFiltersTest, FirstRowNamedInTheTitleDecidesElseTheEnglishSetting)
     }
 }
 
+TEST_F(CoverFiltersTest, TheCatalogueLoadsByteTestAnswersAsTheTextTest)
+{
+    // A catalogue load tests the bytes of a title of plain ASCII, its "_"
+    // standing for blanks, in place: it must answer what the test of the
+    // title's text answers, whatever the names' lengths, cases and shared
+    // beginnings and wherever in the title a name stands.
+    const QList<QList<CoverFilterRow>> filters = {
+        {{"English", "True"}, {"French", "False"}, {"German", "True"}, {"Spanish", "False"}},
+        // Names of one and two bytes, a name inside another, one that
+        // begins another, names that share their first two bytes.
+        {{"Spanish", "True"}, {"Span", "False"}, {"x", "False"}, {"Fr", "True"}, {"French", "False"}},
+        {{"Frisian", "False"}, {"French", "True"}, {"Fred", "False"}, {"anis", "True"}, {"Q", "True"}},
+        // Blanks, "_", capitals and signs in the names; a gap.
+        {{"Brazilian Portuguese", "False"},
+         {"Old_Norse", "False"},
+         {"", "False"},
+         {"GREEK", "True"},
+         {"(jp)", "False"},
+         {"Portuguese", "True"}},
+        // One long name only, and a name longer than the titles.
+        {{"Norwegian Nynorsk Language Edition", "False"}},
+        {{"ab", "False"}, {"ba", "True"}},
+        {{"aaa", "False"}, {"aab", "True"}},
+    };
+    const char* const titles[] = {
+        "",
+        "x",
+        "Q",
+        "Plain_Title",
+        "Le_Film_(French)",
+        "LE_FILM_(FRENCH)",
+        "french",
+        "Frenc",
+        "Heimat_German_French",
+        "French_Kiss_Spanish_Cut",
+        "The_Frenchman's_Creek",
+        "Spanis",
+        "SPANISH",
+        "Spanx",
+        "Fred_and_Frisian",
+        "Frisia",
+        "Brazilian_Portuguese",
+        "Brazilian Portuguese",
+        "brazilian_portuguesE_(GREEK)",
+        "Brazilian__Portuguese",
+        "Old_Norse",
+        "Old Norse",
+        "Greek_(JP)",
+        "(jp",
+        "Norwegian_Nynorsk_Language_Edition",
+        "Norwegian_Nynorsk_Language_Editio",
+        "xNorwegian Nynorsk Language Editionx",
+        "bab",
+        "abab",
+        "aab",
+        "aaab",
+        "aaaab",
+        "Echo_Legend_123456",
+        "Vortex-Xeno-99",
+    };
+    for (const QList<CoverFilterRow>& rows : filters) {
+        cover_filters = rows;
+        for (const bool english : {true, false}) {
+            settings.English = english;
+            const CoverLanguageTest test;
+            for (const char* title : titles) {
+                QString text = QString::fromLatin1(title);
+                text.replace(u'_', u' ');
+                EXPECT_EQ(test.shown_ascii(QByteArrayView(title)), is_cover_language_shown(text))
+                    << title << " English=" << english << " first filter " << rows.front().name.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(CoverFiltersTest, EmptyFilterListLeavesEveryTitleToTheEnglishSetting)
 {
     for (bool english : {true, false}) {

@@ -440,6 +440,15 @@ TEST_F(CatalogueLoadTest, OddLinesReadFromTheBytesAsFromTheDecodedText)
         {"languages beyond ASCII in the titles",
          "Z_(Fr\xe9nch)_full.jpg\r\nZ_(FRENCH)_\xe9_full.jpg\r\nZ_(german)_full.jpg\r\nZ_(Germ\xe1n)_full.jpg\r\n"},
         {"titles that name two languages", "Y_(German)_(French)_full.jpg\r\nY_(French)_(German)_full.jpg\r\n"},
+        {"names with several dots", "A.B_full.jpg\r\nC.D.E-cd.jpg\r\nF.jpg_full.jpg\r\nG..-back.jpg\r\n"},
+        {"dots that begin no suffix",
+         "Mr._Smith_full.jpg\r\nH.\r\nI.jp\r\nJ.jpgx\r\nK.JPG\r\nL-BACK.jpg\r\n.jpg\r\nM_full.jp_\r\n"},
+        {"suffixes without their dot", "N-back\r\nO_fulljpg\r\nP-cdjpg\r\n"},
+        {"a blank and a \"_\" are the same title", "Q_R-back.jpg\r\nQ R-front.jpg\r\nS T_full.jpg\r\nS_T-cd.jpg\r\n"},
+        {"LF, CR and LF CR line ends", "T_full.jpg\nU_full.jpg\rV_full.jpg\n\rW_full.jpg\n\nX_full.jpg\r\r"},
+        {"a line without its end runs into the next", "Y_full.jpg"},
+        {"language names in other cases and with blanks",
+         "Z_(GERMAN)_full.jpg\r\nZ_(fReNcH)-back.jpg\r\nZ_Old_Norse-cd.jpg\r\nZ_(Fr)_full.jpg\r\n"},
     };
     const QList<QList<CoverFilterRow>> filters = {
         {{"French", "False"}, {"German", "True"}},
@@ -449,6 +458,8 @@ TEST_F(CatalogueLoadTest, OddLinesReadFromTheBytesAsFromTheDecodedText)
         // The Kelvin sign folds onto "k": a name beyond ASCII can hold an
         // ASCII title.
         {{QString::fromUtf8("\u212A"), "False"}, {QString::fromUtf8("Fr\u00e9nch"), "False"}},
+        // Names of one and two bytes, with a blank, with "_", in capitals.
+        {{"Old Norse", "False"}, {"Fr", "True"}, {"x", "False"}, {"Old_Norse", "True"}, {"GERMAN", "False"}},
     };
     for (const QList<CoverFilterRow>& rows : filters) {
         cover_filters = rows;
@@ -466,6 +477,43 @@ TEST_F(CatalogueLoadTest, OddLinesReadFromTheBytesAsFromTheDecodedText)
             }
         }
     }
+}
+
+TEST_F(CatalogueLoadTest, LineEndsAndMarkersReadFromTheBytesAsFromTheDecodedText)
+{
+    // Whole catalogues: the line ends of the file, a last line without its
+    // end, and markers inside a section (taken out in their order, each
+    // form every place it stood before its own removal).
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"LF only",
+         "[DVD]\nA_full.jpg\nB-back.jpg\nB-front.jpg\n\nC_full.jpg\n[/DVD]\n[NEWDVD]\nD_full.jpg\n[/NEWDVD]\n"},
+        {"CR only",
+         "[DVD]\rA_full.jpg\rB-back.jpg\rB-front.jpg\r\rC_full.jpg\r[/DVD]\r[NEWDVD]\rD_full.jpg\r[/NEWDVD]\r"},
+        {"mixed line ends",
+         "[DVD]\r\nA_full.jpg\nB_full.jpg\rC_full.jpg\n\rD_full.jpg\r\n\r\n[/DVD]\n[NEWDVD]\r[/NEWDVD]"},
+        {"a last line without its end", "[DVD]\r\nA_full.jpg\r\nB_full.jpg[/DVD]\r\n[NEWDVD]\r\nC_full.jpg[/NEWDVD]"},
+        {"no line end at all", "[DVD]A_full.jpg[/DVD][NEWDVD]B_full.jpg[/NEWDVD]"},
+        {"the file ends inside the new section", "[DVD]\r\nA_full.jpg\r\n[/DVD]\r\n[NEWDVD]\r\nB_full.jpg"},
+        {"a second start marker inside", "[DVD]\r\nA_full.jpg\r\n[DVD]\r\nB_full.jpg\r\n[DVD]C_full.jpg\r\n[/DVD]\r\n"},
+        {"markers side by side", "[DVD][DVD]\r\n[DVD]\n[NEWDVD][/NEWDVD]\r\nA_full.jpg\r\n[/DVD]\r\n"},
+        {"a marker that a removal brings together",
+         "[DVD]\r\n[[DVD]\r\nDVD]\r\nA_full.jpg\r\n[[NEWDVD]NEWDVD]\r\nB_full.jpg\r\n[/DVD]\r\n"},
+        {"markers in lower case and of other types inside",
+         "[DVD]\r\n[dvd]\r\nA_full.jpg\r\n[NEWdvd]\r\n[CD]\r\n[/CD]\r\nB_full.jpg\r\n[/DVD]\r\n"},
+        {"brackets that begin no marker", "[DVD]\r\n[A]_full.jpg\r\n[_[_full.jpg\r\n[\r\n[/DV\r\n[/DVD]\r\n"},
+        {"a lower-case start marker", "[dvd]\r\nA_full.jpg\r\n[/DVD]\r\n[newdvd]\r\nB_full.jpg\r\n[/NEWDVD]\r\n"},
+    };
+    for (const Case& c : cases)
+        expect_same(c.bytes, "DVD", c.name);
+    // The media type comes from the settings file: one with "[" and "]"
+    // gives markers whose occurrences can overlap, of which the removal
+    // takes the first.
+    expect_same("[]X[]\r\nA_full.jpg\r\n[]X[]X[]X[]\r\nB_full.jpg\r\n[]X[]X[]C_full.jpg\r\n[/]X[]\r\n"
+                "[NEW]X[]X[]\r\n[/NEW]X[]\r\n",
+                "]X[", "overlapping markers");
 }
 
 TEST_F(CoverListTest, SectionsOfALoadedCatalogueListWhatTheTitlesAsTextsList)

@@ -18,10 +18,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QTreeWidget>
 
@@ -42,6 +44,23 @@ void double_click(QWidget* target, const QPoint& at)
     send(QEvent::MouseButtonDblClick, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, Qt::NoButton);
 }
+
+// Calls a function at each paint of the widget it filters.
+class TitlePaintRecorder : public QObject {
+public:
+    explicit TitlePaintRecorder(std::function<void()> painted) : m_painted(std::move(painted)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
 
 class SidePaneTest : public MainWindowFixture {
 protected:
@@ -489,6 +508,38 @@ TEST_F(SidePaneTest, TitleListShowsOneColumnAndAnswersInListOrder)
     main_host().clear_cover_titles();
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(main->lbl_count()->text(), "caption");
+}
+
+TEST_F(SidePaneTest, TheTitleListIsPaintedAsItStaysOnceItIsFilled)
+{
+    // Filled, the list is painted once, as it stays: a list longer than
+    // the view not first without its scroll bar (and then again narrower,
+    // with it), a list that fits not with the scroll bar of the longer one
+    // before it, and its column as wide as the view.
+    TitleList* list = main->lst_covers();
+    ASSERT_TRUE(run_events_until([list] { return list->isVisible(); }, 5000));
+    struct Paint {
+        int view_width;
+        int column_width;
+    };
+    QList<Paint> paints;
+    TitlePaintRecorder recorder([&] { paints << Paint{list->viewport()->width(), list->header()->sectionSize(0)}; });
+    list->viewport()->installEventFilter(&recorder);
+    QStringList many;
+    for (int i = 0; i < 500; ++i)
+        many << QStringLiteral("Title %1").arg(i);
+    for (const QStringList& rows : {many, QStringList{"One"}, many}) {
+        paints.clear();
+        main_host().show_cover_titles(rows, "caption");
+        ASSERT_TRUE(run_events_until([&] { return !paints.isEmpty(); }, 5000));
+        QApplication::processEvents();
+        EXPECT_EQ(list->verticalScrollBar()->isVisible(), rows.size() > 1);
+        EXPECT_EQ(paints.size(), 1) << rows.size();
+        for (const Paint& p : std::as_const(paints)) {
+            EXPECT_EQ(p.view_width, list->viewport()->width()) << rows.size();
+            EXPECT_EQ(p.column_width, p.view_width) << rows.size();
+        }
+    }
 }
 
 TEST_F(SidePaneTest, PointerOnTheTitleListPreviewsAndDownloads)
