@@ -1,6 +1,7 @@
 #include "scripted/scripted_mode.h"
 
 #include "scripted/cover_verbs.h"
+#include "scripted/editor_dialogs.h"
 #include "scripted/editor_verbs.h"
 #include "scripted/image_verbs.h"
 #include "scripted/library_verbs.h"
@@ -13,6 +14,7 @@ void start()
 {
     add_cover_verbs();
     add_editor_verbs();
+    add_editor_dialogs();
     add_image_verbs();
     add_library_verbs();
     add_main_window_verbs();
