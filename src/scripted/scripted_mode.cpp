@@ -4,6 +4,7 @@
 #include "scripted/editor_dialogs.h"
 #include "scripted/editor_verbs.h"
 #include "scripted/image_verbs.h"
+#include "scripted/library_dialogs.h"
 #include "scripted/library_verbs.h"
 #include "scripted/main_window_verbs.h"
 #include "scripted/modal_actions.h"
@@ -17,6 +18,7 @@ void start()
     add_editor_dialogs();
     add_image_verbs();
     add_library_verbs();
+    add_library_dialogs();
     add_main_window_verbs();
     add_modal_verbs();
     run_when_ready();
