@@ -1,19 +1,15 @@
 #include "mainwindow/frm_splash.h"
 
 #include "mainwindow/frm_main.h"
-#include "platform/test_mode.h"
+#include "platform/gui/scripted_dialogs.h"
 #include "platform/twips.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
-#include <QWindow>
 
-#include <optional>
 
 namespace {
 
@@ -69,34 +65,10 @@ void frm_splash::Load()
         move(centred_on(screen->availableGeometry()));
     show();
     raise();
-    test_mode_grab();
+    // A test's picture of the screen with the splash on it.
+    scripted_dialogs::answer(QStringLiteral("splash"), *this);
     if (main_window)
         main_window->form_setup();
-}
-
-void frm_splash::test_mode_grab()
-{
-    // End-to-end tests keep a picture of the whole screen with the splash
-    // on it ("splash_grab: FILE") and where it stood.
-    const std::optional<QString> file = test_mode::next_answer(QStringLiteral("splash_grab"));
-    if (!file)
-        return;
-    QDeadlineTimer deadline(3000);
-    while (!(windowHandle() && windowHandle()->isExposed()) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QScreen* shown_on = screen();
-    const QRect area = shown_on->availableGeometry();
-    test_mode::log(QStringLiteral("splash"), QStringLiteral("%1,%2 %3x%4 on %5,%6 %7x%8")
-                                                 .arg(x())
-                                                 .arg(y())
-                                                 .arg(width())
-                                                 .arg(height())
-                                                 .arg(area.x())
-                                                 .arg(area.y())
-                                                 .arg(area.width())
-                                                 .arg(area.height()));
-    shown_on->grabWindow(0).save(file->trimmed());
 }
 
 void frm_splash::set_status(const QString& text)

@@ -25,7 +25,5 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void test_mode_grab();
-
     QLabel* m_lblStatus = nullptr;
 };

@@ -2,6 +2,7 @@
 // runner alone, none of the main program's verbs and the windows they read.
 
 #include "scripted/scripted_mode.h"
+#include "scripted/start_windows.h"
 #include "scripted/wizard_verbs.h"
 
 namespace scripted {
@@ -9,6 +10,7 @@ namespace scripted {
 void start_freshen()
 {
     add_wizard_verbs();
+    add_scan_look();
     run_when_ready();
 }
 

@@ -7,7 +7,7 @@
 #include "covers/ui/frm_print.h"
 #include "app/main_window_host.h"
 #include "platform/gui/place.h"
-#include "platform/test_mode.h"
+#include "platform/gui/scripted_dialogs.h"
 #include "platform/twips.h"
 
 #include <QCheckBox>
@@ -81,8 +81,7 @@ void frm_nag::show_warning()
     raise();
     activateWindow();
     setFocus();
-    if (test_mode::active())
-        run_script();
+    scripted_dialogs::answer(QStringLiteral("nag"), *this);
 }
 
 void frm_nag::OKButton_Click()
@@ -111,18 +110,4 @@ void frm_nag::Unload()
     // follows it (not modal), unless the preview is what is open.
     if (!previewing)
         guarded("show print dialog", [] { frm_print::form().show_modeless(); });
-}
-
-void frm_nag::run_script()
-{
-    test_mode::log(QStringLiteral("nag"), lbl_nag->text());
-    const QString answer =
-        test_mode::next_answer(QStringLiteral("nag")).value_or(QStringLiteral("ok")).trimmed().toLower();
-    const QStringList parts = answer.split(QLatin1Char('+'), Qt::SkipEmptyParts);
-    if (parts.contains(QLatin1String("never")))
-        chk_nag->setChecked(true);
-    if (parts.value(0) == QLatin1String("cancel"))
-        CancelButton_Click();
-    else
-        OKButton_Click();
 }

@@ -48,5 +48,4 @@ private:
 
     void Load();
     void Unload();
-    void run_script();
 };

@@ -11,13 +11,11 @@
 #include "platform/gui/window_icons.h"
 #include "platform/print/printer_device.h"
 #include "platform/prompter.h"
-#include "platform/test_mode.h"
+#include "platform/gui/scripted_dialogs.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontInfo>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -367,11 +365,8 @@ void frm_print::show_modal()
         g_driver(*this);
         return;
     }
-    if (test_mode::active()) {
-        show();
-        run_script();
+    if (scripted_dialogs::answer(QStringLiteral("print_dialog"), *this))
         return;
-    }
     centre_on_screen();
     exec();
 }
@@ -382,61 +377,14 @@ void frm_print::show_modeless()
     show();
     raise();
     activateWindow();
-    if (!g_driver && test_mode::active())
-        run_script();
+    if (!g_driver)
+        scripted_dialogs::answer(QStringLiteral("print_dialog"), *this);
 }
 
 void frm_print::centre_on_screen()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-}
-
-void frm_print::log_state() const
-{
-    QStringList printers;
-    for (int row = 0; row < lst_printers->count(); ++row)
-        printers << lst_printers->item(row)->text();
-    const QListWidgetItem* current = lst_printers->currentItem();
-    test_mode::log(QStringLiteral("print-dialog"),
-                   caption() + QStringLiteral(" | printers: ") + printers.join(QStringLiteral(", ")) +
-                       QStringLiteral(" | printer: ") + (current ? current->text() : QString()) +
-                       QStringLiteral(" | quality: ") + cmb_quality->currentText() + QStringLiteral(" | copies: ") +
-                       txt_copies->text() + (txt_copies->isReadOnly() ? QStringLiteral(" (locked)") : QString()) +
-                       QStringLiteral(" | button: ") + cmd_print->text());
-    // The faces the printer list and a label are drawn in, as the window
-    // system resolves them.
-    const auto face = [](const QWidget* w) {
-        const QFontInfo f(w->font());
-        return f.family().section(QStringLiteral(" ["), 0, 0) + QLatin1Char(' ') + QString::number(f.pointSizeF()) +
-               (f.bold() ? QStringLiteral(" bold") : QString());
-    };
-    test_mode::log(QStringLiteral("print-dialog-faces"),
-                   QStringLiteral("list=") + face(lst_printers) + QStringLiteral(" | label=") + face(lbl_destination));
-}
-
-void frm_print::run_script()
-{
-    log_state();
-    const QString answer = test_mode::next_answer(QStringLiteral("print_dialog")).value_or(QString()).trimmed();
-    if (answer.compare(QLatin1String("cancel"), Qt::CaseInsensitive) == 0) {
-        cmd_cancel_Click();
-        return;
-    }
-    if (!answer.isEmpty() && answer.compare(QLatin1String("print"), Qt::CaseInsensitive) != 0) {
-        const QList<QListWidgetItem*> rows = lst_printers->findItems(answer, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (rows.isEmpty()) {
-            test_mode::log(QStringLiteral("print-dialog"), QStringLiteral("no printer named ") + answer);
-        } else {
-            // The later of two equal names, as a print selects it.
-            lst_printers->setCurrentItem(rows.last());
-        }
-    }
-    if (const std::optional<QString> file = test_mode::next_answer(QStringLiteral("print_dialog_grab"))) {
-        QCoreApplication::processEvents();
-        grab().save(file->trimmed());
-    }
-    cmd_print_Click();
 }
 
 void frm_print::paintEvent(QPaintEvent* event)

@@ -103,6 +103,4 @@ private:
     void fill_printer_list();
     void unload();
     void centre_on_screen();
-    void run_script();
-    void log_state() const;
 };

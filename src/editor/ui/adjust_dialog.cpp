@@ -6,7 +6,6 @@
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_adjust.h"
 #include "editor/ui/image_windows.h"
-#include "platform/test_mode.h"
 #include "platform/twips.h"
 
 #include <QAbstractButton>
@@ -154,84 +153,6 @@ QString AdjustDialog::preview_state() const
 
 namespace adjust_dialog {
 
-namespace {
-
-void log_state(AdjustDialog& dialog)
-{
-    test_mode::log(dialog.script_kind(), dialog.state_text());
-}
-
-// One scripted action; false when it names no control.
-bool act(AdjustDialog& dialog, const QStringList& words)
-{
-    const QString verb = words.value(0);
-    const QString name = words.value(1);
-    if (verb == QLatin1String("apply")) {
-        dialog.btnApply->click();
-        return true;
-    }
-    if (verb == QLatin1String("cancel")) {
-        dialog.btnCancel->click();
-        return true;
-    }
-    if (verb == QLatin1String("grab")) {
-        dialog.grab().save(words.mid(1).join(QLatin1Char(' ')));
-        return true;
-    }
-    if (verb == QLatin1String("click")) {
-        auto* button = dialog.findChild<QAbstractButton*>(name);
-        if (!button)
-            return false;
-        button->click();
-        return true;
-    }
-    auto* bar = dialog.findChild<QScrollBar*>(name);
-    if (!bar)
-        return false;
-    const int n = words.value(2).toInt();
-    if (verb == QLatin1String("set")) {
-        bar->setValue(n);
-    } else if (verb == QLatin1String("step") || verb == QLatin1String("page")) {
-        const bool small = verb == QLatin1String("step");
-        const auto action = small
-                                ? (n < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd)
-                                : (n < 0 ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
-        for (int i = 0; i < std::abs(n); ++i)
-            bar->triggerAction(action);
-    } else if (verb == QLatin1String("drag")) {
-        bar->setSliderDown(true);
-        bar->setSliderPosition(n);
-    } else if (verb == QLatin1String("release")) {
-        bar->setSliderDown(false);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-void run_script(AdjustDialog& dialog)
-{
-    const QString kind = dialog.script_kind();
-    QPointer<AdjustDialog> alive(&dialog);
-    if (const std::optional<QString> file = test_mode::next_answer(kind + QStringLiteral("_grab")))
-        dialog.grab().save(file->trimmed());
-    log_state(dialog);
-    while (alive && dialog.isVisible()) {
-        const QString answer = test_mode::next_answer(kind).value_or(QString()).trimmed();
-        if (answer.isEmpty()) {
-            dialog.btnCancel_Click();
-            return;
-        }
-        const QStringList words = answer.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (!act(dialog, words))
-            test_mode::log(kind, QStringLiteral("no control ") + words.value(1));
-        if (alive && dialog.isVisible())
-            log_state(dialog);
-    }
-}
-
 void run(const std::function<std::unique_ptr<AdjustDialog>(QWidget* owner)>& make,
          const std::function<void(AdjustDialog&)>& driver)
 {
@@ -240,7 +161,7 @@ void run(const std::function<std::unique_ptr<AdjustDialog>(QWidget* owner)>& mak
         const std::unique_ptr<AdjustDialog> dialog = make(main_host().dialog_owner());
         dialog->ImgX().import_picture(target.doc.picture, QStringLiteral("No Undo"));
         dialog->Setup(&target);
-        run_dialog(*dialog, driver, run_script);
+        run_dialog(*dialog, driver, dialog->script_kind());
         // Left open by a driver: as Cancel.
         if (dialog->isVisible())
             dialog->btnCancel_Click();

@@ -123,7 +123,4 @@ namespace adjust_dialog {
 void run(const std::function<std::unique_ptr<AdjustDialog>(QWidget* owner)>& make,
          const std::function<void(AdjustDialog&)>& driver);
 
-// The scripted actions (see above) until the dialog closes.
-void run_script(AdjustDialog& dialog);
-
 }  // namespace adjust_dialog

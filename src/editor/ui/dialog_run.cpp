@@ -1,7 +1,5 @@
 #include "editor/ui/dialog_run.h"
 
-#include "platform/gui/text_widths.h"
-
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
@@ -21,10 +19,4 @@ void unload_once(QDialog& dialog, bool& unloaded, bool accepted)
     dialog.hide();
     if (dialog.isModal() && dialog.result() == 0)
         dialog.done(accepted ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void report_widths_if_asked()
-{
-    if (const std::optional<QString> step = test_mode::next_answer(QStringLiteral("dialog_widths")))
-        report_text_widths(step->trimmed());
 }

@@ -1,9 +1,12 @@
 #pragma once
 // How the editor's modal dialogs run: under a test's driver when one is
-// set, by the script in the scripted test mode, else in their own loop.
-// Each way returns once the dialog has been answered or has gone.
+// set, by the scripted mode's handler of their kind when one is installed
+// (platform/gui/scripted_dialogs.h), else in their own loop. Each way
+// returns once the dialog has been answered or has gone.
 
-#include "platform/test_mode.h"
+#include "platform/gui/scripted_dialogs.h"
+
+#include <QString>
 
 #include <functional>
 
@@ -19,21 +22,13 @@ std::function<void(Dialog&)>& dialog_driver()
     return driver;
 }
 
-// Scripted: a "dialog_widths: STEP" answer walks the shown windows for
-// texts wider than their place (the dialog just shown among them).
-void report_widths_if_asked();
-
-template <class Dialog, class Script>
-void run_dialog(Dialog& dialog, const std::function<void(Dialog&)>& driver, Script&& script)
+template <class Dialog>
+void run_dialog(Dialog& dialog, const std::function<void(Dialog&)>& driver, const QString& kind)
 {
     if (driver) {
         dialog.show();
         driver(dialog);
-    } else if (test_mode::active()) {
-        dialog.show();
-        report_widths_if_asked();
-        script(dialog);
-    } else {
+    } else if (!scripted_dialogs::answer(kind, dialog)) {
         dialog.exec();
     }
 }

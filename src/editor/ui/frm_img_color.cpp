@@ -8,7 +8,7 @@
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_windows.h"
 #include "mainwindow/frm_main.h"
-#include "platform/test_mode.h"
+#include "platform/gui/scripted_dialogs.h"
 #include "platform/twips.h"
 
 #include <QCloseEvent>
@@ -204,8 +204,7 @@ void frm_img_color::open(int index)
     m_lblTitle->setText(index != 0 ? QStringLiteral("Select background color:")
                                    : QStringLiteral("Select foreground color:"));
     m_lblTitle->adjustSize();
-    if (test_mode::active())
-        run_script();
+    scripted_dialogs::answer(QStringLiteral("color_picker"), *this);
 }
 
 QString frm_img_color::title() const
@@ -322,48 +321,6 @@ void frm_img_color::closeEvent(QCloseEvent* event)
     hide();
     back_to_main_window();
     event->ignore();
-}
-
-void frm_img_color::log_state() const
-{
-    test_mode::log(
-        QStringLiteral("color-picker"),
-        title() + QStringLiteral(" | new ") + rgb_text(0) + ' ' + rgb_text(1) + ' ' + rgb_text(2) +
-            QStringLiteral(" | old %1 %2 %3").arg(m_old_color.red()).arg(m_old_color.green()).arg(m_old_color.blue()) +
-            QStringLiteral(" | hue row %1").arg(m_hue_row) +
-            QStringLiteral(" | ring %1 %2").arg(m_ring[0].x() + 6).arg(m_ring[0].y() + 6));
-}
-
-void frm_img_color::run_script()
-{
-    report_widths_if_asked();
-    log_state();
-    // Picks and hue choices until OK or Cancel; no answer left cancels.
-    for (;;) {
-        const QString answer = test_mode::next_answer(QStringLiteral("color_picker")).value_or(QString()).trimmed();
-        const QStringList words = answer.split(' ', Qt::SkipEmptyParts);
-        const QString verb = words.value(0).toLower();
-        if (verb == QLatin1String("pick") && words.size() >= 3) {
-            const double x = words[1].toDouble();
-            const double y = words[2].toDouble();
-            ColorSel_MouseDown(x, y);
-            ColorSel_MouseUp(x, y);
-            log_state();
-            continue;
-        }
-        if (verb == QLatin1String("hue") && words.size() >= 2) {
-            ColorMap_MouseDown();
-            ColorMap_MouseUp(words[1].toDouble());
-            log_state();
-            continue;
-        }
-        if (const std::optional<QString> file = test_mode::next_answer(QStringLiteral("color_picker_grab"))) {
-            QCoreApplication::processEvents();
-            grab().save(file->trimmed());
-        }
-        Command1_Click(verb == QLatin1String("ok") ? 1 : 0);
-        return;
-    }
 }
 
 frm_img_color* color_picker_window()

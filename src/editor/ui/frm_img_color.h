@@ -66,8 +66,6 @@ private:
     void pick_at(double x, double y);
     void enable_all(bool enabled);
     void back_to_main_window();
-    void log_state() const;
-    void run_script();
 
     bool m_loaded = false;
     int m_picker_box = 0;

@@ -9,7 +9,6 @@
 #include "editor/ui/image_windows.h"
 #include "editor/color_pane.h"
 #include "platform/prompter.h"
-#include "platform/test_mode.h"
 #include "platform/twips.h"
 
 #include <QAction>
@@ -49,43 +48,6 @@ void place_label(QLabel* l, int left, int top, int box_left)
 }
 
 const char* const k_option_names[] = {"White", "Foreground", "Background"};
-
-// Scripted: logs the state, then takes "new_image:" lines until the dialog
-// is gone (none left: Cancel).
-void run_new_image_script(frm_img_new& dialog)
-{
-    QPointer<frm_img_new> alive(&dialog);
-    // No event loop runs meanwhile: the script's next command waits for
-    // this one.
-    if (const std::optional<QString> file = test_mode::next_answer(QStringLiteral("new_image_grab")))
-        dialog.grab().save(file->trimmed());
-    while (alive && dialog.isVisible()) {
-        test_mode::log(QStringLiteral("new-image"), dialog.state_text());
-        const QString answer = test_mode::next_answer(QStringLiteral("new_image")).value_or(QString()).trimmed();
-        if (answer.isEmpty() || answer.compare(QLatin1String("cancel"), Qt::CaseInsensitive) == 0) {
-            dialog.Command1_Click(0);
-            return;
-        }
-        QStringList words = answer.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.first() == QLatin1String("Custom")) {
-            dialog.cmb_type->setCurrentIndex(dialog.cmb_type->findText(QStringLiteral("Custom")));
-            dialog.txtWidth->setText(words.value(1));
-            dialog.txtHeight->setText(words.value(2));
-            for (int i = 0; i < 3; ++i)
-                if (words.value(3) == QLatin1String(k_option_names[i]))
-                    dialog.Option1[static_cast<size_t>(i)]->setChecked(true);
-        } else {
-            const int at = dialog.cmb_type->findText(answer);
-            if (at < 0) {
-                test_mode::log(QStringLiteral("new-image"), QStringLiteral("no cover type named ") + answer);
-                dialog.Command1_Click(0);
-                return;
-            }
-            dialog.cmb_type->setCurrentIndex(at);
-        }
-        dialog.Command1_Click(1);
-    }
-}
 
 }  // namespace
 
@@ -279,7 +241,7 @@ void new_image()
     dialog.txtName->setText(QStringLiteral("Untitled ") + QString::number(main_host().loaded_image_count()));
     dialog.Option1[0]->setChecked(true);
     centre_on_screen(dialog);
-    run_dialog(dialog, dialog_driver<frm_img_new>(), run_new_image_script);
+    run_dialog(dialog, dialog_driver<frm_img_new>(), QStringLiteral("new_image"));
     // Closed some other way (the window system): as Cancel.
     if (owner && !owner->isEnabled())
         dialog.Command1_Click(0);

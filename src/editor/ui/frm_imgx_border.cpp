@@ -7,40 +7,12 @@
 #include "editor/ui/image_adjust.h"
 #include "platform/gui/place.h"
 #include "platform/gui/window_icons.h"
-#include "platform/test_mode.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <utility>
-
-namespace {
-
-void run_border_script(frm_imgX_border& dialog)
-{
-    QPointer<frm_imgX_border> alive(&dialog);
-    // No event loop runs meanwhile: the script's next command waits for
-    // this one.
-    if (const std::optional<QString> file = test_mode::next_answer(QStringLiteral("border_grab")))
-        dialog.grab().save(file->trimmed());
-    while (alive && dialog.isVisible()) {
-        test_mode::log(QStringLiteral("border"), dialog.state_text());
-        const std::optional<QString> answer = test_mode::next_answer(QStringLiteral("border"));
-        const QString trimmed = answer.value_or(QString()).trimmed();
-        if (!answer || trimmed.compare(QLatin1String("cancel"), Qt::CaseInsensitive) == 0) {
-            dialog.cmd_create[0]->click();
-        } else if (trimmed.startsWith(QLatin1String("grab "))) {
-            dialog.grab().save(trimmed.mid(5).trimmed());
-        } else {
-            // The text as typed, blanks and all.
-            dialog.txt_thickness->setText(*answer);
-            dialog.cmd_create[1]->click();
-        }
-    }
-}
-
-}  // namespace
 
 frm_imgX_border::frm_imgX_border(frm_img_tool* window, QWidget* parent)
     : QDialog(parent), m_component(image_adjust::make_component()), m_window(window)
@@ -114,7 +86,7 @@ QString frm_imgX_border::state_text() const
 void show_border_dialog(frm_imgX_border& dialog)
 {
     centre_on_screen(dialog);
-    run_dialog(dialog, dialog_driver<frm_imgX_border>(), run_border_script);
+    run_dialog(dialog, dialog_driver<frm_imgX_border>(), QStringLiteral("border"));
 }
 
 void set_border_driver(std::function<void(frm_imgX_border&)> d)

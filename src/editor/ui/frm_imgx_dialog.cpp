@@ -7,7 +7,6 @@
 #include "platform/color_dialogs.h"
 #include "platform/gui/place.h"
 #include "platform/gui/window_icons.h"
-#include "platform/test_mode.h"
 #include "platform/twips.h"
 
 #include <QCheckBox>
@@ -44,39 +43,6 @@ template <class T>
 T* element(const std::vector<T*>& array, int index)
 {
     return index >= 0 && index < static_cast<int>(array.size()) ? array[static_cast<size_t>(index)] : nullptr;
-}
-
-// Scripted: logs the state, then takes "imgx_dialog:" answers until the
-// dialog has closed (none left: Cancel).
-void run_parameter_script(frm_imgX_dialog& dialog)
-{
-    if (const std::optional<QString> file = test_mode::next_answer(QStringLiteral("imgx_dialog_grab")))
-        dialog.grab().save(file->trimmed());
-    while (!dialog.unloaded()) {
-        test_mode::log(QStringLiteral("imgx-dialog"), dialog.state_text());
-        const QString answer = test_mode::next_answer(QStringLiteral("imgx_dialog")).value_or(QString()).trimmed();
-        const QStringList words = answer.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const QString verb = words.value(0).toLower();
-        const int row = words.value(1).toInt();
-        if (verb == QLatin1String("ok")) {
-            dialog.cmdOK_Click();
-        } else if (verb == QLatin1String("close")) {
-            dialog.close();
-        } else if (verb == QLatin1String("set") && element(dialog.txtText, row)) {
-            element(dialog.txtText, row)->setText(answer.section(QLatin1Char(' '), 2, -1, QString::SectionSkipEmpty));
-        } else if ((verb == QLatin1String("tick") || verb == QLatin1String("untick")) &&
-                   element(dialog.chkCheck, row)) {
-            QCheckBox* box = element(dialog.chkCheck, row);
-            if (box->isChecked() != (verb == QLatin1String("tick")))
-                box->click();
-        } else if (verb == QLatin1String("color") && element(dialog.cmdColor, row)) {
-            dialog.cmdColor_Click(row);
-        } else {
-            if (!answer.isEmpty() && verb != QLatin1String("cancel"))
-                test_mode::log(QStringLiteral("imgx-dialog"), QStringLiteral("no such answer: ") + answer);
-            dialog.cmdCancel_Click();
-        }
-    }
 }
 
 }  // namespace
@@ -324,7 +290,7 @@ void frm_imgX_dialog::unload_form()
 
 void frm_imgX_dialog::show_modal()
 {
-    run_dialog(*this, dialog_driver<frm_imgX_dialog>(), run_parameter_script);
+    run_dialog(*this, dialog_driver<frm_imgX_dialog>(), QStringLiteral("imgx_dialog"));
     // Closed some other way (the window system): as the close box.
     if (!m_unloaded) {
         Cancelled = true;

@@ -8,7 +8,6 @@
 #include "editor/ui/image_windows.h"
 #include "platform/gui/place.h"
 #include "platform/gui/window_icons.h"
-#include "platform/test_mode.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -299,65 +298,7 @@ void set_resize_driver(std::function<void(frm_imgX_resize&)> d)
     dialog_driver<frm_imgX_resize>() = std::move(d);
 }
 
-namespace {
-
-// One scripted action on the open dialog (the header lists them).
-void script_action(frm_imgX_resize& dialog, const QString& answer)
-{
-    const QString verb = answer.section(QLatin1Char(' '), 0, 0);
-    const QString rest = answer.section(QLatin1Char(' '), 1);
-    const auto type_into = [&](QLineEdit* box, void (frm_imgX_resize::*click)()) {
-        if (!box->isEnabled()) {
-            test_mode::log(QStringLiteral("resize"), box->objectName() + QStringLiteral(" is disabled"));
-            return;
-        }
-        (dialog.*click)();
-        box->setText(rest);
-    };
-    if (verb == QLatin1String("percent")) {
-        dialog.opt_type_Click(0);
-        dialog.txt_percent->setText(rest);
-    } else if (verb == QLatin1String("pixels")) {
-        dialog.opt_type_Click(1);
-    } else if (verb == QLatin1String("width")) {
-        type_into(dialog.txt_width, &frm_imgX_resize::txt_width_Click);
-    } else if (verb == QLatin1String("height")) {
-        type_into(dialog.txt_height, &frm_imgX_resize::txt_height_Click);
-    } else if (verb == QLatin1String("ratio")) {
-        dialog.chk_ratio->setChecked(rest == QLatin1String("on"));
-    } else if (verb == QLatin1String("spin")) {
-        dialog.VScroll1->triggerAction(rest == QLatin1String("up") ? QAbstractSlider::SliderSingleStepSub
-                                                                   : QAbstractSlider::SliderSingleStepAdd);
-    } else if (verb == QLatin1String("method")) {
-        dialog.cmb_method->setCurrentIndex(rest.toInt());
-    } else if (verb == QLatin1String("grab")) {
-        dialog.grab().save(rest);
-    } else if (verb == QLatin1String("ok")) {
-        dialog.cmd_resize_Click(1);
-    } else if (verb == QLatin1String("close")) {
-        dialog.close();
-    } else {
-        if (verb != QLatin1String("cancel"))
-            test_mode::log(QStringLiteral("resize"), QStringLiteral("no action ") + answer);
-        dialog.cmd_resize_Click(0);
-    }
-}
-
-void run_resize_script(frm_imgX_resize& dialog)
-{
-    QPointer<frm_imgX_resize> alive(&dialog);
-    if (const std::optional<QString> file = test_mode::next_answer(QStringLiteral("resize_grab")))
-        dialog.grab().save(file->trimmed());
-    while (alive && dialog.isVisible()) {
-        test_mode::log(QStringLiteral("resize"), dialog.state_text());
-        const QString answer = test_mode::next_answer(QStringLiteral("resize")).value_or(QString()).trimmed();
-        script_action(dialog, answer.isEmpty() ? QStringLiteral("cancel") : answer);
-    }
-}
-
-}  // namespace
-
 void run_resize_dialog(frm_imgX_resize& dialog)
 {
-    run_dialog(dialog, dialog_driver<frm_imgX_resize>(), run_resize_script);
+    run_dialog(dialog, dialog_driver<frm_imgX_resize>(), QStringLiteral("resize"));
 }

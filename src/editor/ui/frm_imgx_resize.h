@@ -9,7 +9,8 @@
 // Neither button is a default or cancel button: Enter and Escape do
 // nothing; the close box closes the dialog as Cancel does.
 //
-// In the test mode it logs its state ("resize: ...", state_text()) and then
+// In the scripted test mode (scripted/editor_dialogs.cpp) its state
+// ("resize: ...", state_text()) is logged and then it
 // takes "resize:" lines, one action each, logging the state after each,
 // until the dialog is gone (none left: Cancel):
 //   percent TEXT     percent mode clicked, TEXT typed into the percentage

@@ -8,7 +8,6 @@
 #include "editor/ui/image_adjust.h"
 #include "platform/gui/place.h"
 #include "platform/gui/window_icons.h"
-#include "platform/test_mode.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -62,37 +61,6 @@ QIcon turn_icon(int degrees)
     return QIcon(pixmap);
 }
 
-void run_rotate_script(frm_imgX_rotate& dialog)
-{
-    QPointer<frm_imgX_rotate> alive(&dialog);
-    // No event loop runs meanwhile: the script's next command waits for
-    // this one.
-    if (const std::optional<QString> file = test_mode::next_answer(QStringLiteral("rotate_grab")))
-        dialog.grab().save(file->trimmed());
-    while (alive && dialog.isVisible()) {
-        test_mode::log(QStringLiteral("rotate"), dialog.state_text());
-        const QString answer = test_mode::next_answer(QStringLiteral("rotate")).value_or(QString()).trimmed();
-        const QString word = answer.section(QLatin1Char(' '), 0, 0).toLower();
-        const QString rest = answer.section(QLatin1Char(' '), 1).trimmed();
-        if (word == QLatin1String("left")) {
-            dialog.cmd_direction[0]->click();
-        } else if (word == QLatin1String("half")) {
-            dialog.cmd_direction[1]->click();
-        } else if (word == QLatin1String("right")) {
-            dialog.cmd_direction[2]->click();
-        } else if (word == QLatin1String("angle")) {
-            dialog.txt_angle->setText(rest);
-        } else if (word == QLatin1String("grab")) {
-            dialog.grab().save(rest);
-        } else if (word == QLatin1String("ok")) {
-            dialog.cmd_rotate[1]->click();
-        } else {
-            if (!answer.isEmpty() && word != QLatin1String("cancel"))
-                test_mode::log(QStringLiteral("rotate"), QStringLiteral("no such answer: ") + answer);
-            dialog.cmd_rotate[0]->click();
-        }
-    }
-}
 
 }  // namespace
 
@@ -266,7 +234,7 @@ QString frm_imgX_rotate::state_text() const
 void show_rotate_dialog(frm_imgX_rotate& dialog)
 {
     centre_on_screen(dialog);
-    run_dialog(dialog, dialog_driver<frm_imgX_rotate>(), run_rotate_script);
+    run_dialog(dialog, dialog_driver<frm_imgX_rotate>(), QStringLiteral("rotate"));
 }
 
 void set_rotate_driver(std::function<void(frm_imgX_rotate&)> d)

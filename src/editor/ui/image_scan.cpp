@@ -10,7 +10,7 @@
 #include "editor/ui/window_lock.h"
 #include "platform/prompter.h"
 #include "platform/scan/twain.h"
-#include "platform/test_mode.h"
+#include "platform/gui/scripted_dialogs.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -85,32 +85,6 @@ public:
         return row ? row->data(Qt::UserRole).toString() : QString();
     }
 
-    // Scripted: logs the devices and the selection, takes "scan_source:
-    // NAME" (or "cancel"; nothing: OK on the selection).
-    void run_script()
-    {
-        QStringList names;
-        for (int i = 0; i < list->count(); ++i)
-            names << list->item(i)->data(Qt::UserRole).toString();
-        test_mode::log(QStringLiteral("scan-source"),
-                       names.join(QStringLiteral(", ")) + QStringLiteral(" | selected: ") + chosen());
-        const QString answer = test_mode::next_answer(QStringLiteral("scan_source")).value_or(QString()).trimmed();
-        if (answer.compare(QLatin1String("cancel"), Qt::CaseInsensitive) == 0) {
-            reject();
-            return;
-        }
-        if (!answer.isEmpty()) {
-            const qsizetype at = names.indexOf(answer);
-            if (at < 0) {
-                test_mode::log(QStringLiteral("scan-source"), QStringLiteral("no scanner named ") + answer);
-                reject();
-                return;
-            }
-            list->setCurrentRow(static_cast<int>(at));
-        }
-        accept();
-    }
-
     QListWidget* list = nullptr;
 };
 
@@ -150,10 +124,7 @@ void select_scan_source()
     ScanSourceDialog dialog(devices, chosen_scan_device(), owner);
     if (scan_source_driver()) {
         scan_source_driver()(dialog);
-    } else if (test_mode::active()) {
-        dialog.show();
-        dialog.run_script();
-    } else {
+    } else if (!scripted_dialogs::answer(QStringLiteral("scan_source"), dialog)) {
         dialog.exec();
     }
     if (dialog.result() == QDialog::Accepted && !dialog.chosen().isEmpty())

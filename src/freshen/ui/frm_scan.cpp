@@ -1,9 +1,8 @@
 #include "freshen/ui/frm_scan.h"
 
 #include "platform/gui/place.h"
-#include "platform/gui/text_widths.h"
+#include "platform/gui/scripted_dialogs.h"
 #include "platform/gui/window_icons.h"
-#include "platform/test_mode.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -46,23 +45,6 @@ void frm_scan::pause()
     wait.exec();
 }
 
-void frm_scan::test_mode_grab()
-{
-    // And a walk of its texts ("scan_widths: STEP", text_widths.h).
-    if (const std::optional<QString> step = test_mode::next_answer(QStringLiteral("scan_widths"))) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        report_text_widths(step->trimmed());
-    }
-    // End-to-end tests keep a picture of the window with its bar under way
-    // ("scan_grab: FILE").
-    const std::optional<QString> file = test_mode::next_answer(QStringLiteral("scan_grab"));
-    if (!file)
-        return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (!grab().save(file->trimmed()))
-        test_mode::log(QStringLiteral("scan"), QStringLiteral("grab: cannot save ") + file->trimmed());
-}
-
 void frm_scan::run(frm_main& wizard)
 {
     show();
@@ -75,7 +57,7 @@ void frm_scan::run(frm_main& wizard)
         scan_step(step, found);
         ProgressBar1->setValue(step + 1);
         if (step == 0)
-            test_mode_grab();
+            scripted_dialogs::answer(QStringLiteral("scan"), *this);
         pause();
     }
     wizard.load_form(found);

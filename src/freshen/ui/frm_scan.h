@@ -26,11 +26,6 @@ public:
 
     QLabel* lbl_scan = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-
-private:
-    // The test mode's "scan_grab: FILE" answer: a picture of this window
-    // with its bar under way.
-    void test_mode_grab();
 };
 
 }  // namespace freshen

@@ -8,14 +8,11 @@
 #include "covers/ui/frm_cover.h"
 #include "library/ui/scripted_modal.h"
 #include "library/ui/short_caption_button.h"
-#include "platform/gui/text_widths.h"
 #include "platform/folders.h"
 #include "platform/gui/window_icons.h"
-#include "platform/test_mode.h"
 #include "platform/gui/place.h"
 #include "platform/twips.h"
 
-#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -153,39 +150,7 @@ void frm_list::set_modal_driver(ModalDriver driver)
 
 void frm_list::show_modal()
 {
-    show_scripted_modal(*this, g_list_driver);
-}
-
-void frm_list::log_state() const
-{
-    const QRect box = m_txt_readme->geometry();
-    test_mode::log(QStringLiteral("history-viewer"),
-                   windowTitle() + QStringLiteral(" | txt_readme ") +
-                       QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()) +
-                       QStringLiteral(" | ") + m_cmd_clear->text() + QStringLiteral(" | ") + m_cmd_close->text() +
-                       QStringLiteral(" | ") + m_txt_readme->toPlainText());
-}
-
-void frm_list::run_script()
-{
-    log_state();
-    while (const std::optional<QString> answer = test_mode::next_answer(QStringLiteral("history_viewer"))) {
-        const QString command = answer->trimmed();
-        if (command.startsWith(QLatin1String("grab "))) {
-            QCoreApplication::processEvents();
-            grab().save(command.mid(5).trimmed());
-        } else if (command.startsWith(QLatin1String("report widths "))) {
-            // The text-width walk of the shown window.
-            QCoreApplication::processEvents();
-            report_text_widths(command.mid(14).trimmed());
-        } else if (command == QLatin1String("clear")) {
-            cmd_clear_Click();
-            log_state();
-        } else {
-            break;
-        }
-    }
-    cmd_close_Click();
+    show_scripted_modal(*this, g_list_driver, QStringLiteral("history_viewer"));
 }
 
 void show_history(const QString& kind)

@@ -36,19 +36,13 @@ public:
 
     // Shows the window modally. With a driver set (tests) the window is
     // shown and the driver works its controls; in the scripted test mode the
-    // script's "history_viewer:" answers do ("grab FILE", "clear", "close";
+    // script's "history_viewer:" answers do (scripted/library_dialogs.h) ("grab FILE", "clear", "close";
     // with none left it closes). Returns once the window has closed.
     void show_modal();
     using ModalDriver = std::function<void(frm_list&)>;
     static void set_modal_driver(ModalDriver driver);
 
 private:
-    template <class Dialog>
-    friend void show_scripted_modal(Dialog&, const std::function<void(Dialog&)>&);
-
-    void run_script();
-    void log_state() const;
-
     QPlainTextEdit* m_txt_readme = nullptr;
     QPushButton* m_cmd_clear = nullptr;
     QPushButton* m_cmd_close = nullptr;

@@ -16,7 +16,6 @@
 #include "net/async_get.h"
 #include "net/url_path.h"
 #include "platform/gui/place.h"
-#include "platform/gui/screen_reach.h"
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
@@ -25,7 +24,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -33,7 +31,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
-#include <QWindow>
 
 #include <cmath>
 #include <limits>
@@ -77,18 +74,6 @@ std::optional<int> placement_value(const QString& name)
     if (!ok || !std::isfinite(number) || std::fabs(number) > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return static_cast<int>(std::nearbyint(number));
-}
-
-// Until the window manager shows the window (and half a second more, for
-// its frame and first paint), for the test script's look at it.
-void wait_until_shown(QWidget& window)
-{
-    const QDeadlineTimer deadline(10000);
-    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-    const QDeadlineTimer settle(500);
-    while (!settle.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 void focus_cover()
@@ -386,45 +371,7 @@ void frm_search::set_modal_driver(ModalDriver driver)
 
 void frm_search::show_modal()
 {
-    show_scripted_modal(*this, g_search_driver);
-}
-
-void frm_search::run_script()
-{
-    while (const std::optional<QString> answer = test_mode::next_answer(QStringLiteral("search"))) {
-        const QString command = answer->trimmed();
-        if (command.startsWith(QLatin1String("grab screen "))) {
-            // The whole screen as the window system shows it, the window
-            // in its place.
-            wait_until_shown(*this);
-            if (QScreen* shown = screen())
-                shown->grabWindow(0).save(command.section(' ', 2));
-        } else if (command.startsWith(QLatin1String("grab "))) {
-            QCoreApplication::processEvents();
-            grab().save(command.mid(5).trimmed());
-        } else if (command.startsWith(QLatin1String("text "))) {
-            m_txt_search->setText(command.mid(5));
-        } else if (command.startsWith(QLatin1String("type "))) {
-            const int index = m_cmb_search_type->findText(command.mid(5).trimmed());
-            if (index >= 0)
-                m_cmb_search_type->setCurrentIndex(index);
-        } else if (command.startsWith(QLatin1String("move "))) {
-            // As a user drags the window by its title bar, past the
-            // screen's edge as well.
-            wait_until_shown(*this);
-            move(command.section(' ', 1, 1).toInt(), command.section(' ', 2, 2).toInt());
-            wait_until_shown(*this);
-        } else if (command == QLatin1String("report place")) {
-            wait_until_shown(*this);
-            test_mode::log(QStringLiteral("search-place"), frame_and_area(*this));
-        } else if (command == QLatin1String("search")) {
-            cmd_search_Click();
-            return;
-        } else {
-            break;
-        }
-    }
-    cmd_close_Click();
+    show_scripted_modal(*this, g_search_driver, QStringLiteral("search"));
 }
 
 void show_search(QWidget* owner)

@@ -96,10 +96,6 @@ public:
     void reject() override;
 
 private:
-    template <class Dialog>
-    friend void show_scripted_modal(Dialog&, const std::function<void(Dialog&)>&);
-
-    void run_script();
     void save_place();
     void finish();
 

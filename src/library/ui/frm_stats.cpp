@@ -6,13 +6,10 @@
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_cover.h"
 #include "library/ui/scripted_modal.h"
-#include "platform/gui/text_widths.h"
 #include "platform/gui/place.h"
 #include "platform/gui/window_icons.h"
-#include "platform/test_mode.h"
 #include "platform/twips.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -107,6 +104,14 @@ void frm_stats::show_total_stats()
     }
 }
 
+QString frm_stats::state_text() const
+{
+    QStringList texts;
+    for (const StatsLabel& p : k_labels)
+        texts << label(p.name)->text();
+    return windowTitle() + QStringLiteral(" | ") + texts.join(QStringLiteral(" | "));
+}
+
 void frm_stats::cmd_close_Click()
 {
     hide();
@@ -122,30 +127,7 @@ void frm_stats::set_modal_driver(ModalDriver driver)
 
 void frm_stats::show_modal()
 {
-    show_scripted_modal(*this, g_stats_driver);
-}
-
-void frm_stats::run_script()
-{
-    QStringList texts;
-    for (const StatsLabel& p : k_labels)
-        texts << label(p.name)->text();
-    test_mode::log(QStringLiteral("usage-stats"),
-                   windowTitle() + QStringLiteral(" | ") + texts.join(QStringLiteral(" | ")));
-    while (const std::optional<QString> answer = test_mode::next_answer(QStringLiteral("usage_stats"))) {
-        const QString command = answer->trimmed();
-        // "report widths STEP": the text-width walk of the shown window.
-        if (command.startsWith(QLatin1String("report widths "))) {
-            QCoreApplication::processEvents();
-            report_text_widths(command.mid(14).trimmed());
-            continue;
-        }
-        if (!command.startsWith(QLatin1String("grab ")))
-            break;
-        QCoreApplication::processEvents();
-        grab().save(command.mid(5).trimmed());
-    }
-    cmd_close_Click();
+    show_scripted_modal(*this, g_stats_driver, QStringLiteral("usage_stats"));
 }
 
 void show_usage_stats()

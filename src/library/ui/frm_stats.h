@@ -27,6 +27,9 @@ public:
 
     QLabel* label(const char* name) const;
     QPushButton* cmd_close() const { return m_cmd_close; }
+    // "TITLE | LABEL | LABEL ...": the title and the labels' texts in
+    // their design order.
+    QString state_text() const;
 
     void cmd_close_Click();
 
@@ -39,11 +42,6 @@ public:
     static void set_modal_driver(ModalDriver driver);
 
 private:
-    template <class Dialog>
-    friend void show_scripted_modal(Dialog&, const std::function<void(Dialog&)>&);
-
-    void run_script();
-
     QPushButton* m_cmd_close = nullptr;
 };
 
