@@ -87,21 +87,12 @@ void answer_nag(frm_nag& warning)
         warning.OKButton_Click();
 }
 
-template <class Window>
-void add_cover_dialog(const QString& kind, void (*answer)(Window&))
-{
-    scripted_dialogs::install(kind, [answer](QWidget& shown) {
-        if (auto* window = qobject_cast<Window*>(&shown))
-            answer(*window);
-    });
-}
-
 }  // namespace
 
 void add_cover_dialogs()
 {
-    add_cover_dialog<frm_print>(QStringLiteral("print_dialog"), answer_print_dialog);
-    add_cover_dialog<frm_nag>(QStringLiteral("nag"), answer_nag);
+    scripted_dialogs::install_for<frm_print>(QStringLiteral("print_dialog"), answer_print_dialog);
+    scripted_dialogs::install_for<frm_nag>(QStringLiteral("nag"), answer_nag);
 }
 
 }  // namespace scripted

@@ -127,22 +127,13 @@ void answer_usage_stats(frm_stats& window)
     window.cmd_close_Click();
 }
 
-template <class Window>
-void add_library_dialog(const QString& kind, void (*answer)(Window&))
-{
-    scripted_dialogs::install(kind, [answer](QWidget& shown) {
-        if (auto* window = qobject_cast<Window*>(&shown))
-            answer(*window);
-    });
-}
-
 }  // namespace
 
 void add_library_dialogs()
 {
-    add_library_dialog<frm_list>(QStringLiteral("history_viewer"), answer_history_viewer);
-    add_library_dialog<frm_search>(QStringLiteral("search"), answer_search);
-    add_library_dialog<frm_stats>(QStringLiteral("usage_stats"), answer_usage_stats);
+    scripted_dialogs::install_for<frm_list>(QStringLiteral("history_viewer"), answer_history_viewer);
+    scripted_dialogs::install_for<frm_search>(QStringLiteral("search"), answer_search);
+    scripted_dialogs::install_for<frm_stats>(QStringLiteral("usage_stats"), answer_usage_stats);
 }
 
 }  // namespace scripted

@@ -16,10 +16,10 @@ QHash<QString, handler>& handlers()
 
 }  // namespace
 
-void install(const QString& kind, handler answer)
+void install(const QString& kind, const handler& answer)
 {
     if (answer)
-        handlers().insert(kind, std::move(answer));
+        handlers().insert(kind, answer);
     else
         handlers().remove(kind);
 }

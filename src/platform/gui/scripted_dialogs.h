@@ -16,7 +16,18 @@ namespace scripted_dialogs {
 using handler = std::function<void(QWidget& dialog)>;
 
 // Sets the handler of one kind of dialog; empty: none.
-void install(const QString& kind, handler answer);
+void install(const QString& kind, const handler& answer);
+
+// The handler of a kind whose dialog is a Window: answer gets it as one (a
+// dialog of another class is left alone).
+template <class Window>
+void install_for(const QString& kind, void (*answer)(Window&))
+{
+    install(kind, [answer](QWidget& shown) {
+        if (auto* window = dynamic_cast<Window*>(&shown))
+            answer(*window);
+    });
+}
 
 // Shows the dialog and hands it to the handler of its kind; false (the
 // dialog untouched) when that kind has none.
