@@ -86,16 +86,23 @@ inline void report_peer(const char* figure, double ours_ms, const char* peer, do
     std::fflush(stdout);
 }
 
+// A figure with no aim of its own, printed "KIND: ..." with why it is shown.
+inline void report_without_aim(const char* kind, const char* figure, double ours_ms, const char* peer, double peer_ms,
+                               const char* why, const char* unit)
+{
+    const bool trusted = sides_can_differ(figure, ours_ms, peer_ms, unit);
+    const double ratio = peer_ms > 0 ? ours_ms / peer_ms : 0;
+    std::printf("%s: %s %.3f %s | %s %.3f %s | %.2f x (%s; no aim)%s\n", kind, figure, ours_ms, unit, peer, peer_ms,
+                unit, ratio, why, trusted ? "" : "  UNTRUSTED");
+    std::fflush(stdout);
+}
+
 // A floor: what a side costs that no work of ours can lower (the loading of
 // a library every program of ours links, say), beside the peer, with no aim.
 inline void report_floor(const char* figure, double ours_ms, const char* peer, double peer_ms, const char* why,
                          const char* unit = "ms")
 {
-    const bool trusted = sides_can_differ(figure, ours_ms, peer_ms, unit);
-    const double ratio = peer_ms > 0 ? ours_ms / peer_ms : 0;
-    std::printf("floor: %s %.3f %s | %s %.3f %s | %.2f x (%s; no aim)%s\n", figure, ours_ms, unit, peer, peer_ms, unit,
-                ratio, why, trusted ? "" : "  UNTRUSTED");
-    std::fflush(stdout);
+    report_without_aim("floor", figure, ours_ms, peer, peer_ms, why, unit);
 }
 
 // A figure shown beside another for what it tells, with no aim of its own:
@@ -104,11 +111,7 @@ inline void report_floor(const char* figure, double ours_ms, const char* peer, d
 inline void report_beside(const char* figure, double ours_ms, const char* peer, double peer_ms, const char* why,
                           const char* unit = "ms")
 {
-    const bool trusted = sides_can_differ(figure, ours_ms, peer_ms, unit);
-    const double ratio = peer_ms > 0 ? ours_ms / peer_ms : 0;
-    std::printf("beside: %s %.3f %s | %s %.3f %s | %.2f x (%s; no aim)%s\n", figure, ours_ms, unit, peer, peer_ms, unit,
-                ratio, why, trusted ? "" : "  UNTRUSTED");
-    std::fflush(stdout);
+    report_without_aim("beside", figure, ours_ms, peer, peer_ms, why, unit);
 }
 
 // Figures gathered across benchmarks, printed by the program's main once

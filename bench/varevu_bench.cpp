@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -86,6 +87,40 @@ const char* const k_request_values_query =
     " JOIN reg_key k3 ON k3.parent = k2.id JOIN reg_key k4 ON k4.parent = k3.id"
     " WHERE k1.parent = 2 AND k1.folded = 'software' AND k2.folded = 'tessaly'"
     " AND k3.folded = 'jacketeer' AND k4.folded = 'varevu')";
+
+// Runs ours and curl once each an iteration, the order changing from one
+// iteration to the next, and keeps their times; false, with the state's
+// error set, as soon as either failed.
+bool run_pairs(benchmark::State& state, const std::function<std::optional<double>()>& run_ours,
+               const std::function<std::optional<double>()>& run_curl, const char* ours_failed,
+               std::vector<double>& ours, std::vector<double>& peers)
+{
+    bool ours_first = true;
+    for (auto _ : state) {
+        std::optional<double> o;
+        std::optional<double> c;
+        if (ours_first) {
+            o = run_ours();
+            c = run_curl();
+        } else {
+            c = run_curl();
+            o = run_ours();
+        }
+        ours_first = !ours_first;
+        if (!o) {
+            state.SkipWithError(ours_failed);
+            return false;
+        }
+        if (!c) {
+            state.SkipWithError("the curl download failed");
+            return false;
+        }
+        state.SetIterationTime(*o);
+        ours.push_back(*o);
+        peers.push_back(*c);
+    }
+    return true;
+}
 
 void BM_VarevuCoverDownload(benchmark::State& state)
 {
@@ -141,30 +176,8 @@ void BM_VarevuCoverDownload(benchmark::State& state)
 
     std::vector<double> ours;
     std::vector<double> peers;
-    bool varevu_first = true;
-    for (auto _ : state) {
-        std::optional<double> v;
-        std::optional<double> c;
-        if (varevu_first) {
-            v = run_varevu();
-            c = run_curl();
-        } else {
-            c = run_curl();
-            v = run_varevu();
-        }
-        varevu_first = !varevu_first;
-        if (!v) {
-            state.SkipWithError("the varevu download failed");
-            return;
-        }
-        if (!c) {
-            state.SkipWithError("the curl download failed");
-            return;
-        }
-        state.SetIterationTime(*v);
-        ours.push_back(*v);
-        peers.push_back(*c);
-    }
+    if (!run_pairs(state, run_varevu, run_curl, "the varevu download failed", ours, peers))
+        return;
     const double ours_ms = median_ms(ours);
     const double peer_ms = median_ms(peers);
     state.counters["median_ms"] = ours_ms;
@@ -223,30 +236,8 @@ void BM_VarevuFloor(benchmark::State& state)
 
     std::vector<double> floor;
     std::vector<double> peers;
-    bool read_first = true;
-    for (auto _ : state) {
-        std::optional<double> f;
-        std::optional<double> c;
-        if (read_first) {
-            f = run_read();
-            c = run_curl();
-        } else {
-            c = run_curl();
-            f = run_read();
-        }
-        read_first = !read_first;
-        if (!f) {
-            state.SkipWithError("the store read on QtCore failed");
-            return;
-        }
-        if (!c) {
-            state.SkipWithError("the curl download failed");
-            return;
-        }
-        state.SetIterationTime(*f);
-        floor.push_back(*f);
-        peers.push_back(*c);
-    }
+    if (!run_pairs(state, run_read, run_curl, "the store read on QtCore failed", floor, peers))
+        return;
     const double floor_ms = median_ms(floor);
     const double peer_ms = median_ms(peers);
     state.counters["median_ms"] = floor_ms;
