@@ -13,10 +13,10 @@ Four rules, each found problem printed as one line:
   widgets: L links Qt6::Widgets [through M]
       The core platform libraries stay free of window code: neither they nor
       any library of ours they link names Qt6::Widgets.
-  scripted: L links scripted [through M]
-      The scripted test mode's library is linked by the programs (and the
+  scripted: L links scripted (or scripted_faults) [through M]
+      The scripted test mode's libraries are linked by the programs (and the
       tests) alone: no library of the programs (one built from src/) links
-      it, directly or through others.
+      them, directly or through others.
 
 The link lists come from `cmake --graphviz` of a configured build folder, the
 symbols from `nm` on the static libraries built there. Lines listed in the
@@ -35,8 +35,8 @@ import tempfile
 WIDGETS = "Qt6::Widgets"
 # Libraries that must not link window code (see WIDGETS).
 WIDGET_FREE = ["platform", "platform_print", "net"]
-# The scripted test mode's library, which only programs and tests link.
-SCRIPTED = "scripted"
+# The scripted test mode's libraries, which only programs and tests link.
+SCRIPTED = {"scripted", "scripted_faults"}
 # Shapes that cmake --graphviz gives to library targets: static, shared,
 # module, interface and object libraries.
 LIBRARY_SHAPES = {"octagon", "doubleoctagon", "tripleoctagon", "pentagon", "hexagon"}
@@ -163,14 +163,15 @@ def check(build_dir, jobs):
     archives = find_archives(build_dir, set(static))
     src = os.path.join(os.path.abspath(build_dir), "src") + os.sep
     for lib in static:
-        if lib == SCRIPTED or not os.path.abspath(archives.get(lib, "")).startswith(src):
+        if lib in SCRIPTED or not os.path.abspath(archives.get(lib, "")).startswith(src):
             continue
-        if SCRIPTED in edges.get(lib, ()):
-            problems.append(f"scripted: {lib} links {SCRIPTED}")
+        direct = sorted(SCRIPTED & set(edges.get(lib, ())))
+        if direct:
+            problems.append(f"scripted: {lib} links {direct[0]}")
             continue
-        through = sorted(m for m in closure(lib, ours, edges) if SCRIPTED in edges.get(m, ()))
+        through = sorted((m, s) for m in closure(lib, ours, edges) for s in SCRIPTED & set(edges.get(m, ())))
         if through:
-            problems.append(f"scripted: {lib} links {SCRIPTED} through {through[0]}")
+            problems.append(f"scripted: {lib} links {through[0][1]} through {through[0][0]}")
     symbols = {}
     for lib in static:
         if lib not in archives:

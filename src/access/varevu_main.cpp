@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "platform/registry_store.h"
 #include "platform/test_mode.h"
+#include "scripted/faults/fault_switches.h"
 
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     // object would set it; a transfer needs no application object, and only
     // the one window below makes one.
     std::setlocale(LC_ALL, "");
+    scripted::take_fault_switches();
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

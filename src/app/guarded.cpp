@@ -4,16 +4,25 @@
 #include "platform/process.h"
 #include "platform/test_mode.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
+namespace {
+
+std::atomic<bool> fatal{false};
+
+}  // namespace
+
 bool fatal_guards() noexcept
 {
-    if (!test_mode::active())
-        return false;
-    const QByteArray v = qgetenv("JACKETEER_FATAL_GUARDS");
-    return !v.isEmpty() && v != "0";
+    return fatal.load(std::memory_order_relaxed);
+}
+
+void set_fatal_guards(bool on) noexcept
+{
+    fatal.store(on, std::memory_order_relaxed);
 }
 
 void report_failed_step(QAnyStringView step, const QString& reason) noexcept

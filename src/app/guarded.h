@@ -5,8 +5,8 @@
 //
 // A failure is never silent: "STEP: REASON" goes to the program log at
 // level 2 and to the test log (when one is named) as
-// "guard: STEP: REASON". With JACKETEER_FATAL_GUARDS set (to anything but
-// "0") in the scripted test mode, the process then aborts, so that an
+// "guard: STEP: REASON". With fatal guards on (the scripted test mode turns
+// them on when its script asks), the process then aborts, so that an
 // end-to-end test cannot pass over a fault that the user would never see.
 //
 // Guard only what can throw: a file or a text being read, a renderer, a
@@ -20,8 +20,13 @@
 // Never throws, even when the log itself fails.
 void report_failed_step(QAnyStringView step, const QString& reason) noexcept;
 
-// True when the scripted test mode asks for failed steps to end the process.
+// True when a failed step ends the process; off unless set_fatal_guards
+// turned it on.
 bool fatal_guards() noexcept;
+
+// Turns fatal guards on or off for the rest of the process (the scripted
+// test mode, scripted/faults/fault_switches.h).
+void set_fatal_guards(bool on) noexcept;
 
 namespace guard_detail {
 // Called from a catch handler: reports the exception being handled for

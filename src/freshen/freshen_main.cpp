@@ -7,6 +7,7 @@
 #include "platform/gui/gui_seams.h"
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
+#include "scripted/faults/fault_switches.h"
 #include "scripted/scripted_mode.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ int refuse_store(int argc, char** argv, const QString& problem)
 
 int main(int argc, char** argv)
 {
+    scripted::take_fault_switches();
     // The store is checked before anything reads or writes it, as the main
     // program does: held by another writer past the wait, or broken, it ends
     // Freshen with the reason and nothing written.

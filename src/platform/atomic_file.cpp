@@ -1,16 +1,12 @@
 #include "platform/atomic_file.h"
 
-#include "platform/test_mode.h"
-
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,26 +72,10 @@ std::function<void()>& commit_hook()
     return hook;
 }
 
-// The scripted test mode's kill at a commit: a write whose target is named
-// JACKETEER_TEST_KILL_AT_COMMIT (a file name, or a whole path where two
-// folders get files of one name; a shell pattern for a name the program
-// makes up, such as a printed PDF's time stamp) ends its process by SIGKILL
-// when its temporary file has a name and is not yet renamed, the worst
-// moment a power cut or kill -9 can choose.
-bool killed_here_for_tests(int folder, const QByteArray& name)
+std::function<void(int, const QByteArray&)>& named_hook()
 {
-    if (!test_mode::active())
-        return false;
-    const QByteArray wanted = qgetenv("JACKETEER_TEST_KILL_AT_COMMIT");
-    if (wanted.isEmpty())
-        return false;
-    if (!wanted.contains('/'))
-        return ::fnmatch(wanted.constData(), name.constData(), FNM_PERIOD) == 0;
-    char path[4096];
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(folder);
-    const ssize_t n = ::readlink(self.constData(), path, sizeof path);
-    return n > 0 && ::fnmatch(wanted.constData(), (QByteArray(path, n) + '/' + name).constData(),
-                              FNM_PATHNAME | FNM_PERIOD) == 0;
+    static std::function<void(int, const QByteArray&)> hook;
+    return hook;
 }
 
 // The letters of the random part, as random_letters makes them.
@@ -359,8 +339,8 @@ bool AtomicFileWriter::commit()
         return false;
     // The name the unnamed file got lives only between these two calls; a
     // process ended there leaves it to the next write in this folder.
-    if (killed_here_for_tests(m_folder, m_name))
-        ::raise(SIGKILL);
+    if (named_hook())
+        named_hook()(m_folder, m_name);
     if (::renameat(m_folder, m_temporary.constData(), m_folder, m_name.constData()) != 0)
         return fail(write_error_text(errno));
     m_temporary.clear();
@@ -452,4 +432,9 @@ void set_atomic_write_room(qint64 bytes)
 void set_atomic_write_commit_hook(std::function<void()> hook)
 {
     commit_hook() = std::move(hook);
+}
+
+void set_atomic_write_named_hook(std::function<void(int folder, const QByteArray& name)> hook)
+{
+    named_hook() = std::move(hook);
 }

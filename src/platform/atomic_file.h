@@ -126,11 +126,13 @@ private:
 // matches.
 bool is_atomic_write_temporary(const QString& file_name, const QString& target_name);
 
-// For tests of the real programs: in the scripted test mode, a write whose
-// target's file name (or whole path, when it holds a "/") matches
-// JACKETEER_TEST_KILL_AT_COMMIT (a shell pattern) ends the process by
-// SIGKILL between naming its temporary file and renaming it over the target.
-//
+// For tests of the real programs: called by every commit once its
+// temporary file has a name and before that is renamed over the target,
+// with the open folder and the target's file name (the scripted test mode
+// ends the process there, scripted/faults/fault_switches.h). An empty
+// function removes the hook.
+void set_atomic_write_named_hook(std::function<void(int folder, const QByteArray& name)> hook);
+
 // For tests: called by every commit once the new content is complete and
 // checked, before it is given a name and renamed over the target (a test
 // stops or ends the process there). An empty function removes the hook.

@@ -2,6 +2,7 @@
 
 #include "platform/gui/program_style.h"
 #include "platform/test_mode.h"
+#include "scripted/faults/fault_switches.h"
 #include "scripted/scripted_mode.h"
 #include "wiring/start_program.h"
 #include "wiring/start_warmup.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    scripted::take_fault_switches();
     const FontConfigAhead fonts;
     QApplication app(argc, argv);
     QApplication::setStyle(new ProgramStyle);

@@ -28,7 +28,6 @@ protected:
         saved_counter = log_counter;
         env.set("JACKETEER_TEST_LOG", dir.path() + "/test.log");
         env.unset("JACKETEER_TEST_SCRIPT");
-        env.unset("JACKETEER_FATAL_GUARDS");
         set_log_sink([this](int, const QString& text) {
             if (sink_throws)
                 throw std::runtime_error("log list gone");
@@ -137,32 +136,17 @@ TEST_F(GuardedTest, EndOfTheProcessPassesThrough)
     EXPECT_EQ(guard_lines(), QStringList{"guard: check installation: unknown error"});
 }
 
-TEST_F(GuardedTest, FatalOnlyInTheScriptedModeWithTheSwitch)
-{
-    struct Case {
-        const char* script;  // nullptr: unset
-        const char* fatal;
-        bool expected;
-    } cases[] = {
-        {nullptr, nullptr, false},        {nullptr, "1", false},          {"/tmp/script.txt", nullptr, false},
-        {"/tmp/script.txt", "0", false},  {"/tmp/script.txt", "", false}, {"/tmp/script.txt", "1", true},
-        {"/tmp/script.txt", "yes", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.script ? c.script : "-") + " " + (c.fatal ? c.fatal : "-"));
-        c.script ? env.set("JACKETEER_TEST_SCRIPT", c.script) : env.unset("JACKETEER_TEST_SCRIPT");
-        c.fatal ? env.set("JACKETEER_FATAL_GUARDS", c.fatal) : env.unset("JACKETEER_FATAL_GUARDS");
-        EXPECT_EQ(fatal_guards(), c.expected);
-    }
-}
-
 TEST_F(GuardedTest, FatalGuardWritesItsLineThenAborts)
 {
     // The child of the death test writes into this test's log: the fork
-    // keeps the environment set here.
+    // keeps the environment set here. Fatal guards go on in the child alone.
     env.set("JACKETEER_TEST_SCRIPT", dir.path() + "/script.txt");
-    env.set("JACKETEER_FATAL_GUARDS", "1");
-    EXPECT_DEATH(guarded("load templates", [] { throw std::runtime_error("bad row"); }), "load templates: bad row");
+    EXPECT_DEATH(
+        {
+            set_fatal_guards(true);
+            guarded("load templates", [] { throw std::runtime_error("bad row"); });
+        },
+        "load templates: bad row");
     EXPECT_EQ(guard_lines(), QStringList{"guard: load templates: bad row"});
 }
 
