@@ -367,32 +367,22 @@ void answer_scan_source(QDialog& dialog)
     dialog.accept();
 }
 
-// The handler of a kind whose dialog is a Dialog, the widths reported
-// first when asked (widths: with the "dialog_widths" check first).
-template <class Dialog>
-void add_editor_dialog(const QString& kind, void (*answer)(Dialog&), bool widths = true)
-{
-    scripted_dialogs::install(kind, [answer, widths](QWidget& shown) {
-        if (widths)
-            report_widths_if_asked();
-        if (auto* dialog = dynamic_cast<Dialog*>(&shown))
-            answer(*dialog);
-    });
-}
-
 }  // namespace
 
+// Each dialog's widths are reported first when a "dialog_widths" answer
+// asks; the scan source chooser has none of its own to check.
 void add_editor_dialogs()
 {
-    add_editor_dialog<frm_imgX_dialog>(QStringLiteral("imgx_dialog"), answer_parameters);
-    add_editor_dialog<frm_imgX_resize>(QStringLiteral("resize"), answer_resize);
-    add_editor_dialog<frm_imgX_rotate>(QStringLiteral("rotate"), answer_rotate);
-    add_editor_dialog<frm_imgX_border>(QStringLiteral("border"), answer_border);
-    add_editor_dialog<AdjustDialog>(QStringLiteral("brightness"), answer_adjust);
-    add_editor_dialog<AdjustDialog>(QStringLiteral("colorize"), answer_adjust);
-    add_editor_dialog<frm_img_new>(QStringLiteral("new_image"), answer_new_image);
-    add_editor_dialog<frm_img_color>(QStringLiteral("color_picker"), answer_color_picker);
-    add_editor_dialog<QDialog>(QStringLiteral("scan_source"), answer_scan_source, false);
+    using scripted_dialogs::install_for;
+    install_for<frm_imgX_dialog>(QStringLiteral("imgx_dialog"), answer_parameters, report_widths_if_asked);
+    install_for<frm_imgX_resize>(QStringLiteral("resize"), answer_resize, report_widths_if_asked);
+    install_for<frm_imgX_rotate>(QStringLiteral("rotate"), answer_rotate, report_widths_if_asked);
+    install_for<frm_imgX_border>(QStringLiteral("border"), answer_border, report_widths_if_asked);
+    install_for<AdjustDialog>(QStringLiteral("brightness"), answer_adjust, report_widths_if_asked);
+    install_for<AdjustDialog>(QStringLiteral("colorize"), answer_adjust, report_widths_if_asked);
+    install_for<frm_img_new>(QStringLiteral("new_image"), answer_new_image, report_widths_if_asked);
+    install_for<frm_img_color>(QStringLiteral("color_picker"), answer_color_picker, report_widths_if_asked);
+    install_for<QDialog>(QStringLiteral("scan_source"), answer_scan_source);
 }
 
 }  // namespace scripted

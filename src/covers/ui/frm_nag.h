@@ -6,11 +6,6 @@
 //
 // Places and sizes are twips (15 to the screen pixel); the client area is
 // 6030 x 2205 twips.
-//
-// In the scripted test mode the warning never waits: when it is shown it
-// writes "nag: TEXT" to the test log and takes the next "nag:" line: "ok",
-// "cancel", or either followed by "+never" to tick the box first
-// ("ok+never"); with no line it presses OK with the box clear.
 
 #include <QDialog>
 

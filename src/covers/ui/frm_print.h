@@ -19,14 +19,6 @@
 //
 // Places and sizes are twips (15 to the screen pixel); the client area is
 // 7020 x 6180 twips.
-//
-// In the scripted test mode the dialog never waits: each time it is shown
-// it writes "print-dialog: CAPTION | printers: A, B | printer: A | quality:
-// High Resolution | copies: 1" to the test log, saves a picture of itself
-// into the file of a "print_dialog_grab: FILE" line when there is one, and
-// takes the next "print_dialog:" line: "cancel" presses Cancel, "print"
-// (or no line) presses the Print button, any other text selects the last
-// printer of that name and then presses the Print button.
 
 #include <QDialog>
 
@@ -52,7 +44,8 @@ public:
 
     // How a modal show is carried out instead of waiting for a person: the
     // dialog is shown and the driver works its controls. For tests in the
-    // test process; empty: the dialog runs modally (or by the test script).
+    // test process; empty: the dialog runs modally, or by the handler of
+    // its kind (platform/gui/scripted_dialogs.h).
     using ModalDriver = std::function<void(frm_print& dialog)>;
     static void set_modal_driver(ModalDriver driver);
 

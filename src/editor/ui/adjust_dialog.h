@@ -9,20 +9,6 @@
 // The dialogs are laid out in twips (15 to the pixel); the outer size of
 // their design is their inner area here, the window system adding its
 // frame outside it.
-//
-// Scripted test mode: the dialog logs its state as "KIND: STATE" lines and
-// takes "KIND:" answers, one action a line, until it closes (no line left:
-// Cancel). A "KIND_grab: FILE" line saves the dialog's picture before the
-// first action. The actions, controls named by their object names:
-//   set NAME VALUE    a slider settles at VALUE (as a key or a click would)
-//   step NAME N       N clicks on a slider's arrow (negative: the left one)
-//   page NAME N       N clicks in a slider's track (negative: left of it)
-//   drag NAME VALUE   a slider's thumb held and moved to VALUE
-//   release NAME      the held thumb let go
-//   click NAME        a check box or button clicked
-//   grab FILE         the dialog's picture saved
-//   apply, cancel     Apply or Cancel clicked
-// An action naming no control logs "KIND: no control NAME" and goes on.
 
 #include "editor/imaging/component.h"
 
@@ -62,7 +48,8 @@ public:
 
     // The state as the test log shows it.
     virtual QString state_text() const = 0;
-    // The script's kind of answers and log lines ("brightness", "colorize").
+    // The dialog's kind ("brightness", "colorize"), as its handler
+    // (platform/gui/scripted_dialogs.h) and its log lines name it.
     QString script_kind() const { return m_kind; }
 
     // Escape and the window system's close: Cancel.
@@ -75,7 +62,7 @@ public:
     QPushButton* btnCancel = nullptr;
 
 protected:
-    // inner_width x inner_height twips; kind names the script's answers.
+    // inner_width x inner_height twips; kind as script_kind() gives it.
     AdjustDialog(QWidget* parent, const QString& kind, int inner_width, int inner_height);
 
     // A horizontal slider of the dialog from minimum to maximum, at value;
@@ -118,7 +105,7 @@ namespace adjust_dialog {
 // none (or one without a picture) changes nothing. Otherwise the current
 // tool remembered and the move tool made current, the picture copied into
 // the dialog's component, Setup, the dialog shown modal (or given to the
-// driver, or run from the script), then the view redrawn at the window's
+// driver, or to the handler of its kind), then the view redrawn at the window's
 // zoom and the remembered tool made current again.
 void run(const std::function<std::unique_ptr<AdjustDialog>(QWidget* owner)>& make,
          const std::function<void(AdjustDialog&)>& driver);

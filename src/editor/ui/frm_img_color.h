@@ -4,9 +4,7 @@
 // it with the main window disabled; every pick reaches the active image
 // window at once, OK writes the colour into the box, Cancel leaves the box.
 // Made at its first opening and then only shown and hidden: closing it
-// hides it. In the scripted test mode it logs its state and takes its
-// answers from "color_picker:" lines ("pick X Y", "hue Y", "ok",
-// "cancel") and a picture of itself from a "color_picker_grab:" line.
+// hides it.
 
 #include <QImage>
 #include <QPointF>

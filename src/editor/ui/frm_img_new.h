@@ -5,11 +5,6 @@
 // Cancel. OK makes the picture in a new image window: the preset's start
 // picture in a box two pixels larger than the preset, or a custom size
 // filled with white, the foreground or the background.
-//
-// In the test mode it logs its state ("new-image: ...") and takes its
-// answers from "new_image:" lines: "Custom 300 200 Foreground", a preset's
-// name, "NAME=<text>" before them to rename, or "cancel"; a line
-// "new_image_grab: FILE" saves a picture of the dialog first.
 
 #include <QDialog>
 #include <QImage>
@@ -66,6 +61,6 @@ QImage new_image_template(int number);
 // Cancel.
 void new_image();
 
-// The dialog as a test drives it in place of a person (nullptr: shown, or
-// run from the scripted answers in the test mode).
+// The dialog as a test drives it in place of a person (nullptr: none, the
+// dialog runs as dialog_run.h runs it).
 void set_new_image_driver(std::function<void(frm_img_new&)> driver);

@@ -6,12 +6,6 @@
 // colour pane holds, and puts the result into the window after the undo
 // copy. Cancel leaves the window as it was. Made afresh for each
 // Image > Add Border and gone when it closes.
-//
-// In the test mode it logs its state before each answer
-// ("border: thickness TEXT") and takes "border:" lines: "grab FILE" (a
-// picture of the dialog), "cancel", or any other text, typed into the box
-// before OK; none left: Cancel. A line "border_grab: FILE" saves a picture
-// of the dialog first.
 
 #include "editor/imaging/component.h"
 
@@ -56,10 +50,10 @@ private:
     bool m_unloaded = false;
 };
 
-// Shows the dialog modal over the main window until it closes: through the
-// test driver, the scripted answers in the test mode, or to a person.
+// Shows the dialog modal over the main window until it closes, as
+// dialog_run.h runs a dialog.
 void show_border_dialog(frm_imgX_border& dialog);
 
-// The dialog as a test drives it in place of a person (nullptr: shown, or
-// run from the scripted answers in the test mode).
+// The dialog as a test drives it in place of a person (nullptr: none, the
+// dialog runs as dialog_run.h runs it).
 void set_border_driver(std::function<void(frm_imgX_border&)> driver);

@@ -6,10 +6,6 @@
 // settles; at most one of the two is checked, and with neither the preview
 // box stays empty. Each preview starts again from the unadjusted copy, so
 // the values act absolutely.
-//
-// Scripted: answers and state lines of the kind "brightness" (see
-// adjust_dialog.h); the state reads
-// "LABEL | LABEL | values B C | delayed 0|1 | real-time 0|1 | PREVIEW".
 
 #include "editor/ui/adjust_dialog.h"
 
@@ -47,7 +43,7 @@ private:
     void set_caption(QLabel* label, const QString& text);
 };
 
-// The dialog as a test drives it in place of a person (nullptr: shown, or
-// run from the scripted answers in the test mode).
+// The dialog as a test drives it in place of a person (nullptr: none, the
+// dialog runs as dialog_run.h runs it).
 void set_brightness_driver(std::function<void(frm_imgx_brightness&)> driver);
 const std::function<void(frm_imgx_brightness&)>& brightness_driver();

@@ -9,11 +9,6 @@
 // At opening the button's colour (red 63, green 190, blue 187) counts,
 // although the sliders stand at 127 each: the first slider movement
 // replaces it by the colour of the three slider values.
-//
-// Scripted: answers and state lines of the kind "colorize" (see
-// adjust_dialog.h); "click btnColor" takes the next "color: R G B" answer.
-// The state reads "CAPTION on|off | CAPTION on|off | CAPTION on|off |
-// sliders H S L | colour R G B | real-time 0|1 | PREVIEW".
 
 #include "editor/ui/adjust_dialog.h"
 
@@ -63,7 +58,7 @@ private:
     std::int32_t m_color = opening_color;
 };
 
-// The dialog as a test drives it in place of a person (nullptr: shown, or
-// run from the scripted answers in the test mode).
+// The dialog as a test drives it in place of a person (nullptr: none, the
+// dialog runs as dialog_run.h runs it).
 void set_colorize_driver(std::function<void(frm_imgx_colorize&)> driver);
 const std::function<void(frm_imgx_colorize&)>& colorize_driver();

@@ -13,15 +13,6 @@
 // "Red Eye Reduction" (saturation level, colour range), compared exactly.
 // Numbers are read as the number a text starts with, rounded half to even;
 // thresholds and opacity are held to 0..255.
-//
-// In the test mode it logs its state ("imgx-dialog: CAPTION | KEY | ROW;
-// ROW ...", a row as "Caption=value": the text, the check box's 0 or 1, the
-// colour as R G B) and takes "imgx_dialog:" answers one by one: "set ROW
-// TEXT" types into row ROW's text box, "tick ROW" / "untick ROW" its check
-// box, "color ROW" clicks its colour button (which takes a "color:"
-// answer), "ok", "cancel" or "close" (the close box). With no answer left
-// it cancels. A line "imgx_dialog_grab: FILE" saves a picture of the dialog
-// first.
 
 #include "editor/imaging/component.h"
 #include "editor/parameter_rows.h"
@@ -62,8 +53,8 @@ public:
     // Closed and the component emptied; safe to call again.
     void unload_form();
 
-    // Shows the dialog modally over the main window (or lets the test
-    // driver or the script answer it); returns when it has closed.
+    // Shows the dialog modally over the main window, as dialog_run.h runs a
+    // dialog; returns when it has closed.
     void show_modal();
 
     // The state as the test log shows it.
@@ -110,7 +101,7 @@ private:
     bool m_unloaded = false;
 };
 
-// The dialog as a test drives it in place of a person (nullptr: shown, or
-// answered from the script in the test mode). A dialog still open when the
+// The dialog as a test drives it in place of a person (nullptr: none, the
+// dialog runs as dialog_run.h runs it). A dialog still open when the
 // driver returns is closed as by its close box.
 void set_parameter_dialog_driver(std::function<void(frm_imgX_dialog&)> driver);

@@ -8,21 +8,6 @@
 //
 // Neither button is a default or cancel button: Enter and Escape do
 // nothing; the close box closes the dialog as Cancel does.
-//
-// In the scripted test mode (scripted/editor_dialogs.cpp) its state
-// ("resize: ...", state_text()) is logged and then it
-// takes "resize:" lines, one action each, logging the state after each,
-// until the dialog is gone (none left: Cancel):
-//   percent TEXT     percent mode clicked, TEXT typed into the percentage
-//   pixels           pixel mode clicked
-//   width TEXT       the width box clicked and its text replaced by TEXT
-//   height TEXT      the same for the height box
-//   ratio on|off     the aspect check box set
-//   spin up|down     the spin's upper or lower arrow clicked
-//   method N         the method list's entry at position N chosen
-//   grab FILE        a picture of the dialog saved
-//   ok | cancel | close
-// A line "resize_grab: FILE" saves a picture of the dialog as it opens.
 
 #include "editor/imaging/component.h"
 
@@ -100,10 +85,10 @@ private:
     bool m_put_back = false;
 };
 
-// The dialog as a test drives it in place of a person (nullptr: shown, or
-// run from the scripted answers in the test mode).
+// The dialog as a test drives it in place of a person (nullptr: none, the
+// dialog runs as dialog_run.h runs it).
 void set_resize_driver(std::function<void(frm_imgX_resize&)> driver);
 
-// Shows the dialog modally and returns when it has closed: to the test's
-// driver when one is set, to the scripted answers in the test mode.
+// Shows the dialog modally and returns when it has closed, as dialog_run.h
+// runs a dialog.
 void run_resize_dialog(frm_imgX_resize& dialog);

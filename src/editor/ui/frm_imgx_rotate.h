@@ -7,13 +7,6 @@
 // window after the undo copy. The box may be typed into: its angle is the
 // wanted total, so OK turns further by it less what the buttons turned.
 // Made afresh for each Image > Rotate and gone when it closes.
-//
-// In the test mode it logs its state before each answer
-// ("rotate: angle TEXT | total N | picture WxH | preview X,Y WxH", the
-// preview's place inside the dialog) and takes "rotate:" lines: "left",
-// "half", "right" (the turn buttons), "angle TEXT" (typed into the box),
-// "grab FILE" (a picture of the dialog), "ok", or "cancel"; none left:
-// Cancel. A line "rotate_grab: FILE" saves a picture of the dialog first.
 
 #include "editor/imaging/component.h"
 
@@ -91,10 +84,10 @@ private:
     bool m_unloaded = false;
 };
 
-// Shows the dialog modal over the main window until it closes: through the
-// test driver, the scripted answers in the test mode, or to a person.
+// Shows the dialog modal over the main window until it closes, as
+// dialog_run.h runs a dialog.
 void show_rotate_dialog(frm_imgX_rotate& dialog);
 
-// The dialog as a test drives it in place of a person (nullptr: shown, or
-// run from the scripted answers in the test mode).
+// The dialog as a test drives it in place of a person (nullptr: none, the
+// dialog runs as dialog_run.h runs it).
 void set_rotate_driver(std::function<void(frm_imgX_rotate&)> driver);

@@ -24,6 +24,6 @@ void acquire_scan();
 // The device Select Twain Source kept; empty when none.
 QString chosen_scan_device();
 
-// The chooser as a test drives it in place of a person (nullptr: shown, or
-// run from the scripted answers in the test mode).
+// The chooser as a test drives it in place of a person (nullptr: none, the
+// chooser runs as dialog_run.h runs it).
 void set_scan_source_driver(std::function<void(QDialog&)> driver);

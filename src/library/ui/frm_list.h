@@ -35,9 +35,9 @@ public:
     void cmd_close_Click();
 
     // Shows the window modally. With a driver set (tests) the window is
-    // shown and the driver works its controls; in the scripted test mode the
-    // script's "history_viewer:" answers do (scripted/library_dialogs.h) ("grab FILE", "clear", "close";
-    // with none left it closes). Returns once the window has closed.
+    // shown and the driver works its controls; with a handler of its kind
+    // installed (platform/gui/scripted_dialogs.h) the handler does. Returns
+    // once the window has closed.
     void show_modal();
     using ModalDriver = std::function<void(frm_list&)>;
     static void set_modal_driver(ModalDriver driver);

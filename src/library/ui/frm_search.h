@@ -83,11 +83,9 @@ public:
     void cmd_close_Click();
 
     // Shows the window modally. With a driver set (tests) the window is
-    // shown and the driver works its controls; in the scripted test mode the
-    // script's "search:" answers do ("text T", "type T", "grab FILE",
-    // "grab screen FILE", "move X Y" as a user drags the window, "report
-    // place" for its frame and the screen's work area, "search", "close";
-    // with none left it closes). Returns once the window has closed.
+    // shown and the driver works its controls; with a handler of its kind
+    // installed (platform/gui/scripted_dialogs.h) the handler does. Returns
+    // once the window has closed.
     void show_modal();
     using ModalDriver = std::function<void(frm_search&)>;
     static void set_modal_driver(ModalDriver driver);

@@ -34,9 +34,9 @@ public:
     void cmd_close_Click();
 
     // Shows the window modally. With a driver set (tests) the window is
-    // shown and the driver works it; in the scripted test mode the
-    // script's "usage_stats:" answers do ("grab FILE", "close"; with none
-    // left it closes). Returns once the window has closed.
+    // shown and the driver works it; with a handler of its kind installed
+    // (platform/gui/scripted_dialogs.h) the handler does. Returns once the
+    // window has closed.
     void show_modal();
     using ModalDriver = std::function<void(frm_stats&)>;
     static void set_modal_driver(ModalDriver driver);

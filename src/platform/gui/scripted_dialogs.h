@@ -19,11 +19,13 @@ using handler = std::function<void(QWidget& dialog)>;
 void install(const QString& kind, const handler& answer);
 
 // The handler of a kind whose dialog is a Window: answer gets it as one (a
-// dialog of another class is left alone).
+// dialog of another class is left alone), after first() when one is given.
 template <class Window>
-void install_for(const QString& kind, void (*answer)(Window&))
+void install_for(const QString& kind, void (*answer)(Window&), void (*first)() = nullptr)
 {
-    install(kind, [answer](QWidget& shown) {
+    install(kind, [answer, first](QWidget& shown) {
+        if (first)
+            first();
         if (auto* window = dynamic_cast<Window*>(&shown))
             answer(*window);
     });

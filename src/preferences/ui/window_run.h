@@ -1,8 +1,7 @@
 #pragma once
 // How the preferences windows run modally. A test's driver, when one is
 // set, gets the shown window and answers it; otherwise the window runs its
-// own loop (in the scripted test mode the script's commands go on inside
-// it, and "do: on-modal ACTION" acts on it: scripted/modal_actions.h).
+// own loop.
 
 #include <QString>
 #include <QStringList>
@@ -26,6 +25,4 @@ void set_program_icon(QWidget& window);
 
 // A hook that sees each window run_window shows on its own (not the ones
 // a driver answers), just before it waits for its answer; empty: none.
-// The scripted test mode's "on-modal" actions given before the window
-// showed act on it this way.
 void set_run_window_hook(std::function<void(QDialog&)> hook);
