@@ -1,12 +1,15 @@
 // The script's actions on a modal window: they act as a user's clicks do
-// (the handlers run), refuse what a user could not reach, never write a
-// password into the test log, and wait for the next window when none is
-// open.
+// (the handlers run), refuse what a user could not reach (a button, a check
+// box or a list row it has not), never write a password into the test log,
+// and wait for the next window when none is open.
 
+#include "app/app_state.h"
 #include "app/settings.h"
 #include "scripted/script_verbs.h"
 #include "platform/test_mode.h"
+#include "preferences/file_types.h"
 #include "preferences/ui/frm_about.h"
+#include "preferences/ui/frm_integration.h"
 #include "preferences/ui/frm_options.h"
 #include "preferences/ui/window_run.h"
 #include "scripted/modal_actions.h"
@@ -64,6 +67,35 @@ TEST_F(ModalActionsTest, ActionsRunTheHandlersAndAreLoggedWithoutThePassword)
     EXPECT_EQ(dialog.txt_coverpath->text(), frm_options::default_covers_folder());
     EXPECT_EQ(dialog.txt_password->text(), "hunter2");
     EXPECT_FALSE(test_mode::log_lines().join('\n').contains("hunter2"));
+}
+
+TEST_F(ModalActionsTest, RowActionTicksAsAClickDoesAndRefusesARowTheListHasNot)
+{
+    settings = SettingsRecord{};
+    startup_done = true;
+    frm_integration window;
+    window.show();
+    const struct {
+        QStringList action;
+        bool done;
+        const char* logged;
+    } cases[] = {
+        {{"row", "lv_context", "Print", "with", "Jacketeer", "on"},
+         true,
+         "modal: Jacketeer File Association row lv_context Print with Jacketeer on"},
+        {{"row", "lv_images", "JPEG", "on"}, true, "modal: Jacketeer File Association row lv_images JPEG on"},
+        {{"row", "lv_images", "JPG", "on"}, false, "modal: Jacketeer File Association no row lv_images JPG"},
+        {{"row", "lv_nothing", "JPEG", "on"}, false, "modal: Jacketeer File Association no row lv_nothing JPEG"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(scripted::act_on_window(window, c.action), c.done) << c.action.join(' ').toStdString();
+        EXPECT_EQ(test_mode::log_lines().value(test_mode::log_lines().size() - 1), c.logged);
+    }
+    // The handlers ran: the model follows the context row and the image row.
+    EXPECT_TRUE(integration_model().context[context_print_row].ticked);
+    EXPECT_FALSE(integration_model().context[context_view_row].ticked);
+    EXPECT_TRUE(integration_model().images[4].ticked);
+    window.cmd_task[0]->click();
 }
 
 TEST_F(ModalActionsTest, ActionGivenWithNoWindowOpenWaitsForTheNextOne)

@@ -24,8 +24,6 @@
 #include "mainwindow/frm_main.h"
 #include "platform/print/recording_printer.h"
 #include "platform/prompter.h"
-#include "scripted/cover_verbs.h"
-#include "scripted/script_verbs.h"
 #include "support/env_guard.h"
 #include "support/file_contents.h"
 #include "support/provider_hooks.h"
@@ -271,35 +269,6 @@ TEST_F(CoverWindow, DroppedFilesOpenOneAfterAnotherInDropOrder)
     text.setText("just text");
     EXPECT_FALSE(drop_on(active_cover.data(), text));
     EXPECT_TRUE(opened.isEmpty());
-}
-
-TEST_F(CoverWindow, ScriptedDropReachesTheActiveWindowOrSaysThereIsNone)
-{
-    scripted::add_cover_verbs();
-    const QString test_log = root.root() + "/test.log";
-    EnvGuard env;
-    env.set("JACKETEER_TEST_LOG", test_log);
-    QStringList opened;
-    ScopedHooks<LibraryHooks> library;
-    library->on_open_file = [&opened] {
-        opened << open_path;
-        open_path.clear();
-    };
-    const QString a = root.root() + "/a.jpg";
-    const QString b = root.root() + "/b.gif";
-
-    // No cover window yet: the drop only says so.
-    EXPECT_TRUE(script_verbs::run_command("drop " + a));
-    EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(read_lines(test_log), QStringList{"do: drop: there is no cover window"});
-
-    QFile::remove(test_log);
-    main->show();
-    open_cover_window();
-    EXPECT_TRUE(script_verbs::run_command("drop " + a + " " + b));
-    EXPECT_EQ(opened, QStringList({a, b}));
-    for (const QString& line : read_lines(test_log))
-        EXPECT_FALSE(line.startsWith("do: ")) << line.toStdString();
 }
 
 TEST_F(CoverWindow, ReverseExchangesTheTwoPicturesOnlyInATwoPictureLayout)

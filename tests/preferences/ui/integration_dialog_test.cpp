@@ -8,7 +8,6 @@
 #include "app/mod_reg.h"
 #include "app/settings.h"
 #include "platform/registry_store.h"
-#include "platform/test_mode.h"
 #include "preferences/classes_root.h"
 #include "preferences/file_types.h"
 #include "preferences/mod_shell.h"
@@ -16,9 +15,7 @@
 #include "preferences/ui/frm_integration.h"
 #include "preferences/ui/preferences_ui_services.h"
 #include "preferences/ui/window_run.h"
-#include "scripted/modal_actions.h"
 #include "preferences_ui_fixture.h"
-#include "support/env_guard.h"
 #include "support/program_state.h"
 
 #include <QCheckBox>
@@ -368,35 +365,6 @@ TEST_F(IntegrationDialogTest, TheFileAssociationItemShowsTheListsTheInstallation
     EXPECT_EQ(seen[1].tab, 0);
     EXPECT_EQ(seen[1].images, 18);
     EXPECT_FALSE(key_exists(".jpg"));
-}
-
-TEST_F(IntegrationDialogTest, RowActionTicksAsAClickDoesAndRefusesARowTheListHasNot)
-{
-    EnvGuard env;
-    env.set("JACKETEER_TEST_LOG", root.root() + "/test.log");
-    frm_integration window;
-    window.show();
-    const struct {
-        QStringList action;
-        bool done;
-        const char* logged;
-    } cases[] = {
-        {{"row", "lv_context", "Print", "with", "Jacketeer", "on"},
-         true,
-         "modal: Jacketeer File Association row lv_context Print with Jacketeer on"},
-        {{"row", "lv_images", "JPEG", "on"}, true, "modal: Jacketeer File Association row lv_images JPEG on"},
-        {{"row", "lv_images", "JPG", "on"}, false, "modal: Jacketeer File Association no row lv_images JPG"},
-        {{"row", "lv_nothing", "JPEG", "on"}, false, "modal: Jacketeer File Association no row lv_nothing JPEG"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(scripted::act_on_window(window, c.action), c.done) << c.action.join(' ').toStdString();
-        EXPECT_EQ(test_mode::log_lines().value(test_mode::log_lines().size() - 1), c.logged);
-    }
-    // The handlers ran: the model follows the context row and the image row.
-    EXPECT_TRUE(integration_model().context[context_print_row].ticked);
-    EXPECT_FALSE(integration_model().context[context_view_row].ticked);
-    EXPECT_TRUE(integration_model().images[4].ticked);
-    window.cmd_task[0]->click();
 }
 
 }  // namespace
