@@ -4,6 +4,7 @@
 #include "covers/ui/frm_print.h"
 #include "platform/gui/scripted_dialogs.h"
 #include "platform/test_mode.h"
+#include "scripted/window_clicks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,7 +53,7 @@ void answer_print_dialog(frm_print& dialog)
     log_print_dialog(dialog);
     const QString answer = test_mode::next_answer(QStringLiteral("print_dialog")).value_or(QString()).trimmed();
     if (answer.compare(QLatin1String("cancel"), Qt::CaseInsensitive) == 0) {
-        dialog.cmd_cancel_Click();
+        press_in(dialog, QStringLiteral("cmd_cancel"));
         return;
     }
     if (!answer.isEmpty() && answer.compare(QLatin1String("print"), Qt::CaseInsensitive) != 0) {
@@ -69,7 +70,7 @@ void answer_print_dialog(frm_print& dialog)
         QCoreApplication::processEvents();
         dialog.grab().save(file->trimmed());
     }
-    dialog.cmd_print_Click();
+    press_in(dialog, QStringLiteral("cmd_print"));
 }
 
 // "nag:" ok or cancel, "+never" ticking the box first (none: OK).
@@ -82,9 +83,9 @@ void answer_nag(frm_nag& warning)
     if (parts.contains(QLatin1String("never")))
         warning.chk_nag->setChecked(true);
     if (parts.value(0) == QLatin1String("cancel"))
-        warning.CancelButton_Click();
+        press_in(warning, QStringLiteral("CancelButton"));
     else
-        warning.OKButton_Click();
+        press_in(warning, QStringLiteral("OKButton"));
 }
 
 }  // namespace

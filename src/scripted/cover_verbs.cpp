@@ -10,6 +10,7 @@
 #include "covers/ui/frm_text_cover.h"
 #include "platform/test_mode.h"
 #include "scripted/script_verbs.h"
+#include "scripted/window_clicks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,7 +75,7 @@ void grab_preview_when_shown(const QString& path)
                                                       .arg(m.locked() ? 1 : 0));
         if (!path.isEmpty())
             preview->grab().save(path);
-        preview->cmd_close_Click();
+        press_in(*preview, QStringLiteral("cmd_close"));
     });
 }
 

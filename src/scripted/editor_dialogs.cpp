@@ -10,14 +10,17 @@
 #include "platform/gui/scripted_dialogs.h"
 #include "platform/gui/text_widths.h"
 #include "platform/test_mode.h"
+#include "scripted/window_clicks.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,7 +67,7 @@ void answer_parameters(frm_imgX_dialog& dialog)
         const QString verb = words.value(0).toLower();
         const int row = words.value(1).toInt();
         if (verb == QLatin1String("ok")) {
-            dialog.cmdOK_Click();
+            press_in(dialog, QStringLiteral("cmdOK"));
         } else if (verb == QLatin1String("close")) {
             dialog.close();
         } else if (verb == QLatin1String("set") && element(dialog.txtText, row)) {
@@ -75,11 +78,11 @@ void answer_parameters(frm_imgX_dialog& dialog)
             if (box->isChecked() != (verb == QLatin1String("tick")))
                 box->click();
         } else if (verb == QLatin1String("color") && element(dialog.cmdColor, row)) {
-            dialog.cmdColor_Click(row);
+            element(dialog.cmdColor, row)->click();
         } else {
             if (!answer.isEmpty() && verb != QLatin1String("cancel"))
                 test_mode::log(QStringLiteral("imgx-dialog"), QStringLiteral("no such answer: ") + answer);
-            dialog.cmdCancel_Click();
+            press_in(dialog, QStringLiteral("cmdCancel"));
         }
     }
 }
@@ -89,23 +92,30 @@ void resize_action(frm_imgX_resize& dialog, const QString& answer)
 {
     const QString verb = answer.section(QLatin1Char(' '), 0, 0);
     const QString rest = answer.section(QLatin1Char(' '), 1);
-    const auto type_into = [&](QLineEdit* box, void (frm_imgX_resize::*click)()) {
+    const auto type_into = [&](QLineEdit* box) {
         if (!box->isEnabled()) {
             test_mode::log(QStringLiteral("resize"), box->objectName() + QStringLiteral(" is disabled"));
             return;
         }
-        (dialog.*click)();
+        // A click into the box first, as a user's.
+        const QPointF at(box->width() / 2.0, box->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(box, &release);
         box->setText(rest);
     };
     if (verb == QLatin1String("percent")) {
-        dialog.opt_type_Click(0);
+        dialog.opt_type[0]->click();
         dialog.txt_percent->setText(rest);
     } else if (verb == QLatin1String("pixels")) {
-        dialog.opt_type_Click(1);
+        dialog.opt_type[1]->click();
     } else if (verb == QLatin1String("width")) {
-        type_into(dialog.txt_width, &frm_imgX_resize::txt_width_Click);
+        type_into(dialog.txt_width);
     } else if (verb == QLatin1String("height")) {
-        type_into(dialog.txt_height, &frm_imgX_resize::txt_height_Click);
+        type_into(dialog.txt_height);
     } else if (verb == QLatin1String("ratio")) {
         dialog.chk_ratio->setChecked(rest == QLatin1String("on"));
     } else if (verb == QLatin1String("spin")) {
@@ -116,13 +126,13 @@ void resize_action(frm_imgX_resize& dialog, const QString& answer)
     } else if (verb == QLatin1String("grab")) {
         dialog.grab().save(rest);
     } else if (verb == QLatin1String("ok")) {
-        dialog.cmd_resize_Click(1);
+        dialog.cmd_resize[1]->click();
     } else if (verb == QLatin1String("close")) {
         dialog.close();
     } else {
         if (verb != QLatin1String("cancel"))
             test_mode::log(QStringLiteral("resize"), QStringLiteral("no action ") + answer);
-        dialog.cmd_resize_Click(0);
+        dialog.cmd_resize[0]->click();
     }
 }
 
@@ -249,7 +259,7 @@ void answer_adjust(AdjustDialog& dialog)
     while (alive && dialog.isVisible()) {
         const QString answer = test_mode::next_answer(kind).value_or(QString()).trimmed();
         if (answer.isEmpty()) {
-            dialog.btnCancel_Click();
+            press_in(dialog, QStringLiteral("btnCancel"));
             return;
         }
         const QStringList words = answer.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -272,7 +282,7 @@ void answer_new_image(frm_img_new& dialog)
         test_mode::log(QStringLiteral("new-image"), dialog.state_text());
         const QString answer = test_mode::next_answer(QStringLiteral("new_image")).value_or(QString()).trimmed();
         if (answer.isEmpty() || answer.compare(QLatin1String("cancel"), Qt::CaseInsensitive) == 0) {
-            dialog.Command1_Click(0);
+            dialog.Command1[0]->click();
             return;
         }
         QStringList words = answer.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -287,12 +297,12 @@ void answer_new_image(frm_img_new& dialog)
             const int at = dialog.cmb_type->findText(answer);
             if (at < 0) {
                 test_mode::log(QStringLiteral("new-image"), QStringLiteral("no cover type named ") + answer);
-                dialog.Command1_Click(0);
+                dialog.Command1[0]->click();
                 return;
             }
             dialog.cmb_type->setCurrentIndex(at);
         }
-        dialog.Command1_Click(1);
+        dialog.Command1[1]->click();
     }
 }
 
@@ -334,7 +344,7 @@ void answer_color_picker(frm_img_color& picker)
             QCoreApplication::processEvents();
             picker.grab().save(file->trimmed());
         }
-        picker.Command1_Click(verb == QLatin1String("ok") ? 1 : 0);
+        press_in(picker, QStringLiteral("Command1"), verb == QLatin1String("ok") ? 1 : 0);
         return;
     }
 }

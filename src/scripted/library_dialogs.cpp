@@ -7,6 +7,7 @@
 #include "platform/gui/scripted_dialogs.h"
 #include "platform/gui/text_widths.h"
 #include "platform/test_mode.h"
+#include "scripted/window_clicks.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -59,13 +60,13 @@ void answer_history_viewer(frm_list& window)
             QCoreApplication::processEvents();
             report_text_widths(command.mid(14).trimmed());
         } else if (command == QLatin1String("clear")) {
-            window.cmd_clear_Click();
+            press_in(window, QStringLiteral("cmd_clear"));
             log_history_viewer(window);
         } else {
             break;
         }
     }
-    window.cmd_close_Click();
+    press_in(window, QStringLiteral("cmd_close"));
 }
 
 // "search:" text T, type T, grab FILE, grab screen FILE, move X Y (as a
@@ -98,13 +99,13 @@ void answer_search(frm_search& window)
             wait_until_exposed(window);
             test_mode::log(QStringLiteral("search-place"), frame_and_area(window));
         } else if (command == QLatin1String("search")) {
-            window.cmd_search_Click();
+            press_in(window, QStringLiteral("cmd_search"));
             return;
         } else {
             break;
         }
     }
-    window.cmd_close_Click();
+    press_in(window, QStringLiteral("cmd_close"));
 }
 
 // "usage_stats:" grab FILE, report widths STEP, close.
@@ -124,7 +125,7 @@ void answer_usage_stats(frm_stats& window)
         QCoreApplication::processEvents();
         window.grab().save(command.mid(5).trimmed());
     }
-    window.cmd_close_Click();
+    press_in(window, QStringLiteral("cmd_close"));
 }
 
 }  // namespace
