@@ -12,6 +12,7 @@
 #include "platform/gui/picture_reader.h"
 #include "scripted/screen_targets.h"
 #include "scripted/script_verbs.h"
+#include "scripted/widget_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QApplication>
@@ -73,18 +74,6 @@ void hold_alt(frm_img_tool* w)
 {
     QKeyEvent event(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
     QApplication::sendEvent(w->PaintArea, &event);
-}
-
-// A left click at the middle of rect on target, as the window system
-// delivers one: press, then release.
-void click_at(QWidget* target, const QRect& rect)
-{
-    const QPointF at = QRectF(rect).center();
-    const QPointF global = target->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
 }
 
 // The shown list of that object name and its row with that text: the

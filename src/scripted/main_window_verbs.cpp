@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -155,36 +154,6 @@ void add_main_window_verbs()
     add_window_verb("language-chooser", [](frm_main& w, const QStringList&, const QString&) {
         frm_language chooser(language_names, &w);
         chooser.exec();
-    });
-    add_window_verb("click", [](frm_main& w, const QStringList& words, const QString& command) {
-        if (auto* titles = w.findChild<TitleList*>(words.value(1))) {
-            titles->clearSelection();
-            titles->select_title(command.section(' ', 2));
-            w.lst_covers_Click();
-        } else if (auto* list = w.findChild<QTreeWidget*>(words.value(1))) {
-            const QList<QTreeWidgetItem*> rows = list->findItems(command.section(' ', 2), Qt::MatchExactly);
-            list->clearSelection();
-            if (!rows.isEmpty()) {
-                list->setCurrentItem(rows.first());
-                rows.first()->setSelected(true);
-            }
-            if (list == w.lst_assets())
-                w.lst_assets_Click();
-        } else if (words.value(1) == "File1") {
-            // "click File1 NAME" selects that file first, as a click on
-            // its row does.
-            if (const QString name = command.section(' ', 2); !name.isEmpty()) {
-                const QList<QListWidgetItem*> rows = w.File1()->findItems(name, Qt::MatchExactly);
-                w.File1()->clearSelection();
-                if (!rows.isEmpty()) {
-                    w.File1()->setCurrentItem(rows.first());
-                    rows.first()->setSelected(true);
-                }
-            }
-            w.File1_Click();
-        } else if (words.value(1) == "txt_search") {
-            w.txt_search_Click();
-        }
     });
     // "report titles" writes the catalogue list's titles to the test log.
     add_window_verb("report titles", [](frm_main& w, const QStringList&, const QString&) {

@@ -2,8 +2,8 @@
 // The scripted commands of the main window (mainwindow/frm_main.h), which
 // reach it and its parts by their object names and its read-only
 // accessors; without a main window each logs "do: VERB: there is no main
-// window". The verbs any window answers to (close, key, press, grab,
-// choose, drag ...) are widget_verbs.h's.
+// window". The verbs any window answers to (close, key, press, click,
+// grab, choose, drag ...) are widget_verbs.h's.
 //
 //   menu NAME [INDEX]   triggers the menu item of that name (the member
 //                       INDEX of an item array)
@@ -11,9 +11,6 @@
 //                       meets at start (the scripted mode answers it without
 //                       a window): over the listed languages, modal until
 //                       its "Set Language" is pressed
-//   click LIST TEXT     selects and clicks the row TEXT of lst_covers,
-//                       lst_assets or File1; "click txt_search" clicks the
-//                       "Search Results" box
 //   report titles       "titles: TITLE | ...", the catalogue list's titles
 //   report files        "files: FOLDER : NAME | ...", the file face's folder
 //                       and the files its list shows

@@ -5,6 +5,7 @@
 #include "scripted/script_verbs.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -188,6 +189,71 @@ void drag_by(QWidget* bar, double dx, double dy)
     QApplication::sendEvent(bar, &release);
 }
 
+// The first row of the list whose text (its first column's) is text, or an
+// invalid index.
+QModelIndex row_with_text(const QAbstractItemView& view, const QString& text)
+{
+    const QAbstractItemModel* model = view.model();
+    if (!model || text.isEmpty())
+        return {};
+    return model
+        ->match(model->index(0, 0, view.rootIndex()), Qt::DisplayRole, text, 1,
+                Qt::MatchFixedString | Qt::MatchCaseSensitive)
+        .value(0);
+}
+
+// The part of the list's rows area below its last row, in the viewport's
+// pixels; empty when the rows fill it.
+QRect free_space(const QAbstractItemView& view)
+{
+    const QRect area = view.viewport()->rect();
+    const QAbstractItemModel* model = view.model();
+    const int rows = model ? model->rowCount(view.rootIndex()) : 0;
+    if (rows == 0)
+        return area;
+    const QRect last = view.visualRect(model->index(rows - 1, 0, view.rootIndex()));
+    if (!last.isValid() || last.bottom() >= area.bottom())
+        return {};
+    return QRect(QPoint(area.left(), last.bottom() + 1), area.bottomRight());
+}
+
+// A left click as a user gives one on the widget of that name: on a list
+// (any item view) on its row with that text, brought into view first; on
+// any other widget at its middle. The window's own handlers of the click
+// then run.
+void click(QWidget& w, const QString& name, const QString& row_text)
+{
+    auto* target = w.findChild<QWidget*>(name);
+    if (!target)
+        return;
+    // Laid out as the user sees it, with what the commands before asked
+    // for; a user clicks only what is on the screen.
+    QCoreApplication::sendPostedEvents();
+    if (!target->isVisible()) {
+        test_mode::log("do", "click: " + name + " is hidden");
+        return;
+    }
+    auto* view = qobject_cast<QAbstractItemView*>(target);
+    if (!view) {
+        click_at(target, target->rect());
+        return;
+    }
+    const QModelIndex row = row_with_text(*view, row_text);
+    if (!row.isValid()) {
+        // No row of that text (or none named): a click on the list's free
+        // space below its rows, which leaves no row selected.
+        const QRect free = free_space(*view);
+        if (free.isEmpty())
+            test_mode::log("do", "click: " + name + " has no row " + row_text + " and no free space");
+        else
+            click_at(view->viewport(), free);
+        return;
+    }
+    view->scrollTo(row);
+    // The part of the row the list shows (a row wider than the list).
+    click_at(view->viewport(), view->visualRect(row).intersected(view->viewport()->rect()));
+}
+
 // A label as a user reads it: its text and tooltip when shown.
 QString label_text(const QLabel& label)
 {
@@ -195,6 +261,16 @@ QString label_text(const QLabel& label)
 }
 
 }  // namespace
+
+void click_at(QWidget* target, const QRect& rect)
+{
+    const QPointF at = QRectF(rect).center();
+    const QPointF global = target->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
 
 QWidget* program_window()
 {
@@ -262,6 +338,9 @@ void add_widget_verbs()
         const auto* label = name.isEmpty() ? nullptr : w.findChild<QLabel*>(name);
         const QString shown = !label ? QString("(none)") : label->isVisible() ? label_text(*label) : "(hidden)";
         test_mode::log("label", name + " | " + shown);
+    });
+    add_program_verb("click", [](QWidget& w, const QStringList& words, const QString& command) {
+        click(w, words.value(1), command.section(' ', 2));
     });
     add_program_verb("choose", [](QWidget& w, const QStringList& words, const QString& command) {
         if (auto* box = w.findChild<QComboBox*>(words.value(1))) {

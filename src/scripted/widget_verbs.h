@@ -29,6 +29,16 @@
 //                       that object name; "label: NAME | (hidden)" when a
 //                       user does not see it, "label: NAME | (none)" when
 //                       the window has no such label
+//   click NAME [TEXT]   a left click as a user gives one: on the row TEXT
+//                       of the list NAME (lst_covers, lst_assets, File1),
+//                       brought into view first, or without such a row on
+//                       the list's free space below its rows (no row
+//                       selected; "click: NAME has no row TEXT and no free
+//                       space" when the rows fill it); on the middle of any
+//                       other widget ("click txt_search": the "Search
+//                       Results" box). The window's handlers of the click
+//                       run as for a user's; "click: NAME is hidden" when a
+//                       user does not see it
 //   choose NAME TEXT    picks the entry TEXT of the drop-down list NAME
 //   drag NAME DX DY     drags the splitter NAME by DX, DY pixels
 //
@@ -46,12 +56,17 @@
 
 #include <functional>
 
+class QRect;
 class QWidget;
 
 namespace scripted {
 
 // The program's window, or nullptr.
 QWidget* program_window();
+
+// A left click at the middle of rect (target's pixels), as the window
+// system delivers one: press, then release.
+void click_at(QWidget* target, const QRect& rect);
 
 // Adds a verb that acts on the program's window; without one it logs "do:
 // NAME: there is no main window".

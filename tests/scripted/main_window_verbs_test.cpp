@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 
 namespace {
@@ -174,6 +176,67 @@ TEST_F(MainWindowVerbs, LabelsAreReportedByNameAsAUserSeesThem)
         script_verbs::run_command(c.command);
         EXPECT_EQ(log(), QStringList{c.logged});
     }
+}
+
+// "click" gives a list's row a real click, brought into view first: the
+// list's own click signals run, as for a user's click.
+TEST_F(MainWindowVerbs, ClickReachesAListsRowAsAUsersClickDoes)
+{
+    show_main();
+    auto* list = new QListWidget(main->centralWidget());
+    list->setObjectName("lst_rows");
+    list->setGeometry(0, 0, 200, 100);
+    for (int i = 0; i < 200; ++i)
+        list->addItem(QString("Row %1").arg(i));
+    auto* tree = new QTreeWidget(main->centralWidget());
+    tree->setObjectName("lst_tree");
+    tree->setGeometry(0, 120, 300, 100);
+    tree->setColumnCount(2);
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (const char* text : {"First", "Second", "Third"})
+        tree->addTopLevelItem(new QTreeWidgetItem(QStringList{text, "other"}));
+    auto* hidden = new QListWidget(main->centralWidget());
+    hidden->setObjectName("lst_hidden");
+    hidden->addItem("Row 1");
+    hidden->hide();
+    QStringList clicked;
+    QObject::connect(hidden, &QListWidget::itemClicked, hidden,
+                     [&clicked](QListWidgetItem* item) { clicked << item->text(); });
+    list->show();
+    tree->show();
+    QObject::connect(list, &QListWidget::itemClicked, list,
+                     [&clicked](QListWidgetItem* item) { clicked << item->text(); });
+    QObject::connect(tree, &QTreeWidget::itemClicked, tree, [&clicked](QTreeWidgetItem* item, int column) {
+        clicked << item->text(0) + " " + QString::number(column);
+    });
+    struct Case {
+        QString command;
+        QString clicked;  // empty: none
+        QString logged;   // empty: no line
+    } cases[] = {
+        {"click lst_rows Row 2", "Row 2", ""},
+        // Far below the rows the list shows.
+        {"click lst_rows Row 150", "Row 150", ""},
+        {"click lst_tree Second", "Second 0", ""},
+        {"click lst_rows Row 999", "", "do: click: lst_rows has no row Row 999 and no free space"},
+        {"click lst_hidden Row 1", "", "do: click: lst_hidden is hidden"},
+        {"click lst_tree Third", "Third 0", ""},
+        // The tree's free space below its rows: no row clicked, none left
+        // selected.
+        {"click lst_tree other", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        QFile::remove(log_path());
+        clicked.clear();
+        script_verbs::run_command(c.command);
+        EXPECT_EQ(clicked, c.clicked.isEmpty() ? QStringList{} : QStringList{c.clicked});
+        EXPECT_EQ(log(), c.logged.isEmpty() ? QStringList{} : QStringList{c.logged});
+    }
+    // The clicked row is the one selected, alone.
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems().first()->text(), "Row 150");
+    EXPECT_EQ(tree->selectedItems().size(), 0);
 }
 
 }  // namespace

@@ -11,8 +11,7 @@
 #include "covers/ui/cover_ui_services.h"
 #include "library/ui/library_ui_services.h"
 #include "platform/launcher.h"
-#include "scripted/main_window_verbs.h"
-#include "scripted/script_verbs.h"
+#include "mainwindow/side_pane_controls.h"
 #include "support/event_wait.h"
 #include "support/local_servers.h"
 #include "support/program_state.h"
@@ -88,9 +87,13 @@ void LibraryUiFixture::list_titles(const QStringList& titles)
 
 void LibraryUiFixture::select_title(const QString& title)
 {
-    // As the scripted mode clicks it (scripted/main_window_verbs.h).
-    scripted::add_main_window_verbs();
-    script_verbs::run_command(QStringLiteral("click lst_covers ") + title);
+    // The row selected and the window's handler of a click on the list run,
+    // as a click on the row does (the window is not on the screen here: the
+    // scripted mode's click, scripted/widget_verbs.h, is a real one).
+    TitleList* list = main->lst_covers();
+    list->clearSelection();
+    list->select_title(title);
+    main->lst_covers_Click();
 }
 
 void LibraryUiFixture::press_download()
