@@ -3,12 +3,16 @@
 
 #include "scripted/scripted_mode.h"
 #include "scripted/start_windows.h"
+#include "scripted/widget_verbs.h"
 #include "scripted/wizard_verbs.h"
 
 namespace scripted {
 
 void start_freshen()
 {
+    // First, the verbs both programs share: a table added after them that
+    // took one of their names would replace it (script_verbs.h).
+    add_widget_verbs();
     add_wizard_verbs();
     add_scan_look();
     run_when_ready();

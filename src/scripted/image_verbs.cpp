@@ -12,12 +12,11 @@
 #include "platform/gui/picture_reader.h"
 #include "scripted/screen_targets.h"
 #include "scripted/script_verbs.h"
+#include "scripted/widget_verbs.h"
 #include "platform/test_mode.h"
 
 #include <QApplication>
 #include <QHash>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -75,69 +74,6 @@ void hold_alt(frm_img_tool* w)
 {
     QKeyEvent event(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
     QApplication::sendEvent(w->PaintArea, &event);
-}
-
-// The text of "do: type": "\n" stands for a line break, "\\" for one
-// backslash; everything else, blanks included, is typed as written.
-QString typed_text(const QString& written)
-{
-    QString text;
-    for (qsizetype i = 0; i < written.size(); ++i) {
-        const QChar c = written.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < written.size()) {
-            const QChar next = written.at(i + 1);
-            if (next == QLatin1Char('n') || next == QLatin1Char('\\')) {
-                text += next == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : next;
-                ++i;
-                continue;
-            }
-        }
-        text += c;
-    }
-    return text;
-}
-
-// The widget keys go to: the focused one, or the one that has the focus in
-// a window the window system has not activated (a virtual display without
-// a window manager).
-QWidget* key_target()
-{
-    if (QWidget* w = QApplication::focusWidget())
-        return w;
-    if (QWidget* active = QApplication::activeWindow())
-        if (QWidget* w = active->focusWidget())
-            return w;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible())
-            if (QWidget* w = top->focusWidget())
-                return w;
-    return nullptr;
-}
-
-// Each character as a key press and release, a line break as Return.
-void type_into(QWidget* target, const QString& text)
-{
-    for (const QChar c : text) {
-        const bool enter = c == QLatin1Char('\n');
-        const int key = enter ? Qt::Key_Return : Qt::Key_unknown;
-        const QString key_text = enter ? QStringLiteral("\r") : QString(c);
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key_text);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, key_text);
-        QApplication::sendEvent(target, &release);
-    }
-}
-
-// A left click at the middle of rect on target, as the window system
-// delivers one: press, then release.
-void click_at(QWidget* target, const QRect& rect)
-{
-    const QPointF at = QRectF(rect).center();
-    const QPointF global = target->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
 }
 
 // The shown list of that object name and its row with that text: the
@@ -218,16 +154,6 @@ QString box(const QRectF& r)
 
 void add_image_verbs()
 {
-    // "do: type TEXT": the text typed into the focused widget.
-    script_verbs::add_verb(QStringLiteral("type"), [](const QStringList& words, const QString& command) {
-        QWidget* target = key_target();
-        if (words.size() < 2 || !target) {
-            note(QStringLiteral("type: no text or no focused widget"));
-            return;
-        }
-        const qsizetype blank = command.indexOf(QLatin1Char(' '));
-        type_into(target, typed_text(command.mid(blank + 1)));
-    });
     // "do: pick-row LIST ROW": a click on that row of a shown list (the
     // text bar's font and style lists).
     script_verbs::add_verb(QStringLiteral("pick-row"), [](const QStringList& words, const QString& command) {
@@ -287,21 +213,6 @@ void add_image_verbs()
                                                     .arg(w->doc.dirty ? 1 : 0)
                                                     .arg(tool));
     });
-    // "do: report status-panel": the text the main window's status panel
-    // shows and its tooltip.
-    script_verbs::add_verb(QStringLiteral("report status-panel"), [](const QStringList&, const QString&) {
-        const QLabel* panel = main_window ? main_window->status_panel() : nullptr;
-        if (!panel) {
-            note(QStringLiteral("report status-panel: no main window"));
-            return;
-        }
-        // As the user sees it: repainted with what was written last.
-        QCoreApplication::sendPostedEvents();
-        test_mode::log(QStringLiteral("status-panel"), panel->text() + QStringLiteral(" | tip ") + panel->toolTip());
-    });
-    // "do: sync": every event the window system sent before now (a hand's
-    // clicks and drags on the display) handled before the next command.
-    script_verbs::add_verb(QStringLiteral("sync"), [](const QStringList&, const QString&) { bring_in_sent_input(); });
     // "do: maximise-image": the active image window maximised in the main
     // window, as its title bar's button does.
     script_verbs::add_verb(QStringLiteral("maximise-image"), [](const QStringList&, const QString&) {

@@ -5,16 +5,13 @@
 //       "right"; "alt" holds Alt down over the view first);
 //   do: report image   logs "image: CAPTION | WxH | zoom Z | dirty 0/1 |
 //       tool N", or "image: none | tool N" without an image window;
-//   do: report status-panel   logs "status-panel: TEXT | tip TOOLTIP" of
-//       the main window's status panel;
 //   do: scroll X Y   the active window's scroll bars dragged to X and Y
 //       (each held to its range), then "scroll: X Y" as they stand;
 //   do: grab-picture FILE   the active picture, full size, as PNG;
 //   do: open-image FILE   (test mode) the picture file into a new window as
-//       Open in Editor puts it;
-//   do: type TEXT   TEXT typed key by key into the focused widget (the
-//       text box after a click of the text tool), blanks as written; "\n"
-//       in TEXT types a line break (Return), "\\" one backslash.
+//       Open in Editor puts it.
+// "type" (into the text box after a click of the text tool) and "sync"
+// are widget_verbs.h's.
 
 namespace scripted {
 

@@ -10,27 +10,22 @@
 #include "platform/test_mode.h"
 #include "scripted/screen_targets.h"
 #include "scripted/script_verbs.h"
+#include "scripted/widget_verbs.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QImage>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -59,55 +54,6 @@ QString place(const QWidget& window, const char* name)
         return QStringLiteral("hidden");
     const QPoint at = part->mapToGlobal(QPoint(0, 0));
     return QStringLiteral("%1,%2,%3x%4").arg(at.x()).arg(at.y()).arg(part->width()).arg(part->height());
-}
-
-// True when one of the widget's ancestors has the object name.
-bool has_ancestor_named(const QWidget* w, const QString& name)
-{
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (p->objectName() == name)
-            return true;
-    return false;
-}
-
-// Clicks the button as a user would; a user can reach only a button that is
-// shown and enabled. "PARENT/NAME" takes only buttons inside a widget named
-// PARENT; an index takes the member of a control array (its "index"
-// property).
-void press_button(const QString& spec, const QString& index_text)
-{
-    const QString parent = spec.contains('/') ? spec.section('/', 0, -2) : QString();
-    const QString name = spec.section('/', -1);
-    bool has_index = false;
-    const int index = index_text.toInt(&has_index);
-    auto wanted = [&](const QAbstractButton* b) {
-        if (b->objectName() != name)
-            return false;
-        if (!parent.isEmpty() && !has_ancestor_named(b, parent))
-            return false;
-        return !has_index || (b->property("index").isValid() && b->property("index").toInt() == index);
-    };
-    QList<QAbstractButton*> found;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (auto* button = qobject_cast<QAbstractButton*>(top); button && wanted(button))
-            found << button;
-        if (!name.isEmpty())
-            for (QAbstractButton* b : top->findChildren<QAbstractButton*>(name))
-                if (wanted(b))
-                    found << b;
-    }
-    const QString shown = index_text.isEmpty() ? spec : spec + ' ' + index_text;
-    if (found.isEmpty()) {
-        test_mode::log("do", "press: no button " + shown);
-        return;
-    }
-    for (QAbstractButton* button : found) {
-        if (button->isVisible() && button->isEnabled()) {
-            button->click();
-            return;
-        }
-    }
-    test_mode::log("do", "press: " + shown + " is hidden or disabled");
 }
 
 // The main window's area of child windows.
@@ -174,19 +120,6 @@ QString status_message(QWidget& w)
     return main ? main->statusBar()->currentMessage() : QString();
 }
 
-using MainRun = std::function<void(QWidget& w, const QStringList& words, const QString& command)>;
-
-// Adds a verb that acts on the main window; without one it only says so.
-void add_main_verb(const QString& name, const MainRun& run)
-{
-    script_verbs::add_verb(name, [name, run](const QStringList& words, const QString& command) {
-        if (QWidget* w = main_window_widget())
-            run(*w, words, command);
-        else
-            test_mode::log("do", name + ": there is no main window");
-    });
-}
-
 // The verbs that read the main window's own state take the window itself
 // (mainwindow/frm_main.h).
 using WindowRun = std::function<void(frm_main& w, const QStringList& words, const QString& command)>;
@@ -194,7 +127,7 @@ using WindowRun = std::function<void(frm_main& w, const QStringList& words, cons
 void add_window_verb(const QString& name, const WindowRun& run)
 {
     script_verbs::add_verb(name, [name, run](const QStringList& words, const QString& command) {
-        if (auto* w = qobject_cast<frm_main*>(main_window_widget()))
+        if (auto* w = qobject_cast<frm_main*>(program_window()))
             run(*w, words, command);
         else
             test_mode::log("do", name + ": there is no main window");
@@ -209,14 +142,6 @@ QWidget* client_of(const QWidget& w)
 
 }  // namespace
 
-QWidget* main_window_widget()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("frm_main"))
-            return w;
-    return nullptr;
-}
-
 void add_main_window_verbs()
 {
     add_window_verb("menu", [](frm_main& w, const QStringList& words, const QString&) {
@@ -229,36 +154,6 @@ void add_main_window_verbs()
     add_window_verb("language-chooser", [](frm_main& w, const QStringList&, const QString&) {
         frm_language chooser(language_names, &w);
         chooser.exec();
-    });
-    add_window_verb("click", [](frm_main& w, const QStringList& words, const QString& command) {
-        if (auto* titles = w.findChild<TitleList*>(words.value(1))) {
-            titles->clearSelection();
-            titles->select_title(command.section(' ', 2));
-            w.lst_covers_Click();
-        } else if (auto* list = w.findChild<QTreeWidget*>(words.value(1))) {
-            const QList<QTreeWidgetItem*> rows = list->findItems(command.section(' ', 2), Qt::MatchExactly);
-            list->clearSelection();
-            if (!rows.isEmpty()) {
-                list->setCurrentItem(rows.first());
-                rows.first()->setSelected(true);
-            }
-            if (list == w.lst_assets())
-                w.lst_assets_Click();
-        } else if (words.value(1) == "File1") {
-            // "click File1 NAME" selects that file first, as a click on
-            // its row does.
-            if (const QString name = command.section(' ', 2); !name.isEmpty()) {
-                const QList<QListWidgetItem*> rows = w.File1()->findItems(name, Qt::MatchExactly);
-                w.File1()->clearSelection();
-                if (!rows.isEmpty()) {
-                    w.File1()->setCurrentItem(rows.first());
-                    rows.first()->setSelected(true);
-                }
-            }
-            w.File1_Click();
-        } else if (words.value(1) == "txt_search") {
-            w.txt_search_Click();
-        }
     });
     // "report titles" writes the catalogue list's titles to the test log.
     add_window_verb("report titles", [](frm_main& w, const QStringList&, const QString&) {
@@ -311,7 +206,7 @@ void add_main_window_verbs()
                                       .arg(shown.height())
                                       .arg(w.lst_covers()->count()));
     });
-    add_main_verb("report count", [](QWidget& w, const QStringList&, const QString&) {
+    add_program_verb("report count", [](QWidget& w, const QStringList&, const QString&) {
         // Painted as it would be now, the new text laid out.
         QCoreApplication::sendPostedEvents();
         auto* count = side_pane_part<QLabel>(w, "lbl_count");
@@ -321,7 +216,7 @@ void add_main_window_verbs()
         test_mode::log("count", count->text() + " | painted=" + count->property(k_painted_text).toString() + " | " +
                                     (count->isVisible() ? "shown" : "hidden"));
     });
-    add_main_verb("report section", [](QWidget& w, const QStringList&, const QString&) {
+    add_program_verb("report section", [](QWidget& w, const QStringList&, const QString&) {
         QStringList shown;
         if (const auto* search = side_pane_part<QLineEdit>(w, "txt_search"); search && search->isVisibleTo(&w))
             shown << search->text();
@@ -329,7 +224,7 @@ void add_main_window_verbs()
             shown << "section " + letter->currentText();
         test_mode::log("section", shown.join(" over "));
     });
-    add_main_verb("grab-menu", [](QWidget& w, const QStringList& words, const QString& command) {
+    add_program_verb("grab-menu", [](QWidget& w, const QStringList& words, const QString& command) {
         QMenu* m = menu_named(w, words.value(1));
         const QString file = command.section(' ', 2);
         if (!m || file.isEmpty()) {
@@ -348,7 +243,7 @@ void add_main_window_verbs()
         m->hide();
         menu_bar(w)->setActiveAction(nullptr);
     });
-    add_main_verb("resize", [](QWidget& w, const QStringList& words, const QString&) {
+    add_program_verb("resize", [](QWidget& w, const QStringList& words, const QString&) {
         // The window leaves its maximised state, as when a user restores it
         // and drags its frame.
         const QSize wanted(words.value(1).toInt(), words.value(2).toInt());
@@ -363,27 +258,27 @@ void add_main_window_verbs()
             test_mode::log("resize", "the window manager gave no frame of that size: " + frame_and_area(w));
         QApplication::processEvents();
     });
-    add_main_verb("move", [](QWidget& w, const QStringList& words, const QString&) {
+    add_program_verb("move", [](QWidget& w, const QStringList& words, const QString&) {
         w.showNormal();
         w.move(words.value(1).toInt(), words.value(2).toInt());
         QApplication::processEvents();
     });
-    add_main_verb("restore", [](QWidget& w, const QStringList&, const QString&) {
+    add_program_verb("restore", [](QWidget& w, const QStringList&, const QString&) {
         w.showNormal();
         if (!await_settled_normal_window(w))
             test_mode::log("restore", "the window manager gave no restored frame: " + frame_and_area(w));
     });
-    add_main_verb("report frame", [](QWidget& w, const QStringList&, const QString&) {
+    add_program_verb("report frame", [](QWidget& w, const QStringList&, const QString&) {
         test_mode::log("frame", QString(w.isMaximized() ? "maximised" : "normal") + " | " + frame_and_area(w));
     });
-    add_main_verb("report windows", [](QWidget& w, const QStringList&, const QString&) {
+    add_program_verb("report windows", [](QWidget& w, const QStringList&, const QString&) {
         QStringList captions;
         for (QMdiSubWindow* sub : child_windows(w))
             if (!sub->isHidden() && sub->widget())
                 captions << sub->widget()->windowTitle();
         test_mode::log("windows", captions.join(" | "));
     });
-    add_main_verb("report child-places", [](QWidget& w, const QStringList&, const QString&) {
+    add_program_verb("report child-places", [](QWidget& w, const QStringList&, const QString&) {
         const auto place = [](const QWidget* c) {
             const QPoint at = c->mapToGlobal(QPoint(0, 0));
             return QString("%1,%2,%3x%4").arg(at.x()).arg(at.y()).arg(c->width()).arg(c->height());
@@ -430,7 +325,7 @@ void add_main_window_verbs()
                                          .arg(mdi->viewport()->width())
                                          .arg(mdi->viewport()->height()));
     });
-    add_main_verb("await-child", [](QWidget& w, const QStringList& words, const QString&) {
+    add_program_verb("await-child", [](QWidget& w, const QStringList& words, const QString&) {
         const QPointer<QWidget> self(&w);
         bool given = false;
         const int seconds = words.value(2).toInt(&given);
@@ -455,14 +350,14 @@ void add_main_window_verbs()
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         test_mode::log("await-child", (reached() ? QString() : QString("timeout ")) + words.value(1));
     });
-    add_main_verb("report menus", [](QWidget& w, const QStringList&, const QString&) {
+    add_program_verb("report menus", [](QWidget& w, const QStringList&, const QString&) {
         QStringList shown;
         for (QAction* a : menu_bar_actions(w))
             if (a->isVisible())
                 shown << a->objectName();
         test_mode::log("menus", shown.join(' '));
     });
-    add_main_verb("report state", [](QWidget& w, const QStringList&, const QString&) {
+    add_program_verb("report state", [](QWidget& w, const QStringList&, const QString&) {
         // What a command asked for (a window shown, a text set) is laid out
         // and painted by now.
         QCoreApplication::sendPostedEvents();
@@ -503,14 +398,14 @@ void add_main_window_verbs()
         parts << screen_targets::state_parts();
         test_mode::log("state", parts.join(" | "));
     });
-    add_main_verb("report assets", [](QWidget& w, const QStringList&, const QString&) {
+    add_program_verb("report assets", [](QWidget& w, const QStringList&, const QString&) {
         QStringList rows;
         const QTreeWidget* assets = list_of(w, "lst_assets");
         for (int i = 0; assets && i < assets->topLevelItemCount(); ++i)
             rows << assets->topLevelItem(i)->text(0) + "/" + assets->topLevelItem(i)->text(1);
         test_mode::log("assets", rows.join(" | "));
     });
-    add_main_verb("report items", [](QWidget& w, const QStringList& words, const QString&) {
+    add_program_verb("report items", [](QWidget& w, const QStringList& words, const QString&) {
         QMenu* m = menu_named(w, words.value(2));
         if (!m) {
             test_mode::log("do", "report items: no menu " + words.value(2));
@@ -537,95 +432,7 @@ void add_main_window_verbs()
         walk(m);
         test_mode::log("items", words.value(2) + " " + shown.join(' '));
     });
-    add_main_verb("close", [](QWidget& w, const QStringList&, const QString&) { w.close(); });
-    add_main_verb("key", [](QWidget& w, const QStringList& words, const QString&) {
-        const QKeySequence wanted(words.value(1));
-        for (QAction* a : w.findChildren<QAction*>()) {
-            if (!wanted.isEmpty() && a->shortcuts().contains(wanted) && a->isEnabled()) {
-                test_mode::log("key", words.value(1) + " " + a->objectName());
-                a->trigger();
-                return;
-            }
-        }
-        test_mode::log("key", words.value(1) + " nothing");
-    });
-    add_main_verb("press", [](QWidget&, const QStringList& words, const QString&) {
-        press_button(words.value(1), words.value(2));
-    });
-    add_main_verb("grab", [](QWidget& w, const QStringList& words, const QString& command) {
-        if (words.size() < 2) {
-            test_mode::log("do", "grab: no file named");
-            return;
-        }
-        // The window as a user sees it, for a person to look at.
-        w.grab().save(command.section(' ', 1));
-    });
-    add_main_verb("grab screen", [](QWidget& w, const QStringList&, const QString& command) {
-        // The commands run as soon as the start-up ends; the window system
-        // has yet to take the splash away and let the window repaint.
-        QEventLoop settle;
-        QTimer::singleShot(300, &settle, &QEventLoop::quit);
-        settle.exec();
-        w.screen()->grabWindow(0).save(command.section(' ', 2));
-    });
-    add_main_verb("grab icon", [](QWidget& w, const QStringList&, const QString& command) {
-        // Side by side, smallest first, on a light ground.
-        const QList<int> sizes = {16, 24, 32, 48, 64, 128, 256};
-        const int gap = 8;
-        int width = gap;
-        for (int size : sizes)
-            width += size + gap;
-        QImage sheet(width, 256 + 2 * gap, QImage::Format_ARGB32);
-        sheet.fill(QColor(0xf0, 0xf0, 0xf0));
-        QPainter p(&sheet);
-        int left = gap;
-        for (int size : sizes) {
-            p.drawPixmap(left, gap + 256 - size, w.windowIcon().pixmap(QSize(size, size)));
-            left += size + gap;
-        }
-        p.end();
-        sheet.save(command.section(' ', 2));
-    });
-    add_main_verb("grab titled", [](QWidget& w, const QStringList&, const QString& command) {
-        const QPixmap window = w.grab();
-        const int bar = 32;
-        QImage framed(window.width(), window.height() + bar, QImage::Format_ARGB32);
-        framed.fill(QColor(0x3c, 0x4a, 0x5c));
-        QPainter p(&framed);
-        p.drawPixmap(6, (bar - 24) / 2, w.windowIcon().pixmap(QSize(24, 24)));
-        p.setPen(Qt::white);
-        p.drawText(QRect(38, 0, window.width() - 44, bar), Qt::AlignVCenter | Qt::AlignLeft, w.windowTitle());
-        p.drawPixmap(0, bar, window);
-        p.end();
-        framed.save(command.section(' ', 2));
-    });
-    add_main_verb("report window", [](QWidget& w, const QStringList&, const QString&) {
-        test_mode::log("window", QString("0x%1 %2").arg(w.winId(), 0, 16).arg(w.windowTitle()));
-    });
-    add_main_verb("choose", [](QWidget& w, const QStringList& words, const QString& command) {
-        if (auto* box = w.findChild<QComboBox*>(words.value(1))) {
-            const int index = box->findText(command.section(' ', 2));
-            if (index >= 0) {
-                box->setCurrentIndex(index);
-                emit box->activated(index);
-            }
-        }
-    });
-    add_main_verb("drag", [](QWidget& w, const QStringList& words, const QString&) {
-        if (auto* bar = w.findChild<QWidget*>(words.value(1))) {
-            const QPointF from(1, 1);
-            const QPointF to(1 + words.value(2).toDouble(), 1 + words.value(3).toDouble());
-            QMouseEvent press(QEvent::MouseButtonPress, from, bar->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
-                              Qt::NoModifier);
-            QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QMouseEvent release(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
-            QApplication::sendEvent(bar, &press);
-            QApplication::sendEvent(bar, &move);
-            QApplication::sendEvent(bar, &release);
-        }
-    });
-    add_main_verb("close-window", [](QWidget& w, const QStringList&, const QString& command) {
+    add_program_verb("close-window", [](QWidget& w, const QStringList&, const QString& command) {
         const QString caption = command.section(' ', 1);
         for (QMdiSubWindow* sub : child_windows(w)) {
             if (sub->widget() && sub->widget()->windowTitle() == caption) {
@@ -635,7 +442,7 @@ void add_main_window_verbs()
         }
         test_mode::log("do", "close-window: no window " + caption);
     });
-    add_main_verb("window-menu", [](QWidget& w, const QStringList&, const QString& command) {
+    add_program_verb("window-menu", [](QWidget& w, const QStringList&, const QString& command) {
         const QString caption = command.section(' ', 1);
         QMenu* menu = menu_named(w, QStringLiteral("mnu_window"));
         if (!menu) {
@@ -662,7 +469,7 @@ void add_main_window_verbs()
         test_mode::log("do", "window-menu: no item " + caption);
     });
     script_verbs::add_verb(QStringLiteral("await-size"), [](const QStringList& words, const QString&) {
-        const QPointer<QWidget> self = main_window_widget();
+        const QPointer<QWidget> self = program_window();
         if (!self)
             return;
         const bool maximised = words.value(1) == QLatin1String("maximised");
@@ -684,7 +491,7 @@ void add_main_window_verbs()
         test_mode::log(QStringLiteral("await-size"), reached() ? now : QStringLiteral("timeout at ") + now);
     });
     script_verbs::add_verb(QStringLiteral("report places"), [](const QStringList&, const QString&) {
-        const QWidget* w = main_window_widget();
+        const QWidget* w = program_window();
         if (!w)
             return;
         test_mode::log(QStringLiteral("places"),
@@ -693,7 +500,7 @@ void add_main_window_verbs()
                                 place(*w, "pic_logs"), place(*w, "pic_preview"), place(*w, "pic_assets")));
     });
     script_verbs::add_verb(QStringLiteral("report log"), [](const QStringList&, const QString&) {
-        const QWidget* w = main_window_widget();
+        const QWidget* w = program_window();
         auto* list = w ? w->findChild<QTreeWidget*>(QStringLiteral("lst_error")) : nullptr;
         if (!list)
             return;

@@ -2,7 +2,8 @@
 // The scripted commands of the main window (mainwindow/frm_main.h), which
 // reach it and its parts by their object names and its read-only
 // accessors; without a main window each logs "do: VERB: there is no main
-// window":
+// window". The verbs any window answers to (close, key, press, click,
+// grab, choose, drag ...) are widget_verbs.h's.
 //
 //   menu NAME [INDEX]   triggers the menu item of that name (the member
 //                       INDEX of an item array)
@@ -10,33 +11,12 @@
 //                       meets at start (the scripted mode answers it without
 //                       a window): over the listed languages, modal until
 //                       its "Set Language" is pressed
-//   click LIST TEXT     selects and clicks the row TEXT of lst_covers,
-//                       lst_assets or File1; "click txt_search" clicks the
-//                       "Search Results" box
 //   report titles       "titles: TITLE | ...", the catalogue list's titles
 //   report files        "files: FOLDER : NAME | ...", the file face's folder
 //                       and the files its list shows
 //   report panes        the pane geometry in twips and the lists' lower
 //                       edges in pixels ("panes: logs_left=...")
 //   report preview      the preview's state ("preview: pane=WxH box=...")
-//   close               closes the window as its close box does
-//   key SEQUENCE        the menu item whose shortcut it is (F2, Ctrl+P ...),
-//                       as the key would reach it: "key: SEQUENCE NAME", or
-//                       "key: SEQUENCE nothing"
-//   press [PARENT/]NAME [INDEX]
-//                       clicks the shown, enabled button of that object
-//                       name wherever it is ("press LeftBar/Cmd 5": tool
-//                       button 5 of the left tool bar)
-//   grab FILE           saves a picture of the window
-//   grab screen FILE    one of the whole screen as the window system shows
-//                       it
-//   grab icon FILE      the window's icon at the sizes a desktop uses
-//   grab titled FILE    the window under a plain title bar with its icon
-//                       and caption (a bare X server draws no frames)
-//   report window       "window: 0xID TITLE", the window's id in the window
-//                       system and its title
-//   choose NAME TEXT    picks the entry TEXT of the drop-down list NAME
-//   drag NAME DX DY     drags the splitter NAME by DX, DY pixels
 //   close-window CAPTION
 //                       presses the close box of the child window with that
 //                       caption
@@ -90,12 +70,7 @@
 //                       hbar=shown|hidden", where the log list's last row
 //                       stands in the list's rows area
 
-class QWidget;
-
 namespace scripted {
-
-// The program's main window, or nullptr.
-QWidget* main_window_widget();
 
 // Adds the verbs above to the verb table.
 void add_main_window_verbs();

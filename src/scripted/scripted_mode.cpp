@@ -10,11 +10,15 @@
 #include "scripted/main_window_verbs.h"
 #include "scripted/modal_actions.h"
 #include "scripted/start_windows.h"
+#include "scripted/widget_verbs.h"
 
 namespace scripted {
 
 void start()
 {
+    // First, the verbs both programs share: a table added after them that
+    // took one of their names would replace it (script_verbs.h).
+    add_widget_verbs();
     add_cover_verbs();
     add_cover_dialogs();
     add_editor_verbs();

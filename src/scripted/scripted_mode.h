@@ -17,7 +17,7 @@ namespace scripted {
 void start();
 
 // The same for Freshen, whose commands drive its update wizard
-// (wizard_verbs.h).
+// (widget_verbs.h, wizard_verbs.h).
 void start_freshen();
 
 // The commands of the script, run one at a time from the event loop once

@@ -121,8 +121,8 @@ TEST_F(DemoUpdateList, FreshenTakesTheSignedListAndInstallsTheNewerFiles)
     set(reg_keys::filtercovers_record, "installed", "1");
     set(reg_keys::filtercovers_record, "version", "1.0.0");
 
-    EXPECT_EQ(run_code({"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-page: 2", "do: next",
-                        "do: wait-log 20 status: Successfully", "do: next"},
+    EXPECT_EQ(run_code({"do: wait-log 10 freshen-list: ", "do: press cmd_next", "do: wait-log 10 freshen-page: 2",
+                        "do: press cmd_next", "do: wait-log 20 status: Successfully", "do: press cmd_next"},
                        {}, {.program = "freshen"}),
               0);
     const QStringList log = inst->log_lines();
@@ -142,10 +142,10 @@ TEST_F(DemoUpdateList, ListSignedWithAnotherKeyIsRefused)
     const std::optional<freshen::key_pair> other = freshen::make_key_pair();
     ASSERT_TRUE(other.has_value());
     write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(server->host(), other->public_base64));
-    EXPECT_EQ(
-        run_code({"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-list: failed", "do: close"},
-                 {}, {.program = "freshen", .timeout_ms = 30000}),
-        0);
+    EXPECT_EQ(run_code({"do: wait-log 10 freshen-list: ", "do: press cmd_next", "do: wait-log 10 freshen-list: failed",
+                        "do: close"},
+                       {}, {.program = "freshen", .timeout_ms = 30000}),
+              0);
     const QStringList log = inst->log_lines();
     const QString text = log.join('\n');
     EXPECT_TRUE(log.contains("freshen-list: failed")) << text.toStdString();

@@ -36,9 +36,9 @@ TEST_F(FreshenWizard, ADownloadKilledHalfWayLeavesNothingAndOldLeftoversAreClear
     server->set_fault("trickle", package_path(p));
     const QString updates = inst->shared_dir() + "/updates";
     sign_served();
-    QProcess& freshen =
-        start({"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-page: 2", "do: next"}, {},
-              QStringLiteral("freshen"));
+    QProcess& freshen = start({"do: wait-log 10 freshen-list: ", "do: press cmd_next",
+                               "do: wait-log 10 freshen-page: 2", "do: press cmd_next"},
+                              {}, QStringLiteral("freshen"));
     // The body streams into a file of the updates folder that has no name.
     const bool streaming = run_events_until(
         [&] {
@@ -88,8 +88,8 @@ TEST_F(FreshenWizard, KilledAtTheCommitOfADownloadOrAnInstallKeepsTheOldFileAndT
         {"installation", installed, "the installed language"},
     };
     serve({p});
-    const QStringList steps = {"do: next", "do: wait-log 10 freshen-page: 2", "do: next",
-                               "do: wait-log 20 status: ", "do: next"};
+    const QStringList steps = {"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: press cmd_next",
+                               "do: wait-log 20 status: ", "do: press cmd_next"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reg_delete_key_tree(HKEY_LOCAL_MACHINE, "Software\\Tessaly\\Jacketeer\\Language");
@@ -131,8 +131,8 @@ TEST_F(FreshenWizard, APackageListedLargerThanItsKindMayBeFailsWithItsReason)
     const QString target = inst->program_dir() + "/language.dat";
     write_bytes(target, "old language");
 
-    const QStringList log = run(
-        {"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 20 status: At Least", "do: next"});
+    const QStringList log = run({"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: press cmd_next",
+                                 "do: wait-log 20 status: At Least", "do: press cmd_next"});
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_TRUE(log.contains("freshen-download: language.dat size: listed at 1073741824 KB, more than the 16777216 "
@@ -159,8 +159,8 @@ TEST_F(FreshenWizard, APackageTheFullDiskCannotTakeSaysWhyAndInstallsNothing)
     ASSERT_TRUE(disk->mounted()) << disk->error().toStdString();
     ASSERT_TRUE(disk->fill());
 
-    const QStringList log = run(
-        {"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 20 status: At Least", "do: next"});
+    const QStringList log = run({"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: press cmd_next",
+                                 "do: wait-log 20 status: At Least", "do: press cmd_next"});
     const std::string text = log.join('\n').toStdString();
     const QString reason = qt_error_string(ENOSPC);
     EXPECT_EQ(last_exit, 0) << text;

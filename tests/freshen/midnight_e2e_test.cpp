@@ -84,17 +84,17 @@ TEST_P(FreshenAtMidnight, ScanEndsAndNoSpeedIsNegative)
         server->set_fault("trickle", "/content/freshen/SHARED/Filtercovers.dat");
 
     // The list is polled from the first page on.
-    QStringList script = {"do: wait-log 60 freshen-page: 1", "do: wait-log 60 freshen-list: ", "do: next",
-                          "do: wait-log 60 freshen-page: 2", "do: next"};
+    QStringList script = {"do: wait-log 60 freshen-page: 1", "do: wait-log 60 freshen-list: ", "do: press cmd_next",
+                          "do: wait-log 60 freshen-page: 2", "do: press cmd_next"};
     if (c.endless) {
         script << "do: wait-log 60 freshen-speed: "
                << "do: wait-log 60 clock: runs";
         for (int i = 0; i < c.speed_lines; ++i)
             script << "do: wait-log 60 freshen-speed: ";
-        script << "do: cancel";
+        script << "do: press cmd_cancel";
     } else {
         script << "do: wait-log 60 status: Successfully"
-               << "do: next";
+               << "do: press cmd_next";
     }
     // Every program started from here reads the time of day from the clock
     // file; its monotonic clock is left as it is.

@@ -62,9 +62,10 @@ TEST_F(FreshenRecovery, LostLanguageFileComesBackThroughFreshenAndTheProgramStar
     // lines are those of the freshen it starts, which reads the same script.
     const QString shot = artifacts_dir("freshen") + "/scan_window.png";
     QFile::remove(shot);
-    const QStringList handover = run_jacketeer(
-        {"scan_grab: " + shot, "do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-page: 2",
-         "do: next", "do: wait-log 20 status: Successfully", "do: report end-line", "do: next"});
+    const QStringList handover =
+        run_jacketeer({"scan_grab: " + shot, "do: wait-log 10 freshen-list: ", "do: press cmd_next",
+                       "do: wait-log 10 freshen-page: 2", "do: press cmd_next", "do: wait-log 20 status: Successfully",
+                       "do: report label lbl_updated2", "do: press cmd_next"});
     const int message = index_of_prefix(handover, "prompt: Language File Missing, acquire from Freshen");
     ASSERT_GE(message, 0) << handover.join('\n').toStdString();
     EXPECT_GT(index_of_prefix(handover, "start: freshen"), message);
@@ -75,7 +76,7 @@ TEST_F(FreshenRecovery, LostLanguageFileComesBackThroughFreshenAndTheProgramStar
     const QString text = log.join('\n');
     EXPECT_TRUE(log.contains("freshen-offer: [Jacketeer Component] - Language")) << text.toStdString();
     EXPECT_TRUE(log.contains("status: Successfully Update Products")) << text.toStdString();
-    EXPECT_TRUE(log.contains("end-line: System is up to date.")) << text.toStdString();
+    EXPECT_TRUE(log.contains("label: lbl_updated2 | System is up to date. | tip ")) << text.toStdString();
     EXPECT_EQ(read_bytes(language_path), language);
     EXPECT_EQ(reg_get_text(HKEY_LOCAL_MACHINE, reg_keys::language_record, "version"), "1.0.1");
     EXPECT_FALSE(QImage(shot).isNull()) << shot.toStdString();

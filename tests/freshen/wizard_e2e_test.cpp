@@ -26,9 +26,9 @@ TEST_F(FreshenWizard, AChildAndASharedItemArriveAndAreRecordedAndARerunOffersNot
     const QStringList shots = {dir + "/wizard_page1.png", dir + "/wizard_page2.png", dir + "/wizard_page3.png"};
     for (const QString& s : shots)
         QFile::remove(s);
-    const QStringList log =
-        run({"do: grab " + shots[0], "do: next", "do: wait-log 10 freshen-page: 2", "do: grab " + shots[1], "do: next",
-             "do: wait-log 20 status: Successfully", "do: report progress", "do: grab " + shots[2], "do: next"});
+    const QStringList log = run({"do: grab " + shots[0], "do: press cmd_next", "do: wait-log 10 freshen-page: 2",
+                                 "do: grab " + shots[1], "do: press cmd_next", "do: wait-log 20 status: Successfully",
+                                 "do: report progress", "do: grab " + shots[2], "do: press cmd_next"});
     const QString text = log.join('\n');
     EXPECT_EQ(last_exit, 0);
     EXPECT_TRUE(log.contains("freshen-offer: [Jacketeer Component] - Language")) << text.toStdString();
@@ -42,7 +42,7 @@ TEST_F(FreshenWizard, AChildAndASharedItemArriveAndAreRecordedAndARerunOffersNot
         EXPECT_FALSE(QImage(s).isNull()) << s.toStdString();
 
     // Everything listed is installed now.
-    const QStringList again = run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next"});
+    const QStringList again = run({"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: press cmd_next"});
     EXPECT_TRUE(again.contains("status: Your Computer System is up to date")) << again.join('\n').toStdString();
 }
 

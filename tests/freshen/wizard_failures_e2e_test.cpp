@@ -107,9 +107,9 @@ TEST_P(FreshenPackageFailure, KeepsTheOldFileRecordsNoVersionAndSaysSo)
     const QStringList program_files = QDir(inst->program_dir()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     const QString shot = artifacts_dir("freshen") + "/wizard_failed_" + QString::fromLatin1(c.name) + ".png";
     QFile::remove(shot);
-    const QStringList log =
-        run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 20 status: At Least",
-             "do: report end-line", "do: grab " + shot, "do: next"});
+    const QStringList log = run({"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: press cmd_next",
+                                 "do: wait-log 20 status: At Least", "do: report label lbl_updated2",
+                                 "do: grab " + shot, "do: press cmd_next"});
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_TRUE(log.contains("freshen-offer: [Jacketeer Component] - Language")) << text;
@@ -120,7 +120,7 @@ TEST_P(FreshenPackageFailure, KeepsTheOldFileRecordsNoVersionAndSaysSo)
     EXPECT_TRUE(log.contains("status: " + status)) << text;
     EXPECT_FALSE(log.contains("status: Successfully Update Products")) << text;
     // The last page says so too, not that the system is up to date.
-    EXPECT_TRUE(log.contains("end-line: " + status)) << text;
+    EXPECT_TRUE(log.contains("label: lbl_updated2 | " + status + " | tip ")) << text;
     EXPECT_EQ(read_bytes(target), k_old_target);
     // No temporary file stays beside it.
     EXPECT_EQ(QDir(inst->program_dir()).entryList(QDir::Files | QDir::Hidden | QDir::System), program_files);
@@ -146,8 +146,8 @@ TEST_F(FreshenWizard, ADownloadTheDiskCannotTakeSaysWhyAndKeepsTheInstalledFile)
     {
         // The program inherits the limit; the server was started before it.
         const FileSizeLimit limit(rlim_t{64} * 1024);
-        log = run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 20 status: At Least",
-                   "do: next"});
+        log = run({"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: press cmd_next",
+                   "do: wait-log 20 status: At Least", "do: press cmd_next"});
     }
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;

@@ -116,7 +116,8 @@ TEST_P(FreshenListFailure, StopsOnTheFirstPageWithItsReasonAndAsksForNoPackage)
     c.arrange(*this, list);
 
     // Next again after the message changes nothing; Cancel ends the program.
-    const QStringList log = run({"do: next", "do: wait-log 20 prompt: ", "do: next", "do: cancel"});
+    const QStringList log =
+        run({"do: press cmd_next", "do: wait-log 20 prompt: ", "do: press cmd_next", "do: press cmd_cancel"});
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_TRUE(log.contains("status: " + c.status)) << text;
@@ -137,8 +138,8 @@ TEST_F(FreshenWizard, AListSignedWithTheSiteKeyIsTakenAndItsPackageInstalled)
     write_site("http://" + server->host(), keys().site.public_base64);
     sign_served_list = false;
 
-    const QStringList log =
-        run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 20 status: ", "do: next"});
+    const QStringList log = run({"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: press cmd_next",
+                                 "do: wait-log 20 status: ", "do: press cmd_next"});
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_TRUE(log.contains("status: Successfully Update Products")) << text;
@@ -152,11 +153,12 @@ TEST_F(FreshenWizard, AnEmptyListLeavesNothingToDoAndNextEndsTheProgram)
 
     // Cancel is off: the progress report after it still runs. Next reads
     // "Exit" and ends the program without a third page.
-    const QStringList log =
-        run({"do: next", "do: wait-log 10 freshen-page: 2", "do: cancel", "do: report progress", "do: next"});
+    const QStringList log = run({"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: press cmd_cancel",
+                                 "do: report progress", "do: press cmd_next"});
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_TRUE(log.contains("status: Your Computer System is up to date")) << text;
+    EXPECT_TRUE(log.contains("do: press: cmd_cancel is hidden or disabled")) << text;
     EXPECT_EQ(count_with_prefix(log, "freshen-offer: "), 0) << text;
     EXPECT_EQ(count_with_prefix(log, "progress: "), 1) << text;
     EXPECT_FALSE(log.contains("freshen-page: 3")) << text;
@@ -169,8 +171,8 @@ TEST_F(FreshenWizard, TwoRowsThatReadAlikeAreEachDownloadedOnce)
     const Package second{"SHARED", "Filters", "SHARED", "1.0.2", "Filtercovers2.dat", QByteArray(400, 'G')};
     serve({first, second});
 
-    const QStringList log =
-        run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 20 status: ", "do: next"});
+    const QStringList log = run({"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: press cmd_next",
+                                 "do: wait-log 20 status: ", "do: press cmd_next"});
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_EQ(count_with_prefix(log, "freshen-offer: [SHARED Component] - Filters"), 2) << text;
@@ -195,7 +197,7 @@ TEST_F(FreshenWizard, AListOfMoreThanAThousandRecordsOffersTheFirstThousand)
     }
     server->put(k_list_path, list);
 
-    const QStringList log = run({"do: next", "do: wait-log 10 freshen-page: 2", "do: cancel"});
+    const QStringList log = run({"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: press cmd_cancel"});
     const std::string tail = log.mid(log.size() - 5).join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << tail;
     EXPECT_EQ(count_with_prefix(log, "freshen-offer: "), 1000) << tail;

@@ -36,7 +36,7 @@ TEST_F(FreshenWizard, ANewFreshenIsHandedToTheUpdaterWhichPutsItInPlaceAndStarts
     const Package engine{"SHARED", "Freshen", "SHARED", "99.0.0", "freshen.new", k_new_freshen};
     serve({engine});
 
-    const QStringList log = run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next"});
+    const QStringList log = run({"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: press cmd_next"});
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_TRUE(log.contains("freshen-offer: [SHARED Component] - Freshen")) << text;
@@ -62,7 +62,7 @@ protected:
         const QString target = inst->program_dir() + "/language.dat";
         write_bytes(target, "old language file\n");
         sign_served();
-        const QString shot = artifacts_dir("freshen") + "/wizard_page3_downloading_" + stop.mid(4) + ".png";
+        const QString shot = artifacts_dir("freshen") + "/wizard_page3_downloading_" + stop.section(' ', -1) + ".png";
         QFile::remove(shot);
 
         // The download never ends. Once a tick of the label shows a
@@ -70,9 +70,9 @@ protected:
         // script go on: it reports the progress and stops the run. Back and
         // Next are off meanwhile.
         QProcess& freshen =
-            start({"do: wait-log 10 freshen-list: ", "do: next", "do: wait-log 10 freshen-page: 2", "do: next",
-                   "do: wait-log 10 freshen-page: 3", "do: back", "do: next", "do: wait-log 120 marker: bytes seen",
-                   "do: report progress", "do: grab " + shot, stop},
+            start({"do: wait-log 10 freshen-list: ", "do: press cmd_next", "do: wait-log 10 freshen-page: 2",
+                   "do: press cmd_next", "do: wait-log 10 freshen-page: 3", "do: press cmd_back", "do: press cmd_next",
+                   "do: wait-log 120 marker: bytes seen", "do: report progress", "do: grab " + shot, stop},
                   {}, "freshen");
         static const QRegularExpression tick(R"(^freshen-speed: (\d+\.\d\d) KB @ (\d+\.\d\d) KB/s$)");
         const bool seen = wait_for_lines(
@@ -99,6 +99,9 @@ protected:
         ASSERT_TRUE(seen) << text;
         EXPECT_EQ(last_exit, 0) << text;
         EXPECT_EQ(count_with_prefix(log, "freshen-page: "), 3) << text;
+        // Back and Next were off: the presses on page 3 found them so.
+        EXPECT_TRUE(log.contains("do: press: cmd_back is hidden or disabled")) << text;
+        EXPECT_TRUE(log.contains("do: press: cmd_next is hidden or disabled")) << text;
         const int at = index_of_prefix(log, "progress: ");
         ASSERT_GE(at, 0) << text;
         // "single S/200 total T/200 label N KB @ R KB/s", something received.
@@ -121,7 +124,7 @@ protected:
 TEST_F(FreshenStoppedDownload, ClosingOrCancellingDuringASlowDownloadLeavesNoFileAndEndsCleanly)
 {
     // The window's close box, and Cancel (enabled while packages arrive).
-    for (const QString& stop : {QStringLiteral("do: close"), QStringLiteral("do: cancel")}) {
+    for (const QString& stop : {QStringLiteral("do: close"), QStringLiteral("do: press cmd_cancel")}) {
         SCOPED_TRACE(stop.toStdString());
         stop_mid_download(stop);
     }
@@ -141,11 +144,12 @@ TEST_F(FreshenWizard, NextWaitsForTheListAndBackReturnsToTheFirstPage)
     write_bytes(inst->shared_dir() + "/site.ini", shared_site_ini(server->host(), test_list_keys().public_base64, 600)
                                                       .replace("low_speed_time=2", "low_speed_time=120"));
     sign_served();
-    QProcess& freshen = start(
-        {"do: wait-log 30 freshen-page: 1", "do: next", "do: report progress", "do: wait-log 60 freshen-list: loaded",
-         "do: next", "do: wait-log 30 freshen-page: 2", "do: back", "do: wait-log 30 freshen-page: 1", "do: back",
-         "do: next", "do: wait-log 30 freshen-page: 2", "do: cancel"},
-        {}, "freshen");
+    QProcess& freshen =
+        start({"do: wait-log 30 freshen-page: 1", "do: press cmd_next", "do: report progress",
+               "do: wait-log 60 freshen-list: loaded", "do: press cmd_next", "do: wait-log 30 freshen-page: 2",
+               "do: press cmd_back", "do: wait-log 30 freshen-page: 1", "do: press cmd_back", "do: press cmd_next",
+               "do: wait-log 30 freshen-page: 2", "do: press cmd_cancel"},
+              {}, "freshen");
     ASSERT_TRUE(inst->wait_for_log("progress: ", 60000)) << log_text();
     server->clear_faults();
     ASSERT_TRUE(freshen.waitForFinished(120000)) << log_text();
@@ -158,6 +162,8 @@ TEST_F(FreshenWizard, NextWaitsForTheListAndBackReturnsToTheFirstPage)
         if (line.startsWith("freshen-page: "))
             pages << line.mid(14);
     EXPECT_EQ(pages, (QStringList{"1", "2", "1", "2"})) << text;
+    // The second Back, on the first page, found the button off.
+    EXPECT_EQ(count_with_prefix(log, "do: press: cmd_back is hidden or disabled"), 1) << text;
     const int first_next = index_of_prefix(log, "progress: ");
     const int loaded = index_of_prefix(log, "freshen-list: loaded");
     const int page2 = index_of_prefix(log, "freshen-page: 2");

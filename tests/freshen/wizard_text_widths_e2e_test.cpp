@@ -58,15 +58,15 @@ TEST_P(FreshenTextWidths, EveryPageShowsItsWholeTextOrCutWithItsTooltip)
     const QStringList downloading = run({
         "scan_widths: scan",
         "do: report widths page-1",
-        "do: next",
+        "do: press cmd_next",
         "do: wait-log 10 freshen-page: 2",
         "do: report widths page-2",
-        "do: next",
+        "do: press cmd_next",
         "do: wait-log 10 freshen-speed: ",
         "do: report widths page-3-downloading",
-        "do: report file-label",
+        "do: report label lbl_dfile",
         "do: grab " + downloading_shot,
-        "do: cancel",
+        "do: press cmd_cancel",
     });
     const std::string downloading_all = downloading.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << downloading_all;
@@ -75,7 +75,7 @@ TEST_P(FreshenTextWidths, EveryPageShowsItsWholeTextOrCutWithItsTooltip)
     const QStringList cut = cut_texts(downloading, size, 4);
     EXPECT_EQ(cut, QStringList{}) << cut.join('\n').toStdString();
     // The file name cut to its place, whole in the tooltip.
-    const QStringList file = lines_with_prefix(downloading, "file-label: ");
+    const QStringList file = lines_with_prefix(downloading, "label: lbl_dfile | ");
     ASSERT_EQ(file.size(), 1) << downloading_all;
     EXPECT_TRUE(file[0].contains(QString::fromUtf8("…"))) << file[0].toStdString();
     EXPECT_TRUE(file[0].endsWith(" | tip " + long_name)) << file[0].toStdString();
@@ -87,14 +87,14 @@ TEST_P(FreshenTextWidths, EveryPageShowsItsWholeTextOrCutWithItsTooltip)
     const QString shot = artifacts_dir("freshen") + "/wizard_text_widths_" + size + ".png";
     QFile::remove(shot);
     const QStringList done = run({
-        "do: next",
+        "do: press cmd_next",
         "do: wait-log 10 freshen-page: 2",
-        "do: next",
+        "do: press cmd_next",
         "do: wait-log 30 status: Successfully",
         "do: report widths page-3-done",
         "do: report status-panel",
         "do: grab " + shot,
-        "do: next",
+        "do: press cmd_next",
     });
     const std::string done_all = done.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << done_all;
@@ -109,10 +109,10 @@ TEST_P(FreshenTextWidths, EveryPageShowsItsWholeTextOrCutWithItsTooltip)
     // date.
     const QStringList again = run({
         "scan_widths: scan",
-        "do: next",
+        "do: press cmd_next",
         "do: wait-log 10 freshen-page: 2",
         "do: report widths page-2-up-to-date",
-        "do: next",
+        "do: press cmd_next",
     });
     const std::string again_all = again.join('\n').toStdString();
     EXPECT_TRUE(again.contains("status: Your Computer System is up to date")) << again_all;

@@ -55,7 +55,8 @@ TEST_F(FreshenWizard, WithTheShippedSiteIniNothingIsFetchedOrInstalledAndTheKeyI
     ASSERT_FALSE(installed.isEmpty());
 
     const QString shot = fresh_shot_path("wizard_no_key");
-    const QStringList log = run({"do: grab " + shot, "do: next", "do: wait-log 10 prompt: ", "do: next"});
+    const QStringList log =
+        run({"do: grab " + shot, "do: press cmd_next", "do: wait-log 10 prompt: ", "do: press cmd_next"});
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_TRUE(log.contains("status: Updates cannot be verified")) << text;
@@ -82,8 +83,8 @@ TEST_F(FreshenWizard, WithAKeyARowWithoutItsDigestIsNeverFetchedEvenWhenChecksum
     const QString target = inst->program_dir() + "/language.dat";
     write_bytes(target, "old language\n");
 
-    const QStringList log = run(
-        {"do: next", "do: wait-log 10 freshen-page: 2", "do: next", "do: wait-log 20 status: At Least", "do: next"});
+    const QStringList log = run({"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: press cmd_next",
+                                 "do: wait-log 20 status: At Least", "do: press cmd_next"});
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_TRUE(log.contains("freshen-offer: [Jacketeer Component] - Language")) << text;
@@ -107,8 +108,8 @@ TEST_F(FreshenWizard, ASizeThatIsNoWholeNumberOfKilobytesIsNotOffered)
     const QByteArray old_filters = read_bytes(filters);
 
     const QString shot = fresh_shot_path("wizard_fractional_size");
-    const QStringList log = run({"do: next", "do: wait-log 10 freshen-page: 2", "do: grab " + shot, "do: next",
-                                 "do: wait-log 20 status: ", "do: next"});
+    const QStringList log = run({"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: grab " + shot,
+                                 "do: press cmd_next", "do: wait-log 20 status: ", "do: press cmd_next"});
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_EQ(lines_with_prefix(log, "freshen-offer: "), QStringList{"freshen-offer: [Jacketeer Component] - Language"})
@@ -130,8 +131,9 @@ TEST_F(FreshenWizard, CancelWhileTheListLoadsEndsFreshenAndTheNextStartGetsTheLo
                                                       .replace("low_speed_time=2", "low_speed_time=600"));
     sign_served();
     const QString shot = fresh_shot_path("wizard_cancel_while_loading");
-    QProcess& freshen = start(
-        {"do: wait-log 60 marker: list held", "do: grab " + shot, "do: report progress", "do: cancel"}, {}, "freshen");
+    QProcess& freshen =
+        start({"do: wait-log 60 marker: list held", "do: grab " + shot, "do: report progress", "do: press cmd_cancel"},
+              {}, "freshen");
     // Cancel only on the first page, once the server holds the list's
     // request.
     ASSERT_TRUE(inst->wait_for_log("freshen-page: 1", 30000)) << log_text();
@@ -234,7 +236,8 @@ TEST_F(FreshenWizard, ARelaunchThatCannotStartTheUpdaterSaysSoAfterTheRunsFailur
     ASSERT_TRUE(QFile::remove(inst->shared_dir() + "/updater"));
 
     const QString shot = fresh_shot_path("wizard_relaunch_without_updater");
-    const QStringList log = run({"do: next", "do: wait-log 10 freshen-page: 2", "do: grab " + shot, "do: next"});
+    const QStringList log =
+        run({"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: grab " + shot, "do: press cmd_next"});
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     const QStringList prompts = lines_with_prefix(log, "prompt: ");
@@ -258,8 +261,8 @@ TEST_F(FreshenWizard, TheBarsFollowEachBlockInWholeKilobytesHalvesToEven)
     serve({half});
 
     const QString shot = fresh_shot_path("wizard_progress_done");
-    const QStringList log = run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next",
-                                 "do: wait-log 20 status: ", "do: grab " + shot, "do: next"});
+    const QStringList log = run({"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: press cmd_next",
+                                 "do: wait-log 20 status: ", "do: grab " + shot, "do: press cmd_next"});
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_TRUE(log.contains("status: Successfully Update Products")) << text;
@@ -286,8 +289,8 @@ TEST_F(FreshenWizard, ALinkInTheManifestsPlaceIsNeverWrittenThrough)
     ASSERT_TRUE(QFile::link(users_file, updates + "/freshen.manifest"));
 
     const QString shot = fresh_shot_path("wizard_manifest_link");
-    const QStringList log = run({"do: next", "do: wait-log 10 freshen-page: 2", "do: next",
-                                 "do: wait-log 20 status: At Least", "do: grab " + shot, "do: next"});
+    const QStringList log = run({"do: press cmd_next", "do: wait-log 10 freshen-page: 2", "do: press cmd_next",
+                                 "do: wait-log 20 status: At Least", "do: grab " + shot, "do: press cmd_next"});
     const std::string text = log.join('\n').toStdString();
     EXPECT_EQ(last_exit, 0) << text;
     EXPECT_EQ(read_bytes(users_file), notes);

@@ -84,7 +84,7 @@ TEST_F(FreshenQuestionsFirst, NoClosesTheWindowsAndThenFreshenStarts)
     // lines after it: its first page grabbed, a line to say so, then its
     // wizard cancelled.
     steps << QStringList{"do: menu mnu_help_freshen", "do: wait-log 30 freshen-page: 1", "do: grab " + shot,
-                         "do: report progress", "do: cancel"};
+                         "do: report progress", "do: press cmd_cancel"};
     write_editor_settings({.image_tool = ImageTool::at_start, .catalogue_current = true});
     const QStringList log = run(steps);
     ASSERT_TRUE(inst->wait_for_log("freshen-page: 1", 30000)) << log_text();

@@ -1,16 +1,20 @@
-// The main window's scripted commands, run through the verb table as the
-// scripted test mode runs them.
+// The main window's scripted commands and the widget verbs both programs
+// share, run through the verb table as the scripted test mode runs them.
 
 #include "mainwindow/main_window_fixture.h"
 
 #include "scripted/main_window_verbs.h"
 #include "scripted/script_verbs.h"
+#include "scripted/widget_verbs.h"
 #include "support/file_contents.h"
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 
 namespace {
@@ -21,7 +25,9 @@ protected:
     {
         MainWindowFixture::SetUp();
         env.set("JACKETEER_TEST_LOG", log_path());
-        // The window's verbs that the scripted mode's library holds.
+        // The window's verbs that the scripted mode's library holds, after
+        // the shared ones as the scripted mode adds them.
+        scripted::add_widget_verbs();
         scripted::add_main_window_verbs();
     }
 
@@ -43,6 +49,7 @@ TEST_F(MainWindowVerbs, CommandsReachTheWindowAndSayWhatTheyCannotDo)
         {"report preview", "preview: pane="},
         {"grab", "do: grab: no file named"},
         {"grab " + picture, ""},
+        {"grab " + root.root() + "/no such folder/shot.png", "do: grab: cannot save "},
         // A menu item, list or splitter that is not there changes nothing.
         {"menu mnu_no_such_item", ""},
         {"click lst_no_such_list Alpha", ""},
@@ -74,6 +81,7 @@ TEST_F(MainWindowVerbs, VerbsOfAClosedWindowOnlySaySo)
         const char* logged;
     } cases[] = {
         {"close", "do: close: there is no main window"},
+        {"report label lbl_count", "do: report label: there is no main window"},
         {"menu mnu_file_exit", "do: menu: there is no main window"},
         {"report panes", "do: report panes: there is no main window"},
     };
@@ -132,6 +140,103 @@ TEST_F(MainWindowVerbs, PressFindsAButtonByParentNameAndIndex)
         EXPECT_EQ(clicked, c.clicked.isEmpty() ? QStringList{} : QStringList{c.clicked});
         EXPECT_EQ(log(), c.logged.isEmpty() ? QStringList{} : QStringList{c.logged});
     }
+}
+
+// "report label" reads a label of the window by its object name as a user
+// sees it; "report status-panel" the status bar's panel.
+TEST_F(MainWindowVerbs, LabelsAreReportedByNameAsAUserSeesThem)
+{
+    show_main();
+    auto* panel = new QWidget(main->centralWidget());
+    auto add = [panel](const QString& name, const QString& text, const QString& tip, bool visible) {
+        auto* label = new QLabel(text, panel);
+        label->setObjectName(name);
+        label->setToolTip(tip);
+        label->setVisible(visible);
+    };
+    add("lbl_shown", "Whole te…", "Whole text of the label", true);
+    add("lbl_plain", "Short", QString(), true);
+    add("lbl_hidden", "Not seen", QString(), false);
+    panel->show();
+    main->status_panel()->setText("Ready");
+    main->status_panel()->setToolTip(QString());
+    struct Case {
+        QString command;
+        QString logged;
+    } cases[] = {
+        {"report label lbl_shown", "label: lbl_shown | Whole te… | tip Whole text of the label"},
+        {"report label lbl_plain", "label: lbl_plain | Short | tip "},
+        {"report label lbl_hidden", "label: lbl_hidden | (hidden)"},
+        {"report label lbl_no_such_label", "label: lbl_no_such_label | (none)"},
+        {"report status-panel", "status-panel: Ready | tip "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        QFile::remove(log_path());
+        script_verbs::run_command(c.command);
+        EXPECT_EQ(log(), QStringList{c.logged});
+    }
+}
+
+// "click" gives a list's row a real click, brought into view first: the
+// list's own click signals run, as for a user's click.
+TEST_F(MainWindowVerbs, ClickReachesAListsRowAsAUsersClickDoes)
+{
+    show_main();
+    auto* list = new QListWidget(main->centralWidget());
+    list->setObjectName("lst_rows");
+    list->setGeometry(0, 0, 200, 100);
+    for (int i = 0; i < 200; ++i)
+        list->addItem(QString("Row %1").arg(i));
+    auto* tree = new QTreeWidget(main->centralWidget());
+    tree->setObjectName("lst_tree");
+    tree->setGeometry(0, 120, 300, 100);
+    tree->setColumnCount(2);
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (const char* text : {"First", "Second", "Third"})
+        tree->addTopLevelItem(new QTreeWidgetItem(QStringList{text, "other"}));
+    auto* hidden = new QListWidget(main->centralWidget());
+    hidden->setObjectName("lst_hidden");
+    hidden->addItem("Row 1");
+    hidden->hide();
+    QStringList clicked;
+    QObject::connect(hidden, &QListWidget::itemClicked, hidden,
+                     [&clicked](QListWidgetItem* item) { clicked << item->text(); });
+    list->show();
+    tree->show();
+    QObject::connect(list, &QListWidget::itemClicked, list,
+                     [&clicked](QListWidgetItem* item) { clicked << item->text(); });
+    QObject::connect(tree, &QTreeWidget::itemClicked, tree, [&clicked](QTreeWidgetItem* item, int column) {
+        clicked << item->text(0) + " " + QString::number(column);
+    });
+    struct Case {
+        QString command;
+        QString clicked;  // empty: none
+        QString logged;   // empty: no line
+    } cases[] = {
+        {"click lst_rows Row 2", "Row 2", ""},
+        // Far below the rows the list shows.
+        {"click lst_rows Row 150", "Row 150", ""},
+        {"click lst_tree Second", "Second 0", ""},
+        {"click lst_rows Row 999", "", "do: click: lst_rows has no row Row 999 and no free space"},
+        {"click lst_hidden Row 1", "", "do: click: lst_hidden is hidden"},
+        {"click lst_tree Third", "Third 0", ""},
+        // The tree's free space below its rows: no row clicked, none left
+        // selected.
+        {"click lst_tree other", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        QFile::remove(log_path());
+        clicked.clear();
+        script_verbs::run_command(c.command);
+        EXPECT_EQ(clicked, c.clicked.isEmpty() ? QStringList{} : QStringList{c.clicked});
+        EXPECT_EQ(log(), c.logged.isEmpty() ? QStringList{} : QStringList{c.logged});
+    }
+    // The clicked row is the one selected, alone.
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems().first()->text(), "Row 150");
+    EXPECT_EQ(tree->selectedItems().size(), 0);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include "editor/ui/frm_img_toolbar.h"
 #include "editor/ui/tool_palette.h"
 #include "mainwindow/look_button.h"
-#include "scripted/image_verbs.h"
 #include "scripted/script_verbs.h"
+#include "scripted/widget_verbs.h"
 #include "platform/twips.h"
 #include "support/pdf_tools.h"
 #include "support/private_fonts.h"
@@ -514,7 +514,7 @@ TEST_F(TextTool, PrintedLinesSurviveAPictureThatCannotBePaintedOn)
 
 TEST_F(TextTool, TypeVerbTypesIntoTheFocusedField)
 {
-    scripted::add_image_verbs();
+    scripted::add_widget_verbs();
     struct Case {
         const char* name;
         bool plain;

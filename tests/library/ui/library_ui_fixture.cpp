@@ -87,9 +87,12 @@ void LibraryUiFixture::list_titles(const QStringList& titles)
 
 void LibraryUiFixture::select_title(const QString& title)
 {
-    // The row selected, then the list's click, as a user's click gives both.
-    main->lst_covers()->clearSelection();
-    main->lst_covers()->select_title(title);
+    // The row selected and the window's handler of a click on the list run,
+    // as a click on the row does (the window is not on the screen here: the
+    // scripted mode's click, scripted/widget_verbs.h, is a real one).
+    TitleList* list = main->lst_covers();
+    list->clearSelection();
+    list->select_title(title);
     main->lst_covers_Click();
 }
 

@@ -186,11 +186,11 @@ TEST_P(StandInDemoFreshen, HelpFreshenInstallsTheDemoFilterFileAfterJacketeerHas
     const QStringList script = {"do: wait-log 60 status: " + text_of("21040"),
                                 "do: menu mnu_help_freshen",
                                 "do: wait-log 30 freshen-list: ",
-                                "do: next",
+                                "do: press cmd_next",
                                 "do: wait-log 10 freshen-page: 2",
-                                "do: next",
+                                "do: press cmd_next",
                                 "do: wait-log 30 status: Successfully",
-                                "do: next"};
+                                "do: press cmd_next"};
     ASSERT_TRUE(run_demo(script)) << shown;
 
     EXPECT_GE(index_of_prefix(log, "start: freshen"), 0) << shown;

@@ -302,7 +302,7 @@ TEST_F(SingleDownloadMeetingsEndToEnd, HelpFreshenDuringADownloadEndsItsVarevuWi
     QStringList script = {"message: OK"};
     script << download_steps(k_long_road.title) << wait_held() << "do: grab " + png << "do: menu mnu_help_freshen"
            << "do: wait-log 30 freshen-page: 1"
-           << "do: grab " + wizard << "do: cancel";
+           << "do: grab " + wizard << "do: press cmd_cancel";
     const QString held = dvd_path(k_long_road.name);
     server->set_fault("hold", held);
     start(script);
