@@ -3,6 +3,7 @@
 #include "platform/gui/input_barrier.h"
 #include "platform/test_mode.h"
 #include "scripted/script_verbs.h"
+#include "scripted/window_clicks.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -49,7 +50,7 @@ void press_button(const QString& spec, const QString& index_text)
             return false;
         if (!parent.isEmpty() && !has_ancestor_named(b, parent))
             return false;
-        return !has_index || (b->property("index").isValid() && b->property("index").toInt() == index);
+        return is_member(b, has_index ? index : -1);
     };
     QList<QAbstractButton*> found;
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -60,18 +61,7 @@ void press_button(const QString& spec, const QString& index_text)
                 if (wanted(b))
                     found << b;
     }
-    const QString shown = index_text.isEmpty() ? spec : spec + ' ' + index_text;
-    if (found.isEmpty()) {
-        test_mode::log("do", "press: no button " + shown);
-        return;
-    }
-    for (QAbstractButton* button : found) {
-        if (button->isVisible() && button->isEnabled()) {
-            button->click();
-            return;
-        }
-    }
-    test_mode::log("do", "press: " + shown + " is hidden or disabled");
+    press_first_reachable(found, index_text.isEmpty() ? spec : spec + ' ' + index_text, QString());
 }
 
 // The text of "do: type": "\n" stands for a line break, "\\" for one

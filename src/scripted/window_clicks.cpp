@@ -8,24 +8,31 @@
 
 namespace scripted {
 
-bool press_in(QWidget& window, const QString& name, int index)
+bool is_member(const QAbstractButton* button, int index)
 {
-    QList<QAbstractButton*> buttons = window.findChildren<QAbstractButton*>(name);
-    if (index >= 0)
-        buttons.removeIf([index](const QAbstractButton* b) {
-            return !b->property("index").isValid() || b->property("index").toInt() != index;
-        });
-    for (QAbstractButton* button : buttons) {
+    return index < 0 || (button->property("index").isValid() && button->property("index").toInt() == index);
+}
+
+bool press_first_reachable(const QList<QAbstractButton*>& found, const QString& shown, const QString& where)
+{
+    for (QAbstractButton* button : found) {
         if (button->isVisible() && button->isEnabled()) {
             button->click();
             return true;
         }
     }
     test_mode::log(QStringLiteral("do"), QStringLiteral("press: ") +
-                                             (buttons.isEmpty() ? QStringLiteral("no button ") + name
-                                                                : name + QStringLiteral(" is hidden or disabled")) +
-                                             QStringLiteral(" in ") + window.windowTitle());
+                                             (found.isEmpty() ? QStringLiteral("no button ") + shown
+                                                              : shown + QStringLiteral(" is hidden or disabled")) +
+                                             where);
     return false;
+}
+
+bool press_in(QWidget& window, const QString& name, int index)
+{
+    QList<QAbstractButton*> buttons = window.findChildren<QAbstractButton*>(name);
+    buttons.removeIf([index](const QAbstractButton* b) { return !is_member(b, index); });
+    return press_first_reachable(buttons, name, QStringLiteral(" in ") + window.windowTitle());
 }
 
 }  // namespace scripted
