@@ -110,7 +110,7 @@ double peak_kib(qint64 pid)
 
 // Waits (up to 5 s) for the companions the run started, then starts a new
 // log, so that no run pays for the one before.
-void settle(const Installation& inst)
+void settle_catalogue(const Installation& inst)
 {
     started_programs_end(inst.log_lines(), 5000);
     QFile::remove(inst.log_path());
@@ -178,23 +178,23 @@ Run start_to_ready(const Installation& inst, const QStringList& profile = {})
     }
     p.kill();
     p.waitForFinished(5000);
-    settle(inst);
+    settle_catalogue(inst);
     return run;
 }
 
 // The median of values in any unit, in that unit.
-double median(std::vector<double> v)
+double median_of(std::vector<double> v)
 {
     return median_ms(std::move(v)) / 1000.0;
 }
 
-struct Figures {
+struct CatalogueFigures {
     std::vector<double> ours_ms, tiny_ms, ours_kib, tiny_kib;
 };
 
-struct Collector {
+struct CatalogueCollector {
     // By titles and whether the Download Module was on.
-    std::map<std::pair<int, bool>, Figures> figures;
+    std::map<std::pair<int, bool>, CatalogueFigures> figures;
     void report() const
     {
         for (const auto& [key, f] : figures) {
@@ -203,14 +203,15 @@ struct Collector {
             const QByteArray name = "catalogue " + QByteArray::number(key.first) + (key.second ? " downloads" : "");
             const QByteArray start = name + " start";
             const QByteArray peak = name + " peak";
-            report_peer(start.constData(), median(f.ours_ms), "tiny catalogue", median(f.tiny_ms), k_start_aim);
-            report_peer(peak.constData(), median(f.ours_kib), "tiny catalogue", median(f.tiny_kib), k_peak_aim, "KiB");
+            report_peer(start.constData(), median_of(f.ours_ms), "tiny catalogue", median_of(f.tiny_ms), k_start_aim);
+            report_peer(peak.constData(), median_of(f.ours_kib), "tiny catalogue", median_of(f.tiny_kib), k_peak_aim,
+                        "KiB");
         }
     }
 };
 
-Collector collector;
-const AfterRuns catalogue_report([] { collector.report(); });
+CatalogueCollector catalogue_collector;
+const AfterRuns catalogue_report([] { catalogue_collector.report(); });
 
 // The settings of an installation that ran before, the Download Module on,
 // for the newest installation (its folders are the ones in the environment).
@@ -253,7 +254,7 @@ void BM_CatalogueStart(benchmark::State& state)
         return;
     }
 
-    Figures& f = collector.figures[{titles, downloads}];
+    CatalogueFigures& f = catalogue_collector.figures[{titles, downloads}];
     bool tiny_first = false;
     for (auto _ : state) {
         Run ours;
@@ -276,10 +277,10 @@ void BM_CatalogueStart(benchmark::State& state)
         f.tiny_kib.push_back(peer.peak_kib);
         state.SetIterationTime(ours.ready_ms / 1000.0);
     }
-    state.counters["ready_ms"] = median(f.ours_ms);
-    state.counters["tiny_ms"] = median(f.tiny_ms);
-    state.counters["peak_kib"] = median(f.ours_kib);
-    state.counters["tiny_kib"] = median(f.tiny_kib);
+    state.counters["ready_ms"] = median_of(f.ours_ms);
+    state.counters["tiny_ms"] = median_of(f.tiny_ms);
+    state.counters["peak_kib"] = median_of(f.ours_kib);
+    state.counters["tiny_kib"] = median_of(f.tiny_kib);
 }
 
 BENCHMARK(BM_CatalogueStart)

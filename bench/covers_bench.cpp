@@ -203,7 +203,7 @@ std::vector<double>& resize_step_times()
     return times;
 }
 
-double median(std::vector<double> values)
+double median_sample(std::vector<double> values)
 {
     if (values.empty())
         return 0;
@@ -337,10 +337,10 @@ void BM_CoverWindowResize24MpPicture(benchmark::State& state)
         reference.push_back(elapsed_ms(started));
     }
     state.counters["first_step_ms"] = first_ms;
-    state.counters["median_step_ms"] = median(ours);
+    state.counters["median_step_ms"] = median_sample(ours);
     state.counters["worst_step_ms"] = ours.empty() ? 0 : *std::max_element(ours.begin(), ours.end());
-    state.counters["step_cpu_ms"] = median(processor);
-    state.counters["bare_widget_ms"] = median(reference);
+    state.counters["step_cpu_ms"] = median_sample(processor);
+    state.counters["bare_widget_ms"] = median_sample(reference);
 }
 BENCHMARK(BM_CoverWindowResize24MpPicture)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -498,8 +498,8 @@ void BM_PreviewPaneReads24MpJpeg(benchmark::State& state)
             break;
         }
     }
-    state.counters["at_box_size_ms"] = median(at_size);
-    state.counters["decoded_whole_ms"] = median(whole);
+    state.counters["at_box_size_ms"] = median_sample(at_size);
+    state.counters["decoded_whole_ms"] = median_sample(whole);
     state.counters["file_mb"] = double(QFileInfo(path).size()) / (1024 * 1024);
 }
 BENCHMARK(BM_PreviewPaneReads24MpJpeg)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -527,10 +527,11 @@ int main(int argc, char** argv)
                       "the JPEG file", jpeg.jpeg_bytes / 1024,
                       "a picture the printer must encode again, as every picture was before the file passed through",
                       "KiB");
-        report_peer("JPEG cover to PDF", median(jpeg.ours_ms), "img2pdf", median(jpeg.img2pdf_ms), 1.0);
+        report_peer("JPEG cover to PDF", median_sample(jpeg.ours_ms), "img2pdf", median_sample(jpeg.img2pdf_ms), 1.0);
     }
     if (!resize_step_times().empty())
-        report_peer("cover window resize 24 MP", median(resize_step_times()), "one frame at 60 Hz", k_frame_ms, 1.0);
+        report_peer("cover window resize 24 MP", median_sample(resize_step_times()), "one frame at 60 Hz", k_frame_ms,
+                    1.0);
     benchmark::Shutdown();
     set_active_cover_source({});
     return figures_status();

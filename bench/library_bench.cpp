@@ -32,10 +32,10 @@ namespace {
 
 constexpr int k_titles = 100000;
 
-const char* const k_words[] = {"Alpha",  "Bravo", "Crimson", "Delta",   "Echo",   "Falcon", "Ghost",  "Harbour",
-                               "Iron",   "Jade",  "Kings",   "Legend",  "Mirror", "Night",  "Orbit",  "Phantom",
-                               "Quest",  "River", "Shadow",  "Thunder", "Union",  "Vortex", "Winter", "Xeno",
-                               "Yellow", "Zero",  "1st",     "2046",    "Aurora", "Arcade"};
+const char* const k_title_words[] = {"Alpha",  "Bravo", "Crimson", "Delta",   "Echo",   "Falcon", "Ghost",  "Harbour",
+                                     "Iron",   "Jade",  "Kings",   "Legend",  "Mirror", "Night",  "Orbit",  "Phantom",
+                                     "Quest",  "River", "Shadow",  "Thunder", "Union",  "Vortex", "Winter", "Xeno",
+                                     "Yellow", "Zero",  "1st",     "2046",    "Aurora", "Arcade"};
 const char* const k_languages[] = {"(French)", "(German)", "(Spanish)", "(Italian)", "(Dutch)"};
 
 QStringList& all_titles()
@@ -56,8 +56,9 @@ QByteArray make_catalogue()
     QList<QString> current(types.size()), fresh(types.size());
     for (int k = 0; k < k_titles; ++k) {
         const qsizetype t = k % types.size();
-        QString title = QString::fromLatin1(k_words[next() % std::size(k_words)]) + ' ' +
-                        QString::fromLatin1(k_words[next() % std::size(k_words)]) + ' ' + QString::number(k);
+        QString title = QString::fromLatin1(k_title_words[next() % std::size(k_title_words)]) + ' ' +
+                        QString::fromLatin1(k_title_words[next() % std::size(k_title_words)]) + ' ' +
+                        QString::number(k);
         if (next() % 10 == 0)
             title += ' ' + QString::fromLatin1(k_languages[next() % std::size(k_languages)]);
         all_titles() << title;

@@ -67,7 +67,7 @@ double ms_since(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> v)
+double median_value(std::vector<double> v)
 {
     if (v.empty())
         return 0;
@@ -76,7 +76,7 @@ double median(std::vector<double> v)
 }
 
 // Medians found by the benchmarks, printed by main once they all ran.
-struct Figure {
+struct PairedFigure {
     std::string name;
     double ours_ms = 0;
     std::string peer;
@@ -86,9 +86,9 @@ struct Figure {
     const char* floor = nullptr;   // what makes it a floor, for a figure with no aim
     const char* beside = nullptr;  // why a figure is shown with no aim of its own
 };
-std::vector<Figure>& figures()
+std::vector<PairedFigure>& paired_figures()
 {
-    static std::vector<Figure> all;
+    static std::vector<PairedFigure> all;
     return all;
 }
 
@@ -190,7 +190,7 @@ Bench& bench()
 // Runs ours() and peer() once per iteration, alternately first, and keeps
 // the median of each.
 template <typename Ours, typename Peer>
-void paired(benchmark::State& state, const Figure& figure, Ours ours, Peer peer)
+void paired(benchmark::State& state, const PairedFigure& figure, Ours ours, Peer peer)
 {
     if (!bench().error.empty()) {
         state.SkipWithError(bench().error.c_str());
@@ -215,12 +215,12 @@ void paired(benchmark::State& state, const Figure& figure, Ours ours, Peer peer)
         peer_ms.push_back(p);
         state.SetIterationTime(o / 1000.0);
     }
-    Figure f = figure;
-    f.ours_ms = median(ours_ms);
-    f.peer_ms = median(peer_ms);
+    PairedFigure f = figure;
+    f.ours_ms = median_value(ours_ms);
+    f.peer_ms = median_value(peer_ms);
     state.counters["ours_ms"] = f.ours_ms;
     state.counters["peer_ms"] = f.peer_ms;
-    figures().push_back(f);
+    paired_figures().push_back(f);
 }
 
 void BM_RegistryGet(benchmark::State& state)
@@ -331,9 +331,9 @@ void BM_RegistryValueNames(benchmark::State& state)
         }
         state.SetIterationTime(ms.back() / 1000.0);
     }
-    Figure f{"registry value_names 100,000", median(ms), {}, 0, 0, 20.0};
+    PairedFigure f{"registry value_names 100,000", median_value(ms), {}, 0, 0, 20.0};
     state.counters["ours_ms"] = f.ours_ms;
-    figures().push_back(f);
+    paired_figures().push_back(f);
 }
 BENCHMARK(BM_RegistryValueNames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -502,7 +502,7 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const Figure& f : figures()) {
+    for (const PairedFigure& f : paired_figures()) {
         if (f.floor != nullptr) {
             report_floor(f.name.c_str(), f.ours_ms, f.peer.c_str(), f.peer_ms, f.floor);
         } else if (f.beside != nullptr) {

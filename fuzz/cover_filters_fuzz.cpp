@@ -13,20 +13,20 @@ namespace {
 
 using fuzz::check;
 
-QString g_file;
+QString g_filters_file;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::set_up_root("cover_filters_fuzz");
-    g_file = fuzz::shared_folder() + "/Filtercovers.dat";
+    g_filters_file = fuzz::shared_folder() + "/Filtercovers.dat";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzz::write_file(g_file, fuzz::bytes_of(data, size));
+    fuzz::write_file(g_filters_file, fuzz::bytes_of(data, size));
     // Flags as a settings file left them: the loader fills the names only.
     cover_filters.clear();
     for (int i = 0; i < max_cover_filters; ++i)

@@ -2,23 +2,16 @@
 // every section and key the reader lists can be looked up again, in another
 // letter case too, with a value of at most 254 characters.
 
+#include "fuzz_support.h"
+
 #include "platform/codec1252.h"
 #include "platform/ini_reader.h"
 
 #include <QSet>
 
 #include <cstdint>
-#include <cstdlib>
 
-namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-}  // namespace
+using fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

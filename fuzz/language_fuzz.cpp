@@ -13,19 +13,19 @@ namespace {
 
 using fuzz::check;
 
-QString g_file;
+QString g_language_file;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    g_file = fuzz::set_up_root("language_fuzz") + "/language.dat";
+    g_language_file = fuzz::set_up_root("language_fuzz") + "/language.dat";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzz::write_file(g_file, fuzz::bytes_of(data, size));
+    fuzz::write_file(g_language_file, fuzz::bytes_of(data, size));
     load_language_list();
     check(language_names.size() <= max_languages);
     check(language_last() == language_names.size() - 1);

@@ -14,15 +14,10 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using fuzz::check;
 
 const QStringList k_sections = {"REGISTRATION", "SETTINGS",        "COVERS_NEEDED",    "PRINTER", "TEMPLATE",
                                 "Languages",    "FTP_INFORMATION", "SHELL_EXTENSIONS", "STATS",   "TOTAL_STATS"};

@@ -16,7 +16,7 @@ namespace {
 
 using fuzz::check;
 
-QString g_file;
+QString g_swatches_file;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     const QString folder = fuzz::set_up_root("swatches_fuzz") + "/swatches";
     QDir().mkpath(folder);
-    g_file = folder + "/Fuzzed";
+    g_swatches_file = folder + "/Fuzzed";
     return 0;
 }
 
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const Swatch& s : swatches.swatches)
         check(!s.name.isEmpty() && s.name == s.name.trimmed() && !s.name.contains(u'\n'));
 
-    fuzz::write_file(g_file, bytes);
+    fuzz::write_file(g_swatches_file, bytes);
     // The name is found without regard to case.
     const std::optional<SwatchText> read = read_swatch_file("fuzzed");
     check(read.has_value() && *read == swatches);

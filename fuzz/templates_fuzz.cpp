@@ -13,7 +13,7 @@ namespace {
 
 using fuzz::check;
 
-QString g_file;
+QString g_templates_file;
 
 const TemplateCategory k_categories[] = {
     TemplateCategory::disc,           TemplateCategory::jewel, TemplateCategory::dvd,     TemplateCategory::inlay,
@@ -25,13 +25,13 @@ const TemplateCategory k_categories[] = {
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::set_up_root("templates_fuzz");
-    g_file = fuzz::shared_folder() + "/Templates.dat";
+    g_templates_file = fuzz::shared_folder() + "/Templates.dat";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    fuzz::write_file(g_file, fuzz::bytes_of(data, size));
+    fuzz::write_file(g_templates_file, fuzz::bytes_of(data, size));
     load_templates();
     for (const TemplateCategory category : k_categories) {
         const TemplateTable& table = template_table(category);

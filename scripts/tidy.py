@@ -113,6 +113,30 @@ def fuzz_entries(path):
     return sorted(set(FUZZ_ENTRY.findall(source_text(path))))
 
 
+PROGRAM_ENTRY = re.compile(r"^int\s+main\s*\(", re.MULTILINE)
+
+
+def apart(chunks, size):
+    """The chunks with at most one program's main each: each further main
+    moves to a chunk without one that has room, or to one of its own. (A
+    main cannot be named apart as the fuzz entries are: checks treat it as
+    main.)"""
+    mains = [f for chunk in chunks for f in chunk if PROGRAM_ENTRY.search(source_text(f))]
+    result = []
+    for chunk in chunks:
+        own = [f for f in chunk if f in mains]
+        result.append([f for f in chunk if f not in mains or f == own[0]] if own else list(chunk))
+    for f in mains:
+        if any(f in chunk for chunk in result):
+            continue
+        room = next((c for c in result if len(c) < size and not any(g in mains for g in c)), None)
+        if room is None:
+            result.append([f])
+        else:
+            room.append(f)
+    return result
+
+
 def split(files, size):
     """Near-equal runs of at most `size` files, in their order: the files of
     a target stay together, and a target's files go together (the unity
@@ -158,6 +182,9 @@ class Runner:
             self.serial += 1
             number = self.serial
         source = os.path.join(self.batch_dir, f"batch{number:03}.cpp")
+        # Xlib's macros (Status, Bool, None...) would rename what the files
+        # after one that includes it declare: such files go last.
+        files = sorted(files, key=lambda f: "<X11/" in source_text(f))
         with open(source, "w") as out:
             for index, f in enumerate(files):
                 # Each fuzz program defines the same entry points: named apart
@@ -183,8 +210,26 @@ class Runner:
         if result.returncode == 0:
             return set()
         ours = set(files)
-        bad = {m.group(1) for m in re.finditer(r"^(\S+?):\d+:\d+: (?:fatal )?error:", result.stdout, re.MULTILINE)
-               if m.group(1) in ours}
+        # An error in a header counts against the file of the batch whose
+        # include brought the header in ("In file included from BATCH:N").
+        included = {}
+        with open(source) as text:
+            for number, line in enumerate(text, 1):
+                found = UNITY_INCLUDE.match(line)
+                if found:
+                    included[number] = found.group(1)
+        bad, through = set(), None
+        for line in result.stdout.splitlines():
+            step = re.match(r"^In file included from (\S+?):(\d+):", line)
+            if step:
+                if step.group(1) == source:
+                    through = included.get(int(step.group(2)))
+                continue
+            # Clang repeats the chain only when it changes.
+            error = re.match(r"^(\S+?):\d+:\d+: (?:fatal )?error:", line)
+            if error:
+                bad.add(error.group(1) if error.group(1) in ours else through)
+        bad.discard(None)
         return bad if bad and bad != ours else None
 
     def check(self, files, entry, compiles):
@@ -309,7 +354,7 @@ def main():
         with open(os.path.join(database, "compile_commands.json"), "w") as out:
             json.dump([dict(e, command=without_missing_pch(e["command"])) for e in entries.values()], out)
         runner = Runner(build, database, batch_dir, jobs)
-        work = [(chunk, entry) for entry, g in merged_groups(groups) for chunk in split(g, size)]
+        work = [(chunk, entry) for entry, g in merged_groups(groups) for chunk in apart(split(g, size), size)]
         work += [([f], None) for f in alone]
         # The biggest batches first, so that none of them starts last.
         work.sort(key=lambda w: -len(w[0]))
