@@ -29,11 +29,7 @@ protected:
     void SetUp() override
     {
         CoverUiFixture::SetUp();
-        reset_settings();
-        install_fakes();
-        install_cover_services();
-        main = std::make_unique<frm_main>();
-        main_window = main.get();
+        make_main_window();
         // After the main window, which takes the log for its list.
         set_log_sink([this](int, const QString& line) { log << line; });
     }

@@ -34,6 +34,19 @@ protected:
     QString log_path() const { return root.root() + "/test.log"; }
     QStringList log() const { return read_lines(log_path()); }
 
+    // Runs the command with a fresh test log: clicked (which the test's
+    // buttons or rows fill) then holds only want_clicked, and the log only
+    // want_logged (either empty: nothing).
+    void expect_clicks(const QString& command, QStringList& clicked, const QString& want_clicked,
+                       const QString& want_logged)
+    {
+        QFile::remove(log_path());
+        clicked.clear();
+        script_verbs::run_command(command);
+        EXPECT_EQ(clicked, want_clicked.isEmpty() ? QStringList{} : QStringList{want_clicked});
+        EXPECT_EQ(log(), want_logged.isEmpty() ? QStringList{} : QStringList{want_logged});
+    }
+
     EnvGuard env;
 };
 
@@ -134,11 +147,7 @@ TEST_F(MainWindowVerbs, PressFindsAButtonByParentNameAndIndex)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command.toStdString());
-        QFile::remove(log_path());
-        clicked.clear();
-        script_verbs::run_command(c.command);
-        EXPECT_EQ(clicked, c.clicked.isEmpty() ? QStringList{} : QStringList{c.clicked});
-        EXPECT_EQ(log(), c.logged.isEmpty() ? QStringList{} : QStringList{c.logged});
+        expect_clicks(c.command, clicked, c.clicked, c.logged);
     }
 }
 
@@ -227,11 +236,7 @@ TEST_F(MainWindowVerbs, ClickReachesAListsRowAsAUsersClickDoes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command.toStdString());
-        QFile::remove(log_path());
-        clicked.clear();
-        script_verbs::run_command(c.command);
-        EXPECT_EQ(clicked, c.clicked.isEmpty() ? QStringList{} : QStringList{c.clicked});
-        EXPECT_EQ(log(), c.logged.isEmpty() ? QStringList{} : QStringList{c.logged});
+        expect_clicks(c.command, clicked, c.clicked, c.logged);
     }
     // The clicked row is the one selected, alone.
     ASSERT_EQ(list->selectedItems().size(), 1);

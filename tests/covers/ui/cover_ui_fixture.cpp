@@ -7,9 +7,9 @@
 #include "app/settings.h"
 #include "covers/cover_placement.h"
 #include "covers/cover_types.h"
+#include "covers/ui/cover_ui_services.h"
 #include "covers/ui/frm_cover.h"
 #include "platform/print/printer_device.h"
-#include "scripted/script_verbs.h"
 #include "support/program_state.h"
 
 #include <QApplication>
@@ -52,6 +52,15 @@ void CoverUiFixture::install_fakes()
     set_printer(&recording);
     reg_create_key(HKEY_CURRENT_USER, reg_keys::cover_window);
     reset_all_providers();
+}
+
+void CoverUiFixture::make_main_window()
+{
+    reset_settings();
+    install_fakes();
+    install_cover_services();
+    main = std::make_unique<frm_main>();
+    main_window = main.get();
 }
 
 void CoverUiFixture::release_main_window()

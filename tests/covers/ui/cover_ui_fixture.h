@@ -35,6 +35,9 @@ protected:
     // The scripted prompter and the recording printer installed, the cover
     // placement key made, and every provider at its default.
     void install_fakes();
+    // The settings reset, the fakes and the cover services installed, and
+    // the main window made.
+    void make_main_window();
     // Lets the main window go, then puts back the services.
     void release_main_window();
 
