@@ -214,8 +214,10 @@ QRect free_space(const QAbstractItemView& view)
 void click(QWidget& w, const QString& name, const QString& row_text)
 {
     auto* target = w.findChild<QWidget*>(name);
-    if (!target)
+    if (!target) {
+        test_mode::log("do", "click: no widget " + name);
         return;
+    }
     // Laid out as the user sees it, with what the commands before asked
     // for; a user clicks only what is on the screen.
     QCoreApplication::sendPostedEvents();

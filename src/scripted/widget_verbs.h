@@ -38,7 +38,8 @@
 //                       other widget ("click txt_search": the "Search
 //                       Results" box). The window's handlers of the click
 //                       run as for a user's; "click: NAME is hidden" when a
-//                       user does not see it
+//                       user does not see it, "click: no widget NAME" when
+//                       the window has none
 //   choose NAME TEXT    picks the entry TEXT of the drop-down list NAME
 //   drag NAME DX DY     drags the splitter NAME by DX, DY pixels
 //

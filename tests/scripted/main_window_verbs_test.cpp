@@ -65,7 +65,7 @@ TEST_F(MainWindowVerbs, CommandsReachTheWindowAndSayWhatTheyCannotDo)
         {"grab " + root.root() + "/no such folder/shot.png", "do: grab: cannot save "},
         // A menu item, list or splitter that is not there changes nothing.
         {"menu mnu_no_such_item", ""},
-        {"click lst_no_such_list Alpha", ""},
+        {"click lst_no_such_list Alpha", "do: click: no widget lst_no_such_list"},
         {"drag no_such_bar 10 0", ""},
         {"report nothing", "do: unknown verb: report nothing"},
     };
@@ -229,6 +229,7 @@ TEST_F(MainWindowVerbs, ClickReachesAListsRowAsAUsersClickDoes)
         {"click lst_tree Second", "Second 0", ""},
         {"click lst_rows Row 999", "", "do: click: lst_rows has no row Row 999 and no free space"},
         {"click lst_hidden Row 1", "", "do: click: lst_hidden is hidden"},
+        {"click lst_nothing Row 1", "", "do: click: no widget lst_nothing"},
         {"click lst_tree Third", "Third 0", ""},
         // The tree's free space below its rows: no row clicked, none left
         // selected.
