@@ -10,17 +10,16 @@
 #include "platform/gui/scripted_dialogs.h"
 #include "platform/gui/text_widths.h"
 #include "platform/test_mode.h"
+#include "scripted/widget_verbs.h"
 #include "scripted/window_clicks.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -98,13 +97,7 @@ void resize_action(frm_imgX_resize& dialog, const QString& answer)
             return;
         }
         // A click into the box first, as a user's.
-        const QPointF at(box->width() / 2.0, box->height() / 2.0);
-        QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(box, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, box->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(box, &release);
+        click_at(box, box->rect());
         box->setText(rest);
     };
     if (verb == QLatin1String("percent")) {

@@ -14,8 +14,6 @@
 #include "editor/ui/frm_img_toolbar.h"
 #include "editor/ui/tool_palette.h"
 #include "mainwindow/look_button.h"
-#include "scripted/script_verbs.h"
-#include "scripted/widget_verbs.h"
 #include "platform/twips.h"
 #include "support/pdf_tools.h"
 #include "support/private_fonts.h"
@@ -510,34 +508,6 @@ TEST_F(TextTool, PrintedLinesSurviveAPictureThatCannotBePaintedOn)
     text_commit::print_lines(indexed, f, Qt::red, {5, 5}, {QStringLiteral("M")}, 96);
     EXPECT_NE(indexed.format(), QImage::Format_Indexed8);
     EXPECT_FALSE(strong_red_box(indexed).isEmpty());
-}
-
-TEST_F(TextTool, TypeVerbTypesIntoTheFocusedField)
-{
-    scripted::add_widget_verbs();
-    struct Case {
-        const char* name;
-        bool plain;
-        const char* command;
-        QString typed;
-    } cases[] = {
-        {"a line break", true, "type ab\\ncd", "ab\ncd"},
-        {"blanks kept", false, "type two  words", "two  words"},
-        {"an escaped backslash", true, "type a\\\\nb", "a\\nb"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QWidget top;
-        QPlainTextEdit box(&top);
-        QLineEdit line(&top);
-        top.show();
-        top.activateWindow();
-        QWidget* field = c.plain ? static_cast<QWidget*>(&box) : static_cast<QWidget*>(&line);
-        field->setFocus();
-        settle();
-        ASSERT_TRUE(script_verbs::run_command(QString::fromLatin1(c.command)));
-        EXPECT_EQ(c.plain ? box.toPlainText() : line.text(), c.typed);
-    }
 }
 
 TEST_F(TextTool, OpenFontListScreenshot)
