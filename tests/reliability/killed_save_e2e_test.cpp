@@ -52,8 +52,13 @@ protected:
         const int killed = run_code(opening_steps(start) + steps, arguments, {.timeout_ms = k_patient_ms});
         inst->unset_environment(k_kill);
         // Ended by the kill, at the commit: the new content had its name.
+        // Its hidden file stays until the next write in that folder, which
+        // may be a companion's of the killed run (the catalogue's Varevu
+        // writing beside the settings): one or none, never more.
         EXPECT_EQ(killed, -1) << log_text();
-        EXPECT_EQ(leftovers_of(target).size(), 1) << log_text();
+        EXPECT_TRUE(inst->log_lines().contains("fault: killed at the commit of " + QFileInfo(target).fileName()))
+            << log_text();
+        EXPECT_LE(leftovers_of(target).size(), 1) << log_text();
         EXPECT_EQ(read_bytes(target), before);
 
         write_editor_settings(start);

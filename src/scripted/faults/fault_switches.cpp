@@ -32,8 +32,15 @@ void take_fault_switches()
     set_fatal_guards(!fatal.isEmpty() && fatal != "0");
     if (const QByteArray pattern = qgetenv("JACKETEER_TEST_KILL_AT_COMMIT"); !pattern.isEmpty())
         set_atomic_write_named_hook([pattern](int folder, const QByteArray& name) {
-            if (kill_pattern_matches(pattern, folder, name))
+            if (kill_pattern_matches(pattern, folder, name)) {
+                // Said before the kill: the hidden file it leaves may be swept
+                // by the next write in its folder (a companion of this run may
+                // make one a moment later), and the test must still know that
+                // the program ended here and not earlier.
+                test_mode::log(QStringLiteral("fault"), QStringLiteral("killed at the commit of ") +
+                                                            QString::fromLocal8Bit(name));
                 ::raise(SIGKILL);
+            }
         });
 }
 
