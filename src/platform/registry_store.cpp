@@ -875,7 +875,7 @@ struct Store::Impl {
     bool open_unchanging(Health why);
     int no_follow = SQLITE_OPEN_NOFOLLOW;  // how the store file was opened
     bool out_of_space = false;             // opening failed for want of room on the disk
-    bool set_read_only = false;            // the file's mode keeps its owner from writing it
+    bool set_read_only = false;            // the file's mode or folder keeps its owner from writing it
     bool counted = false;                  // in stores_open_here
 
     // What stood at the store's path and beside it before this open, so
@@ -1126,6 +1126,14 @@ bool Store::Impl::open_store(bool* laid_out)
     // through the mode. It is not opened for writing: reading a WAL store
     // would still make its -wal and -shm files beside it.
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) {
+        set_read_only = true;
+        return fail(Health::read_only);
+    }
+    // Nor is one in a folder that its user may not add files to (a shared or
+    // archived copy): no reader could make the -shm file that a WAL store
+    // is read through. One left in place lets SQLite read it the usual way.
+    if (info.exists() && !QFileInfo::exists(path + QStringLiteral("-shm")) &&
+        ::access(QFile::encodeName(info.absolutePath()).constData(), W_OK | X_OK) != 0 && errno == EACCES) {
         set_read_only = true;
         return fail(Health::read_only);
     }
@@ -1511,8 +1519,8 @@ Store::Store(const QString& path) : d(std::make_unique<Impl>())
     if (!d->open() && !(d->health == Health::read_only && d->c.db)) {
         d->c.close();
         d->remove_what_opening_made();
-        // So does one whose mode forbids writing, and one on a full disk,
-        // read as a file that does not change, when that is what it is.
+        // So does one whose mode or folder forbids writing, and one on a full
+        // disk, read as a file that does not change, when that is what it is.
         if (d->set_read_only)
             d->open_unchanging(Health::read_only);
         else if (d->out_of_space)

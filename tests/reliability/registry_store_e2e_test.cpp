@@ -431,6 +431,67 @@ TEST_F(RegistryStoreE2E, AReadOnlyStoreAnswersReadsAndRefusesWrites)
     QFile::setPermissions(inst.registry(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// A store in a folder its user may not add files to (mode 0555), the store
+// file itself still writable: jreg reads it as it reads a read-only store,
+// and a write says the store cannot be written. The user is an ordinary one
+// (as root, nobody), for whom the folder's mode holds.
+TEST_F(RegistryStoreE2E, AStoreInAFolderItsUserMayNotWriteAnswersReads)
+{
+    QByteArray folder_template = QDir::tempPath().toLocal8Bit() + "/jk-store-folder-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder_template.data()), nullptr);
+    const QString folder = QString::fromLocal8Bit(folder_template);
+    const bool as_root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(folder_template.constData(), 0755), 0);
+    if (as_root)
+        ASSERT_EQ(::chown(folder_template.constData(), 65534, 65534), 0);
+    const QString store = folder + "/registry.db";
+    // jreg as the folder's ordinary user.
+    const auto jreg_as_user = [&store, as_root](const QStringList& args) {
+        EnvGuard env;
+        env.set("JACKETEER_REGISTRY", store);
+        env.set("JACKETEER_REGISTRY_WAIT_MS", QString::number(k_wait_ms));
+        if (!as_root)
+            return run_program(built_program("jreg"), args, 60000);
+        return run_program("/usr/bin/setpriv",
+                           QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", built_program("jreg")} +
+                               args,
+                           60000);
+    };
+    ASSERT_EQ(jreg_as_user({"create", "HKCU", reg_keys::jacketeer}).exit_code, 0);
+    ASSERT_EQ(jreg_as_user({"set", "HKCU", reg_keys::jacketeer, "user_language", "English"}).exit_code, 0);
+    ASSERT_EQ(::chmod(folder_template.constData(), 0555), 0);
+    const QStringList before = snapshot(folder);
+
+    const struct {
+        const char* name;
+        QStringList args;
+        int exit_code;
+        QByteArray printed;
+        const char* said;  // in the standard error stream
+    } cases[] = {
+        {"get", {"get", "HKCU", reg_keys::jacketeer, "user_language"}, 0, "English\n", ""},
+        {"list", {"list", "HKCU", reg_keys::jacketeer}, 0, "user_language\n", ""},
+        {"set",
+         {"set", "HKCU", reg_keys::jacketeer, "user_language", "German"},
+         3,
+         "",
+         "\nThe store cannot be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun r = jreg_as_user(c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.stderr_text.toStdString();
+        EXPECT_EQ(r.stdout_bytes, c.printed);
+        if (*c.said == '\0')
+            EXPECT_TRUE(r.stderr_text.isEmpty()) << r.stderr_text.toStdString();
+        else
+            EXPECT_TRUE(r.stderr_text.contains(store + c.said)) << r.stderr_text.toStdString();
+    }
+    EXPECT_EQ(snapshot(folder).join('\n').toStdString(), before.join('\n').toStdString());
+    ::chmod(folder_template.constData(), 0755);
+    QDir(folder).removeRecursively();
+}
+
 // A link in the store's place that leads nowhere: the user is told so, with
 // the link's target and the system's reason, and that the link was left as
 // it is; nothing is made where it points.
