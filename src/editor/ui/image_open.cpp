@@ -1,6 +1,7 @@
 #include "editor/ui/image_open.h"
 
 #include "app/language.h"
+#include "app/log.h"
 #include "app/main_window_host.h"
 #include "app/mod_dialog.h"
 #include "app/mod_reg.h"
@@ -91,6 +92,7 @@ void remember_open_folder(const QString& path)
 void open_in_editor()
 {
     QString path;
+    QString reason;
     QImage picture;
     // Told from the bytes the picture was decoded from: a second read of a
     // large file would hold its bytes again beside the picture.
@@ -106,11 +108,15 @@ void open_in_editor()
             return;
         remember_open_folder(path);
         tick_image_tool();
-        picture = read_picture(path, nullptr, &format);
+        picture = read_picture(path, &reason, &format);
     }
     if (picture.isNull()) {
-        prompter().message(get_text(QStringLiteral("21087")) + QStringLiteral("\n") + path, PromptButtons::ok,
-                           PromptIcon::warning);
+        // Why, as the command line and a drop say it: a damaged file, one
+        // too large, a format no reader knows are different troubles.
+        add_log(QStringLiteral("Could not open \"") + path + QStringLiteral("\": ") + reason, 1);
+        prompter().message(get_text(QStringLiteral("21087")) + QStringLiteral("\n\n") + path + QStringLiteral("\n") +
+                               reason,
+                           PromptButtons::ok, PromptIcon::warning);
         return;
     }
     open_picture_window(picture, path, format);

@@ -91,6 +91,35 @@ TEST_F(ImageOpenEndToEnd, OpenInEditorAndNewImageOpenTheirWindows)
     EXPECT_FALSE(QImage(new_shot).isNull());
 }
 
+// File > Open > Open in Editor of a picture whose data stops short of the
+// size its header claims: the message says why, not only that the picture
+// could not be read, and no window opens.
+TEST_F(ImageOpenEndToEnd, AnUnreadablePictureIsRefusedWithItsCause)
+{
+    QByteArray png;
+    {
+        QImage big(4000, 4000, QImage::Format_RGB32);
+        big.fill(Qt::red);
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(big.save(&buffer, "PNG"));
+    }
+    const QString path = inst->root() + "/cut cover.png";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(png.left(200));
+    }
+    const QStringList log = run_editor({"message: OK", "do: report windows", "do: menu mnu_file_exit"},
+                                       {.catalogue_current = true, .picture = path, .open = Open::dialog});
+    const std::string all = log.join('\n').toStdString();
+    const QStringList prompts = lines_with_prefix(log, "prompt: The picture could not be read.");
+    ASSERT_EQ(prompts.size(), 1) << all;
+    EXPECT_TRUE(prompts.first().contains(path)) << all;
+    EXPECT_TRUE(prompts.first().contains("PNG file too short")) << all;
+    EXPECT_EQ(lines_with_prefix(log, "windows: "), QStringList{"windows: "}) << all;
+}
+
 TEST_F(ImageOpenEndToEnd, NewDvdCoverIsSavedAtTheSizeItsDialogShows)
 {
     // File > New > Cover in ImgTool with the DVD preset, then File > Save as

@@ -74,14 +74,27 @@ TEST_F(ImageOpen, CancelledOrUnreadableFileLeavesNoWindow)
 {
     const QString text_file = root.write("notes/not-a-picture.jpg", "just some words, no picture at all\n");
     const QString empty_file = root.write("notes/empty.bmp", "");
+    // A PNG whose header claims 4000 x 4000 pixels and whose data stops
+    // after a few bytes.
+    QByteArray cut_png;
+    {
+        QImage big(4000, 4000, QImage::Format_RGB32);
+        big.fill(Qt::red);
+        QBuffer buffer(&cut_png);
+        buffer.open(QIODevice::WriteOnly);
+        big.save(&buffer, "PNG");
+    }
+    const QString cut_file = root.write("notes/cut.png", cut_png.left(200));
     const struct {
         const char* what;
         std::optional<QString> answer;
         bool message;
+        QString cause;  // what the message says of why, beside the file's name
     } rows[] = {
-        {"cancelled", std::nullopt, false},
-        {"text named .jpg", text_file, true},
-        {"empty file", empty_file, true},
+        {"cancelled", std::nullopt, false, {}},
+        {"text named .jpg", text_file, true, "no readable picture"},
+        {"empty file", empty_file, true, "no readable picture"},
+        {"PNG data too short for its size", cut_file, true, "too short"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -94,6 +107,7 @@ TEST_F(ImageOpen, CancelledOrUnreadableFileLeavesNoWindow)
         if (r.message) {
             ASSERT_EQ(prompts.texts().size(), 1);
             EXPECT_TRUE(prompts.texts().first().contains(*r.answer)) << messages().toStdString();
+            EXPECT_TRUE(prompts.texts().first().contains(r.cause, Qt::CaseInsensitive)) << messages().toStdString();
         } else {
             EXPECT_TRUE(prompts.texts().isEmpty()) << messages().toStdString();
             EXPECT_FALSE(image_tool_ticked());
