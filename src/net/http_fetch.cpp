@@ -109,8 +109,13 @@ QString server_account(CURLcode code, long status, const Body& body, DownloadKin
         return QStringLiteral("the server's answer was cut short");
     if (code == CURLE_OPERATION_TIMEDOUT)
         return QStringLiteral("the server did not answer in time");
-    if (code != CURLE_OK)
+    // Only a connection that never came about is a server not reached: one
+    // that answered with what no HTTP client takes (headers without end, a
+    // reset mid-answer) was reached, and the user is told so.
+    if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY)
         return QStringLiteral("the server could not be reached");
+    if (code != CURLE_OK)
+        return QStringLiteral("the server's answer could not be read");
     if (status != 200)
         return QStringLiteral("the server answered HTTP %1").arg(status);
     if (body.written == 0)

@@ -37,6 +37,8 @@ decides:
                     than any package may have) went out
     flood-claiming BYTES
                     the same flood after a Content-Length of BYTES
+    header-flood    200, then header lines as fast as the client takes them
+                    until it goes or FLOOD_BYTES went out: no body ever
     empty           200 with an empty body
     status CODE     answers CODE (204, 304, 203, ...) without a body
     html            200 with an HTML page, as a captive portal sends
@@ -222,6 +224,22 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
         except OSError:
             pass
 
+    def _send_header_flood(self):
+        """200 and header lines without end: the headers never close."""
+        self.send_response(200)
+        self.flush_headers()
+        self.close_connection = True
+        line = b"X-Filler: " + b"f" * 1000 + b"\r\n"
+        block = line * 64
+        sent = 0
+        try:
+            while sent < FLOOD_BYTES:
+                self.wfile.write(block)
+                sent += len(block)
+            self.wfile.flush()
+        except OSError:
+            pass
+
     def _last_apart(self, body):
         yield body[:-1]
         time.sleep(0.3)
@@ -257,6 +275,8 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
             return self._send_unsized(self._trickle())
         if fault and fault[0] == "flood" and method != "HEAD":
             return self._send_flood()
+        if fault and fault[0] == "header-flood":
+            return self._send_header_flood()
         if fault and fault[0] == "flood-claiming" and method != "HEAD":
             return self._send_flood(fault[1])
         if fault and fault[0] == "empty":

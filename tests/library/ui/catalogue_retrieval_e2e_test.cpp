@@ -202,6 +202,7 @@ TEST_F(CatalogueEndToEnd, AFailedUpdateSaysWhatTheServerAnsweredAndThatTheOldLis
         {"not on the server", "missing", 0, "the server answered HTTP 404"},
         {"a server error", "error", 0, "the server answered HTTP 500"},
         {"cut short", "cut", 0, "the server's answer was cut short"},
+        {"headers without end", "header-flood", 0, "the server's answer could not be read"},
         {"a sign-in page", "html", 0, "the server's answer is not a cover list"},
         {"too large", nullptr, k_small_cap, "the server's answer is larger than the 4 MB a cover list may be"},
     };
