@@ -91,9 +91,8 @@ frm_cover* hidden_window_for(Job& job)
         // Laid out in the job's types, whatever the user has chosen since
         // the job started.
         if (window->last_mode != job.cover_type())
-            guarded("layout cover", [window, &job] {
-                layout_cover(window, job.cover_type(), case_type_for(job.cover_type()));
-            });
+            guarded("layout cover",
+                    [window, &job] { layout_cover(window, job.cover_type(), case_type_for(job.cover_type())); });
         window->cover_type = job.media_type();
         window->last_mode = job.cover_type();
         window->last_type = image_arrangement(job.cover_type());

@@ -267,7 +267,8 @@ TEST_F(ListSavesEndToEnd, PrintListKeepsItsRowsAndItsFileWhenTheOpenDialogIsCanc
     });
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
-    EXPECT_EQ(lines(log, "multi: "), QStringList{"multi: progress 0 | Big Movie:  | Night Train.jpg:  | Coastal Walks: "})
+    EXPECT_EQ(lines(log, "multi: "),
+              QStringList{"multi: progress 0 | Big Movie:  | Night Train.jpg:  | Coastal Walks: "})
         << all;
     // Save asked for no name: the list went back to its own file, whole.
     EXPECT_EQ(lines(log, "save-dialog: "), QStringList()) << all;
@@ -329,7 +330,8 @@ TEST_F(ListSavesEndToEnd, CoverTypeWithoutMultiPrintKeepsTheListAndSaysSo)
     });
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
-    EXPECT_EQ(lines(log, "multi: "), QStringList{"multi: progress 0 | Big Movie:  | Night Train.jpg:  | Coastal Walks: "})
+    EXPECT_EQ(lines(log, "multi: "),
+              QStringList{"multi: progress 0 | Big Movie:  | Night Train.jpg:  | Coastal Walks: "})
         << all;
     EXPECT_EQ(lines(log, "log: ").filter("the list of 3 covers is kept").size(), 1) << all;
     EXPECT_EQ(lines(log, "save-dialog: "), QStringList()) << all;

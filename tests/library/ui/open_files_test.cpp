@@ -532,9 +532,8 @@ TEST_F(OpenFiles, DownloadedDvdCoverIsLoggedWithItsFullPathAndRecorded)
 {
     const QString file = write_cover("The_Matrix_full.jpg", {60, 40}, Qt::darkGreen);
     lay_out(cover_mode::dvd_full_cover);
-    const CoverLoad load =
-        load_fetched_cover(cover_request(TransferKind::cover, "The Matrix", "DVD", cover_mode::dvd_full_cover),
-                           active_cover);
+    const CoverLoad load = load_fetched_cover(
+        cover_request(TransferKind::cover, "The Matrix", "DVD", cover_mode::dvd_full_cover), active_cover);
     frm_cover* w = active_cover;
     EXPECT_EQ(w->picture(CoverImage::full).size(), QSize(60, 40));
     EXPECT_EQ(load.images, 2);
@@ -558,9 +557,8 @@ TEST_F(OpenFiles, DownloadedJewelCaseLoadsFrontLeftAndBackRight)
     // A window left pointing at its right picture still starts on the left.
     w->import_ = 2;
     write_text_file(history(), "Earlier.jpg\"");
-    const CoverLoad load =
-        load_fetched_cover(cover_request(TransferKind::cover, "Final  Fantasy", "PSX", cover_mode::jewel_case),
-                           active_cover);
+    const CoverLoad load = load_fetched_cover(
+        cover_request(TransferKind::cover, "Final  Fantasy", "PSX", cover_mode::jewel_case), active_cover);
     EXPECT_EQ(w->picture(CoverImage::left).size(), QSize(70, 70));
     EXPECT_EQ(w->picture(CoverImage::right).size(), QSize(90, 70));
     EXPECT_EQ(left_image_path, front);
