@@ -58,6 +58,12 @@ public:
     // window); null for a Multi-Download, whose covers each get one.
     QObject* window() const { return m_window; }
     void set_window(QObject* window) { m_window = window; }
+    // A print of disc labels: the window whose label waits for the second
+    // label of its sheet (a Multi-Download gives each label a window of its
+    // own, so it is not always the window the next label arrives in); null
+    // when none waits or its window has closed.
+    QObject* label_window() const { return m_label_window; }
+    void set_label_window(QObject* window) { m_label_window = window; }
 
     const QList<JobRow>& rows() const { return m_rows; }
     int row_count() const { return static_cast<int>(m_rows.size()); }
@@ -97,6 +103,7 @@ private:
     QString m_media_type;
     QString m_cover_type;
     QPointer<QObject> m_window;
+    QPointer<QObject> m_label_window;
     QList<JobRow> m_rows;
     int m_position = 0;
     QString m_cancelled;

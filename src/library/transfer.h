@@ -115,6 +115,12 @@ struct TransferRequest {
     // The window that asked (a cover window for a cover); the job and the
     // job's row that asked (job_row, upload rows of a Multi-Upload).
     QPointer<QObject> window;
+    // The user's own cover: the title the window showed when it asked (a
+    // window that names another cover since is no longer waiting for this
+    // one), and whether the window was opened for it (it goes again when
+    // the cover never shows).
+    QString window_held;
+    bool window_opened = false;
     quint64 job = 0;
     quint64 job_row = 0;
     // The cover is fetched once more: its image would not load the first

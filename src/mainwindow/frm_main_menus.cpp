@@ -486,11 +486,9 @@ void frm_main::restore_before_editor()
 
 void frm_main::cmd_open_cover()
 {
-    // A file opened from here starts no queued job, even when the dialog
-    // is cancelled. The rows the multi window shows are no list any more:
-    // File > Save would write an empty one over the file they came from.
-    queue_count = 0;
-    last_save_name.clear();
+    // A cancelled dialog changes nothing: the multi window's rows stay the
+    // list that File > Save writes and Print All prints. A list the opened
+    // file really replaces is emptied by the opening (open_file).
     setEnabled(false);
     // No title: the dialog shows its own. The ninth pair, JPG files, is
     // shown first. Only existing files: opening reads the file, it cannot

@@ -1,5 +1,6 @@
 #include "covers/ui/arrange_cover_window.h"
 
+#include "app/guarded.h"
 #include "app/language.h"
 #include "app/log.h"
 #include "app/settings.h"
@@ -7,6 +8,7 @@
 #include "covers/cover_services.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/picture_holder.h"
+#include "library/job_queue.h"
 #include "app/main_window_host.h"
 #include "platform/prompter.h"
 #include "platform/twips.h"
@@ -39,11 +41,10 @@ void set_label(frm_cover& cover, QLabel* label, const std::optional<LabelPlace>&
     label->setVisible(place.has_value());
 }
 
-void apply_layout(const CoverLayout& l)
+void apply_layout(frm_cover* cover, const QString& mode, const CoverLayout& l)
 {
     if (l.work_modes == WorkModeReset::before_window)
         reset_work_modes();
-    frm_cover* cover = active_cover;
     if (l.sets_window) {
         if (!cover)
             throw LayoutStopped("no cover window");
@@ -66,6 +67,15 @@ void apply_layout(const CoverLayout& l)
             item->setVisible(true);
             break;
         case MultiPrintItem::hidden_unchecked:
+            if (item->isChecked() && queue_count > 0) {
+                // The list is not lost with Multi-Print: the user hears
+                // that it waits for Multi-Print to be on again.
+                const QString kept = QStringLiteral("Multi-Print is off for the cover type \"") + mode +
+                                     QStringLiteral("\": the list of ") + QString::number(queue_count) +
+                                     QStringLiteral(" covers is kept for the next Multi-Print");
+                add_log(kept, 1);
+                guarded("set status text", [&kept] { set_status_text(kept); });
+            }
             item->setVisible(false);
             item->setChecked(false);
             break;
@@ -89,15 +99,22 @@ void apply_layout(const CoverLayout& l)
 
 void arrange_cover_window()
 {
+    const QString mode = settings.Mode;
+    const QString case_type = settings.Case_Type;
+    arrange_cover_window(active_cover, mode, case_type);
+}
+
+void arrange_cover_window(frm_cover* cover, const QString& mode, const QString& case_type)
+{
     try {
-        if (const std::optional<CoverLayout> layout = cover_layout(settings.Mode, settings.Case_Type)) {
+        if (const std::optional<CoverLayout> layout = cover_layout(mode, case_type)) {
             try {
-                apply_layout(*layout);
+                apply_layout(cover, mode, *layout);
             } catch (const std::exception&) {
                 // The layout ends at the failing step; what was done stays.
             }
         }
-        place_guide_lines();
+        place_guide_lines(cover, mode, case_type);
     } catch (const std::exception&) {
         prompter().message(get_text(QStringLiteral("21006")), PromptButtons::ok, PromptIcon::warning);
     }
@@ -105,8 +122,14 @@ void arrange_cover_window()
 
 void place_guide_lines()
 {
-    frm_cover* cover = active_cover;
-    const std::optional<GuideFrame> frame = guide_frame(settings.Mode, settings.Case_Type);
+    const QString mode = settings.Mode;
+    const QString case_type = settings.Case_Type;
+    place_guide_lines(active_cover, mode, case_type);
+}
+
+void place_guide_lines(frm_cover* cover, const QString& mode, const QString& case_type)
+{
+    const std::optional<GuideFrame> frame = guide_frame(mode, case_type);
     if (cover && frame) {
         const int r = frame->right;
         const int b = frame->bottom;

@@ -26,6 +26,15 @@ extern std::int32_t last_cover_number;
 // of the Cover Templates menu. The Cover Templates menu shows while a
 // cover window is open, unless the image editor's menus are up.
 void open_cover_window();
+// The same for a cover asked for in a cover type (mode, case size
+// case_type) and a media type, whatever the user has chosen since: the
+// window is laid out in them and made for the media type. Answers it.
+frm_cover* open_cover_window(const QString& mode, const QString& case_type, const QString& media_type);
+
+// The user has set window aside (hidden, or kept out of another window's
+// work): it is not the window he works in until he activates it again, so
+// nothing that acts on the active window reaches it.
+void set_cover_aside(const frm_cover* window);
 
 // A window opened for a cover that never came goes again: when it was the
 // last one opened, its number is given back for the next window.

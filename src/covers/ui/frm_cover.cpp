@@ -141,11 +141,18 @@ frm_cover::~frm_cover()
 
 void frm_cover::ensure_loaded()
 {
+    const QString mode = settings.Mode;
+    const QString case_type = settings.Case_Type;
+    ensure_loaded_as(mode, case_type);
+}
+
+void frm_cover::ensure_loaded_as(const QString& mode, const QString& case_type)
+{
     if (m_loaded)
         return;
     m_loaded = true;
     loaded_windows().append(this);
-    Load();
+    Load(mode, case_type);
 }
 
 int frm_cover::shown_count()
@@ -173,7 +180,7 @@ void frm_cover::show_window()
     main_host().activate_child_window(m_sub);
 }
 
-void frm_cover::Load()
+void frm_cover::Load(const QString& mode, const QString& case_type)
 {
     my_id = main_host().next_child_number();
     // The icon goes on the frame that shows it too.
@@ -197,11 +204,11 @@ void frm_cover::Load()
         set_box(opening_box(box(), stored, x, y));
         main_host().set_cover_pos(x, y);
     }
-    last_mode = settings.Mode;
+    last_mode = mode;
     import_ = 1;
     switch_ = false;
     // The layout sets the window's size: a stored size holds only until here.
-    layout_cover();
+    layout_cover(this, mode, case_type);
     keep_inside_window_area();
 }
 

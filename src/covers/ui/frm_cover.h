@@ -50,6 +50,10 @@ public:
 
     // Runs the Load handler once, at the window's first use.
     void ensure_loaded();
+    // Loads the window laid out in the cover type mode and case size
+    // case_type (a cover asked for in them) instead of the user's type.
+    // Only before its first use.
+    void ensure_loaded_as(const QString& mode, const QString& case_type);
     bool loaded() const { return m_loaded; }
     // The window has closed (its Unload ran); it goes away with the next
     // pass of the event loop.
@@ -131,7 +135,7 @@ protected:
     void image_changed(CoverImage which) override;
 
 private:
-    void Load();
+    void Load(const QString& mode, const QString& case_type);
     void Unload();
     void apply_outer_geometry();
     // Moves a window that the stored place put beyond the window area just

@@ -13,6 +13,7 @@
 #include "covers/cover_types.h"
 #include "covers/print_cover.h"
 #include "covers/ui/cover_windows.h"
+#include "covers/ui/layout_cover.h"
 #include "library/job_queue.h"
 #include "library/library_services.h"
 #include "library/media_types.h"
@@ -55,11 +56,8 @@ bool g_walking = false;
 bool g_next_due = false;
 
 // A print of disc labels: the row whose label waits in a window for the
-// second label of its sheet (-1: none), and that window. A multi-download
-// gives each label a window of its own, so the waiting label is not always
-// in the window the next label arrives in.
+// second label of its sheet (-1: none); the job holds that window.
 int g_label_row = -1;
-QPointer<frm_cover> g_label_window;
 
 // The rows fetched once more after their image would not load (by line).
 QSet<quint64> g_refetched;
@@ -72,6 +70,11 @@ frm_cover* as_cover(QObject* window)
     return qobject_cast<frm_cover*>(window);
 }
 
+frm_cover* label_window(const Job& job)
+{
+    return as_cover(job.label_window());
+}
+
 // A print job's window: Multi-Print's hidden cover window, never a window
 // the user works in. Made again (laid out in the job's type) when it has
 // gone.
@@ -79,16 +82,18 @@ frm_cover* hidden_window_for(Job& job)
 {
     if (frm_cover* window = as_cover(job.window()))
         return window;
-    const QString mode = std::exchange(settings.Mode, job.cover_type());
-    const QString media = std::exchange(settings.Download_Mode, job.media_type());
     QWidget* made = nullptr;
     guarded("prepare multiprint cover", [&made] { made = main_host().multiprint_window(); });
-    settings.Mode = mode;
-    settings.Download_Mode = media;
     // Without a main window (the engine's tests) the active window serves.
     frm_cover* window = made ? as_cover(made) : active_cover.data();
     job.set_window(window);
     if (window) {
+        // Laid out in the job's types, whatever the user has chosen since
+        // the job started.
+        if (window->last_mode != job.cover_type())
+            guarded("layout cover",
+                    [window, &job] { layout_cover(window, job.cover_type(), case_type_for(job.cover_type())); });
+        window->cover_type = job.media_type();
         window->last_mode = job.cover_type();
         window->last_type = image_arrangement(job.cover_type());
     }
@@ -122,7 +127,7 @@ void print_rows(Job& job, frm_cover* window, std::initializer_list<int> rows, in
 {
     // Whatever the outcome, no label waits any more.
     g_label_row = -1;
-    g_label_window.clear();
+    job.set_label_window(nullptr);
     const QString title = job.row(titled_by).source;
     const QPointer<frm_cover> before = active_cover;
     if (window)
@@ -154,9 +159,9 @@ void forget_printed_cover(frm_cover* window)
 // waits for its sheet is moved into the window of this row (cover), on the
 // left, and this row's label, when one came, goes on the right. The sheet is
 // printed from that window, and a later label pairs with it there.
-void gather_waiting_label(frm_cover* cover)
+void gather_waiting_label(Job& job, frm_cover* cover)
 {
-    frm_cover* first = g_label_window;
+    frm_cover* first = label_window(job);
     if (!cover || !first || first == cover)
         return;
     const QImage waiting = first->picture(first->has_picture(CoverImage::left) ? CoverImage::left : CoverImage::right);
@@ -172,7 +177,7 @@ void gather_waiting_label(frm_cover* cover)
     // What goes on paper from here on is in this window.
     first->set_picture(CoverImage::left, QImage());
     first->set_picture(CoverImage::right, QImage());
-    g_label_window = cover;
+    job.set_label_window(cover);
 }
 
 // A disc label that could not be had while the label of row waiting waits
@@ -190,7 +195,7 @@ void label_row_failed(Job& job, int waiting)
         next_rows();
         return;
     }
-    frm_cover* window = g_label_window;
+    frm_cover* window = label_window(job);
     print_rows(job, window, {waiting}, waiting);
     if (window)
         window->set_picture(CoverImage::full, QImage());
@@ -229,7 +234,7 @@ void row_answered(const TransferRequest& request, const TransferAnswer& answer, 
         count_stat_event(QStringLiteral("download_failure"));
         main_host().set_status_text(with_reason(get_text("21078"), answer.reason));
         log_titled(get_text("21079"), request.title, answer.reason);
-        row_failed(*job, job->kind() == JobKind::print ? hidden_window_for(*job) : g_label_window.data());
+        row_failed(*job, job->kind() == JobKind::print ? hidden_window_for(*job) : label_window(*job));
         return;
     }
     // The usage statistics count the covers the server sent, not those
@@ -243,7 +248,7 @@ void row_answered(const TransferRequest& request, const TransferAnswer& answer, 
     const bool first_label = job->prints() && labels && g_label_row < 0 && !job->is_last();
     frm_cover* window = nullptr;
     if (job->prints() && labels && g_label_row >= 0 && job->kind() == JobKind::print)
-        window = g_label_window;
+        window = label_window(*job);
     if (!window)
         window = window_for_row(*job, request);
     // The loader logs each file it loads ("Cover loaded").
@@ -275,7 +280,7 @@ void row_answered(const TransferRequest& request, const TransferAnswer& answer, 
         log_titled(loaded, request.title);
         job->note_arrived(index);
         g_label_row = index;
-        g_label_window = window;
+        job->set_label_window(window);
         // The bar counts the sheet once, when it prints.
         job->advance();
         next_rows();
@@ -350,7 +355,7 @@ void next_row_once()
     if (request.files.isEmpty()) {
         // A title that may not name a file never becomes a path.
         add_log(QStringLiteral("Refused the cover name \"") + request.server_name + QLatin1Char('"'), 2);
-        row_failed(*job, job->kind() == JobKind::print ? hidden_window_for(*job) : g_label_window.data());
+        row_failed(*job, job->kind() == JobKind::print ? hidden_window_for(*job) : label_window(*job));
         return;
     }
     if (cover_files_on_disk(request)) {
@@ -381,14 +386,14 @@ void print_step(Job& job, frm_cover* window)
     const bool labels = job.cover_type() == cover_mode::disc_label;
     // The row of a label that waits for this one, when there is one.
     int waiting = labels && g_label_row >= 0 && g_label_row < row ? g_label_row : -1;
-    if (waiting >= 0 && !g_label_window) {
+    if (waiting >= 0 && !label_window(job)) {
         // Its window was closed before the sheet printed: the label is gone.
         job.set_status(waiting, get_text("21064"));
         log_titled(get_text("21064"), job.row(waiting).source);
         g_label_row = -1;
         waiting = -1;
     } else if (waiting >= 0) {
-        gather_waiting_label(window);
+        gather_waiting_label(job, window);
     }
     if (holds(CoverImage::full)) {
         print_rows(job, window, {row}, row);
@@ -422,6 +427,11 @@ void advance(Job& job, frm_cover* window)
     main_host().set_multi_progress(main_host().multi_progress() + 1);
     if (window)
         window->update();
+    // The cover the job's window held (printed or not) is done with: the
+    // next one is named afresh, not joined to it as a second picture would
+    // be, and no row of the assets names a cover the window no longer holds.
+    if (job.kind() == JobKind::print && window)
+        forget_printed_cover(window);
     if (!job.advance()) {
         finish_job();
         return;
@@ -569,7 +579,6 @@ void start_batch()
         main_host().set_status_text(get_text("21063"));
         batch_index = 1;
         g_label_row = -1;
-        g_label_window.clear();
         g_refetched.clear();
         set_job_button(true);
         next_rows();
@@ -592,7 +601,6 @@ void finish_job()
     }
     const Job& job = *ended;
     g_label_row = -1;
-    g_label_window.clear();
     g_refetched.clear();
     set_job_button(false);
     try {
@@ -693,12 +701,10 @@ void print_local_queue()
                 const QString title = without_picture_endings(job.row(d).title);
                 // Each file goes into the job's own window, never into one
                 // the user works in.
-                if (frm_cover* own = hidden_window_for(job))
-                    active_cover = own;
+                frm_cover* cover = hidden_window_for(job);
                 // A file that is gone or no picture has said why already.
-                if (load_cover_image(job.row(d).source))
+                if (load_cover_image(cover, job.row(d).source))
                     add_log(QStringLiteral("Loaded file \"") + title + QLatin1Char('"'), 1);
-                frm_cover* cover = active_cover;
                 const bool printed =
                     cover && cover->has_picture(CoverImage::full) && print_job_cover(title) == PrintOutcome::printed;
                 if (printed) {
@@ -708,9 +714,9 @@ void print_local_queue()
                     job.set_status(d, get_text("21064"));
                     log_titled(get_text("21064"), title);
                 }
-                if (frm_cover* window = active_cover) {
-                    window->set_picture(CoverImage::full, QImage());
-                    window->repaint();
+                if (cover) {
+                    cover->set_picture(CoverImage::full, QImage());
+                    cover->repaint();
                 }
                 main_host().set_multi_progress(main_host().multi_progress() + 1);
                 main_host().repaint_job_progress();
@@ -729,7 +735,6 @@ void reset_batch()
     g_walking = false;
     g_next_due = false;
     g_label_row = -1;
-    g_label_window.clear();
     g_refetched.clear();
     g_job_button = false;
 }

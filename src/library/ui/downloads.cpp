@@ -63,21 +63,6 @@ QPointer<PauseTimer> g_pause;
 
 CoverLoader g_loader;
 
-// The user's own download: the window it was started for and what that
-// window held then.
-struct SingleDownload {
-    QPointer<frm_cover> window;
-    // The window when it was opened for the download: it goes again when
-    // the download brings nothing.
-    QPointer<frm_cover> opened;
-    // The cover the window named when the download began.
-    QString window_held;
-    // The cover has been fetched once more after its image would not load.
-    bool refetched = false;
-};
-
-std::optional<SingleDownload> g_single;
-
 QString cancelled_text()
 {
     return QStringLiteral("Download cancelled");
@@ -110,15 +95,18 @@ Transfer& owner()
     return t;
 }
 
+frm_cover* window_of(const TransferRequest& request)
+{
+    return qobject_cast<frm_cover*>(request.window.data());
+}
+
 // A window opened for a single download that brought nothing closes again:
 // an empty "Cover N" would stand in the assets and the Window menu for a
 // cover the user never got. A window that holds something stays.
-void close_window_opened_for_single()
+void close_window_opened_for(const TransferRequest& request)
 {
-    if (!g_single)
-        return;
-    frm_cover* cover = std::exchange(g_single->opened, nullptr);
-    if (!cover || !cover->cover_title.isEmpty())
+    frm_cover* cover = window_of(request);
+    if (!request.window_opened || !cover || !cover->cover_title.isEmpty())
         return;
     for (const CoverImage which : {CoverImage::full, CoverImage::left, CoverImage::right})
         if (cover->has_picture(which))
@@ -129,15 +117,21 @@ void close_window_opened_for_single()
 }
 
 // The single download is over, whatever its end.
-void end_single()
+void end_single(const TransferRequest& request)
 {
-    close_window_opened_for_single();
-    g_single.reset();
+    close_window_opened_for(request);
 }
+
+// The window a single download is started for, and whether it was opened
+// for it.
+struct SingleWindow {
+    frm_cover* window = nullptr;
+    bool opened = false;
+};
 
 // A cover window for the single download, by the rules of the media type,
 // set up for the cover type.
-void prepare_single_window()
+SingleWindow prepare_single_window()
 {
     frm_cover* cover = active_cover;
     bool open_new = cover == nullptr;
@@ -149,35 +143,40 @@ void prepare_single_window()
             open_new = hidden || !cover->cover_title.isEmpty();
         }
     }
-    if (open_new)
+    SingleWindow target;
+    target.window = cover;
+    if (open_new) {
         guarded("open cover window", [] { cover_provider().open_cover_window(); });
-    g_single = SingleDownload{};
-    g_single->window = active_cover;
-    g_single->opened = open_new && active_cover != cover ? active_cover : nullptr;
-    if (frm_cover* window = active_cover) {
-        g_single->window_held = window->cover_title;
+        // The window just opened is the one the user works in now.
+        if (active_cover != cover) {
+            target.window = active_cover;
+            target.opened = true;
+        }
+    }
+    if (frm_cover* window = target.window) {
         window->last_mode = settings.Mode;
         window->cover_extended_type = settings.Mode;
     }
+    return target;
 }
 
-// The window the single download's cover goes into: the one it was started
-// for while that one still waits for it (open, laid out in the type the
-// cover was asked in, naming no other cover), else a new one of its own.
-frm_cover* single_target(const TransferRequest& request)
+// The window the single download's cover goes into: the one its request
+// named while that one still waits for it (open, laid out in the type the
+// cover was asked in, naming no other cover), else a new one of its own,
+// which the request names from then on (a fetch once more goes there too).
+frm_cover* single_target(TransferRequest& request)
 {
-    frm_cover* window = g_single ? g_single->window.data() : nullptr;
-    if (window) {
+    if (frm_cover* window = window_of(request)) {
         const QString& now = window->cover_title;
-        const bool other_cover = !now.isEmpty() && now != g_single->window_held;
+        const bool other_cover = !now.isEmpty() && now != request.window_held;
         if (!other_cover && window->last_mode == request.cover_type)
             return window;
     }
     frm_cover* own = open_window_for(request);
-    if (g_single) {
-        g_single->window = own;
-        g_single->window_held = own ? own->cover_title : QString();
-    }
+    request.window = own;
+    request.window_held = own ? own->cover_title : QString();
+    // Not the window the download opened: it stays whatever comes.
+    request.window_opened = false;
     return own;
 }
 
@@ -185,16 +184,17 @@ void send_single(const TransferRequest& request);
 
 // The answer to the user's own download, or (transferred false) its cover
 // found on disk.
-void single_answered(const TransferRequest& request, const TransferAnswer& answer, bool transferred = true)
+void single_answered(const TransferRequest& asked, const TransferAnswer& answer, bool transferred = true)
 {
     if (!answer.ok) {
         count_stat_event(QStringLiteral("download_failure"));
         main_host().set_status_text(with_reason(get_text("21078"), answer.reason));
-        log_title(get_text("21079"), request.title, answer.reason);
+        log_title(get_text("21079"), asked.title, answer.reason);
         main_host().set_download_caption(idle_caption());
-        end_single();
+        end_single(asked);
         return;
     }
+    TransferRequest request = asked;
     // The usage statistics count every cover the server sent, and none
     // taken from the covers folder.
     if (transferred)
@@ -212,10 +212,10 @@ void single_answered(const TransferRequest& request, const TransferAnswer& answe
         main_host().set_status_text(get_text("21077"));
         log_title(loaded + QLatin1Char(' ') + get_text("21072"), request.title);
     }
-    if (load.refetch && g_single) {
-        if (!g_single->refetched) {
-            // The damaged image was deleted: fetched once more.
-            g_single->refetched = true;
+    if (load.refetch) {
+        if (!request.again) {
+            // The damaged image was deleted: fetched once more, into the
+            // same window.
             main_host().set_download_caption(get_text("21044"));
             TransferRequest again = request;
             again.again = true;
@@ -226,7 +226,7 @@ void single_answered(const TransferRequest& request, const TransferAnswer& answe
         log_title(get_text("21077"), request.title);
     }
     // A window opened for a cover that never showed goes again.
-    end_single();
+    end_single(request);
 }
 
 void send_single(const TransferRequest& request)
@@ -254,7 +254,7 @@ void send_single(const TransferRequest& request)
         break;
     }
     main_host().set_download_caption(idle_caption());
-    end_single();
+    end_single(request);
 }
 
 void cancel_single_download()
@@ -275,7 +275,8 @@ void cancel_single_download()
     main_host().set_download_caption(idle_caption());
     main_host().set_status_text(cancelled_text());
     log_title(cancelled_text(), cancelled ? cancelled->title : QString());
-    end_single();
+    if (cancelled)
+        end_single(*cancelled);
 }
 
 void open_selected_files()
@@ -319,8 +320,8 @@ void do_download()
             prompter().message(get_text("21083"), PromptButtons::ok, PromptIcon::information);
             return;
         }
-        prepare_single_window();
-        download_title(selected.first());
+        const SingleWindow target = prepare_single_window();
+        download_into(selected.first(), target.window, target.opened);
         return;
     }
     if (settings.File_Browser)
@@ -329,22 +330,26 @@ void do_download()
 
 void download_title(const QString& title)
 {
-    if (!g_single) {
-        g_single = SingleDownload{};
-        g_single->window = active_cover;
-        g_single->window_held = active_cover ? active_cover->cover_title : QString();
-    }
+    download_into(title, active_cover, false);
+}
+
+void download_into(const QString& title, frm_cover* window, bool window_opened)
+{
     main_host().set_download_caption(get_text("21044"));
-    if (frm_cover* window = g_single->window)
+    if (window)
         window->last_mode = settings.Mode;
     TransferRequest request = cover_request(TransferKind::cover, title, settings.Download_Mode, settings.Mode);
-    request.window = g_single->window.data();
+    // The cover goes into this window, whichever the user works in when it
+    // comes.
+    request.window = window;
+    request.window_held = window ? window->cover_title : QString();
+    request.window_opened = window_opened;
     const QString& mode = request.cover_type;
     if (mode != cover_mode::dvd_full_cover && mode != cover_mode::jewel_case && mode != cover_mode::disc_label) {
         // A cover type without images of its own on the server.
         prompter().message(get_text("21062"), PromptButtons::ok, PromptIcon::information);
         main_host().set_download_caption(idle_caption());
-        end_single();
+        end_single(request);
         return;
     }
     if (request.files.isEmpty()) {
@@ -352,7 +357,7 @@ void download_title(const QString& title)
         main_host().set_status_text(get_text("21078"));
         log_title(get_text("21079"), title);
         main_host().set_download_caption(idle_caption());
-        end_single();
+        end_single(request);
         return;
     }
     if (cover_files_on_disk(request)) {
@@ -375,7 +380,6 @@ void end_transfers(const QString& why)
         main_host().set_status_text(told);
         add_log(told, 1);
     }
-    g_single.reset();
 }
 
 QString with_reason(const QString& text, const QString& reason)
@@ -390,28 +394,27 @@ QString with_reason(const QString& text, const QString& reason)
 
 CoverLoad load_into(frm_cover* window, const TransferRequest& request, bool first_label_of_sheet)
 {
-    const QPointer<frm_cover> before = active_cover;
-    if (window)
-        active_cover = window;
     CoverLoad load;
     guarded("load downloaded cover", [&] {
-        load = g_loader ? g_loader(request, first_label_of_sheet) : load_fetched_cover(request, first_label_of_sheet);
+        load = g_loader ? g_loader(request, window, first_label_of_sheet)
+                        : load_fetched_cover(request, window, first_label_of_sheet);
     });
-    if (before && before != window)
-        active_cover = before;
     return load;
+}
+
+QString case_type_for(const QString& cover_type)
+{
+    // A request names no case size: the user's, when he still works in its
+    // type; else the type's first.
+    return cover_type == settings.Mode ? settings.Case_Type : QString();
 }
 
 frm_cover* open_window_for(const TransferRequest& request)
 {
-    // The new window is laid out by the cover type and media type of the
-    // settings: for this load they are the request's.
-    const QString mode = std::exchange(settings.Mode, request.cover_type);
-    const QString media = std::exchange(settings.Download_Mode, request.media_type);
-    guarded("open cover window", [] { cover_provider().open_cover_window(); });
-    settings.Mode = mode;
-    settings.Download_Mode = media;
-    frm_cover* window = active_cover;
+    frm_cover* window = nullptr;
+    guarded("open cover window", [&] {
+        window = open_cover_window(request.cover_type, case_type_for(request.cover_type), request.media_type);
+    });
     if (window) {
         window->last_mode = request.cover_type;
         window->last_type = image_arrangement(request.cover_type);
@@ -485,5 +488,4 @@ void reset_downloads()
     delete g_pause.data();
     g_pause = nullptr;
     g_loader = {};
-    g_single.reset();
 }

@@ -26,6 +26,9 @@ void do_download();
 // Downloads the catalogue title into the active cover window: at once from
 // the covers folder when its images are there, else through Varevu.
 void download_title(const QString& title);
+// The same into window; window_opened: the window was opened for this
+// download, and goes again when the cover never shows in it.
+void download_into(const QString& title, frm_cover* window, bool window_opened);
 // The user's own download is out, or waits behind the catalogue.
 bool single_download_running();
 
@@ -39,13 +42,16 @@ void end_transfers(const QString& why);
 // place of a full stop that ends it; text alone when there is none.
 QString with_reason(const QString& text, const QString& reason);
 
-// Puts the cover a request fetched into window (made the active one for
-// the load; the active window before it stays active when it was another),
-// through the loader. first_label_of_sheet as for load_fetched_cover.
+// Puts the cover a request fetched into window through the loader; the
+// active window stays what the user's focus made it. first_label_of_sheet
+// as for load_fetched_cover.
 CoverLoad load_into(frm_cover* window, const TransferRequest& request, bool first_label_of_sheet);
-// A new cover window laid out in the type the request was asked in,
-// whatever type the user has chosen since; the active one afterwards.
+// A new cover window laid out in the cover type and made for the media type
+// the request was asked in, whatever the user has chosen since.
 frm_cover* open_window_for(const TransferRequest& request);
+// The case size a window opened in cover_type is laid out in: the user's
+// while he works in that type, else none (the type's first).
+QString case_type_for(const QString& cover_type);
 
 // Whether a file of a cover is in the covers folder (a folder that cannot
 // be listed counts as no), and whether every file a request brings is (a
@@ -65,9 +71,10 @@ bool download_pause_active();
 void start_pause();
 void stop_pause();
 
-// What puts a fetched cover into the active window: load_fetched_cover
-// unless a test sets another. An empty function puts that one back.
-using CoverLoader = std::function<CoverLoad(const TransferRequest& request, bool first_label_of_sheet)>;
+// What puts a fetched cover into a window: load_fetched_cover unless a test
+// sets another. An empty function puts that one back.
+using CoverLoader =
+    std::function<CoverLoad(const TransferRequest& request, frm_cover* window, bool first_label_of_sheet)>;
 void set_cover_loader(CoverLoader loader);
 
 // Back to the state at start: nothing out, no timers, the loader the real

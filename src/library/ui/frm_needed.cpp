@@ -119,13 +119,9 @@ QWidget* frame_of(frm_needed* w, QMdiSubWindow* sub)
 // without it.
 void clear_cover_sparing(frm_cover* spared = nullptr)
 {
-    const QPointer<frm_cover> current = active_cover;
-    const bool sparing = spared && current == spared;
-    if (sparing)
-        active_cover = nullptr;
-    guarded("clear cover", [] { clear_cover(); });
-    if (sparing && current && !active_cover)
-        active_cover = current;
+    frm_cover* current = active_cover;
+    frm_cover* emptied = spared && current == spared ? nullptr : current;
+    guarded("clear cover", [emptied] { clear_cover(emptied); });
 }
 
 // Before a send replaces a list on the server that was fetched only in
@@ -518,8 +514,8 @@ void frm_needed::set_aside_filled_cover()
     // user's cover is set aside instead (it keeps its own type and
     // picture), and the list's covers open windows of their own. The Window
     // menu or this window's close makes it current again.
-    if (holds_cover(active_cover))
-        active_cover = nullptr;
+    if (frm_cover* cover = active_cover; holds_cover(cover))
+        set_cover_aside(cover);
 }
 
 void frm_needed::bring_back_hidden_cover()

@@ -99,13 +99,12 @@ std::optional<CoverImage> take_holder(frm_cover& cover, const QString& path)
     }
 }
 
-// Puts the file into the current cover window; throws when there is no
-// window or the file gives no picture. The picture is read (unless the
-// caller has read it already) before anything of the window changes, so a
-// failed load leaves the window as it was.
-void place_picture(const QString& path, QImage picture)
+// Puts the file into cover; throws when there is no window or the file
+// gives no picture. The picture is read (unless the caller has read it
+// already) before anything of the window changes, so a failed load leaves
+// the window as it was.
+void place_picture(frm_cover* cover, const QString& path, QImage picture)
 {
-    frm_cover* cover = active_cover;
     if (!cover)
         throw std::runtime_error("there is no cover window");
     if (cover->last_type != arrangement_full && cover->last_type != arrangement_two)
@@ -121,18 +120,18 @@ void place_picture(const QString& path, QImage picture)
     }
 }
 
-// Puts path (read already as picture; a null picture: read here) into the
-// current cover window; false when it gives no picture. A fetched cover that
+// Puts path (read already as picture; a null picture: read here) into
+// cover; false when it gives no picture. A fetched cover that
 // gives none is deleted (refetch then says it is to be fetched again); the
 // user's own file stays as it is. A fetched one that fails is told in a box
 // only at its last fetch (last_fetch): a first failure is fetched again
 // without a word.
-bool load_read_picture(const QString& path, const QImage& picture, bool fetched, bool* refetch = nullptr,
-                       bool last_fetch = true);
+bool load_read_picture(frm_cover* cover, const QString& path, const QImage& picture, bool fetched,
+                       bool* refetch = nullptr, bool last_fetch = true);
 
-// Names the current cover window and its assets row; a window's second
-// picture adds its title to them.
-void name_cover_window(const QString& title);
+// Names cover and its assets row; a window's second picture adds its title
+// to them.
+void name_cover_window(frm_cover* cover, const QString& title);
 
 // Each cover of a multi-download gets a window of its own.
 void open_window_for_multi_download()
@@ -173,8 +172,8 @@ void load_local_cover(const QString& text)
         new_window = !cover_window_shown_untitled();
     if (new_window)
         guarded("open cover window", [] { open_cover_window(); });
-    load_read_picture(text, picture, false);
-    name_cover_window(name);
+    load_read_picture(active_cover, text, picture, false);
+    name_cover_window(active_cover, name);
 }
 
 }  // namespace
@@ -208,7 +207,10 @@ void open_file()
 
     if (print_list) {
         settings.MultiPrint = true;
-        guarded("clear cover", [] { clear_cover(); });
+        // The list replaces the list, not the user's cover: his window
+        // keeps its pictures, caption and assets row, and the list's covers
+        // go into Multi-Print's own window.
+        guarded("clear job list", [] { clear_job_list(); });
         guarded("read print list", [] { library_services().read_print_list(); });
     } else if (wanted_list && !may_replace_needed_list()) {
         // The user keeps the rows he has not saved: nothing is opened.
@@ -252,7 +254,7 @@ void convert_to_jpeg()
     open_file();
 }
 
-CoverLoad load_fetched_cover(const TransferRequest& request, bool first_label_of_sheet)
+CoverLoad load_fetched_cover(const TransferRequest& request, frm_cover* window, bool first_label_of_sheet)
 {
     CoverLoad result;
     const QString& mode = request.cover_type;
@@ -263,25 +265,25 @@ CoverLoad load_fetched_cover(const TransferRequest& request, bool first_label_of
     if (mode == cover_mode::dvd_full_cover) {
         const QString& file = request.files.first();
         note_loaded(file, file);
-        result.ok = load_read_picture(file, QImage(), true, &result.refetch, request.again);
+        result.ok = load_read_picture(window, file, QImage(), true, &result.refetch, request.again);
         result.images = 2;
     } else if (mode == cover_mode::jewel_case && request.files.size() == 2) {
         const QString& back = request.files.at(0);
         const QString& front = request.files.at(1);
         note_loaded(front, request.server_name + QStringLiteral("-front.jpg"));
         note_loaded(back, request.server_name + QStringLiteral("-back.jpg"));
-        if (frm_cover* cover = active_cover)
-            cover->import_ = 1;
+        if (window)
+            window->import_ = 1;
         // Front left, back right. A front that failed has been deleted and
         // is fetched again with its back: the back waits for that fetch.
-        result.ok = load_read_picture(front, QImage(), true, &result.refetch, request.again);
+        result.ok = load_read_picture(window, front, QImage(), true, &result.refetch, request.again);
         if (result.ok)
-            result.ok = load_read_picture(back, QImage(), true, &result.refetch, request.again);
+            result.ok = load_read_picture(window, back, QImage(), true, &result.refetch, request.again);
         result.images = 2;
     } else if (mode == cover_mode::disc_label) {
         const QString& file = request.files.first();
         note_loaded(file, request.server_name + QStringLiteral("-cd.jpg"));
-        result.ok = load_read_picture(file, QImage(), true, &result.refetch, request.again);
+        result.ok = load_read_picture(window, file, QImage(), true, &result.refetch, request.again);
         // Two labels to a sheet.
         result.images = first_label_of_sheet ? 1 : 2;
     } else {
@@ -291,30 +293,36 @@ CoverLoad load_fetched_cover(const TransferRequest& request, bool first_label_of
     // was for its fetch once more, or for the user.
     if (!result.ok)
         return result;
-    if (frm_cover* cover = active_cover)
-        cover->fetched_files << request.files;
+    if (window)
+        window->fetched_files << request.files;
     // Every cover type is named by its title as the catalogue shows it
     // (blanks, not the server's underscores).
-    name_cover_window(request.title);
+    name_cover_window(window, request.title);
     return result;
 }
 
 bool load_cover_image(const QString& path)
 {
+    return load_cover_image(active_cover, path);
+}
+
+bool load_cover_image(frm_cover* window, const QString& path)
+{
     // The user's own picture takes the window's place: no download's file
     // goes with its print.
-    if (frm_cover* cover = active_cover; cover && cover->last_type == arrangement_full)
-        cover->fetched_files.clear();
-    return load_read_picture(path, QImage(), false);
+    if (window && window->last_type == arrangement_full)
+        window->fetched_files.clear();
+    return load_read_picture(window, path, QImage(), false);
 }
 
 namespace {
 
-bool load_read_picture(const QString& path, const QImage& picture, bool fetched, bool* refetch, bool last_fetch)
+bool load_read_picture(frm_cover* cover, const QString& path, const QImage& picture, bool fetched, bool* refetch,
+                       bool last_fetch)
 {
     try {
         if (!path.isEmpty())
-            place_picture(path, picture);
+            place_picture(cover, path, picture);
         return true;
     } catch (const std::exception& failure) {
         add_log(QStringLiteral("Could not load \"") + path + QStringLiteral("\": ") +
@@ -324,7 +332,7 @@ bool load_read_picture(const QString& path, const QImage& picture, bool fetched,
             show_message(QStringLiteral("21087"));
         // A damaged download is fetched anew. A picture that never reached
         // a window is whole: it stays.
-        if (fetched && active_cover) {
+        if (fetched && cover) {
             delete_file(path);
             if (refetch)
                 *refetch = true;
@@ -333,9 +341,8 @@ bool load_read_picture(const QString& path, const QImage& picture, bool fetched,
     }
 }
 
-void name_cover_window(const QString& title)
+void name_cover_window(frm_cover* cover, const QString& title)
 {
-    frm_cover* cover = active_cover;
     if (!cover)
         return;
     // The assets list's Type column shows the layout the window is set up
@@ -364,5 +371,5 @@ void name_cover_window(const QString& title)
 
 void set_cover_title(const QString& title)
 {
-    name_cover_window(title);
+    name_cover_window(active_cover, title);
 }

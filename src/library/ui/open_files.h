@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class frm_cover;
 struct TransferRequest;
 
 // True for the endings that are turned into JPEG before they are shown
@@ -29,17 +30,19 @@ struct CoverLoad {
     bool refetch = false;
 };
 
-// Loads the cover a request fetched into the current cover window: the
-// files the request named, laid out in the type it was asked in, whatever
-// work mode, cover type or media type the user has chosen since; logs it,
-// records it in download.hst, notes the files as the window's and names the
-// window after it. first_label_of_sheet: a disc label that the next row's
-// label joins on one sheet.
-CoverLoad load_fetched_cover(const TransferRequest& request, bool first_label_of_sheet = false);
+// Loads the cover a request fetched into window: the files the request
+// named, laid out in the type it was asked in, whatever work mode, cover
+// type or media type the user has chosen since; logs it, records it in
+// download.hst, notes the files as the window's and names the window after
+// it. The active window is left as the user's focus made it.
+// first_label_of_sheet: a disc label that the next row's label joins on one
+// sheet.
+CoverLoad load_fetched_cover(const TransferRequest& request, frm_cover* window, bool first_label_of_sheet = false);
 
-// Loads one picture file of the user's into the current cover window; false
-// when it gives no picture.
+// Loads one picture file of the user's into window (the current cover
+// window when none is named); false when it gives no picture.
 bool load_cover_image(const QString& path);
+bool load_cover_image(frm_cover* window, const QString& path);
 
 // Names the current cover window and its row in the assets list after a
 // picture loaded into it (the second picture of a window joins its name).

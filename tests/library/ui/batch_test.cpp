@@ -347,8 +347,8 @@ TEST_F(BatchJobs, MultiDownloadOfThreeDiscLabelsAsksOncePerRowAndSummarisesOnce)
     for (const char* name : {"One-cd.jpg", "Two-cd.jpg", "Three-cd.jpg"})
         serve_cover("CD", name);
     std::vector<int> loaded;
-    set_cover_loader([&](const TransferRequest& request, bool first_label) {
-        const CoverLoad load = load_fetched_cover(request, first_label);
+    set_cover_loader([&](const TransferRequest& request, frm_cover* window, bool first_label) {
+        const CoverLoad load = load_fetched_cover(request, window, first_label);
         loaded.push_back(load.images);
         return load;
     });

@@ -196,6 +196,41 @@ TEST_F(DownloadCrossingsEndToEnd, ACoverArrivingAfterTheUserOpenedHisOwnPictureG
     EXPECT_GT(pixels_of(shot, k_cover_colour), 2000) << png.toStdString();
 }
 
+// The user asks for a cover in an empty window, then opens another window
+// and works in it while the cover is on its way: the cover goes into the
+// window that asked, laid out as a DVD full cover; the new window stays
+// empty and stays the user's.
+TEST_F(DownloadCrossingsEndToEnd, ACoverArrivingWhileTheUserWorksInAnotherWindowGoesIntoTheWindowThatAsked)
+{
+    server->put(k_cover, titled_jpeg(QSize(1075, 725), "The Long Road", k_cover_colour, k_cover_colour));
+    server->set_fault("hold", k_cover);
+    const QString png = fresh_artifact("library", "arrival_beside_new_window.png");
+    start(QStringList{
+              // The start-up's note on the cover languages.
+              "message: OK",
+              "do: menu mnu_file_new_cover",
+          } +
+          download_steps("The Long Road") +
+          QStringList{"do: wait-log 30 test: the server holds the cover", "do: menu mnu_file_new_cover",
+                      "do: report windows", "do: wait-log 30 test: the server lets the cover go",
+                      "do: wait-log 60 status: " + text("21076"), "do: report windows", "do: report assets",
+                      "do: menu mnu_windows_vertical", "do: grab " + png, "do: menu mnu_file_exit"});
+    ASSERT_NO_FATAL_FAILURE(hold_cover_while_the_user_acts("windows: "));
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    const QStringList windows = lines(log, "windows: ");
+    ASSERT_EQ(windows.size(), 2) << all;
+    EXPECT_EQ(windows[0], "windows: Cover 1 | Cover 2") << all;
+    EXPECT_EQ(windows[1], "windows: Cover 1 - The Long Road | Cover 2") << all;
+    EXPECT_EQ(lines(log, "assets: "), QStringList{"assets: The Long Road/DVD Full Cover"}) << all;
+    // The cover shows, in its window.
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull()) << png.toStdString();
+    EXPECT_GT(pixels_of(shot, k_cover_colour), 2000) << png.toStdString();
+}
+
 TEST_F(DownloadCrossingsEndToEnd, ACoverArrivingAfterItsWindowWasClosedOpensOneOfItsOwn)
 {
     server->put(k_cover, titled_jpeg(QSize(1075, 725), "The Long Road", k_cover_colour, k_cover_colour));

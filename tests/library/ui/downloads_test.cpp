@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         LibraryUiFixture::SetUp();
-        set_cover_loader([this](const TransferRequest& request, bool) {
+        set_cover_loader([this](const TransferRequest& request, frm_cover*, bool) {
             loaded << request;
             pause_on_during_load = download_pause_active();
             CoverLoad load;
@@ -261,7 +261,7 @@ TEST_F(Downloads, PauseTicksWhileTheCoverLoadsAndNothingRunsTwice)
     int depth = 0;
     int deepest = 0;
     bool pause_on = false;
-    set_cover_loader([&](const TransferRequest&, bool) {
+    set_cover_loader([&](const TransferRequest&, frm_cover*, bool) {
         ++entries;
         deepest = std::max(deepest, ++depth);
         // A message box of the loader: the program's other events run

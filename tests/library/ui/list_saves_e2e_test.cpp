@@ -6,7 +6,9 @@
 // roaming copy's rows were fetched into. No road writes one list over
 // another list's file: Save writes the file the list came from, or asks.
 // Also what is read: a print list another editor wrote as UTF-8, and a
-// folder or a FIFO given as a wanted list.
+// folder or a FIFO given as a wanted list; and what keeps a print list: a
+// cancelled File > Open, a cover type that Multi-Print does not print, and
+// the user's own cover window beside an opened list.
 
 #include "app/settings.h"
 #include "app/settings_file.h"
@@ -242,29 +244,99 @@ TEST_F(ListSavesEndToEnd, WantedListWithTheRoamingCopysRowsIsNotSavedOverTheLoca
     EXPECT_EQ(read_bytes(a), crlf_lines({"1,Alien,False"})) << all;
 }
 
-TEST_F(ListSavesEndToEnd, PrintListSaveAfterTheOpenDialogDroppedTheListAsksForAName)
+// A cancelled File > Open changes nothing: the three rows the multi window
+// shows are still the list that File > Save writes (to the file they came
+// from, without asking) and Print All would print.
+TEST_F(ListSavesEndToEnd, PrintListKeepsItsRowsAndItsFileWhenTheOpenDialogIsCancelled)
 {
-    const QString first = picture("Big_Movie_full.jpg", 60);
-    const QString b = list_file("B.zpl", {first});
-    const QString x = path("X.zpl");
+    const QStringList files = {picture("Big_Movie_full.jpg", 60), picture("Night Train.jpg", 120),
+                               picture("Coastal_Walks_full.jpg", 180)};
+    const QString list = list_file("Three.zpl", files);
     const QStringList log = run({
         "do: menu mnu_file_open_cover",
-        "open: " + b,
-        "do: menu mnu_file_save_as",
-        "save: " + x,
-        // File > Open, cancelled: the job list's rows are dropped.
+        "open: " + list,
         "do: menu mnu_file_open_cover",
         "open:",
         "do: window-menu Multi",
+        "do: grab-multi " + fresh_artifact("library", "multi_after_cancelled_open.png"),
         "do: menu mnu_file_save",
-        "save:",
+        "do: press cmd_print",
+        // What Print All would print; not printed.
+        "message: Cancel",
         "do: menu mnu_file_exit",
     });
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
-    EXPECT_EQ(lines(log, "save-dialog: ").size(), 2) << all;
-    EXPECT_EQ(log.filter("Saved ZPL to").size(), 1) << all;
-    EXPECT_EQ(read_bytes(x), crlf_lines({first})) << all;
+    EXPECT_EQ(lines(log, "multi: "),
+              QStringList{"multi: progress 0 | Big Movie:  | Night Train.jpg:  | Coastal Walks: "})
+        << all;
+    // Save asked for no name: the list went back to its own file, whole.
+    EXPECT_EQ(lines(log, "save-dialog: "), QStringList()) << all;
+    EXPECT_EQ(log.filter("Saved ZPL to \"" + list + "\"").size(), 1) << all;
+    EXPECT_EQ(read_bytes(list), crlf_lines(files)) << all;
+    const QStringList asked = lines(log, "prompt: " + text("21102"));
+    ASSERT_EQ(asked.size(), 1) << all;
+    EXPECT_TRUE(asked[0].startsWith("prompt: " + text("21102") + " 3 " + text("21060"))) << all;
+}
+
+// File > Open of a print list replaces the list, not the user's own cover:
+// his window keeps its caption and its assets row, and stays on the screen.
+TEST_F(ListSavesEndToEnd, PrintListOpenedLeavesTheUsersCoverWindowAsItWas)
+{
+    const QString own = picture("Own Cover.jpg", 90);
+    const QString list = list_file("Two.zpl", {picture("Big_Movie_full.jpg", 60), picture("Night Train.jpg", 120)});
+    const QString shot = fresh_artifact("library", "own_cover_after_print_list.png");
+    const QStringList log = run({
+        "do: menu mnu_file_open_cover",
+        "open: " + own,
+        "do: report assets",
+        "do: menu mnu_file_open_cover",
+        "open: " + list,
+        "do: report assets",
+        "do: report windows",
+        "do: grab " + shot,
+        "do: menu mnu_file_exit",
+    });
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
+    const QStringList assets = lines(log, "assets: ");
+    ASSERT_EQ(assets.size(), 2) << all;
+    EXPECT_EQ(assets[0], "assets: Own Cover.jpg/" + cover_mode::dvd_full_cover) << all;
+    EXPECT_EQ(assets[1], assets[0]) << all;
+    const QStringList windows = lines(log, "windows: ");
+    ASSERT_EQ(windows.size(), 1) << all;
+    EXPECT_EQ(windows[0], "windows: Cover 1 - Own Cover.jpg | Multi") << all;
+    EXPECT_FALSE(QImage(shot).isNull());
+}
+
+// A cover type that Multi-Print does not print (the no-fold in-lay) turns
+// Multi-Print off and says so; the list stays, and once Multi-Print is on
+// again it is the list File > Save writes.
+TEST_F(ListSavesEndToEnd, CoverTypeWithoutMultiPrintKeepsTheListAndSaysSo)
+{
+    const QStringList files = {picture("Big_Movie_full.jpg", 60), picture("Night Train.jpg", 120),
+                               picture("Coastal_Walks_full.jpg", 180)};
+    const QString list = list_file("Three.zpl", files);
+    const QStringList log = run({
+        "do: menu mnu_file_open_cover",
+        "open: " + list,
+        "do: menu mnu_mode_dvd_no_fold",
+        "do: grab-multi " + fresh_artifact("library", "multi_after_inlay.png"),
+        "do: menu mnu_mode_case_1",
+        "do: menu mnu_view_multiprint",
+        "do: window-menu Multi",
+        "do: menu mnu_file_save",
+        "do: menu mnu_file_exit",
+    });
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
+    EXPECT_EQ(lines(log, "multi: "),
+              QStringList{"multi: progress 0 | Big Movie:  | Night Train.jpg:  | Coastal Walks: "})
+        << all;
+    EXPECT_EQ(lines(log, "log: ").filter("the list of 3 covers is kept").size(), 1) << all;
+    EXPECT_EQ(lines(log, "save-dialog: "), QStringList()) << all;
+    EXPECT_EQ(log.filter("Saved ZPL to \"" + list + "\"").size(), 1) << all;
+    EXPECT_EQ(read_bytes(list), crlf_lines(files)) << all;
 }
 
 // Another editor writes UTF-8 without a byte-order mark: the titles read as

@@ -15,6 +15,7 @@
 #include "support/pdf_tools.h"
 #include "support/program_e2e.h"
 #include "support/site_files.h"
+#include "support/temp_root.h"
 #include "support/test_bytes.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,59 @@ TEST_F(MultiPrintEndToEnd, ThreeCataloguedCoversPrintRowByRow)
     const QImage shot(png);
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(shot.width(), 500);
+}
+
+// A Multi-Print of jewel cases (their two pictures in the covers folder, so
+// no transfer is needed): each printed cover leaves the job's window, and
+// its name with it; the next cover is named afresh, never joined to the
+// one before ("A & B & C") in the assets list.
+TEST_F(MultiPrintEndToEnd, JewelCasesPrintedOneByOneAreNotJoinedInOneAssetsRow)
+{
+    const QStringList titles = {"Alpha Centauri", "Bravo Team", "3 Kingdoms"};
+    const QString folder = inst->covers_dir() + "/PSX";
+    QDir().mkpath(folder);
+    for (const QString& title : titles) {
+        const QString base = folder + "/" + QString(title).replace(' ', '_');
+        write_bytes(base + "-front.jpg", titled_jpeg(QSize(700, 700), title, QColor(40, 60, 110), Qt::white));
+        write_bytes(base + "-back.jpg", titled_jpeg(QSize(900, 700), title, QColor(110, 60, 40), Qt::white));
+    }
+    save_dvd_pdf_settings();
+    load_settings();
+    settings.Mode = cover_mode::jewel_case;
+    settings.Case_Type.clear();
+    settings.Download_Mode = QStringLiteral("PSX");
+    save_settings();
+
+    QStringList script = {
+        // The start-up's note on the cover languages.
+        "message: OK",
+        "do: menu mnu_view_download",
+        "do: choose cmb_type PSX",
+        "do: choose cmb_letter Complete List",
+        "do: menu mnu_view_multiprint",
+    };
+    for (const QString& title : titles)
+        script << "do: click lst_covers " + title << "do: press cmd_download";
+    script << "do: press cmd_print"
+           // The confirmation of the job.
+           << "message: OK"
+           << "do: wait-log 60 prompt: " + text("21058") + ": "
+           << "message: OK"
+           << "do: report assets"
+           << "do: menu mnu_file_exit";
+    ASSERT_EQ(run_code(script, {}, {.timeout_ms = 120000}), 0) << log_text();
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(lines_with_prefix(log, "prompt: " + text("21058")),
+              QStringList{"prompt: " + text("21058") + ": 3 " + text("21059") + " 3 " + text("21060")})
+        << all;
+    EXPECT_EQ(lines_with_prefix(log, "pdf: ").size(), 3) << all;
+    // Each cover was named by its own title while it was in the window.
+    for (const QString& title : titles)
+        EXPECT_EQ(log.filter(text("21068") + " \"" + title + "\"").size(), 1) << all;
+    // No cover is left in the job's window after the job, joined or not.
+    EXPECT_EQ(lines_with_prefix(log, "assets: "), QStringList{"assets: "}) << all;
 }
 
 // Multi-Print's own cover window is current but never shown. The wanted

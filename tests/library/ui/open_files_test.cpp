@@ -269,11 +269,13 @@ TEST_F(OpenFiles, ListsGoToTheirReadersWithTheModesTheyNeed)
         QString name;
         QStringList services;
         bool downloads;
-        // The wanted window sets the user's cover aside, as it is.
-        bool cover_kept;
+        // The user's cover stays as it is: a list replaces the list, not
+        // his cover. The wanted window sets it aside; the print list (its
+        // reader standing aside here) leaves it where it is.
+        bool still_active;
     } cases[] = {
-        {"List.ZPL", {"service: read_print_list"}, false, false},
-        {"wanted.zcn", {"service: show_needed_window", "service: open_needed_list"}, true, true},
+        {"List.ZPL", {"service: read_print_list"}, false, true},
+        {"wanted.zcn", {"service: show_needed_window", "service: open_needed_list"}, true, false},
     };
     // The dispatch alone: the print-list reader, which sets the work mode
     // from the list, stands aside and only says it was asked.
@@ -301,8 +303,9 @@ TEST_F(OpenFiles, ListsGoToTheirReadersWithTheModesTheyNeed)
         EXPECT_EQ(settings.Downloads, c.downloads);
         EXPECT_EQ(queue_count, 0);
         ASSERT_TRUE(shown);
-        EXPECT_EQ(shown->has_picture(CoverImage::full), c.cover_kept);
-        EXPECT_EQ(active_cover.data() == shown.data(), !c.cover_kept);
+        EXPECT_TRUE(shown->has_picture(CoverImage::full));
+        EXPECT_EQ(shown->cover_title, "shown.jpg");
+        EXPECT_EQ(active_cover.data() == shown.data(), c.still_active);
         QStringList services;
         for (const QString& line : read_lines(test_log()))
             if (line.startsWith("service: "))
@@ -388,27 +391,32 @@ TEST_F(OpenFiles, FailedConversionOpensNothingNotEvenAnOldTempJpeg)
     }
 }
 
-TEST_F(OpenFiles, CancelledOpenCoverDialogIsLoggedAtLevelTwoAndEmptiesTheQueueCount)
+// The open dialog leaves the job list alone: cancelled it changes nothing,
+// and a picture opened from it goes into a cover window, not over the list.
+TEST_F(OpenFiles, CancelledOpenCoverDialogIsLoggedAtLevelTwoAndKeepsTheList)
 {
     for (int level : {1, 2}) {
         SCOPED_TRACE(level);
         log.clear();
         settings.Logging_Level = std::int16_t(level);
         queue_count = 4;
+        last_save_name = "kept.zpl";
         dialogs.queue(std::nullopt);
         main->item("mnu_file_open_cover")->trigger();
-        EXPECT_EQ(queue_count, 0);
+        EXPECT_EQ(queue_count, 4);
+        EXPECT_EQ(last_save_name, "kept.zpl");
         EXPECT_EQ(log.contains(get_text("21089")), level == 2);
         EXPECT_TRUE(windows().isEmpty());
         EXPECT_TRUE(main->isEnabled());
     }
     // A chosen picture opens.
-    queue_count = 4;
     dialogs.queue(write_picture("Chosen.jpg", {30, 20}, Qt::red, "JPEG"));
     main->item("mnu_file_open_cover")->trigger();
-    EXPECT_EQ(queue_count, 0);
+    EXPECT_EQ(queue_count, 4);
     ASSERT_EQ(windows().size(), 1);
     EXPECT_EQ(windows().first()->caption(), "Cover 1 - Chosen.jpg");
+    queue_count = 0;
+    last_save_name.clear();
 }
 
 TEST_F(OpenFiles, TwoPictureWindowTakesLeftRightThenLeftAgain)
@@ -507,7 +515,7 @@ TEST_F(OpenFiles, SecondTitleJoinsTheFirstOnlyWhereItsRowIsListed)
     // A download names the window's second half by the title as listed.
     write_cover("Second__Title-cd.jpg", {50, 50}, Qt::gray);
     const TransferRequest second = cover_request(TransferKind::cover, "Second  Title", "CD", cover_mode::disc_label);
-    EXPECT_TRUE(load_fetched_cover(second).ok);
+    EXPECT_TRUE(load_fetched_cover(second, active_cover).ok);
     EXPECT_EQ(w->caption(), "Cover 1 - First    Second  Title");
     EXPECT_EQ(w->cover_title, "First & Second  Title");
     EXPECT_EQ(asset_rows(), QStringList{"First & Second  Title/" + cover_mode::disc_label});
@@ -524,8 +532,8 @@ TEST_F(OpenFiles, DownloadedDvdCoverIsLoggedWithItsFullPathAndRecorded)
 {
     const QString file = write_cover("The_Matrix_full.jpg", {60, 40}, Qt::darkGreen);
     lay_out(cover_mode::dvd_full_cover);
-    const CoverLoad load =
-        load_fetched_cover(cover_request(TransferKind::cover, "The Matrix", "DVD", cover_mode::dvd_full_cover));
+    const CoverLoad load = load_fetched_cover(
+        cover_request(TransferKind::cover, "The Matrix", "DVD", cover_mode::dvd_full_cover), active_cover);
     frm_cover* w = active_cover;
     EXPECT_EQ(w->picture(CoverImage::full).size(), QSize(60, 40));
     EXPECT_EQ(load.images, 2);
@@ -549,8 +557,8 @@ TEST_F(OpenFiles, DownloadedJewelCaseLoadsFrontLeftAndBackRight)
     // A window left pointing at its right picture still starts on the left.
     w->import_ = 2;
     write_text_file(history(), "Earlier.jpg\"");
-    const CoverLoad load =
-        load_fetched_cover(cover_request(TransferKind::cover, "Final  Fantasy", "PSX", cover_mode::jewel_case));
+    const CoverLoad load = load_fetched_cover(
+        cover_request(TransferKind::cover, "Final  Fantasy", "PSX", cover_mode::jewel_case), active_cover);
     EXPECT_EQ(w->picture(CoverImage::left).size(), QSize(70, 70));
     EXPECT_EQ(w->picture(CoverImage::right).size(), QSize(90, 70));
     EXPECT_EQ(left_image_path, front);
@@ -578,7 +586,7 @@ TEST_F(OpenFiles, DiscLabelIsOneOfTwoOnASheetOnlyWhereItsSecondFollows)
         write_cover(QString::fromLatin1(c.title) + "-cd.jpg", {50, 50}, Qt::gray);
         const CoverLoad load = load_fetched_cover(
             cover_request(TransferKind::job_row, QString::fromLatin1(c.title), "CD", cover_mode::disc_label),
-            c.first_label_of_sheet);
+            active_cover, c.first_label_of_sheet);
         EXPECT_EQ(load.images, c.images);
         EXPECT_TRUE(load.ok);
         EXPECT_EQ(active_cover->cover_title, QString::fromLatin1(c.title));
@@ -596,7 +604,7 @@ TEST_F(OpenFiles, UnreadableDownloadIsDeletedAndFetchedAgainThenReportedOnce)
         SCOPED_TRACE(again ? "fetched again" : "first fetch");
         const QString file = write_file_in_covers("Heat_full.jpg", QByteArray("\xff\xd8\xff\xe0 cut short", 14));
         request.again = again;
-        const CoverLoad load = load_fetched_cover(request);
+        const CoverLoad load = load_fetched_cover(request, active_cover);
         EXPECT_FALSE(load.ok);
         EXPECT_TRUE(load.refetch);
         EXPECT_FALSE(QFile::exists(file));
@@ -617,7 +625,7 @@ TEST_F(OpenFiles, JewelCaseWithABrokenFrontIsFetchedAgainOnce)
     lay_out(cover_mode::jewel_case);
     TransferRequest request = cover_request(TransferKind::cover, "Brazil", "VCD", cover_mode::jewel_case);
     request.again = true;
-    const CoverLoad load = load_fetched_cover(request);
+    const CoverLoad load = load_fetched_cover(request, active_cover);
     EXPECT_FALSE(load.ok);
     EXPECT_TRUE(load.refetch);
     EXPECT_FALSE(QFile::exists(front));
@@ -655,7 +663,7 @@ TEST_F(OpenFiles, CatalogueNameThatLeavesItsFolderIsRefused)
     for (const char* name : {"../../x", "a/b", ".hidden", ""}) {
         SCOPED_TRACE(name);
         const CoverLoad load = load_fetched_cover(
-            cover_request(TransferKind::cover, QString::fromLatin1(name), "CD", cover_mode::disc_label));
+            cover_request(TransferKind::cover, QString::fromLatin1(name), "CD", cover_mode::disc_label), active_cover);
         EXPECT_FALSE(load.ok);
         EXPECT_FALSE(load.refetch);
         EXPECT_TRUE(active_cover->cover_title.isEmpty());

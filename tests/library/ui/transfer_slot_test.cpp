@@ -64,7 +64,7 @@ protected:
         settings.Cover_Segment = QStringLiteral("Complete List");
         settings.Last_Update = k_old_update;
         program_clock::set_now(QDateTime(QDate(2026, 12, 14), QTime(0, 1)));
-        set_cover_loader([this](const TransferRequest& request, bool) {
+        set_cover_loader([this](const TransferRequest& request, frm_cover*, bool) {
             loaded << request.title;
             CoverLoad load;
             load.ok = true;

@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         use_real_varevu(server->host());
         set_launcher(&tracking);
-        set_cover_loader([this](const TransferRequest& request, bool) {
+        set_cover_loader([this](const TransferRequest& request, frm_cover*, bool) {
             loaded << request.title;
             CoverLoad load;
             load.ok = true;
