@@ -333,7 +333,8 @@ QList<Action> make_table()
         allow_silent)
         .setup = {"walk: off mnu_view_imgtool", "walk: on mnu_view_download"};
     // File > Open Cover cancelled (Escape in the dialog) with rows in the
-    // multi window: three titles added to the Multi-Print list first.
+    // multi window: three titles added to a fresh Multi-Print list first
+    // (Multi-Print switched off and on: its button is "Add to List").
     add("open-cancel-rows", 1, How::script, {"do: menu mnu_file_open_cover", "do: cancel-file-dialog"},
         allow_silent, {"DVD:Blue Summit,Harbor Lights,Iron Meadow", "PSX:3D Puzzle Tower,Brick Racer,Crystal Caves",
                        "XBOX:Apex Drift,Bolt Brigade,Cinder Keep"})
@@ -341,6 +342,7 @@ QList<Action> make_table()
                   "walk: off mnu_view_multidownload",
                   "walk: off mnu_view_multiupload",
                   "walk: on mnu_view_download",
+                  "walk: off mnu_view_multiprint",
                   "walk: on mnu_view_multiprint",
                   "do: choose cmb_type {type}",
                   "do: choose cmb_letter Complete List",
@@ -736,14 +738,17 @@ const QStringList& fault_roads()
 
 const QList<QStringList>& road_tiers()
 {
-    // The roads to the faults met last first: those that need the catalogue
-    // pane and the multi window as a new user has them, then those that
-    // switch the work modes through the Options dialog (a fault there may
-    // leave the side pane bare for the rest of the run): during a job, whose
-    // road needs the pane, before the Image Tool's and the idle ones; then
-    // the meetings' older roads.
+    // The roads to the faults met last first, those that leave the program
+    // as it was before those that may leave it in another mode (a fault on
+    // the way may leave the side pane bare, or a batch mode half on, for
+    // the rest of the run): the multi window's list and the modes met while
+    // a cover is on its way, then the preview (its road opens a picture and
+    // another cover type), then the Options dialog during a job (whose road
+    // needs the side pane), then the Image Tool and the Options dialog while
+    // idle; then the meetings' older roads.
     static const QList<QStringList> tiers = [] {
-        QList<QStringList> t = {{"single-batch", "open-cancel-rows", "download-toggle", "preview-print"},
+        QList<QStringList> t = {{"open-cancel-rows", "single-batch", "download-toggle"},
+                                {"preview-print"},
                                 {"job-options"},
                                 {"imgtool-trip", "options-mode"}};
         QStringList rest;
@@ -758,7 +763,12 @@ const QList<QStringList>& road_tiers()
 
 const QStringList& first_roads()
 {
-    static const QStringList roads = road_tiers()[0] + road_tiers()[1] + road_tiers()[2];
+    static const QStringList roads = [] {
+        QStringList r;
+        for (qsizetype i = 0; i + 1 < road_tiers().size(); ++i)
+            r += road_tiers()[i];
+        return r;
+    }();
     return roads;
 }
 
@@ -1249,11 +1259,24 @@ InkBox ink_within(const QImage& image, const QRect& sheet)
     const QRect area = sheet.intersected(img.rect());
     if (area.isEmpty())
         return box;
+    // A cover is a filled area: ink counts where its eight neighbours two
+    // pixels off are ink too, so that the thin cut and fold lines a
+    // print draws out to the sheet's edges do not widen the box.
+    const auto ink_at = [&img, &area](int x, int y) {
+        return area.contains(x, y) && !near_white(img.pixel(x, y));
+    };
+    const auto filled = [&ink_at](int x, int y) {
+        // Diagonals too: where two lines cross, the corners stay white.
+        for (int dy = -2; dy <= 2; dy += 2)
+            for (int dx = -2; dx <= 2; dx += 2)
+                if (!ink_at(x + dx, y + dy))
+                    return false;
+        return true;
+    };
     int left = area.right() + 1, right = -1, top = area.bottom() + 1, bottom = -1;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int x = area.left(); x <= area.right(); ++x)
-            if (!near_white(line[x])) {
+            if (filled(x, y)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -1267,6 +1290,7 @@ InkBox ink_within(const QImage& image, const QRect& sheet)
     box.top = double(top - area.top()) / area.height();
     box.width = double(right - left + 1) / area.width();
     box.height = double(bottom - top + 1) / area.height();
+    box.shape = double(right - left + 1) / (bottom - top + 1);
     return box;
 }
 
@@ -1299,19 +1323,18 @@ std::optional<Broken> preview_differs(const InkBox& previewed, const InkBox& pri
                                                        : "the preview shows an empty sheet, the printed page a cover"};
     if (!previewed.ink)
         return std::nullopt;
-    // The shape of the cover's box on paper: its width against its height,
-    // each as a part of the sheet (both sheets have the paper's shape).
-    const double shape_previewed = previewed.width / previewed.height;
-    const double shape_printed = printed.width / printed.height;
-    const double ratio = shape_previewed / shape_printed;
+    const double ratio = previewed.shape / printed.shape;
     if (ratio > 0.8 && ratio < 1.25)
         return std::nullopt;
     return Broken{"preview-differs",
-                  QString("the preview draws the cover %1 x %2 of the sheet, the print %3 x %4")
+                  QString("the preview draws the cover %1 x %2 of its sheet (%3 wide to 1 high), the print %4 x %5 "
+                          "of the page (%6 to 1)")
                       .arg(previewed.width, 0, 'f', 2)
                       .arg(previewed.height, 0, 'f', 2)
+                      .arg(previewed.shape, 0, 'f', 2)
                       .arg(printed.width, 0, 'f', 2)
-                      .arg(printed.height, 0, 'f', 2)};
+                      .arg(printed.height, 0, 'f', 2)
+                      .arg(printed.shape, 0, 'f', 2)};
 }
 
 namespace {

@@ -207,7 +207,7 @@ const QStringList& road_actions();
 // a drawn order) before the next tier's.
 const QList<QStringList>& road_tiers();
 // The roads a walk takes before the others: those of the faults met last
-// (the first three tiers).
+// (every tier but the last, the meetings' older roads).
 const QStringList& first_roads();
 QStringList fault_roads_of(const QString& meeting_parameter);
 // The fault roads a step takes: a meeting's, or the road of its action.
@@ -351,6 +351,9 @@ std::optional<Broken> list_differs(const QStringList& rows_shown, std::optional<
 struct InkBox {
     bool ink = false;
     double left = 0, top = 0, width = 0, height = 0;
+    // Its width against its height in pixels: the cover's shape on paper,
+    // whatever the sheet's size and the scale it is drawn at.
+    double shape = 0;
 };
 // The ink of a page (the whole picture is the sheet).
 InkBox page_ink(const QImage& page);
@@ -362,8 +365,9 @@ InkBox preview_ink(const QImage& preview, const QRect& sheet);
 // stands at 240, 480 twips, 15 twips a pixel. Empty without a report.
 QRect preview_sheet(const QString& preview_line);
 // The preview shows what the print prints: ink on both or on neither, in
-// boxes of the same shape (the preview's sheet keeps the paper's
-// proportions only roughly, so places within it are not compared).
+// boxes of the same shape (the preview may show another paper than the one
+// printed on, and draws a little smaller or larger against its sheet, so
+// places within the sheet are not compared).
 std::optional<Broken> preview_differs(const InkBox& previewed, const InkBox& printed);
 
 // Whether a log line is one a user sees (and not the walker's own report).
@@ -606,6 +610,14 @@ struct PicturePair {
 // window (by name) whose two pictures differ in more than a tenth of their
 // pixels, or in size, unless exempt names it (picture-changed).
 std::vector<Broken> pictures_changed(const QMap<QString, PicturePair>& pictures, const QStringList& exempt);
+// The program's current cover window (the one its cover commands act on,
+// which need not be the window in front): from the lines of "cover-place"
+// (its frame's place in the window area), "report child-places" (each
+// shown child window's frame on the screen) and the area's own place
+// ("child-area: X,Y,WxH"), the name of the shown window whose frame stands
+// there; empty when none does (it is hidden, or there is none).
+QString current_cover_window(const QStringList& lines);
+
 // The names of the cover windows whose picture the meeting's commands may
 // change on purpose: those a command acts on (the active one, named
 // active) where the table lets it act.

@@ -1596,10 +1596,22 @@ TEST(WalkPreview, ThePreviewedSheetShowsTheCoverThePageHolds)
     const walk::InkBox shown = walk::preview_ink(previewed, sheet);
     EXPECT_TRUE(shown.ink);
     EXPECT_NEAR(shown.width, 0.8, 0.03);
-    // The page printed at another size, the same cover: the same shape.
-    const walk::InkBox printed = walk::page_ink(sheet_with(330, 255, full));
+    // The page printed at another size, the same cover: the same shape;
+    // its cut lines, drawn out to the sheet's edges, are no part of it.
+    QImage page = sheet_with(330, 255, full);
+    for (int x = 0; x < page.width(); ++x)
+        page.setPixel(x, 20, qRgb(0, 0, 0));
+    for (int y = 0; y < page.height(); ++y)
+        page.setPixel(30, y, qRgb(0, 0, 0));
+    const walk::InkBox printed = walk::page_ink(page);
     EXPECT_NEAR(printed.height, 0.6, 0.03);
+    EXPECT_NEAR(printed.width, 0.8, 0.03);
     EXPECT_FALSE(walk::preview_differs(shown, printed));
+    // On a legal sheet (wider) the same cover has the same shape.
+    const QRect legal = walk::preview_sheet("preview: box=7000x4250");
+    const walk::InkBox on_legal = walk::preview_ink(
+        sheet_with(legal.width(), legal.height(), QRectF(0.2, 0.15, 0.8 * 330 / 466.0, 0.6), legal), legal);
+    EXPECT_FALSE(walk::preview_differs(on_legal, printed)) << on_legal.shape << " " << printed.shape;
     // An in-lay's box in the preview, a full cover printed.
     const walk::InkBox squeezed = walk::preview_ink(sheet_with(sheet.width(), sheet.height(), inlay, sheet), sheet);
     std::optional<walk::Broken> b = walk::preview_differs(squeezed, printed);

@@ -440,6 +440,15 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
                 break;
             }
     }
+    // The program's own current cover window, which its commands act on
+    // (an image window in front, or a window made current by the program,
+    // hides it from the guess above).
+    QString current_before;
+    {
+        int from = 0;
+        if (command({"do: cover-place", "do: report child-places"}, &from))
+            current_before = current_cover_window(m_log.mid(from));
+    }
     const CoverShot shot_before = cover_shot();
     const int pages_before = printed_pages(m_root + "/pdf");
     const QStringList history_before = printed_history();
@@ -771,7 +780,11 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
             pictures.insert(it.key(), {shot_before.screen.copy(common.translated(frame_before.topLeft())),
                                        shot_after.screen.copy(common.translated(frame_after.topLeft()))});
         }
-        const QStringList exempt = acted_on_windows(r, active_before);
+        QStringList exempt = acted_on_windows(r, active_before);
+        if (!current_before.isEmpty() && current_before != active_before)
+            for (const QString& w : acted_on_windows(r, current_before))
+                if (!exempt.contains(w))
+                    exempt << w;
         for (const Broken& b : pictures_changed(pictures, exempt))
             m_side_broken.push_back(b);
         // What changed is kept in the walk's folder, to be looked at.
@@ -833,6 +846,30 @@ std::optional<Broken> Session::preview_step(const Step& step, int index)
         return jacketeer_pid() == 0 ? Broken{"crash", "jacketeer ended " + where}
                                     : Broken{"no-answer", "the program did not answer " + where};
     };
+    // A cover to preview: a picture dropped on the active cover window when
+    // it shows none (a new one opened when none is active).
+    {
+        QString name = active_child();
+        if (!is_cover_window(name) || name == QLatin1String("Muliti-Print")) {
+            if (!command({"do: menu mnu_file_new_cover"}))
+                return gone("on the way to the preview");
+            name = active_child();
+        }
+        Observation o;
+        if (!observe(o, static_cast<int>(m_log.size())))
+            return gone("on the way to the preview");
+        // An empty cover window's caption is its name alone.
+        if (is_cover_window(name) && o.windows.contains(name)) {
+            const QString picture = m_root + "/stand-in/content/jacketeersoft/dvd/Blue_Summit_full.jpg";
+            if (!command({"do: drop " + picture}))
+                return gone("on the way to the preview");
+            std::optional<Broken> stuck;
+            answer_dialogs({"OK"}, &stuck);
+            if (stuck)
+                return stuck;
+            say("  (a picture dropped on \"" + name + "\")");
+        }
+    }
     if (step.parameter.startsWith("other ")) {
         const QString item = step.parameter.section(' ', 1);
         const QString first = active_child();
@@ -878,15 +915,25 @@ std::optional<Broken> Session::preview_step(const Step& step, int index)
         return std::nullopt;
     }
     const int pages_before = printed_pages(m_root + "/pdf");
-    if (!command({"print_dialog: Test PDF", "do: menu mnu_file_print"}))
+    int print_from = 0;
+    if (!command({"print_dialog: Test PDF", "do: menu mnu_file_print"}, &print_from))
         return gone("with the print");
     answer_dialogs({"OK"}, &stuck);
     if (stuck)
         return stuck;
-    // The page is written by the print system in its own time.
+    // The page is written by the print system in its own time; a print
+    // refused or failed says so.
     QElapsedTimer waited;
     waited.start();
-    while (printed_pages(m_root + "/pdf") <= pages_before && waited.elapsed() < 15000)
+    const auto said_no = [&] {
+        read_log();
+        for (int i = print_from; i < m_log.size(); ++i)
+            if (is_seen_line(m_log[i]) &&
+                (m_log[i].contains("refused") || m_log[i].contains("not printed") || m_log[i].contains("failed")))
+                return true;
+        return false;
+    };
+    while (printed_pages(m_root + "/pdf") <= pages_before && waited.elapsed() < 15000 && !said_no())
         QThread::msleep(100);
     if (printed_pages(m_root + "/pdf") <= pages_before) {
         say("  (nothing printed: the preview is not compared)");
