@@ -329,24 +329,17 @@ QList<Action> make_table()
                   "walk: off mnu_view_multiupload", "walk: on mnu_view_download"};
     // View > Cover Module > Download Module off and on again: the panes
     // come back as they were.
-    add("download-toggle", 1, How::script, {"walk: off mnu_view_download", "walk: on mnu_view_download"},
-        allow_silent)
+    add("download-toggle", 1, How::script, {"walk: off mnu_view_download", "walk: on mnu_view_download"}, allow_silent)
         .setup = {"walk: off mnu_view_imgtool", "walk: on mnu_view_download"};
     // File > Open Cover cancelled (Escape in the dialog) with rows in the
     // multi window: three titles added to a fresh Multi-Print list first
     // (Multi-Print switched off and on: its button is "Add to List").
-    add("open-cancel-rows", 1, How::script, {"do: menu mnu_file_open_cover", "do: cancel-file-dialog"},
-        allow_silent, {"DVD:Blue Summit,Harbor Lights,Iron Meadow", "PSX:3D Puzzle Tower,Brick Racer,Crystal Caves",
-                       "XBOX:Apex Drift,Bolt Brigade,Cinder Keep"})
-        .setup = {"walk: off mnu_view_imgtool",
-                  "walk: off mnu_view_multidownload",
-                  "walk: off mnu_view_multiupload",
-                  "walk: on mnu_view_download",
-                  "walk: off mnu_view_multiprint",
-                  "walk: on mnu_view_multiprint",
-                  "do: choose cmb_type {type}",
-                  "do: choose cmb_letter Complete List",
-                  "{rows}"};
+    add("open-cancel-rows", 1, How::script, {"do: menu mnu_file_open_cover", "do: cancel-file-dialog"}, allow_silent,
+        {"DVD:Blue Summit,Harbor Lights,Iron Meadow", "PSX:3D Puzzle Tower,Brick Racer,Crystal Caves",
+         "XBOX:Apex Drift,Bolt Brigade,Cinder Keep"})
+        .setup = {"walk: off mnu_view_imgtool", "walk: off mnu_view_multidownload",    "walk: off mnu_view_multiupload",
+                  "walk: on mnu_view_download", "walk: off mnu_view_multiprint",       "walk: on mnu_view_multiprint",
+                  "do: choose cmb_type {type}", "do: choose cmb_letter Complete List", "{rows}"};
     // File > Print Preview of the active cover window, then File > Print
     // of it: what the preview shows against the page printed. Its road
     // (the session's): a new cover window laid out in another type, then
@@ -625,10 +618,9 @@ Step draw_step(std::mt19937_64& rng, const Action* previous, Drawn drawn, const 
     // An editor step that met no picture is followed by opening one before
     // the roads go on: the editor's steps need a picture to mean anything.
     const bool roads_untaken = roads_taken.size() < fault_roads().size();
-    const bool roads_left =
-        roads_untaken && std::none_of(met_by.cbegin(), met_by.cend(), [](const FollowUp& f) {
-            return f.when == FollowUp::When::no_picture;
-        });
+    const bool roads_left = roads_untaken && std::none_of(met_by.cbegin(), met_by.cend(), [](const FollowUp& f) {
+                                return f.when == FollowUp::When::no_picture;
+                            });
     if (roads_left)
         total += k_road_weight;
     int pick = static_cast<int>(rng() % static_cast<std::uint64_t>(total));
@@ -1199,8 +1191,8 @@ std::optional<Broken> module_controls_missing(const Observation& o)
         missing << "Download button";
     if (missing.isEmpty())
         return std::nullopt;
-    return Broken{"controls-missing",
-                  "View > Cover Module > Download Module is ticked, yet the side pane shows no " + missing.join(", no ")};
+    return Broken{"controls-missing", "View > Cover Module > Download Module is ticked, yet the side pane shows no " +
+                                          missing.join(", no ")};
 }
 
 QStringList pane_changes(const QString& before, const QString& after)
@@ -1262,9 +1254,7 @@ InkBox ink_within(const QImage& image, const QRect& sheet)
     // A cover is a filled area: ink counts where its eight neighbours two
     // pixels off are ink too, so that the thin cut and fold lines a
     // print draws out to the sheet's edges do not widen the box.
-    const auto ink_at = [&img, &area](int x, int y) {
-        return area.contains(x, y) && !near_white(img.pixel(x, y));
-    };
+    const auto ink_at = [&img, &area](int x, int y) { return area.contains(x, y) && !near_white(img.pixel(x, y)); };
     const auto filled = [&ink_at](int x, int y) {
         // Diagonals too: where two lines cross, the corners stay white.
         for (int dy = -2; dy <= 2; dy += 2)

@@ -1463,63 +1463,62 @@ TEST_P(WalkModuleControls, ATickedDownloadModuleShowsItsCatalogueFace)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WalkModuleControls,
-    ::testing::Values(
-        ControlsCase{"Whole", [](Observation&) {}, false},
-        // The pane after the Image Tool and Options: "Cover Mode" alone.
-        ControlsCase{"OnlyTheMediaType",
-                     [](Observation& o) {
-                         o.controls = {"cmb_type"};
-                         o.count_shown = false;
-                         o.section_shown = false;
-                     },
-                     true},
-        ControlsCase{"NoButton", [](Observation& o) { o.controls.removeAll("cmd_download"); }, true},
-        ControlsCase{"NoCount", [](Observation& o) { o.count_shown = false; }, true},
-        // Multi-Print keeps the catalogue; its button follows its own rules.
-        ControlsCase{"BatchModeWithoutButton",
-                     [](Observation& o) {
-                         o.state.replace("checked: mnu_view_assets", "checked: mnu_view_assets mnu_view_multiprint");
-                         o.controls.removeAll("cmd_download");
-                     },
-                     false},
-        ControlsCase{"BatchModeWithoutList",
-                     [](Observation& o) {
-                         o.state.replace("checked: mnu_view_assets", "checked: mnu_view_assets mnu_view_multiprint");
-                         o.controls.removeAll("lst_covers");
-                     },
-                     true},
-        // Modes whose rules hide the catalogue face, the module unticked,
-        // a dialog open, the reports not read.
-        ControlsCase{"ImageTool",
-                     [](Observation& o) {
-                         o.state.replace("mnu_view_download", "mnu_view_download mnu_view_imgtool");
-                         o.controls.clear();
-                     },
-                     false},
-        ControlsCase{"MultiUpload",
-                     [](Observation& o) {
-                         o.state.replace("mnu_view_download", "mnu_view_download mnu_view_multiupload");
-                         o.controls.clear();
-                     },
-                     false},
-        ControlsCase{"Unticked",
-                     [](Observation& o) {
-                         o.state.replace(" mnu_view_download", "");
-                         o.controls.clear();
-                     },
-                     false},
-        ControlsCase{"DialogOpen",
-                     [](Observation& o) {
-                         o.state.replace("modal: none", "modal: Options");
-                         o.controls.clear();
-                     },
-                     false},
-        ControlsCase{"Unread",
-                     [](Observation& o) {
-                         o.count_read = false;
-                         o.controls.clear();
-                     },
-                     false}),
+    ::testing::Values(ControlsCase{"Whole", [](Observation&) {}, false},
+                      // The pane after the Image Tool and Options: "Cover Mode" alone.
+                      ControlsCase{"OnlyTheMediaType",
+                                   [](Observation& o) {
+    o.controls = {"cmb_type"};
+    o.count_shown = false;
+    o.section_shown = false;
+                                   },
+                                   true},
+                      ControlsCase{"NoButton", [](Observation& o) { o.controls.removeAll("cmd_download"); }, true},
+                      ControlsCase{"NoCount", [](Observation& o) { o.count_shown = false; }, true},
+                      // Multi-Print keeps the catalogue; its button follows its own rules.
+                      ControlsCase{"BatchModeWithoutButton",
+                                   [](Observation& o) {
+    o.state.replace("checked: mnu_view_assets", "checked: mnu_view_assets mnu_view_multiprint");
+    o.controls.removeAll("cmd_download");
+                                   },
+                                   false},
+    ControlsCase{"BatchModeWithoutList",
+                 [](Observation& o) {
+    o.state.replace("checked: mnu_view_assets", "checked: mnu_view_assets mnu_view_multiprint");
+    o.controls.removeAll("lst_covers");
+                 },
+                 true},
+    // Modes whose rules hide the catalogue face, the module unticked,
+    // a dialog open, the reports not read.
+    ControlsCase{"ImageTool",
+                 [](Observation& o) {
+    o.state.replace("mnu_view_download", "mnu_view_download mnu_view_imgtool");
+    o.controls.clear();
+                 },
+                 false},
+    ControlsCase{"MultiUpload",
+                 [](Observation& o) {
+    o.state.replace("mnu_view_download", "mnu_view_download mnu_view_multiupload");
+    o.controls.clear();
+                 },
+                 false},
+    ControlsCase{"Unticked",
+                 [](Observation& o) {
+    o.state.replace(" mnu_view_download", "");
+    o.controls.clear();
+                 },
+                 false},
+    ControlsCase{"DialogOpen",
+                 [](Observation& o) {
+    o.state.replace("modal: none", "modal: Options");
+    o.controls.clear();
+                 },
+                 false},
+    ControlsCase{"Unread",
+                 [](Observation& o) {
+    o.count_read = false;
+    o.controls.clear();
+                 },
+                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WalkPanes, ASizeKeptThatChangedIsNamedWhateverElseChanged)
@@ -1644,9 +1643,9 @@ TEST(WalkRoads, TheOptionsDialogsLinesTickTheModeAndSave)
     ASSERT_NE(open, nullptr);
     const QStringList setup = walk::setup_lines(*open, "PSX:Brick Racer,Crystal Caves", places);
     EXPECT_TRUE(setup.contains("do: choose cmb_type PSX"));
-    EXPECT_EQ(setup.mid(setup.size() - 4), (QStringList{"do: click lst_covers Brick Racer", "do: press cmd_download",
-                                                        "do: click lst_covers Crystal Caves",
-                                                        "do: press cmd_download"}));
+    EXPECT_EQ(setup.mid(setup.size() - 4),
+              (QStringList{"do: click lst_covers Brick Racer", "do: press cmd_download",
+                           "do: click lst_covers Crystal Caves", "do: press cmd_download"}));
 }
 
 TEST(WalkRoads, MostWalksTakeTheFirstRoadsEarlyAndEveryRoadLater)

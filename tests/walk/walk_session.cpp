@@ -399,9 +399,8 @@ bool Session::observe(Observation& o, int since_line)
     int first = 0;
     const QString shot = m_root + "/walk/screen.bmp";
     QFile::remove(shot);
-    if (!command({"do: report windows", "do: report assets", "do: report menus", "do: report state",
-                  "do: report count", "do: report section", "do: report panes", "do: report targets",
-                  "do: grab " + shot},
+    if (!command({"do: report windows", "do: report assets", "do: report menus", "do: report state", "do: report count",
+                  "do: report section", "do: report panes", "do: report targets", "do: grab " + shot},
                  &first))
         return false;
     o = Observation{};
@@ -1648,8 +1647,8 @@ Outcome Session::run(const Sequence& sequence)
             broken.insert(broken.end(), found.begin(), found.end());
             // The roads that may lose the print list's rows while the multi
             // window goes on showing them.
-            static const QStringList list_roads = {"open-cancel-rows", "open-cover", "options-mode", "imgtool-trip",
-                                                   "download-toggle", "save-print-list"};
+            static const QStringList list_roads = {"open-cancel-rows", "open-cover",      "options-mode",
+                                                   "imgtool-trip",     "download-toggle", "save-print-list"};
             const bool multi_shown = std::any_of(now.windows.cbegin(), now.windows.cend(), [](const QString& w) {
                 return w.section(" - ", 0, 0) == QLatin1String("Multi");
             });

@@ -448,6 +448,9 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
         int from = 0;
         if (command({"do: cover-place", "do: report child-places"}, &from))
             current_before = current_cover_window(m_log.mid(from));
+        if (!current_before.isEmpty() && current_before != active_before)
+            say("  (the program's current cover window is \"" + current_before + "\", the one made active last \"" +
+                active_before + "\")");
     }
     const CoverShot shot_before = cover_shot();
     const int pages_before = printed_pages(m_root + "/pdf");
