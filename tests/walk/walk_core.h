@@ -610,14 +610,6 @@ struct PicturePair {
 // window (by name) whose two pictures differ in more than a tenth of their
 // pixels, or in size, unless exempt names it (picture-changed).
 std::vector<Broken> pictures_changed(const QMap<QString, PicturePair>& pictures, const QStringList& exempt);
-// The program's current cover window (the one its cover commands act on,
-// which need not be the window in front): from the lines of "cover-place"
-// (its frame's place in the window area), "report child-places" (each
-// shown child window's frame on the screen) and the area's own place
-// ("child-area: X,Y,WxH"), the name of the shown window whose frame stands
-// there; empty when none does (it is hidden, or there is none).
-QString current_cover_window(const QStringList& lines);
-
 // The names of the cover windows whose picture the meeting's commands may
 // change on purpose: those a command acts on (the active one, named
 // active) where the table lets it act.

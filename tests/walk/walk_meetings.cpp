@@ -4,7 +4,6 @@
 
 #include "walk/walk_core.h"
 
-#include <QPoint>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -514,41 +513,6 @@ std::vector<Broken> pictures_changed(const QMap<QString, PicturePair>& pictures,
                                         .arg(quoted(it.key()))});
     }
     return broken;
-}
-
-QString current_cover_window(const QStringList& lines)
-{
-    static const QRegularExpression xy(R"(^(-?\d+),(-?\d+))");
-    QPoint cover;
-    QPoint area;
-    bool has_cover = false;
-    bool has_area = false;
-    QList<std::pair<QString, QPoint>> frames;
-    for (const QString& line : lines) {
-        if (line.startsWith(QLatin1String("cover-place: "))) {
-            const QRegularExpressionMatch m = xy.match(line.mid(13));
-            has_cover = m.hasMatch();
-            if (has_cover)
-                cover = QPoint(m.captured(1).toInt(), m.captured(2).toInt());
-        } else if (line.startsWith(QLatin1String("child-area: "))) {
-            const QRegularExpressionMatch m = xy.match(line.mid(12));
-            has_area = m.hasMatch();
-            if (has_area)
-                area = QPoint(m.captured(1).toInt(), m.captured(2).toInt());
-        } else if (line.startsWith(QLatin1String("child-place: "))) {
-            const qsizetype at = line.indexOf(QLatin1String(" frame="));
-            const QRegularExpressionMatch m = at < 0 ? QRegularExpressionMatch() : xy.match(line.mid(at + 7));
-            if (m.hasMatch())
-                frames.append({window_name(line.mid(13).section(" | ", 0, 0)),
-                               QPoint(m.captured(1).toInt(), m.captured(2).toInt())});
-        }
-    }
-    if (!has_cover || !has_area)
-        return {};
-    for (const auto& [name, frame] : frames)
-        if (is_cover_window(name) && frame - area == cover)
-            return name;
-    return {};
 }
 
 QStringList acted_on_windows(const MeetingRecord& record, const QString& active)

@@ -721,23 +721,3 @@ TEST(WalkMeetingRoads, EachIsTakenOnceBeforeTheMeetingsAreDrawnFromTheWholeList)
 }
 
 }  // namespace
-
-namespace {
-
-TEST(WalkMeetingPictures, TheCurrentCoverWindowIsTheOneAtTheCoverPlace)
-{
-    // An image window in front; the program's current cover window is the
-    // second cover window, its frame 30, 40 into the window area.
-    const QStringList lines = {
-        "cover-place: 30,40",
-        "child-place: Cover 1 - Blue Summit | normal | frame=110,160,400x300 max=1,1,2x2 min=1,1,2x2",
-        "child-place: Cover 2 - Harbor Lights | normal | frame=130,190,400x300 back=1,1,2x2",
-        "child-place: /x/Crystal_Caves-front.jpg - 70% | normal | frame=130,190,300x200",
-        "child-area: 100,150,1000x700"};
-    EXPECT_EQ(walk::current_cover_window(lines), "Cover 2");
-    // Hidden (the wanted window set it aside), or none at all.
-    EXPECT_EQ(walk::current_cover_window({"cover-place: 0,0", "child-area: 100,150,1000x700"}), "");
-    EXPECT_EQ(walk::current_cover_window({"cover-place: none", lines[1], lines[4]}), "");
-}
-
-}  // namespace

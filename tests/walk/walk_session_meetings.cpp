@@ -440,18 +440,6 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
                 break;
             }
     }
-    // The program's own current cover window, which its commands act on
-    // (an image window in front, or a window made current by the program,
-    // hides it from the guess above).
-    QString current_before;
-    {
-        int from = 0;
-        if (command({"do: cover-place", "do: report child-places"}, &from))
-            current_before = current_cover_window(m_log.mid(from));
-        if (!current_before.isEmpty() && current_before != active_before)
-            say("  (the program's current cover window is \"" + current_before + "\", the one made active last \"" +
-                active_before + "\")");
-    }
     const CoverShot shot_before = cover_shot();
     const int pages_before = printed_pages(m_root + "/pdf");
     const QStringList history_before = printed_history();
@@ -783,11 +771,7 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
             pictures.insert(it.key(), {shot_before.screen.copy(common.translated(frame_before.topLeft())),
                                        shot_after.screen.copy(common.translated(frame_after.topLeft()))});
         }
-        QStringList exempt = acted_on_windows(r, active_before);
-        if (!current_before.isEmpty() && current_before != active_before)
-            for (const QString& w : acted_on_windows(r, current_before))
-                if (!exempt.contains(w))
-                    exempt << w;
+        const QStringList exempt = acted_on_windows(r, active_before);
         for (const Broken& b : pictures_changed(pictures, exempt))
             m_side_broken.push_back(b);
         // What changed is kept in the walk's folder, to be looked at.
