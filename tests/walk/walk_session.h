@@ -191,6 +191,10 @@ private:
         QMap<QString, QRect> shown;
     };
     CoverShot cover_shot();
+    // The cover windows' shot with no dialog over them: one that showed
+    // meanwhile is answered first (with the real dialogs; the scripted ones
+    // show none). A break when the program stops answering.
+    std::optional<Broken> unobstructed_shot(CoverShot& shot);
     // A double click with the real pointer on the multi window's row
     // (from 1); false when it could not be given.
     bool double_click_row(int row);

@@ -205,6 +205,24 @@ Session::CoverShot Session::cover_shot()
     return shot;
 }
 
+std::optional<Broken> Session::unobstructed_shot(CoverShot& shot)
+{
+    // A box that shows late (a picture that could not be read, a job's
+    // summary) stands over the cover windows: it is answered, as a user
+    // does, and the windows are shot again.
+    for (int round = 0; round < 4; ++round) {
+        shot = cover_shot();
+        std::optional<Broken> stuck;
+        const bool answered = answer_dialogs({"OK"}, &stuck);
+        if (stuck)
+            return stuck;
+        if (!answered)
+            return std::nullopt;
+        say("  (a dialog stood over the cover windows: they are shot again)");
+    }
+    return std::nullopt;
+}
+
 bool Session::double_click_row(int row)
 {
     if (!m_hand || !m_hand->ok())
@@ -440,7 +458,9 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
                 break;
             }
     }
-    const CoverShot shot_before = cover_shot();
+    CoverShot shot_before;
+    if (auto b = unobstructed_shot(shot_before))
+        return b;
     const int pages_before = printed_pages(m_root + "/pdf");
     const QStringList history_before = printed_history();
     if (job) {
@@ -756,7 +776,9 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
         r.windows_after = now.windows;
         r.assets_after = now.assets;
         r.type_after = cover_type_ticked(checked_items());
-        const CoverShot shot_after = cover_shot();
+        CoverShot shot_after;
+        if (auto b = unobstructed_shot(shot_after))
+            return b;
         QMap<QString, PicturePair> pictures;
         for (auto it = shot_before.shown.cbegin(); it != shot_before.shown.cend(); ++it) {
             if (!shot_after.shown.contains(it.key()))
