@@ -63,6 +63,17 @@ QStringList meeting_parameters()
     add(3, "single: template mnu_mode_vhs_full");
     add(2, "single: template mnu_mode_jewel");
     add(2, "single: media PSX");
+    // The work modes changed in Tools > Options during a job (the job's own
+    // batch mode unticked ends it, any other is refused), and a batch mode
+    // switched on while a cover is on its way, by the View menu or Options.
+    add(3, "job-print: options chk_multiprint off");
+    add(2, "job-download: options chk_download off");
+    add(2, "job-download: options chk_multiprint off");
+    add(1, "job-print: options chk_download off");
+    add(3, "single: on mnu_view_multiprint");
+    add(2, "single: options chk_multiprint on");
+    add(1, "single: options chk_download off");
+    add(1, "catalogue: options chk_multiprint on");
     for (const char* each : {"catalogue: template mnu_mode_vhs_full",
                              "catalogue: side-button",
                              "catalogue: print-all",
@@ -70,7 +81,6 @@ QStringList meeting_parameters()
                              "catalogue: exit",
                              "catalogue: on mnu_view_multiprint",
                              "catalogue: freshen",
-                             "single: on mnu_view_multiprint",
                              "single: on mnu_view_multidownload",
                              "single: off mnu_view_download",
                              "single: on mnu_view_browser",
@@ -302,6 +312,41 @@ QList<Action> make_table()
         "do: click lst_covers {title}",    "do: press cmd_download",           "walk: wait",
         "do: menu mnu_view_multidownload", "do: menu mnu_view_multidownload",  "do: menu mnu_mode_vhs_full"};
 
+    // Tools > Options, a work mode's box ticked or unticked (or the dialog
+    // saved as it was, straight or after a text-cover type), Save & Exit:
+    // the modes the dialog stores act at once. The multi window goes with
+    // Multi-Print, a text-cover window with its type.
+    add("options-mode", 1, How::script, {"{before}", "{options}"},
+        allow_file_change | allow_window_close | allow_silent | allow_asset_replace | allow_type_windows,
+        {"chk_download on", "chk_download off", "chk_multiprint on", "chk_multiprint off", "chk_imgtool on",
+         "chk_imgtool off", "unchanged", "mnu_mode_dvd_txt then unchanged"})
+        .setup = {"walk: off mnu_view_imgtool", "walk: on mnu_view_download"};
+    // The Image Tool's round trip from the Download Module: on, something
+    // (the Options dialog saved as it was), off again.
+    add("imgtool-trip", 1, How::script, {"walk: on mnu_view_imgtool", "{options}", "walk: off mnu_view_imgtool"},
+        allow_file_change | allow_silent, {"unchanged"})
+        .setup = {"walk: off mnu_view_imgtool", "walk: off mnu_view_multiprint", "walk: off mnu_view_multidownload",
+                  "walk: off mnu_view_multiupload", "walk: on mnu_view_download"};
+    // View > Cover Module > Download Module off and on again: the panes
+    // come back as they were.
+    add("download-toggle", 1, How::script, {"walk: off mnu_view_download", "walk: on mnu_view_download"}, allow_silent)
+        .setup = {"walk: off mnu_view_imgtool", "walk: on mnu_view_download"};
+    // File > Open Cover cancelled (Escape in the dialog) with rows in the
+    // multi window: three titles added to a fresh Multi-Print list first
+    // (Multi-Print switched off and on: its button is "Add to List").
+    add("open-cancel-rows", 1, How::script, {"do: menu mnu_file_open_cover", "do: cancel-file-dialog"}, allow_silent,
+        {"DVD:Blue Summit,Harbor Lights,Iron Meadow", "PSX:3D Puzzle Tower,Brick Racer,Crystal Caves",
+         "XBOX:Apex Drift,Bolt Brigade,Cinder Keep"})
+        .setup = {"walk: off mnu_view_imgtool", "walk: off mnu_view_multidownload",    "walk: off mnu_view_multiupload",
+                  "walk: on mnu_view_download", "walk: off mnu_view_multiprint",       "walk: on mnu_view_multiprint",
+                  "do: choose cmb_type {type}", "do: choose cmb_letter Complete List", "{rows}"};
+    // File > Print Preview of the active cover window, then File > Print
+    // of it: what the preview shows against the page printed. Its road
+    // (the session's): a new cover window laid out in another type, then
+    // the one before brought forward again.
+    add("preview-print", 1, How::preview, {}, allow_print | allow_type_windows | allow_asset_replace | allow_silent,
+        {"other mnu_mode_dvd_no_fold", "other mnu_mode_jewel", "other mnu_mode_dvd_back", "same"});
+
     // A transfer or a job held at the stand-in while the user gives
     // commands (meeting_cell says what each may do meanwhile; which ones
     // meeting_parameters says). Until the walk has taken the roads where
@@ -388,6 +433,31 @@ QStringList expand(const QStringList& lines_of, const QString& parameter, const 
     const QString file = places.stand_in + "/content/jacketeersoft/" + parameter;
     QStringList lines;
     for (QString line : lines_of) {
+        if (line == QLatin1String("{before}")) {
+            // "ITEM then BOX": the menu item chosen before the dialog.
+            if (parameter.contains(" then "))
+                lines << "do: menu " + parameter.section(" then ", 0, 0);
+            continue;
+        }
+        if (line == QLatin1String("{options}")) {
+            // Tools > Options, the work mode's box as the parameter says
+            // ("chk_download off"; "unchanged": none touched), Save & Exit.
+            const QString box = parameter.section(" then ", -1);
+            if (box == QLatin1String("nothing"))
+                continue;
+            lines << "do: menu mnu_tool_options"
+                  << "do: on-modal tab 0";
+            if (box.startsWith(QLatin1String("chk_")))
+                lines << "do: on-modal check " + box;
+            lines << "do: on-modal press cmd_save 1";
+            continue;
+        }
+        if (line == QLatin1String("{rows}")) {
+            // "TYPE:TITLE,TITLE,...": each title selected alone and added.
+            for (const QString& title : parameter.section(':', 1).split(',', Qt::SkipEmptyParts))
+                lines << "do: click lst_covers " + title << "do: press cmd_download";
+            continue;
+        }
         if (parameter == QLatin1String("cancel") && line.startsWith("do: answer-file-dialog "))
             line = "do: cancel-file-dialog";
         line.replace("{stand-in}", places.stand_in).replace("{home}", places.home).replace("{file}", file);
@@ -536,7 +606,7 @@ QList<FollowUp> follow_ups(const Action* previous, Drawn drawn)
 // before (none for the first).
 // The weight a meeting has on top of the table's while the walk has fault
 // roads left to take: early in a walk, most steps are meetings.
-constexpr int k_road_weight = 160;
+constexpr int k_road_weight = 600;
 
 Step draw_step(std::mt19937_64& rng, const Action* previous, Drawn drawn, const QStringList& roads_taken)
 {
@@ -545,15 +615,39 @@ Step draw_step(std::mt19937_64& rng, const Action* previous, Drawn drawn, const 
     const QList<FollowUp> met_by = follow_ups(previous, drawn);
     for (const FollowUp& f : met_by)
         total += f.weight;
-    const bool roads_left = roads_taken.size() < fault_roads().size();
+    // An editor step that met no picture is followed by opening one before
+    // the roads go on: the editor's steps need a picture to mean anything.
+    const bool roads_untaken = roads_taken.size() < fault_roads().size();
+    const bool roads_left = roads_untaken && std::none_of(met_by.cbegin(), met_by.cend(), [](const FollowUp& f) {
+                                return f.when == FollowUp::When::no_picture;
+                            });
     if (roads_left)
         total += k_road_weight;
     int pick = static_cast<int>(rng() % static_cast<std::uint64_t>(total));
     const Action* chosen = &action_table().front();
     QStringList parameters;
     if (roads_left && pick >= total - k_road_weight) {
-        chosen = find_action("meeting");
-        parameters = chosen->parameters;
+        // One of the roads not taken yet: a step of its own, or a meeting
+        // that takes it.
+        // The roads of the earliest tier with roads untaken.
+        QStringList untaken;
+        for (const QStringList& tier : road_tiers()) {
+            for (const QString& road : tier)
+                if (!roads_taken.contains(road))
+                    untaken << road;
+            if (!untaken.isEmpty())
+                break;
+        }
+        const QString road = untaken[static_cast<int>(rng() % static_cast<std::uint64_t>(untaken.size()))];
+        if (road_actions().contains(road)) {
+            chosen = find_action(road);
+            parameters = chosen->parameters;
+        } else {
+            chosen = find_action("meeting");
+            for (const QString& p : chosen->parameters)
+                if (fault_roads_of(p).contains(road))
+                    parameters << p;
+        }
     } else if (pick < base) {
         for (const Action& a : action_table()) {
             if (pick < a.weight) {
@@ -575,7 +669,7 @@ Step draw_step(std::mt19937_64& rng, const Action* previous, Drawn drawn, const 
         }
     }
     Step step{chosen->name, {}};
-    if (chosen->how == How::meeting && roads_left) {
+    if (chosen->how == How::meeting && roads_untaken) {
         // The fault roads the walk has not taken yet come first.
         QStringList untaken;
         for (const QString& p : std::as_const(parameters))
@@ -616,18 +710,64 @@ Sequence draw_sequence(std::uint64_t seed, int steps)
         s.push_back(draw_step(rng, previous, drawn, roads_taken));
         previous = find_action(s.back().action);
         drawn = drawn_after(drawn, s.back());
-        if (s.back().action == QLatin1String("meeting"))
-            for (const QString& road : fault_roads_of(s.back().parameter))
-                if (!roads_taken.contains(road))
-                    roads_taken << road;
+        for (const QString& road : roads_of(s.back()))
+            if (!roads_taken.contains(road))
+                roads_taken << road;
     }
     return s;
 }
 
 const QStringList& fault_roads()
 {
-    static const QStringList roads = {"job-side-button", "job-row-removed", "download-multiprint", "single-freshen",
-                                      "single-type"};
+    static const QStringList roads = [] {
+        QStringList r = {"job-side-button", "job-row-removed", "download-multiprint", "single-freshen",
+                         "single-type",     "job-options",     "single-batch"};
+        r += road_actions();
+        return r;
+    }();
+    return roads;
+}
+
+const QList<QStringList>& road_tiers()
+{
+    // The roads to the faults met last first, those that leave the program
+    // as it was before those that may leave it in another mode (a fault on
+    // the way may leave the side pane bare, or a batch mode half on, for
+    // the rest of the run): the multi window's list and the modes met while
+    // a cover is on its way, then the preview (its road opens a picture and
+    // another cover type), then the Options dialog during a job (whose road
+    // needs the side pane), then the Image Tool and the Options dialog while
+    // idle; then the meetings' older roads.
+    static const QList<QStringList> tiers = [] {
+        QList<QStringList> t = {{"open-cancel-rows", "single-batch", "download-toggle"},
+                                {"preview-print"},
+                                {"job-options"},
+                                {"imgtool-trip", "options-mode"}};
+        QStringList rest;
+        for (const QString& road : fault_roads())
+            if (std::none_of(t.cbegin(), t.cend(), [&](const QStringList& tier) { return tier.contains(road); }))
+                rest << road;
+        t << rest;
+        return t;
+    }();
+    return tiers;
+}
+
+const QStringList& first_roads()
+{
+    static const QStringList roads = [] {
+        QStringList r;
+        for (qsizetype i = 0; i + 1 < road_tiers().size(); ++i)
+            r += road_tiers()[i];
+        return r;
+    }();
+    return roads;
+}
+
+const QStringList& road_actions()
+{
+    static const QStringList roads = {"imgtool-trip", "options-mode", "download-toggle", "open-cancel-rows",
+                                      "preview-print"};
     return roads;
 }
 
@@ -656,10 +796,23 @@ QStringList fault_roads_of(const QString& meeting_parameter)
             roads << "single-freshen";
         if (single && (c.startsWith(QLatin1String("template ")) || c.startsWith(QLatin1String("media "))))
             roads << "single-type";
+        if (job && c.startsWith(QLatin1String("options ")))
+            roads << "job-options";
+        if (single && (c == QLatin1String("on mnu_view_multiprint") || c == QLatin1String("options chk_multiprint on")))
+            roads << "single-batch";
     }
     roads.removeDuplicates();
     known.insert(meeting_parameter, roads);
     return roads;
+}
+
+QStringList roads_of(const Step& step)
+{
+    if (step.action == QLatin1String("meeting"))
+        return fault_roads_of(step.parameter);
+    if (road_actions().contains(step.action))
+        return {step.action};
+    return {};
 }
 
 Drawn drawn_after(const Sequence& steps)
@@ -812,7 +965,11 @@ const QStringList& invariant_names()
                                       "printed-unstarted",
                                       "varevu-left",
                                       "refusal-unsaid",
-                                      "download-dropped"};
+                                      "download-dropped",
+                                      "controls-missing",
+                                      "pane-resized",
+                                      "list-differs",
+                                      "preview-differs"};
     return names;
 }
 
@@ -898,6 +1055,13 @@ bool job_summary_closed_multi(const QStringList& seen_lines)
 
 }  // namespace
 
+bool wanted_window_loaded(const QStringList& seen_lines)
+{
+    static const QRegularExpression loaded(R"(^log: \d+ Loaded the Covers Needed Form$)");
+    return std::any_of(seen_lines.cbegin(), seen_lines.cend(),
+                       [](const QString& l) { return loaded.match(l).hasMatch(); });
+}
+
 bool is_cover_window(const QString& name)
 {
     static const QRegularExpression cover_window(R"(^(Cover \d+|Muliti-Print)$)");
@@ -959,7 +1123,11 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
                 continue;
             if (failed_download_closed(w, after.seen_lines))
                 continue;
-            if ((action.allow & allow_type_windows) && name == QLatin1String("Text Cover"))
+            // The wanted window's load (Tools > Covers Needed, or a step of
+            // its own that opens it first) lays the active cover out as a
+            // DVD full cover: the text cover's window goes with its type.
+            if (name == QLatin1String("Text Cover") &&
+                ((action.allow & allow_type_windows) || wanted_window_loaded(after.seen_lines)))
                 continue;
             // A job that ended during the step (or just before it) took its
             // window with its summary, as the job engine does.
@@ -983,6 +1151,11 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
         if (!changed && after.seen_lines.isEmpty())
             broken.push_back({"nothing-happened", "the command changed nothing a user sees and said nothing"});
     }
+    if (auto missing = module_controls_missing(after))
+        broken.push_back(*missing);
+    if (!(action.allow & allow_pane_drag))
+        if (const QStringList changed = pane_changes(before.panes, after.panes); !changed.isEmpty())
+            broken.push_back({"pane-resized", "the panes' sizes changed with no drag: " + changed.join(", ")});
     if (!before.menus.isEmpty() && !after.menus.isEmpty()) {
         // Menus of the menu bar come and go with the windows; the four that
         // every window has never go.
@@ -992,6 +1165,166 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
     }
     (void)digest_name;
     return broken;
+}
+
+std::optional<Broken> module_controls_missing(const Observation& o)
+{
+    if (!o.count_read || !o.state.contains(QLatin1String("| modal: none |")))
+        return std::nullopt;
+    const QStringList checked = o.state.section(" | checked: ", 1).section(" | ", 0, 0).split(' ', Qt::SkipEmptyParts);
+    if (!checked.contains(QLatin1String("mnu_view_download")))
+        return std::nullopt;
+    for (const char* hiding : {"mnu_view_browser", "mnu_view_multiupload", "mnu_view_imgtool"})
+        if (checked.contains(QLatin1String(hiding)))
+            return std::nullopt;
+    QStringList missing;
+    if (!o.count_shown)
+        missing << "count";
+    if (!o.section_shown)
+        missing << "section box";
+    if (!o.controls.contains(QLatin1String("lst_covers")))
+        missing << "title list";
+    bool batch = false;
+    for (const char* mode : {"mnu_view_multiprint", "mnu_view_multidownload"})
+        batch = batch || checked.contains(QLatin1String(mode));
+    if (!batch && !o.controls.contains(QLatin1String("cmd_download")))
+        missing << "Download button";
+    if (missing.isEmpty())
+        return std::nullopt;
+    return Broken{"controls-missing", "View > Cover Module > Download Module is ticked, yet the side pane shows no " +
+                                          missing.join(", no ")};
+}
+
+QStringList pane_changes(const QString& before, const QString& after)
+{
+    // "name=value" words; the side pane's shown or hidden and the bottom
+    // edges in pixels follow the modes and the window, not the sizes kept.
+    static const QStringList kept = {"logs_left", "preview_left", "assets_left", "bottom_height", "dlbar_width"};
+    const auto values = [](const QString& line) {
+        QMap<QString, QString> v;
+        for (const QString& word : line.split(' ', Qt::SkipEmptyParts))
+            if (word.contains('='))
+                v.insert(word.section('=', 0, 0), word.section('=', 1));
+        return v;
+    };
+    QStringList changes;
+    if (before.isEmpty() || after.isEmpty())
+        return changes;
+    const QMap<QString, QString> a = values(before);
+    const QMap<QString, QString> b = values(after);
+    for (const QString& name : kept)
+        if (a.contains(name) && b.contains(name) && a.value(name) != b.value(name))
+            changes << QString("%1 %2 -> %3").arg(name, a.value(name), b.value(name));
+    return changes;
+}
+
+std::optional<int> job_question_rows(const QStringList& lines)
+{
+    static const QRegularExpression question(R"(Jacketeer will\D*?(\d+) )");
+    for (const QString& line : lines)
+        if (const QRegularExpressionMatch m = question.match(line); m.hasMatch())
+            return m.captured(1).toInt();
+    return std::nullopt;
+}
+
+std::optional<Broken> list_differs(const QStringList& rows_shown, std::optional<int> rows_counted)
+{
+    if (!rows_counted || *rows_counted == rows_shown.size())
+        return std::nullopt;
+    return Broken{"list-differs", QString("the multi window shows %1 row(s) (%2), yet its Print All counts %3")
+                                      .arg(rows_shown.size())
+                                      .arg(rows_shown.join(", "))
+                                      .arg(*rows_counted)};
+}
+
+namespace {
+
+bool near_white(QRgb p)
+{
+    return qRed(p) > 235 && qGreen(p) > 235 && qBlue(p) > 235;
+}
+
+InkBox ink_within(const QImage& image, const QRect& sheet)
+{
+    InkBox box;
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    const QRect area = sheet.intersected(img.rect());
+    if (area.isEmpty())
+        return box;
+    // A cover is a filled area: ink counts where its eight neighbours two
+    // pixels off are ink too, so that the thin cut and fold lines a
+    // print draws out to the sheet's edges do not widen the box.
+    const auto ink_at = [&img, &area](int x, int y) { return area.contains(x, y) && !near_white(img.pixel(x, y)); };
+    const auto filled = [&ink_at](int x, int y) {
+        // Diagonals too: where two lines cross, the corners stay white.
+        for (int dy = -2; dy <= 2; dy += 2)
+            for (int dx = -2; dx <= 2; dx += 2)
+                if (!ink_at(x + dx, y + dy))
+                    return false;
+        return true;
+    };
+    int left = area.right() + 1, right = -1, top = area.bottom() + 1, bottom = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (filled(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    if (right < 0)
+        return box;
+    box.ink = true;
+    box.left = double(left - area.left()) / area.width();
+    box.top = double(top - area.top()) / area.height();
+    box.width = double(right - left + 1) / area.width();
+    box.height = double(bottom - top + 1) / area.height();
+    box.shape = double(right - left + 1) / (bottom - top + 1);
+    return box;
+}
+
+}  // namespace
+
+InkBox page_ink(const QImage& page)
+{
+    return ink_within(page, page.rect());
+}
+
+InkBox preview_ink(const QImage& preview, const QRect& sheet)
+{
+    // The box's own border is drawn on its edge: its inside is the sheet.
+    return ink_within(preview, sheet.adjusted(2, 2, -2, -2));
+}
+
+QRect preview_sheet(const QString& preview_line)
+{
+    static const QRegularExpression box(R"(box=(\d+)x(\d+))");
+    const QRegularExpressionMatch m = box.match(preview_line);
+    if (!m.hasMatch())
+        return {};
+    return QRect(240 / 15, 480 / 15, m.captured(1).toInt() / 15, m.captured(2).toInt() / 15);
+}
+
+std::optional<Broken> preview_differs(const InkBox& previewed, const InkBox& printed)
+{
+    if (previewed.ink != printed.ink)
+        return Broken{"preview-differs", previewed.ink ? "the preview shows a cover, the printed page is empty"
+                                                       : "the preview shows an empty sheet, the printed page a cover"};
+    if (!previewed.ink)
+        return std::nullopt;
+    const double ratio = previewed.shape / printed.shape;
+    if (ratio > 0.8 && ratio < 1.25)
+        return std::nullopt;
+    return Broken{"preview-differs",
+                  QString("the preview draws the cover %1 x %2 of its sheet (%3 wide to 1 high), the print %4 x %5 "
+                          "of the page (%6 to 1)")
+                      .arg(previewed.width, 0, 'f', 2)
+                      .arg(previewed.height, 0, 'f', 2)
+                      .arg(previewed.shape, 0, 'f', 2)
+                      .arg(printed.width, 0, 'f', 2)
+                      .arg(printed.height, 0, 'f', 2)
+                      .arg(printed.shape, 0, 'f', 2)};
 }
 
 namespace {

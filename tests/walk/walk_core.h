@@ -45,6 +45,8 @@ enum Allow : unsigned {
     // of another type): the text cover's own window ("Text Cover") belongs
     // to that type and is hidden when another is chosen.
     allow_type_windows = 64,
+    // It is the user's drag of a splitter: the panes' sizes may change.
+    allow_pane_drag = 128,
 };
 
 // How the walker carries an action out.
@@ -59,6 +61,8 @@ enum class How {
     real_start,  // File > Exit, then a new start with the real dialogs
     meeting,     // a transfer or a job held at the stand-in while commands
                  // are given (the parameter: parse_meeting)
+    preview,     // File > Print Preview, then File > Print of the same
+                 // window: the page previewed against the page printed
 };
 
 // An action that meets the one before it: right after a step of that one,
@@ -187,9 +191,27 @@ struct Drawn {
 // (Multi-Print switched on during a multi-download), "single-freshen"
 // (Help > Freshen while a cover is on its way), "single-type" (a cover or
 // media type while a cover is on its way). A walk's meetings take each of
-// these once before they are drawn from the whole list.
+// these once before they are drawn from the whole list. Besides the
+// meetings': "job-options" (Tools > Options' Save & Exit with a work mode
+// changed during a job), "single-batch" (a batch mode switched on, by the
+// View menu or the Options dialog, while a cover is on its way), and the
+// roads of single steps (road_actions): the Image Tool's round trip, a
+// work mode changed in the Options dialog, Download Module off and on, a
+// cancelled File > Open with rows in the multi window, a preview of a
+// window whose type differs from another's.
 const QStringList& fault_roads();
+// The steps whose action is one of these are fault roads of their own,
+// each the road of its name.
+const QStringList& road_actions();
+// The fault roads in the order a walk takes them: each tier's roads (in
+// a drawn order) before the next tier's.
+const QList<QStringList>& road_tiers();
+// The roads a walk takes before the others: those of the faults met last
+// (every tier but the last, the meetings' older roads).
+const QStringList& first_roads();
 QStringList fault_roads_of(const QString& meeting_parameter);
+// The fault roads a step takes: a meeting's, or the road of its action.
+QStringList roads_of(const Step& step);
 Drawn drawn_after(const Sequence& steps);
 
 // The chance that a step drawn right after a step of after is a step of
@@ -246,6 +268,17 @@ struct Observation {
     // before the action began: what the program did on its own meanwhile
     // (a job that ended, a download that arrived).
     QStringList between_lines;
+    // The side pane's catalogue face as a user finds it: the count shown
+    // ("report count"), the section box shown ("report section"), and the
+    // controls that show and take a click ("report targets", by object
+    // name: "lst_covers", "cmd_download"...). Unread: count_read false.
+    bool count_read = false;
+    bool count_shown = false;
+    bool section_shown = false;
+    QStringList controls;
+    // The panes' sizes as the window keeps them ("report panes": "logs_left=
+    // 303 preview_left=... dlbar_width=..."); empty when unread.
+    QString panes;
 };
 
 struct Broken {
@@ -258,6 +291,10 @@ struct Broken {
 // ("Muliti-Print", so spelt by the program), which shows once a cover
 // arrives into it and is then hidden like any active cover window.
 bool is_cover_window(const QString& name);
+
+// Whether the wanted window was loaded (opened afresh) by the lines a
+// user saw: its load lays the active cover out as a DVD full cover.
+bool wanted_window_loaded(const QStringList& seen_lines);
 
 // A row of the assets list is the file or title it holds (the part before
 // its last '/'); the rest names the cover type, which a template switch
@@ -287,6 +324,51 @@ QString needed_box_after(const QString& may_hold, const QStringList& lines);
 // Whether the step types into the box the text the box may hold already:
 // then it may rightly change nothing a user sees.
 bool types_what_the_box_may_hold(const Step& step, const QString& may_hold);
+
+// A ticked module shows its controls: View > Cover Module > Download
+// Module ticked (the state's checked items) with no dialog open shows the
+// catalogue face (the count, the section box, the title list) and, outside
+// the batch modes (whose button is "Add to ..." or gone by their rules),
+// the Download button. The modes that hide the catalogue face by their
+// rules are exempt: File Browser, Multi-Upload, the Image Tool.
+std::optional<Broken> module_controls_missing(const Observation& o);
+
+// The panes' sizes ("report panes") that differ between two reports, as
+// "logs_left 303 -> 262"; empty when they are the same or one is unread.
+QStringList pane_changes(const QString& before, const QString& after);
+
+// The number of rows a job's question counts ("Jacketeer will download
+// and print your print list of 3 covers." ...), from the lines a user saw
+// or the boxes the walker answered; nothing when none asked.
+std::optional<int> job_question_rows(const QStringList& lines);
+// A list shown is the list saved: the multi window's rows against the rows
+// the job's question counts (what Print All would work through).
+std::optional<Broken> list_differs(const QStringList& rows_shown, std::optional<int> rows_counted);
+
+// Where a cover's ink lies on a sheet, as parts of the sheet's width and
+// height: the box round every pixel that is not near white, inside the
+// sheet (the whole image, or the white box of the preview window).
+struct InkBox {
+    bool ink = false;
+    double left = 0, top = 0, width = 0, height = 0;
+    // Its width against its height in pixels: the cover's shape on paper,
+    // whatever the sheet's size and the scale it is drawn at.
+    double shape = 0;
+};
+// The ink of a page (the whole picture is the sheet).
+InkBox page_ink(const QImage& page);
+// The preview window's picture: the sheet is the white box at sheet (in
+// the picture's pixels).
+InkBox preview_ink(const QImage& preview, const QRect& sheet);
+// The white box of the preview window, in its picture's pixels, from the
+// size the preview reports ("preview: ... box=WxH ...", in twips): it
+// stands at 240, 480 twips, 15 twips a pixel. Empty without a report.
+QRect preview_sheet(const QString& preview_line);
+// The preview shows what the print prints: ink on both or on neither, in
+// boxes of the same shape (the preview may show another paper than the one
+// printed on, and draws a little smaller or larger against its sheet, so
+// places within the sheet are not compared).
+std::optional<Broken> preview_differs(const InkBox& previewed, const InkBox& printed);
 
 // Whether a log line is one a user sees (and not the walker's own report).
 bool is_seen_line(const QString& line);
@@ -410,7 +492,9 @@ const QStringList& meeting_states();
 // (the multi window's button), "update-list" (File > Get Updated List),
 // "freshen" (Help > Freshen), "close-cover" (the close box of the cover
 // window the request named, else of the active one), "close-multi",
-// "close-wanted" (the close boxes of those windows), "exit" (File > Exit).
+// "close-wanted" (the close boxes of those windows), "exit" (File > Exit),
+// "options BOX on|off" (Tools > Options, a work mode's box of its first
+// tab ticked or unticked, Save & Exit).
 const QStringList& meeting_commands();
 
 // What a command does while RUNNING runs, by the table of meetings: it

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -1422,6 +1424,289 @@ TEST(WalkBlockPixels, AVanishedBlockWithAnEmptyFrameIsFound)
     const auto differs = walk::block_differs(copied, emptied, 100, 60);
     ASSERT_TRUE(differs);
     EXPECT_TRUE(differs->contains("differ")) << differs->toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The catalogue face as the reports show it: a new user's Download Module.
+Observation catalogue_shown()
+{
+    Observation o;
+    o.state = "windows: Jacketeer | active: Jacketeer | modal: none | menu: none | status: | log: | menus: mnu_file "
+              "mnu_view mnu_tools mnu_help | checked: mnu_view_assets mnu_view_download | assets: 0";
+    o.count_read = true;
+    o.count_shown = true;
+    o.section_shown = true;
+    o.controls = {"cmb_type", "cmb_letter", "lst_covers", "cmd_download"};
+    return o;
+}
+
+struct ControlsCase {
+    const char* name;
+    std::function<void(Observation&)> change;
+    bool broken;
+};
+
+class WalkModuleControls : public ::testing::TestWithParam<ControlsCase> {};
+
+TEST_P(WalkModuleControls, ATickedDownloadModuleShowsItsCatalogueFace)
+{
+    Observation o = catalogue_shown();
+    GetParam().change(o);
+    const std::optional<walk::Broken> b = walk::module_controls_missing(o);
+    EXPECT_EQ(b.has_value(), GetParam().broken) << (b ? b->detail.toStdString() : std::string("none"));
+    if (b)
+        EXPECT_EQ(b->invariant, "controls-missing");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkModuleControls,
+    ::testing::Values(ControlsCase{"Whole", [](Observation&) {}, false},
+                      // The pane after the Image Tool and Options: "Cover Mode" alone.
+                      ControlsCase{"OnlyTheMediaType",
+                                   [](Observation& o) {
+    o.controls = {"cmb_type"};
+    o.count_shown = false;
+    o.section_shown = false;
+                                   },
+                                   true},
+                      ControlsCase{"NoButton", [](Observation& o) { o.controls.removeAll("cmd_download"); }, true},
+                      ControlsCase{"NoCount", [](Observation& o) { o.count_shown = false; }, true},
+                      // Multi-Print keeps the catalogue; its button follows its own rules.
+                      ControlsCase{"BatchModeWithoutButton",
+                                   [](Observation& o) {
+    o.state.replace("checked: mnu_view_assets", "checked: mnu_view_assets mnu_view_multiprint");
+    o.controls.removeAll("cmd_download");
+                                   },
+                                   false},
+    ControlsCase{"BatchModeWithoutList",
+                 [](Observation& o) {
+    o.state.replace("checked: mnu_view_assets", "checked: mnu_view_assets mnu_view_multiprint");
+    o.controls.removeAll("lst_covers");
+                 },
+                 true},
+    // Modes whose rules hide the catalogue face, the module unticked,
+    // a dialog open, the reports not read.
+    ControlsCase{"ImageTool",
+                 [](Observation& o) {
+    o.state.replace("mnu_view_download", "mnu_view_download mnu_view_imgtool");
+    o.controls.clear();
+                 },
+                 false},
+    ControlsCase{"MultiUpload",
+                 [](Observation& o) {
+    o.state.replace("mnu_view_download", "mnu_view_download mnu_view_multiupload");
+    o.controls.clear();
+                 },
+                 false},
+    ControlsCase{"Unticked",
+                 [](Observation& o) {
+    o.state.replace(" mnu_view_download", "");
+    o.controls.clear();
+                 },
+                 false},
+    ControlsCase{"DialogOpen",
+                 [](Observation& o) {
+    o.state.replace("modal: none", "modal: Options");
+    o.controls.clear();
+                 },
+                 false},
+    ControlsCase{"Unread",
+                 [](Observation& o) {
+    o.count_read = false;
+    o.controls.clear();
+                 },
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WalkPanes, ASizeKeptThatChangedIsNamedWhateverElseChanged)
+{
+    const QString before = "logs_left=303 preview_left=600 assets_left=900 bottom_height=160 dlbar_width=240 "
+                           "side_pane=shown logs_bottom_px=700 assets_bottom_px=700 client_bottom_px=700";
+    QString hidden = before;
+    hidden.replace("side_pane=shown", "side_pane=hidden").replace("logs_bottom_px=700", "logs_bottom_px=650");
+    EXPECT_EQ(walk::pane_changes(before, hidden), QStringList{});
+    QString narrowed = before;
+    narrowed.replace("logs_left=303", "logs_left=262");
+    EXPECT_EQ(walk::pane_changes(before, narrowed), QStringList{"logs_left 303 -> 262"});
+    EXPECT_EQ(walk::pane_changes({}, narrowed), QStringList{});
+
+    // A step that is no drag may not change them; a drag may.
+    Observation a = catalogue_shown();
+    Observation b = a;
+    a.panes = before;
+    b.panes = narrowed;
+    walk::Action switched;
+    switched.allow = walk::allow_silent | walk::allow_window_close;
+    const std::vector<walk::Broken> found = walk::check_step(switched, a, b);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].invariant, "pane-resized");
+    walk::Action dragged = switched;
+    dragged.allow |= walk::allow_pane_drag;
+    EXPECT_TRUE(walk::check_step(dragged, a, b).empty());
+}
+
+TEST(WalkPrintList, TheRowsShownAreTheRowsItsQuestionCounts)
+{
+    const QStringList shown = {"Blue Summit: ", "Harbor Lights: ", "Iron Meadow: "};
+    const QStringList three = {"prompt: Jacketeer will download and print your print list of 3 covers.\r\nMake "
+                               "sure the printer is switched on"};
+    const QStringList none = {"prompt: Jacketeer will download and print your print list of 0 covers."};
+    EXPECT_EQ(walk::job_question_rows(three), 3);
+    EXPECT_EQ(walk::job_question_rows({"status: Working", "Jacketeer will now print 2 covers."}), 2);
+    EXPECT_EQ(walk::job_question_rows({"prompt: Printed: 1 of 3 covers."}), std::nullopt);
+    EXPECT_FALSE(walk::list_differs(shown, walk::job_question_rows(three)));
+    EXPECT_FALSE(walk::list_differs(shown, std::nullopt));
+    const std::optional<walk::Broken> b = walk::list_differs(shown, walk::job_question_rows(none));
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->invariant, "list-differs");
+}
+
+// A sheet of w x h with a grey cover box drawn at the parts given.
+QImage sheet_with(int w, int h, QRectF cover, const QRect& frame = {})
+{
+    QImage img(frame.isEmpty() ? QSize(w, h) : frame.size() + QSize(40, 60), QImage::Format_RGB32);
+    img.fill(frame.isEmpty() ? Qt::white : QColor(200, 200, 200));
+    const QRect sheet = frame.isEmpty() ? img.rect() : QRect(frame.topLeft(), QSize(w, h));
+    for (int y = sheet.top(); y <= sheet.bottom(); ++y)
+        for (int x = sheet.left(); x <= sheet.right(); ++x)
+            img.setPixel(x, y, qRgb(255, 255, 255));
+    if (!cover.isEmpty()) {
+        const QRect box(sheet.left() + int(cover.left() * w), sheet.top() + int(cover.top() * h),
+                        int(cover.width() * w), int(cover.height() * h));
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                img.setPixel(x, y, qRgb(60, 80, 120));
+    }
+    return img;
+}
+
+TEST(WalkPreview, ThePreviewedSheetShowsTheCoverThePageHolds)
+{
+    // The preview window: a grey frame round the white sheet at 16, 32.
+    const QRect sheet = walk::preview_sheet("preview: papers=8 1/2 x 11 selected=8 1/2 x 11 box=5500x4250 locked=0");
+    EXPECT_EQ(sheet, QRect(16, 32, 366, 283));
+    EXPECT_EQ(walk::preview_sheet("preview: nothing"), QRect());
+    const QRectF full(0.1, 0.15, 0.8, 0.6);
+    const QRectF inlay(0.1, 0.1, 0.4, 0.8);
+    const QImage previewed = sheet_with(sheet.width(), sheet.height(), full, sheet);
+    const walk::InkBox shown = walk::preview_ink(previewed, sheet);
+    EXPECT_TRUE(shown.ink);
+    EXPECT_NEAR(shown.width, 0.8, 0.03);
+    // The page printed at another size, the same cover: the same shape;
+    // its cut lines, drawn out to the sheet's edges, are no part of it.
+    QImage page = sheet_with(330, 255, full);
+    for (int x = 0; x < page.width(); ++x)
+        page.setPixel(x, 20, qRgb(0, 0, 0));
+    for (int y = 0; y < page.height(); ++y)
+        page.setPixel(30, y, qRgb(0, 0, 0));
+    const walk::InkBox printed = walk::page_ink(page);
+    EXPECT_NEAR(printed.height, 0.6, 0.03);
+    EXPECT_NEAR(printed.width, 0.8, 0.03);
+    EXPECT_FALSE(walk::preview_differs(shown, printed));
+    // On a legal sheet (wider) the same cover has the same shape.
+    const QRect legal = walk::preview_sheet("preview: box=7000x4250");
+    const walk::InkBox on_legal = walk::preview_ink(
+        sheet_with(legal.width(), legal.height(), QRectF(0.2, 0.15, 0.8 * 330 / 466.0, 0.6), legal), legal);
+    EXPECT_FALSE(walk::preview_differs(on_legal, printed)) << on_legal.shape << " " << printed.shape;
+    // An in-lay's box in the preview, a full cover printed.
+    const walk::InkBox squeezed = walk::preview_ink(sheet_with(sheet.width(), sheet.height(), inlay, sheet), sheet);
+    std::optional<walk::Broken> b = walk::preview_differs(squeezed, printed);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->invariant, "preview-differs");
+    // An empty sheet previewed.
+    const walk::InkBox empty = walk::preview_ink(sheet_with(sheet.width(), sheet.height(), {}, sheet), sheet);
+    EXPECT_FALSE(empty.ink);
+    EXPECT_TRUE(walk::preview_differs(empty, printed));
+    EXPECT_FALSE(walk::preview_differs(empty, walk::page_ink(sheet_with(330, 255, {}))));
+}
+
+TEST(WalkRoads, TheOptionsDialogsLinesTickTheModeAndSave)
+{
+    const walk::Places places{"/s", "/h"};
+    const walk::Action* options = walk::find_action("options-mode");
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(walk::step_lines(*options, "chk_multiprint off", places),
+              (QStringList{"do: menu mnu_tool_options", "do: on-modal tab 0", "do: on-modal check chk_multiprint off",
+                           "do: on-modal press cmd_save 1"}));
+    EXPECT_EQ(walk::step_lines(*options, "mnu_mode_dvd_txt then unchanged", places),
+              (QStringList{"do: menu mnu_mode_dvd_txt", "do: menu mnu_tool_options", "do: on-modal tab 0",
+                           "do: on-modal press cmd_save 1"}));
+    const walk::Action* trip = walk::find_action("imgtool-trip");
+    ASSERT_NE(trip, nullptr);
+    EXPECT_EQ(walk::step_lines(*trip, "unchanged", places),
+              (QStringList{"walk: on mnu_view_imgtool", "do: menu mnu_tool_options", "do: on-modal tab 0",
+                           "do: on-modal press cmd_save 1", "walk: off mnu_view_imgtool"}));
+    const walk::Action* open = walk::find_action("open-cancel-rows");
+    ASSERT_NE(open, nullptr);
+    const QStringList setup = walk::setup_lines(*open, "PSX:Brick Racer,Crystal Caves", places);
+    EXPECT_TRUE(setup.contains("do: choose cmb_type PSX"));
+    EXPECT_EQ(setup.mid(setup.size() - 4),
+              (QStringList{"do: click lst_covers Brick Racer", "do: press cmd_download",
+                           "do: click lst_covers Crystal Caves", "do: press cmd_download"}));
+}
+
+TEST(WalkRoads, MostWalksTakeTheFirstRoadsEarlyAndEveryRoadLater)
+{
+    // A walk of four minutes takes some twenty steps: the first roads come
+    // in them; every road within the first fifty.
+    int first_in_twenty = 0;
+    int all_in_fifty = 0;
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        QStringList taken;
+        const Sequence s = walk::draw_sequence(seed, 50);
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            taken += walk::roads_of(s[i]);
+            if (i + 1 == 20) {
+                bool all = true;
+                for (const QString& r : walk::first_roads())
+                    all = all && taken.contains(r);
+                first_in_twenty += all;
+            }
+        }
+        bool all = true;
+        for (const QString& r : walk::fault_roads())
+            all = all && taken.contains(r);
+        all_in_fifty += all;
+    }
+    EXPECT_GT(first_in_twenty, 150) << first_in_twenty << " of 200";
+    EXPECT_GT(all_in_fifty, 170) << all_in_fifty << " of 200";
+    for (const QString& r : walk::first_roads())
+        EXPECT_TRUE(walk::fault_roads().contains(r)) << r.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WalkWantedWindow, ItsLoadTakesTheTextCoverWithItsTypeAndNothingElse)
+{
+    // Typing into the wanted window opens it first when it is not shown;
+    // its load lays the active cover out as a DVD full cover, which hides
+    // the text cover's window and the cover windows (the step may hide
+    // those and brings them back).
+    const walk::Action* typing = walk::find_action("needed-type");
+    ASSERT_NE(typing, nullptr);
+    Observation before;
+    before.windows = {"Cover 1 - 1000 Steps", "Multi", "Cover 4", "Text Cover"};
+    Observation after;
+    after.windows = {"Cover 1 - 1000 Steps", "Multi", "Covers Needed"};
+    after.seen_lines = {"status: ", "log: 18 Loaded the Covers Needed Form"};
+    EXPECT_TRUE(walk::check_step(*typing, before, after).empty());
+    EXPECT_TRUE(walk::wanted_window_loaded(after.seen_lines));
+    // Without its load (the window was open already) the text cover stays.
+    after.seen_lines = {"status: "};
+    const std::vector<walk::Broken> found = walk::check_step(*typing, before, after);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].invariant, "window-vanished");
+    // Its load takes no other window away.
+    after.seen_lines = {"log: 18 Loaded the Covers Needed Form"};
+    after.windows.removeAll("Multi");
+    const std::vector<walk::Broken> multi = walk::check_step(*typing, before, after);
+    ASSERT_EQ(multi.size(), 1u);
+    EXPECT_NE(multi[0].detail.indexOf("Multi"), -1);
 }
 
 }  // namespace

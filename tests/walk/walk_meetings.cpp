@@ -105,7 +105,7 @@ const QStringList& meeting_commands()
     static const QStringList commands = {"template",    "media",        "on",          "off",     "side-button",
                                          "remove-row",  "open-list",    "save",        "save-as", "compare",
                                          "print",       "print-all",    "update-list", "freshen", "close-cover",
-                                         "close-multi", "close-wanted", "exit"};
+                                         "close-multi", "close-wanted", "exit",        "options"};
     return commands;
 }
 
@@ -121,18 +121,43 @@ Cell meeting_cell(const QString& command, const QString& running, const QStringL
     if (verb == QLatin1String("on") || verb == QLatin1String("off")) {
         if (job && verb == QLatin1String("off") && item == own_mode(running))
             return Cell::cancelled;
+        // A batch mode switched on while a cover is on its way would turn
+        // the side pane's Cancel into "Add to ...": the download could no
+        // longer be cancelled.
+        if (single && verb == QLatin1String("on") && k_batch_modes.contains(item))
+            return Cell::refused;
         return job ? Cell::refused : Cell::ahead;
+    }
+    if (verb == QLatin1String("options")) {
+        // Tools > Options' Save & Exit with a work mode's box changed
+        // ("options chk_multiprint off"): as the View menu's switch of
+        // that mode. Unticking Multi-Print ends any batch mode, so a job's.
+        const QString box = item.section(' ', 0, 0);
+        const bool on = item.section(' ', 1, 1) == QLatin1String("on");
+        if (job)
+            return box == QLatin1String("chk_multiprint") && !on ? Cell::cancelled : Cell::refused;
+        if (single && box == QLatin1String("chk_multiprint") && on)
+            return Cell::refused;
+        return Cell::ahead;
     }
     if (verb == QLatin1String("side-button")) {
         if (job)
             return Cell::refused;
-        // A batch mode switched on earlier in the meeting makes it "Add to
-        // ...": its rows are added, what runs goes on.
+        // A batch mode switched on earlier in the meeting (and not refused)
+        // makes it "Add to ...": its rows are added, what runs goes on.
         bool batch = false;
         for (const QString& c : before) {
-            if (c.startsWith(QLatin1String("on ")) && k_batch_modes.contains(c.section(' ', 1)))
+            const QString mode = c.section(' ', 1);
+            const QString box = c.section(' ', 1, 1);
+            const bool batch_on = (c.startsWith(QLatin1String("on ")) && k_batch_modes.contains(mode)) ||
+                                  (c.startsWith(QLatin1String("options ")) && box == QLatin1String("chk_multiprint") &&
+                                   c.endsWith(QLatin1String(" on")));
+            const bool batch_off = (c.startsWith(QLatin1String("off ")) && k_batch_modes.contains(mode)) ||
+                                   (c.startsWith(QLatin1String("options ")) && box == QLatin1String("chk_multiprint") &&
+                                    c.endsWith(QLatin1String(" off")));
+            if (batch_on && meeting_cell(c, running) == Cell::ahead)
                 batch = true;
-            if (c.startsWith(QLatin1String("off ")) && k_batch_modes.contains(c.section(' ', 1)))
+            if (batch_off)
                 batch = false;
         }
         if (batch)
@@ -440,7 +465,8 @@ std::vector<Broken> check_meeting(const MeetingRecord& r)
                                                             "it\" in the status bar or the log")
                                                         .arg(c.command, r.meeting.running)});
             const QString verb = c.command.section(' ', 0, 0);
-            if ((verb == QLatin1String("template") || verb == QLatin1String("on") || verb == QLatin1String("off")) &&
+            if ((verb == QLatin1String("template") || verb == QLatin1String("on") || verb == QLatin1String("off") ||
+                 verb == QLatin1String("options")) &&
                 c.checked_before != c.checked_after)
                 broken.push_back({"refusal-unsaid", QString("\"%1\" while the %2 ran changed the ticks: %3 became %4")
                                                         .arg(c.command, r.meeting.running, c.checked_before.join(' '),
@@ -516,7 +542,8 @@ QStringList acted_on_windows(const MeetingRecord& record, const QString& active)
         // So does one the command makes active (the multi window closed
         // by a mode switched off hands on to a cover window).
         if (verb == QLatin1String("template") || verb == QLatin1String("media") || verb == QLatin1String("open-list") ||
-            verb == QLatin1String("compare") || verb == QLatin1String("on") || verb == QLatin1String("off")) {
+            verb == QLatin1String("compare") || verb == QLatin1String("on") || verb == QLatin1String("off") ||
+            verb == QLatin1String("options")) {
             acted << active;
             static const QRegularExpression activated(R"(^status: (.*) is Active form$)");
             for (const QString& line : c.lines)

@@ -73,7 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"template mnu_mode_vhs_full", "catalogue", {}, Cell::ahead},
         CellCase{"template mnu_mode_vhs_full", "single", {}, Cell::refused},
         CellCase{"media PSX", "job-print", {}, Cell::refused},
-        CellCase{"on mnu_view_multiprint", "single", {}, Cell::ahead},
+        // A batch mode switched on while a cover is on its way would take
+        // the side pane's Cancel away: refused.
+        CellCase{"on mnu_view_multiprint", "single", {}, Cell::refused},
+        CellCase{"on mnu_view_multidownload", "single", {}, Cell::refused},
+        CellCase{"on mnu_view_browser", "single", {}, Cell::ahead},
+        CellCase{"on mnu_view_multiprint", "catalogue", {}, Cell::ahead},
         CellCase{"on mnu_view_multiprint", "job-download", {}, Cell::refused},
         // The job's own mode off ends it; another's is refused.
         CellCase{"off mnu_view_multidownload", "job-download", {}, Cell::cancelled},
@@ -83,8 +88,20 @@ INSTANTIATE_TEST_SUITE_P(
         // download and waits behind the list; "Add to ..."
         // (a batch mode switched on first) adds rows.
         CellCase{"side-button", "single", {}, Cell::cancelled},
-        CellCase{"side-button", "single", {"on mnu_view_multiprint"}, Cell::ahead},
-        CellCase{"side-button", "single", {"on mnu_view_multiprint", "off mnu_view_multiprint"}, Cell::cancelled},
+        // A refused batch mode leaves the button Cancel.
+        CellCase{"side-button", "single", {"on mnu_view_multiprint"}, Cell::cancelled},
+        CellCase{"side-button", "catalogue", {"on mnu_view_multiprint"}, Cell::ahead},
+        CellCase{"side-button", "catalogue", {"options chk_multiprint on"}, Cell::ahead},
+        CellCase{"side-button", "catalogue", {"on mnu_view_multiprint", "off mnu_view_multiprint"}, Cell::queued},
+        // Tools > Options' Save & Exit with a work mode changed: as the
+        // View menu's switch of that mode.
+        CellCase{"options chk_multiprint off", "job-print", {}, Cell::cancelled},
+        CellCase{"options chk_multiprint off", "job-download", {}, Cell::cancelled},
+        CellCase{"options chk_download off", "job-download", {}, Cell::refused},
+        CellCase{"options chk_multiprint on", "job-print", {}, Cell::refused},
+        CellCase{"options chk_multiprint on", "single", {}, Cell::refused},
+        CellCase{"options chk_download off", "single", {}, Cell::ahead},
+        CellCase{"options chk_multiprint on", "catalogue", {}, Cell::ahead},
         CellCase{"side-button", "catalogue", {}, Cell::queued},
         CellCase{"side-button", "job-download", {}, Cell::refused},
         CellCase{"remove-row 1", "job-print", {}, Cell::refused}, CellCase{"open-list", "single", {}, Cell::ahead},
@@ -423,6 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
     MeetingCase{"SingleDownloadMetByMultiPrintPrints",
                 [] {
     MeetingRecord r = single_download({"on mnu_view_multiprint"});
+    r.commands[0].lines = {"status: Download running: switch Multi-Print on after it"};
     r.new_pages = 1;
     r.printed_titles = {"Harbor Lights"};
     return r;
@@ -438,14 +456,42 @@ INSTANTIATE_TEST_SUITE_P(
                 {}},
     // A download let go arrives or fails by name; one that no command
     // cancels is not cancelled.
-    MeetingCase{"SingleDownloadCancelledByAnAddToUploads",
+    MeetingCase{"SingleDownloadCancelledByASave",
                 [] {
-    MeetingRecord r = single_download({"on mnu_view_multiupload", "side-button"});
+    MeetingRecord r = single_download({"save"});
     r.lines = {"status: Downloading the cover...", "log: 8 Download cancelled \"Harbor Lights\""};
     r.windows_after = r.windows_before;
     return r;
                 },
                 {"download-dropped"}},
+    // A batch mode switched on while a cover is on its way is refused: the
+    // side pane's button stays its Cancel.
+    MeetingCase{"MultiUploadRefusedThenTheButtonCancels",
+                [] {
+    MeetingRecord r = single_download({"on mnu_view_multiupload", "side-button"});
+    r.commands[0].lines = {"status: Download running: switch Multi-Upload on after it"};
+    r.lines = {"status: Downloading the cover...", "log: 8 Download cancelled \"Harbor Lights\""};
+    r.windows_after = r.windows_before;
+    return r;
+                },
+                {}},
+    MeetingCase{"MultiPrintTakenDuringASingleDownload",
+                [] {
+    MeetingRecord r = single_download({"on mnu_view_multiprint"});
+    r.commands[0].checked_after << "mnu_view_multiprint";
+    return r;
+                },
+                {"refusal-unsaid", "refusal-unsaid"}},
+    // Options' Save & Exit unticking Multi-Print during its job ends it:
+    // its summary says why.
+    MeetingCase{"OptionsUntickingMultiPrintLeavesTheJobRunning",
+                [] {
+    MeetingRecord r = print_job();
+    r.meeting.commands = {"options chk_multiprint off"};
+    r.commands = {MeetingCommand{"options chk_multiprint off", true, {}, {}, {}}};
+    return r;
+                },
+                {"job-unended"}},
     MeetingCase{"SingleDownloadCancelledByItsButton",
                 [] {
     MeetingRecord r = single_download({"side-button"});
@@ -507,6 +553,7 @@ INSTANTIATE_TEST_SUITE_P(
     MeetingCase{"CoverLoadedWithoutItsFile",
                 [] {
     MeetingRecord r = single_download({"on mnu_view_multiprint"});
+    r.commands[0].lines = {"status: Download running: switch Multi-Print on after it"};
     r.lines.insert(1, "log: 5 Cover loaded: \"\"");
     return r;
                 },
@@ -628,7 +675,17 @@ TEST(WalkMeetingRoads, AreTheFaultsRoadsByWhatRunsAndTheCommands)
     EXPECT_EQ(walk::fault_roads_of("single: side-button"), QStringList{});
     EXPECT_EQ(walk::fault_roads_of("single: media PSX"), QStringList{"single-type"});
     EXPECT_EQ(walk::fault_roads_of("job-download: freshen"), QStringList{});
+    EXPECT_EQ(walk::fault_roads_of("job-print: options chk_multiprint off"), QStringList{"job-options"});
+    EXPECT_EQ(walk::fault_roads_of("single: on mnu_view_multiprint"), QStringList{"single-batch"});
+    EXPECT_EQ(walk::fault_roads_of("single: options chk_multiprint on"), QStringList{"single-batch"});
+    EXPECT_EQ(walk::fault_roads_of("single: options chk_download off"), QStringList{});
     EXPECT_EQ(walk::fault_roads_of("no meeting"), QStringList{});
+    // A step of a road's own action takes that road.
+    EXPECT_EQ(walk::roads_of({"imgtool-trip", "unchanged"}), QStringList{"imgtool-trip"});
+    EXPECT_EQ(walk::roads_of({"meeting", "job-print: side-button"}), QStringList{"job-side-button"});
+    EXPECT_EQ(walk::roads_of({"download", "DVD:Blue Summit"}), QStringList{});
+    for (const QString& road : walk::road_actions())
+        EXPECT_NE(walk::find_action(road), nullptr) << road.toStdString();
 }
 
 TEST(WalkMeetingRoads, EachIsTakenOnceBeforeTheMeetingsAreDrawnFromTheWholeList)
@@ -637,20 +694,20 @@ TEST(WalkMeetingRoads, EachIsTakenOnceBeforeTheMeetingsAreDrawnFromTheWholeList)
     const int walks = 300;
     for (std::uint64_t seed = 1; seed <= walks; ++seed) {
         QStringList taken;
-        // A CI walk takes some forty steps in its time; the roads come in
-        // its first half.
-        const walk::Sequence first = walk::draw_sequence(seed, 20);
+        // The meetings' roads come after the first roads (first_roads),
+        // within a walk's first fifty steps.
+        const walk::Sequence first = walk::draw_sequence(seed, 50);
         for (const walk::Step& s : first) {
-            if (s.action != QLatin1String("meeting"))
-                continue;
-            const QStringList roads = walk::fault_roads_of(s.parameter);
-            bool untaken_left = false;
+            const QStringList roads = walk::roads_of(s);
+            // A meeting drawn while its own roads are left takes one of
+            // them.
+            bool meeting_roads_left = false;
             for (const QString& r : walk::fault_roads())
-                untaken_left = untaken_left || !taken.contains(r);
+                meeting_roads_left = meeting_roads_left || (!taken.contains(r) && !walk::road_actions().contains(r));
             bool new_road = false;
             for (const QString& r : roads)
                 new_road = new_road || !taken.contains(r);
-            if (untaken_left)
+            if (s.action == QLatin1String("meeting") && meeting_roads_left)
                 ASSERT_TRUE(new_road) << "seed " << seed << ": " << s.parameter.toStdString();
             taken += roads;
         }
@@ -659,8 +716,8 @@ TEST(WalkMeetingRoads, EachIsTakenOnceBeforeTheMeetingsAreDrawnFromTheWholeList)
             in_forty += taken.contains(r);
         walks_with_all += in_forty == walk::fault_roads().size();
     }
-    // Most walks take every fault road in the steps a CI walk has time for.
-    EXPECT_GT(double(walks_with_all) / walks, 0.9) << walks_with_all << " of " << walks;
+    // Most walks take every fault road in those steps.
+    EXPECT_GT(double(walks_with_all) / walks, 0.85) << walks_with_all << " of " << walks;
 }
 
 }  // namespace

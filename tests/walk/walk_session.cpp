@@ -399,9 +399,9 @@ bool Session::observe(Observation& o, int since_line)
     int first = 0;
     const QString shot = m_root + "/walk/screen.bmp";
     QFile::remove(shot);
-    if (!command(
-            {"do: report windows", "do: report assets", "do: report menus", "do: report state", "do: grab " + shot},
-            &first))
+    if (!command({"do: report windows", "do: report assets", "do: report menus", "do: report state", "do: report count",
+                  "do: report section", "do: report panes", "do: report targets", "do: grab " + shot},
+                 &first))
         return false;
     o = Observation{};
     {
@@ -423,6 +423,15 @@ bool Session::observe(Observation& o, int since_line)
             o.menus = line.mid(7).split(' ', Qt::SkipEmptyParts);
         else if (line.startsWith("state: "))
             o.state = line.mid(7);
+        else if (line.startsWith("count: ")) {
+            o.count_read = true;
+            o.count_shown = line.endsWith(" | shown");
+        } else if (line.startsWith("section: "))
+            o.section_shown = line.contains("section ");
+        else if (line.startsWith("panes: "))
+            o.panes = line.mid(7);
+        else if (line.startsWith("target: widget:"))
+            o.controls << line.mid(15).section(' ', 0, 0);
     }
     o.files = user_files(m_root);
     for (auto it = o.files.cbegin(); it != o.files.cend(); ++it)
@@ -1329,6 +1338,8 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
         return std::nullopt;
     case How::meeting:
         return meeting_step(step, index);
+    case How::preview:
+        return preview_step(step, index);
     case How::exit:
     case How::real_start:
     case How::print_list: {
@@ -1634,6 +1645,16 @@ Outcome Session::run(const Sequence& sequence)
             }
             const std::vector<Broken> found = check_step(taken, before, now);
             broken.insert(broken.end(), found.begin(), found.end());
+            // The roads that may lose the print list's rows while the multi
+            // window goes on showing them.
+            static const QStringList list_roads = {"open-cancel-rows", "open-cover",      "options-mode",
+                                                   "imgtool-trip",     "download-toggle", "save-print-list"};
+            const bool multi_shown = std::any_of(now.windows.cbegin(), now.windows.cend(), [](const QString& w) {
+                return w.section(" - ", 0, 0) == QLatin1String("Multi");
+            });
+            if (list_roads.contains(step.action) && multi_shown && m_start == start_before)
+                if (auto b = list_check())
+                    broken.push_back(*b);
             if (action->allow & allow_cover_hide)
                 if (auto b = bring_back_covers(before, shot_before, targets_before, now, since))
                     broken.push_back(*b);

@@ -165,6 +165,15 @@ private:
     // meeting's invariants (into m_side_broken). Returns a break that ends
     // the step (the program gone or not answering).
     std::optional<Broken> meeting_step(const Step& step, int index);
+    // A preview step (How::preview): its road (another cover window laid
+    // out in another type, the one before brought forward), File > Print
+    // Preview and File > Print of the active cover window, the previewed
+    // sheet against the printed page (into m_side_broken).
+    std::optional<Broken> preview_step(const Step& step, int index);
+    // A list shown is the list saved: with the multi window's rows waiting
+    // and no job running, its Print All asked and cancelled, the rows its
+    // question counts against the rows shown.
+    std::optional<Broken> list_check();
     // The road of a meeting: the titles of the media type a job or a
     // download asks for, none of them on disk.
     QStringList titles_off_disk(const QString& media, int count);
@@ -182,6 +191,10 @@ private:
         QMap<QString, QRect> shown;
     };
     CoverShot cover_shot();
+    // The cover windows' shot with no dialog over them: one that showed
+    // meanwhile is answered first (with the real dialogs; the scripted ones
+    // show none). A break when the program stops answering.
+    std::optional<Broken> unobstructed_shot(CoverShot& shot);
     // A double click with the real pointer on the multi window's row
     // (from 1); false when it could not be given.
     bool double_click_row(int row);

@@ -3,6 +3,7 @@
 
 #include "walk/walk_session.h"
 
+#include "support/pdf_tools.h"
 #include "support/x_hand.h"
 
 #include <QDir>
@@ -202,6 +203,24 @@ Session::CoverShot Session::cover_shot()
             shot.shown.insert(it.key(), shown.translated(-it->topLeft()));
     }
     return shot;
+}
+
+std::optional<Broken> Session::unobstructed_shot(CoverShot& shot)
+{
+    // A box that shows late (a picture that could not be read, a job's
+    // summary) stands over the cover windows: it is answered, as a user
+    // does, and the windows are shot again.
+    for (int round = 0; round < 4; ++round) {
+        shot = cover_shot();
+        std::optional<Broken> stuck;
+        const bool answered = answer_dialogs({"OK"}, &stuck);
+        if (stuck)
+            return stuck;
+        if (!answered)
+            return std::nullopt;
+        say("  (a dialog stood over the cover windows: they are shot again)");
+    }
+    return std::nullopt;
 }
 
 bool Session::double_click_row(int row)
@@ -439,7 +458,9 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
                 break;
             }
     }
-    const CoverShot shot_before = cover_shot();
+    CoverShot shot_before;
+    if (auto b = unobstructed_shot(shot_before))
+        return b;
     const int pages_before = printed_pages(m_root + "/pdf");
     const QStringList history_before = printed_history();
     if (job) {
@@ -540,6 +561,10 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
                     return gone("during the meeting");
                 mc.given = chooses_item(item, verb == "on");
                 lines << "do: menu " + word;
+            } else if (verb == "options") {
+                lines << "do: menu mnu_tool_options"
+                      << "do: on-modal tab 0"
+                      << "do: on-modal check " + word << "do: on-modal press cmd_save 1";
             } else if (verb == "side-button") {
                 lines << "do: click lst_covers " + other_title << "do: press cmd_download";
             } else if (verb == "remove-row") {
@@ -751,7 +776,9 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
         r.windows_after = now.windows;
         r.assets_after = now.assets;
         r.type_after = cover_type_ticked(checked_items());
-        const CoverShot shot_after = cover_shot();
+        CoverShot shot_after;
+        if (auto b = unobstructed_shot(shot_after))
+            return b;
         QMap<QString, PicturePair> pictures;
         for (auto it = shot_before.shown.cbegin(); it != shot_before.shown.cend(); ++it) {
             if (!shot_after.shown.contains(it.key()))
@@ -779,6 +806,170 @@ std::optional<Broken> Session::meeting_step(const Step& step, int index)
     }
     for (const Broken& b : check_meeting(r))
         m_side_broken.push_back(b);
+    return std::nullopt;
+}
+
+std::optional<Broken> Session::list_check()
+{
+    const QStringList rows = multi_rows();
+    if (rows.isEmpty())
+        return std::nullopt;
+    // Rows a job has worked on may stay shown after it: only a list whose
+    // rows all wait is compared.
+    for (const QString& row : rows) {
+        const QString status = row.section(": ", -1);
+        if (status == QLatin1String("Printed") || status == QLatin1String("Loaded") ||
+            status == QLatin1String("Downloaded"))
+            return std::nullopt;
+    }
+    read_log();
+    if (job_running(m_log))
+        return std::nullopt;
+    const int from = static_cast<int>(m_log.size());
+    m_answered.clear();
+    // The job's question is answered Cancel: by the script's answer, or in
+    // the real box.
+    if (!command(m_real ? QStringList{"do: press frm_multi/cmd_print"}
+                        : QStringList{"message: Cancel", "do: press frm_multi/cmd_print"}))
+        return jacketeer_pid() == 0 ? Broken{"crash", "jacketeer ended at Print All"}
+                                    : Broken{"no-answer", "the program did not answer Print All"};
+    std::optional<Broken> stuck;
+    answer_dialogs({"Cancel"}, &stuck);
+    if (stuck)
+        return stuck;
+    read_log();
+    QStringList seen = m_log.mid(from);
+    seen += m_answered;
+    // What the check itself showed is no news of the next step.
+    m_observed_end = static_cast<int>(m_log.size());
+    const std::optional<int> counted = job_question_rows(seen);
+    say(QString("  (the multi window shows %1 row(s); its Print All counts %2)")
+            .arg(rows.size())
+            .arg(counted ? QString::number(*counted) : QString("nothing")));
+    return list_differs(rows, counted);
+}
+
+std::optional<Broken> Session::preview_step(const Step& step, int index)
+{
+    const auto gone = [this](const QString& where) {
+        return jacketeer_pid() == 0 ? Broken{"crash", "jacketeer ended " + where}
+                                    : Broken{"no-answer", "the program did not answer " + where};
+    };
+    // A cover to preview: a picture dropped on the active cover window when
+    // it shows none (a new one opened when none is active).
+    {
+        QString name = active_child();
+        if (!is_cover_window(name) || name == QLatin1String("Muliti-Print")) {
+            if (!command({"do: menu mnu_file_new_cover"}))
+                return gone("on the way to the preview");
+            name = active_child();
+        }
+        Observation o;
+        if (!observe(o, static_cast<int>(m_log.size())))
+            return gone("on the way to the preview");
+        // An empty cover window's caption is its name alone.
+        if (is_cover_window(name) && o.windows.contains(name)) {
+            const QString picture = m_root + "/stand-in/content/jacketeersoft/dvd/Blue_Summit_full.jpg";
+            if (!command({"do: drop " + picture}))
+                return gone("on the way to the preview");
+            std::optional<Broken> stuck;
+            answer_dialogs({"OK"}, &stuck);
+            if (stuck)
+                return stuck;
+            say("  (a picture dropped on \"" + name + "\")");
+        }
+    }
+    if (step.parameter.startsWith("other ")) {
+        const QString item = step.parameter.section(' ', 1);
+        const QString first = active_child();
+        Observation o;
+        if (!observe(o, static_cast<int>(m_log.size())))
+            return gone("on the way to the preview");
+        QString caption;
+        for (const QString& w : std::as_const(o.windows))
+            if (w.section(" - ", 0, 0) == first)
+                caption = w;
+        if (!is_cover_window(first) || first == QLatin1String("Muliti-Print") || caption.isEmpty()) {
+            say("  (no cover window is active: no other window beside it)");
+        } else {
+            // Cover Templates is on the menu bar outside the Download
+            // Module: the user switches that off to reach it.
+            if (!reachable_from_menu_bar(item) && !carry_out({"walk: off mnu_view_download"}, {}))
+                return gone("on the way to the preview");
+            if (!reachable_from_menu_bar(item)) {
+                say("  (" + item + " is out of reach: no other window beside it)");
+            } else {
+                if (!command({"do: menu mnu_file_new_cover", "do: menu " + item, "do: window-menu " + caption}))
+                    return gone("on the way to the preview");
+                say("  (a new cover window laid out by " + item + ", then \"" + caption + "\" brought forward)");
+            }
+        }
+    }
+    const QString shot = QString("%1/walk/preview-%2.png").arg(m_root).arg(index);
+    QFile::remove(shot);
+    int first = 0;
+    if (!command({"do: preview " + shot}, &first))
+        return gone("with the print preview");
+    QString reported;
+    for (int i = first; i < m_log.size(); ++i)
+        if (m_log[i].startsWith("preview: papers="))
+            reported = m_log[i];
+    std::optional<Broken> stuck;
+    answer_dialogs({}, &stuck);
+    if (stuck)
+        return stuck;
+    const QImage previewed(shot);
+    if (reported.isEmpty() || previewed.isNull()) {
+        say("  (no preview showed: nothing to compare)");
+        return std::nullopt;
+    }
+    const int pages_before = printed_pages(m_root + "/pdf");
+    int print_from = 0;
+    if (!command({"print_dialog: Test PDF", "do: menu mnu_file_print"}, &print_from))
+        return gone("with the print");
+    answer_dialogs({"OK"}, &stuck);
+    if (stuck)
+        return stuck;
+    // The page is written by the print system in its own time; a print
+    // refused or failed says so.
+    QElapsedTimer waited;
+    waited.start();
+    const auto said_no = [&] {
+        read_log();
+        for (int i = print_from; i < m_log.size(); ++i)
+            if (is_seen_line(m_log[i]) &&
+                (m_log[i].contains("refused") || m_log[i].contains("not printed") || m_log[i].contains("failed")))
+                return true;
+        return false;
+    };
+    while (printed_pages(m_root + "/pdf") <= pages_before && waited.elapsed() < 15000 && !said_no())
+        QThread::msleep(100);
+    if (printed_pages(m_root + "/pdf") <= pages_before) {
+        say("  (nothing printed: the preview is not compared)");
+        return std::nullopt;
+    }
+    QFileInfoList pdfs = QDir(m_root + "/pdf").entryInfoList({"*.pdf"}, QDir::Files, QDir::Time);
+    if (pdfs.isEmpty())
+        return std::nullopt;
+    const QString pdf = pdfs.first().absoluteFilePath();
+    const std::optional<PdfInfo> info = pdf_info(pdf);
+    const QString page_file = QString("%1/walk/printed-%2.png").arg(m_root).arg(index);
+    const QImage page = pdf_page_image(pdf, info ? info->pages : 1, 30, page_file);
+    if (page.isNull())
+        return std::nullopt;
+    const InkBox shown = preview_ink(previewed, preview_sheet(reported));
+    const InkBox printed = page_ink(page);
+    say(QString("  (the preview's cover: %1 x %2 of its sheet; the printed one: %3 x %4 of the page)")
+            .arg(shown.width, 0, 'f', 2)
+            .arg(shown.height, 0, 'f', 2)
+            .arg(printed.width, 0, 'f', 2)
+            .arg(printed.height, 0, 'f', 2));
+    if (auto b = preview_differs(shown, printed))
+        m_side_broken.push_back(*b);
+    else {
+        QFile::remove(shot);
+        QFile::remove(page_file);
+    }
     return std::nullopt;
 }
 
