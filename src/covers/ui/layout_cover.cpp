@@ -39,7 +39,7 @@ void set_reverse(bool enabled)
 
 void set_last_mode(const QString& mode)
 {
-    on_window([&mode](frm_cover& c) { c.last_mode = mode; });
+    on_window([&mode](frm_cover& c) { c.set_layout(mode, settings.Case_Type); });
 }
 
 void set_switch(bool on)

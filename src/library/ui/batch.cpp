@@ -124,12 +124,7 @@ void print_rows(Job& job, frm_cover* window, std::initializer_list<int> rows, in
     g_label_row = -1;
     g_label_window.clear();
     const QString title = job.row(titled_by).source;
-    const QPointer<frm_cover> before = active_cover;
-    if (window)
-        active_cover = window;
-    const bool printed = window && print_job_cover(title) == PrintOutcome::printed;
-    if (before && before != window)
-        active_cover = before;
+    const bool printed = window && print_job_cover(window, title) == PrintOutcome::printed;
     for (const int row : rows)
         job.set_status(row, get_text(printed ? "21031" : "21064"));
     if (printed)
@@ -700,7 +695,7 @@ void print_local_queue()
                     add_log(QStringLiteral("Loaded file \"") + title + QLatin1Char('"'), 1);
                 frm_cover* cover = active_cover;
                 const bool printed =
-                    cover && cover->has_picture(CoverImage::full) && print_job_cover(title) == PrintOutcome::printed;
+                    cover && cover->has_picture(CoverImage::full) && print_job_cover(cover, title) == PrintOutcome::printed;
                 if (printed) {
                     job.set_status(d, get_text("21031"));
                     add_log(QStringLiteral("Picture \"") + title + QStringLiteral("\" sent to the printer"), 1);
