@@ -122,7 +122,8 @@ void BM_DvdFullCoverToPdfAt600Dpi(benchmark::State& state)
     p.set_draw_width(5);
     auto* qt = dynamic_cast<QtPrinterDevice*>(&p);
     for (auto _ : state) {
-        if (!render_dvd_full_cover(&cover(), render_target::print) || (draw_cut_lines(cover().last_mode), !p.end_doc())) {
+        if (!render_dvd_full_cover(&cover(), render_target::print) ||
+            (draw_cut_lines(cover().last_mode), !p.end_doc())) {
             state.SkipWithError("the page was not printed");
             break;
         }

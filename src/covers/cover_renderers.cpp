@@ -294,8 +294,7 @@ bool render_centred_cover(const CoverState* cover, const QString& mode, Template
 }
 
 // Mini-disc and ZIP cases: centred whatever TopX1 and TopY1 say, no limit.
-bool render_small_case(const CoverState* cover, const QString& mode, TemplateCategory category,
-                       const QString& target)
+bool render_small_case(const CoverState* cover, const QString& mode, TemplateCategory category, const QString& target)
 {
     return render_on_target(cover, mode, category, target, centred_footprint,
                             [&](const Sheet& s, const Page& p, const TemplateRow&, CoverPlacement& c) {

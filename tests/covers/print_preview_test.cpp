@@ -307,20 +307,42 @@ TEST_F(PreviewOfItsWindow, TheWindowsLayoutNotTheCurrentTypeChoosesTheDrawing)
         QRectF rect;
     };
     const Case cases[] = {
-        {"full cover beside a no-fold in-lay", cover_mode::dvd_full_cover, case_size::three,
-         cover_mode::dvd_no_fold_inlay, {k11x17, kLegal, kA3, kA4}, {7000, 4250}, CoverImage::full,
+        {"full cover beside a no-fold in-lay",
+         cover_mode::dvd_full_cover,
+         case_size::three,
+         cover_mode::dvd_no_fold_inlay,
+         {k11x17, kLegal, kA3, kA4},
+         {7000, 4250},
+         CoverImage::full,
          {920, 385, 5160, 3480}},
-        {"full cover beside a split cover", cover_mode::dvd_full_cover, case_size::one_or_two,
-         cover_mode::dvd_split_back, {k11x17, kLetter, kLegal, kA3, kA4}, {7000, 4250}, CoverImage::full,
+        {"full cover beside a split cover",
+         cover_mode::dvd_full_cover,
+         case_size::one_or_two,
+         cover_mode::dvd_split_back,
+         {k11x17, kLetter, kLegal, kA3, kA4},
+         {7000, 4250},
+         CoverImage::full,
          {920, 385, 5160, 3480}},
-        {"split cover beside a full cover", cover_mode::dvd_split_back, {}, cover_mode::dvd_full_cover,
-         {k11x17, kLetter, kLegal, kA3, kA4}, {7000, 4250}, CoverImage::left, {920, 385, 2700.228, 3480}},
-        {"disc label beside a full cover", cover_mode::disc_label, {}, cover_mode::dvd_full_cover,
-         {k11x17, kLetter, kLegal, kA3, kA4, kA5}, {4250, 7000}, CoverImage::left, {1045, 1100, 2160, 2160}},
+        {"split cover beside a full cover",
+         cover_mode::dvd_split_back,
+         {},
+         cover_mode::dvd_full_cover,
+         {k11x17, kLetter, kLegal, kA3, kA4},
+         {7000, 4250},
+         CoverImage::left,
+         {920, 385, 2700.228, 3480}},
+        {"disc label beside a full cover",
+         cover_mode::disc_label,
+         {},
+         cover_mode::dvd_full_cover,
+         {k11x17, kLetter, kLegal, kA3, kA4, kA5},
+         {4250, 7000},
+         CoverImage::left,
+         {1045, 1100, 2160, 2160}},
     };
-    add_template(C::disc, {QStringLiteral("Label"),
-                           {"2.25", "5", "4.5", "4.5", "2.25", "0.5", "4.5", "4.5", "4.5", "1.625"},
-                           kLegal});
+    add_template(
+        C::disc,
+        {QStringLiteral("Label"), {"2.25", "5", "4.5", "4.5", "2.25", "0.5", "4.5", "4.5", "4.5", "1.625"}, kLegal});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cover.set_layout(c.window_mode, c.window_case);

@@ -62,8 +62,8 @@ QImage page_image(const QString& pdf, int page, int dpi, const QString& png_path
 {
     QTemporaryDir tmp;
     const QString stem = tmp.filePath(QStringLiteral("page"));
-    QStringList args = {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
-                        QStringLiteral("-r"), QString::number(dpi)};
+    QStringList args = {QStringLiteral("-f"),  QString::number(page), QStringLiteral("-l"),
+                        QString::number(page), QStringLiteral("-r"),  QString::number(dpi)};
     if (grey)
         args << QStringLiteral("-gray");
     args << QStringLiteral("-png") << QStringLiteral("-singlefile") << pdf << stem;

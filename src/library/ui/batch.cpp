@@ -694,8 +694,8 @@ void print_local_queue()
                 if (load_cover_image(job.row(d).source))
                     add_log(QStringLiteral("Loaded file \"") + title + QLatin1Char('"'), 1);
                 frm_cover* cover = active_cover;
-                const bool printed =
-                    cover && cover->has_picture(CoverImage::full) && print_job_cover(cover, title) == PrintOutcome::printed;
+                const bool printed = cover && cover->has_picture(CoverImage::full) &&
+                                     print_job_cover(cover, title) == PrintOutcome::printed;
                 if (printed) {
                     job.set_status(d, get_text("21031"));
                     add_log(QStringLiteral("Picture \"") + title + QStringLiteral("\" sent to the printer"), 1);

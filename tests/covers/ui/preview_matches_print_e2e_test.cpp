@@ -67,9 +67,9 @@ std::string rect_text(const std::optional<QRectF>& r)
 }
 
 struct OtherWindow {
-    const char* name;         // for the artifacts
-    const char* menu_item;    // the Cover Templates item of the second window's type
-    int pictures;             // how many pictures the second window takes
+    const char* name;       // for the artifacts
+    const char* menu_item;  // the Cover Templates item of the second window's type
+    int pictures;           // how many pictures the second window takes
 };
 
 class PreviewMatchesPrint : public ProgramEndToEnd, public ::testing::WithParamInterface<OtherWindow> {
@@ -136,8 +136,7 @@ TEST_P(PreviewMatchesPrint, PreviewOfAFullCoverShowsThePrintedPage)
     const QStringList marks = lines(log, "items: ");
     ASSERT_EQ(marks.size(), 1) << log_text();
     EXPECT_TRUE(marks[0].contains("mnu_mode_case_1=shown,checked")) << marks[0].toStdString();
-    EXPECT_FALSE(marks[0].contains(QStringLiteral("%1=shown,checked").arg(other.menu_item)))
-        << marks[0].toStdString();
+    EXPECT_FALSE(marks[0].contains(QStringLiteral("%1=shown,checked").arg(other.menu_item))) << marks[0].toStdString();
 
     const QImage window(shot);
     ASSERT_FALSE(window.isNull()) << log_text();
@@ -175,6 +174,8 @@ TEST_P(PreviewMatchesPrint, PreviewOfAFullCoverShowsThePrintedPage)
 INSTANTIATE_TEST_SUITE_P(OtherWindowTypes, PreviewMatchesPrint,
                          ::testing::Values(OtherWindow{"no_fold_inlay", "mnu_mode_dvd_no_fold", 1},
                                            OtherWindow{"split_cover", "mnu_mode_dvd_back", 1}),
-                         [](const ::testing::TestParamInfo<OtherWindow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<OtherWindow>& info) {
+    return std::string(info.param.name);
+});
 
 }  // namespace
