@@ -75,12 +75,13 @@ private:
     static std::size_t index(CoverImage which) { return static_cast<std::size_t>(which); }
 
     // A token that lives as long as the window is open. A copy of a cover
-    // state is another window, with a token of its own.
+    // state is another window, with a token of its own; a window takes no
+    // other window's state over whole.
     class Life {
     public:
         Life() = default;
-        Life(const Life&) {}
-        Life& operator=(const Life&) { return *this; }
+        Life(const Life& /*other*/) {}
+        Life& operator=(const Life&) = delete;
         std::weak_ptr<const int> token() const { return m_token; }
         void end() { m_token.reset(); }
 
