@@ -110,7 +110,6 @@ void set_up_cover()
     printer_line_width = 5;
     cover().last_mode = QStringLiteral("DVD Full Cover");
     cover().set_picture(CoverImage::full, cover_picture());
-    set_active_cover_source([]() -> CoverState* { return &cover(); });
 }
 
 void BM_DvdFullCoverToPdfAt600Dpi(benchmark::State& state)
@@ -123,7 +122,8 @@ void BM_DvdFullCoverToPdfAt600Dpi(benchmark::State& state)
     p.set_draw_width(5);
     auto* qt = dynamic_cast<QtPrinterDevice*>(&p);
     for (auto _ : state) {
-        if (!render_dvd_full_cover(render_target::print) || (draw_cut_lines(cover().last_mode), !p.end_doc())) {
+        if (!render_dvd_full_cover(&cover(), render_target::print) ||
+            (draw_cut_lines(cover().last_mode), !p.end_doc())) {
             state.SkipWithError("the page was not printed");
             break;
         }
@@ -145,7 +145,7 @@ void BM_DvdFullCoverPreviewRedraw(benchmark::State& state)
     preview_paper().set_size(14 * 480, 8.5 * 480);
     QImage screen(448, 272, QImage::Format_RGB32);
     for (auto _ : state) {
-        render_dvd_full_cover(render_target::large_preview);
+        render_dvd_full_cover(&cover(), render_target::large_preview);
         QPainter painter(&screen);
         preview_paper().paint(painter, 1.0 / 15);
         painter.end();
@@ -168,7 +168,7 @@ void BM_DvdFullCoverPreviewNewPicture(benchmark::State& state)
         QImage fresh = picture.copy();
         cover().set_picture(CoverImage::full, fresh);
         state.ResumeTiming();
-        render_dvd_full_cover(render_target::large_preview);
+        render_dvd_full_cover(&cover(), render_target::large_preview);
         QPainter painter(&screen);
         preview_paper().paint(painter, 1.0 / 15);
         painter.end();
@@ -377,7 +377,7 @@ double print_cover_pdf(const QImage& picture)
 {
     cover().set_picture(CoverImage::full, picture);
     PrinterDevice& p = printer();
-    if (!render_dvd_full_cover(render_target::print) || (draw_cut_lines(cover().last_mode), !p.end_doc()))
+    if (!render_dvd_full_cover(&cover(), render_target::print) || (draw_cut_lines(cover().last_mode), !p.end_doc()))
         return -1;
     auto* qt = dynamic_cast<QtPrinterDevice*>(&p);
     if (!qt)
@@ -533,6 +533,5 @@ int main(int argc, char** argv)
         report_peer("cover window resize 24 MP", median_sample(resize_step_times()), "one frame at 60 Hz", k_frame_ms,
                     1.0);
     benchmark::Shutdown();
-    set_active_cover_source({});
     return figures_status();
 }

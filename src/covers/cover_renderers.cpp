@@ -5,6 +5,7 @@
 #include "app/value_convert.h"
 #include "covers/cover_placement.h"
 #include "covers/cover_services.h"
+#include "covers/cover_state.h"
 #include "covers/cover_types.h"
 #include "covers/mod_templates.h"
 #include "covers/preview_paper.h"
@@ -153,34 +154,48 @@ Page set_up_first_piece(RenderSurface& surface, const TemplateRow& t, Footprint 
     return page;
 }
 
-const QImage& cover_picture(CoverImage which)
-{
-    const CoverState* cover = active_cover_state();
-    if (!cover)
-        throw RenderFailure("no cover window");
-    return cover->picture(which);
-}
+// The surface a renderer draws on and the cover window whose pictures it
+// draws there.
+class Sheet {
+public:
+    Sheet(RenderSurface& surface, const CoverState* cover) : m_surface(surface), m_cover(cover) {}
 
-// Draws the active cover window's picture `source` into rect; on the
-// preview through the image holder `holder`. A holder without a picture
-// leaves its place on the paper blank, so a cover with one of its two
-// pictures prints the one it has; false then. (The preview still places
-// its holder, which the empty picture empties.)
-bool draw(RenderSurface& surface, CoverImage holder, CoverImage source, double left, double top, double width,
-          double height)
-{
-    const QImage& picture = cover_picture(source);
-    if (picture.isNull() && !surface.is_preview())
-        return false;
-    if (!surface.place(holder, picture, QRectF(left, top, width, height)))
-        throw RenderFailure("picture refused");
-    return true;
-}
+    bool is_preview() const { return m_surface.is_preview(); }
 
-bool draw(RenderSurface& surface, CoverImage image, double left, double top, double width, double height)
-{
-    return draw(surface, image, image, left, top, width, height);
-}
+    // Draws the window's picture `source` into rect; on the preview through
+    // the image holder `holder`. A holder without a picture leaves its
+    // place on the paper blank, so a cover with one of its two pictures
+    // prints the one it has; false then. (The preview still places its
+    // holder, which the empty picture empties.)
+    bool draw(CoverImage holder, CoverImage source, double left, double top, double width, double height) const
+    {
+        const QImage& picture = this->picture(source);
+        if (picture.isNull() && !is_preview())
+            return false;
+        if (!m_surface.place(holder, picture, QRectF(left, top, width, height)))
+            throw RenderFailure("picture refused");
+        return true;
+    }
+
+    bool draw(CoverImage image, double left, double top, double width, double height) const
+    {
+        return draw(image, image, left, top, width, height);
+    }
+
+private:
+    // The untested-template question runs the event loop before anything
+    // is drawn: the window may have closed meanwhile.
+    const QImage& picture(CoverImage which) const
+    {
+        const CoverState* cover = m_cover.get();
+        if (!cover)
+            throw RenderFailure("no cover window");
+        return cover->picture(which);
+    }
+
+    RenderSurface& m_surface;
+    ConstCoverWatch m_cover;
+};
 
 template <typename Body>
 bool run_renderer(const QString& mode, Body&& body)
@@ -200,33 +215,37 @@ bool run_renderer(const QString& mode, Body&& body)
 
 // The opening every renderer shares: the category's template row (with the
 // untested-template question), then the first piece set up on surface, then
-// body(surface, page, row, placement). Nothing is drawn when the user
-// declines the question or surface is null (an unknown target).
+// body(sheet, page, row, placement), the sheet drawing cover's pictures.
+// Nothing is drawn when the user declines the question or surface is null
+// (an unknown target).
 template <typename Body>
-void with_first_piece(TemplateCategory category, RenderSurface* surface, Footprint footprint, Body&& body)
+void with_first_piece(const CoverState* cover, TemplateCategory category, RenderSurface* surface, Footprint footprint,
+                      Body&& body)
 {
+    // Taken before the question, which may run the event loop.
+    const Sheet sheet(surface ? *surface : printer_surface(), cover);
     const std::optional<TemplateRow> t = find_template_row(category);
     if (!t || !surface)
         return;
     const Page p = set_up_first_piece(*surface, *t, footprint);
-    body(*surface, p, *t, cover_placement);
+    body(sheet, p, *t, cover_placement);
 }
 
 // A renderer for the surface target names, its failures logged under mode.
 template <typename Body>
-bool render_on_target(const QString& mode, TemplateCategory category, const QString& target, Footprint footprint,
-                      Body&& body)
+bool render_on_target(const CoverState* cover, const QString& mode, TemplateCategory category, const QString& target,
+                      Footprint footprint, Body&& body)
 {
-    return run_renderer(mode, [&] { with_first_piece(category, surface_for(target), footprint, body); });
+    return run_renderer(mode, [&] { with_first_piece(cover, category, surface_for(target), footprint, body); });
 }
 
-bool render_split_cover(const QString& mode, double left_share, double right_share)
+bool render_split_cover(const CoverState* cover, const QString& mode, double left_share, double right_share)
 {
     return run_renderer(mode, [&] {
         RenderSurface& surface = previewing ? static_cast<RenderSurface&>(preview_paper()) : printer_surface();
         cover_placement.units_per_inch = static_cast<std::int16_t>(surface.units_per_inch());
-        with_first_piece(TemplateCategory::dvd, &surface, centred_footprint,
-                         [&](RenderSurface& s, const Page& p, const TemplateRow&, CoverPlacement& c) {
+        with_first_piece(cover, TemplateCategory::dvd, &surface, centred_footprint,
+                         [&](const Sheet& s, const Page& p, const TemplateRow&, CoverPlacement& c) {
             const double a = left_share;
             const double b = right_share;
             const double w = c.piece1_width;
@@ -235,32 +254,33 @@ bool render_split_cover(const QString& mode, double left_share, double right_sha
             if (!s.is_preview()) {
                 if (p.width >= w) {
                     c.draw_left = render_units(p.width / 2 - w / 2);
-                    draw(s, CoverImage::left, c.draw_left, c.draw_top, w * a, h);
-                    draw(s, CoverImage::right, c.draw_left + w * a + 1, c.draw_top, w * b, h);
+                    s.draw(CoverImage::left, c.draw_left, c.draw_top, w * a, h);
+                    s.draw(CoverImage::right, c.draw_left + w * a + 1, c.draw_top, w * b, h);
                 } else {
                     // Shrunk to the page width; piece1_width keeps the template's.
-                    draw(s, CoverImage::left, 0, c.draw_top, p.width * a, h);
-                    draw(s, CoverImage::right, p.width * a + 1, c.draw_top, p.width * b, h);
+                    s.draw(CoverImage::left, 0, c.draw_top, p.width * a, h);
+                    s.draw(CoverImage::right, p.width * a + 1, c.draw_top, p.width * b, h);
                 }
                 return;
             }
             if (p.width >= w) {
                 c.draw_left = render_units(p.width / 2 - w / 2);
-                draw(s, CoverImage::left, c.draw_left, c.draw_top, w * a, h);
+                s.draw(CoverImage::left, c.draw_left, c.draw_top, w * a, h);
             } else {
-                draw(s, CoverImage::left, 0, c.draw_top, w * a, h);
+                s.draw(CoverImage::left, 0, c.draw_top, w * a, h);
             }
             // The right picture is placed as if the cover filled the paper's width.
-            draw(s, CoverImage::right, p.width * a + 1, c.draw_top, w * b, h);
+            s.draw(CoverImage::right, p.width * a + 1, c.draw_top, w * b, h);
         });
     });
 }
 
 // VHS cover and in-lays: centred, squeezed to the page when wider.
-bool render_centred_cover(const QString& mode, TemplateCategory category, const QString& target)
+bool render_centred_cover(const CoverState* cover, const QString& mode, TemplateCategory category,
+                          const QString& target)
 {
-    return render_on_target(mode, category, target, centred_footprint,
-                            [&](RenderSurface& s, const Page& p, const TemplateRow&, CoverPlacement& c) {
+    return render_on_target(cover, mode, category, target, centred_footprint,
+                            [&](const Sheet& s, const Page& p, const TemplateRow&, CoverPlacement& c) {
         c.draw_top = render_units(p.height / 2 - c.piece1_height / 2.0);
         double left = 0;
         if (p.width >= c.piece1_width) {
@@ -269,38 +289,38 @@ bool render_centred_cover(const QString& mode, TemplateCategory category, const 
         } else {
             c.piece1_width = render_units(p.width);
         }
-        draw(s, CoverImage::full, left, c.draw_top, c.piece1_width, c.piece1_height);
+        s.draw(CoverImage::full, left, c.draw_top, c.piece1_width, c.piece1_height);
     });
 }
 
 // Mini-disc and ZIP cases: centred whatever TopX1 and TopY1 say, no limit.
-bool render_small_case(const QString& mode, TemplateCategory category, const QString& target)
+bool render_small_case(const CoverState* cover, const QString& mode, TemplateCategory category, const QString& target)
 {
-    return render_on_target(mode, category, target, centred_footprint,
-                            [&](RenderSurface& s, const Page& p, const TemplateRow&, CoverPlacement& c) {
+    return render_on_target(cover, mode, category, target, centred_footprint,
+                            [&](const Sheet& s, const Page& p, const TemplateRow&, CoverPlacement& c) {
         c.draw_top = render_units(p.height / 2 - c.piece1_height / 2.0);
         c.draw_left = render_units(p.width / 2 - c.piece1_width / 2.0);
-        draw(s, CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
+        s.draw(CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
     });
 }
 
 }  // namespace
 
-bool render_dvd_full_cover(const QString& target)
+bool render_dvd_full_cover(const CoverState* cover, const QString& target)
 {
-    return render_on_target(cover_mode::dvd_full_cover, TemplateCategory::dvd, target, first_piece_footprint,
-                            [&](RenderSurface& s, const Page& p, const TemplateRow& t, CoverPlacement& c) {
+    return render_on_target(cover, cover_mode::dvd_full_cover, TemplateCategory::dvd, target, first_piece_footprint,
+                            [&](const Sheet& s, const Page& p, const TemplateRow& t, CoverPlacement& c) {
         if (s.is_preview()) {
             // Centred whatever TopX1 and TopY1 say; a cover that does not
             // fit the paper is shown in a frame inset by 100 units.
             c.draw_top = render_units(p.height / 2 - c.piece1_height / 2.0);
             if (p.width >= c.piece1_width && p.height >= c.piece1_height) {
                 c.draw_left = render_units(p.width / 2 - c.piece1_width / 2.0);
-                draw(s, CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
+                s.draw(CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
             } else if (p.height < c.piece1_height) {
-                draw(s, CoverImage::full, 100, 50, p.width - 200, p.height - 100);
+                s.draw(CoverImage::full, 100, 50, p.width - 200, p.height - 100);
             } else {
-                draw(s, CoverImage::full, 100, c.draw_top, p.width - 200, c.piece1_height);
+                s.draw(CoverImage::full, 100, c.draw_top, p.width - 200, c.piece1_height);
             }
             return;
         }
@@ -317,44 +337,44 @@ bool render_dvd_full_cover(const QString& target)
         c.draw_top = c.piece1_top;
         if (p.width >= c.piece1_width) {
             c.draw_left = c.piece1_left;
-            draw(s, CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
+            s.draw(CoverImage::full, c.draw_left, c.draw_top, c.piece1_width, c.piece1_height);
         } else {
             // The rounded width still passes the page by a fraction.
             c.piece1_width = render_units(p.width);
-            draw(s, CoverImage::full, 0, c.draw_top, c.piece1_width, c.piece1_height);
+            s.draw(CoverImage::full, 0, c.draw_top, c.piece1_width, c.piece1_height);
         }
     });
 }
 
-bool render_split_cover_back()
+bool render_split_cover_back(const CoverState* cover)
 {
-    return render_split_cover(cover_mode::dvd_split_back, spine_share, panel_share);
+    return render_split_cover(cover, cover_mode::dvd_split_back, spine_share, panel_share);
 }
 
-bool render_split_cover_front()
+bool render_split_cover_front(const CoverState* cover)
 {
-    return render_split_cover(cover_mode::dvd_split_front, panel_share, spine_share);
+    return render_split_cover(cover, cover_mode::dvd_split_front, panel_share, spine_share);
 }
 
-bool render_vhs_cover(const QString& target)
+bool render_vhs_cover(const CoverState* cover, const QString& target)
 {
-    return render_centred_cover(cover_mode::vhs_full_cover, TemplateCategory::vhs, target);
+    return render_centred_cover(cover, cover_mode::vhs_full_cover, TemplateCategory::vhs, target);
 }
 
-bool render_no_fold_inlay(const QString& target)
+bool render_no_fold_inlay(const CoverState* cover, const QString& target)
 {
-    return render_centred_cover(cover_mode::dvd_no_fold_inlay, TemplateCategory::inlay, target);
+    return render_centred_cover(cover, cover_mode::dvd_no_fold_inlay, TemplateCategory::inlay, target);
 }
 
-bool render_single_fold_inlay(const QString& target)
+bool render_single_fold_inlay(const CoverState* cover, const QString& target)
 {
-    return render_centred_cover(cover_mode::dvd_single_fold_inlay, TemplateCategory::inlay, target);
+    return render_centred_cover(cover, cover_mode::dvd_single_fold_inlay, TemplateCategory::inlay, target);
 }
 
-bool render_disc_label(const QString& target)
+bool render_disc_label(const CoverState* cover, const QString& target)
 {
-    return render_on_target(cover_mode::disc_label, TemplateCategory::disc, target, disc_label_footprint,
-                            [&](RenderSurface& s, const Page& p, const TemplateRow& t, CoverPlacement& c) {
+    return render_on_target(cover, cover_mode::disc_label, TemplateCategory::disc, target, disc_label_footprint,
+                            [&](const Sheet& s, const Page& p, const TemplateRow& t, CoverPlacement& c) {
         const int u = p.units_per_inch;
         // Every number is read before anything is drawn.
         const bool second = has_second_label(t);
@@ -367,16 +387,16 @@ bool render_disc_label(const QString& target)
         c.label_diameter = render_units(t.number(col_circle1) * u);
         (void)t.number(col_circle2);
         const double d = c.label_diameter;
-        draw(s, CoverImage::left, c.piece1_left, c.piece1_top, d, d);
+        s.draw(CoverImage::left, c.piece1_left, c.piece1_top, d, d);
         if (second)
-            draw(s, CoverImage::right, c.piece2_left, c.piece2_top, d, d);
+            s.draw(CoverImage::right, c.piece2_left, c.piece2_top, d, d);
     });
 }
 
-bool render_jewel_case(const QString& target)
+bool render_jewel_case(const CoverState* cover, const QString& target)
 {
-    return render_on_target(cover_mode::jewel_case, TemplateCategory::jewel, target, jewel_case_footprint,
-                            [&](RenderSurface& s, const Page& p, const TemplateRow& t, CoverPlacement& c) {
+    return render_on_target(cover, cover_mode::jewel_case, TemplateCategory::jewel, target, jewel_case_footprint,
+                            [&](const Sheet& s, const Page& p, const TemplateRow& t, CoverPlacement& c) {
         const int u = p.units_per_inch;
         c.piece2_left = render_units(p.width / 2 - t.number(col_top_x2) * u);
         c.piece2_top = render_units(p.height / 2 + t.number(col_top_y2) * u);
@@ -407,22 +427,22 @@ bool render_jewel_case(const QString& target)
         c.piece2_blank = false;
         if (c.piece1_width > 0 && c.piece1_height > 0)
             c.piece1_blank =
-                !draw(s, CoverImage::right, first, c.piece1_left, c.piece1_top, c.piece1_width, c.piece1_height);
+                !s.draw(CoverImage::right, first, c.piece1_left, c.piece1_top, c.piece1_width, c.piece1_height);
         if (!(c.piece2_width > 0 && c.piece2_height > 0))
             return;
         c.piece2_blank =
-            !draw(s, CoverImage::left, second, c.piece2_left, c.piece2_top, c.piece2_width, c.piece2_height);
+            !s.draw(CoverImage::left, second, c.piece2_left, c.piece2_top, c.piece2_width, c.piece2_height);
     });
 }
 
-bool render_minidisc_case(const QString& target)
+bool render_minidisc_case(const CoverState* cover, const QString& target)
 {
-    return render_small_case(cover_mode::minidisc_case, TemplateCategory::minidisc_jewel, target);
+    return render_small_case(cover, cover_mode::minidisc_case, TemplateCategory::minidisc_jewel, target);
 }
 
-bool render_zip_case(const QString& target)
+bool render_zip_case(const CoverState* cover, const QString& target)
 {
-    return render_small_case(cover_mode::zip_disc_case, TemplateCategory::zipdisc, target);
+    return render_small_case(cover, cover_mode::zip_disc_case, TemplateCategory::zipdisc, target);
 }
 
 bool render_text_cover()
@@ -432,41 +452,41 @@ bool render_text_cover()
 
 namespace {
 
-bool render_cover(const QString& mode, const QString& target)
+bool render_cover(const CoverState* cover, const QString& mode, const QString& target)
 {
     if (mode == cover_mode::dvd_full_cover)
-        return render_dvd_full_cover(target);
+        return render_dvd_full_cover(cover, target);
     if (mode == cover_mode::dvd_split_front)
-        return render_split_cover_front();
+        return render_split_cover_front(cover);
     if (mode == cover_mode::dvd_split_back)
-        return render_split_cover_back();
+        return render_split_cover_back(cover);
     if (mode == cover_mode::dvd_text_cover)
         return render_text_cover();
     if (mode == cover_mode::dvd_no_fold_inlay)
-        return render_no_fold_inlay(target);
+        return render_no_fold_inlay(cover, target);
     if (mode == cover_mode::dvd_single_fold_inlay)
-        return render_single_fold_inlay(target);
+        return render_single_fold_inlay(cover, target);
     if (mode == cover_mode::disc_label)
-        return render_disc_label(target);
+        return render_disc_label(cover, target);
     if (mode == cover_mode::jewel_case)
-        return render_jewel_case(target);
+        return render_jewel_case(cover, target);
     if (mode == cover_mode::minidisc_case)
-        return render_minidisc_case(target);
+        return render_minidisc_case(cover, target);
     if (mode == cover_mode::vhs_full_cover)
-        return render_vhs_cover(target);
+        return render_vhs_cover(cover, target);
     if (mode == cover_mode::zip_disc_case)
-        return render_zip_case(target);
+        return render_zip_case(cover, target);
     return true;
 }
 
 }  // namespace
 
-bool render_cover_for_print(const QString& mode)
+bool render_cover_for_print(const CoverState* cover, const QString& mode)
 {
-    return render_cover(mode, render_target::print);
+    return render_cover(cover, mode, render_target::print);
 }
 
-bool render_cover_for_preview(const QString& mode)
+bool render_cover_for_preview(const CoverState* cover, const QString& mode)
 {
-    return render_cover(mode, render_target::large_preview);
+    return render_cover(cover, mode, render_target::large_preview);
 }

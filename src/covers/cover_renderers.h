@@ -1,6 +1,6 @@
 #pragma once
-// The renderers: one per cover type, each drawing the active cover window's
-// pictures on the printer or on the print preview's paper at the place and
+// The renderers: one per cover type, each drawing the pictures of the cover
+// window it is handed on the printer or on the print preview's paper at the place and
 // size the paper template of the type's category gives.
 //
 // Common frame of every renderer that uses a template:
@@ -23,7 +23,8 @@
 // Each returns true when it drew its cover (or the user declined, which
 // print_cancelled tells, or the target draws nothing) and false when it
 // could not: a template length that is no number, a refused paper, a
-// picture the printer refuses or no cover window. A picture holder of the
+// picture the printer refuses or no cover window (cover null, or closed
+// while the untested-template question stood open). A picture holder of the
 // window that holds no picture is no failure: on the printer its place
 // stays blank and the rest of the cover is drawn (a disc label with label
 // 1 only, a jewel case with its front only, one half of a split cover).
@@ -37,47 +38,50 @@
 
 #include <QString>
 
+class CoverState;
+
 // DVD full cover: one picture at the template's place on the printer
 // (piece1_left not below 0, width not above the page), where a cover taller
 // than the page, or one whose top would be at or above the page's top
 // edge, is refused with "Paper is too small ..." and is a failure; centred
 // on the preview, inset 100 units when it does not fit the paper.
-bool render_dvd_full_cover(const QString& target);
+bool render_dvd_full_cover(const CoverState* cover, const QString& target);
 
 // Split covers: back (img_left) and front (img_right) side by side at the
 // DVD template's size, centred; the picture that carries the spine takes
 // the share 0.5233 of the width, the other 0.4767, one unit apart.
-bool render_split_cover_back();
-bool render_split_cover_front();
+bool render_split_cover_back(const CoverState* cover);
+bool render_split_cover_front(const CoverState* cover);
 
 // VHS cover and the two in-lays: the full picture centred at the template's
 // size, squeezed to the page width when wider.
-bool render_vhs_cover(const QString& target);
-bool render_no_fold_inlay(const QString& target);
-bool render_single_fold_inlay(const QString& target);
+bool render_vhs_cover(const CoverState* cover, const QString& target);
+bool render_no_fold_inlay(const CoverState* cover, const QString& target);
+bool render_single_fold_inlay(const CoverState* cover, const QString& target);
 
 // Disc label: one or two squares of Circle1 inches, "Label 1" at the first
 // piece, "Label 2" at the second when TopX2 and TopY2 are both given.
-bool render_disc_label(const QString& target);
+bool render_disc_label(const CoverState* cover, const QString& target);
 
 // Jewel case: the two pieces of the template, the relatively wider one
 // getting "Back" (img_right) and the other "Front" (img_left).
-bool render_jewel_case(const QString& target);
+bool render_jewel_case(const CoverState* cover, const QString& target);
 
 // Mini-disc and ZIP cases: the full picture centred at the template's size.
-bool render_minidisc_case(const QString& target);
-bool render_zip_case(const QString& target);
+bool render_minidisc_case(const CoverState* cover, const QString& target);
+bool render_zip_case(const CoverState* cover, const QString& target);
 
-// The text cover's renderer (installed by the text cover window).
+// The text cover's renderer (installed by the text cover window): its
+// picture lives in the text cover window, not in a cover window.
 bool render_text_cover();
 
-// The renderer of a cover type with the target "Print", as print_cover calls
-// it. A type that is none of the eleven draws nothing and gives true.
-bool render_cover_for_print(const QString& mode);
+// The renderer of a cover type (mode) drawing cover's pictures with the
+// target "Print", as print_cover calls it for the window's layout. A type
+// that is none of the eleven draws nothing and gives true.
+bool render_cover_for_print(const CoverState* cover, const QString& mode);
 
-// The renderer of a cover type on the preview, as the print preview calls
-// it (previewing set). A type that is none of the eleven draws nothing.
-bool render_cover_for_preview(const QString& mode);
+// The same on the preview, as the print preview calls it (previewing set).
+bool render_cover_for_preview(const CoverState* cover, const QString& mode);
 
 // The untested-template question.
 inline const QString k_untested_template_question = QStringLiteral(

@@ -1,8 +1,6 @@
 #include "covers/cover_state.h"
 
-namespace {
-std::function<CoverState*()> g_source;
-}
+#include "covers/cover_types.h"
 
 void CoverState::set_picture(CoverImage which, const QImage& picture)
 {
@@ -16,12 +14,8 @@ void CoverState::set_image_visible(CoverImage which, bool visible)
     image_changed(which);
 }
 
-CoverState* active_cover_state()
+void CoverState::set_layout(const QString& mode, const QString& case_size)
 {
-    return g_source ? g_source() : nullptr;
-}
-
-void set_active_cover_source(std::function<CoverState*()> source)
-{
-    g_source = std::move(source);
+    last_mode = mode;
+    case_type = mode == cover_mode::dvd_full_cover ? case_size : QString();
 }

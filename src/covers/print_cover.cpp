@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <functional>
 #include <utility>
 
 namespace {
@@ -99,15 +98,18 @@ void setup_printer_for(const CoverState* cover)
     printer_line_width = static_cast<std::int16_t>(p.draw_width());
 }
 
-// Prints the cover window window() answers (nullptr: none, or no more),
-// recorded under title (empty: current_title, else the window's title);
-// empty_after: the window is emptied for the next cover of a job.
-PrintOutcome print_window(const std::function<CoverState*()>& window, const QString& title, bool empty_after)
+// Prints window, recorded under title (empty: current_title, else the
+// window's title); empty_after: the window is emptied for the next cover of
+// a job.
+PrintOutcome print_window(CoverState* window, const QString& title, bool empty_after)
 {
+    // The question box of an untested template runs the event loop, in
+    // which the window may close.
+    const CoverWatch watch(window);
     print_cancelled = false;
-    setup_printer_for(window());
+    setup_printer_for(window);
 
-    CoverState* cover = window();
+    CoverState* cover = watch.get();
     if (!cover || (holds_no_picture(*cover) && cover->last_mode != cover_mode::dvd_text_cover)) {
         prompter().message(get_text(QStringLiteral("21116")), PromptButtons::ok, PromptIcon::information);
         add_log(get_text(QStringLiteral("21105")), 2);
@@ -117,9 +119,8 @@ PrintOutcome print_window(const std::function<CoverState*()>& window, const QStr
     // The window's layout chooses the renderer and the lines alike.
     const QString mode = cover->last_mode;
     PrinterDevice& p = printer();
-    const bool drawn = render_cover_for_print(mode);
-    // The question box may have run the event loop: the window may be gone.
-    cover = window();
+    const bool drawn = render_cover_for_print(cover, mode);
+    cover = watch.get();
     if (!drawn || !cover) {
         p.kill_doc();
         return PrintOutcome::failed;
@@ -206,19 +207,19 @@ int unprinted_cover_count()
     return g_unprinted_covers;
 }
 
-void setup_printer()
+void setup_printer(const CoverState* cover)
 {
-    setup_printer_for(active_cover_state());
+    setup_printer_for(cover);
 }
 
-PrintOutcome print_cover()
+PrintOutcome print_cover(CoverState* cover)
 {
-    return print_window(active_cover_state, QString(), settings.MultiPrint);
+    return print_window(cover, QString(), settings.MultiPrint);
 }
 
-PrintOutcome print_job_cover(const QString& title)
+PrintOutcome print_job_cover(CoverState* cover, const QString& title)
 {
-    return print_window(active_cover_state, title, true);
+    return print_window(cover, title, true);
 }
 
 PrintOutcome print_text_cover_alone()
@@ -226,5 +227,5 @@ PrintOutcome print_text_cover_alone()
     CoverState alone;
     alone.last_mode = cover_mode::dvd_text_cover;
     alone.cover_type = settings.Download_Mode;
-    return print_window([&alone] { return &alone; }, QString(), settings.MultiPrint);
+    return print_window(&alone, QString(), settings.MultiPrint);
 }

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+class CoverState;
+
 // What became of a print.
 enum class PrintOutcome {
     printed,   // the document went to the printer and was recorded
@@ -18,7 +20,7 @@ enum class PrintOutcome {
     failed,    // the renderer or the printer failed: document discarded
 };
 
-// Prints the active cover window as one document:
+// Prints cover, the window handed down by whoever asked, as one document:
 //  - an empty window (no picture in any holder, unless it is laid out as the
 //    text cover) or no window at all shows text 21116, logs 21105 at level
 //    2 and prints nothing;
@@ -40,11 +42,11 @@ enum class PrintOutcome {
 // line.
 // The batch routines mark a job that did not print with text 21064 and go
 // on with the next.
-PrintOutcome print_cover();
+PrintOutcome print_cover(CoverState* cover);
 
-// A job's print of the active cover window: as print_cover, recorded under
-// the job row's title, and the window emptied for the job's next cover.
-PrintOutcome print_job_cover(const QString& title);
+// A job's print of its window: as print_cover, recorded under the job
+// row's title, and the window emptied for the job's next cover.
+PrintOutcome print_job_cover(CoverState* cover, const QString& title);
 
 // The covers print_cover (or print_text_cover_alone) printed in this run:
 // whoever asks before and after a print learns whether it printed anything,
@@ -63,12 +65,14 @@ int unprinted_cover_count();
 // text cover.
 PrintOutcome print_text_cover_alone();
 
-// Printer preparation; a step the printer refuses is passed over:
-// select_saved_printer, orientation (portrait for the media types "CD" and
-// "VCD" and for the wanted list, landscape otherwise), line width 5, the
-// Quality setting when it is a number, Print_Copies copies; then the line
-// width is read back into printer_line_width.
-void setup_printer();
+// Printer preparation for cover (null: none, as for the wanted list); a
+// step the printer refuses is passed over: select_saved_printer,
+// orientation (portrait for the media types "CD" and "VCD" of cover and
+// for the wanted list, landscape for the other media types; left as it was
+// without a window), line width 5, the Quality setting when it is a number,
+// Print_Copies copies; then the line width is read back into
+// printer_line_width.
+void setup_printer(const CoverState* cover);
 
 // Makes the installed printer named exactly Selected_Printer current (the
 // last of that name), else the first installed printer. False when none is

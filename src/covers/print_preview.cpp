@@ -64,6 +64,15 @@ PreviewWindowSize preview_window_size(const QSize& box)
     return w;
 }
 
+PrintPreview::PrintPreview(const CoverState* cover)
+    : m_cover(cover), m_mode(cover ? cover->last_mode : settings.Mode), m_paper_class(::paper_class)
+{
+    if (cover) {
+        if (const std::optional<std::int16_t> c = paper_class_of(cover->last_mode, cover->case_type))
+            m_paper_class = *c;
+    }
+}
+
 void PrintPreview::load()
 {
     // The sheet starts empty, its holders at their design places.
@@ -73,9 +82,9 @@ void PrintPreview::load()
     sheet.place(CoverImage::left, QImage(), k_left_design);
     sheet.place(CoverImage::right, QImage(), k_right_design);
 
-    m_papers = preview_papers(paper_class);
+    m_papers = preview_papers(m_paper_class);
     m_selected.clear();
-    const QString& mode = settings.Mode;
+    const QString& mode = m_mode;
     if (mode == cover_mode::disc_label || mode == cover_mode::jewel_case) {
         const bool disc = mode == cover_mode::disc_label;
         const TemplateTable& table = disc ? disc_templates : jewel_templates;
@@ -120,12 +129,12 @@ void PrintPreview::render_preview(const QString& target)
     if (target == render_target::large_preview)
         size_preview_paper();
     // A failure inside a renderer is logged by the renderer itself.
-    render_cover_for_preview(settings.Mode);
+    render_cover_for_preview(m_cover.get(), m_mode);
 }
 
 void PrintPreview::size_preview_paper()
 {
-    const bool portrait = preview_is_portrait(settings.Mode);
+    const bool portrait = preview_is_portrait(m_mode);
     if (const std::optional<QSize> size = preview_box_size(settings.Paper_Size, portrait))
         m_box = *size;
     preview_paper().set_size(m_box.width(), m_box.height());

@@ -1,9 +1,10 @@
 #pragma once
 // The print preview without its window: which papers it offers, the size of
 // the white box that stands for the sheet, the window around it, and the
-// drawing of the current cover type (Mode) on it through the renderers, at
-// 480 units per inch with `previewing` set, so no untested-template question
-// is asked and no cut or fold lines are drawn.
+// drawing of the previewed cover window in its own layout (last_mode, as
+// File > Print prints it) on it through the renderers, at 480 units per
+// inch with `previewing` set, so no untested-template question is asked and
+// no cut or fold lines are drawn.
 //
 // The box sizes are fixed numbers in twips that keep each paper's
 // proportions with the long side at most 7000; the renderers take them as
@@ -11,10 +12,13 @@
 // sheet than on paper (96 percent on letter and legal, 93 on A4 and A5, 113
 // on A3, 117 on 11 x 17).
 
+#include "covers/cover_state.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 // Portrait for the disc label and the jewel case, landscape for every other
@@ -50,6 +54,17 @@ inline constexpr int preview_close_height = 375;
 // One showing of the preview window, from its load to its close.
 class PrintPreview {
 public:
+    // The preview of cover, the window the command was given. Without one
+    // (nullptr) it previews the current cover type (Mode), which only the
+    // text cover can draw: its picture lives in the text cover window.
+    explicit PrintPreview(const CoverState* cover);
+
+    // The cover type drawn: the window's layout, else Mode.
+    const QString& mode() const { return m_mode; }
+    // The papers offered are those of the window's layout and case size (a
+    // layout that is no cover type, or no window: paper_class).
+    std::int16_t paper_class() const { return m_paper_class; }
+
     // The load: the papers of paper_class; for the disc label and the jewel
     // case the paper of the selected template's row (the first row of that
     // name, else the last row), locked; otherwise the paper of Paper_Size,
@@ -70,10 +85,11 @@ public:
     void choose_paper(const QString& name);
 
     // Sizes the box (render target "Large_Preview" only), then runs the
-    // renderer of Mode on the preview's paper.
+    // renderer of mode() on the preview's paper with the window's pictures
+    // (none once the window has closed: the renderer then fails and logs).
     void render_preview(const QString& target);
 
-    // The box from Paper_Size and the orientation of Mode, and the window
+    // The box from Paper_Size and the orientation of mode(), and the window
     // around it.
     void size_preview_paper();
 
@@ -94,6 +110,9 @@ public:
 private:
     void show_first_paper(const QString& name, bool locked);
 
+    ConstCoverWatch m_cover;
+    QString m_mode;
+    std::int16_t m_paper_class = 0;
     QStringList m_papers;
     QString m_selected;
     bool m_locked = false;

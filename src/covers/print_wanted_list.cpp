@@ -30,7 +30,7 @@ bool print_wanted_list(const QString& list_text)
 {
     // The wanted list is printed portrait whatever cover window is open.
     printing_list = true;
-    setup_printer();
+    setup_printer(nullptr);
     PrinterDevice& p = printer();
     const QString heading = print_list_mode ? k_heading_printed : k_heading_awaiting;
     // A new document starts at the page's top-left corner.

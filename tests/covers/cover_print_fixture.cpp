@@ -47,7 +47,6 @@ void CoverPrintFixture::SetUp()
     settings.Logging_Level = 3;
     set_log_sink([this](int, const QString& line) { log_lines << line; });
     m_host.emplace(&status_texts);
-    set_active_cover_source([this]() -> CoverState* { return cover_open ? &cover : nullptr; });
     // As the printer set-up leaves it when the printer takes the line width.
     printer_line_width = 5;
 }

@@ -41,7 +41,9 @@ protected:
     // The status texts the printing set (the host records them).
     QStringList status_texts;
     CoverState cover;
-    bool cover_open = true;  // false: no active cover window
+    bool cover_open = true;  // false: no cover window
+    // The window handed to the printing: cover, or none.
+    CoverState* window() { return cover_open ? &cover : nullptr; }
 
     static QString text(const char* key);
 

@@ -274,7 +274,7 @@ TEST_F(Renderers, EveryCoverTypePrintsWhereItsTemplatePutsItWithItsLines)
         cover.last_mode = c.mode;
         cover.cover_type = QString::fromLatin1(c.media_type);
 
-        EXPECT_EQ(print_cover(), PrintOutcome::printed);
+        EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
         const QStringList drawn = c.pictures_only ? only_pictures(recording.drawing_log()) : recording.drawing_log();
         EXPECT_EQ(drawn, c.expected);
         EXPECT_EQ(recording.documents_ended(), 1);
@@ -365,7 +365,7 @@ TEST_F(Renderers, CoverThatFitsOnlyTheTurnedPagePrintsThereAtItsTrueSize)
         cover.last_mode = c.mode;
         cover.cover_type = QString::fromLatin1(c.media_type);
 
-        EXPECT_EQ(print_cover(), PrintOutcome::printed);
+        EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
         EXPECT_EQ(recording.orientation(), c.orientation);
         EXPECT_EQ(only_pictures(recording.drawing_log()), c.pictures);
         const QList<PrintCall> lines = recording.calls_of(PrintCall::Kind::line);
@@ -379,7 +379,7 @@ TEST_F(Renderers, PieceValuesStayForTheLinesRoundedHalfToEven)
                           QString::fromLatin1(legal)});
     fill_cover();
     recording.set_orientation(2);
-    ASSERT_TRUE(render_dvd_full_cover(render_target::print));
+    ASSERT_TRUE(render_dvd_full_cover(window(), render_target::print));
     EXPECT_EQ(cover_placement.units_per_inch, 1440);
     EXPECT_EQ(cover_placement.piece1_left, 2318);     // 2317.5
     EXPECT_EQ(cover_placement.piece1_top, 922);       // 922.5
@@ -398,7 +398,7 @@ TEST_F(Renderers, TopAtThePageEdgeGivesThePaperMessageAndDrawsNothing)
                  {QStringLiteral("Tall"), measures({"5.375", "4.25", "7.25", "10.75"}), QString::fromLatin1(legal)});
     fill_cover();
     recording.set_orientation(2);
-    EXPECT_FALSE(render_dvd_full_cover(render_target::print));
+    EXPECT_FALSE(render_dvd_full_cover(window(), render_target::print));
     EXPECT_EQ(prompts.texts(),
               QStringList{"Paper is too small for Print Dimensions in the Template.DAT file for template Tall"});
     EXPECT_TRUE(recording.drawing_log().isEmpty());
@@ -412,7 +412,7 @@ TEST_F(Renderers, CoverTallerThanThePageGivesThePaperMessage)
     add_template(C::dvd, {QStringLiteral("Huge"), measures({"5.375", "1", "9", "10.75"}), QString::fromLatin1(legal)});
     fill_cover();
     recording.set_orientation(2);
-    EXPECT_FALSE(render_dvd_full_cover(render_target::print));
+    EXPECT_FALSE(render_dvd_full_cover(window(), render_target::print));
     EXPECT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(recording.drawing_log().isEmpty());
 }
@@ -423,7 +423,7 @@ TEST_F(Renderers, UntestedTemplateAsksOnThePrinterAndNoLeavesPaperAndPageAlone)
                           QString::fromLatin1(legal), QStringLiteral("False")});
     fill_cover();
     prompts.queue_answer(PromptAnswer::no);
-    EXPECT_TRUE(render_dvd_full_cover(render_target::print));
+    EXPECT_TRUE(render_dvd_full_cover(window(), render_target::print));
     EXPECT_EQ(prompts.texts(), QStringList{k_untested_template_question});
     EXPECT_TRUE(print_cancelled);
     EXPECT_TRUE(recording.log().isEmpty()) << recording.log().join('\n').toStdString();
@@ -432,7 +432,7 @@ TEST_F(Renderers, UntestedTemplateAsksOnThePrinterAndNoLeavesPaperAndPageAlone)
     // Yes prints.
     print_cancelled = false;
     prompts.queue_answer(PromptAnswer::yes);
-    EXPECT_TRUE(render_dvd_full_cover(render_target::print));
+    EXPECT_TRUE(render_dvd_full_cover(window(), render_target::print));
     EXPECT_FALSE(print_cancelled);
     EXPECT_EQ(only_pictures(recording.drawing_log()).size(), 1);
 }
@@ -451,7 +451,7 @@ TEST_F(Renderers, CertifiedTextsThatReadAsTrueAskNothing)
         add_template(C::zipdisc, {QStringLiteral("Zip"), measures({"0", "0", "4", "4"}), QString::fromLatin1(letter),
                                   QString::fromLatin1(c.certified)});
         fill_cover();
-        EXPECT_TRUE(render_zip_case(render_target::print));
+        EXPECT_TRUE(render_zip_case(window(), render_target::print));
         EXPECT_EQ(!prompts.texts().isEmpty(), c.asks);
     }
 }
@@ -463,7 +463,7 @@ TEST_F(Renderers, DecliningASplitCoverStillSetsTheUnitsOfItsTarget)
     fill_cover();
     prompts.queue_answer(PromptAnswer::no);
     cover_placement.units_per_inch = 480;
-    EXPECT_TRUE(render_split_cover_back());
+    EXPECT_TRUE(render_split_cover_back(window()));
     EXPECT_TRUE(print_cancelled);
     EXPECT_EQ(cover_placement.units_per_inch, 1440);
     EXPECT_TRUE(recording.log().isEmpty());
@@ -476,14 +476,14 @@ TEST_F(Renderers, UnknownTemplateNameUsesTheLastRowAndAnEmptyTableFails)
     add_template(C::zipdisc, {QStringLiteral("Three"), measures({"0", "0", "3", "3"}), QString::fromLatin1(letter)});
     settings.ZipDisc_Template = QStringLiteral("Missing");
     fill_cover();
-    EXPECT_TRUE(render_zip_case(render_target::print));
+    EXPECT_TRUE(render_zip_case(window(), render_target::print));
     EXPECT_EQ(cover_placement.piece1_width, 3 * 1440);
     EXPECT_TRUE(prompts.texts().isEmpty());
 
     // No row at all: row 1 is used, its empty lengths are no numbers.
     clear_all_templates();
     recording.clear_log();
-    EXPECT_FALSE(render_zip_case(render_target::print));
+    EXPECT_FALSE(render_zip_case(window(), render_target::print));
     EXPECT_TRUE(recording.drawing_log().isEmpty());
     EXPECT_EQ(log_lines, QStringList{"Renderer failed:  ZIP Disc Case"});
 }
@@ -497,7 +497,7 @@ TEST_F(Renderers, FullTableLookupStaysWithinItsHundredRows)
     ASSERT_EQ(zip_templates.count(), 100);
     settings.ZipDisc_Template = QStringLiteral("Zip 101");
     fill_cover();
-    EXPECT_TRUE(render_zip_case(render_target::print));
+    EXPECT_TRUE(render_zip_case(window(), render_target::print));
     EXPECT_EQ(cover_placement.piece1_width, 100 * 1440);
 }
 
@@ -532,7 +532,7 @@ TEST_F(Renderers, FailuresStopTheRendererAndAreLoggedWithTheCoverType)
             recording.refuse_picture(cover.picture(CoverImage::right));
         if (c.refuse_paper)
             recording.refuse_paper(1);
-        EXPECT_FALSE(render_cover_for_print(c.mode));
+        EXPECT_FALSE(render_cover_for_print(window(), c.mode));
         EXPECT_EQ(only_pictures(recording.drawing_log()).size(), c.pictures_before);
         EXPECT_EQ(log_lines, QStringList{"Renderer failed:  " + c.mode});
         EXPECT_FALSE(print_cancelled);
@@ -544,7 +544,7 @@ TEST_F(Renderers, OtherTargetTextOnlyLooksTheTemplateUp)
     add_template(C::vhs, {QStringLiteral("New"), measures({"4", "3", "6", "8"}), QString::fromLatin1(letter),
                           QStringLiteral("False")});
     fill_cover();
-    EXPECT_TRUE(render_vhs_cover(QStringLiteral("Small_Preview")));
+    EXPECT_TRUE(render_vhs_cover(window(), QStringLiteral("Small_Preview")));
     EXPECT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(recording.log().isEmpty());
 }
@@ -553,7 +553,7 @@ TEST_F(Renderers, NoCoverWindowDrawsNothingAndFails)
 {
     add_template(C::vhs, {QStringLiteral("V"), measures({"4", "3", "6", "8"}), QString::fromLatin1(letter)});
     cover_open = false;
-    EXPECT_FALSE(render_vhs_cover(render_target::print));
+    EXPECT_FALSE(render_vhs_cover(window(), render_target::print));
     EXPECT_TRUE(recording.drawing_log().isEmpty());
 }
 
@@ -641,7 +641,7 @@ TEST_F(Renderers, PreviewPlacesTheHoldersAtAThirdOfTheSize)
         add_template(c.category,
                      {QStringLiteral("P"), c.template_measures, QString::fromLatin1(letter), QStringLiteral("False")});
         fill_cover();
-        EXPECT_TRUE(render_cover_for_preview(c.mode));
+        EXPECT_TRUE(render_cover_for_preview(window(), c.mode));
         EXPECT_EQ(cover_placement.units_per_inch, 480);
         for (const Holder& h : c.holders) {
             const PreviewPaper::Holder& got = preview_paper().holder(h.which);
@@ -660,7 +660,7 @@ TEST_F(Renderers, PreviewPaintsTheSheetAndItsPictures)
     add_template(C::dvd,
                  {QStringLiteral("P"), measures({"5.375", "3.625", "7.25", "10.75"}), QString::fromLatin1(legal)});
     fill_cover();
-    ASSERT_TRUE(render_cover_for_preview(cover_mode::dvd_full_cover));
+    ASSERT_TRUE(render_cover_for_preview(window(), cover_mode::dvd_full_cover));
     // One unit is a twip on screen: 15 units to the pixel.
     QImage screen(448, 272, QImage::Format_RGB32);
     screen.fill(Qt::gray);
@@ -674,3 +674,146 @@ TEST_F(Renderers, PreviewPaintsTheSheetAndItsPictures)
 }
 
 }  // namespace
+
+namespace {
+
+// A window of its own: its three pictures in one colour apiece.
+void fill_window(CoverState& window, QColor full, QColor left, QColor right)
+{
+    for (const auto& [which, colour] :
+         {std::pair{CoverImage::full, full}, std::pair{CoverImage::left, left}, std::pair{CoverImage::right, right}}) {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(colour);
+        window.set_picture(which, picture);
+    }
+}
+
+// The colours of the pictures that reached the printer, in drawing order.
+QList<QColor> printed_colours(const RecordingPrinter& printer, const QList<const CoverState*>& windows)
+{
+    QList<QColor> out;
+    for (const PrintCall& call : printer.calls_of(PrintCall::Kind::picture)) {
+        for (const CoverState* w : windows)
+            for (CoverImage which : {CoverImage::full, CoverImage::left, CoverImage::right})
+                if (w->picture(which).cacheKey() == call.image_key)
+                    out << w->picture(which).pixelColor(0, 0);
+    }
+    return out;
+}
+
+// The colours the preview's three holders show (full, left, right); an
+// empty holder gives an invalid colour.
+QList<QColor> previewed_colours()
+{
+    QList<QColor> out;
+    for (CoverImage which : {CoverImage::full, CoverImage::left, CoverImage::right}) {
+        const QImage& picture = preview_paper().holder(which).picture;
+        out << (picture.isNull() ? QColor() : picture.pixelColor(0, 0));
+    }
+    return out;
+}
+
+}  // namespace
+
+// Two cover windows with pictures of their own, the current cover type
+// (Mode) another type still: each renderer draws the window it is handed,
+// in that window's pictures, on the printer and on the preview.
+TEST_F(Renderers, EachRendererDrawsTheWindowItIsHanded)
+{
+    struct Case {
+        const char* name;
+        QString mode;
+        C category;
+        QStringList template_measures;
+        QList<CoverImage> printed;  // the window's pictures, in drawing order
+        QList<CoverImage> holders;  // the window's picture in each preview holder
+    };
+    using I = CoverImage;
+    const Case cases[] = {
+        {"DVD full cover",
+         cover_mode::dvd_full_cover,
+         C::dvd,
+         measures({"5.375", "3.625", "7.25", "10.75"}),
+         {I::full},
+         {I::full}},
+        {"split cover, spine with the back",
+         cover_mode::dvd_split_back,
+         C::dvd,
+         measures({"2.5", "3.625", "7.25", "5"}),
+         {I::left, I::right},
+         {I::left, I::right}},
+        {"split cover, spine with the front",
+         cover_mode::dvd_split_front,
+         C::dvd,
+         measures({"2.5", "3.625", "7.25", "5"}),
+         {I::left, I::right},
+         {I::left, I::right}},
+        {"VHS cover", cover_mode::vhs_full_cover, C::vhs, measures({"1", "2", "7.5", "8"}), {I::full}, {I::full}},
+        {"no-fold in-lay",
+         cover_mode::dvd_no_fold_inlay,
+         C::inlay,
+         measures({"2.375", "3.5625", "7.125", "4.75"}),
+         {I::full},
+         {I::full}},
+        {"single-fold in-lay",
+         cover_mode::dvd_single_fold_inlay,
+         C::inlay,
+         measures({"4.75", "3.5625", "7.125", "9.5"}),
+         {I::full},
+         {I::full}},
+        {"mini-disc case",
+         cover_mode::minidisc_case,
+         C::minidisc_jewel,
+         measures({"1.375", "1.375", "2.75", "2.75"}),
+         {I::full},
+         {I::full}},
+        {"ZIP case", cover_mode::zip_disc_case, C::zipdisc, measures({"3", "2", "2.75", "2.75"}), {I::full}, {I::full}},
+        {"disc label, two labels",
+         cover_mode::disc_label,
+         C::disc,
+         measures({"2.25", "5", "4.5", "4.5", "2.25", "0.5", "4.5", "4.5", "4.5", "1.625"}),
+         {I::left, I::right},
+         {I::left, I::right}},
+        // The square front (img_left) on the first piece, which the
+        // preview shows by img_right; the wider back on the second.
+        {"jewel case",
+         cover_mode::jewel_case,
+         C::jewel,
+         measures({"2.36", "5", "4.72", "4.72", "2.97", "0.25", "4.65", "5.94"}),
+         {I::left, I::right},
+         {I::right, I::left}},
+    };
+    CoverState first;
+    fill_window(first, QColor(10, 20, 200), QColor(200, 20, 10), QColor(20, 200, 10));
+    CoverState second;
+    fill_window(second, QColor(250, 250, 0), QColor(0, 250, 250), QColor(250, 0, 250));
+    settings.Mode = cover_mode::dvd_text_cover;
+    for (const Case& c : cases) {
+        for (const CoverState* window : {&first, &second}) {
+            SCOPED_TRACE(std::string(c.name) + (window == &first ? ", first window" : ", second window"));
+            clear_all_templates();
+            add_template(c.category, {QStringLiteral("T"), c.template_measures, QString::fromLatin1(letter)});
+
+            previewing = false;
+            recording = RecordingPrinter();
+            EXPECT_TRUE(render_cover_for_print(window, c.mode));
+            QList<QColor> expected;
+            for (CoverImage which : c.printed)
+                expected << window->picture(which).pixelColor(0, 0);
+            EXPECT_EQ(printed_colours(recording, {&first, &second}), expected);
+
+            previewing = true;
+            preview_paper().clear();
+            preview_paper().set_size(7000, 4250);
+            EXPECT_TRUE(render_cover_for_preview(window, c.mode));
+            QList<QColor> shown;
+            if (c.holders.size() == 1)
+                shown = {window->picture(c.holders[0]).pixelColor(0, 0), QColor(), QColor()};
+            else
+                shown = {QColor(), window->picture(c.holders[0]).pixelColor(0, 0),
+                         window->picture(c.holders[1]).pixelColor(0, 0)};
+            EXPECT_EQ(previewed_colours(), shown);
+        }
+    }
+    EXPECT_TRUE(log_lines.isEmpty()) << log_lines.join('\n').toStdString();
+}

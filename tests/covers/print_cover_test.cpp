@@ -53,7 +53,7 @@ protected:
 
 TEST_F(PrintCover, EmptyWindowShowsTheTextAndPrintsNothing)
 {
-    EXPECT_EQ(print_cover(), PrintOutcome::refused);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::refused);
     EXPECT_EQ(prompts.texts(), QStringList{text("21116")});
     EXPECT_EQ(log_lines, QStringList{text("21105")});
     EXPECT_TRUE(recording.drawing_log().isEmpty());
@@ -65,7 +65,7 @@ TEST_F(PrintCover, EmptyWindowShowsTheTextAndPrintsNothing)
 TEST_F(PrintCover, NoCoverWindowIsRefusedLikeAnEmptyOne)
 {
     cover_open = false;
-    EXPECT_EQ(print_cover(), PrintOutcome::refused);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::refused);
     EXPECT_EQ(prompts.texts(), QStringList{text("21116")});
     EXPECT_TRUE(recording.drawing_log().isEmpty());
     EXPECT_FALSE(QFile::exists(history()));
@@ -74,7 +74,7 @@ TEST_F(PrintCover, NoCoverWindowIsRefusedLikeAnEmptyOne)
 TEST_F(PrintCover, TextCoverWithoutPicturesIsPrinted)
 {
     cover.last_mode = cover_mode::dvd_text_cover;
-    EXPECT_EQ(print_cover(), PrintOutcome::printed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
     EXPECT_TRUE(prompts.texts().isEmpty());
     EXPECT_EQ(file_bytes(history()), "Some Title");
 }
@@ -83,7 +83,7 @@ TEST_F(PrintCover, ThreeCopiesGiveOneHistoryLineAndThreeEvents)
 {
     settings.Print_Copies = 3;
     fill_cover();
-    EXPECT_EQ(print_cover(), PrintOutcome::printed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
     EXPECT_EQ(recording.copies(), 3);
     EXPECT_EQ(recording.documents_ended(), 1);
     EXPECT_EQ(file_bytes(history()), "Some Title");
@@ -119,7 +119,7 @@ TEST_F(PrintCover, PrinterThatWritesAFileNamesItInTheStatusAndTheLog)
             cover.fetched_files << root->write("Covers/DVD/alien.jpg", "jpeg");
         status_texts.clear();
         log_lines.clear();
-        EXPECT_EQ(print_cover(), PrintOutcome::printed);
+        EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
         EXPECT_EQ(status_texts, QStringList{c.status});
         EXPECT_EQ(log_lines, c.log.isEmpty() ? QStringList() : QStringList{c.log});
     }
@@ -129,7 +129,7 @@ TEST_F(PrintCover, NoCopiesCountNoEvent)
 {
     settings.Print_Copies = 0;
     fill_cover();
-    EXPECT_EQ(print_cover(), PrintOutcome::printed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
     EXPECT_EQ(pending_stats.Sent_To_Printer, 0);
     EXPECT_EQ(file_bytes(history()), "Some Title");
 }
@@ -162,7 +162,7 @@ TEST_F(PrintCover, HistoryLinesAreAppendedWithCrLfAndNoFinalBreak)
             root->write(QDir(root->root()).relativeFilePath(history()), *c.before);
         current_title = c.title;
         cover.cover_title = c.window_title;
-        EXPECT_EQ(print_cover(), PrintOutcome::printed);
+        EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
         EXPECT_EQ(file_bytes(history()), c.after);
         EXPECT_EQ(current_title, c.title.isEmpty() ? c.window_title : c.title);
     }
@@ -177,7 +177,7 @@ TEST_F(PrintCover, DecliningAnUntestedTemplateDiscardsThePageInSingleAndMultiPri
         settings.MultiPrint = multi;
         fill_cover();
         prompts.queue_answer(PromptAnswer::no);
-        EXPECT_EQ(print_cover(), PrintOutcome::declined);
+        EXPECT_EQ(print_cover(window()), PrintOutcome::declined);
         EXPECT_TRUE(recording.drawing_log().isEmpty()) << recording.drawing_log().join('\n').toStdString();
         EXPECT_EQ(recording.documents_ended(), 0);
         EXPECT_FALSE(recording.document_open());
@@ -263,7 +263,7 @@ TEST_F(PrintCover, TwoPieceCoverWithOnePicturePrintsWhatItHas)
         cover.set_picture(c.missing, QImage());
         cover.last_mode = c.mode;
         cover.cover_type = QString::fromLatin1(c.media_type);
-        EXPECT_EQ(print_cover(), PrintOutcome::printed);
+        EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
         QList<QRectF> places;
         QList<QSize> sizes;
         for (const PrintCall& call : recording.calls_of(PrintCall::Kind::picture)) {
@@ -292,7 +292,7 @@ TEST_F(PrintCover, FailingRendererKillsItsPartPageAndRecordsNothing)
     recording.refuse_picture(cover.picture(CoverImage::right));
     cover.last_mode = cover_mode::disc_label;
     cover.cover_type = QStringLiteral("CD");
-    EXPECT_EQ(print_cover(), PrintOutcome::failed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::failed);
     EXPECT_EQ(recording.documents_killed(), 1);
     EXPECT_EQ(recording.documents_ended(), 0);
     EXPECT_EQ(log_lines, QStringList{"Renderer failed:  CD\\DVD Disc Label"});
@@ -305,7 +305,7 @@ TEST_F(PrintCover, PaperTooSmallDiscardsThePageOfLoneCutLines)
 {
     template_table(C::dvd).set_cell(1, col_top_y1, QStringLiteral("5"));
     fill_cover();
-    EXPECT_EQ(print_cover(), PrintOutcome::failed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::failed);
     EXPECT_EQ(prompts.texts().size(), 1);
     EXPECT_EQ(recording.documents_ended(), 0);
     EXPECT_FALSE(QFile::exists(history()));
@@ -315,7 +315,7 @@ TEST_F(PrintCover, PrinterRefusingTheEndKillsTheDocumentSoTheNextPrintStartsClea
 {
     fill_cover();
     recording.refuse(PrintCall::Kind::end_doc);
-    EXPECT_EQ(print_cover(), PrintOutcome::failed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::failed);
     ASSERT_EQ(prompts.texts().size(), 1);
     EXPECT_TRUE(prompts.texts().first().endsWith("\r\n" + text("21109")));
     EXPECT_FALSE(prompts.texts().first().startsWith("\r\n"));  // the printer's reason comes first
@@ -324,7 +324,7 @@ TEST_F(PrintCover, PrinterRefusingTheEndKillsTheDocumentSoTheNextPrintStartsClea
     EXPECT_EQ(pending_stats.Sent_To_Printer, 0);
 
     recording.allow_all();
-    EXPECT_EQ(print_cover(), PrintOutcome::printed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
     // The ended document holds the second print alone.
     int ended_document = 0;
     for (const PrintCall& call : recording.calls())
@@ -344,7 +344,7 @@ TEST_F(PrintCover, LinesFollowTheLayoutOfTheWindowBeingPrinted)
     // out as a DVD full cover and gets the DVD full cover's lines.
     settings.Mode = cover_mode::disc_label;
     fill_cover();
-    EXPECT_EQ(print_cover(), PrintOutcome::printed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
     EXPECT_EQ(recording.drawing_log().mid(1), k_dvd_cut_lines);
 }
 
@@ -362,7 +362,7 @@ TEST_F(PrintCover, MeritLineTemplateTakesNoLinesOnTheDvdFullCoverOnly)
         recording = RecordingPrinter();
         fill_cover();
         cover.last_mode = c.mode;
-        EXPECT_EQ(print_cover(), PrintOutcome::printed);
+        EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
         EXPECT_EQ(recording.calls_of(PrintCall::Kind::line).size(), c.lines);
     }
 }
@@ -384,7 +384,7 @@ TEST_F(PrintCover, CutAndFoldSwitchesChooseTheLines)
         settings.CutLines = c.cut;
         settings.FoldLines = c.fold;
         fill_cover();
-        EXPECT_EQ(print_cover(), PrintOutcome::printed);
+        EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
         EXPECT_EQ(recording.drawing_log().mid(1), c.lines);
         EXPECT_EQ(recording.draw_width(), 5);
     }
@@ -433,7 +433,7 @@ TEST_F(PrintCover, DeleteCoversDeletesWhatDownloadsBroughtIntoThePrintedWindowOn
         root->write(QDir(root->root()).relativeFilePath(root->covers_dir() + "/DVD/other.jpg"), "jpeg");
     cover.fetched_files = {fetched};
     settings.Delete_Covers = true;
-    EXPECT_EQ(print_cover(), PrintOutcome::printed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
     EXPECT_FALSE(QFile::exists(fetched));
     EXPECT_TRUE(QFile::exists(other));
     EXPECT_EQ(status_texts, QStringList{text("21106")});
@@ -441,13 +441,13 @@ TEST_F(PrintCover, DeleteCoversDeletesWhatDownloadsBroughtIntoThePrintedWindowOn
     // Nothing deleted: the status does not say a picture was. A picture of
     // the user's own, opened into the window, is never a download's.
     status_texts.clear();
-    EXPECT_EQ(print_cover(), PrintOutcome::printed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
     EXPECT_EQ(status_texts, QStringList{text("21108")});
     EXPECT_TRUE(QFile::exists(other));
     // The file already gone: the same.
     status_texts.clear();
     cover.fetched_files = {fetched};
-    EXPECT_EQ(print_cover(), PrintOutcome::printed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
     EXPECT_EQ(status_texts, QStringList{text("21108")});
 }
 
@@ -458,7 +458,7 @@ TEST_F(PrintCover, MultiPrintEmptiesTheWindowForTheNextCover)
     left_image_path = QStringLiteral("/covers/a.jpg");
     right_image_path = QStringLiteral("/covers/b.jpg");
     cover.fetched_files = {QStringLiteral("/covers/a.jpg")};
-    EXPECT_EQ(print_cover(), PrintOutcome::printed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
     EXPECT_FALSE(cover.has_picture(CoverImage::full));
     EXPECT_FALSE(cover.has_picture(CoverImage::left));
     EXPECT_FALSE(cover.has_picture(CoverImage::right));
@@ -469,8 +469,8 @@ TEST_F(PrintCover, MultiPrintEmptiesTheWindowForTheNextCover)
     // Outside multi-print the same cover prints again.
     settings.MultiPrint = false;
     fill_cover();
-    EXPECT_EQ(print_cover(), PrintOutcome::printed);
-    EXPECT_EQ(print_cover(), PrintOutcome::printed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
     EXPECT_EQ(recording.documents_ended(), 3);
 }
 
@@ -478,7 +478,7 @@ TEST_F(PrintCover, UnknownLayoutDrawsNoCoverButTheRestRuns)
 {
     fill_cover();
     cover.last_mode = QStringLiteral("dvd full cover");
-    EXPECT_EQ(print_cover(), PrintOutcome::printed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::printed);
     EXPECT_TRUE(recording.calls_of(PrintCall::Kind::picture).isEmpty());
 }
 
@@ -537,7 +537,7 @@ TEST_F(SetupPrinter, OrientationQualityAndCopies)
         printing_list = c.list;
         settings.Quality = QString::fromLatin1(c.quality);
         settings.Print_Copies = static_cast<std::int16_t>(c.copies);
-        setup_printer();
+        setup_printer(window());
         EXPECT_EQ(recording.orientation(), c.orientation);
         EXPECT_EQ(recording.draw_width(), 5);
         EXPECT_EQ(printer_line_width, 5);
@@ -557,7 +557,7 @@ TEST_F(SetupPrinter, WantedListPrintsPortraitWithoutACoverWindow)
     cover_open = false;
     printing_list = true;
     recording.set_orientation(2);
-    setup_printer();
+    setup_printer(window());
     EXPECT_EQ(recording.orientation(), 1);
 }
 
@@ -565,9 +565,50 @@ TEST_F(SetupPrinter, RefusedCopiesLeaveTheRestAndTheLineWidthIsReadBack)
 {
     settings.Print_Copies = 0;
     recording.refuse(PrintCall::Kind::draw_width);
-    setup_printer();
+    setup_printer(window());
     EXPECT_EQ(recording.copies(), 1);
     EXPECT_EQ(printer_line_width, 1);
 }
 
 }  // namespace
+
+namespace {
+
+// The user closes the window while the untested-template question stands
+// open, then answers Yes.
+class ClosingPrompter : public Prompter {
+public:
+    explicit ClosingPrompter(CoverState& window) : m_window(window) {}
+    PromptAnswer message(const QString& text, PromptButtons, PromptIcon, const QString&) override
+    {
+        texts << text;
+        m_window.withdraw();
+        return PromptAnswer::yes;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+
+    QStringList texts;
+
+private:
+    CoverState& m_window;
+};
+
+}  // namespace
+
+TEST_F(PrintCover, WindowClosedDuringTheTemplateQuestionPrintsNothing)
+{
+    template_table(C::dvd).set_cell(1, col_certified, QStringLiteral("False"));
+    fill_cover();
+    ClosingPrompter closing(cover);
+    set_prompter(&closing);
+    const PrintOutcome outcome = print_cover(window());
+    set_prompter(&prompts);
+    EXPECT_EQ(outcome, PrintOutcome::failed);
+    EXPECT_EQ(closing.texts.size(), 1);
+    for (const QString& call : recording.drawing_log())
+        EXPECT_FALSE(call.startsWith("picture")) << call.toStdString();
+    EXPECT_EQ(recording.documents_ended(), 0);
+    EXPECT_FALSE(recording.document_open());
+    EXPECT_FALSE(QFile::exists(history()));
+    EXPECT_EQ(pending_stats.Sent_To_Printer, 0);
+}

@@ -41,12 +41,13 @@ protected:
     }
 
     // Mode, Case_Type and the paper class they give, as the Cover Templates
-    // menu sets them.
-    static void set_type(const QString& mode, const QString& case_type = {})
+    // menu sets them, and the window laid out for them.
+    void set_type(const QString& mode, const QString& case_type = {})
     {
         settings.Mode = mode;
         settings.Case_Type = case_type;
         paper_class = paper_class_of(mode, case_type).value_or(0);
+        cover.set_layout(mode, case_type);
     }
 };
 
@@ -81,7 +82,7 @@ TEST_F(Preview, EachCoverTypeOffersThePapersOfItsClassInTextOrder)
         SCOPED_TRACE((c.mode + " " + c.case_type).toStdString());
         set_type(c.mode, c.case_type);
         EXPECT_EQ(preview_papers(paper_class), c.papers);
-        PrintPreview preview;
+        PrintPreview preview(window());
         preview.load();
         EXPECT_EQ(preview.papers(), c.papers);
     }
@@ -113,7 +114,7 @@ TEST_F(Preview, SixOrSevenDiscCaseOnElevenBySeventeen)
 {
     set_type(cover_mode::dvd_full_cover, case_size::six_or_seven);
     settings.Paper_Size = 17;
-    PrintPreview preview;
+    PrintPreview preview(window());
     preview.load();
     EXPECT_EQ(preview.papers(), QStringList({k11x17, kLegal, kA3}));
     EXPECT_EQ(preview.selected_paper(), k11x17);
@@ -155,7 +156,7 @@ TEST_F(Preview, DiscLabelAndJewelCaseAreLockedToTheirTemplatesPaper)
                                   c.paper});
         settings.Paper_Size = 17;
         set_type(c.mode);
-        PrintPreview preview;
+        PrintPreview preview(window());
         preview.load();
         EXPECT_TRUE(preview.locked());
         EXPECT_EQ(preview.selected_paper(), c.selected);
@@ -173,7 +174,7 @@ TEST_F(Preview, DiscLabelWithoutItsTemplateTakesTheLastRow)
     add_template(C::disc, {QStringLiteral("Last"), {"2.25", "5", "4.5", "4.5"}, kLetter});
     settings.Disc_Template = QStringLiteral("Gone");
     set_type(cover_mode::disc_label);
-    PrintPreview preview;
+    PrintPreview preview(window());
     preview.load();
     EXPECT_EQ(preview.disc_template, "Last");
     EXPECT_EQ(preview.selected_paper(), kLetter);
@@ -185,7 +186,7 @@ TEST_F(Preview, MiniDiscCaseOnA5)
     add_template(C::minidisc_jewel, {QStringLiteral("Mini"), {"1.375", "1.375", "2.75", "2.75"}, kLetter});
     set_type(cover_mode::minidisc_case);
     settings.Paper_Size = 1;
-    PrintPreview preview;
+    PrintPreview preview(window());
     preview.load();
     preview.choose_paper(kA5);
     EXPECT_EQ(settings.Paper_Size, 11);
@@ -202,7 +203,7 @@ TEST_F(Preview, PaperChosenForAVhsCoverStaysForTheNextPreview)
     set_type(cover_mode::vhs_full_cover);
     settings.Paper_Size = 5;
     {
-        PrintPreview preview;
+        PrintPreview preview(window());
         preview.load();
         ASSERT_EQ(preview.selected_paper(), kLegal);
         preview.choose_paper(kA4);
@@ -228,7 +229,7 @@ TEST_F(Preview, PaperChosenForAVhsCoverStaysForTheNextPreview)
         SCOPED_TRACE((n.mode + " " + n.case_type).toStdString());
         set_type(n.mode, n.case_type);
         settings.Paper_Size = 9;
-        PrintPreview preview;
+        PrintPreview preview(window());
         preview.load();
         EXPECT_EQ(preview.selected_paper(), n.selected);
         EXPECT_EQ(preview.box(), n.box);
@@ -244,7 +245,7 @@ TEST_F(Preview, UntestedTemplateAsksNothingAndNoLineIsDrawn)
     settings.CutLines = true;
     settings.FoldLines = true;
     settings.Paper_Size = 5;
-    PrintPreview preview;
+    PrintPreview preview(window());
     preview.load();
     EXPECT_TRUE(prompts.texts().isEmpty());
     EXPECT_FALSE(print_cancelled);
@@ -259,7 +260,7 @@ TEST_F(Preview, TextCoverIsCentredOnTheLetterBox)
     const ScopedProvider<CoverServices> services(std::make_unique<TextCoverRendering>());
     set_type(cover_mode::dvd_text_cover);
     settings.Paper_Size = 1;
-    PrintPreview preview;
+    PrintPreview preview(window());
     preview.load();
     EXPECT_EQ(preview.box(), QSize(5500, 4250));
     EXPECT_EQ(preview_paper().holder(CoverImage::full).rect, QRectF(170, 385, 5160, 3480));
@@ -270,9 +271,9 @@ TEST_F(Preview, LoadStartsWithEmptyImagesAtTheirDesignPlaces)
 {
     preview_paper().place(CoverImage::right, QImage(4, 4, QImage::Format_RGB32), QRectF(1, 2, 3, 4));
     // A type without a renderer leaves the three images as loaded.
-    settings.Mode = QStringLiteral("No Such Cover");
+    set_type(QStringLiteral("No Such Cover"));
     settings.Paper_Size = 1;
-    PrintPreview preview;
+    PrintPreview preview(window());
     preview.load();
     EXPECT_EQ(preview_paper().holder(CoverImage::full).rect, QRectF(120, 0, 1935, 1215));
     EXPECT_EQ(preview_paper().holder(CoverImage::left).rect, QRectF(240, 120, 855, 855));
@@ -281,6 +282,84 @@ TEST_F(Preview, LoadStartsWithEmptyImagesAtTheirDesignPlaces)
         EXPECT_TRUE(preview_paper().holder(which).picture.isNull());
     // Any other type is shown landscape.
     EXPECT_EQ(preview.box(), QSize(5500, 4250));
+}
+
+}  // namespace
+
+namespace {
+
+using PreviewOfItsWindow = Preview;
+
+// The window previewed is laid out for one type while the Cover Templates
+// menu last chose another for another window: the preview shows the
+// window's own layout, with the papers of its layout and case size and its
+// orientation, as File > Print prints it.
+TEST_F(PreviewOfItsWindow, TheWindowsLayoutNotTheCurrentTypeChoosesTheDrawing)
+{
+    struct Case {
+        const char* name;
+        QString window_mode;
+        QString window_case;
+        QString current_mode;  // Mode, chosen last for another window
+        QStringList papers;
+        QSize box;
+        CoverImage shown;  // the holder that shows a picture
+        QRectF rect;
+    };
+    const Case cases[] = {
+        {"full cover beside a no-fold in-lay",
+         cover_mode::dvd_full_cover,
+         case_size::three,
+         cover_mode::dvd_no_fold_inlay,
+         {k11x17, kLegal, kA3, kA4},
+         {7000, 4250},
+         CoverImage::full,
+         {920, 385, 5160, 3480}},
+        {"full cover beside a split cover",
+         cover_mode::dvd_full_cover,
+         case_size::one_or_two,
+         cover_mode::dvd_split_back,
+         {k11x17, kLetter, kLegal, kA3, kA4},
+         {7000, 4250},
+         CoverImage::full,
+         {920, 385, 5160, 3480}},
+        {"split cover beside a full cover",
+         cover_mode::dvd_split_back,
+         {},
+         cover_mode::dvd_full_cover,
+         {k11x17, kLetter, kLegal, kA3, kA4},
+         {7000, 4250},
+         CoverImage::left,
+         {920, 385, 2700.228, 3480}},
+        {"disc label beside a full cover",
+         cover_mode::disc_label,
+         {},
+         cover_mode::dvd_full_cover,
+         {k11x17, kLetter, kLegal, kA3, kA4, kA5},
+         {4250, 7000},
+         CoverImage::left,
+         {1045, 1100, 2160, 2160}},
+    };
+    add_template(
+        C::disc,
+        {QStringLiteral("Label"), {"2.25", "5", "4.5", "4.5", "2.25", "0.5", "4.5", "4.5", "4.5", "1.625"}, kLegal});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cover.set_layout(c.window_mode, c.window_case);
+        settings.Mode = c.current_mode;
+        settings.Case_Type = c.current_mode == cover_mode::dvd_full_cover ? case_size::six_or_seven : QString();
+        paper_class = paper_class_of(settings.Mode, settings.Case_Type).value_or(0);
+        settings.Paper_Size = 5;
+        PrintPreview preview(window());
+        preview.load();
+        EXPECT_EQ(preview.mode(), c.window_mode);
+        EXPECT_EQ(preview.papers(), c.papers);
+        EXPECT_EQ(preview.selected_paper(), kLegal);
+        EXPECT_EQ(preview.box(), c.box);
+        EXPECT_EQ(preview_paper().holder(c.shown).rect, c.rect);
+        EXPECT_FALSE(preview_paper().holder(c.shown).picture.isNull());
+        EXPECT_TRUE(log_lines.filter("Renderer failed").isEmpty()) << log_lines.join('\n').toStdString();
+    }
 }
 
 }  // namespace

@@ -308,7 +308,7 @@ TEST_F(TextCover, PortraitPageTurnsLandscapeForTheCoverAtItsTrueSize)
     cover.cover_type = QStringLiteral("CD");
     settings.CutLines = true;
     settings.Print_Copies = 1;
-    ASSERT_EQ(print_cover(), PrintOutcome::printed);
+    ASSERT_EQ(print_cover(window()), PrintOutcome::printed);
     EXPECT_EQ(recording.orientation(), paper_codes::landscape);
     EXPECT_EQ(recording.drawing_log(),
               QStringList({"picture 2283x1539 at 2340,900 size 15480x10440", "line 0,900 to 20160,900 w5",
@@ -361,7 +361,7 @@ TEST_F(TextCover, PrintCoverPrintsTheTextCoverWithItsCutLinesOnly)
     settings.Print_Copies = 1;
     text_cover_picture().draw_title("Heat", Qt::black);
     // The cover window holds no picture: the text cover lives elsewhere.
-    ASSERT_EQ(print_cover(), PrintOutcome::printed);
+    ASSERT_EQ(print_cover(window()), PrintOutcome::printed);
     EXPECT_EQ(recording.drawing_log(),
               QStringList({"picture 2283x1539 at 2340,900 size 15480x10440", "line 0,900 to 20160,900 w5",
                            "line 2340,0 to 2340,12240 w5", "line 0,11335 to 20160,11335 w5",
@@ -374,7 +374,7 @@ TEST_F(TextCover, AFailingTextCoverPrintsNothingAndRecordsNothing)
     settings.Print_Copies = 1;
     current_title = QStringLiteral("Heat");
     recording.refuse(PrintCall::Kind::picture);
-    EXPECT_EQ(print_cover(), PrintOutcome::failed);
+    EXPECT_EQ(print_cover(window()), PrintOutcome::failed);
     EXPECT_EQ(recording.documents_ended(), 0);
     EXPECT_FALSE(QFile::exists(printed_history_path()));
     EXPECT_EQ(total_stats.Sent_To_Printer, 0);

@@ -56,15 +56,18 @@ QString pdf_text(const QString& pdf)
     return out ? QString::fromUtf8(*out) : QString();
 }
 
-QImage pdf_page_image(const QString& pdf, int page, int dpi, const QString& png_path)
+namespace {
+
+QImage page_image(const QString& pdf, int page, int dpi, const QString& png_path, bool grey)
 {
     QTemporaryDir tmp;
     const QString stem = tmp.filePath(QStringLiteral("page"));
-    const std::optional<QByteArray> out =
-        run(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
-             QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
-             QStringLiteral("-singlefile"), pdf, stem});
+    QStringList args = {QStringLiteral("-f"),  QString::number(page), QStringLiteral("-l"),
+                        QString::number(page), QStringLiteral("-r"),  QString::number(dpi)};
+    if (grey)
+        args << QStringLiteral("-gray");
+    args << QStringLiteral("-png") << QStringLiteral("-singlefile") << pdf << stem;
+    const std::optional<QByteArray> out = run(QStringLiteral("pdftoppm"), args);
     if (!out)
         return {};
     const QImage image(stem + QStringLiteral(".png"));
@@ -73,6 +76,18 @@ QImage pdf_page_image(const QString& pdf, int page, int dpi, const QString& png_
         QFile::copy(stem + QStringLiteral(".png"), png_path);
     }
     return image;
+}
+
+}  // namespace
+
+QImage pdf_page_image(const QString& pdf, int page, int dpi, const QString& png_path)
+{
+    return page_image(pdf, page, dpi, png_path, true);
+}
+
+QImage pdf_page_colour_image(const QString& pdf, int page, int dpi, const QString& png_path)
+{
+    return page_image(pdf, page, dpi, png_path, false);
 }
 
 QList<QByteArray> pdf_embedded_jpegs(const QString& pdf, QByteArray* complaint)

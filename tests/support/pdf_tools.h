@@ -25,6 +25,8 @@ QString pdf_text(const QString& pdf);
 // One page (from 1) rendered in grey at dpi, kept as a PNG at png_path when
 // that is not empty; a null image when the tool fails.
 QImage pdf_page_image(const QString& pdf, int page, int dpi, const QString& png_path = {});
+// The same in colour.
+QImage pdf_page_colour_image(const QString& pdf, int page, int dpi, const QString& png_path = {});
 
 // The image streams of the PDF as poppler's pdfimages takes them out, in
 // page order, one for each time a page draws an image: a JPEG stream byte

@@ -122,7 +122,6 @@ void reset_program_state()
 
     // covers: what printing and the renderers share, the templates, the
     // Cover Templates menu, the preview paper and the text cover picture.
-    set_active_cover_source({});
     left_image_path.clear();
     right_image_path.clear();
     printing_list = false;

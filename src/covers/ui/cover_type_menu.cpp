@@ -24,9 +24,7 @@ void run_cover_type_command(CoverMenuItem item)
     if (refuse(Command::cover_type)) {
         // The clicked item turned its own mark over: the marks show the type
         // that stays.
-        cover_templates_menu().clear_checks();
-        if (const std::optional<CoverMenuItem> kept = cover_menu_item_for(settings.Mode, settings.Case_Type))
-            cover_templates_menu().set_checked(*kept, true);
+        mark_cover_type(active_cover.data());
         return;
     }
     frm_print::ensure_unloaded();
@@ -43,6 +41,15 @@ void run_cover_type_command(CoverMenuItem item)
     cover_templates_menu().set_checked(command->item, true);
     cover_provider().apply_cover_type();
     paper_class = command->paper_class;
+}
+
+void mark_cover_type(const CoverState* cover)
+{
+    const std::optional<CoverMenuItem> item = cover ? cover_menu_item_for(cover->last_mode, cover->case_type)
+                                                    : cover_menu_item_for(settings.Mode, settings.Case_Type);
+    cover_templates_menu().clear_checks();
+    if (item)
+        cover_templates_menu().set_checked(*item, true);
 }
 
 void connect_cover_templates_menu()

@@ -4,6 +4,8 @@
 
 #include "covers/cover_types.h"
 
+class CoverState;
+
 // Runs the command of an item, one step after the other: the
 // printer dialog unloaded (its lists are built afresh at the next use);
 // for the DVD full cover, disc label and jewel case the media-type box set
@@ -17,3 +19,8 @@ void run_cover_type_command(CoverMenuItem item);
 
 // Connects the main window's Cover Templates items to their commands.
 void connect_cover_templates_menu();
+
+// The menu's check marks show cover's layout (its type and, for the DVD
+// full cover, its case size); without a window, Mode and Case_Type. A
+// layout that is no cover type shows no mark.
+void mark_cover_type(const CoverState* cover);

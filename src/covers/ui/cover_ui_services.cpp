@@ -84,7 +84,9 @@ class CoverWindowsProvider final : public CoverProvider {
 public:
     void open_cover_window() override { ::open_cover_window(); }
     bool start_print() override { return mnu_file_print_Click(); }
-    void show_print_preview(QWidget* owner) override { ::show_print_preview(owner); }
+    // File > Print Preview acts on the window the user's focus made the
+    // active one: read here, once, and handed down.
+    void show_print_preview(QWidget* owner) override { ::show_print_preview(owner, active_cover.data()); }
     void layout_cover() override { ::layout_cover(); }
     int open_cover_windows() override { return frm_cover::shown_count(); }
 
@@ -98,7 +100,7 @@ public:
     void set_active_cover_type(const QString& last_mode, const QString& cover_type) override
     {
         if (frm_cover* cover = active_cover) {
-            cover->last_mode = last_mode;
+            cover->set_layout(last_mode, settings.Case_Type);
             cover->cover_type = cover_type;
             cover->list_layout_type();
         }
@@ -111,7 +113,6 @@ public:
 
 void install_cover_services()
 {
-    connect_active_cover();
     Provider<CoverProvider>::install(std::make_unique<CoverWindowsProvider>());
     connect_format_menu();
     connect_cover_templates_menu();

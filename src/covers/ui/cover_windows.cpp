@@ -54,8 +54,3 @@ void give_back_cover_number(const frm_cover* window)
         window->cover_prefix == QStringLiteral("Cover ") + QString::number(last_cover_number))
         --last_cover_number;
 }
-
-void connect_active_cover()
-{
-    set_active_cover_source([]() -> CoverState* { return active_cover.data(); });
-}

@@ -8,10 +8,11 @@
 
 #include <cstdint>
 
-// The cover window the Cover Templates menu, the downloads, the preview and
-// printing act on. Guarded: empty once its window has closed (and until the
-// next cover window is activated), which every user treats as "no cover
-// window".
+// The cover window the user's focus made the active one: the window the
+// Cover Templates menu and the menu commands (File > Print Preview, a
+// download) act on, read once where the command starts and handed down.
+// Guarded: empty once its window has closed (and until the next cover
+// window is activated), which every user treats as "no cover window".
 extern QPointer<frm_cover> active_cover;
 
 // Number of the last cover window opened in this run: 0 at start, raised by
@@ -39,7 +40,3 @@ void set_cover_aside(const frm_cover* window);
 // A window opened for a cover that never came goes again: when it was the
 // last one opened, its number is given back for the next window.
 void give_back_cover_number(const frm_cover* window);
-
-// Makes the active cover window the one the printing side sees
-// (cover_state.h). Done once by install_cover_services.
-void connect_active_cover();

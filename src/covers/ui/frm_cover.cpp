@@ -10,6 +10,7 @@
 #include "app/value_convert.h"
 #include "covers/cover_provider.h"
 #include "covers/cover_services.h"
+#include "covers/ui/cover_type_menu.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/layout_cover.h"
 #include "covers/ui/picture_holder.h"
@@ -204,7 +205,7 @@ void frm_cover::Load(const QString& mode, const QString& case_type)
         set_box(opening_box(box(), stored, x, y));
         main_host().set_cover_pos(x, y);
     }
-    last_mode = mode;
+    set_layout(mode, case_type);
     import_ = 1;
     switch_ = false;
     // The layout sets the window's size: a stored size holds only until here.
@@ -243,6 +244,9 @@ void frm_cover::Activate()
     guarded("set status text", [this] { set_status_text(caption() + QStringLiteral(" is Active form")); });
     main_host().set_active_app(QStringLiteral("Cover"));
     active_cover = this;
+    // The Cover Templates menu marks the type of the window the user works
+    // in, which another window's type may have taken from it.
+    mark_cover_type(this);
     setFocus(Qt::OtherFocusReason);
     main_host().set_active_child(my_id);
 }
@@ -315,7 +319,9 @@ void frm_cover::Unload()
     reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("left"), twips_text(Left()));
     reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("width"), twips_text(Width()));
     reg_set_value(HKEY_CURRENT_USER, reg_keys::cover_window, QStringLiteral("height"), twips_text(Height()));
-    // A closed window is no cover window: nothing may print or switch it.
+    // A closed window is no cover window: nothing may print or switch it,
+    // not even a print that holds it already.
+    withdraw();
     if (active_cover == this)
         active_cover = nullptr;
 }

@@ -31,7 +31,7 @@ protected:
 
 }  // namespace
 
-frm_preview::frm_preview(QWidget* owner) : QDialog(owner)
+frm_preview::frm_preview(const CoverState* cover, QWidget* owner) : QDialog(owner), m_model(cover)
 {
     setObjectName(QStringLiteral("frm_preview"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -107,10 +107,10 @@ void frm_preview::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void show_print_preview(QWidget* owner)
+void show_print_preview(QWidget* owner, const CoverState* cover)
 {
     previewing = true;
-    frm_preview preview(owner);
+    frm_preview preview(cover, owner);
     preview.exec();
     previewing = false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The print preview window: a modal dialog owned by the main window that
-// shows how a cover of the current cover type lies on a sheet of paper, with
-// a list of the papers the type allows. It has no print command and shows
+// shows how the cover of the window it was given lies on a sheet of paper in
+// that window's layout, as File > Print prints it, with a list of the
+// papers the layout allows. It has no print command and shows
 // neither cut nor fold lines. Its rules live widget-free in PrintPreview
 // (covers/print_preview.h); the sheet is the program's preview paper
 // (covers/preview_paper.h), painted at 15 units to the pixel.
@@ -22,8 +23,9 @@ class frm_preview : public QDialog {
 
 public:
     // The load: captions from texts 22901 to 22903, the papers, the first
-    // paper drawn; previewing is set.
-    explicit frm_preview(QWidget* owner = nullptr);
+    // paper drawn with cover's pictures; previewing is set. Without a cover
+    // window (nullptr) the current cover type is shown (PrintPreview).
+    explicit frm_preview(const CoverState* cover, QWidget* owner = nullptr);
 
     QLabel* lbl_paper_size = nullptr;
     QComboBox* cmb_papersize = nullptr;
@@ -49,6 +51,7 @@ private:
     PrintPreview m_model;
 };
 
-// File > Print Preview: previewing on, the preview shown modally over
-// owner; returns when it has closed.
-void show_print_preview(QWidget* owner);
+// File > Print Preview of cover (the window the user's focus made the
+// active one, read by the command): previewing on, the preview shown
+// modally over owner; returns when it has closed.
+void show_print_preview(QWidget* owner, const CoverState* cover);

@@ -37,9 +37,13 @@ void set_reverse(frm_cover* cover, bool enabled)
     on_window(cover, [enabled](frm_cover& c) { c.cmd_reverse->setEnabled(enabled); });
 }
 
-void set_last_mode(frm_cover* cover, const QString& mode)
+// The window's layout: its type and, for the full cover, the case size it
+// was asked in (the user's when none was named).
+void set_last_mode(frm_cover* cover, const QString& mode, const QString& case_type)
 {
-    on_window(cover, [&mode](frm_cover& c) { c.last_mode = mode; });
+    on_window(cover, [&mode, &case_type](frm_cover& c) {
+        c.set_layout(mode, case_type.isEmpty() ? settings.Case_Type : case_type);
+    });
 }
 
 void set_switch(frm_cover* cover, bool on)
@@ -148,7 +152,7 @@ void switch_cover_window(frm_cover* cover, const QString& mode, const QString& c
         set_import_one(cover);
         set_switch(cover, false);
         clear_unless_multi_download(cover);
-        set_last_mode(cover, cover_mode::dvd_full_cover);
+        set_last_mode(cover, cover_mode::dvd_full_cover, case_type);
         set_reverse(cover, false);
     } else if (mode == cover_mode::dvd_split_front || mode == cover_mode::dvd_split_back) {
         if (cover && cover->last_type == arrangement_two) {
@@ -160,13 +164,13 @@ void switch_cover_window(frm_cover* cover, const QString& mode, const QString& c
             clear_cover_window(cover);
         }
         set_switch(cover, true);
-        set_last_mode(cover, mode);
+        set_last_mode(cover, mode, case_type);
         set_reverse(cover, true);
     } else if (mode == cover_mode::vhs_full_cover) {
         set_import_one(cover);
         set_switch(cover, false);
         clear_cover_window(cover);
-        set_last_mode(cover, mode);
+        set_last_mode(cover, mode, case_type);
         set_reverse(cover, false);
     } else if (mode == cover_mode::dvd_no_fold_inlay || mode == cover_mode::dvd_single_fold_inlay) {
         // The two in-lays take the same picture.
@@ -174,28 +178,28 @@ void switch_cover_window(frm_cover* cover, const QString& mode, const QString& c
             mode == cover_mode::dvd_no_fold_inlay ? cover_mode::dvd_single_fold_inlay : cover_mode::dvd_no_fold_inlay;
         if (!cover || cover->last_mode != other)
             clear_cover_window(cover);
-        set_last_mode(cover, mode);
+        set_last_mode(cover, mode, case_type);
         set_reverse(cover, false);
     } else if (mode == cover_mode::disc_label || mode == cover_mode::jewel_case) {
         clear_unless_multi_download(cover);
         set_switch(cover, true);
-        set_last_mode(cover, mode);
+        set_last_mode(cover, mode, case_type);
         set_reverse(cover, true);
     } else if (mode == cover_mode::zip_disc_case || mode == cover_mode::minidisc_case) {
         set_import_one(cover);
         set_switch(cover, false);
         clear_cover_window(cover);
-        set_last_mode(cover, mode);
+        set_last_mode(cover, mode, case_type);
     } else if (mode == cover_mode::dvd_text_cover) {
         clear_cover_window(cover);
         guarded("show text cover", [] { cover_services().show_text_cover(true); });
-        set_last_mode(cover, mode);
+        set_last_mode(cover, mode, case_type);
         set_reverse(cover, false);
     } else {
         // A type nobody knows is repaired to the DVD full cover; the
         // repaired type is laid out and logged at once.
         settings.Mode = cover_mode::dvd_full_cover;
-        set_last_mode(cover, cover_mode::dvd_full_cover);
+        set_last_mode(cover, cover_mode::dvd_full_cover, case_type);
         set_reverse(cover, false);
         guarded("clear mode menus", [] { cover_provider().clear_mode_menus(); });
         settings.Case_Type = case_size::one_or_two;

@@ -33,6 +33,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -273,13 +274,8 @@ bool print_shown_text_cover()
     if (!text_cover_shown())
         return false;
     current_title = text_cover_title();
-    PrintOutcome outcome = PrintOutcome::refused;
-    if (frm_cover* carrier = text_cover_carrier()) {
-        active_cover = carrier;
-        outcome = print_cover();
-    } else {
-        outcome = print_text_cover_alone();
-    }
+    frm_cover* carrier = text_cover_carrier();
+    const PrintOutcome outcome = carrier ? print_cover(carrier) : print_text_cover_alone();
     if (outcome != PrintOutcome::printed)
         return false;
     count_printed();
@@ -319,15 +315,18 @@ void print_open_covers()
     bool text_cover_done = false;
     QStringList written;
     for (int i = 1; i <= rows; ++i) {
-        if (!activate_listed_cover(i))
+        // The window is held by a guard: the paper prompt runs the event
+        // loop, in which the user may close it.
+        const QPointer<frm_cover> cover = activate_listed_cover(i);
+        if (!cover)
             continue;
         // Each window is recorded under its own row's title, not under
         // whatever the last download named.
         if (const std::optional<AssetRow> row = main_host().asset_row(i - 1))
             current_title = row->title;
-        if (frm_cover* cover = active_cover; cover && cover->last_mode == cover_mode::dvd_text_cover)
+        if (cover->last_mode == cover_mode::dvd_text_cover)
             text_cover_done = true;
-        if (print_cover() != PrintOutcome::printed)
+        if (print_cover(cover) != PrintOutcome::printed)
             continue;
         count_printed();
         note_written(written);
@@ -337,11 +336,11 @@ void print_open_covers()
     tell_written_files(written);
 }
 
-bool activate_listed_cover(int i)
+frm_cover* activate_listed_cover(int i)
 {
     const std::optional<AssetRow> row = main_host().asset_row(i - 1);
     if (!row)
-        return false;
+        return nullptr;
     const QString title = row->title;
     const QString type = row->type;
     for (QMdiSubWindow* sub : main_host().child_windows()) {
@@ -350,17 +349,23 @@ bool activate_listed_cover(int i)
         auto* cover = qobject_cast<frm_cover*>(sub->widget());
         if (!cover || cover->cover_title.isEmpty() || cover->cover_title != title)
             continue;
+        // The paper prompt runs the event loop, in which the window may close.
+        const QPointer<frm_cover> shown = cover;
+        const QPointer<QMdiSubWindow> frame = sub;
         if (type != last_announced_type) {
             last_announced_type = type;
             prompter().message(paper_prompt(type), PromptButtons::ok, PromptIcon::information);
         }
+        if (!shown || !frame || shown->unloaded())
+            return nullptr;
+        // The user sees the window that prints come to the front.
         try {
-            main_host().activate_child_window(sub);
-            cover->setFocus(Qt::OtherFocusReason);
+            main_host().activate_child_window(frame);
+            if (shown)
+                shown->setFocus(Qt::OtherFocusReason);
         } catch (const std::exception&) {
         }
-        active_cover = cover;
-        return true;
+        return shown;
     }
-    return false;
+    return nullptr;
 }

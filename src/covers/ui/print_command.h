@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class frm_cover;
+
 // The layout for which the paper prompt was shown last: empty at
 // start, changed only by the prompt, kept from one print to the next.
 extern QString last_announced_type;
@@ -65,8 +67,8 @@ void confirm_and_print();
 // level 1.
 void print_open_covers();
 
-// Row i (from 1) of the assets list: true when a visible cover window, in
-// creation order the first, has that row's title; it is then the active
-// cover, after the paper prompt when the row's layout differs from
-// last_announced_type.
-bool activate_listed_cover(int i);
+// Row i (from 1) of the assets list: the visible cover window, in creation
+// order the first, that has that row's title, brought to the front after
+// the paper prompt when the row's layout differs from last_announced_type;
+// nullptr when there is none (or it closed during the prompt).
+frm_cover* activate_listed_cover(int i);

@@ -129,12 +129,7 @@ void print_rows(Job& job, frm_cover* window, std::initializer_list<int> rows, in
     g_label_row = -1;
     job.set_label_window(nullptr);
     const QString title = job.row(titled_by).source;
-    const QPointer<frm_cover> before = active_cover;
-    if (window)
-        active_cover = window;
-    const bool printed = window && print_job_cover(title) == PrintOutcome::printed;
-    if (before && before != window)
-        active_cover = before;
+    const bool printed = window && print_job_cover(window, title) == PrintOutcome::printed;
     for (const int row : rows)
         job.set_status(row, get_text(printed ? "21031" : "21064"));
     if (printed)
@@ -705,8 +700,8 @@ void print_local_queue()
                 // A file that is gone or no picture has said why already.
                 if (load_cover_image(cover, job.row(d).source))
                     add_log(QStringLiteral("Loaded file \"") + title + QLatin1Char('"'), 1);
-                const bool printed =
-                    cover && cover->has_picture(CoverImage::full) && print_job_cover(title) == PrintOutcome::printed;
+                const bool printed = cover && cover->has_picture(CoverImage::full) &&
+                                     print_job_cover(cover, title) == PrintOutcome::printed;
                 if (printed) {
                     job.set_status(d, get_text("21031"));
                     add_log(QStringLiteral("Picture \"") + title + QStringLiteral("\" sent to the printer"), 1);

@@ -122,8 +122,7 @@ TEST_F(CoverWindow, ActiveCoverIsEmptyOnceItsWindowClosesAndNothingPrints)
     QPointer<frm_cover> w = active_cover;
     close(w);
     EXPECT_TRUE(active_cover.isNull());
-    EXPECT_EQ(active_cover_state(), nullptr);
-    EXPECT_EQ(print_cover(), PrintOutcome::refused);
+    EXPECT_EQ(print_cover(active_cover.data()), PrintOutcome::refused);
     EXPECT_TRUE(recording.drawing_log().isEmpty());
     // Nor do the open windows of the Print command.
     print_open_covers();

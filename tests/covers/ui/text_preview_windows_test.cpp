@@ -194,7 +194,7 @@ TEST_F(TextPreviewWindows, TextCoverLayoutShowsTheWindowAndPrintsItsPicture)
     recording.clear_log();
     // The cover window holds no picture; the text cover is printed all the
     // same, centred on legal landscape, the only picture on the page.
-    ASSERT_EQ(print_cover(), PrintOutcome::printed);
+    ASSERT_EQ(print_cover(active_cover.data()), PrintOutcome::printed);
     QStringList pictures;
     for (const QString& l : recording.drawing_log())
         if (l.startsWith("picture"))
@@ -225,7 +225,7 @@ TEST_F(TextPreviewWindows, PreviewLoadsItsCaptionsPapersAndSizes)
     settings.Case_Type = case_size::six_or_seven;
     paper_class = 3;
     settings.Paper_Size = 17;
-    frm_preview preview(main.get());
+    frm_preview preview(nullptr, main.get());
     EXPECT_EQ(preview.windowTitle(), get_text("22901"));
     EXPECT_EQ(preview.windowTitle(), "Print Preview");
     EXPECT_EQ(preview.lbl_paper_size->text(), "Paper Size");
@@ -259,7 +259,7 @@ TEST_F(TextPreviewWindows, DiscLabelPreviewCannotChangeItsPaper)
     settings.Mode = cover_mode::disc_label;
     paper_class = 0;
     settings.Paper_Size = 5;
-    frm_preview preview(main.get());
+    frm_preview preview(nullptr, main.get());
     EXPECT_EQ(preview.cmb_papersize->count(), 6);
     EXPECT_EQ(preview.cmb_papersize->currentText(), "8 1/2 x 11");
     EXPECT_FALSE(preview.cmb_papersize->isEnabled());
@@ -273,7 +273,7 @@ TEST_F(TextPreviewWindows, ChoosingAPaperResizesTheSheetAndTheWindow)
     add_dvd_template();
     settings.Mode = cover_mode::vhs_full_cover;
     settings.Paper_Size = 5;
-    frm_preview preview(main.get());
+    frm_preview preview(nullptr, main.get());
     const int a4 = preview.cmb_papersize->findText("A4, 210 x 297 mm");
     ASSERT_GE(a4, 0);
     preview.cmb_papersize->setCurrentIndex(a4);
@@ -293,7 +293,7 @@ TEST_F(TextPreviewWindows, PreviewPaintsTheCoverOnTheWhiteSheet)
     QImage picture(640, 480, QImage::Format_RGB32);
     picture.fill(QColor(20, 40, 160));
     active_cover->set_picture(CoverImage::full, picture);
-    frm_preview preview(main.get());
+    frm_preview preview(active_cover.data(), main.get());
     const QImage sheet = preview.pic_paper->grab().toImage();
     // Legal landscape: the cover at 920, 385, 5160 x 3480 units.
     EXPECT_EQ(sheet.size(), QSize(px(7000), px(4250)));
@@ -344,7 +344,7 @@ TEST_F(TextPreviewWindows, PreviewShowsItsLanguageTextsLiterally)
     f.write("[Language_Count]\r\nCount=1\r\n[1]\r\nCover=English\r\n[English]\r\n22902=<b>x</b>\r\n");
     f.close();
     add_dvd_template();
-    frm_preview preview(main.get());
+    frm_preview preview(nullptr, main.get());
     EXPECT_EQ(preview.lbl_paper_size->text(), "<b>x</b>");
     EXPECT_TRUE(shows_literally(*preview.lbl_paper_size));
 }
