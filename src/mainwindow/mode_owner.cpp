@@ -226,8 +226,7 @@ ModeAnswer ModeOwner::change(const ModeRequest& request)
 void ModeOwner::view_switch(ModeSwitch which, bool on)
 {
     // A mode the user chooses is his own, also over an opened list's.
-    if (which != ModeSwitch::logging && which != ModeSwitch::preview && which != ModeSwitch::assets &&
-        which != ModeSwitch::image_tool)
+    if (which != ModeSwitch::logging && which != ModeSwitch::preview && which != ModeSwitch::assets)
         modes_before_opened_list.reset();
     switch (which) {
     case ModeSwitch::download:
@@ -246,7 +245,6 @@ void ModeOwner::view_switch(ModeSwitch which, bool on)
         multi_upload_mode(on);
         break;
     case ModeSwitch::image_tool:
-        modes_before_opened_list.reset();
         settings.ImgTool = on;
         if (on) {
             image_tool(true);
