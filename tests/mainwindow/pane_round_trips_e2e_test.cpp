@@ -408,9 +408,10 @@ TEST_F(PaneRoundTrips, DownloadModuleOffAndOnKeepsTheLogPaneWidth)
     EXPECT_FALSE(QImage(shot).isNull()) << shot.toStdString();
 }
 
-// Left in the image editor, start after start: the panes come back as the
-// first start showed them, the saved sizes stay the same, and the bottom
-// panes reach the bottom pane's right edge, with no strip of nothing.
+// Left in the image editor with the Download Module opened beside it, start
+// after start: the panes come back as the first start showed them, the
+// saved sizes stay the same, and the bottom panes reach the bottom pane's
+// right edge, with no strip of nothing.
 TEST_F(PaneRoundTrips, StartsInTheImageEditorKeepThePaneSizes)
 {
     write_user_settings("Downloads=True\r\nFile_Browser=False\r\nImgTool=True\r\n");
@@ -419,11 +420,13 @@ TEST_F(PaneRoundTrips, StartsInTheImageEditorKeepThePaneSizes)
     for (int start = 0; start < 4; ++start) {
         SCOPED_TRACE(start);
         const QString shot = fresh_artifact("panes", QString("image_editor_start_%1.png").arg(start));
-        const QStringList log = run({"do: await-size maximised", "do: report places", "do: report panes",
-                                     "do: grab screen " + shot, "do: menu mnu_file_exit"});
+        const QStringList log =
+            run({"do: await-size maximised", "do: report places", "do: grab screen " + shot + ".start.png",
+                 "do: menu mnu_view_download", "do: report places", "do: report panes", "do: grab screen " + shot,
+                 "do: menu mnu_file_exit"});
         const std::string all = log.join('\n').toStdString();
-        ASSERT_EQ(lines(log, "places: ").size(), 1) << all;
-        places_seen << lines(log, "places: ")[0];
+        ASSERT_EQ(lines(log, "places: ").size(), 2) << all;
+        places_seen << lines(log, "places: ")[1];
         panes_seen << lines(log, "panes: ").value(0);
         const QHash<QString, QRect> p = places(places_seen.last());
         EXPECT_LE(p.value("bottom").right() - p.value("assets").right(), 10) << all;
