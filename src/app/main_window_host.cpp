@@ -1,5 +1,7 @@
 #include "app/main_window_host.h"
 
+#include "app/settings.h"
+
 namespace {
 
 MainWindowHost*& installed()
@@ -32,4 +34,24 @@ QStringList TitleRows::all() const
     for (int row = 0; row < n; ++row)
         out << at(row);
     return out;
+}
+
+ModeAnswer MainWindowHost::change_work_modes(const ModeRequest& request)
+{
+    const auto take = [](bool& flag, const std::optional<bool>& wanted) {
+        if (wanted)
+            flag = *wanted;
+    };
+    take(settings.Downloads, request.downloads);
+    take(settings.MultiPrint, request.multi_print);
+    take(settings.ImgTool, request.img_tool);
+    take(settings.Show_Logging, request.show_logging);
+    take(settings.Show_Preview, request.show_preview);
+    take(settings.Show_Assets, request.show_assets);
+    return {};
+}
+
+bool MainWindowHost::download_module_shown()
+{
+    return settings.Downloads;
 }

@@ -9,6 +9,8 @@
 // Without a main window (the transfer program, tests of a part alone) the
 // default host answers as an empty window would and changes nothing.
 
+#include "app/work_mode_request.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -265,9 +267,20 @@ public:
     virtual void repaint_job_progress() {}
     // Gives the main window the focus and cascades its child windows.
     virtual void cascade_child_windows() {}
-    // Applies the work mode (Downloads, MultiPrint, multi_upload) to the
-    // side pane, the Download button and the View marks.
-    virtual void apply_work_mode() {}
+    // The one road to a change of the work modes, the Image Tool or the
+    // panes' visibility (app/work_mode_request.h): refused while what runs
+    // forbids it, before anything is stored; otherwise the flags are set,
+    // the controls follow them and the panes are laid out once. Without a
+    // main window the flags asked for are stored, nothing more.
+    virtual ModeAnswer change_work_modes(const ModeRequest& request);
+    // Asks the meeting table about request as change_work_modes does: when
+    // it is refused, the status bar and the log say why and why is the
+    // answer; empty when it may go ahead. Nothing else changes (a job the
+    // request would cancel runs on until change_work_modes).
+    virtual QString work_modes_refusal(const ModeRequest& request) { return {}; }
+    // Whether the Download Module is on as the user sees it: its flag, or
+    // its ticked View item after a cover type cleared the flag under it.
+    virtual bool download_module_shown();
     // Closes the main window by the close box's road, its questions first
     // (each child window's close step); once every window has closed and
     // the settings are saved, starts the updater and ends the program. A

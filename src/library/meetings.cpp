@@ -27,7 +27,10 @@ QString wanted(Command command)
         return QStringLiteral("choose the media type");
     case Command::module_switch:
     case Command::batch_mode:
+    case Command::image_tool:
         return QStringLiteral("switch the mode");
+    case Command::options_save:
+        return QStringLiteral("save the options");
     case Command::add_to_list:
         return QStringLiteral("add the covers");
     case Command::download:
@@ -65,9 +68,14 @@ bool refused_now(Command command)
     switch (command) {
     case Command::cover_type:
     case Command::media_type:
-        return job || single;
-    case Command::module_switch:
     case Command::batch_mode:
+    case Command::image_tool:
+        return job || single;
+    case Command::options_save:
+        // Saving what the dialog holds besides the work modes meets
+        // nothing; its switches are asked one by one.
+        return false;
+    case Command::module_switch:
     case Command::add_to_list:
     case Command::remove_rows:
     case Command::open_file:
@@ -117,17 +125,27 @@ QString what_runs()
 
 QString refusal(Command command)
 {
+    return refusal(command, command);
+}
+
+QString refusal(Command command, Command named)
+{
     if (!refused_now(command))
         return {};
     QString running = what_runs();
     if (running.isEmpty())
         running = QStringLiteral("Download running");
-    return running + QStringLiteral(": ") + wanted(command) + QStringLiteral(" after it");
+    return running + QStringLiteral(": ") + wanted(named) + QStringLiteral(" after it");
 }
 
 bool refuse(Command command)
 {
-    const QString why = refusal(command);
+    return refuse(command, command);
+}
+
+bool refuse(Command command, Command named)
+{
+    const QString why = refusal(command, named);
     if (why.isEmpty())
         return false;
     main_host().set_status_text(why);

@@ -18,8 +18,15 @@ enum class Command {
     // Download Module or File Browser switched on or off.
     module_switch,
     // Multi-Print, Multi-Download or Multi-Upload switched on, or switched
-    // off while it is not the running job's own mode.
+    // off while it is not the running job's own mode. Also refused beside
+    // a single download: the side pane's button is its Cancel.
     batch_mode,
+    // View > Image Tool on or off (the editor's panes take the side pane
+    // away, with the Download button that cancels a single download).
+    image_tool,
+    // Tools > Options' Save & Exit: refused as each work mode switch it
+    // makes; named in the refusal as the save.
+    options_save,
     // The side pane's button in a batch mode: the selection added to the
     // multi window's list.
     add_to_list,
@@ -51,10 +58,14 @@ enum class Command {
 // The refusal ("Multi-Print running: choose the cover type after it") when
 // command must not act now; empty when it may.
 QString refusal(Command command);
+// The refusal of command, worded as the refusal of named (a switch that an
+// Options' save makes is refused as the save).
+QString refusal(Command command, Command named);
 
 // Refuses command when it must not act now: the refusal goes to the status
 // bar and the log (level 1). True when it was refused.
 bool refuse(Command command);
+bool refuse(Command command, Command named);
 
 // What runs, as the refusals name it ("Download running"); empty when
 // nothing runs.

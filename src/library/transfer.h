@@ -32,9 +32,14 @@
 //   Cover Templates: cover type, template    ahead    refused   refused    ahead    refused    ahead
 //   the media type box                       ahead    refused   refused    ahead    refused    ahead
 //   Download Module / File Browser on, off   ahead    ahead     refused    ahead    refused    ahead
-//   a batch mode on                          ahead    ahead(1)  refused    ahead    refused    ahead
+//   a batch mode on                          ahead    refused(5) refused   ahead    refused    ahead
 //   the job's own batch mode off             -        -         cancelled  -        cancelled  -
-//   another batch mode off                   ahead    ahead     refused    ahead    refused    ahead
+//   another batch mode off                   ahead    refused   refused    ahead    refused    ahead
+//   View > Image Tool on                     ahead    refused(5) refused   ahead    refused    ahead
+//   Tools > Options, Save & Exit             as the switches it makes, each as its row above; one
+//                                            refused refuses the whole save before anything is
+//                                            stored (the dialog says why); the job's own batch
+//                                            mode unticked cancels the job, then the save goes on
 //   the side pane's button, Download Module  queued   cancelled refused    refused  refused    refused
 //   the side pane's button, a batch mode     ahead    ahead     refused    ahead    refused    ahead
 //   removing multi rows (double click)       ahead    ahead     refused    ahead    refused    ahead
@@ -42,21 +47,22 @@
 //   File > Save, Save As                     ahead    ahead     ahead      ahead    ahead      ahead
 //   Compare with Load Matches                ahead    ahead     refused    ahead    refused    ahead
 //   File > Print of a cover                  ahead    ahead     -          ahead    -          ahead
-//   Print All, Download All, Upload All      queued(2) refused  refused    refused  refused    refused
+//   Print All, Download All, Upload All      queued(1) refused  refused    refused  refused    refused
 //   File > Get Updated List                  refused  refused   refused    refused  refused    refused
 //   Help > Freshen (every window agreed)     cancelled cancelled cancelled cancelled cancelled cancelled
-//   closing a cover window                   ahead    ahead(3)  ahead(3)   ahead    ahead      ahead
+//   closing a cover window                   ahead    ahead(2)  ahead(2)   ahead    ahead      ahead
 //   closing the multi window                 ahead    ahead     cancelled  ahead    cancelled  ahead
-//   closing the wanted window                ahead    ahead     ahead(4)   ahead    ahead      ahead(5)
+//   closing the wanted window                ahead    ahead     ahead(3)   ahead    ahead      ahead(4)
 //   File > Exit, the close box               cancelled cancelled cancelled cancelled cancelled cancelled
 //   a kill of the program                    its Varevu ends with it (Varevu watches its parent)
 //
-//   (1) nothing the download brings is printed or counted for a job.
-//   (2) a job of catalogue covers sends its first row once the list is in;
+//   (1) a job of catalogue covers sends its first row once the list is in;
 //       a Multi-Upload is refused; a Multi-Print of local files goes ahead.
-//   (3) the cover arrives in a window of its own.
-//   (4) the job's summary no longer returns to the wanted window.
-//   (5) the exchange's result goes to the log.
+//   (2) the cover arrives in a window of its own.
+//   (3) the job's summary no longer returns to the wanted window.
+//   (4) the exchange's result goes to the log.
+//   (5) the side pane's button is the download's Cancel: a batch mode would
+//       make it "Add to List", the editor's panes would take it away.
 //
 // Rules that hold in every cell: an arriving cover goes only into the window
 // that asked for it, laid out in the type it was asked in, or into a new

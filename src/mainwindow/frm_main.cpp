@@ -1,4 +1,6 @@
 #include "mainwindow/frm_main.h"
+
+#include "mainwindow/mode_owner.h"
 #include "mainwindow/main_window_host_impl.h"
 
 #include "app/app_state.h"
@@ -121,6 +123,9 @@ frm_main::frm_main(QWidget* parent, Build build) : QMainWindow(parent)
     set_log_sink([this](int number, const QString& text) { add_log_row(number, text); });
     m_host = std::make_unique<FrmMainHost>(*this);
     set_main_host(m_host.get());
+    m_modes = std::make_unique<ModeOwner>(*this);
+    m_user_panes = {m_bottom.logs_bar.left, m_bottom.preview_bar.left, m_bottom.assets_bar.left, m_bottom.height,
+                    m_dlbar_width};
 }
 
 frm_main::~frm_main()

@@ -10,6 +10,7 @@
 // window_geometry, in twips.
 
 #include "app/main_window_host.h"
+#include "app/work_mode_request.h"
 #include "mainwindow/bottom_panes.h"
 #include "mainwindow/frm_multi.h"
 #include "mainwindow/window_geometry.h"
@@ -45,6 +46,7 @@ class TitleList;
 class frm_splash;
 class FrmMainHost;
 class LookButton;
+class ModeOwner;
 
 class frm_main : public QMainWindow {
     Q_OBJECT
@@ -106,11 +108,13 @@ public:
     void coverMenuShow(bool show);
     void NonImageMenuShow(bool show);
     void imgMenuShow(bool show);
-    // View > Image Tool: image-tool mode on or off by the item's new check,
-    // kept in ImgTool. On: the editor's menus and panes, the editor's start
-    // (tool, style and pen type back to 0, its timers on); off: menus and
-    // panes hidden, the editor's timers off.
-    void mnu_view_imgtool_Click();
+    // The one road to a change of the work modes, the Image Tool and the
+    // panes' visibility (mode_owner.h): the meeting table first, then the
+    // flags, the controls and one layout of the panes.
+    ModeAnswer change_work_modes(const ModeRequest& request);
+    // The refusal change_work_modes would give now, told in the status bar
+    // and the log; empty when the request may go ahead.
+    QString work_modes_refusal(const ModeRequest& request);
 
     // Closes the program's windows, asking their questions first (a window
     // that stays open keeps the program open and starts nothing), then
@@ -142,7 +146,8 @@ public:
     void clear_asset_rows();
 
     // ---- Bottom panes (frm_main_panes.cpp) ----
-    // Shows the panes of the three Show_ flags and lays them out.
+    // Shows the panes of the three Show_ flags and lays them out, the side
+    // pane and the bottom panes from the sizes the user gave them.
     void set_bottom_bar();
     // Text of the status bar's first panel.
     void set_status_text(const QString& text);
@@ -174,8 +179,6 @@ public:
     void lst_assets_Click();
 
     // ---- Work modes (frm_main_modes.cpp) ----
-    // Makes the controls follow MultiPrint, multi_upload and Downloads.
-    void apply_work_mode();
     // The multi job window: opened when not open (and shown), or closed.
     frm_multi* open_multi(bool show);
     void force_unload_multi();
@@ -241,7 +244,9 @@ public:
     const BottomPanes& bottom_panes() const { return m_bottom; }
     const SidePane& side_pane() const { return m_side; }
     double dlbar_width() const { return m_dlbar_width; }
-    // The values the registry keeps between runs.
+    // The values the registry keeps between runs: the sizes the user gave
+    // the panes (by their splitters, or restored at start), not those a
+    // narrower room squeezed them to.
     PaneSizes pane_sizes() const;
 
     // Public variables other windows read and write.
@@ -272,6 +277,7 @@ public:
     void cmd_arrange(int arrangement);
 
 protected:
+    friend class ModeOwner;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -317,9 +323,12 @@ private:
     // The side pane's width fitted to a client area client_width pixels wide,
     // next to the cover area and the bottom panes' least widths.
     void fit_side_pane(int client_width);
-    // After the side pane or the editor's panes show: the bottom panes
-    // fitted to the narrower bottom pane.
-    void fit_panes_to_room();
+    // The panes laid out from the user's sizes for the room they have now.
+    void lay_out_panes();
+    // The bars placed from the user's sizes for the bottom pane's width.
+    void place_user_bars();
+    // The user has given the bars (a drag) or the heights: kept as his.
+    void keep_user_bars();
     void close_pane(int pane);
     void toggle_pane(int pane);
     void main_resize();
@@ -339,14 +348,7 @@ private:
     // frm_main_modes.cpp
     void connect_modes();
     void view_menu_opens();
-    // Downloads (or File_Browser) on when its View item is ticked.
-    void take_module_marks();
     void prepare_multiprint_cover_window();
-    // A View switch of a work mode meets a running job (library/job.h): the
-    // job's own batch mode switched off stops it; any other switch is
-    // refused, its check mark put back. True when the switch must not go
-    // on.
-    bool mode_switch_meets_job(const char* name, std::optional<JobKind> own);
     // Closes the child windows as the program ends: those that ask first,
     // then (every one having agreed) what runs is stopped, named by why,
     // then the rest. False when a window stayed open: nothing was stopped
@@ -355,15 +357,10 @@ private:
     // The close questions of the windows that ask, before any window
     // closes; false when the user kept one (nothing is closed then).
     bool ask_closing_questions();
-    void mnu_view_download_Click();
-    void mnu_view_browser_Click();
-    void mnu_view_multidownload_Click();
-    void mnu_view_multiprint_Click();
-    void mnu_view_multiupload_Click();
     void multi_closed();
+    // The side pane and its splitter shown or hidden (laid out by the
+    // owner of the modes).
     void show_side_pane(bool show);
-    // Leaving the image editor gives back what entering it took (below).
-    void restore_before_editor();
     void show_catalogue_face(bool catalogue);
     void set_multiple_selection(bool on);
 
@@ -417,17 +414,24 @@ private:
     SidePane m_side;
     double m_dlbar_width = 4290;
 
+    // The sizes the user gave the panes: the bars' places, the bottom
+    // pane's height and the side pane's width, with the bottom pane's width
+    // when he gave them (0: restored at start, at a width not known).
+    PaneSizes m_user_panes;
+    double m_user_bottom_width = 0;
+    // The start's last arrangement of the bottom panes holds until the user
+    // moves a bar or shows or hides a pane: every layout until then ends
+    // with it, so that a trip away and back shows them as the start did.
+    bool m_start_arrangement = false;
+
     // What entering the image editor took from cover work: the two modules
-    // with their check marks, the side pane and its width, and the bottom
-    // panes as they stood.
+    // with their check marks and the side pane.
     struct BeforeEditor {
         bool downloads = false;
         bool file_browser = false;
         bool download_mark = false;
         bool browser_mark = false;
         bool side_pane = false;
-        double dlbar_width = 0;
-        BottomPanes bottom;
     };
     std::optional<BeforeEditor> m_before_editor;
 
@@ -442,6 +446,7 @@ private:
     std::function<void()> m_before_complete;
     // What the child windows see of this window.
     std::unique_ptr<FrmMainHost> m_host;
+    std::unique_ptr<ModeOwner> m_modes;
 };
 
 // The one main window of the program.

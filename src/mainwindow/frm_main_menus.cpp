@@ -409,79 +409,16 @@ void frm_main::NonImageMenuShow(bool show)
 
 void frm_main::imgMenuShow(bool show)
 {
-    // Entering the editor closes the side pane, ends its two modules and
-    // narrows the bottom pane, whose panes are fitted in: what it takes is
-    // kept, and leaving the editor gives it back (restore_before_editor).
-    if (show && m_LeftBar->isHidden() && !m_before_editor) {
-        BeforeEditor b;
-        b.downloads = settings.Downloads;
-        b.file_browser = settings.File_Browser;
-        b.download_mark = item("mnu_view_download")->isChecked();
-        b.browser_mark = item("mnu_view_browser")->isChecked();
-        b.side_pane = !m_picDLBar->isHidden();
-        b.dlbar_width = m_dlbar_width;
-        b.bottom = m_bottom;
-        m_before_editor = b;
-    }
+    // The menus and the editor's tool panes; what entering the editor does
+    // to the side pane and its modules is the mode owner's (mode_owner.cpp).
     menu("mnu_filter")->menuAction()->setVisible(show);
     menu("mnu_image")->menuAction()->setVisible(show);
     menu("mnu_edit")->menuAction()->setVisible(show);
     item("mnu_file_open_url")->setVisible(show);
     item("mnu_file_export")->setVisible(show);
-    // The editor's tool panes. Entering the editor closes the catalogue
-    // side pane and ends its two modes.
     m_LeftBar->setVisible(show);
     m_TopBar->setVisible(show);
     m_RightBar->setVisible(show);
-    fit_panes_to_room();
-    if (show) {
-        show_side_pane(false);
-        settings.Downloads = false;
-        settings.File_Browser = false;
-        item("mnu_view_download")->setChecked(false);
-        item("mnu_view_browser")->setChecked(false);
-    } else if (m_before_editor) {
-        restore_before_editor();
-    }
-}
-
-void frm_main::restore_before_editor()
-{
-    const BeforeEditor b = *m_before_editor;
-    m_before_editor.reset();
-    // A module the user chose in the editor stands, and the panes stay as
-    // they are with it.
-    if (settings.Downloads || settings.File_Browser || item("mnu_view_download")->isChecked() ||
-        item("mnu_view_browser")->isChecked())
-        return;
-    settings.Downloads = b.downloads;
-    settings.File_Browser = b.file_browser;
-    item("mnu_view_download")->setChecked(b.download_mark);
-    item("mnu_view_browser")->setChecked(b.browser_mark);
-    m_dlbar_width = b.dlbar_width;
-    m_picVBar->setVisible(b.side_pane);
-    m_picDLBar->setVisible(b.side_pane);
-    // A window made narrower meanwhile fits the side pane and the bars in
-    // as it does at any new size; one of the same size shows them as they
-    // were.
-    if (b.side_pane)
-        fit_side_pane(m_client->width());
-    const BottomPanes& kept = b.bottom;
-    m_bottom.logs_bar.left = kept.logs_bar.left;
-    m_bottom.preview_bar.left = kept.preview_bar.left;
-    m_bottom.assets_bar.left = kept.assets_bar.left;
-    set_bottom_bar();
-    if (m_bottom.width == kept.width && m_bottom.height == kept.height && m_bottom.logs_shown == kept.logs_shown &&
-        m_bottom.preview_shown == kept.preview_shown && m_bottom.assets_shown == kept.assets_shown) {
-        // The same room and the same panes: each pane where it stood, also
-        // where the start-up's layout placed it otherwise than the bars'
-        // layout would.
-        m_bottom = kept;
-        apply_bottom_geometry();
-    } else if (!m_pic_bottom->isHidden() && m_bottom.width < kept.width) {
-        fit_bottom_panes(m_bottom, kept.width);
-        apply_bottom_geometry();
-    }
 }
 
 void frm_main::cmd_open_cover()
@@ -531,11 +468,8 @@ void frm_main::cmd_close_all()
         if (!sub->close())
             return;
     }
-    imgMenuShow(false);
-    NonImageMenuShow(true);
+    change_work_modes({.road = ModeRoad::image_window, .which = ModeSwitch::image_tool, .on = false});
     clear_asset_rows();
-    settings.ImgTool = false;
-    item("mnu_view_imgtool")->setChecked(false);
     coverMenuShow(true);
     m_img_preview->clear();
     LoadCover_Count = 0;

@@ -8,6 +8,7 @@
 #include "app/settings.h"
 #include "editor/editor_provider.h"
 #include "mainwindow/frm_main_steps.h"
+#include "mainwindow/mode_owner.h"
 #include "mainwindow/splitter_bar.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
@@ -129,30 +130,36 @@ void frm_main::connect_panes()
         if (!bar_dragging)
             return;
         drag_preview_bar(m_bottom, twips::to_twips(p.x()));
+        keep_user_bars();
         apply_bottom_geometry();
     });
     connect(m_pic_assets_bar, &SplitterBar::moved, this, [this](QPointF p) {
         if (!bar_dragging)
             return;
         drag_assets_bar(m_bottom, twips::to_twips(p.x()));
+        keep_user_bars();
         apply_bottom_geometry();
     });
     connect(m_picHBar, &SplitterBar::moved, this, [this](QPointF p) {
         if (!bar_dragging)
             return;
         drag_bottom_splitter(m_bottom, twips::to_twips(p.y()));
+        m_user_panes.bottom_height = m_bottom.height;
         lay_out_client();
     });
     connect(m_picVBar, &SplitterBar::moved, this, [this](QPointF p) {
         if (!bar_dragging)
             return;
         m_dlbar_width = drag_side_splitter(m_dlbar_width, twips::to_twips(p.x()));
+        m_user_panes.dlbar_width = m_dlbar_width;
         lay_out_client();
     });
 
     connect(m_pic_logs_bar->close_button(), &QToolButton::clicked, this, [this] { close_pane(logs_pane); });
     connect(m_pic_preview_bar->close_button(), &QToolButton::clicked, this, [this] { close_pane(preview_pane); });
     connect(m_pic_assets_bar->close_button(), &QToolButton::clicked, this, [this] { close_pane(assets_pane); });
+    // The menu has already toggled the check mark: the check mark, not the
+    // flag, is the starting point.
     connect(item("mnu_view_logging"), &QAction::triggered, this, [this] { toggle_pane(logs_pane); });
     connect(item("mnu_view_preview"), &QAction::triggered, this, [this] { toggle_pane(preview_pane); });
     connect(item("mnu_view_assets"), &QAction::triggered, this, [this] { toggle_pane(assets_pane); });
@@ -251,54 +258,67 @@ void frm_main::lay_out_client()
 
 void frm_main::set_bottom_bar()
 {
+    lay_out_panes();
+}
+
+void frm_main::lay_out_panes()
+{
     m_bottom.logs_shown = settings.Show_Logging;
     m_bottom.preview_shown = settings.Show_Preview;
     m_bottom.assets_shown = settings.Show_Assets;
     const bool any = bottom_pane_visible(m_bottom);
     m_pic_bottom->setVisible(any);
     m_picHBar->setVisible(any);
+    if (!m_picDLBar->isHidden())
+        fit_side_pane(m_client->width());
     lay_out_client();
-    lay_out_bottom_panes(m_bottom);
+    place_user_bars();
     apply_bottom_geometry();
+}
+
+void frm_main::place_user_bars()
+{
+    m_bottom.logs_bar.left = m_user_panes.logs_left;
+    m_bottom.preview_bar.left = m_user_panes.preview_left;
+    m_bottom.assets_bar.left = m_user_panes.assets_left;
+    // In the room the user gave them the bars stand where he put them; a
+    // narrower bottom pane (the side pane or the editor's panes beside it, a
+    // narrower window) moves them left in proportion and keeps every pane
+    // in reach. The user's places themselves never change here.
+    if (m_bottom.width <= 0 || (m_user_bottom_width > 0 && m_bottom.width >= m_user_bottom_width))
+        lay_out_bottom_panes(m_bottom);
+    else
+        fit_bottom_panes(m_bottom, m_user_bottom_width);
+    if (m_start_arrangement)
+        arrange_bottom_after_setup(m_bottom, settings.Show_Logging, settings.Show_Assets);
+}
+
+void frm_main::keep_user_bars()
+{
+    m_user_panes.logs_left = m_bottom.logs_bar.left;
+    m_user_panes.preview_left = m_bottom.preview_bar.left;
+    m_user_panes.assets_left = m_bottom.assets_bar.left;
+    m_user_bottom_width = m_bottom.width;
+    m_start_arrangement = false;
 }
 
 void frm_main::close_pane(int pane)
 {
-    struct PaneRefs {
-        bool& flag;
-        bool& shown;
-        const char* item;
-    };
-    PaneRefs refs[] = {{settings.Show_Logging, m_bottom.logs_shown, "mnu_view_logging"},
-                       {settings.Show_Preview, m_bottom.preview_shown, "mnu_view_preview"},
-                       {settings.Show_Assets, m_bottom.assets_shown, "mnu_view_assets"}};
-    PaneRefs& r = refs[pane];
-    r.flag = false;
-    r.shown = false;
-    apply_bottom_geometry();
-    item(QString::fromLatin1(r.item))->setChecked(false);
-    set_bottom_bar();
+    static const ModeSwitch panes[] = {ModeSwitch::logging, ModeSwitch::preview, ModeSwitch::assets};
+    change_work_modes({.road = ModeRoad::view_menu, .which = panes[pane], .on = false});
 }
 
 void frm_main::toggle_pane(int pane)
 {
-    // The menu has already toggled the check mark: the check mark, not the
-    // flag, is the starting point.
     static const char* const items[] = {"mnu_view_logging", "mnu_view_preview", "mnu_view_assets"};
-    bool* flags[] = {&settings.Show_Logging, &settings.Show_Preview, &settings.Show_Assets};
-    *flags[pane] = item(QString::fromLatin1(items[pane]))->isChecked();
-    set_bottom_bar();
+    static const ModeSwitch panes[] = {ModeSwitch::logging, ModeSwitch::preview, ModeSwitch::assets};
+    change_work_modes(
+        {.road = ModeRoad::view_menu, .which = panes[pane], .on = item(QString::fromLatin1(items[pane]))->isChecked()});
 }
 
 PaneSizes frm_main::pane_sizes() const
 {
-    PaneSizes p;
-    p.logs_left = m_bottom.logs_bar.left;
-    p.preview_left = m_bottom.preview_bar.left;
-    p.assets_left = m_bottom.assets_bar.left;
-    p.bottom_height = m_bottom.height;
-    p.dlbar_width = m_dlbar_width;
-    return p;
+    return m_user_panes;
 }
 
 void frm_main::set_status_text(const QString& text)
@@ -460,29 +480,7 @@ void frm_main::fit_side_pane(int client_width)
         bars += twips::to_px(k_splitter_thickness);
     const double beside =
         std::max(k_min_cover_width, m_pic_bottom->isHidden() ? 0.0 : bottom_panes_least_width(m_bottom));
-    m_dlbar_width = fit_side_pane_width(m_dlbar_width, twips::to_twips(client_width - bars), beside);
-}
-
-void frm_main::fit_panes_to_room()
-{
-    // The side pane and the editor's panes take their width from the bottom
-    // pane: the panes there move left with the bottom pane's right edge, as
-    // when the window is made narrower, so the last of them keeps its right
-    // end in sight.
-    // Before the user has seen the panes, the first size the window takes
-    // fits them (the event filter below).
-    if (!m_bottom.seen) {
-        lay_out_client();
-        return;
-    }
-    const double old_bottom_width = m_bottom.width;
-    if (!m_picDLBar->isHidden())
-        fit_side_pane(m_client->width());
-    lay_out_client();
-    if (!m_pic_bottom->isHidden() && m_bottom.width < old_bottom_width) {
-        fit_bottom_panes(m_bottom, old_bottom_width);
-        apply_bottom_geometry();
-    }
+    m_dlbar_width = fit_side_pane_width(m_user_panes.dlbar_width, twips::to_twips(client_width - bars), beside);
 }
 
 bool frm_main::eventFilter(QObject* watched, QEvent* event)
@@ -492,29 +490,22 @@ bool frm_main::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_client && event->type() == QEvent::Resize && !m_pic_bottom && m_mdi)
         m_mdi->setGeometry(m_client->rect());
     if (watched == m_client && event->type() == QEvent::Resize && m_pic_bottom && m_picDLBar) {
-        // The panes keep their places and widths when the window grows.
-        // When it shrinks, and at any new size before the user has seen the
-        // panes (the window manager maximises the window at start), they
-        // are fitted: every pane stays inside the window and keeps at least
-        // its least size, the side pane and the bottom pane's height giving
-        // way first.
+        // The panes are laid out from the sizes the user gave them for the
+        // room they have now: every pane stays inside the window and keeps at
+        // least its least size, the side pane and the bottom pane's height
+        // giving way first; the room back gives them back.
         const auto* resize = static_cast<QResizeEvent*>(event);
-        const QSize old_size = resize->oldSize();
         const QSize size = resize->size();
-        const bool unseen = !m_bottom.seen;
-        const bool narrower = old_size.width() > size.width();
-        const bool lower = old_size.height() > size.height();
-        const double old_bottom_width = m_bottom.width;
         const int top = m_TopBar->isHidden() ? 0 : twips::to_px(k_top_bar_height);
-        if ((narrower || unseen) && !m_picDLBar->isHidden())
+        if (!m_picDLBar->isHidden())
             fit_side_pane(size.width());
-        if ((lower || unseen) && !m_pic_bottom->isHidden()) {
-            set_bottom_height(m_bottom, fit_bottom_height(m_bottom.height, twips::to_twips(size.height() - top),
-                                                          k_splitter_thickness));
+        if (!m_pic_bottom->isHidden()) {
+            set_bottom_height(m_bottom, fit_bottom_height(m_user_panes.bottom_height,
+                                                          twips::to_twips(size.height() - top), k_splitter_thickness));
         }
         lay_out_client();
-        if ((narrower || unseen) && !m_pic_bottom->isHidden() && m_bottom.width != old_bottom_width) {
-            fit_bottom_panes(m_bottom, old_bottom_width);
+        if (!m_pic_bottom->isHidden()) {
+            place_user_bars();
             apply_bottom_geometry();
         }
     }

@@ -64,28 +64,9 @@ void frm_main::form_controls()
         open_filter_index = index;
     });
 
-    // The saved work modes. Multi-Download and Multi-Upload are never on at
-    // start; the catalogue list's multiple selection and Multi-Print's
-    // hidden cover window come with the Multi-Print command, not here.
-    item("mnu_view_multiprint")->setChecked(settings.MultiPrint);
-    if (settings.MultiPrint) {
-        open_multi(false)->cmd_print()->setText(get_text("21008"));
-        m_cmd_download->setText(get_text("21009"));
-        add_log(QStringLiteral("Enabled the Multi-Print Module"), 3);
-        open_multi(true);
-    }
-    item("mnu_view_download")->setChecked(settings.Downloads);
-    item("mnu_view_browser")->setChecked(settings.File_Browser);
-    if (settings.Downloads || settings.File_Browser) {
-        show_side_pane(true);
-        show_catalogue_face(settings.Downloads);
-    }
-    item("mnu_view_multiupload")->setChecked(multi_upload);
-
-    set_bottom_bar();
-    item("mnu_view_assets")->setChecked(settings.Show_Assets);
-    item("mnu_view_logging")->setChecked(settings.Show_Logging);
-    item("mnu_view_preview")->setChecked(settings.Show_Preview);
+    // The saved work modes, the side pane and the bottom panes, laid out
+    // from the sizes just restored.
+    change_work_modes({.road = ModeRoad::start_restore});
     item("mnu_format_cutlines")->setChecked(settings.CutLines);
     item("mnu_format_foldlines")->setChecked(settings.FoldLines);
     guarded("check mode menu", [] { cover_provider().check_mode_menu(); });
@@ -115,15 +96,13 @@ void frm_main::form_controls()
         covers.chop(1);
     m_Dir1->set_path(covers);
 
+    m_start_arrangement = true;
     arrange_bottom_after_setup(m_bottom, settings.Show_Logging, settings.Show_Assets);
     apply_bottom_geometry();
 
     item("mnu_view_imgtool")->setChecked(settings.ImgTool);
-    if (item("mnu_view_imgtool")->isChecked()) {
-        imgMenuShow(true);
-        NonImageMenuShow(false);
-        guarded("start image tool", [] { editor_provider().start_image_tool(); });
-    }
+    if (settings.ImgTool)
+        change_work_modes({.road = ModeRoad::start_restore, .which = ModeSwitch::image_tool, .on = true});
     set_main_caption();
 }
 
@@ -149,6 +128,10 @@ void frm_main::restore_pane_sizes()
         s.dlbar_width = *v;
     apply_pane_minimums(s, settings.Show_Logging, settings.Show_Preview, settings.Show_Assets,
                         twips::to_twips(frameGeometry().width()));
+    // The sizes the user gave, as he left them: every layout starts from
+    // them, and the exit saves them.
+    m_user_panes = s;
+    m_user_bottom_width = 0;
     m_bottom.logs_bar.left = s.logs_left;
     m_bottom.preview_bar.left = s.preview_left;
     m_bottom.assets_bar.left = s.assets_left;

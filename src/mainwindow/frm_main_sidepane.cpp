@@ -5,6 +5,8 @@
 
 #include "mainwindow/frm_main.h"
 
+#include "mainwindow/mode_owner.h"
+
 #include "app/app_state.h"
 #include "app/find_file.h"
 #include "app/language.h"
@@ -340,7 +342,7 @@ void frm_main::cmd_download_Click()
     // the module flags off under their check marks; the button acts on the
     // module the user sees, or it would do nothing, without a word, for the
     // rest of the run.
-    take_module_marks();
+    m_modes->take_module_marks();
     guarded("do download", [] { library_provider().do_download(); });
 }
 

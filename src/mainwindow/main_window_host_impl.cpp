@@ -174,7 +174,8 @@ void FrmMainHost::set_image_windows_maximized(bool maximized)
 
 void FrmMainHost::show_image_menus(bool show)
 {
-    m_window.imgMenuShow(show);
+    // An image window brings the editor in: a change of the work modes.
+    m_window.change_work_modes({.road = ModeRoad::image_window, .which = ModeSwitch::image_tool, .on = show});
 }
 
 void FrmMainHost::set_pointer_coords(const QString& text)
@@ -501,9 +502,19 @@ void FrmMainHost::cascade_child_windows()
     m_window.cmd_arrange(0);
 }
 
-void FrmMainHost::apply_work_mode()
+ModeAnswer FrmMainHost::change_work_modes(const ModeRequest& request)
 {
-    m_window.apply_work_mode();
+    return m_window.change_work_modes(request);
+}
+
+QString FrmMainHost::work_modes_refusal(const ModeRequest& request)
+{
+    return m_window.work_modes_refusal(request);
+}
+
+bool FrmMainHost::download_module_shown()
+{
+    return settings.Downloads || m_window.item("mnu_view_download")->isChecked();
 }
 
 void FrmMainHost::shell_freshen()

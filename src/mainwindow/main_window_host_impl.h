@@ -93,7 +93,9 @@ public:
     void close_multi_window() override;
     void repaint_job_progress() override;
     void cascade_child_windows() override;
-    void apply_work_mode() override;
+    ModeAnswer change_work_modes(const ModeRequest& request) override;
+    QString work_modes_refusal(const ModeRequest& request) override;
+    bool download_module_shown() override;
     void shell_freshen() override;
 
 private:

@@ -1,6 +1,6 @@
 // The work modes: each View command sequence from a fresh window, with the
 // flags, check marks, captions, side-pane face and log lines it leaves; the
-// View menu's enabling; apply_work_mode's cases.
+// View menu's enabling; the cases of the controls following the batch flags (an opened print list's road).
 
 #include "main_window_fixture.h"
 #include "support/provider_hooks.h"
@@ -426,7 +426,7 @@ TEST_F(WorkModeTest, ApplyWorkModeFollowsTheFlagsByItsTable)
         main->lst_covers()->clear();
         main->lbl_count()->setText("before");
         main->cmd_download()->setVisible(!c.button_shown);
-        main->apply_work_mode();
+        main->change_work_modes({.road = ModeRoad::print_list});
 
         switch (c.window) {
         case Case::open_shown:
@@ -472,7 +472,7 @@ TEST_F(WorkModeTest, ApplyWorkModeWithOtherCombinationsOnlyFixesSearchModeAndCap
         settings.Search_Mode = "";
         main->cmd_download()->setText("unchanged");
         main->setWindowTitle("old");
-        main->apply_work_mode();
+        main->change_work_modes({.road = ModeRoad::print_list});
         EXPECT_EQ(main->cmd_download()->text(), "unchanged");
         EXPECT_EQ(settings.Search_Mode, get_text("21014"));
         EXPECT_NE(main->windowTitle(), "old");

@@ -136,8 +136,9 @@ TEST_F(PanesTest, ClosingTheLogPaneUnchecksViewLoggingAndTheItemBringsItBack)
     EXPECT_TRUE(settings.Show_Logging);
     EXPECT_FALSE(main->pic_logs()->isHidden());
     EXPECT_FALSE(main->pic_logs_bar()->isHidden());
-    // Back beside the preview, which moved to keep 300 from the log bar.
-    EXPECT_EQ(main->bottom_panes().preview_bar.left, 300);
+    // Back beside the preview, which stands where the user had it: hiding
+    // a pane changed no size he gave.
+    EXPECT_EQ(main->bottom_panes().preview_bar.left, 5280);
     expect_widgets_follow_model();
 }
 

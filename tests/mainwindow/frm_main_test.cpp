@@ -129,9 +129,12 @@ TEST_F(MainWindowTest, EnteringTheEditorEndsDownloadAndBrowserModes)
     settings.Downloads = true;
     settings.File_Browser = true;
     main->item("mnu_view_download")->setChecked(true);
-    main->imgMenuShow(false);
+    const auto image_window = [this](bool on) {
+        main->change_work_modes({.road = ModeRoad::image_window, .which = ModeSwitch::image_tool, .on = on});
+    };
+    image_window(false);
     EXPECT_TRUE(settings.Downloads);  // leaving changes no mode
-    main->imgMenuShow(true);
+    image_window(true);
     EXPECT_FALSE(settings.Downloads);
     EXPECT_FALSE(settings.File_Browser);
     EXPECT_FALSE(main->item("mnu_view_download")->isChecked());
@@ -599,8 +602,7 @@ TEST_F(MainWindowTest, ImageToolModeShowsTheEditorPanesAroundTheChildWindows)
     } cases[] = {{"on", true}, {"off", false}, {"on again", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->imgMenuShow(c.on);
-        main->NonImageMenuShow(!c.on);
+        main->change_work_modes({.road = ModeRoad::view_menu, .which = ModeSwitch::image_tool, .on = c.on});
         for (QWidget* pane : {main->LeftBar(), main->TopBar(), main->RightBar()})
             EXPECT_EQ(pane->isVisible(), c.on) << pane->objectName().toStdString();
         const QRect mdi = main->mdi()->geometry();

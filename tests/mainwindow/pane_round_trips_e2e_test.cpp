@@ -317,3 +317,125 @@ TEST_F(PaneRoundTrips, ChangedPictureQuestionShowsItsWholeTitle)
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The catalogue face after the options ----
+
+struct FaceRoad {
+    const char* name;
+    QStringList steps;  // what comes before the options are saved, and after
+};
+
+class CatalogueFaceAfterOptions : public PaneRoundTrips, public ::testing::WithParamInterface<FaceRoad> {};
+
+// The Download Module ticked shows its whole catalogue face, whatever the
+// road went through: the count, the section box, the titles and the
+// Download button, each a place the user can reach.
+TEST_P(CatalogueFaceAfterOptions, ShowsTheCountTheSectionTheTitlesAndTheButton)
+{
+    const FaceRoad& road = GetParam();
+    write_user_settings("Downloads=True\r\nFile_Browser=False\r\n");
+    const QString shot = fresh_artifact("panes", QString("catalogue_face_%1.png").arg(road.name));
+    QStringList script = {"do: await-size maximised"};
+    script << road.steps << "do: report items mnu_view"
+           << "do: report count"
+           << "do: report section"
+           << "do: report targets"
+           << "do: grab screen " + shot << "do: menu mnu_file_exit";
+    const QStringList log = run(script);
+    const std::string all = log.join('\n').toStdString();
+    ASSERT_EQ(lines(log, "items: ").size(), 1) << all;
+    ASSERT_TRUE(lines(log, "items: ")[0].contains("mnu_view_download=shown,checked")) << all;
+    const QString count = lines(log, "count: ").value(0);
+    EXPECT_TRUE(count.endsWith("| shown")) << all;
+    EXPECT_FALSE(count.startsWith("count:  |")) << all;
+    EXPECT_EQ(lines(log, "section: ").value(0), "section: section Complete List") << all;
+    const QStringList targets = lines(log, "target: ");
+    for (const char* control : {"lst_covers", "cmb_letter", "cmd_download"})
+        EXPECT_FALSE(targets.filter(QRegularExpression(QStringLiteral("^target: widget:%1 ").arg(control))).isEmpty())
+            << control << " cannot be used:\n"
+            << all;
+    EXPECT_FALSE(QImage(shot).isNull()) << shot.toStdString();
+}
+
+const QStringList k_options_saved = {"do: menu mnu_tool_options", "do: on-modal press cmd_save 1"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, CatalogueFaceAfterOptions,
+    ::testing::Values(FaceRoad{"image_tool", QStringList{"do: menu mnu_view_imgtool"} + k_options_saved +
+                                                 QStringList{"do: menu mnu_view_imgtool"}},
+                      FaceRoad{"text_cover", QStringList{"do: menu mnu_file_new_cover", "do: menu mnu_mode_dvd_txt"} +
+                                                 k_options_saved}),
+    [](const ::testing::TestParamInfo<FaceRoad>& info) { return std::string(info.param.name); });
+
+// ---- Pane sizes ----
+
+// The log pane's width on the screen, from a "places: " line.
+int logs_width(const QString& places_line)
+{
+    static const QRegularExpression logs(QStringLiteral(" logs=-?\\d+,-?\\d+,(\\d+)x"));
+    return logs.match(places_line).captured(1).toInt();
+}
+
+// The Download Module switched off and on, again and again, gives the log
+// pane back the width it had: the side pane coming and going changes no
+// size the user gave. The sizes saved at exit are those he gave.
+TEST_F(PaneRoundTrips, DownloadModuleOffAndOnKeepsTheLogPaneWidth)
+{
+    write_user_settings("Downloads=True\r\nFile_Browser=False\r\n");
+    const QString shot = fresh_artifact("panes", "download_module_off_on.png");
+    QStringList script = {"do: await-size maximised", "do: report places", "do: report panes"};
+    for (int trip = 0; trip < 4; ++trip)
+        script << "do: menu mnu_view_download"
+               << "do: menu mnu_view_download"
+               << "do: report places";
+    script << "do: report panes"
+           << "do: grab screen " + shot << "do: menu mnu_file_exit";
+    const QStringList log = run(script);
+    const std::string all = log.join('\n').toStdString();
+    const QStringList at = lines(log, "places: ");
+    ASSERT_EQ(at.size(), 5) << all;
+    ASSERT_GT(logs_width(at[0]), 100) << all;
+    for (int trip = 1; trip < at.size(); ++trip)
+        EXPECT_EQ(logs_width(at[trip]), logs_width(at[0])) << "trip " << trip << "\n" << all;
+    const QStringList panes = lines(log, "panes: ");
+    ASSERT_EQ(panes.size(), 2) << all;
+    EXPECT_EQ(panes[1], panes[0]) << all;
+
+    const QStringList next = run({"do: await-size maximised", "do: report places", "do: menu mnu_file_exit"});
+    EXPECT_EQ(logs_width(lines(next, "places: ").value(0)), logs_width(at[0])) << next.join('\n').toStdString();
+    EXPECT_FALSE(QImage(shot).isNull()) << shot.toStdString();
+}
+
+// Left in the image editor with the Download Module opened beside it, start
+// after start: the panes come back as the first start showed them, the
+// saved sizes stay the same, and the bottom panes reach the bottom pane's
+// right edge, with no strip of nothing.
+TEST_F(PaneRoundTrips, StartsInTheImageEditorKeepThePaneSizes)
+{
+    write_user_settings("Downloads=True\r\nFile_Browser=False\r\nImgTool=True\r\n");
+    QStringList places_seen;
+    QStringList panes_seen;
+    for (int start = 0; start < 4; ++start) {
+        SCOPED_TRACE(start);
+        const QString shot = fresh_artifact("panes", QString("image_editor_start_%1.png").arg(start));
+        const QStringList log =
+            run({"do: await-size maximised", "do: report places", "do: grab screen " + shot + ".start.png",
+                 "do: menu mnu_view_download", "do: report places", "do: report panes", "do: grab screen " + shot,
+                 "do: menu mnu_file_exit"});
+        const std::string all = log.join('\n').toStdString();
+        ASSERT_EQ(lines(log, "places: ").size(), 2) << all;
+        places_seen << lines(log, "places: ")[1];
+        panes_seen << lines(log, "panes: ").value(0);
+        const QHash<QString, QRect> p = places(places_seen.last());
+        EXPECT_LE(p.value("bottom").right() - p.value("assets").right(), 10) << all;
+        EXPECT_FALSE(QImage(shot).isNull()) << shot.toStdString();
+    }
+    for (int start = 1; start < places_seen.size(); ++start) {
+        EXPECT_EQ(logs_width(places_seen[start]), logs_width(places_seen[0])) << places_seen.join('\n').toStdString();
+        EXPECT_EQ(panes_seen[start], panes_seen[0]);
+    }
+}
+
+}  // namespace

@@ -125,7 +125,9 @@ public:
     QWidget* multiprint_window() override { return m_inner->multiprint_window(); }
     void repaint_job_progress() override { m_inner->repaint_job_progress(); }
     void cascade_child_windows() override { m_inner->cascade_child_windows(); }
-    void apply_work_mode() override { m_inner->apply_work_mode(); }
+    ModeAnswer change_work_modes(const ModeRequest& request) override { return m_inner->change_work_modes(request); }
+    QString work_modes_refusal(const ModeRequest& request) override { return m_inner->work_modes_refusal(request); }
+    bool download_module_shown() override { return m_inner->download_module_shown(); }
     void shell_freshen() override { m_inner->shell_freshen(); }
 
 private:

@@ -163,8 +163,11 @@ void read_print_list()
     const ListLines lines = list_file_lines(open_path);
     const PrintListReading reading = print_list_kind(lines, is_listed_file);
     if (reading.has_kind) {
-        settings.Downloads = reading.kind == PrintListKind::download;
-        guarded("apply work mode", [] { main_host().apply_work_mode(); });
+        const bool downloads = reading.kind == PrintListKind::download;
+        guarded("apply work mode", [downloads] {
+            main_host().change_work_modes(
+                {.road = ModeRoad::print_list, .downloads = downloads, .multi_print = settings.MultiPrint});
+        });
     }
     guarded("open multi window", [] { main_host().open_multi_window(); });
 

@@ -499,7 +499,10 @@ void frm_options::load_options()
     chk_delete->setChecked(settings.Delete_Covers);
     chk_update->setChecked(settings.Check_Update);
     chk_sd_batch->setChecked(settings.CMD_Close_Print_Success);
-    chk_download->setChecked(settings.Downloads);
+    // The Download Module as the user sees it: a cover type that clears the
+    // flag under the ticked View item leaves the module on for him.
+    m_download_shown = main_host().download_module_shown();
+    chk_download->setChecked(m_download_shown);
     chk_assets->setChecked(settings.Show_Assets);
     chk_preview->setChecked(settings.Show_Preview);
     chk_imgtool->setChecked(settings.ImgTool);
@@ -655,6 +658,19 @@ void frm_options::cmd_save_Click(int index)
         reject();
         return;
     }
+    // The work modes and panes the boxes ask for. A switch that must wait
+    // for what runs refuses the whole save before anything is stored.
+    ModeRequest modes{.road = ModeRoad::options_save};
+    modes.downloads = chk_download->isChecked();
+    modes.multi_print = chk_multiprint->isChecked();
+    modes.img_tool = chk_imgtool->isChecked();
+    modes.show_logging = chk_logging->isChecked();
+    modes.show_preview = chk_preview->isChecked();
+    modes.show_assets = chk_assets->isChecked();
+    if (const QString why = main_host().work_modes_refusal(modes); !why.isEmpty()) {
+        prompter().message(why + QStringLiteral("\n\nNothing was saved."), PromptButtons::ok, PromptIcon::information);
+        return;
+    }
     // A folder that is not there is made or chosen anew before anything is
     // stored.
     if (!covers_folder_ready())
@@ -668,7 +684,7 @@ void frm_options::cmd_save_Click(int index)
                            PromptButtons::ok, PromptIcon::information);
     // What the cover layout depends on, as it was before the save (the
     // batch as the box showed it: a box left alone lays nothing out again).
-    const std::tuple<bool, bool, QString, QString> laid_out{settings.Downloads, m_multiprint_shown, settings.Mode,
+    const std::tuple<bool, bool, QString, QString> laid_out{m_download_shown, m_multiprint_shown, settings.Mode,
                                                             settings.Case_Type};
     if (!txt_host->text().isEmpty() && !txt_username->text().isEmpty() && !txt_password->text().isEmpty()) {
         settings.FTP_Host = txt_host->text();
@@ -691,13 +707,8 @@ void frm_options::cmd_save_Click(int index)
 
     settings.Search_Mode = cmb_search->currentIndex() >= 0 ? cmb_search->currentText() : QString();
 
-    settings.Show_Logging = chk_logging->isChecked();
-    settings.MultiPrint = chk_multiprint->isChecked();
+    // The work modes and panes are the mode owner's to store (below).
     settings.Delete_Covers = chk_delete->isChecked();
-    settings.Downloads = chk_download->isChecked();
-    settings.Show_Assets = chk_assets->isChecked();
-    settings.Show_Preview = chk_preview->isChecked();
-    settings.ImgTool = chk_imgtool->isChecked();
     settings.Check_Update = chk_update->isChecked();
     settings.CMD_Close_Print_Success = chk_sd_batch->isChecked();
 
@@ -748,7 +759,7 @@ void frm_options::cmd_save_Click(int index)
 
     // The modes chosen here are the user's own, also over an opened list's.
     modes_before_opened_list.reset();
-    main_host().apply_work_mode();
+    main_host().change_work_modes(modes);
     // Laying the cover out again empties it: only a changed work mode
     // (which a layout may switch back off) or cover type is laid out.
     if (laid_out != std::tuple{settings.Downloads, settings.MultiPrint, settings.Mode, settings.Case_Type})

@@ -108,4 +108,6 @@ private:
 
     // The Multi-Print box as the dialog opened with it.
     bool m_multiprint_shown = false;
+    // The Download Module as the box showed it (the user's view of it).
+    bool m_download_shown = false;
 };

@@ -109,8 +109,10 @@ TEST_F(UnaskedPrintEndToEnd, MultiPrintSwitchedOnDuringASingleDownloadPrintsNoth
     const QStringList log = inst->log_lines();
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
-    // Multi-Print was on when the cover came.
-    EXPECT_TRUE(lines(log, "items: ").value(0).contains("mnu_view_multiprint=shown,checked")) << all;
+    // Multi-Print is refused beside the download (the side pane's button
+    // is its Cancel): the download goes on alone.
+    EXPECT_FALSE(lines(log, "items: ").value(0).contains("mnu_view_multiprint=shown,checked")) << all;
+    EXPECT_FALSE(lines(log, "status: ").filter("Download running: switch the mode after it").isEmpty()) << all;
     // The cover arrived and loaded, and nothing was printed or summed up.
     EXPECT_TRUE(QFile::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg")) << all;
     EXPECT_EQ(logged(log, text("21076") + " \"The Long Road\""), 1) << all;

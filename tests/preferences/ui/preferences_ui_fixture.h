@@ -16,8 +16,8 @@
 
 class QDialog;
 
-// Records apply_work_mode and runs a callback there (to look at the state
-// at that moment); everything else as the default host.
+// Runs a callback once the work modes of an Options' save are stored (to
+// look at the state at that moment); everything else as the default host.
 class WorkModeHost final : public MainWindowHost {
 public:
     WorkModeHost() : m_previous(set_main_host(this)) {}
@@ -25,10 +25,12 @@ public:
     WorkModeHost(const WorkModeHost&) = delete;
     WorkModeHost& operator=(const WorkModeHost&) = delete;
 
-    void apply_work_mode() override
+    ModeAnswer change_work_modes(const ModeRequest& request) override
     {
+        const ModeAnswer answer = MainWindowHost::change_work_modes(request);
         if (on_apply_work_mode)
             on_apply_work_mode();
+        return answer;
     }
     std::function<void()> on_apply_work_mode;
 

@@ -263,6 +263,85 @@ TEST_F(JobMeetingsEndToEnd, TheJobsOwnModeSwitchedOffOrItsWindowClosedCancelsItW
     }
 }
 
+// Tools > Options' Save & Exit while a job's row is out meets the job as
+// the View menu does. The job's own mode unticked there cancels the job
+// with its summary, its window closes and nothing more is printed; a
+// module unticked is refused before anything is stored: the dialog says
+// why, stays open for Close, and the job runs on to its end.
+TEST_F(JobMeetingsEndToEnd, OptionsSavedDuringAJobCancelItByItsOwnModeAndAreRefusedOtherwise)
+{
+    const QStringList options = {"do: menu mnu_tool_options", "do: on-modal tab 0",
+                                 "do: on-modal check chk_logging off"};
+    {
+        SCOPED_TRACE("Multi-Print unticked during a Multi-Print");
+        start_afresh();
+        const QString png = fresh_artifact("library", "meeting_options_multiprint_unticked.png");
+        const QString looked = "test: the cover's answer was taken or is gone";
+        QStringList script = {"message: OK"};
+        script << own_picture_steps() << job_steps(Job::multi_print) << wait_held() << "do: report windows" << options
+               << "do: on-modal check chk_multiprint off"
+               << "do: on-modal press cmd_save 1"
+               // The summary box.
+               << "message: OK"
+               << "do: mark the command was given"
+               << "do: report state" << wait_released() << "do: wait-log 60 " + looked << "do: report windows"
+               << "do: report items mnu_view"
+               << "do: grab " + png << "do: menu mnu_file_exit";
+        qint64 varevu = -1;
+        ASSERT_NO_FATAL_FAILURE(run_held(script, {.held_path = dvd_path(k_job_covers[1].name),
+                                                  .acted = "state: ",
+                                                  .before_release = [&] { varevu = held_varevu(); },
+                                                  .after_release =
+                                                      [&] {
+            EXPECT_TRUE(ends_within(varevu, 30000));
+            EXPECT_TRUE(wait_until([] { return request_values_gone(); }, 30000));
+            tell_program(looked);
+                                                  }}));
+        const QStringList log = inst->log_lines();
+        const std::string all = log.join('\n').toStdString();
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+        EXPECT_EQ(summaries(log), QStringList{cancelled_summary(Job::multi_print, "the mode was switched off", 1, 3)})
+            << all;
+        // The batch's window closed with it; the rest of the job neither
+        // fetched nor printed.
+        const QStringList windows = lines(log, "windows: ");
+        ASSERT_EQ(windows.size(), 2) << all;
+        EXPECT_TRUE(windows[0].split(" | ").contains("Multi")) << all;
+        EXPECT_FALSE(windows[1].split(" | ").contains("Multi")) << all;
+        EXPECT_EQ(requests_for(dvd_path(k_job_covers[2].name)), 0) << all;
+        EXPECT_EQ(lines(log, "pdf: ").size(), 1) << all;
+        EXPECT_EQ(printed_history(), QStringList{k_job_covers[0].title}) << all;
+        const QStringList items = lines(log, "items: ");
+        ASSERT_FALSE(items.isEmpty()) << all;
+        EXPECT_FALSE(items.last().contains("mnu_view_multiprint=shown,checked")) << all;
+    }
+    {
+        SCOPED_TRACE("Download Module unticked during a Multi-Download");
+        const QStringList log =
+            run_command(Job::multi_download,
+                        {"the Download Module unticked in the options",
+                         options + QStringList{"do: on-modal check chk_download off", "do: on-modal press cmd_save 1",
+                                               // The dialog's word on the refusal, then its Close.
+                                               "message: OK", "do: on-modal press cmd_save 0"}},
+                        "meeting_options_download_unticked");
+        const std::string all = log.join('\n').toStdString();
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+        expect_refused(log, "Multi-Download running");
+        const QString why = "Multi-Download running: save the options after it";
+        EXPECT_TRUE(refusals(log, "Multi-Download running", "status").contains(why)) << all;
+        EXPECT_FALSE(between(log, held_line(), released_line(), "prompt: ").filter(why).isEmpty()) << all;
+        // Nothing was stored: the module and the log pane as they were.
+        const QStringList state = after(log, "mark: the command was given", "state: ");
+        ASSERT_FALSE(state.isEmpty()) << all;
+        EXPECT_TRUE(state.first().contains("mnu_view_download")) << all;
+        EXPECT_TRUE(state.first().contains("mnu_view_logging")) << all;
+        // The job fetched every row once, to its summary.
+        EXPECT_EQ(summaries(log), QStringList{summary(Job::multi_download, 3, 3)}) << all;
+        for (const ServedCover& c : k_job_covers)
+            EXPECT_EQ(requests_for(dvd_path(c.name)), 1) << c.name.toStdString() << "\n" << all;
+    }
+}
+
 // "jacketeer /p LIST" of a list of the user's own pictures that are all
 // gone: the program says none were found and starts no job, so it asks
 // nothing more and prints nothing.

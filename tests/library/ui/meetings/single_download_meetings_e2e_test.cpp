@@ -2,8 +2,8 @@
 // against a local web server that holds a single download (the side pane's
 // Download button in the Download Module) while the user gives another
 // command. What would lay the arriving cover out in another type than the
-// one it was asked in is refused; what adds rows to a batch mode's list
-// goes ahead beside the download; a print job of the user's own files is
+// one it was asked in is refused, and so is a batch mode, which would take
+// the download's Cancel button away; a print job of the user's own files is
 // refused before any dialog. The cover arrives, once, into the window it
 // was asked for. The main window of each run is kept in the build folder's
 // artifacts/library.
@@ -182,66 +182,45 @@ TEST_F(SingleDownloadMeetingsEndToEnd, ACoverOrMediaTypeChosenWhileACoverIsOnIts
     }
 }
 
-// The side pane's button in a batch mode switched on while the cover is on
-// its way: it adds the selection to the mode's list, and the download goes
-// on and arrives.
-TEST_F(SingleDownloadMeetingsEndToEnd, TheSidePaneButtonOfABatchModeAddsRowsWhileTheDownloadGoesOn)
+// A batch mode switched on while the user's own cover is on its way is
+// refused: the side pane's button is the download's Cancel, and a batch
+// would make it "Add to List", leaving the download beyond the user's
+// reach. The button still cancels the download afterwards.
+TEST_F(SingleDownloadMeetingsEndToEnd, ABatchModeSwitchedOnWhileACoverIsOnItsWayIsRefusedAndTheButtonStillCancels)
 {
-    own_files({"Mine_full.jpg"});
-    const QStringList from_files = {"do: menu mnu_view_browser", "do: click File1 Mine_full.jpg"};
-    const QStringList from_catalogue = {"do: click lst_covers Night Train"};
     struct Case {
         QString name;
-        QStringList mode;
-        QStringList selection;
-        QString rows;
+        QString mode;
     } cases[] = {
-        {"Multi-Upload, a file of the File Browser",
-         {"do: menu mnu_view_multiupload"},
-         from_files,
-         "multi: progress 0 | Mine: "},
-        {"Multi-Print, a file of the File Browser",
-         {"do: menu mnu_view_multiprint"},
-         from_files,
-         "multi: progress 0 | Mine: "},
-        {"Multi-Print, a title of the catalogue",
-         {"do: menu mnu_view_multiprint"},
-         from_catalogue,
-         "multi: progress 0 | Night Train: "},
-        {"Multi-Download, a title of the catalogue",
-         {"do: menu mnu_view_multidownload"},
-         from_catalogue,
-         "multi: progress 0 | Night Train: "},
+        {"Multi-Print", "do: menu mnu_view_multiprint"},
+        {"Multi-Download", "do: menu mnu_view_multidownload"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         start_afresh();
-        const QString png = fresh_artifact("library", "meeting_add_" + c.mode[0].section('_', 2) +
-                                                          (c.selection == from_files ? "_file" : "_title") + ".png");
-        // The mode first where the File Browser does not offer it.
-        const QStringList command =
-            c.selection == from_files ? QStringList{from_files[0]} + c.mode + from_files.mid(1) : c.mode + c.selection;
-        ASSERT_NO_FATAL_FAILURE(run_held(
-            around_command(download_steps(k_long_road.title), command + QStringList{"do: press cmd_download"}, png),
-            {.held_path = dvd_path(k_long_road.name), .acted = "state: ", .after_release = [this] {
-                 tell_when_the_download_ended();
-             }}));
+        const QString png = fresh_artifact("library", "meeting_batch_refused_" + c.mode.section('_', 2) + ".png");
+        ASSERT_NO_FATAL_FAILURE(
+            run_held(around_command(download_steps(k_long_road.title),
+                                    {c.mode, "do: report items mnu_view", "do: press cmd_download"}, png),
+                     {.held_path = dvd_path(k_long_road.name), .acted = "state: ", .after_release = [this] {
+                          tell_when_the_download_ended();
+                      }}));
 
         const QStringList log = inst->log_lines();
         const std::string all = log.join('\n').toStdString();
         EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
-        // The button added the selection to the list.
-        EXPECT_EQ(after(log, "mark: the command was given", "multi: "), QStringList{c.rows}) << all;
-        // The download went on and arrived, into its window; nothing was
-        // printed.
-        EXPECT_EQ(lines(log, "log: ").filter("Download cancelled"), QStringList()) << all;
-        EXPECT_EQ(logged(log, text("21076") + " \"" + k_long_road.title + "\""), 1) << all;
-        EXPECT_TRUE(QFileInfo::exists(dvd_file(k_long_road.name))) << all;
-        ASSERT_EQ(lines(log, "windows: ").size(), 1) << all;
-        EXPECT_TRUE(lines(log, "windows: ")[0].contains("Cover 1 - " + k_long_road.title)) << all;
-        EXPECT_EQ(lines(log, "assets: "), QStringList{"assets: The Long Road/DVD Full Cover"}) << all;
+        expect_refused(log, "Download running");
+        EXPECT_FALSE(refusals(log, "Download running", "status").filter("switch the mode").isEmpty()) << all;
+        // The batch's item keeps its mark, no multi window came.
+        const QStringList items = after(log, held_line(), "items: ").filter("mnu_view_multi");
+        ASSERT_FALSE(items.isEmpty()) << all;
+        EXPECT_FALSE(items.first().contains(c.mode.section(' ', 2) + "=shown,checked")) << all;
+        EXPECT_TRUE(after(log, held_line(), "multi: ").isEmpty()) << all;
+        // The button cancelled the download: nothing arrived.
+        EXPECT_FALSE(lines(log, "log: ").filter("Download cancelled").isEmpty()) << all;
+        EXPECT_EQ(logged(log, text("21076") + " \"" + k_long_road.title + "\""), 0) << all;
+        EXPECT_FALSE(QFileInfo::exists(dvd_file(k_long_road.name))) << all;
         EXPECT_EQ(lines(log, "pdf: "), QStringList()) << all;
-        EXPECT_GT(pixels_of(QImage(png), k_long_road.colour), 2000) << png.toStdString();
     }
 }
 
