@@ -184,8 +184,8 @@ TEST_F(ImageRealDialogs, SaveAsProposesTheOpenedFileAndReplacesItOnlyWhenTold)
     w->doc.picture.fill(Qt::white);
 
     // The proposed name kept; the replace question answered No, then the
-    // dialog cancelled.
-    driver.add({});
+    // dialog cancelled. The dialog as it opened is kept, to be looked at.
+    driver.add({.grab_to = artifacts_dir(QStringLiteral("dialogs")) + QStringLiteral("/editor_save_as.png")});
     driver.add({.cancel = true});
     trigger("mnu_file_save_as");
     ASSERT_TRUE(driver.all_taken()) << problems().toStdString();
