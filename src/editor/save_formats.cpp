@@ -96,6 +96,34 @@ int type_for_format(const QString& format)
     return 0;
 }
 
+int type_for_file_name(const QString& path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return 0;
+    const QString ending = name.mid(dot + 1).toLower();
+    for (const SaveFormat& row : rows())
+        if (row.extension == ending)
+            return row.type;
+    if (ending == QLatin1String("jpeg") || ending == QLatin1String("jpe"))
+        return 1;
+    if (ending == QLatin1String("tiff"))
+        return 3;
+    if (ending == QLatin1String("dib"))
+        return 6;
+    return 0;
+}
+
+QString endings_text()
+{
+    QStringList endings;
+    for (const SaveFormat& row : rows())
+        endings << QLatin1Char('.') + row.extension;
+    const QString last = endings.takeLast();
+    return endings.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
+}
+
 QByteArray writer_for_type(int type)
 {
     const std::optional<int> index = filter_index_for_type(type);

@@ -50,6 +50,14 @@ std::optional<int> filter_index_for_type(int type);
 // a kind that is none of the ten (GIF, an empty name).
 int type_for_format(const QString& format);
 
+// The save type code a file name's ending names: the ten rows' endings and
+// their other usual spellings (".jpeg", ".jpe", ".tiff", ".dib"), in any
+// case; 0 for a name without an ending or with any other one.
+int type_for_file_name(const QString& path);
+
+// The ten rows' endings as a list for a message: ".jpg, .png, ... or .emf".
+QString endings_text();
+
 // The picture writer's format of a save type code ("jpeg" for 1 ...);
 // empty for any code outside 1 to 10.
 QByteArray writer_for_type(int type);

@@ -95,4 +95,24 @@ TEST_F(SaveFormats, KindOfAFileGivesItsTypeAndTheTypeItsWriter)
     }
 }
 
+// The format a file name's ending names: the ten endings and their usual
+// other spellings, in any case; the ending is the last dot's, of the name
+// alone (not of a folder on the way).
+TEST_F(SaveFormats, EndingOfANameGivesItsType)
+{
+    const struct {
+        const char* name;
+        int type;
+    } rows[] = {
+        {"a.jpg", 1},  {"a.JPEG", 1},     {"a.jpe", 1},        {"a.png", 2},   {"a.psd", 9}, {"a.tif", 3},
+        {"a.Tiff", 3}, {"a.pcx", 4},      {"a.tga", 5},        {"a.wbmp", 10}, {"a.bmp", 6}, {"a.dib", 6},
+        {"a.wmf", 7},  {"a.EMF", 8},      {"/x/y/a.b.tif", 3}, {"a.gif", 0},   {"a.xyz", 0}, {"a.", 0},
+        {"a", 0},      {"/x/y.png/a", 0}, {"a.jpg.txt", 0},    {"a.tiff2", 0}, {"", 0},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(save_formats::type_for_file_name(QString::fromLatin1(r.name)), r.type) << r.name;
+    EXPECT_EQ(save_formats::endings_text(),
+              QStringLiteral(".jpg, .png, .psd, .tif, .pcx, .tga, .wbmp, .bmp, .wmf or .emf"));
+}
+
 }  // namespace

@@ -174,6 +174,38 @@ TEST_F(ViewInput, UndoCopyIsOfThePictureOrOfTheFloatingSelection)
     EXPECT_EQ(floating.undo.pixelColor(0, 0), QColor(Qt::green));
 }
 
+// Every click takes the undo copy, even one that only looks, save the
+// magnifier's:
+// a change of view is no edit, and the copy of the picture before the last
+// change (a filter, a stroke) stays for Undo; the engine hears nothing of it.
+TEST_F(ViewInput, OnlyTheMagnifiersClickKeepsTheUndoCopy)
+{
+    const struct {
+        const char* name;
+        std::int16_t tool;
+        bool copy_kept;
+    } cases[] = {
+        {"the magnifier's click", tool_id::magnifier, true},
+        {"the eyedropper's click", tool_id::eyedropper, false},
+        {"a dot of the pen", tool_id::pen, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        current_tool = c.tool;
+        engine_calls::watch();
+        ImageDoc d;
+        d.picture = doc.picture;
+        d.undo = QImage(200, 100, QImage::Format_RGB32);
+        d.undo.fill(Qt::red);
+        const QImage before_change = d.undo;
+        view_input::press(d, Button::left, {10, 10}, c.tool);
+        view_input::release(d, Button::left, {10, 10}, c.tool);
+        EXPECT_EQ(d.undo == before_change, c.copy_kept);
+        EXPECT_EQ(engine_calls::tool_calls().empty(), c.tool == tool_id::magnifier);
+        EXPECT_EQ(d.zoom_x, 10.0);
+    }
+}
+
 TEST_F(ViewInput, MoveToolPressedOutsideTheOutlineHidesItAndStartsNothing)
 {
     doc.selected = QImage(30, 40, QImage::Format_RGB32);

@@ -4,6 +4,7 @@
 #include "support/file_contents.h"
 #include "support/site_files.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 
@@ -51,11 +52,18 @@ QStringList EditorEndToEnd::opening_steps(const Start& start)
     return steps;
 }
 
-QStringList EditorEndToEnd::save_save_as_export_steps(const QString& saved, const QString& shot)
+QStringList EditorEndToEnd::save_save_as_export_steps(const QString& saved, const QString& jpeg, const QString& shot)
 {
     return {
-        "save_filter: 2",           "save: " + saved,     "do: menu mnu_file_save", "do: menu mnu_file_save_as",
-        "do: menu mnu_file_export", "do: report windows", "do: grab " + shot,       "do: menu mnu_file_exit",
+        "save_filter: 2",
+        "save: " + saved,
+        "do: menu mnu_file_save",
+        "save: " + jpeg,
+        "do: menu mnu_file_save_as",
+        "do: menu mnu_file_export",
+        "do: report windows",
+        "do: grab " + shot,
+        "do: menu mnu_file_exit",
     };
 }
 
@@ -66,13 +74,21 @@ void EditorEndToEnd::expect_saved_save_as_and_exported(const QStringList& log, c
     const std::string all = log.join('\n').toStdString();
 
     // Save: the dialog, the PNG filter, a PNG under the name with its ending.
-    EXPECT_EQ(lines_with_prefix(log, "save-dialog:").size(), 1) << all;
-    EXPECT_GE(index_of_prefix(log, "save-filter: Portable Network Graphics  <PNG> (*.png)"), 0) << all;
+    const QStringList dialogs = lines_with_prefix(log, "save-dialog:");
+    ASSERT_EQ(dialogs.size(), 2) << all;
+    const QStringList filters = lines_with_prefix(log, "save-filter: ");
+    ASSERT_EQ(filters.size(), 2) << all;
+    EXPECT_EQ(filters[0], "save-filter: Portable Network Graphics  <PNG> (*.png)") << all;
     EXPECT_EQ(QImageReader::imageFormat(saved + ".png"), QByteArray("png"));
     EXPECT_EQ(QImage(saved + ".png").size(), size);
 
-    // Save As: the JPEG written back (at the settings' quality) without a
-    // second dialog.
+    // Save As: its own dialog, in the JPEG's folder with the JPEG's kind
+    // proposed; confirmed with the JPEG's name, the JPEG written back (at
+    // the settings' quality).
+    const QStringList folders = lines_with_prefix(log, "save-dialog-folder: ");
+    ASSERT_EQ(folders.size(), 2) << all;
+    EXPECT_EQ(folders[1], "save-dialog-folder: " + QFileInfo(jpeg).absolutePath()) << all;
+    EXPECT_EQ(filters[1], "save-filter: Joint Photographic Experts Group  <JPG> (*.jpg)") << all;
     EXPECT_NE(read_bytes(jpeg), original);
     EXPECT_EQ(QImageReader::imageFormat(jpeg), QByteArray("jpeg"));
     EXPECT_EQ(QImage(jpeg).size(), size);

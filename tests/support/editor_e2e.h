@@ -65,13 +65,15 @@ protected:
 
     // The steps of File > Save with the PNG filter chosen into saved (the
     // program adds ".png"), File > Save As back into the picture's own file
-    // (no dialog), File > Export Cover, the windows reported, the screen
-    // grabbed into shot, and File > Exit.
-    static QStringList save_save_as_export_steps(const QString& saved, const QString& shot);
+    // jpeg (its dialog answered with that file, the filter left as the
+    // dialog proposed it), File > Export Cover, the windows reported, the
+    // screen grabbed into shot, and File > Exit.
+    static QStringList save_save_as_export_steps(const QString& saved, const QString& jpeg, const QString& shot);
     // Checks what those steps did to a picture of size opened from jpeg,
-    // whose bytes were original before: one save dialog with the PNG
-    // filter, a PNG at saved + ".png", the JPEG written anew, and temp.jpg
-    // in the program folder opened as the one cover window.
+    // whose bytes were original before: a save dialog with the PNG filter,
+    // a PNG at saved + ".png", a second dialog in the JPEG's folder with
+    // its JPG filter, the JPEG written anew, and temp.jpg in the program
+    // folder opened as the one cover window.
     void expect_saved_save_as_and_exported(const QStringList& log, const QString& saved, const QString& jpeg,
                                            const QByteArray& original, QSize size) const;
 };

@@ -39,6 +39,12 @@ PressResult press(ImageDoc& doc, Button button, QPointF at, int current_tool)
         doc.button_held = false;
         return r;
     }
+    if (current_tool == k_magnifier) {
+        // A change of view is no edit: the undo copy, and what Undo and
+        // Redo offer, stay those of the last change of the picture.
+        note_point(doc, at);
+        return r;
+    }
     paint::make_undo(doc);
     doc.stroke_base = doc.picture;
     if (current_tool == k_move_tool) {
@@ -115,7 +121,7 @@ ReleaseResult release(ImageDoc& doc, Button button, QPointF at, int current_tool
     ReleaseResult r;
     note_point(doc, at);
     doc.button_held = false;
-    if (button == Button::left) {
+    if (button == Button::left && current_tool != k_magnifier) {
         const QPointF p = picture_at(at, doc.zoom);
         paint::apply_tool(doc, rounded(p.x()), rounded(p.y()), doc.zoom, doc.button_held);
         // A floating selection the stroke drew on or moved is laid first.

@@ -36,6 +36,8 @@ struct PressResult {
 };
 
 // A press: any button but the left ends a stroke flag and nothing else.
+// With the magnifier, the point is noted and nothing else: zooming is no
+// edit, and leaves the undo copy and the Edit menu's offers as they were.
 // Otherwise the undo copy is made; with the move tool a press outside the
 // selection's outline hides it and ends there; then the stroke starts and
 // the engine gets the press (held).
@@ -61,7 +63,8 @@ struct ReleaseResult {
     std::optional<bool> magnify_up;
 };
 
-// A release: a left release hands the engine the release (not held); the
+// A release: a left release hands the engine the release (not held; not
+// with the magnifier, whose click never reaches the engine); the
 // picture counts as changed when the view shows a picture other than the
 // one the left press found. A click that only looks (the magnifier, the
 // eyedropper, the move tool without a selection) or another button's

@@ -85,9 +85,13 @@ void save_image_with_dialog(frm_img_tool& window)
     request.filter = save_formats::dialog_filter();
     request.selected_filter = save_formats::dialog_filter_at(window.save_filter_index);
     if (!window.doc.opened_path.isEmpty()) {
+        // The file's own name where its ending is the format shown ("a.jpeg"
+        // stays "a.jpeg"), so that keeping the name means that file.
         const QFileInfo opened(window.doc.opened_path);
         request.initial_dir = opened.absolutePath();
-        request.file_name = opened.completeBaseName() + QLatin1Char('.') + extension;
+        request.file_name = save_formats::type_for_file_name(opened.fileName()) == type
+                                ? opened.fileName()
+                                : opened.completeBaseName() + QLatin1Char('.') + extension;
     }
     QString chosen_filter;
     const std::optional<QString> chosen = file_dialogs().save_file(request, &chosen_filter);
@@ -97,7 +101,18 @@ void save_image_with_dialog(frm_img_tool& window)
     // given a typed name without an ending that filter's ending.
     if (const std::optional<int> index = save_formats::filter_index_of(chosen_filter))
         window.save_filter_index = *index;
-    window.pGetDefaultExtension(window.save_filter_index, type);
+    // A name whose ending names another of the ten formats than the box
+    // ("harbor.tif" with JPG left in the box) gets the format it names: a
+    // file must hold what its name says. Any other ending is refused, and
+    // nothing is written.
+    type = save_formats::type_for_file_name(*chosen);
+    if (type == 0) {
+        prompter().message(QStringLiteral("Jacketeer does not save pictures as files of this type: ") + *chosen +
+                               QStringLiteral("\r\n\r\nEnd the name with ") + save_formats::endings_text() +
+                               QStringLiteral(", or leave the ending off to save in the format chosen."),
+                           PromptButtons::ok, PromptIcon::information);
+        return;
+    }
     const QByteArray writer = save_formats::writer_for_type(type);
     if (writer.isEmpty()) {
         prompter().message(get_text(QStringLiteral("21130")), PromptButtons::ok, PromptIcon::information);
@@ -107,20 +122,14 @@ void save_image_with_dialog(frm_img_tool& window)
         window.SetDirtyFalse();
 }
 
-void save_active_image(bool save_as)
+void save_active_image(bool /*save_as*/)
 {
     QPointer<frm_img_tool> window = active_image_window();
     if (!window)
         return;
     MainWindowDisabled disabled;
-    if (save_as && !window->doc.opened_path.isEmpty()) {
-        const QByteArray writer = save_formats::writer_for_type(opened_type_code(*window));
-        if (!writer.isEmpty()) {
-            if (write_or_tell(window->doc.opened_path, window->doc.picture, writer))
-                window->SetDirtyFalse();
-            return;
-        }
-    }
+    // Save As asks as Save does: writing back unasked once replaced the
+    // file a user had opened while they took the window for a dialog.
     window->pSaveImage();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// The File menu's picture commands on the active image window: Save (always
-// the save dialog), Save As (written back silently to the file the picture
-// was opened from, in its format, when that format is one the editor
-// writes; otherwise the dialog) and Export Cover (the picture as temp.jpg in
-// the program folder, opened as a cover). Every write goes through the
-// picture writer: a temporary file renamed over the target, so a failure
-// leaves an old file whole and shows a message naming the file. A picture
-// written whole no longer counts as changed: closing it asks nothing.
+// The File menu's picture commands on the active image window: Save and
+// Save As (both the save dialog, which proposes the file the picture was
+// opened from: neither writes over a file without the user's word) and
+// Export Cover (the picture as temp.jpg in the program folder, opened as a
+// cover). Every write goes through the picture writer: a temporary file
+// renamed over the target, so a failure leaves an old file whole and shows
+// a message naming the file. A picture written whole no longer counts as
+// changed: closing it asks nothing.
 
 #include <QString>
 
@@ -14,6 +14,7 @@ class frm_img_tool;
 
 // Save (save_as false) or Save As of the active image window, the main
 // window disabled while it runs; nothing without an active image window.
+// The two ask alike.
 void save_active_image(bool save_as);
 
 // Export Cover of the active image window.
@@ -21,9 +22,10 @@ void export_active_cover();
 
 // The save dialog of the window, as its pSaveImage shows it: the filter
 // preselected from the kind of file the picture came from (otherwise the
-// window's last choice), then the picture written in the format of the
-// filter chosen. A name without an extension gets the format's default
-// one.
+// window's last choice) and the name of the file it came from proposed,
+// then the picture written in the format the name's ending names. A name
+// typed without an ending gets the chosen filter's; an ending that names
+// none of the ten formats is refused with a message, and nothing written.
 void save_image_with_dialog(frm_img_tool& window);
 
 // The save type code of the file the window's picture came from (0: none,

@@ -63,7 +63,7 @@ TEST_F(ImageEditorEndToEnd, OpenColourTextSaveExportAndExitAsAUserGoes)
         "do: press DrawToolbar/CmdButton 0",
         "do: grab-picture " + back,
     };
-    const QStringList log = run_editor(steps + save_save_as_export_steps(saved, shot),
+    const QStringList log = run_editor(steps + save_save_as_export_steps(saved, jpeg, shot),
                                        {.large_window = true, .picture = jpeg, .open = Open::dialog});
     const std::string all = log.join('\n').toStdString();
     for (const char* failure : {"guard:", "do: press:", "do: type:", "do: mouse:"})
@@ -90,9 +90,9 @@ TEST_F(ImageEditorEndToEnd, OpenColourTextSaveExportAndExitAsAUserGoes)
     EXPECT_LE(ink.bottom(), at.y() + 40);
     EXPECT_GT(ink.width(), 20);
 
-    // Save: one dialog, the PNG filter, a PNG with the red text; Save As:
-    // back into the JPEG without a dialog; Export: temp.jpg in the program
-    // folder, opened as a cover window.
+    // Save: its dialog, the PNG filter, a PNG with the red text; Save As:
+    // its dialog answered with the JPEG's own name, back into the JPEG;
+    // Export: temp.jpg in the program folder, opened as a cover window.
     expect_saved_save_as_and_exported(log, saved, jpeg, original, QSize(2400, 1600));
     EXPECT_EQ(red_box(QImage(saved + ".png")), ink);
     EXPECT_FALSE(red_box(QImage(jpeg)).isEmpty());

@@ -73,18 +73,22 @@ protected:
 TEST_F(EditMenu, UndoAndRedoEnableEachOther)
 {
     frm_img_tool* w = open(grey_with_red({200, 100}, {0, 0, 20, 20}));
-    select_tool(tool_id::magnifier);
+    // A click of a tool that changes no pixel still offers Undo; one of the
+    // magnifier, a change of view, leaves both offers as they were.
     const struct {
         const char* step;
         bool undo;
         bool redo;
     } rows[] = {{"start", true, false},         {"click", true, false},         {"mnu_edit_undo", false, true},
-                {"mnu_edit_redo", true, false}, {"mnu_edit_undo", false, true}, {"click", true, false}};
+                {"zoom", false, true},          {"mnu_edit_redo", true, false}, {"zoom", true, false},
+                {"mnu_edit_undo", false, true}, {"click", true, false}};
     for (const auto& r : rows) {
-        if (QString::fromLatin1(r.step) == QStringLiteral("click"))
-            w->PaintArea_MouseDown(view_input::Button::left, {50, 50}),
-                w->PaintArea_MouseUp(view_input::Button::left, {50, 50});
-        else if (QString::fromLatin1(r.step) != QStringLiteral("start"))
+        const QString step = QString::fromLatin1(r.step);
+        if (step == QStringLiteral("click") || step == QStringLiteral("zoom")) {
+            select_tool(step == QStringLiteral("zoom") ? tool_id::magnifier : tool_id::eyedropper);
+            w->PaintArea_MouseDown(view_input::Button::left, {50, 50});
+            w->PaintArea_MouseUp(view_input::Button::left, {50, 50});
+        } else if (step != QStringLiteral("start"))
             choose(r.step);
         EXPECT_EQ(item("mnu_edit_undo")->isEnabled(), r.undo) << r.step;
         EXPECT_EQ(item("mnu_edit_redo")->isEnabled(), r.redo) << r.step;

@@ -91,6 +91,49 @@ TEST_F(FilterCommandsEndToEnd, BlurUndoneThenEmbossThroughItsDialog)
     EXPECT_FALSE(QImage(shot).isNull());
 }
 
+// A click of the magnifier is a change of view, no edit: between a filter
+// and its Undo, Undo still takes the filter back; between Undo and Redo,
+// Redo still puts it back.
+TEST_F(FilterCommandsEndToEnd, AZoomClickCostsNeitherUndoNorRedo)
+{
+    const QString path = inst->root() + "/bands.png";
+    ASSERT_TRUE(banded().save(path, "PNG"));
+    const QStringList zoom_click = {"do: press LeftBar/Cmd 2", "do: mouse press 30 30", "do: mouse release 30 30",
+                                    "do: report image"};
+    const struct {
+        const char* name;
+        QStringList steps;  // after the blur
+        bool blurred;       // what the picture shows at the end
+    } rows[] = {
+        {"a zoom click, then Undo", zoom_click + QStringList{"do: menu mnu_edit_undo"}, false},
+        {"Undo, a zoom click, then Redo",
+         QStringList{"do: menu mnu_edit_undo"} + zoom_click + QStringList{"do: menu mnu_edit_redo"}, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString before = fresh_artifact("editor", "zoom_undo_before.png");
+        const QString blurred = fresh_artifact("editor", "zoom_undo_blurred.png");
+        const QString after = fresh_artifact("editor", "zoom_undo_after.png");
+        const QStringList log = run_editor(
+            QStringList{"do: grab-picture " + before, "do: menu mnu_filters_blur_action 1",
+                        "do: grab-picture " + blurred} +
+                r.steps + QStringList{"do: grab-picture " + after, "message: No", "do: menu mnu_file_exit"},
+            {.image_tool = ImageTool::at_start, .catalogue_current = true, .large_window = true, .picture = path});
+        const std::string all = log.join('\n').toStdString();
+        EXPECT_EQ(index_of_prefix(log, "do: menu:"), -1) << all;
+        EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;
+        // The click zoomed in.
+        const QStringList reports = lines_with_prefix(log, "image: ");
+        ASSERT_EQ(reports.size(), 1) << all;
+        EXPECT_TRUE(reports[0].contains(" | zoom 110 | ")) << all;
+        const QImage start = QImage(before).convertToFormat(QImage::Format_RGB32);
+        const QImage filtered = QImage(blurred).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(start.size(), QSize(240, 160)) << all;
+        ASSERT_NE(filtered, start) << all;
+        EXPECT_EQ(QImage(after).convertToFormat(QImage::Format_RGB32), r.blurred ? filtered : start) << all;
+    }
+}
+
 TEST_F(FilterCommandsEndToEnd, CanvasWithAChosenColourAndTwoDialogsLeftUnapplied)
 {
     const QString path = inst->root() + "/bands.png";

@@ -1,6 +1,7 @@
 // The real jacketeer program: View > Image Tool, a JPEG put into an image
 // window, File > Save with the PNG filter chosen writes a PNG, File > Save
-// As writes the JPEG back with no save dialog, and File > Export Cover
+// As writes the JPEG back once its dialog is answered with the JPEG's own
+// name, and File > Export Cover
 // opens temp.jpg as a cover window. The main window with the cover is kept
 // in the build folder's artifacts/editor.
 
@@ -8,7 +9,12 @@
 #include "support/file_contents.h"
 #include "support/pdf_tools.h"
 
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -24,7 +30,7 @@ TEST_F(ImageFilesEndToEnd, SaveSaveAsAndExportCoverThroughTheFileMenu)
     const QByteArray original = read_bytes(jpeg);
     const QString png = inst->root() + "/saved";
     const QString shot = fresh_artifact("editor", "export_cover_e2e.png");
-    const QStringList log = run_editor(QStringList{"message: No"} + save_save_as_export_steps(png, shot),
+    const QStringList log = run_editor(QStringList{"message: No"} + save_save_as_export_steps(png, jpeg, shot),
                                        {.settings = {"Jpeg_Quality=60"}, .picture = jpeg});
     const std::string all = log.join('\n').toStdString();
 
@@ -34,6 +40,105 @@ TEST_F(ImageFilesEndToEnd, SaveSaveAsAndExportCoverThroughTheFileMenu)
 
     const QImage screen(shot);
     ASSERT_FALSE(screen.isNull());
+}
+
+// A pen stroke across the top left of the view.
+QStringList stroke()
+{
+    return {"do: press LeftBar/Cmd 1", "do: mouse press 20 20", "do: mouse move 60 40", "do: mouse release 60 40"};
+}
+
+// File > Save As on a picture opened from a file asks for a name, in the
+// file's folder: cancelled, the file stays byte for byte (and the picture
+// changed); a new name typed, the picture goes there and the file the
+// user opened is still as it was.
+TEST_F(ImageFilesEndToEnd, SaveAsOfAnOpenedPictureAsksAndLeavesTheOriginal)
+{
+    const QString jpeg = inst->root() + "/harbor.jpg";
+    ASSERT_TRUE(quarters(QSize(200, 100), Qt::red, Qt::green, Qt::blue, Qt::yellow).save(jpeg, "JPEG", 95));
+    const QByteArray original = read_bytes(jpeg);
+    const QString renamed = inst->root() + "/harbor at night.png";
+    const QStringList log =
+        run_editor(stroke() + QStringList{"save:", "do: menu mnu_file_save_as", "do: report image", "save: " + renamed,
+                                          "do: menu mnu_file_save_as", "do: report image", "do: menu mnu_file_exit"},
+                   {.image_tool = ImageTool::at_start, .catalogue_current = true, .picture = jpeg});
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;
+    EXPECT_EQ(lines_with_prefix(log, "save-dialog: ").size(), 2) << all;
+    EXPECT_EQ(lines_with_prefix(log, "save-dialog-folder: "), QStringList(2, "save-dialog-folder: " + inst->root()))
+        << all;
+    EXPECT_EQ(read_bytes(jpeg), original) << all;
+    // Still changed after the cancel; written whole under the new name.
+    const QStringList reports = lines_with_prefix(log, "image: ");
+    ASSERT_EQ(reports.size(), 2) << all;
+    EXPECT_TRUE(reports[0].contains(" | dirty 1 | ")) << all;
+    EXPECT_TRUE(reports[1].contains(" | dirty 0 | ")) << all;
+    EXPECT_EQ(QImageReader::imageFormat(renamed), QByteArray("png"));
+    const QImage written = QImage(renamed).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(written.size(), QSize(200, 100)) << all;
+    // The black of the stroke, which the four colours of the picture hold nowhere.
+    int dark = 0;
+    for (int y = 0; y < written.height(); ++y)
+        for (int x = 0; x < written.width(); ++x) {
+            const QRgb c = written.pixel(x, y);
+            dark += std::max({qRed(c), qGreen(c), qBlue(c)}) < 60 ? 1 : 0;
+        }
+    EXPECT_GT(dark, 20) << "the stroke was written";
+}
+
+// Save As with the box left on the JPG the opened file proposes and a name
+// typed with another format's ending: the file holds what its name says
+// (".tiff" and ".jpeg" spellings too); an ending of no format Jacketeer
+// writes is refused with a message and nothing is written.
+TEST_F(ImageFilesEndToEnd, SaveAsWritesTheFormatTheNamesEndingSays)
+{
+    const QString jpeg = inst->root() + "/harbor.jpg";
+    ASSERT_TRUE(quarters(QSize(200, 100), Qt::red, Qt::green, Qt::blue, Qt::yellow).save(jpeg, "JPEG", 95));
+    const QByteArray original = read_bytes(jpeg);
+    const struct {
+        const char* name;
+        const char* kind;  // what the file holds, by its first bytes; empty: no file
+    } rows[] = {
+        {"harbor.tif", "tiff"},  {"harbor.bmp", "bmp"},        {"harbor.psd", "psd"},
+        {"harbor.tiff", "tiff"}, {"harbor copy.jpeg", "jpeg"}, {"harbor.xyz", ""},
+    };
+    const auto holds = [](const QByteArray& b, const QByteArray& kind) {
+        if (kind == "tiff")
+            return b.startsWith(QByteArray("II*\0", 4)) || b.startsWith(QByteArray("MM\0*", 4));
+        if (kind == "bmp")
+            return b.startsWith("BM");
+        if (kind == "psd")
+            return b.startsWith("8BPS");
+        return kind == "jpeg" && b.startsWith(QByteArray::fromHex("ffd8ff"));
+    };
+    QStringList steps = stroke();
+    for (const auto& r : rows)
+        steps << "save: " + inst->root() + "/" + r.name << "do: menu mnu_file_save_as";
+    steps << "message: OK"
+          << "do: menu mnu_file_exit";
+    const QStringList log =
+        run_editor(steps, {.image_tool = ImageTool::at_start, .catalogue_current = true, .picture = jpeg});
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;
+    // The box as the dialogs reported it: the JPEG's.
+    EXPECT_EQ(lines_with_prefix(log, "save-filter: "),
+              QStringList(std::size(rows), "save-filter: Joint Photographic Experts Group  <JPG> (*.jpg)"))
+        << all;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const QString path = inst->root() + "/" + r.name;
+        if (!*r.kind) {
+            EXPECT_FALSE(QFile::exists(path)) << all;
+            continue;
+        }
+        EXPECT_TRUE(holds(read_bytes(path), r.kind)) << read_bytes(path).left(8).toHex(' ').toStdString();
+    }
+    const QStringList prompts = lines_with_prefix(log, "prompt: ");
+    ASSERT_EQ(prompts.size(), 1) << all;
+    EXPECT_TRUE(prompts[0].startsWith(
+        "prompt: Jacketeer does not save pictures as files of this type: " + inst->root() + "/harbor.xyz"))
+        << all;
+    EXPECT_EQ(read_bytes(jpeg), original) << all;
 }
 
 }  // namespace

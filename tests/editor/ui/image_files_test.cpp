@@ -2,10 +2,10 @@
 // dialog's filters and the one preselected, a 257 x 131 picture written in
 // every format the editor writes and read back (by our reader and by
 // ImageMagick's identify), WMF and EMF written with the picture in their
-// bitmap record, Save As
-// writing back silently only where it can, a write cut part-way leaving the
-// old file byte for byte, the print list saved in multi-print mode, and
-// temp.jpg opened as a cover by the export.
+// bitmap record, Save As asking
+// as Save does (the opened file proposed), the name's ending deciding the
+// format written, a write cut part-way leaving the old file byte for byte, the print list saved in multi-print mode,
+// and temp.jpg opened as a cover by the export.
 
 #include "image_ui_fixture.h"
 
@@ -22,6 +22,7 @@
 #include "support/provider_hooks.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -160,8 +161,9 @@ TEST_F(ImageFiles, EveryWritableFormatRoundTripsAndIdentifyAgrees)
         {6, "g", "g.tga", "TGA", true},
         {7, "m.wbmp", "m.wbmp", "WBMP", false},
         {8, "b", "b.bmp", "BMP", true},
-        // The chosen format under the chosen name.
-        {2, "named.jpg", "named.jpg", "PNG", true},
+        // A name whose ending says another of the ten: that one, whatever
+        // the box held.
+        {2, "named.jpg", "named.jpg", "JPEG", false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.written);
@@ -176,7 +178,7 @@ TEST_F(ImageFiles, EveryWritableFormatRoundTripsAndIdentifyAgrees)
         ASSERT_EQ(back.size(), QSize(257, 131));
         if (r.lossless) {
             EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), picture);
-        } else if (r.filter == 1) {
+        } else if (QByteArray(r.identify) == "JPEG") {
             for (int channel = 0; channel < 3; ++channel)
                 EXPECT_LE(mean_difference(back.convertToFormat(QImage::Format_RGB32), picture, channel), 6.0)
                     << "channel " << channel;
@@ -245,21 +247,37 @@ TEST_F(ImageFiles, MetafilesAreWrittenWithThePictureInTheirBitmap)
     }
 }
 
-TEST_F(ImageFiles, SaveAsWritesBackSilentlyOnlyWhereItCan)
+// Save As asks as Save does, the dialog proposing the file the picture came
+// from (in its folder, its kind in the box): only a name confirmed there
+// is written, and a cancelled dialog leaves the file byte for byte.
+TEST_F(ImageFiles, SaveAsAsksStartingAtTheOpenedFile)
 {
     const QImage picture = quadrants({40, 30});
     frm_img_tool* w = open_file_picture(QStringLiteral("opened.bmp"), "BMP", picture);
+    const QByteArray opened_bytes = read_all(file("opened.bmp"));
     // An edit: a pixel changed, the window marked.
     w->doc.picture.setPixel(1, 1, qRgb(1, 2, 3));
     w->set_dirty(true);
+    dialogs.queue(std::nullopt);
     trigger("mnu_file_save_as");
-    EXPECT_TRUE(dialogs.requests().isEmpty());
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    const FileDialogRequest& request = dialogs.requests().first();
+    EXPECT_EQ(request.initial_dir, root.root());
+    EXPECT_EQ(request.file_name, QStringLiteral("opened.bmp"));
+    EXPECT_EQ(request.selected_filter, save_formats::dialog_filter_at(8));
+    EXPECT_TRUE(request.confirm_replace);
+    EXPECT_EQ(read_all(file("opened.bmp")), opened_bytes);
+    EXPECT_TRUE(w->doc.dirty);
+
+    // The proposed name confirmed: written back in its kind.
+    dialogs.queue(file("opened.bmp"));
+    trigger("mnu_file_save_as");
     const QImage back = read_picture(file("opened.bmp"));
     EXPECT_EQ(picture_file_format(file("opened.bmp")), QByteArray("bmp"));
     EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), w->doc.picture);
     EXPECT_FALSE(w->doc.dirty);
 
-    // Our own kinds are written back in their kind.
+    // Our own kinds likewise.
     frm_img_tool* p = open(plain({12, 8}, Qt::green), QString());
     p->doc.opened_path.clear();
     dialogs.queue_save(file("own.pcx"), 5);
@@ -267,24 +285,99 @@ TEST_F(ImageFiles, SaveAsWritesBackSilentlyOnlyWhereItCan)
     frm_img_tool* pcx = open(read_picture(file("own.pcx")), file("own.pcx"));
     pcx->doc.picture.fill(Qt::magenta);
     const qsizetype asked = dialogs.requests().size();
+    dialogs.queue(file("own.pcx"));
     trigger("mnu_file_save_as");
-    EXPECT_EQ(dialogs.requests().size(), asked);
+    ASSERT_EQ(dialogs.requests().size(), asked + 1);
+    EXPECT_EQ(dialogs.requests().last().file_name, QStringLiteral("own.pcx"));
+    EXPECT_EQ(dialogs.requests().last().selected_filter, save_formats::dialog_filter_at(5));
     EXPECT_EQ(picture_file_format(file("own.pcx")), QByteArray("pcx"));
     EXPECT_EQ(read_picture(file("own.pcx")).pixel(3, 3), QColor(Qt::magenta).rgb());
 
-    // A new picture, and a GIF, go to the dialog.
+    // A file of the ten under another spelling of its ending is proposed
+    // under its own name, not beside it.
+    ASSERT_TRUE(plain({12, 8}, Qt::yellow).save(file("photo.jpeg"), "JPEG"));
+    open(read_picture(file("photo.jpeg")), file("photo.jpeg"));
+    dialogs.queue(std::nullopt);
+    trigger("mnu_file_save_as");
+    ASSERT_EQ(dialogs.requests().size(), asked + 2);
+    EXPECT_EQ(dialogs.requests().last().file_name, QStringLiteral("photo.jpeg"));
+
+    // A new picture, and a GIF, go to the dialog; cancelled, nothing is written.
     open(plain({12, 8}), QString())->doc.opened_path.clear();
     dialogs.queue(std::nullopt);
     trigger("mnu_file_save_as");
-    EXPECT_EQ(dialogs.requests().size(), asked + 1);
+    EXPECT_EQ(dialogs.requests().size(), asked + 3);
     const QString gif = file("g.gif");
     if (plain({12, 8}).save(gif, "GIF")) {
         open(read_picture(gif), gif);
         const QByteArray before = read_all(gif);
         dialogs.queue(std::nullopt);
         trigger("mnu_file_save_as");
-        EXPECT_EQ(dialogs.requests().size(), asked + 2);
+        EXPECT_EQ(dialogs.requests().size(), asked + 4);
         EXPECT_EQ(read_all(gif), before);
+    }
+}
+
+// The name's ending decides what is written when it is one of the ten (in
+// any of its usual spellings), whatever the box was left on: a file's name
+// and its content agree. Any other ending is refused with a message, and
+// nothing is written.
+TEST_F(ImageFiles, TheNamesEndingDecidesTheFormat)
+{
+    const QString identify = QStandardPaths::findExecutable(QStringLiteral("identify"));
+    ASSERT_FALSE(identify.isEmpty()) << "identify (ImageMagick) is needed: bash scripts/deps.sh installs it";
+    frm_img_tool* w = open(quadrants({40, 30}), QString());
+    w->doc.opened_path.clear();
+    const struct {
+        int filter;            // the box, as left
+        const char* typed;     // the name typed
+        const char* written;   // the file that comes out; none: refused
+        const char* identify;  // ImageMagick's name of what it holds
+    } rows[] = {
+        {1, "harbor.tif", "harbor.tif", "TIFF"},
+        {1, "harbor.bmp", "harbor.bmp", "BMP"},
+        {1, "harbor.psd", "harbor.psd", "PSD"},
+        {1, "harbor.png", "harbor.png", "PNG"},
+        {2, "harbor.jpeg", "harbor.jpeg", "JPEG"},
+        {2, "harbor.JPE", "harbor.JPE", "JPEG"},
+        {1, "harbor.TIFF", "harbor.TIFF", "TIFF"},
+        {1, "harbor.tga", "harbor.tga", "TGA"},
+        {8, "harbor.pcx", "harbor.pcx", "PCX"},
+        {1, "harbor.dib", "harbor.dib", "BMP"},
+        {4, "harbor", "harbor.tif", "TIFF"},
+        {1, "harbor.xyz", nullptr, ""},
+        {1, "harbor.gif", nullptr, ""},
+        {2, "harbor.", nullptr, ""},
+        {1, "harbor.jpg.txt", nullptr, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        prompts.clear_texts();
+        const QStringList before = QDir(root.root()).entryList(QDir::Files);
+        dialogs.queue_save(file(QString::fromLatin1(r.typed)), r.filter);
+        trigger("mnu_file_save");
+        if (!r.written) {
+            ASSERT_EQ(prompts.texts().size(), 1);
+            EXPECT_TRUE(prompts.texts().first().startsWith("Jacketeer does not save pictures as files of this type: " +
+                                                           file(QString::fromLatin1(r.typed))))
+                << prompts.texts().first().toStdString();
+            EXPECT_TRUE(
+                prompts.texts().first().contains(".jpg, .png, .psd, .tif, .pcx, .tga, .wbmp, .bmp, .wmf or .emf"))
+                << prompts.texts().first().toStdString();
+            EXPECT_EQ(QDir(root.root()).entryList(QDir::Files), before);
+            continue;
+        }
+        EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('\n').toStdString();
+        const QString written = file(QString::fromLatin1(r.written));
+        QProcess p;
+        p.start(identify, {QStringLiteral("-format"), QStringLiteral("%m %wx%h"), written});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString said = QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+        EXPECT_TRUE(said.startsWith(QLatin1String(r.identify))) << said.toStdString();
+        EXPECT_TRUE(said.endsWith(QLatin1String(" 40x30"))) << said.toStdString();
+        // The box's choice stays the window's for the next dialog.
+        EXPECT_EQ(w->save_filter_index, r.filter);
+        QFile::remove(written);
     }
 }
 
@@ -293,17 +386,13 @@ TEST_F(ImageFiles, WriteCutPartWayTellsAndLeavesTheOldFileByteForByte)
     frm_img_tool* w = open_file_picture(QStringLiteral("kept.png"), "PNG", varied_picture());
     const QByteArray before = read_all(file("kept.png"));
     w->doc.picture.fill(Qt::black);
-    const struct {
-        const char* item;
-        bool dialog;
-    } rows[] = {{"mnu_file_save_as", false}, {"mnu_file_save", true}};
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.item);
+    // Both through the dialog, the picture's own file named there.
+    for (const char* item : {"mnu_file_save_as", "mnu_file_save"}) {
+        SCOPED_TRACE(item);
         prompts.clear_texts();
         fail_picture_writes_after(100);
-        if (r.dialog)
-            dialogs.queue_save(file("kept.png"), 2);
-        trigger(r.item);
+        dialogs.queue_save(file("kept.png"), 2);
+        trigger(item);
         fail_picture_writes_after(-1);
         ASSERT_EQ(prompts.texts().size(), 1);
         EXPECT_TRUE(prompts.texts().first().startsWith(get_text(QStringLiteral("21131")) + " " + file("kept.png")))

@@ -170,6 +170,50 @@ TEST_F(ImageRealDialogs, SaveOfAnOpenedPictureStartsOnItsKind)
         << QDir(root.root()).entryList(QDir::Files).join(' ').toStdString();
 }
 
+// File > Save As on a picture opened from a file: the real dialog opens in
+// the file's folder with its name and kind proposed. Pressing Save on that
+// name brings Qt's replace question: refused, the file stays byte for byte.
+// A name typed with another format's ending, the box left on JPG, gets
+// that format.
+TEST_F(ImageRealDialogs, SaveAsProposesTheOpenedFileAndReplacesItOnlyWhenTold)
+{
+    const QString opened = file(QStringLiteral("harbor.jpg"));
+    ASSERT_TRUE(quadrants({64, 48}).save(opened, "JPEG"));
+    const QByteArray original = first_bytes(opened, 1 << 20);
+    frm_img_tool* w = open(read_picture(opened), opened);
+    w->doc.picture.fill(Qt::white);
+
+    // The proposed name kept; the replace question answered No, then the
+    // dialog cancelled. The dialog as it opened is kept, to be looked at.
+    driver.add({.grab_to = artifacts_dir(QStringLiteral("dialogs")) + QStringLiteral("/editor_save_as.png")});
+    driver.add({.cancel = true});
+    trigger("mnu_file_save_as");
+    ASSERT_TRUE(driver.all_taken()) << problems().toStdString();
+    EXPECT_TRUE(driver.problems().isEmpty()) << problems().toStdString();
+    // One dialog, met twice: before the question and after it.
+    ASSERT_EQ(driver.seen().size(), 2);
+    const SeenFileDialog& seen = driver.seen().first();
+    EXPECT_EQ(seen.accept_mode, QFileDialog::AcceptSave);
+    EXPECT_EQ(QDir(seen.directory), QDir(root.root()));
+    EXPECT_EQ(seen.name_shown, QStringLiteral("harbor.jpg"));
+    EXPECT_EQ(seen.filter_shown, save_formats::dialog_filter_at(1).simplified());
+    EXPECT_TRUE(seen.confirms_replace);
+    ASSERT_EQ(driver.boxes().size(), 1);
+    EXPECT_TRUE(driver.boxes().first().contains(QStringLiteral("harbor.jpg"))) << driver.boxes().first().toStdString();
+    EXPECT_EQ(first_bytes(opened, 1 << 20), original);
+
+    // Another format's ending typed, the box left as it was.
+    driver.add({.name = QStringLiteral("harbor.tif")});
+    trigger("mnu_file_save_as");
+    ASSERT_TRUE(driver.all_taken()) << problems().toStdString();
+    EXPECT_TRUE(driver.problems().isEmpty()) << problems().toStdString();
+    EXPECT_EQ(driver.seen().last().filter_at_accept, save_formats::dialog_filter_at(1).simplified());
+    EXPECT_TRUE(has_magic(QStringLiteral("tif"), first_bytes(file(QStringLiteral("harbor.tif")), 8)))
+        << QDir(root.root()).entryList(QDir::Files).join(' ').toStdString();
+    EXPECT_EQ(first_bytes(opened, 1 << 20), original);
+    EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join('\n').toStdString();
+}
+
 // File > Open > Open in Editor: the "Open..." dialog in the user's pictures
 // folder (never the folder the program was started from) with the picture
 // filters, the first one shown; the typed file opens in a window of its own,

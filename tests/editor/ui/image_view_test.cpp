@@ -106,7 +106,9 @@ TEST_F(ImageView, MagnifierStepsUpToThreeHundredAndDownToTen)
     w->PaintArea_Key(false);
     click(w, {5, 5});
     EXPECT_EQ(w->GetZoomFactor(), 100);
-    EXPECT_TRUE(engine_calls::tool_calls().size() > 0) << "the magnifier's clicks go to the engine too";
+    // A change of view, no edit: the engine never hears of the clicks, so
+    // they leave the undo copy and the Edit menu alone.
+    EXPECT_TRUE(engine_calls::tool_calls().empty());
 }
 
 TEST_F(ImageView, MagnifierClickInTheMiddleLeavesBothBarsAtHalf)

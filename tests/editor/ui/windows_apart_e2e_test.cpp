@@ -4,7 +4,8 @@
 // filter keeps the window's own zoom; Ctrl+Z in a window that was just
 // opened changes nothing, and a picture saved through the File menu no
 // longer counts as changed; no save, export or close writes one window's
-// picture into the file of the other. The windows are switched through the
+// picture into the file of the other (Save As answered with the window's
+// own file, as its dialog proposes). The windows are switched through the
 // Window menu, as a user does.
 
 #include "support/editor_e2e.h"
@@ -167,7 +168,8 @@ TEST_F(WindowsApartEndToEnd, ChangeFlagFollowsUndoOnAFreshWindowAndSaving)
     } rows[] = {
         {"Ctrl+Z on a fresh window", {"do: key Ctrl+Z"}, "0", nullptr},
         {"a stroke saved with Save", stroke() + QStringList{"save: " + saved, "do: menu mnu_file_save"}, "0", "saved"},
-        {"a stroke written back with Save As", stroke() + QStringList{"do: menu mnu_file_save_as"}, "0", "b"},
+        {"a stroke written back with Save As", stroke() + QStringList{"save: " + b, "do: menu mnu_file_save_as"}, "0",
+         "b"},
         {"a stroke whose Save is cancelled", stroke() + QStringList{"save:", "do: menu mnu_file_save"}, "1", nullptr},
     };
     for (const auto& r : rows) {
@@ -219,17 +221,20 @@ TEST_F(WindowsApartEndToEnd, NoCommandWritesOnePictureIntoTheOthersFile)
         QRgb a_file, b_file, named_file, c_file;
         bool a_stroked;
     } rows[] = {
-        {"Save As in b", work_in_a + QStringList{to(b), "do: menu mnu_file_save_as"}, 0, b_colour, 1, 0, false},
+        {"Save As in b", work_in_a + QStringList{to(b), "save: " + b, "do: menu mnu_file_save_as"}, 0, b_colour, 1, 0,
+         false},
         {"Save in b", work_in_a + QStringList{to(b), "save: " + named, "do: menu mnu_file_save"}, 0, 0, b_colour, 0,
          false},
-        {"Undo in a, Save As in b", work_in_a + QStringList{"do: key Ctrl+Z", to(b), "do: menu mnu_file_save_as"}, 0,
-         b_colour, 1, 0, false},
+        {"Undo in a, Save As in b",
+         work_in_a + QStringList{"do: key Ctrl+Z", to(b), "save: " + b, "do: menu mnu_file_save_as"}, 0, b_colour, 1, 0,
+         false},
         {"a closed from behind b, its question answered Yes",
-         work_in_a +
-             QStringList{to(b), "message: Yes", "do: close-window " + a + " - 100%", "do: menu mnu_file_save_as"},
+         work_in_a + QStringList{to(b), "message: Yes", "do: close-window " + a + " - 100%", "save: " + b,
+                                 "do: menu mnu_file_save_as"},
          a_colour, b_colour, 1, 0, true},
         {"c opened while a is changed, Save As in c",
-         work_in_a + QStringList{"do: open-image " + c, "do: menu mnu_file_save_as"}, 0, 0, 1, c_colour, false},
+         work_in_a + QStringList{"do: open-image " + c, "save: " + c, "do: menu mnu_file_save_as"}, 0, 0, 1, c_colour,
+         false},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
