@@ -452,10 +452,9 @@ TEST_F(RegistryStoreE2E, AStoreInAFolderItsUserMayNotWriteAnswersReads)
         env.set("JACKETEER_REGISTRY_WAIT_MS", QString::number(k_wait_ms));
         if (!as_root)
             return run_program(built_program("jreg"), args, 60000);
-        return run_program("/usr/bin/setpriv",
-                           QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", built_program("jreg")} +
-                               args,
-                           60000);
+        return run_program(
+            "/usr/bin/setpriv",
+            QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", built_program("jreg")} + args, 60000);
     };
     ASSERT_EQ(jreg_as_user({"create", "HKCU", reg_keys::jacketeer}).exit_code, 0);
     ASSERT_EQ(jreg_as_user({"set", "HKCU", reg_keys::jacketeer, "user_language", "English"}).exit_code, 0);

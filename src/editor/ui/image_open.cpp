@@ -114,9 +114,9 @@ void open_in_editor()
         // Why, as the command line and a drop say it: a damaged file, one
         // too large, a format no reader knows are different troubles.
         add_log(QStringLiteral("Could not open \"") + path + QStringLiteral("\": ") + reason, 1);
-        prompter().message(get_text(QStringLiteral("21087")) + QStringLiteral("\n\n") + path + QStringLiteral("\n") +
-                               reason,
-                           PromptButtons::ok, PromptIcon::warning);
+        prompter().message(
+            get_text(QStringLiteral("21087")) + QStringLiteral("\n\n") + path + QStringLiteral("\n") + reason,
+            PromptButtons::ok, PromptIcon::warning);
         return;
     }
     open_picture_window(picture, path, format);

@@ -37,8 +37,8 @@ void take_fault_switches()
                 // by the next write in its folder (a companion of this run may
                 // make one a moment later), and the test must still know that
                 // the program ended here and not earlier.
-                test_mode::log(QStringLiteral("fault"), QStringLiteral("killed at the commit of ") +
-                                                            QString::fromLocal8Bit(name));
+                test_mode::log(QStringLiteral("fault"),
+                               QStringLiteral("killed at the commit of ") + QString::fromLocal8Bit(name));
                 ::raise(SIGKILL);
             }
         });
