@@ -7,9 +7,11 @@
 #include "editor/color_pane.h"
 #include "editor/editor_provider.h"
 #include "editor/tool_state.h"
+#include "editor/ui/color_pane_ui.h"
 #include "editor/ui/edit_menu.h"
 #include "editor/ui/frm_img_toolbar.h"
 #include "editor/ui/frm_img_tool.h"
+#include "editor/ui/image_windows.h"
 #include "editor/ui/text_box.h"
 #include "editor/ui/tool_palette.h"
 #include "image_ui_fixture.h"
@@ -252,6 +254,54 @@ TEST_F(PaintToolsWindow, TwoTextLinesAppliedAtTwoHundredPercent)
     for (int i = 1; i < inked_rows.size(); ++i)
         gaps += inked_rows[i] != inked_rows[i - 1] + 1 ? 1 : 0;
     EXPECT_EQ(gaps, 1);
+}
+
+// Each image window's picture takes the foreground at every click on its own
+// view: a colour chosen while another window was active reaches this one's
+// picture at its next click, and its pending text is laid down in it.
+TEST_F(PaintToolsWindow, AClickHereTakesAColourChosenInAnotherWindow)
+{
+    frm_img_tool* a = open(plain({200, 150}), QStringLiteral("/pictures/a.png"));
+    frm_img_tool* b = open(plain({200, 150}), QStringLiteral("/pictures/b.png"));
+    a->show_window();
+    settle();
+    ASSERT_EQ(active_image_window(), a);
+    colours(Qt::red, Qt::white);
+    update_editor_colors();
+    select_tool(tool_id::text);
+    tool_settings[setting_id::text_size].value = 14;
+    click(a, {20, 20});
+    ASSERT_TRUE(a->TextInput->isVisible());
+    a->TextInput->setPlainText(QStringLiteral("HH"));
+
+    // Blue chosen while b is the active window: the pane hands it to b alone.
+    b->show_window();
+    settle();
+    ASSERT_EQ(active_image_window(), b);
+    select_tool(tool_id::pen);
+    colours(Qt::blue, Qt::white);
+    update_editor_colors();
+
+    a->show_window();
+    settle();
+    ASSERT_EQ(active_image_window(), a);
+    click(a, {180, 130});
+    EXPECT_EQ(a->doc.picture.pixel(180, 130), qRgb(0, 0, 255)) << "the pen itself draws blue";
+    apply_text(*a);
+    ASSERT_FALSE(a->TextInput->isVisible());
+    int blue = 0;
+    int red = 0;
+    const QImage& p = a->doc.picture;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 150; ++x) {
+            const QColor c = p.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 100)
+                ++blue;
+            if (c.red() > 200 && c.blue() < 100)
+                ++red;
+        }
+    EXPECT_GT(blue, 10) << "the text in the colour of the last click on its window";
+    EXPECT_EQ(red, 0);
 }
 
 }  // namespace

@@ -25,8 +25,10 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -471,6 +473,46 @@ TEST_F(ToolPaletteFixture, ApplyAndCancelTextActOnTheRelease)
 }  // namespace
 
 namespace {
+
+// The rectangle's and the ellipse's pictures are drawn about the middle of
+// their square: shown on a tool button and at the head of their option bar,
+// their ink has as much room on the left as on the right, and above as
+// below (a pixel more on one side where the room to share is odd).
+TEST_F(ToolPaletteFixture, ToolPicturesSitInTheMiddleOfTheirPlaces)
+{
+    // The ink of a picture: what is much darker than the face, found inside
+    // a frame of `edge` pixels (a button's border, the etched line beside
+    // the bar's picture).
+    const auto ink_box = [](const QImage& shot, int edge) {
+        const int face = qGray(shot.pixel(shot.width() / 2, edge));
+        QRect box;
+        for (int y = edge; y < shot.height() - edge; ++y)
+            for (int x = edge; x < shot.width() - edge; ++x)
+                if (face - qGray(shot.pixel(x, y)) > 60)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    for (const int tool : {int(tool_id::rectangle), int(tool_id::ellipse)}) {
+        const struct {
+            const char* place;
+            QWidget* widget;
+            int edge;
+        } places[] = {{"tool button", main->Cmd(tool), 2}, {"option bar", bars().ToolIcon(tool), 2}};
+        for (const auto& p : places) {
+            SCOPED_TRACE(std::string(p.place) + " of tool " + std::to_string(tool));
+            ASSERT_NE(p.widget, nullptr);
+            const QImage shot = p.widget->grab().toImage();
+            const QRect ink = ink_box(shot, p.edge);
+            ASSERT_FALSE(ink.isEmpty());
+            const int left = ink.left();
+            const int right = shot.width() - 1 - ink.right();
+            const int top = ink.top();
+            const int bottom = shot.height() - 1 - ink.bottom();
+            EXPECT_LE(std::abs(left - right), 1) << left << " left, " << right << " right in " << shot.width();
+            EXPECT_LE(std::abs(top - bottom), 1) << top << " above, " << bottom << " below in " << shot.height();
+        }
+    }
+}
 
 TEST_F(ToolPaletteFixture, PicturesOfThePenBarAndTheMainWindow)
 {

@@ -7,12 +7,36 @@
 #include "support/pdf_tools.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
 class FrmStatsTest : public LibraryUiFixture {};
+
+// The columns of a label's painted text: first and last column whose pixels
+// differ from the label's background; {-1, -1} for a label with no ink.
+std::pair<int, int> ink_columns(const QImage& picture)
+{
+    const QRgb background = picture.pixel(0, 0);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y) {
+            const QRgb c = picture.pixel(x, y);
+            if (std::abs(qGray(c) - qGray(background)) > 60) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+        }
+    return {first, last};
+}
 
 TEST_F(FrmStatsTest, UsageStatisticsShowsEachTotalAfterItsLabel)
 {
@@ -69,6 +93,44 @@ TEST_F(FrmStatsTest, UsageStatisticsShowsEachTotalAfterItsLabel)
     menu("mnu_view_usage")->trigger();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(QFile::exists(shot));
+}
+
+// The date of the last update is a title over the frame, centred in its
+// line; the counters in the frame start at their labels' left edges.
+TEST_F(FrmStatsTest, TitleLineIsCentredAndCountersStartAtTheLeft)
+{
+    settings.Last_Update = QStringLiteral("12/14/2026");
+    settings.Times_Run = 7;
+    total_stats.Downloads = 3;
+    total_stats.ListUpdate = 4;
+    bool shown = false;
+    frm_stats::set_modal_driver([&](frm_stats& w) {
+        shown = true;
+        const QImage window = w.grab().toImage();
+        const auto columns = [&](const char* name) {
+            QLabel* label = w.label(name);
+            EXPECT_NE(label, nullptr);
+            return label ? ink_columns(window.copy(label->geometry())) : std::pair{-1, -1};
+        };
+        {
+            SCOPED_TRACE("lbl_coverupdate");
+            const int width = w.label("lbl_coverupdate")->width();
+            const auto [first, last] = columns("lbl_coverupdate");
+            ASSERT_GE(first, 0);
+            // Room on both sides, the same give or take a pixel of rounding.
+            EXPECT_GT(first, 10);
+            EXPECT_LE(std::abs(first - (width - 1 - last)), 1) << first << " " << last << " of " << width;
+        }
+        for (const char* counter : {"lbl_downs", "lbl_lists", "lbl_abuse", "lbl_run"}) {
+            SCOPED_TRACE(counter);
+            const auto [first, last] = columns(counter);
+            ASSERT_GE(first, 0);
+            EXPECT_LE(first, 2);
+        }
+        w.cmd_close()->click();
+    });
+    menu("mnu_view_usage")->trigger();
+    EXPECT_TRUE(shown);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -559,6 +560,44 @@ TEST_F(NeededWindow, WindowMenusHaveTheirCaptionsShortcutsAndSeparators)
     for (QAction* a : w.item("mnu_sort")->menu()->actions())
         sorting << a->objectName();
     EXPECT_EQ(sorting, (QStringList{"mnu_sort_number", "mnu_sort_printed", "mnu_sort_title"}));
+}
+
+// Every keyed caption is the user's language's, none the design's own text
+// (which an English file would hide, its texts being the same words).
+TEST_F(NeededWindow, CaptionsComeFromTheUsersLanguage)
+{
+    QFile file(root.program_dir() + "/language.dat");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Language_Count]\r\nCount=1\r\n[1]\r\nCover=Proef\r\n[Proef]\r\n"
+               "22701=Gesoekte omslae\r\n22702=&Leer\r\n22703=&Herstel\r\n22704=Swerflys\r\n"
+               "22705=&Oopmaak\r\n22706=&Bewaar\r\n22707=&Klaar\r\n22708=&Gegewens\r\n"
+               "22709=&Sorteer\r\n22710=Volgens &nommer\r\n22711=Volgens &titel\r\n"
+               "22716=Gelaai\r\n22717=&Voeg by\r\n21015=&Vergelyk\r\n");
+    file.close();
+    user_language = QStringLiteral("Proef");
+
+    frm_needed& w = open_window();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Gesoekte omslae"));
+    const QList<std::pair<const char*, QString>> items = {
+        {"mnu_file", "&Leer"},
+        {"mnu_reset", "&Herstel"},
+        {"mnu_roam", "Swerflys"},
+        {"mnu_open", "&Oopmaak"},
+        {"mnu_save", "&Bewaar"},
+        {"mnu_exit", "&Klaar"},
+        {"mnu_data", "&Gegewens"},
+        {"mnu_sort", "&Sorteer"},
+        {"mnu_sort_number", "Volgens &nommer"},
+        {"mnu_sort_title", "Volgens &titel"},
+    };
+    for (const auto& [name, caption] : items) {
+        SCOPED_TRACE(name);
+        QAction* a = w.item(name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), caption);
+    }
+    EXPECT_EQ(w.lbl_loaded()->text(), QStringLiteral("Gelaai:  0"));
+    EXPECT_EQ(w.cmd_add()->text(), QStringLiteral("&Voeg by"));
 }
 
 // ---- Files ----

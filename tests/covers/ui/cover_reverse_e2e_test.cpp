@@ -1,0 +1,119 @@
+// The real jacketeer program on a virtual X display: Reverse in a cover
+// window of two pictures, read from the screen as the window system shows
+// it (a grab of the window paints it afresh and would show the exchange
+// even where the screen still shows the pictures as they were). The two
+// screens are kept in the build folder's artifacts/covers.
+
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "covers/cover_types.h"
+#include "support/pdf_tools.h"
+#include "support/program_e2e.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QList>
+
+#include <cstdlib>
+
+namespace {
+
+const QRgb k_red = qRgb(220, 30, 30);
+const QRgb k_blue = qRgb(30, 40, 210);
+
+bool near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 &&
+           std::abs(qBlue(a) - qBlue(b)) < 24;
+}
+
+// The smallest rectangle holding every pixel of the screen near the colour.
+QRect bounds_of(const QImage& image, QRgb colour)
+{
+    QRect found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (near(image.pixel(x, y), colour))
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+
+class CoverReverseEndToEnd : public ProgramEndToEnd {
+protected:
+    CoverReverseEndToEnd() : ProgramEndToEnd(Screen::xvfb) {}
+
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        if (!inst)
+            return;
+        // A jewel case: a front and a back picture side by side.
+        const SettingsRecord saved = settings;
+        load_settings();
+        settings.Mode = cover_mode::jewel_case;
+        settings.Case_Type.clear();
+        settings.Download_Mode = QStringLiteral("VCD");
+        settings.Downloads = false;
+        settings.File_Browser = false;
+        save_settings();
+        settings = saved;
+    }
+
+    // A picture the window shows as it stands (a PNG would be converted to
+    // the one scratch JPEG both places then name).
+    QString picture(const QString& name, QRgb colour) const
+    {
+        QImage image(400, 400, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = inst->root() + "/" + name;
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+};
+
+TEST_F(CoverReverseEndToEnd, ReverseShowsTheExchangedPicturesOnTheScreen)
+{
+    const QString red = picture("red.bmp", k_red);
+    const QString blue = picture("blue.bmp", k_blue);
+    const QString before = artifacts_dir("covers") + "/reverse_before.png";
+    const QString after = artifacts_dir("covers") + "/reverse_after.png";
+    QFile::remove(before);
+    QFile::remove(after);
+    ASSERT_EQ(run_code({
+                  "do: menu mnu_file_new_cover",
+                  "do: drop " + red + " " + blue,
+                  "do: grab screen " + before,
+                  "do: press cmd_reverse",
+                  "do: grab screen " + after,
+                  "do: close",
+              }),
+              0)
+        << log_text();
+
+    const QImage first(before);
+    const QImage second(after);
+    ASSERT_FALSE(first.isNull()) << log_text();
+    ASSERT_FALSE(second.isNull()) << log_text();
+    const QRect red_place = bounds_of(first, k_red);
+    const QRect blue_place = bounds_of(first, k_blue);
+    ASSERT_FALSE(red_place.isEmpty());
+    ASSERT_FALSE(blue_place.isEmpty());
+    ASSERT_FALSE(red_place.intersects(blue_place));
+
+    // Each picture's place now shows the other picture, all over (the
+    // quarters of each place, clear of the caption over its middle).
+    const auto quarters = [](const QRect& r) {
+        const int dx = r.width() / 4;
+        const int dy = r.height() / 4;
+        return QList<QPoint>{r.topLeft() + QPoint(dx, dy), r.topRight() + QPoint(-dx, dy),
+                             r.bottomLeft() + QPoint(dx, -dy), r.bottomRight() + QPoint(-dx, -dy)};
+    };
+    for (const QPoint at : quarters(red_place))
+        EXPECT_TRUE(near(second.pixel(at), k_blue)) << at.x() << "," << at.y() << " " << std::hex << second.pixel(at);
+    for (const QPoint at : quarters(blue_place))
+        EXPECT_TRUE(near(second.pixel(at), k_red)) << at.x() << "," << at.y() << " " << std::hex << second.pixel(at);
+}
+
+}  // namespace
