@@ -26,6 +26,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -321,6 +322,40 @@ ProgramRun jreg(const Installation& inst, const QStringList& args)
     return run_program(built_program("jreg"), args, 60000);
 }
 
+// What jreg answers from a store it may read and not write (store names
+// it in its messages): the reads as always, every write refused with the
+// reason. run runs jreg with the arguments.
+void expect_read_only_answers(const QString& store, const std::function<ProgramRun(const QStringList&)>& run)
+{
+    const struct {
+        const char* name;
+        QStringList args;
+        int exit_code;
+        QByteArray printed;
+        const char* said;  // in the standard error stream
+    } cases[] = {
+        {"get", {"get", "HKCU", reg_keys::jacketeer, "user_language"}, 0, "English\n", ""},
+        {"get of a missing value", {"get", "HKCU", reg_keys::jacketeer, "no_such_value"}, 1, "", ""},
+        {"list", {"list", "HKCU", reg_keys::jacketeer}, 0, "user_language\n", ""},
+        {"set",
+         {"set", "HKCU", reg_keys::jacketeer, "user_language", "German"},
+         3,
+         "",
+         "\nThe store cannot be written"},
+        {"create", {"create", "HKCU", "Software\\Tessaly\\Other"}, 3, "", "\nThe store cannot be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun r = run(c.args);
+        EXPECT_EQ(r.exit_code, c.exit_code) << r.stderr_text.toStdString();
+        EXPECT_EQ(r.stdout_bytes, c.printed);
+        if (*c.said == '\0')
+            EXPECT_TRUE(r.stderr_text.isEmpty()) << r.stderr_text.toStdString();
+        else
+            EXPECT_TRUE(r.stderr_text.contains(store + c.said)) << r.stderr_text.toStdString();
+    }
+}
+
 // A store of this program with one value of the user's, written by jreg:
 // nothing in the test process has the store open, so another process can
 // take it whole.
@@ -400,33 +435,7 @@ TEST_F(RegistryStoreE2E, AReadOnlyStoreAnswersReadsAndRefusesWrites)
     const QString folder = QFileInfo(inst.registry()).absolutePath();
     const QStringList before = snapshot(folder);
 
-    const struct {
-        const char* name;
-        QStringList args;
-        int exit_code;
-        QByteArray printed;
-        const char* said;  // in the standard error stream
-    } cases[] = {
-        {"get", {"get", "HKCU", reg_keys::jacketeer, "user_language"}, 0, "English\n", ""},
-        {"get of a missing value", {"get", "HKCU", reg_keys::jacketeer, "no_such_value"}, 1, "", ""},
-        {"list", {"list", "HKCU", reg_keys::jacketeer}, 0, "user_language\n", ""},
-        {"set",
-         {"set", "HKCU", reg_keys::jacketeer, "user_language", "German"},
-         3,
-         "",
-         "\nThe store cannot be written"},
-        {"create", {"create", "HKCU", "Software\\Tessaly\\Other"}, 3, "", "\nThe store cannot be written"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ProgramRun r = jreg(inst, c.args);
-        EXPECT_EQ(r.exit_code, c.exit_code) << r.stderr_text.toStdString();
-        EXPECT_EQ(r.stdout_bytes, c.printed);
-        if (*c.said == '\0')
-            EXPECT_TRUE(r.stderr_text.isEmpty()) << r.stderr_text.toStdString();
-        else
-            EXPECT_TRUE(r.stderr_text.contains(inst.registry() + c.said)) << r.stderr_text.toStdString();
-    }
+    expect_read_only_answers(inst.registry(), [&inst](const QStringList& args) { return jreg(inst, args); });
     EXPECT_EQ(snapshot(folder).join('\n').toStdString(), before.join('\n').toStdString());
     QFile::setPermissions(inst.registry(), QFile::ReadOwner | QFile::WriteOwner);
 }
@@ -461,31 +470,7 @@ TEST_F(RegistryStoreE2E, AStoreInAFolderItsUserMayNotWriteAnswersReads)
     ASSERT_EQ(::chmod(folder_template.constData(), 0555), 0);
     const QStringList before = snapshot(folder);
 
-    const struct {
-        const char* name;
-        QStringList args;
-        int exit_code;
-        QByteArray printed;
-        const char* said;  // in the standard error stream
-    } cases[] = {
-        {"get", {"get", "HKCU", reg_keys::jacketeer, "user_language"}, 0, "English\n", ""},
-        {"list", {"list", "HKCU", reg_keys::jacketeer}, 0, "user_language\n", ""},
-        {"set",
-         {"set", "HKCU", reg_keys::jacketeer, "user_language", "German"},
-         3,
-         "",
-         "\nThe store cannot be written"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ProgramRun r = jreg_as_user(c.args);
-        EXPECT_EQ(r.exit_code, c.exit_code) << r.stderr_text.toStdString();
-        EXPECT_EQ(r.stdout_bytes, c.printed);
-        if (*c.said == '\0')
-            EXPECT_TRUE(r.stderr_text.isEmpty()) << r.stderr_text.toStdString();
-        else
-            EXPECT_TRUE(r.stderr_text.contains(store + c.said)) << r.stderr_text.toStdString();
-    }
+    expect_read_only_answers(store, jreg_as_user);
     EXPECT_EQ(snapshot(folder).join('\n').toStdString(), before.join('\n').toStdString());
     ::chmod(folder_template.constData(), 0755);
     QDir(folder).removeRecursively();

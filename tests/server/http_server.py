@@ -214,7 +214,11 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
         self.send_header("Connection", "close")
         self.end_headers()
         self.close_connection = True
-        block = b"\xee" * 65536
+        self._pour(b"\xee" * 65536)
+
+    def _pour(self, block):
+        """block again and again, as fast as the client takes it, until it
+        goes or FLOOD_BYTES went out."""
         sent = 0
         try:
             while sent < FLOOD_BYTES:
@@ -229,16 +233,7 @@ class StandInHandler(http.server.BaseHTTPRequestHandler):
         self.send_response(200)
         self.flush_headers()
         self.close_connection = True
-        line = b"X-Filler: " + b"f" * 1000 + b"\r\n"
-        block = line * 64
-        sent = 0
-        try:
-            while sent < FLOOD_BYTES:
-                self.wfile.write(block)
-                sent += len(block)
-            self.wfile.flush()
-        except OSError:
-            pass
+        self._pour((b"X-Filler: " + b"f" * 1000 + b"\r\n") * 64)
 
     def _last_apart(self, body):
         yield body[:-1]
