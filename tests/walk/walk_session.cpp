@@ -427,7 +427,9 @@ bool Session::observe(Observation& o, int since_line)
             o.count_read = true;
             o.count_shown = line.endsWith(" | shown");
         } else if (line.startsWith("section: "))
-            o.section_shown = line.contains("section ");
+            // The search box stands in the section box's place while search
+            // results are listed: either is the pane's section control.
+            o.section_shown = !line.mid(9).trimmed().isEmpty();
         else if (line.startsWith("panes: "))
             o.panes = line.mid(7);
         else if (line.startsWith("target: widget:"))
