@@ -224,6 +224,50 @@ TEST_F(SingleDownloadMeetingsEndToEnd, ABatchModeSwitchedOnWhileACoverIsOnItsWay
     }
 }
 
+// Download Module off, or File Browser on, while the user's own cover is on
+// its way is refused as a batch mode is: the pane would go, or its button
+// would become "Load Cover", and the download could no longer be cancelled.
+// The same from Tools > Options with the Download Module unticked.
+TEST_F(SingleDownloadMeetingsEndToEnd, AModuleSwitchedWhileACoverIsOnItsWayIsRefusedAndTheButtonStillCancels)
+{
+    struct Case {
+        QString name;
+        QStringList command;
+    } cases[] = {
+        {"browser", {"do: menu mnu_view_browser"}},
+        {"download_off", {"do: menu mnu_view_download"}},
+        {"options",
+         {"do: menu mnu_tool_options", "do: on-modal tab 0", "do: on-modal check chk_download off",
+          "do: on-modal press cmd_save 1",
+          // The dialog's word on the refusal, then its Close.
+          "message: OK", "do: on-modal press cmd_save 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        start_afresh();
+        const QString png = fresh_artifact("library", "meeting_module_refused_" + c.name + ".png");
+        QStringList command = c.command;
+        command << "do: report items mnu_view" << "do: press cmd_download";
+        ASSERT_NO_FATAL_FAILURE(run_held(around_command(download_steps(k_long_road.title), command, png),
+                                         {.held_path = dvd_path(k_long_road.name), .acted = "state: ",
+                                          .after_release = [this] { tell_when_the_download_ended(); }}));
+
+        const QStringList log = inst->log_lines();
+        const std::string all = log.join('\n').toStdString();
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+        EXPECT_FALSE(lines(log, "status: ").filter("Download running: ").filter("after it").isEmpty()) << all;
+        // The module keeps its mark, the other gets none.
+        const QStringList items = after(log, held_line(), "items: ").filter("mnu_view_download");
+        ASSERT_FALSE(items.isEmpty()) << all;
+        EXPECT_TRUE(items.first().contains("mnu_view_download=shown,checked")) << all;
+        EXPECT_FALSE(items.first().contains("mnu_view_browser=shown,checked")) << all;
+        // The button cancelled the download: nothing arrived.
+        EXPECT_FALSE(lines(log, "log: ").filter("Download cancelled").isEmpty()) << all;
+        EXPECT_EQ(logged(log, text("21076") + " \"" + k_long_road.title + "\""), 0) << all;
+        EXPECT_FALSE(QFileInfo::exists(dvd_file(k_long_road.name))) << all;
+    }
+}
+
 // A print list of the user's own pictures opened while the cover is on its
 // way, and its Print All: refused before any dialog. The list stays, the
 // cover arrives under its own name.
