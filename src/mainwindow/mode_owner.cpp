@@ -113,6 +113,7 @@ ModeMeeting meeting_of(const ModeRequest& request, const ModeFlags& now, std::op
     case ModeRoad::image_window:
     case ModeRoad::start_restore:
     case ModeRoad::print_list:
+    case ModeRoad::opened_file:
     case ModeRoad::multi_closed:
         // An image or a list opened was asked for as File > Open; the start
         // and a batch's end meet nothing.
@@ -215,6 +216,11 @@ ModeAnswer ModeOwner::change(const ModeRequest& request)
     case ModeRoad::multi_closed:
         multi_closed();
         break;
+    case ModeRoad::opened_file:
+        // Flags under the marks: nothing shown changes, so nothing is laid
+        // out anew.
+        opened_file(request);
+        return {};
     }
     // The start lists the catalogue by its media-type box, later.
     if (request.road != ModeRoad::start_restore)
@@ -484,6 +490,18 @@ void ModeOwner::print_list(const ModeRequest& r)
     if (r.downloads)
         settings.Downloads = *r.downloads;
     controls_follow_batch();
+}
+
+void ModeOwner::opened_file(const ModeRequest& r)
+{
+    if (r.which == ModeSwitch::multi_print && r.on) {
+        w.item("mnu_view_multiprint")->setChecked(true);
+        settings.MultiPrint = true;
+    }
+    if (r.multi_print)
+        settings.MultiPrint = *r.multi_print;
+    if (r.downloads)
+        settings.Downloads = *r.downloads;
 }
 
 void ModeOwner::start_restore()
