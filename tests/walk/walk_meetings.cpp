@@ -130,6 +130,9 @@ Cell meeting_cell(const QString& command, const QString& running, const QStringL
             return Cell::refused;
         if (single && k_module_items.contains(item))
             return Cell::refused;
+        // The editor's panes would take the side pane away with it.
+        if (single && verb == QLatin1String("on") && item == QLatin1String("mnu_view_imgtool"))
+            return Cell::refused;
         return job ? Cell::refused : Cell::ahead;
     }
     if (verb == QLatin1String("options")) {

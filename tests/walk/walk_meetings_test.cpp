@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"off mnu_view_download", "single", {}, Cell::refused},
         CellCase{"on mnu_view_browser", "catalogue", {}, Cell::ahead},
         CellCase{"off mnu_view_download", "job-download", {}, Cell::refused},
+        CellCase{"on mnu_view_imgtool", "single", {}, Cell::refused},
+        CellCase{"off mnu_view_imgtool", "single", {}, Cell::ahead},
         CellCase{"on mnu_view_multiprint", "catalogue", {}, Cell::ahead},
         CellCase{"on mnu_view_multiprint", "job-download", {}, Cell::refused},
         // The job's own mode off ends it; another's is refused.
