@@ -48,6 +48,9 @@ ModeAnswer MainWindowHost::change_work_modes(const ModeRequest& request)
     take(settings.Show_Logging, request.show_logging);
     take(settings.Show_Preview, request.show_preview);
     take(settings.Show_Assets, request.show_assets);
+    // The print-list reader's tick of Multi-Print carries its flag.
+    if (request.road == ModeRoad::opened_file && request.which == ModeSwitch::multi_print && request.on)
+        settings.MultiPrint = true;
     return {};
 }
 

@@ -23,6 +23,12 @@ enum class ModeRoad {
     print_list,
     // The multi job window closed: the batch is over.
     multi_closed,
+    // File > Open of a list or a picture (also a file dropped on a window):
+    // the flags it sets under the marks (`downloads`, `multi_print`); with
+    // `which` multi_print and `on`, the print-list reader's tick of View >
+    // Multi-Print with its flag. Nothing else changes: the reader lays the
+    // controls out by the print_list road once it knows the list's kind.
+    opened_file,
 };
 
 enum class ModeSwitch {
@@ -43,8 +49,8 @@ struct ModeRequest {
     // The View menu and the image windows: the switch and its new state.
     ModeSwitch which = ModeSwitch::none;
     bool on = false;
-    // Options' Save and the print-list reader: the flags wanted (none: as
-    // they are).
+    // Options' Save, the print-list reader and an opened file: the flags
+    // wanted (none: as they are).
     std::optional<bool> downloads;
     std::optional<bool> multi_print;
     std::optional<bool> img_tool;

@@ -70,12 +70,12 @@ bool refused_now(Command command)
     case Command::media_type:
     case Command::batch_mode:
     case Command::image_tool:
+    case Command::module_switch:
         return job || single;
     case Command::options_save:
         // Saving what the dialog holds besides the work modes meets
         // nothing; its switches are asked one by one.
         return false;
-    case Command::module_switch:
     case Command::add_to_list:
     case Command::remove_rows:
     case Command::open_file:

@@ -15,7 +15,9 @@ enum class Command {
     cover_type,
     // The side pane's media type box.
     media_type,
-    // Download Module or File Browser switched on or off.
+    // Download Module or File Browser switched on or off. Refused beside a
+    // single download too: the other module's button ("Load Cover") or no
+    // side pane at all would leave the download without its Cancel.
     module_switch,
     // Multi-Print, Multi-Download or Multi-Upload switched on, or switched
     // off while it is not the running job's own mode. Also refused beside

@@ -31,7 +31,7 @@
 //   command                                  C        S         J          U        MU         R
 //   Cover Templates: cover type, template    ahead    refused   refused    ahead    refused    ahead
 //   the media type box                       ahead    refused   refused    ahead    refused    ahead
-//   Download Module / File Browser on, off   ahead    ahead     refused    ahead    refused    ahead
+//   Download Module / File Browser on, off   ahead    refused(5) refused   ahead    refused    ahead
 //   a batch mode on                          ahead    refused(5) refused   ahead    refused    ahead
 //   the job's own batch mode off             -        -         cancelled  -        cancelled  -
 //   another batch mode off                   ahead    refused   refused    ahead    refused    ahead
@@ -62,7 +62,8 @@
 //   (3) the job's summary no longer returns to the wanted window.
 //   (4) the exchange's result goes to the log.
 //   (5) the side pane's button is the download's Cancel: a batch mode would
-//       make it "Add to List", the editor's panes would take it away.
+//       make it "Add to List", the other module "Load Cover", and the
+//       editor's panes or the module switched off would take it away.
 //
 // Rules that hold in every cell: an arriving cover goes only into the window
 // that asked for it, laid out in the type it was asked in, or into a new

@@ -327,11 +327,30 @@ void frm_main::connect_commands()
     on("mnu_tool_upload", [] { library_provider().upload_cover(); });
     on("mnu_file_save", [this] { cmd_save(false); });
     on("mnu_file_save_as", [this] { cmd_save(true); });
-    on("mnu_file_open_in_editor", [] { editor_provider().open_in_editor(); });
-    on("mnu_file_open_url", [] { editor_provider().open_from_url(); });
-    on("mnu_file_new_imgtool", [] { editor_provider().new_image(); });
+    // An image window brings the editor in, which takes the side pane away
+    // (with a single download's Cancel): the meeting table answers before
+    // any dialog or window.
+    const auto editor_may_come = [this] {
+        return work_modes_refusal({.road = ModeRoad::image_window, .which = ModeSwitch::image_tool, .on = true})
+            .isEmpty();
+    };
+    on("mnu_file_open_in_editor", [editor_may_come] {
+        if (editor_may_come())
+            editor_provider().open_in_editor();
+    });
+    on("mnu_file_open_url", [editor_may_come] {
+        if (editor_may_come())
+            editor_provider().open_from_url();
+    });
+    on("mnu_file_new_imgtool", [editor_may_come] {
+        if (editor_may_come())
+            editor_provider().new_image();
+    });
     on("mnu_file_select_twain", [] { editor_provider().select_scan_source(); });
-    on("mnu_file_acquire", [] { editor_provider().acquire_scan(); });
+    on("mnu_file_acquire", [editor_may_come] {
+        if (editor_may_come())
+            editor_provider().acquire_scan();
+    });
     on("mnu_file_export", [] { editor_provider().export_cover(); });
     on("mnu_view_usage", [] { library_provider().show_usage_stats(); });
     on("mnu_view_history_download", [] { library_provider().show_history(QStringLiteral("Download")); });

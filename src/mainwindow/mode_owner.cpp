@@ -111,10 +111,16 @@ ModeMeeting meeting_of(const ModeRequest& request, const ModeFlags& now, std::op
         }
         break;
     case ModeRoad::image_window:
+        // The first image window brings the editor in as View > Image Tool
+        // does; with the editor in, another takes nothing away.
+        if (request.on && !now.img_tool)
+            m.asked << Command::image_tool;
+        break;
     case ModeRoad::start_restore:
     case ModeRoad::print_list:
+    case ModeRoad::opened_file:
     case ModeRoad::multi_closed:
-        // An image or a list opened was asked for as File > Open; the start
+        // A list or a picture opened was asked for as File > Open; the start
         // and a batch's end meet nothing.
         break;
     }
@@ -161,7 +167,10 @@ QString ModeOwner::refused(const ModeRequest& request)
 
 ModeAnswer ModeOwner::change(const ModeRequest& request)
 {
-    if (const QString why = refused(request); !why.isEmpty()) {
+    // An image window's road asks before the window is made
+    // (work_modes_refusal); one that has come gets the editor's menus.
+    const bool asked_before = request.road == ModeRoad::image_window;
+    if (const QString why = asked_before ? QString() : refused(request); !why.isEmpty()) {
         // The item keeps the check mark it had.
         if (request.road == ModeRoad::view_menu)
             if (const char* name = view_item(request.which))
@@ -215,6 +224,11 @@ ModeAnswer ModeOwner::change(const ModeRequest& request)
     case ModeRoad::multi_closed:
         multi_closed();
         break;
+    case ModeRoad::opened_file:
+        // Flags under the marks: nothing shown changes, so nothing is laid
+        // out anew.
+        opened_file(request);
+        return {};
     }
     // The start lists the catalogue by its media-type box, later.
     if (request.road != ModeRoad::start_restore)
@@ -484,6 +498,18 @@ void ModeOwner::print_list(const ModeRequest& r)
     if (r.downloads)
         settings.Downloads = *r.downloads;
     controls_follow_batch();
+}
+
+void ModeOwner::opened_file(const ModeRequest& r)
+{
+    if (r.which == ModeSwitch::multi_print && r.on) {
+        w.item("mnu_view_multiprint")->setChecked(true);
+        settings.MultiPrint = true;
+    }
+    if (r.multi_print)
+        settings.MultiPrint = *r.multi_print;
+    if (r.downloads)
+        settings.Downloads = *r.downloads;
 }
 
 void ModeOwner::start_restore()

@@ -3,10 +3,11 @@
 // Browser, Multi-Print, Multi-Download, Multi-Upload), the Image Tool and
 // the bottom panes' visibility. Every road to them (a View item, Tools >
 // Options' Save & Exit, an image window coming or going, the start's
-// restore, an opened print list, the multi window's closing) hands its
-// request to change(): the meeting table is asked first, and a change it
-// refuses changes nothing; otherwise the flags are set, the controls follow
-// them, and the panes are laid out once, from the sizes the user gave them.
+// restore, an opened print list or picture, the multi window's closing)
+// hands its request to change(): the meeting table is asked first, and a
+// change it refuses changes nothing; otherwise the flags are set, the
+// controls follow them, and the panes are laid out once, from the sizes the
+// user gave them.
 
 #include "app/work_mode_request.h"
 #include "library/meetings.h"
@@ -68,6 +69,7 @@ private:
     void pane(ModeSwitch which, bool on);
     void options_save(const ModeRequest& request);
     void print_list(const ModeRequest& request);
+    void opened_file(const ModeRequest& request);
     void start_restore();
     void multi_closed();
     // The side pane's controls, the Download button and the View marks as

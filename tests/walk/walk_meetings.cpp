@@ -14,6 +14,7 @@ namespace {
 
 // The work modes that make a job of the multi window's list.
 const QStringList k_batch_modes = {"mnu_view_multiprint", "mnu_view_multidownload", "mnu_view_multiupload"};
+const QStringList k_module_items = {"mnu_view_download", "mnu_view_browser"};
 
 // The batch mode whose job runs.
 QString own_mode(const QString& running)
@@ -122,9 +123,15 @@ Cell meeting_cell(const QString& command, const QString& running, const QStringL
         if (job && verb == QLatin1String("off") && item == own_mode(running))
             return Cell::cancelled;
         // A batch mode switched on while a cover is on its way would turn
-        // the side pane's Cancel into "Add to ...": the download could no
-        // longer be cancelled.
+        // the side pane's Cancel into "Add to ...", the other module into
+        // "Load Cover", and the module switched off would take the button
+        // away: the download could no longer be cancelled.
         if (single && verb == QLatin1String("on") && k_batch_modes.contains(item))
+            return Cell::refused;
+        if (single && k_module_items.contains(item))
+            return Cell::refused;
+        // The editor's panes would take the side pane away with it.
+        if (single && verb == QLatin1String("on") && item == QLatin1String("mnu_view_imgtool"))
             return Cell::refused;
         return job ? Cell::refused : Cell::ahead;
     }
@@ -137,6 +144,8 @@ Cell meeting_cell(const QString& command, const QString& running, const QStringL
         if (job)
             return box == QLatin1String("chk_multiprint") && !on ? Cell::cancelled : Cell::refused;
         if (single && box == QLatin1String("chk_multiprint") && on)
+            return Cell::refused;
+        if (single && box == QLatin1String("chk_download"))
             return Cell::refused;
         return Cell::ahead;
     }

@@ -77,7 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
         // the side pane's Cancel away: refused.
         CellCase{"on mnu_view_multiprint", "single", {}, Cell::refused},
         CellCase{"on mnu_view_multidownload", "single", {}, Cell::refused},
-        CellCase{"on mnu_view_browser", "single", {}, Cell::ahead},
+        // So is a module switch: "Load Cover" or no side pane at all.
+        CellCase{"on mnu_view_browser", "single", {}, Cell::refused},
+        CellCase{"off mnu_view_download", "single", {}, Cell::refused},
+        CellCase{"on mnu_view_browser", "catalogue", {}, Cell::ahead},
+        CellCase{"off mnu_view_download", "job-download", {}, Cell::refused},
+        CellCase{"on mnu_view_imgtool", "single", {}, Cell::refused},
+        CellCase{"off mnu_view_imgtool", "single", {}, Cell::ahead},
         CellCase{"on mnu_view_multiprint", "catalogue", {}, Cell::ahead},
         CellCase{"on mnu_view_multiprint", "job-download", {}, Cell::refused},
         // The job's own mode off ends it; another's is refused.
@@ -100,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"options chk_download off", "job-download", {}, Cell::refused},
         CellCase{"options chk_multiprint on", "job-print", {}, Cell::refused},
         CellCase{"options chk_multiprint on", "single", {}, Cell::refused},
-        CellCase{"options chk_download off", "single", {}, Cell::ahead},
+        CellCase{"options chk_download off", "single", {}, Cell::refused},
+        CellCase{"options chk_download off", "catalogue", {}, Cell::ahead},
         CellCase{"options chk_multiprint on", "catalogue", {}, Cell::ahead},
         CellCase{"side-button", "catalogue", {}, Cell::queued},
         CellCase{"side-button", "job-download", {}, Cell::refused},

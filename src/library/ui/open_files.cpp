@@ -205,8 +205,16 @@ void open_file()
     if ((print_list || wanted_list) && !modes_before_opened_list)
         modes_before_opened_list = UserModes{settings.Downloads, settings.File_Browser, settings.MultiPrint};
 
+    // The flags a road sets under the marks, through the window's owner of
+    // its modes.
+    const auto set_flags = [](bool downloads, bool multi_print) {
+        main_host().change_work_modes(
+            {.road = ModeRoad::opened_file, .downloads = downloads, .multi_print = multi_print});
+    };
     if (print_list) {
-        settings.MultiPrint = true;
+        guarded("multi-print flag", [] {
+            main_host().change_work_modes({.road = ModeRoad::opened_file, .multi_print = true});
+        });
         // The list replaces the list, not the user's cover: his window
         // keeps its pictures, caption and assets row, and the list's covers
         // go into Multi-Print's own window.
@@ -216,19 +224,16 @@ void open_file()
         // The user keeps the rows he has not saved: nothing is opened.
         add_log(in_quotes(open_path) + QStringLiteral(" was not opened: the Covers Needed list was kept"), 2);
     } else if (wanted_list) {
-        settings.MultiPrint = true;
-        settings.Downloads = true;
+        guarded("needed list flags", [&] { set_flags(true, true); });
         guarded("set cover aside", [] { set_aside_cover_for_needed_list(); });
         guarded("clear cover", [] { clear_cover(); });
         guarded("show needed window", [] { library_provider().show_needed_window(); });
         guarded("open needed list", [] { library_services().open_needed_list(); });
     } else if (shown_as_is) {
-        settings.Downloads = false;
-        settings.MultiPrint = false;
+        guarded("picture flags", [&] { set_flags(false, false); });
         load_local_cover(open_path);
     } else if (converted) {
-        settings.Downloads = false;
-        settings.MultiPrint = false;
+        guarded("picture flags", [&] { set_flags(false, false); });
         convert_to_jpeg();
     } else {
         show_message(QStringLiteral("21088"));

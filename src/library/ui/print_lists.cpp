@@ -135,10 +135,8 @@ void save_print_list(bool save_as)
 void read_print_list()
 {
     guarded("mark multi-print", [] {
-        if (QAction* item = main_host().menu_item(QStringLiteral("mnu_view_multiprint")))
-            item->setChecked(true);
+        main_host().change_work_modes({.road = ModeRoad::opened_file, .which = ModeSwitch::multi_print, .on = true});
     });
-    settings.MultiPrint = true;
 
     // A list that is not there would otherwise queue nothing without a word
     // (jacketeer /p of a mistyped name).

@@ -77,6 +77,44 @@ TEST_F(OpenFilesEndToEnd, OpenCoverConvertsAPngAndShowsItAsTempJpeg)
     EXPECT_GT(pixels_of(window, colour), 5000);
 }
 
+// A picture opened with File > Open Cover ends the Download Module's and
+// Multi-Print's flags under their marks: the View items keep their ticks
+// for this run, the next start opens neither.
+TEST_F(OpenFilesEndToEnd, APictureOpenedClearsTheModeFlagsUnderTheirMarks)
+{
+    struct Case {
+        const char* name;
+        bool multi_print;
+    } cases[] = {{"Download Module", false}, {"Download Module and Multi-Print", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load_settings();
+        settings.MultiPrint = c.multi_print;
+        save_settings();
+        QImage picture(500, 340, QImage::Format_RGB32);
+        picture.fill(QColor(40, 90, 160));
+        const QString jpg = inst->root() + "/Harbour.jpg";
+        ASSERT_TRUE(picture.save(jpg, "JPEG"));
+        const QStringList script = {
+            "open: " + jpg, "do: menu mnu_file_open_cover", "do: report windows", "do: report state",
+            "do: menu mnu_file_exit",
+        };
+        ASSERT_EQ(run_code(script), 0) << log_text();
+
+        const QStringList windows = lines("windows: ");
+        ASSERT_EQ(windows.size(), 1) << log_text();
+        EXPECT_TRUE(windows[0].split(": ").last().split(" | ").contains("Cover 1 - Harbour.jpg")) << log_text();
+        const QStringList state = lines("state: ");
+        ASSERT_EQ(state.size(), 1) << log_text();
+        EXPECT_TRUE(state[0].contains("mnu_view_download")) << log_text();
+        EXPECT_EQ(state[0].contains("mnu_view_multiprint"), c.multi_print) << log_text();
+        load_settings();
+        EXPECT_FALSE(settings.Downloads);
+        EXPECT_FALSE(settings.MultiPrint);
+        save_dvd_cover_settings(/*downloads=*/true);
+    }
+}
+
 TEST_F(OpenFilesEndToEnd, FileNamedOnTheCommandLineOpensInACoverWindow)
 {
     const QColor colour(170, 40, 120);

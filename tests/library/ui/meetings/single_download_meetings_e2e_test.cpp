@@ -224,6 +224,97 @@ TEST_F(SingleDownloadMeetingsEndToEnd, ABatchModeSwitchedOnWhileACoverIsOnItsWay
     }
 }
 
+// Download Module off, or File Browser on, while the user's own cover is on
+// its way is refused as a batch mode is: the pane would go, or its button
+// would become "Load Cover", and the download could no longer be cancelled.
+// The same from Tools > Options with the Download Module unticked.
+TEST_F(SingleDownloadMeetingsEndToEnd, AModuleSwitchedWhileACoverIsOnItsWayIsRefusedAndTheButtonStillCancels)
+{
+    struct Case {
+        QString name;
+        QStringList command;
+    } cases[] = {
+        {"browser", {"do: menu mnu_view_browser"}},
+        {"download_off", {"do: menu mnu_view_download"}},
+        {"options",
+         {"do: menu mnu_tool_options", "do: on-modal tab 0", "do: on-modal check chk_download off",
+          "do: on-modal press cmd_save 1",
+          // The dialog's word on the refusal, then its Close.
+          "message: OK", "do: on-modal press cmd_save 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        start_afresh();
+        const QString png = fresh_artifact("library", "meeting_module_refused_" + c.name + ".png");
+        QStringList command = c.command;
+        command << "do: report items mnu_view" << "do: press cmd_download";
+        ASSERT_NO_FATAL_FAILURE(run_held(around_command(download_steps(k_long_road.title), command, png),
+                                         {.held_path = dvd_path(k_long_road.name), .acted = "state: ",
+                                          .after_release = [this] { tell_when_the_download_ended(); }}));
+
+        const QStringList log = inst->log_lines();
+        const std::string all = log.join('\n').toStdString();
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+        EXPECT_FALSE(lines(log, "status: ").filter("Download running: ").filter("after it").isEmpty()) << all;
+        // The module keeps its mark, the other gets none.
+        const QStringList items = after(log, held_line(), "items: ").filter("mnu_view_download");
+        ASSERT_FALSE(items.isEmpty()) << all;
+        EXPECT_TRUE(items.first().contains("mnu_view_download=shown,checked")) << all;
+        EXPECT_FALSE(items.first().contains("mnu_view_browser=shown,checked")) << all;
+        // The button cancelled the download: nothing arrived.
+        EXPECT_FALSE(lines(log, "log: ").filter("Download cancelled").isEmpty()) << all;
+        EXPECT_EQ(logged(log, text("21076") + " \"" + k_long_road.title + "\""), 0) << all;
+        EXPECT_FALSE(QFileInfo::exists(dvd_file(k_long_road.name))) << all;
+    }
+}
+
+// An image window opened while the user's own cover is on its way (File >
+// Open in Editor, File > New > Cover in ImgTool) would bring the editor in
+// and take the side pane, with the download's Cancel, away: refused as View
+// > Image Tool is, before any dialog or window. The button still cancels.
+TEST_F(SingleDownloadMeetingsEndToEnd, AnImageWindowOpenedWhileACoverIsOnItsWayIsRefusedAndTheButtonStillCancels)
+{
+    const QString picture = inst->root() + "/Lantern.jpg";
+    QImage lantern(320, 200, QImage::Format_RGB32);
+    lantern.fill(QColor(200, 120, 30));
+    ASSERT_TRUE(lantern.save(picture, "JPEG"));
+    struct Case {
+        QString name;
+        QStringList command;
+    } cases[] = {
+        {"open_in_editor", {"open: " + picture, "do: menu mnu_file_open_in_editor"}},
+        {"new_image", {"new_image: Custom 200 120 White", "do: menu mnu_file_new_imgtool"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        start_afresh();
+        const QString png = fresh_artifact("library", "meeting_image_window_refused_" + c.name + ".png");
+        QStringList command = c.command;
+        command << "do: report windows" << "do: report items mnu_view" << "do: press cmd_download";
+        ASSERT_NO_FATAL_FAILURE(run_held(around_command(download_steps(k_long_road.title), command, png),
+                                         {.held_path = dvd_path(k_long_road.name), .acted = "state: ",
+                                          .after_release = [this] { tell_when_the_download_ended(); }}));
+
+        const QStringList log = inst->log_lines();
+        const std::string all = log.join('\n').toStdString();
+        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+        EXPECT_FALSE(refusals(log, "Download running", "status").filter("switch the mode").isEmpty()) << all;
+        // No image window came, the Download Module keeps its pane.
+        EXPECT_EQ(lines(log, "open-file: "), QStringList()) << all;
+        const QStringList windows = after(log, held_line(), "windows: ");
+        ASSERT_FALSE(windows.isEmpty()) << all;
+        EXPECT_FALSE(windows.first().contains("Lantern")) << all;
+        EXPECT_FALSE(windows.first().contains("Custom")) << all;
+        const QStringList items = after(log, held_line(), "items: ").filter("mnu_view_download");
+        ASSERT_FALSE(items.isEmpty()) << all;
+        EXPECT_TRUE(items.first().contains("mnu_view_download=shown,checked")) << all;
+        // The button cancelled the download: nothing arrived.
+        EXPECT_FALSE(lines(log, "log: ").filter("Download cancelled").isEmpty()) << all;
+        EXPECT_EQ(logged(log, text("21076") + " \"" + k_long_road.title + "\""), 0) << all;
+        EXPECT_FALSE(QFileInfo::exists(dvd_file(k_long_road.name))) << all;
+    }
+}
+
 // A print list of the user's own pictures opened while the cover is on its
 // way, and its Print All: refused before any dialog. The list stays, the
 // cover arrives under its own name.
