@@ -1306,6 +1306,22 @@ QRect preview_sheet(const QString& preview_line)
     return QRect(240 / 15, 480 / 15, m.captured(1).toInt() / 15, m.captured(2).toInt() / 15);
 }
 
+QString printed_file_of(const QStringList& log, int from, const QString& title)
+{
+    if (title.isEmpty())
+        return {};
+    const QString named = "Cover \"" + title + "\" printed";
+    QString file;
+    for (int i = std::max(from, 0); i < log.size(); ++i) {
+        const QString& line = log[i];
+        if (line.startsWith("pdf: "))
+            file = line.mid(5);
+        else if (!file.isEmpty() && line.startsWith("log: ") && line.endsWith(named))
+            return file;
+    }
+    return {};
+}
+
 std::optional<Broken> preview_differs(const InkBox& previewed, const InkBox& printed)
 {
     if (previewed.ink != printed.ink)

@@ -369,6 +369,11 @@ QRect preview_sheet(const QString& preview_line);
 // printed on, and draws a little smaller or larger against its sheet, so
 // places within the sheet are not compared).
 std::optional<Broken> preview_differs(const InkBox& previewed, const InkBox& printed);
+// File > Print prints every open cover window, each to its own file: the
+// file written for the cover titled title, read from the program's log
+// lines ("pdf: <file>" followed by the line that names the cover printed).
+// Empty when no file names it.
+QString printed_file_of(const QStringList& log, int from, const QString& title);
 
 // Whether a log line is one a user sees (and not the walker's own report).
 bool is_seen_line(const QString& line);

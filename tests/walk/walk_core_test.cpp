@@ -1623,6 +1623,27 @@ TEST(WalkPreview, ThePreviewedSheetShowsTheCoverThePageHolds)
     EXPECT_FALSE(walk::preview_differs(empty, walk::page_ink(sheet_with(330, 255, {}))));
 }
 
+TEST(WalkPreview, ThePreviewIsComparedWithThePagePrintedForItsWindow)
+{
+    // File > Print prints every open cover window, sorted by type: the
+    // previewed window's page need not be the last one written.
+    const QStringList log{"pdf: /w/pdf/old.pdf",
+                          "log: 3 Cover \"Blue Summit\" printed",
+                          "service: start_print",
+                          "pdf: /w/pdf/a.pdf",
+                          "log: 12 Cover sent to the printer: /w/pdf/a.pdf",
+                          "log: 13 Cover \"Blue_Summit_full.jpg\" printed",
+                          "prompt: Please Ensure the Appropriate Paper is loaded",
+                          "pdf: /w/pdf/b.pdf",
+                          "log: 14 Cover sent to the printer: /w/pdf/b.pdf",
+                          "log: 15 Cover \"Blue Summit\" printed"};
+    EXPECT_EQ(walk::printed_file_of(log, 2, "Blue_Summit_full.jpg"), "/w/pdf/a.pdf");
+    EXPECT_EQ(walk::printed_file_of(log, 2, "Blue Summit"), "/w/pdf/b.pdf");
+    EXPECT_EQ(walk::printed_file_of(log, 0, "Blue Summit"), "/w/pdf/old.pdf");
+    EXPECT_EQ(walk::printed_file_of(log, 2, "Crystal Caves"), "");
+    EXPECT_EQ(walk::printed_file_of(log, 2, ""), "");
+}
+
 TEST(WalkRoads, TheOptionsDialogsLinesTickTheModeAndSave)
 {
     const walk::Places places{"/s", "/h"};

@@ -905,6 +905,17 @@ std::optional<Broken> Session::preview_step(const Step& step, int index)
             }
         }
     }
+    // The preview draws the active window; the print prints every open one.
+    QString previewed_title;
+    {
+        const QString name = active_child();
+        Observation o;
+        if (!observe(o, static_cast<int>(m_log.size())))
+            return gone("on the way to the preview");
+        for (const QString& w : std::as_const(o.windows))
+            if (w.section(" - ", 0, 0) == name)
+                previewed_title = w.section(" - ", 1);
+    }
     const QString shot = QString("%1/walk/preview-%2.png").arg(m_root).arg(index);
     QFile::remove(shot);
     int first = 0;
@@ -948,10 +959,21 @@ std::optional<Broken> Session::preview_step(const Step& step, int index)
         say("  (nothing printed: the preview is not compared)");
         return std::nullopt;
     }
-    QFileInfoList pdfs = QDir(m_root + "/pdf").entryInfoList({"*.pdf"}, QDir::Files, QDir::Time);
-    if (pdfs.isEmpty())
-        return std::nullopt;
-    const QString pdf = pdfs.first().absoluteFilePath();
+    // The previewed window's own page: it may print after other windows'.
+    const auto previewed_page = [&] {
+        read_log();
+        const QString file = printed_file_of(m_log, print_from, previewed_title);
+        return QFileInfo::exists(file) ? file : QString();
+    };
+    while (!previewed_title.isEmpty() && previewed_page().isEmpty() && waited.elapsed() < 15000 && !said_no())
+        QThread::msleep(100);
+    QString pdf = previewed_page();
+    if (pdf.isEmpty()) {
+        const QFileInfoList pdfs = QDir(m_root + "/pdf").entryInfoList({"*.pdf"}, QDir::Files, QDir::Time);
+        if (pdfs.isEmpty())
+            return std::nullopt;
+        pdf = pdfs.first().absoluteFilePath();
+    }
     const std::optional<PdfInfo> info = pdf_info(pdf);
     const QString page_file = QString("%1/walk/printed-%2.png").arg(m_root).arg(index);
     const QImage page = pdf_page_image(pdf, info ? info->pages : 1, 30, page_file);
