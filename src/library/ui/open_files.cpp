@@ -212,9 +212,8 @@ void open_file()
             {.road = ModeRoad::opened_file, .downloads = downloads, .multi_print = multi_print});
     };
     if (print_list) {
-        guarded("multi-print flag", [] {
-            main_host().change_work_modes({.road = ModeRoad::opened_file, .multi_print = true});
-        });
+        guarded("multi-print flag",
+                [] { main_host().change_work_modes({.road = ModeRoad::opened_file, .multi_print = true}); });
         // The list replaces the list, not the user's cover: his window
         // keeps its pictures, caption and assets row, and the list's covers
         // go into Multi-Print's own window.

@@ -96,8 +96,8 @@ TEST_F(OpenFilesEndToEnd, APictureOpenedClearsTheModeFlagsUnderTheirMarks)
         const QString jpg = inst->root() + "/Harbour.jpg";
         ASSERT_TRUE(picture.save(jpg, "JPEG"));
         const QStringList script = {
-            "open: " + jpg, "do: menu mnu_file_open_cover", "do: report windows", "do: report state",
-            "do: menu mnu_file_exit",
+            "open: " + jpg,     "do: menu mnu_file_open_cover", "do: report windows",
+            "do: report state", "do: menu mnu_file_exit",
         };
         ASSERT_EQ(run_code(script), 0) << log_text();
 

@@ -247,10 +247,13 @@ TEST_F(SingleDownloadMeetingsEndToEnd, AModuleSwitchedWhileACoverIsOnItsWayIsRef
         start_afresh();
         const QString png = fresh_artifact("library", "meeting_module_refused_" + c.name + ".png");
         QStringList command = c.command;
-        command << "do: report items mnu_view" << "do: press cmd_download";
-        ASSERT_NO_FATAL_FAILURE(run_held(around_command(download_steps(k_long_road.title), command, png),
-                                         {.held_path = dvd_path(k_long_road.name), .acted = "state: ",
-                                          .after_release = [this] { tell_when_the_download_ended(); }}));
+        command << "do: report items mnu_view"
+                << "do: press cmd_download";
+        ASSERT_NO_FATAL_FAILURE(
+            run_held(around_command(download_steps(k_long_road.title), command, png),
+                     {.held_path = dvd_path(k_long_road.name), .acted = "state: ", .after_release = [this] {
+                          tell_when_the_download_ended();
+                      }}));
 
         const QStringList log = inst->log_lines();
         const std::string all = log.join('\n').toStdString();
@@ -290,10 +293,14 @@ TEST_F(SingleDownloadMeetingsEndToEnd, AnImageWindowOpenedWhileACoverIsOnItsWayI
         start_afresh();
         const QString png = fresh_artifact("library", "meeting_image_window_refused_" + c.name + ".png");
         QStringList command = c.command;
-        command << "do: report windows" << "do: report items mnu_view" << "do: press cmd_download";
-        ASSERT_NO_FATAL_FAILURE(run_held(around_command(download_steps(k_long_road.title), command, png),
-                                         {.held_path = dvd_path(k_long_road.name), .acted = "state: ",
-                                          .after_release = [this] { tell_when_the_download_ended(); }}));
+        command << "do: report windows"
+                << "do: report items mnu_view"
+                << "do: press cmd_download";
+        ASSERT_NO_FATAL_FAILURE(
+            run_held(around_command(download_steps(k_long_road.title), command, png),
+                     {.held_path = dvd_path(k_long_road.name), .acted = "state: ", .after_release = [this] {
+                          tell_when_the_download_ended();
+                      }}));
 
         const QStringList log = inst->log_lines();
         const std::string all = log.join('\n').toStdString();
