@@ -1,5 +1,7 @@
 #include "support/pdf_tools.h"
 
+#include <cstdlib>
+
 #include "support/program_run.h"
 
 #include <QColor>
@@ -150,4 +152,17 @@ QString write_grey_picture(const QString& path, int grey)
     image.fill(QColor(grey, grey, grey));
     image.save(path);
     return path;
+}
+
+QRect colour_bounds(const QImage& image, QRgb colour, int tolerance)
+{
+    QRect found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(colour)) < tolerance && std::abs(qGreen(p) - qGreen(colour)) < tolerance &&
+                std::abs(qBlue(p) - qBlue(colour)) < tolerance)
+                found |= QRect(x, y, 1, 1);
+        }
+    return found;
 }

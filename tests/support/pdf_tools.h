@@ -40,6 +40,11 @@ QList<QByteArray> pdf_embedded_jpegs(const QString& pdf, QByteArray* complaint =
 // 255); an empty rectangle when there is none.
 QRect dark_bounds(const QImage& image, int threshold = 128, const QRect& within = {});
 
+// The smallest rectangle holding every pixel whose red, green and blue each
+// lie within tolerance of colour's (a screenshot's or a page's); empty when
+// none does.
+QRect colour_bounds(const QImage& image, QRgb colour, int tolerance = 24);
+
 // Writes a 600 x 400 picture of one grey (0 to 255) as path (its format
 // by the file ending); path.
 QString write_grey_picture(const QString& path, int grey);

@@ -20,24 +20,13 @@
 
 namespace {
 
-const QRgb k_red = qRgb(220, 30, 30);
-const QRgb k_blue = qRgb(30, 40, 210);
+const QRgb k_reversed_red = qRgb(220, 30, 30);
+const QRgb k_reversed_blue = qRgb(30, 40, 210);
 
-bool near(QRgb a, QRgb b)
+bool near_colour(QRgb a, QRgb b)
 {
     return std::abs(qRed(a) - qRed(b)) < 24 && std::abs(qGreen(a) - qGreen(b)) < 24 &&
            std::abs(qBlue(a) - qBlue(b)) < 24;
-}
-
-// The smallest rectangle holding every pixel of the screen near the colour.
-QRect bounds_of(const QImage& image, QRgb colour)
-{
-    QRect found;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (near(image.pixel(x, y), colour))
-                found |= QRect(x, y, 1, 1);
-    return found;
 }
 
 class CoverReverseEndToEnd : public ProgramEndToEnd {
@@ -75,8 +64,8 @@ protected:
 
 TEST_F(CoverReverseEndToEnd, ReverseShowsTheExchangedPicturesOnTheScreen)
 {
-    const QString red = picture("red.bmp", k_red);
-    const QString blue = picture("blue.bmp", k_blue);
+    const QString red = picture("red.bmp", k_reversed_red);
+    const QString blue = picture("blue.bmp", k_reversed_blue);
     const QString before = artifacts_dir("covers") + "/reverse_before.png";
     const QString after = artifacts_dir("covers") + "/reverse_after.png";
     QFile::remove(before);
@@ -96,8 +85,8 @@ TEST_F(CoverReverseEndToEnd, ReverseShowsTheExchangedPicturesOnTheScreen)
     const QImage second(after);
     ASSERT_FALSE(first.isNull()) << log_text();
     ASSERT_FALSE(second.isNull()) << log_text();
-    const QRect red_place = bounds_of(first, k_red);
-    const QRect blue_place = bounds_of(first, k_blue);
+    const QRect red_place = colour_bounds(first, k_reversed_red);
+    const QRect blue_place = colour_bounds(first, k_reversed_blue);
     ASSERT_FALSE(red_place.isEmpty());
     ASSERT_FALSE(blue_place.isEmpty());
     ASSERT_FALSE(red_place.intersects(blue_place));
@@ -111,9 +100,11 @@ TEST_F(CoverReverseEndToEnd, ReverseShowsTheExchangedPicturesOnTheScreen)
                              r.bottomLeft() + QPoint(dx, -dy), r.bottomRight() + QPoint(-dx, -dy)};
     };
     for (const QPoint at : quarters(red_place))
-        EXPECT_TRUE(near(second.pixel(at), k_blue)) << at.x() << "," << at.y() << " " << std::hex << second.pixel(at);
+        EXPECT_TRUE(near_colour(second.pixel(at), k_reversed_blue))
+            << at.x() << "," << at.y() << " " << std::hex << second.pixel(at);
     for (const QPoint at : quarters(blue_place))
-        EXPECT_TRUE(near(second.pixel(at), k_red)) << at.x() << "," << at.y() << " " << std::hex << second.pixel(at);
+        EXPECT_TRUE(near_colour(second.pixel(at), k_reversed_red))
+            << at.x() << "," << at.y() << " " << std::hex << second.pixel(at);
 }
 
 }  // namespace

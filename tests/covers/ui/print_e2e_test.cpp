@@ -404,21 +404,6 @@ TEST(CoverPrintEndToEnd, SplitCoverInACdWindowPrintsLandscapeAtItsTrueWidth)
     EXPECT_NEAR(qGray(page.pixel(int(px(15000, dpi)), int(px(6120, dpi)))), 110, 3);
 }
 
-// The smallest rectangle holding every pixel of the screenshot near the
-// colour.
-QRect bounds_of(const QImage& image, QRgb colour)
-{
-    QRect found;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(colour)) < 24 && std::abs(qGreen(p) - qGreen(colour)) < 24 &&
-                std::abs(qBlue(p) - qBlue(colour)) < 24)
-                found |= QRect(x, y, 1, 1);
-        }
-    return found;
-}
-
 TEST(CoverPrintEndToEnd, LargePictureShowsScaledInItsWindowAndPrintsAtItsFullDetail)
 {
     Installation inst;
@@ -448,8 +433,8 @@ TEST(CoverPrintEndToEnd, LargePictureShowsScaledInItsWindowAndPrintsAtItsFullDet
     // below, the stripes average mid grey as the grey beside them is.
     const QImage shot(window);
     ASSERT_FALSE(shot.isNull());
-    const QRect left = bounds_of(shot, red);
-    const QRect right = bounds_of(shot, blue);
+    const QRect left = colour_bounds(shot, red);
+    const QRect right = colour_bounds(shot, blue);
     ASSERT_FALSE(left.isEmpty());
     ASSERT_FALSE(right.isEmpty());
     EXPECT_LT(left.width(), 1000);
