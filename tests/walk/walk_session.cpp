@@ -1654,7 +1654,15 @@ Outcome Session::run(const Sequence& sequence)
             const bool multi_shown = std::any_of(now.windows.cbegin(), now.windows.cend(), [](const QString& w) {
                 return w.section(" - ", 0, 0) == QLatin1String("Multi");
             });
-            if (list_roads.contains(step.action) && multi_shown && m_start == start_before)
+            // Print All is pressed only where it asks before it prints: in a
+            // batch mode. Without one the multi window's button prints the
+            // open covers at once.
+            const QStringList checked =
+                now.state.section(" | checked: ", 1).section(" | ", 0, 0).split(' ', Qt::SkipEmptyParts);
+            const bool batch = checked.contains(QLatin1String("mnu_view_multiprint")) ||
+                               checked.contains(QLatin1String("mnu_view_multidownload")) ||
+                               checked.contains(QLatin1String("mnu_view_multiupload"));
+            if (list_roads.contains(step.action) && multi_shown && batch && m_start == start_before)
                 if (auto b = list_check())
                     broken.push_back(*b);
             if (action->allow & allow_cover_hide)
