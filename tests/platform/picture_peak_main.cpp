@@ -1,8 +1,11 @@
 // picture_peak FILE
 //
 // Reads FILE through the program's picture reader and prints the largest
-// single allocation made while it read, in bytes ("largest: N"), then the
-// outcome ("read: W x H" or "refused: why"). A test sees what a file cost
+// single allocation made while it read, in bytes ("largest: N"), how far
+// the process's resident memory rose above what it held before, at its
+// highest, in bytes ("grown: N"; the readers were loaded and used once
+// before, so what they cost every read is not counted), then the outcome
+// ("read: W x H" or "refused: why"). A test sees what a file cost
 // whichever code made the allocation: our readers, a platform plugin, or a
 // library under it. The allocations are seen through the allocator itself:
 // malloc, calloc and realloc stand in front of the C library's own, or,
@@ -11,7 +14,11 @@
 
 #include "platform/gui/picture_reader.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <cstddef>
@@ -37,6 +44,43 @@ void note(std::size_t size)
     std::size_t seen = g_largest.load(std::memory_order_relaxed);
     while (size > seen && !g_largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
     }
+}
+
+// A line of the process's status ("VmRSS", "VmHWM": resident memory now
+// and at its highest), in bytes; -1 when it cannot be read.
+long long resident(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpression line(QStringLiteral(R"(^%1:\s+(\d+) kB$)").arg(QLatin1String(field)),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = line.match(QString::fromLatin1(status.readAll()));
+    return m.hasMatch() ? m.captured(1).toLongLong() * 1024 : -1;
+}
+
+// The resident memory now, its highest mark brought down to it (a start's
+// passing peak is not the read's), or, where the mark cannot be reset,
+// the mark itself.
+long long resident_from_now()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && refs.write("5") == 1)
+        return resident("VmRSS");
+    return resident("VmHWM");
+}
+
+// A small JPEG read through the same reader: the image plugins are loaded
+// and the decoder's tables made before the measured read.
+void read_once_before()
+{
+    QImage small(64, 64, QImage::Format_RGB32);
+    small.fill(Qt::gray);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "JPEG");
+    (void)read_picture_data(bytes);
 }
 
 }  // namespace
@@ -87,10 +131,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QString path = QString::fromLocal8Bit(argv[1]);
     QString reason;
+    read_once_before();
+    const long long before = resident_from_now();
     g_counting = true;
     const QImage image = read_picture(path, &reason);
     g_counting = false;
+    const long long after = resident("VmHWM");
     std::printf("largest: %zu\n", g_largest.load());
+    if (before >= 0 && after >= 0)
+        std::printf("grown: %lld\n", after - before);
     if (image.isNull())
         std::printf("refused: %s\n", reason.toLocal8Bit().constData());
     else

@@ -536,8 +536,8 @@ qsizetype jpeg_entropy_end(const QByteArray& b, qsizetype from)
 // scan a code of one bit at least (its DC value, the first time it is
 // coded): a component sampled less than the others covers more pixels
 // with a block. Progressive scans of AC values alone may pass over
-// thousands of blocks in a few bytes and are not counted; arithmetic
-// coding may spend less than a bit on a block and is not judged.
+// thousands of blocks in a few bytes and are not counted; arithmetic-coded
+// data bounds nothing (see jpeg_decode_need) and is not judged here.
 QString jpeg_shortfall(const QByteArray& b)
 {
     if (b.size() < 4 || byte_at(b, 0) != 0xFF || byte_at(b, 1) != 0xD8)
@@ -597,6 +597,142 @@ QString jpeg_shortfall(const QByteArray& b)
         return {};
     const qint64 reach = (held_product(coded * 8 * 64, largest) + least - 1) / least;
     return reach < width * height ? data_short(QStringLiteral("JPEG file too short"), width, height) : QString();
+}
+
+// What the platform's decoder (libjpeg) holds while it decodes a frame,
+// laid out as it lays it out. Each component is cut into blocks of 8 x 8
+// samples, a component sampled h x v of the largest factors covering
+// (8 x largest h / h) x (8 x largest v / v) pixels with a block. When the
+// frame is progressive, or its first scan leaves a component out, the
+// decoder keeps every block's 64 coefficients of 2 bytes until the last
+// scan, each component's blocks rounded up to whole units of its
+// sampling; otherwise it holds one unit's. Either way it works on rows: a
+// unit's row of each component with two row groups of context around it
+// (at most 10 x v rows of its blocks' width), the rows its upsampling
+// makes at the picture's width (largest v of them for each component),
+// and the row handed out.
+DecodeNeed jpeg_frame_need(const QByteArray& b)
+{
+    DecodeNeed need;
+    if (b.size() < 4 || byte_at(b, 0) != 0xFF || byte_at(b, 1) != 0xD8)
+        return need;
+    struct Component {
+        u8 id = 0;
+        qint64 h = 1;
+        qint64 v = 1;
+    };
+    std::vector<Component> components;
+    bool progressive = false;
+    bool framed = false;
+    qint64 first_scan = -1;  // the components of the first scan
+    qsizetype at = 2;
+    while (at + 4 <= b.size() && first_scan < 0) {
+        if (byte_at(b, at) != 0xFF || byte_at(b, at + 1) == 0xFF) {
+            ++at;
+            continue;
+        }
+        const u8 marker = byte_at(b, at + 1);
+        if (marker == 0xD9)
+            break;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        const qsizetype body = at + 4;
+        at += 2 + qsizetype(be16(b, at + 2));
+        if (jpeg_frame_marker(marker) && !framed) {
+            framed = true;
+            if (body + 6 > b.size())
+                return need;
+            need.arithmetic = (marker & 0x08) != 0;
+            progressive = (marker & 0x03) == 0x02;
+            need.size = QSize(int(be16(b, body + 3)), int(be16(b, body + 1)));
+            for (qsizetype c = 0, n = byte_at(b, body + 5); c < n && body + 6 + c * 3 + 2 < b.size(); ++c) {
+                const u8 factors = byte_at(b, body + 6 + c * 3 + 1);
+                components.push_back(
+                    {byte_at(b, body + 6 + c * 3), std::max(1, factors >> 4), std::max(1, factors & 0x0F)});
+            }
+        } else if (marker == 0xDA && framed && body < b.size()) {
+            first_scan = byte_at(b, body);
+        }
+    }
+    if (!framed || need.size.isEmpty() || components.empty())
+        return need;
+    qint64 most_h = 1;
+    qint64 most_v = 1;
+    for (const Component& c : components) {
+        most_h = std::max(most_h, c.h);
+        most_v = std::max(most_v, c.v);
+    }
+    const qint64 width = need.size.width();
+    const qint64 height = need.size.height();
+    const auto up = [](qint64 n, qint64 unit) { return (n + unit - 1) / unit * unit; };
+    const bool whole_store = progressive || (first_scan >= 0 && first_scan < qint64(components.size()));
+    const qint64 padded_width = up(width, 8 * most_h);
+    qint64 total = width * height * 4 + padded_width * 4;
+    for (const Component& c : components) {
+        const qint64 across = (width * c.h + 8 * most_h - 1) / (8 * most_h);
+        const qint64 down = (height * c.v + 8 * most_v - 1) / (8 * most_v);
+        if (whole_store)
+            total = held_sum(total, held_product(up(across, c.h) * up(down, c.v), 128));
+        total = held_sum(total, across * 8 * 10 * c.v + padded_width * most_v);
+    }
+    need.bytes = total;
+    return need;
+}
+
+// ----------------------------------------------------------------- WebP
+
+// "RIFF", a length, "WEBP", then chunks: a four-letter name, a
+// little-endian length, data padded to an even length. A lossy frame
+// ("VP8 ") tells its size in 14 bits each after a 3-byte tag and the start
+// code; a lossless one ("VP8L") after its signature byte, width - 1 and
+// height - 1 in 14 bits each; an extended file ("VP8X") its flags (0x02:
+// an animation) and its canvas, width - 1 and height - 1 in 24 bits each,
+// its frames in chunks after it (an animation's each in an "ANMF" chunk,
+// the frame's own chunks 16 bytes into it). libwebp decodes a lossless
+// frame into 4 bytes a pixel of its own with 32 rows of cache.
+DecodeNeed webp_frame_need(const QByteArray& b)
+{
+    DecodeNeed need;
+    if (b.size() < 12 || !b.startsWith("RIFF") || b.mid(8, 4) != "WEBP")
+        return need;
+    qint64 canvas = 0;  // an animation's, in pixels
+    qint64 own = 0;     // libwebp's own picture of a lossless frame, in bytes
+    const auto frame_chunk = [&](const QByteArray& name, qsizetype data, qint64 length) {
+        if (name == "VP8L" && length >= 5 && byte_at(b, data) == 0x2F) {
+            const quint32 bits = le32(b, data + 1);
+            const qint64 width = (bits & 0x3FFF) + 1;
+            const qint64 height = ((bits >> 14) & 0x3FFF) + 1;
+            own = std::max(own, width * height * 4 + 32 * width * 4);
+            if (need.size.isEmpty())
+                need.size = QSize(int(width), int(height));
+        } else if (name == "VP8 " && length >= 10 && need.size.isEmpty()) {
+            need.size = QSize(int(le16(b, data + 6) & 0x3FFF), int(le16(b, data + 8) & 0x3FFF));
+        }
+    };
+    qsizetype at = 12;
+    while (at + 8 <= b.size()) {
+        const QByteArray name = b.mid(at, 4);
+        const qint64 length = le32(b, at + 4);
+        const qsizetype data = at + 8;
+        const qint64 held = std::min<qint64>(length, b.size() - data);
+        if (name == "VP8X" && held >= 10) {
+            const auto le24 = [&](qsizetype where) { return le16(b, where) | quint32(byte_at(b, where + 2)) << 16; };
+            need.size = QSize(int(le24(data + 4)) + 1, int(le24(data + 7)) + 1);
+            if ((byte_at(b, data) & 0x02) != 0)
+                canvas = qint64(need.size.width()) * need.size.height();
+        } else if (name == "ANMF" && held >= 24) {
+            frame_chunk(b.mid(data + 16, 4), data + 24, std::min<qint64>(le32(b, data + 20), held - 24));
+        } else {
+            frame_chunk(name, data, held);
+        }
+        at = qsizetype(held_sum(data, held_sum(length, length & 1)));
+    }
+    if (need.size.isEmpty())
+        return need;
+    need.bytes = qint64(need.size.width()) * need.size.height() * 4 + canvas * 4 + own;
+    return need;
 }
 
 // ---------------------------------------------- PNG inside other formats
@@ -1122,6 +1258,16 @@ QString claimed_pixels_shortfall(const QByteArray& format, const QByteArray& byt
     if (format == "xbm")
         return xbm_shortfall(bytes);
     return {};
+}
+
+DecodeNeed jpeg_decode_need(const QByteArray& bytes)
+{
+    return jpeg_frame_need(bytes);
+}
+
+DecodeNeed webp_decode_need(const QByteArray& bytes)
+{
+    return webp_frame_need(bytes);
 }
 
 QByteArray targa_pixels_first(const QByteArray& b)

@@ -39,10 +39,35 @@ QImage decode_psd(const QByteArray& bytes, qint64 max_bytes, QString* error = nu
 // least bit) to reach that many. Empty when it can, and for kinds this
 // check does not know or cannot bound (WebP, arithmetic-coded JPEG, TIFF
 // compressions other than stored, PackBits, LZW, deflate, JPEG and fax):
-// the allocation limit alone holds those. Asked before the reader makes
-// its pixel buffer: those readers make it first and then decode into it,
-// however little data there is.
+// the allocation limits alone hold those (for JPEG, jpeg_decode_need).
+// Asked before the reader makes its pixel buffer: those readers make it
+// first and then decode into it, however little data there is.
 QString claimed_pixels_shortfall(const QByteArray& format, const QByteArray& bytes);
+
+// What decoding a file takes, in bytes, where the platform's decoder holds
+// much beside the picture. bytes is 0 and size empty when the bytes hold
+// no frame header the function knows.
+struct DecodeNeed {
+    QSize size;               // the picture's, in pixels
+    qint64 bytes = 0;         // the picture at 4 bytes a pixel and what the decoder holds with it
+    bool arithmetic = false;  // a JPEG frame whose data is arithmetic-coded
+};
+
+// A JPEG file's frame: the picture, and every block's coefficients (128
+// bytes for each 8 x 8 block of each component, with its sampling) when
+// the frame is progressive or its first scan leaves a component out, and
+// the rows the decoder works on. A progressive 8000 x 8000 frame of three
+// full components needs 366 MB of coefficients on top of its 244 MB of
+// pixels. An arithmetic-coded frame's decoder reads zeros once the data
+// ends, and an adaptive coder spends a small fraction of a bit on a block
+// of one colour: no length of data is too short for any size, and its
+// need alone can bound it.
+DecodeNeed jpeg_decode_need(const QByteArray& bytes);
+
+// A WebP file's picture: a lossless frame is decoded into a whole picture
+// of libwebp's own (4 bytes a pixel) before it is copied into the
+// reader's, and an animation is drawn onto a canvas of the reader's own.
+DecodeNeed webp_decode_need(const QByteArray& bytes);
 
 // A true-colour Targa file with its pixels right after the header: its
 // identification and colour map taken out (neither is drawn). The

@@ -37,6 +37,40 @@ bool decode_own_format(const QByteArray& bytes, QImage& image, const PictureSize
     return true;
 }
 
+// Megabytes of 1,048,576 bytes, rounded up: a need just over a limit is
+// never told as equal to it.
+qint64 megabytes(qint64 bytes)
+{
+    constexpr qint64 k_mb = 1024 * 1024;
+    return (bytes + k_mb - 1) / k_mb;
+}
+
+// Why a JPEG's or a WebP file's decode would take more than its limit, the
+// picture and the decoder's own store together; empty when it fits or the
+// format holds nothing large beside its picture.
+QString decode_refusal(const QByteArray& format, const QByteArray& bytes, qint64 max_bytes)
+{
+    const DecodeNeed need = format == "jpeg"   ? jpeg_decode_need(bytes)
+                            : format == "webp" ? webp_decode_need(bytes)
+                                               : DecodeNeed();
+    const bool unbounded = need.arithmetic && k_unbounded_picture_limit_bytes < max_bytes;
+    const qint64 limit = unbounded ? k_unbounded_picture_limit_bytes : max_bytes;
+    if (need.bytes == 0 || need.bytes <= limit)
+        return {};
+    const QString kind = need.arithmetic    ? QStringLiteral("arithmetic-coded JPEG")
+                         : format == "jpeg" ? QStringLiteral("JPEG")
+                                            : QStringLiteral("WebP");
+    QString why = QStringLiteral("%1 picture too large to decode (%2 x %3): it needs %4 MB, the limit is %5 MB")
+                      .arg(kind)
+                      .arg(need.size.width())
+                      .arg(need.size.height())
+                      .arg(megabytes(need.bytes))
+                      .arg(megabytes(limit));
+    if (unbounded)
+        why += QStringLiteral(" for a picture whose data cannot bound its size");
+    return why;
+}
+
 // One cap for every reader of the process, set before the first read.
 void limit_allocations()
 {
@@ -123,6 +157,10 @@ QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const P
     }
     if (const QString shortfall = claimed_pixels_shortfall(format, bytes); !shortfall.isEmpty()) {
         reason = shortfall;
+        return {};
+    }
+    if (const QString refusal = decode_refusal(format, bytes, max_bytes); !refusal.isEmpty()) {
+        reason = refusal;
         return {};
     }
     report_picture_buffer(reader.scaledSize().isValid() ? reader.scaledSize() : size);

@@ -22,6 +22,13 @@ QImage decode_picture_bytes(const QByteArray& bytes, const QString& name, const 
 // The decoded size (4 bytes a pixel) above which a picture is refused.
 inline constexpr qint64 k_picture_limit_bytes = qint64(k_picture_allocation_limit_mb) * 1024 * 1024;
 
+// The cap on decoding a picture whose data cannot bound its size: an
+// arithmetic-coded JPEG, whose header of a hundred bytes may claim any
+// size and decode it from no data at all. 8 MB holds a CD cover scanned at
+// 300 dpi (1,417 x 1,417 pixels) and keeps what such a file can cost to
+// about a fifth of the program's own memory at a bare start.
+inline constexpr qint64 k_unbounded_picture_limit_bytes = qint64(8) * 1024 * 1024;
+
 // The bytes read as a Targa file, whether or not they end with the
 // TrueVision 2.0 footer; a null image and the reason on failure. A picture
 // above max_bytes is refused before it is decoded.
@@ -39,6 +46,9 @@ QByteArray picture_format_by_ending(const QString& name);
 
 // Reads with the reader set up over bytes, at the size size_for chooses
 // (none: whole), after checking the size the file claims against max_bytes
-// and against what its data can fill (claimed_pixels_shortfall).
+// and against what its data can fill (claimed_pixels_shortfall), and a
+// JPEG's or WebP file's whole decode (jpeg_decode_need, webp_decode_need)
+// against max_bytes, or against k_unbounded_picture_limit_bytes when lower
+// for an arithmetic-coded JPEG.
 QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const PictureSizeChoice& size_for, QSize& own,
                           QString& reason, qint64 max_bytes = k_picture_limit_bytes);

@@ -20,7 +20,10 @@
 // decoded, so a small file that claims a huge size cannot exhaust memory;
 // so is one whose header claims more pixels than its data can fill, stored
 // or compressed (see claimed_pixels_shortfall), whose reader would make the
-// whole picture and then decode into it from nothing.
+// whole picture and then decode into it from nothing; and a JPEG or WebP
+// file whose decoder would hold more than the limit beside and with the
+// picture (see jpeg_decode_need), an arithmetic-coded JPEG, whose data
+// cannot bound its size, more than k_unbounded_picture_limit_bytes.
 
 #include <QByteArray>
 #include <QImage>
