@@ -25,8 +25,9 @@ inline constexpr qint64 k_picture_limit_bytes = qint64(k_picture_allocation_limi
 // The cap on decoding a picture whose data cannot bound its size: an
 // arithmetic-coded JPEG, whose header of a hundred bytes may claim any
 // size and decode it from no data at all. 8 MB holds a CD cover scanned at
-// 300 dpi (1,417 x 1,417 pixels) and keeps what such a file can cost to
-// about a fifth of the program's own memory at a bare start.
+// 300 dpi (1,417 x 1,417 pixels, coded sequentially; a progressive one
+// needs 14 MB with its coefficients) and keeps what such a file can cost
+// to about a fifth of the program's own memory at a bare start.
 inline constexpr qint64 k_unbounded_picture_limit_bytes = qint64(8) * 1024 * 1024;
 
 // The bytes read as a Targa file, whether or not they end with the
