@@ -1,5 +1,6 @@
 #include "app/main_window_host.h"
 
+#include "app/app_state.h"
 #include "app/settings.h"
 
 namespace {
@@ -36,21 +37,34 @@ QStringList TitleRows::all() const
     return out;
 }
 
-ModeAnswer MainWindowHost::change_work_modes(const ModeRequest& request)
+void store_requested_flags(const ModeRequest& request)
 {
+    // The print-list reader's tick of Multi-Print carries its flag.
+    if (request.road == ModeRoad::opened_file && request.which == ModeSwitch::multi_print && request.on)
+        settings.MultiPrint = true;
+    // Every batch ends with the multi window, whichever of them it was.
+    if (request.road == ModeRoad::multi_closed) {
+        settings.MultiPrint = false;
+        multi_upload = false;
+        multi_download = false;
+    }
     const auto take = [](bool& flag, const std::optional<bool>& wanted) {
         if (wanted)
             flag = *wanted;
     };
     take(settings.Downloads, request.downloads);
+    take(settings.File_Browser, request.file_browser);
     take(settings.MultiPrint, request.multi_print);
+    take(multi_upload, request.multi_upload);
     take(settings.ImgTool, request.img_tool);
     take(settings.Show_Logging, request.show_logging);
     take(settings.Show_Preview, request.show_preview);
     take(settings.Show_Assets, request.show_assets);
-    // The print-list reader's tick of Multi-Print carries its flag.
-    if (request.road == ModeRoad::opened_file && request.which == ModeSwitch::multi_print && request.on)
-        settings.MultiPrint = true;
+}
+
+ModeAnswer MainWindowHost::change_work_modes(const ModeRequest& request)
+{
+    store_requested_flags(request);
     return {};
 }
 

@@ -15,9 +15,11 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 enum class JobKind {
     // Catalogue covers fetched into windows of their own (and printed one by
@@ -64,6 +66,23 @@ public:
     // when none waits or its window has closed.
     QObject* label_window() const { return m_label_window; }
     void set_label_window(QObject* window) { m_label_window = window; }
+    // The row whose label waits in label_window(); -1 when none waits.
+    int label_row() const { return m_label_row; }
+    void set_label_row(int row) { m_label_row = row; }
+
+    // A row whose image would not load is fetched once more, not again
+    // and again (by its line).
+    bool refetched(quint64 line) const { return m_refetched.contains(line); }
+    void note_refetched(quint64 line) { m_refetched.insert(line); }
+
+    // The walk over rows that end at once (a cover found on disk): while
+    // one runs, a row that ends only marks the next one as due, and the
+    // walk takes it.
+    bool walking() const { return m_walking; }
+    void set_walking(bool walking) { m_walking = walking; }
+    void mark_next_due() { m_next_due = true; }
+    // Whether a row was due; it is taken.
+    bool take_next_due() { return std::exchange(m_next_due, false); }
 
     const QList<JobRow>& rows() const { return m_rows; }
     int row_count() const { return static_cast<int>(m_rows.size()); }
@@ -104,6 +123,10 @@ private:
     QString m_cover_type;
     QPointer<QObject> m_window;
     QPointer<QObject> m_label_window;
+    int m_label_row = -1;
+    QSet<quint64> m_refetched;
+    bool m_walking = false;
+    bool m_next_due = false;
     QList<JobRow> m_rows;
     int m_position = 0;
     QString m_cancelled;

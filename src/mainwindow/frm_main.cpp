@@ -422,9 +422,10 @@ void frm_main::unload_step(int cancel)
     if (modes_before_opened_list) {
         // An opened list's batch was for this run: the next start opens the
         // modules the user had chosen.
-        settings.Downloads = modes_before_opened_list->downloads;
-        settings.File_Browser = modes_before_opened_list->file_browser;
-        settings.MultiPrint = modes_before_opened_list->multi_print;
+        change_work_modes({.road = ModeRoad::program_end,
+                           .downloads = modes_before_opened_list->downloads,
+                           .file_browser = modes_before_opened_list->file_browser,
+                           .multi_print = modes_before_opened_list->multi_print});
     }
     guarded("save settings", [] { save_settings(); });
     if (cancel == 0)

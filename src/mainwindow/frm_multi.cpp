@@ -184,9 +184,6 @@ void frm_multi::cmd_print_Click()
 
 void frm_multi::Unload()
 {
-    settings.MultiPrint = false;
-    multi_upload = false;
-    multi_download = false;
     queue_count = 0;
     form_type.clear();
 }
@@ -198,7 +195,7 @@ void frm_multi::closeEvent(QCloseEvent* event)
         return;
     m_unloaded = true;
     Unload();
-    // The main window ends the rest of the modes: its menu marks, the
+    // The main window ends the modes: their flags and menu marks, the
     // catalogue's selection, the status text and the Download button.
     emit closed();
 }

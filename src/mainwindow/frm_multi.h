@@ -74,7 +74,7 @@ public:
     void cmd_print_Click();
 
 signals:
-    // The window has closed; the batch flags are already cleared.
+    // The window has closed: the main window ends every batch mode.
     void closed();
 
 protected:

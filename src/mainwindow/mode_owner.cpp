@@ -120,8 +120,14 @@ ModeMeeting meeting_of(const ModeRequest& request, const ModeFlags& now, std::op
     case ModeRoad::print_list:
     case ModeRoad::opened_file:
     case ModeRoad::multi_closed:
-        // A list or a picture opened was asked for as File > Open; the start
-        // and a batch's end meet nothing.
+    case ModeRoad::cover_type:
+    case ModeRoad::cover_closed:
+    case ModeRoad::new_image:
+    case ModeRoad::program_end:
+        // A list or a picture opened was asked for as File > Open, a cover
+        // type's layout as its Cover Templates item, the New Image dialog as
+        // File > New; the start, a batch's end, a window's close and the
+        // program's end meet nothing.
         break;
     }
     return m;
@@ -222,12 +228,21 @@ ModeAnswer ModeOwner::change(const ModeRequest& request)
         print_list(request);
         break;
     case ModeRoad::multi_closed:
-        multi_closed();
+        multi_closed(request);
         break;
     case ModeRoad::opened_file:
+        opened_file(request);
+        return {};
+    case ModeRoad::new_image:
+        w.item("mnu_view_imgtool")->setChecked(true);
+        store_requested_flags(request);
+        return {};
+    case ModeRoad::cover_type:
+    case ModeRoad::cover_closed:
+    case ModeRoad::program_end:
         // Flags under the marks: nothing shown changes, so nothing is laid
         // out anew.
-        opened_file(request);
+        store_requested_flags(request);
         return {};
     }
     // The start lists the catalogue by its media-type box, later.
@@ -332,16 +347,8 @@ void ModeOwner::multi_download_mode(bool on)
             download_module(true);
         else
             take_module_marks();
-        w.open_multi(false)->cmd_print()->setText(get_text("21120"));
-        w.m_cmd_download->setText(get_text("21125"));
-        add_log(QStringLiteral("Enabled the Multi-Print Module"), 3);
-        w.open_multi(true);
-    } else {
-        w.set_multiple_selection(false);
-        w.force_unload_multi();
-        add_log(QStringLiteral("Disabled the Multi-Print Module"), 3);
     }
-    guarded("layout cover", [] { cover_provider().layout_cover(); });
+    switch_print_batch(multi_download, "21120", "21125");
 }
 
 void ModeOwner::multi_print_mode(bool on)
@@ -358,16 +365,27 @@ void ModeOwner::multi_print_mode(bool on)
         w.set_multiple_selection(true);
         guarded("prepare multiprint cover", [this] { w.prepare_multiprint_cover_window(); });
         w.show_side_pane(true);
-        w.open_multi(false)->cmd_print()->setText(get_text("21008"));
-        w.m_cmd_download->setText(get_text("21009"));
-        add_log(QStringLiteral("Enabled the Multi-Print Module"), 3);
-        w.open_multi(true);
+    }
+    switch_print_batch(settings.MultiPrint, "21008", "21009");
+}
+
+void ModeOwner::switch_print_batch(bool on, const char* print_caption, const char* side_caption)
+{
+    if (on) {
+        open_print_batch(print_caption, side_caption);
     } else {
         w.set_multiple_selection(false);
-        w.force_unload_multi();
-        add_log(QStringLiteral("Disabled the Multi-Print Module"), 3);
+        end_batch_window(false);
     }
     guarded("layout cover", [] { cover_provider().layout_cover(); });
+}
+
+void ModeOwner::open_print_batch(const char* print_caption, const char* side_caption)
+{
+    w.open_multi(false)->cmd_print()->setText(get_text(print_caption));
+    w.m_cmd_download->setText(get_text(side_caption));
+    add_log(QStringLiteral("Enabled the Multi-Print Module"), 3);
+    w.open_multi(true);
 }
 
 void ModeOwner::multi_upload_mode(bool on)
@@ -461,18 +479,9 @@ void ModeOwner::pane(ModeSwitch which, bool on)
 void ModeOwner::options_save(const ModeRequest& r)
 {
     const bool batch_before = flags().multi_print;
-    const auto take = [](bool& flag, const std::optional<bool>& wanted) {
-        if (wanted)
-            flag = *wanted;
-    };
-    take(settings.Downloads, r.downloads);
-    take(settings.MultiPrint, r.multi_print);
     // The image editor's box is a start-up setting: it acts at the next
     // start.
-    take(settings.ImgTool, r.img_tool);
-    take(settings.Show_Logging, r.show_logging);
-    take(settings.Show_Preview, r.show_preview);
-    take(settings.Show_Assets, r.show_assets);
+    store_requested_flags(r);
     // A batch unticked ends with its window, as from the View menu: a
     // window left hidden would go on showing nobody its list.
     if (batch_before && !settings.MultiPrint && w.m_multi) {
@@ -493,23 +502,17 @@ void ModeOwner::options_save(const ModeRequest& r)
 
 void ModeOwner::print_list(const ModeRequest& r)
 {
-    if (r.multi_print)
-        settings.MultiPrint = *r.multi_print;
-    if (r.downloads)
-        settings.Downloads = *r.downloads;
+    store_requested_flags(r);
     controls_follow_batch();
 }
 
 void ModeOwner::opened_file(const ModeRequest& r)
 {
-    if (r.which == ModeSwitch::multi_print && r.on) {
+    // Flags under the marks, but for the print-list reader's tick of
+    // Multi-Print: nothing shown changes, so nothing is laid out anew.
+    if (r.which == ModeSwitch::multi_print && r.on)
         w.item("mnu_view_multiprint")->setChecked(true);
-        settings.MultiPrint = true;
-    }
-    if (r.multi_print)
-        settings.MultiPrint = *r.multi_print;
-    if (r.downloads)
-        settings.Downloads = *r.downloads;
+    store_requested_flags(r);
 }
 
 void ModeOwner::start_restore()
@@ -518,12 +521,8 @@ void ModeOwner::start_restore()
     // list's multiple selection and Multi-Print's hidden cover window come
     // with the Multi-Print command, not here.
     w.item("mnu_view_multiprint")->setChecked(settings.MultiPrint);
-    if (settings.MultiPrint) {
-        w.open_multi(false)->cmd_print()->setText(get_text("21008"));
-        w.m_cmd_download->setText(get_text("21009"));
-        add_log(QStringLiteral("Enabled the Multi-Print Module"), 3);
-        w.open_multi(true);
-    }
+    if (settings.MultiPrint)
+        open_print_batch("21008", "21009");
     w.item("mnu_view_download")->setChecked(settings.Downloads);
     w.item("mnu_view_browser")->setChecked(settings.File_Browser);
     if (settings.Downloads || settings.File_Browser) {
@@ -536,10 +535,11 @@ void ModeOwner::start_restore()
     w.item("mnu_view_preview")->setChecked(settings.Show_Preview);
 }
 
-void ModeOwner::multi_closed()
+void ModeOwner::multi_closed(const ModeRequest& r)
 {
-    // The window has cleared the three batch flags; their marks and the
+    // The three batch flags end with the window; their marks and the
     // controls follow.
+    store_requested_flags(r);
     // A job whose list it was stops, and says how far it came.
     guarded("cancel job", [] { library_provider().cancel_job(QStringLiteral("the multi window was closed")); });
     w.item("mnu_view_multidownload")->setChecked(false);

@@ -3,11 +3,12 @@
 // Browser, Multi-Print, Multi-Download, Multi-Upload), the Image Tool and
 // the bottom panes' visibility. Every road to them (a View item, Tools >
 // Options' Save & Exit, an image window coming or going, the start's
-// restore, an opened print list or picture, the multi window's closing)
-// hands its request to change(): the meeting table is asked first, and a
-// change it refuses changes nothing; otherwise the flags are set, the
-// controls follow them, and the panes are laid out once, from the sizes the
-// user gave them.
+// restore, an opened print list or picture, the multi window's closing, a
+// cover type's layout, a cover window's close, the New Image dialog, the
+// program's end) hands its request to change(): the meeting table is asked
+// first, and a change it refuses changes nothing; otherwise the flags are
+// set, the controls follow them, and the panes are laid out once, from the
+// sizes the user gave them.
 
 #include "app/work_mode_request.h"
 #include "library/meetings.h"
@@ -64,6 +65,12 @@ private:
     void file_browser(bool on);
     void multi_download_mode(bool on);
     void multi_print_mode(bool on);
+    // Multi-Print's or Multi-Download's window opened or closed as its View
+    // item says, then the active cover laid out anew.
+    void switch_print_batch(bool on, const char* print_caption, const char* side_caption);
+    // The multi window shown for a print batch, its button and the side
+    // pane's with the batch's captions.
+    void open_print_batch(const char* print_caption, const char* side_caption);
     void multi_upload_mode(bool on);
     void image_tool(bool on);
     void pane(ModeSwitch which, bool on);
@@ -71,7 +78,7 @@ private:
     void print_list(const ModeRequest& request);
     void opened_file(const ModeRequest& request);
     void start_restore();
-    void multi_closed();
+    void multi_closed(const ModeRequest& request);
     // The side pane's controls, the Download button and the View marks as
     // the three flags MultiPrint, multi_upload and Downloads say.
     void controls_follow_batch();

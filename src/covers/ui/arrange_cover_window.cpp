@@ -28,8 +28,7 @@ struct LayoutStopped : std::runtime_error {
 
 void reset_work_modes()
 {
-    settings.Downloads = false;
-    settings.MultiPrint = false;
+    main_host().change_work_modes({.road = ModeRoad::cover_type, .downloads = false, .multi_print = false});
 }
 
 void set_label(frm_cover& cover, QLabel* label, const std::optional<LabelPlace>& place)

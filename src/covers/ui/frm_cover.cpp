@@ -306,11 +306,9 @@ void frm_cover::Unload()
     // the last one.
     if (shown_count() == 0)
         main_host().show_cover_menus(false);
-    if (multi_upload) {
-        settings.MultiPrint = false;
-        multi_upload = false;
-        settings.Downloads = false;
-    }
+    if (multi_upload)
+        main_host().change_work_modes(
+            {.road = ModeRoad::cover_closed, .downloads = false, .multi_print = false, .multi_upload = false});
     if (Left() < 0)
         set_Left(0);
     if (Top() < 0)

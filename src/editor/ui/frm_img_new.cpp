@@ -2,7 +2,6 @@
 
 #include "app/language.h"
 #include "app/main_window_host.h"
-#include "app/settings.h"
 #include "editor/new_image_presets.h"
 #include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
@@ -11,7 +10,6 @@
 #include "platform/prompter.h"
 #include "platform/twips.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -168,9 +166,7 @@ void frm_img_new::Command1_Click(int index)
     }
     if (QWidget* owner = main_host().dialog_owner())
         owner->setEnabled(true);
-    if (QAction* item = main_host().menu_item(QStringLiteral("mnu_view_imgtool")))
-        item->setChecked(true);
-    settings.ImgTool = true;
+    main_host().change_work_modes({.road = ModeRoad::new_image, .img_tool = true});
     if (index == 1) {
         const QString name = txtName->text();
         const std::optional<NewImagePreset> preset = new_image_preset(cmb_type->currentText());

@@ -31,7 +31,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QSet>
 #include <QWidget>
 
 #include <stdexcept>
@@ -49,18 +48,6 @@ void log_titled(const QString& what, const QString& title, const QString& reason
 {
     add_log(with_reason(what + QStringLiteral(" \"") + title + QLatin1Char('"'), reason), 1);
 }
-
-// The loop over rows that end at once: while it runs, a row only marks the
-// next one as due.
-bool g_walking = false;
-bool g_next_due = false;
-
-// A print of disc labels: the row whose label waits in a window for the
-// second label of its sheet (-1: none); the job holds that window.
-int g_label_row = -1;
-
-// The rows fetched once more after their image would not load (by line).
-QSet<quint64> g_refetched;
 
 // The window the multi window's button caption was "Cancel" for.
 bool g_job_button = false;
@@ -126,7 +113,7 @@ void print_step(Job& job, frm_cover* window);
 void print_rows(Job& job, frm_cover* window, std::initializer_list<int> rows, int titled_by)
 {
     // Whatever the outcome, no label waits any more.
-    g_label_row = -1;
+    job.set_label_row(-1);
     job.set_label_window(nullptr);
     const QString title = job.row(titled_by).source;
     const bool printed = window && print_job_cover(window, title) == PrintOutcome::printed;
@@ -240,9 +227,9 @@ void row_answered(const TransferRequest& request, const TransferAnswer& answer, 
     const bool labels = request.cover_type == cover_mode::disc_label;
     // A label with none waiting before it starts a sheet of two, unless
     // no row is left to complete it.
-    const bool first_label = job->prints() && labels && g_label_row < 0 && !job->is_last();
+    const bool first_label = job->prints() && labels && job->label_row() < 0 && !job->is_last();
     frm_cover* window = nullptr;
-    if (job->prints() && labels && g_label_row >= 0 && job->kind() == JobKind::print)
+    if (job->prints() && labels && job->label_row() >= 0 && job->kind() == JobKind::print)
         window = label_window(*job);
     if (!window)
         window = window_for_row(*job, request);
@@ -255,9 +242,9 @@ void row_answered(const TransferRequest& request, const TransferAnswer& answer, 
         return;
     const int index = job->position();
     const QString loaded = get_text("21076");
-    if (load.refetch && !g_refetched.contains(request.job_row)) {
+    if (load.refetch && !job->refetched(request.job_row)) {
         // The damaged image was deleted: the row is fetched once more.
-        g_refetched.insert(request.job_row);
+        job->note_refetched(request.job_row);
         main_host().set_status_text(get_text("21077"));
         if (job->prints())
             log_titled(loaded + QLatin1Char(' ') + get_text("21072"), request.title);
@@ -274,7 +261,7 @@ void row_answered(const TransferRequest& request, const TransferAnswer& answer, 
         main_host().set_status_text(loaded);
         log_titled(loaded, request.title);
         job->note_arrived(index);
-        g_label_row = index;
+        job->set_label_row(index);
         job->set_label_window(window);
         // The bar counts the sheet once, when it prints.
         job->advance();
@@ -362,15 +349,27 @@ void next_row_once()
 
 void next_rows()
 {
-    g_next_due = true;
-    if (g_walking)
+    Job* job = running_job();
+    if (!job)
         return;
-    g_walking = true;
-    const auto done = qScopeGuard([] {
-        g_walking = false;
-        g_next_due = false;
+    job->mark_next_due();
+    if (job->walking())
+        return;
+    job->set_walking(true);
+    // A row may end the job (and another may start): the walk is this
+    // job's, while it runs.
+    const quint64 id = job->id();
+    const auto walked = [id]() -> Job* {
+        Job* running = running_job();
+        return running && running->id() == id ? running : nullptr;
+    };
+    const auto done = qScopeGuard([&walked] {
+        if (Job* j = walked()) {
+            j->set_walking(false);
+            j->take_next_due();
+        }
     });
-    while (std::exchange(g_next_due, false))
+    for (Job* j = walked(); j && j->take_next_due(); j = walked())
         next_row_once();
 }
 
@@ -380,12 +379,12 @@ void print_step(Job& job, frm_cover* window)
     const int row = job.position();
     const bool labels = job.cover_type() == cover_mode::disc_label;
     // The row of a label that waits for this one, when there is one.
-    int waiting = labels && g_label_row >= 0 && g_label_row < row ? g_label_row : -1;
+    int waiting = labels && job.label_row() >= 0 && job.label_row() < row ? job.label_row() : -1;
     if (waiting >= 0 && !label_window(job)) {
         // Its window was closed before the sheet printed: the label is gone.
         job.set_status(waiting, get_text("21064"));
         log_titled(get_text("21064"), job.row(waiting).source);
-        g_label_row = -1;
+        job.set_label_row(-1);
         waiting = -1;
     } else if (waiting >= 0) {
         gather_waiting_label(job, window);
@@ -573,8 +572,6 @@ void start_batch()
         main_host().set_multi_progress_maximum(main_host().multi_row_count());
         main_host().set_status_text(get_text("21063"));
         batch_index = 1;
-        g_label_row = -1;
-        g_refetched.clear();
         set_job_button(true);
         next_rows();
     } catch (const std::exception&) {
@@ -595,8 +592,6 @@ void finish_job()
         end_running_job();
     }
     const Job& job = *ended;
-    g_label_row = -1;
-    g_refetched.clear();
     set_job_button(false);
     try {
         main_host().set_multi_progress(0);
@@ -727,9 +722,5 @@ void print_local_queue()
 void reset_batch()
 {
     end_running_job();
-    g_walking = false;
-    g_next_due = false;
-    g_label_row = -1;
-    g_refetched.clear();
     g_job_button = false;
 }

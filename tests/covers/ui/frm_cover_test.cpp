@@ -22,6 +22,8 @@
 #include "covers/ui/print_command.h"
 #include "library/ui/open_files.h"
 #include "mainwindow/frm_main.h"
+#include "mainwindow/frm_multi.h"
+#include "mainwindow/side_pane_controls.h"
 #include "platform/print/recording_printer.h"
 #include "platform/prompter.h"
 #include "support/env_guard.h"
@@ -221,6 +223,41 @@ TEST_F(CoverWindow, ClosingEndsMultiUpload)
     EXPECT_FALSE(multi_upload);
     EXPECT_FALSE(settings.MultiPrint);
     EXPECT_FALSE(settings.Downloads);
+}
+
+// The close ends the flags alone: View > Multi-Upload keeps its mark and
+// its window stays, with the user's list.
+TEST_F(CoverWindow, ClosingDuringMultiUploadLeavesItsMarkAndItsWindow)
+{
+    open_cover_window();
+    frm_cover* w = active_cover;
+    main->item("mnu_view_multiupload")->trigger();
+    ASSERT_TRUE(multi_upload);
+    ASSERT_NE(main->multi(), nullptr);
+    close(w);
+    EXPECT_FALSE(multi_upload);
+    EXPECT_FALSE(settings.MultiPrint);
+    EXPECT_FALSE(settings.Downloads);
+    EXPECT_TRUE(main->item("mnu_view_multiupload")->isChecked());
+    ASSERT_NE(main->multi(), nullptr);
+    EXPECT_FALSE(main->multi()->parentWidget()->isHidden());
+}
+
+// A cover type whose layout ends the Download Module's flag (VHS) leaves
+// the module as the user sees it: its mark, its side pane, its titles.
+TEST_F(CoverWindow, ALayoutThatEndsTheModuleFlagLeavesItsMarkAndItsPane)
+{
+    open_cover_window();
+    main->item("mnu_view_download")->trigger();
+    ASSERT_TRUE(settings.Downloads);
+    ASSERT_FALSE(main->picDLBar()->isHidden());
+    settings.Mode = cover_mode::vhs_full_cover;
+    arrange_cover_window();
+    EXPECT_FALSE(settings.Downloads);
+    EXPECT_FALSE(settings.MultiPrint);
+    EXPECT_TRUE(main->item("mnu_view_download")->isChecked());
+    EXPECT_FALSE(main->picDLBar()->isHidden());
+    EXPECT_FALSE(main->lst_covers()->isHidden());
 }
 
 TEST_F(CoverWindow, MouseMoveKeepsTheActiveWindowBelowTheTopAndLeftEdges)

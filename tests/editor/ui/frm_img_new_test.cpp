@@ -209,6 +209,21 @@ TEST_F(NewImage, NamesCountEveryNewAlsoCancelledOnesUntilCloseAll)
     EXPECT_TRUE(windows().isEmpty());
 }
 
+// Cancel, as OK, ticks View > Image Tool with its flag; with no window the
+// editor does not come in: the Download Module keeps its side pane.
+TEST_F(NewImage, CancelTicksTheImageToolAloneAndLeavesTheSidePane)
+{
+    main->item("mnu_view_download")->trigger();
+    ASSERT_FALSE(main->picDLBar()->isHidden());
+    ASSERT_FALSE(settings.ImgTool);
+    new_image_with([](frm_img_new& d) { d.Command1_Click(0); });
+    EXPECT_TRUE(settings.ImgTool);
+    EXPECT_TRUE(main->item("mnu_view_imgtool")->isChecked());
+    EXPECT_FALSE(main->picDLBar()->isHidden());
+    EXPECT_TRUE(settings.Downloads);
+    EXPECT_TRUE(windows().isEmpty());
+}
+
 TEST_F(NewImage, SidesOutOfRangeGiveAMessageAndNoWindow)
 {
     const struct {

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 
 namespace {
 
@@ -196,99 +197,97 @@ TEST_F(DownloadCrossingsEndToEnd, ACoverArrivingAfterTheUserOpenedHisOwnPictureG
     EXPECT_GT(pixels_of(shot, k_cover_colour), 2000) << png.toStdString();
 }
 
-// The user asks for a cover in an empty window, then opens another window
-// and works in it while the cover is on its way: the cover goes into the
-// window that asked, laid out as a DVD full cover; the new window stays
-// empty and stays the user's.
-TEST_F(DownloadCrossingsEndToEnd, ACoverArrivingWhileTheUserWorksInAnotherWindowGoesIntoTheWindowThatAsked)
+// The user acts while a cover of his own asking is on its way; the cover
+// arrives once, as the DVD full cover it was asked for, and shows:
+// - he opens another window and works in it: the cover goes into the window
+//   that asked; the new window stays empty and stays the user's;
+// - he closes the window that asked: the cover opens one of its own;
+// - he chooses another cover type: refused while the cover is on its way,
+//   the window waits as the type it was asked in.
+struct CrossingCase {
+    const char* name;
+    const char* png;
+    // Before the download, what the user does while the server holds the
+    // cover, the first line of that (the server lets go once the program
+    // has written it), the status the arrival waits for, and the reports
+    // after it.
+    QStringList before;
+    QStringList acts;
+    QString acted;
+    const char* arrived;
+    QStringList reports;
+    // The "windows: " lines, in order, as patterns.
+    QStringList windows;
+    // The refusal the log tells (empty: none).
+    QString refused;
+};
+
+const CrossingCase k_crossing_cases[] = {
+    {"ACoverArrivingWhileTheUserWorksInAnotherWindowGoesIntoTheWindowThatAsked",
+     "arrival_beside_new_window.png",
+     {"do: menu mnu_file_new_cover"},
+     {"do: menu mnu_file_new_cover", "do: report windows"},
+     "windows: ",
+     "21076",
+     {"do: report windows", "do: report assets", "do: menu mnu_windows_vertical"},
+     {"^windows: Cover 1 \\| Cover 2$", "^windows: Cover 1 - The Long Road \\| Cover 2$"},
+     ""},
+    {"ACoverArrivingAfterItsWindowWasClosedOpensOneOfItsOwn",
+     "arrival_after_window_closed.png",
+     {},
+     {"do: menu mnu_file_close", "do: report windows"},
+     "windows: ",
+     "21073",
+     {"do: report windows", "do: report assets"},
+     // The window chosen for the download is gone; the cover shows in one
+     // of its own.
+     {"^windows: $", "^windows: [^|]* - The Long Road$"},
+     ""},
+    {"ACoverTypeChosenWhileADvdCoverIsOnItsWayIsRefusedAndTheCoverLoadsAsAsked",
+     "arrival_after_cover_type.png",
+     {},
+     {"do: menu mnu_mode_disc", "do: report items mnu_cover_templates"},
+     "items: ",
+     "21073",
+     {"do: report windows", "do: report assets", "do: report state"},
+     {"^windows: Cover 1 - The Long Road$"},
+     "Download running: choose the cover type after it"},
+};
+
+class DownloadCrossingsTable : public DownloadCrossingsEndToEnd, public ::testing::WithParamInterface<CrossingCase> {};
+
+TEST_P(DownloadCrossingsTable, TheCoverArrivesOnceAsAskedWhateverTheUserDidMeanwhile)
 {
+    const CrossingCase& c = GetParam();
     server->put(k_cover, titled_jpeg(QSize(1075, 725), "The Long Road", k_cover_colour, k_cover_colour));
     server->set_fault("hold", k_cover);
-    const QString png = fresh_artifact("library", "arrival_beside_new_window.png");
+    const QString png = fresh_artifact("library", c.png);
     start(QStringList{
               // The start-up's note on the cover languages.
               "message: OK",
-              "do: menu mnu_file_new_cover",
           } +
-          download_steps("The Long Road") +
-          QStringList{"do: wait-log 30 test: the server holds the cover", "do: menu mnu_file_new_cover",
-                      "do: report windows", "do: wait-log 30 test: the server lets the cover go",
-                      "do: wait-log 60 status: " + text("21076"), "do: report windows", "do: report assets",
-                      "do: menu mnu_windows_vertical", "do: grab " + png, "do: menu mnu_file_exit"});
-    ASSERT_NO_FATAL_FAILURE(hold_cover_while_the_user_acts("windows: "));
+          c.before + download_steps("The Long Road") + QStringList{"do: wait-log 30 test: the server holds the cover"} +
+          c.acts +
+          QStringList{"do: wait-log 30 test: the server lets the cover go",
+                      "do: wait-log 60 status: " + text(c.arrived)} +
+          c.reports + QStringList{"do: grab " + png, "do: menu mnu_file_exit"});
+    ASSERT_NO_FATAL_FAILURE(hold_cover_while_the_user_acts(c.acted));
 
     const QStringList log = inst->log_lines();
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
     const QStringList windows = lines(log, "windows: ");
-    ASSERT_EQ(windows.size(), 2) << all;
-    EXPECT_EQ(windows[0], "windows: Cover 1 | Cover 2") << all;
-    EXPECT_EQ(windows[1], "windows: Cover 1 - The Long Road | Cover 2") << all;
+    ASSERT_EQ(windows.size(), c.windows.size()) << all;
+    for (int i = 0; i < windows.size(); ++i)
+        EXPECT_TRUE(QRegularExpression(c.windows[i]).match(windows[i]).hasMatch()) << c.windows[i].toStdString() << "\n"
+                                                                                   << all;
     EXPECT_EQ(lines(log, "assets: "), QStringList{"assets: The Long Road/DVD Full Cover"}) << all;
-    // The cover shows, in its window.
-    const QImage shot(png);
-    ASSERT_FALSE(shot.isNull()) << png.toStdString();
-    EXPECT_GT(pixels_of(shot, k_cover_colour), 2000) << png.toStdString();
-}
-
-TEST_F(DownloadCrossingsEndToEnd, ACoverArrivingAfterItsWindowWasClosedOpensOneOfItsOwn)
-{
-    server->put(k_cover, titled_jpeg(QSize(1075, 725), "The Long Road", k_cover_colour, k_cover_colour));
-    server->set_fault("hold", k_cover);
-    const QString png = fresh_artifact("library", "arrival_after_window_closed.png");
-    start(QStringList{
-              // The start-up's note on the cover languages.
-              "message: OK",
-          } +
-          download_steps("The Long Road") +
-          QStringList{"do: wait-log 30 test: the server holds the cover", "do: menu mnu_file_close",
-                      "do: report windows", "do: wait-log 30 test: the server lets the cover go",
-                      "do: wait-log 60 status: " + text("21073"), "do: report windows", "do: report assets",
-                      "do: grab " + png, "do: menu mnu_file_exit"});
-    ASSERT_NO_FATAL_FAILURE(hold_cover_while_the_user_acts("windows: "));
-
-    const QStringList log = inst->log_lines();
-    const std::string all = log.join('\n').toStdString();
-    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
-    const QStringList windows = lines(log, "windows: ");
-    ASSERT_EQ(windows.size(), 2) << all;
-    // The window chosen for the download is gone; the cover shows in one
-    // of its own.
-    EXPECT_EQ(windows[0], "windows: ") << all;
-    EXPECT_TRUE(windows[1].endsWith(" - The Long Road")) << all;
-    EXPECT_EQ(windows[1].count(" | "), 0) << all;
-    EXPECT_EQ(lines(log, "assets: ").value(0), "assets: The Long Road/DVD Full Cover") << all;
-    EXPECT_EQ(containing(log, "Could not").size(), 0) << all;
-    EXPECT_EQ(containing(log, text("21087")).size(), 0) << all;
-    EXPECT_EQ(logged(log, text("21076") + " \"The Long Road\""), 1) << all;
-    const QImage shot(png);
-    ASSERT_FALSE(shot.isNull()) << png.toStdString();
-    EXPECT_GT(pixels_of(shot, k_cover_colour), 2000) << png.toStdString();
-}
-
-TEST_F(DownloadCrossingsEndToEnd, ACoverTypeChosenWhileADvdCoverIsOnItsWayIsRefusedAndTheCoverLoadsAsAsked)
-{
-    server->put(k_cover, titled_jpeg(QSize(1075, 725), "The Long Road", k_cover_colour, k_cover_colour));
-    server->set_fault("hold", k_cover);
-    const QString png = fresh_artifact("library", "arrival_after_cover_type.png");
-    start(QStringList{
-              // The start-up's note on the cover languages.
-              "message: OK",
-          } +
-          download_steps("The Long Road") +
-          QStringList{"do: wait-log 30 test: the server holds the cover", "do: menu mnu_mode_disc",
-                      "do: report items mnu_cover_templates", "do: wait-log 30 test: the server lets the cover go",
-                      "do: wait-log 60 status: " + text("21073"), "do: report windows", "do: report assets",
-                      "do: report state", "do: grab " + png, "do: menu mnu_file_exit"});
-    ASSERT_NO_FATAL_FAILURE(hold_cover_while_the_user_acts("items: "));
-
-    const QStringList log = inst->log_lines();
-    const std::string all = log.join('\n').toStdString();
-    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
-    // The switch was refused while the cover was on its way: the window
-    // waits as the DVD full cover it was asked for.
+    // A cover type chosen meanwhile was refused: it kept its mark.
     EXPECT_FALSE(lines(log, "items: ").value(0).contains("mnu_mode_disc=shown,checked")) << all;
-    EXPECT_EQ(lines(log, "log: ").filter("Download running: choose the cover type after it").size(), 1) << all;
+    if (c.refused.isEmpty())
+        EXPECT_EQ(lines(log, "log: ").filter("Download running: ").size(), 0) << all;
+    else
+        EXPECT_EQ(lines(log, "log: ").filter(c.refused).size(), 1) << all;
     // The cover is loaded from the file that came, once, and stays.
     const QString arrived = inst->covers_dir() + "/DVD/The_Long_Road_full.jpg";
     EXPECT_EQ(logged(log, text("21074") + " \"" + arrived + "\""), 1) << all;
@@ -298,11 +297,13 @@ TEST_F(DownloadCrossingsEndToEnd, ACoverTypeChosenWhileADvdCoverIsOnItsWayIsRefu
     EXPECT_EQ(logged(log, text("21076") + " \"The Long Road\""), 1) << all;
     EXPECT_EQ(server->requests().filter(k_cover).size(), 1) << server->requests().join('\n').toStdString();
     EXPECT_TRUE(QFile::exists(arrived)) << all;
-    EXPECT_EQ(lines(log, "windows: ").value(0), "windows: Cover 1 - The Long Road") << all;
-    EXPECT_EQ(lines(log, "assets: ").value(0), "assets: The Long Road/DVD Full Cover") << all;
+    // The cover shows, in its window.
     const QImage shot(png);
     ASSERT_FALSE(shot.isNull()) << png.toStdString();
     EXPECT_GT(pixels_of(shot, k_cover_colour), 2000) << png.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Crossings, DownloadCrossingsTable, ::testing::ValuesIn(k_crossing_cases),
+                         [](const ::testing::TestParamInfo<CrossingCase>& info) { return info.param.name; });
 
 }  // namespace

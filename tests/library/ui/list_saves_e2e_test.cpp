@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -244,41 +245,6 @@ TEST_F(ListSavesEndToEnd, WantedListWithTheRoamingCopysRowsIsNotSavedOverTheLoca
     EXPECT_EQ(read_bytes(a), crlf_lines({"1,Alien,False"})) << all;
 }
 
-// A cancelled File > Open changes nothing: the three rows the multi window
-// shows are still the list that File > Save writes (to the file they came
-// from, without asking) and Print All would print.
-TEST_F(ListSavesEndToEnd, PrintListKeepsItsRowsAndItsFileWhenTheOpenDialogIsCancelled)
-{
-    const QStringList files = {picture("Big_Movie_full.jpg", 60), picture("Night Train.jpg", 120),
-                               picture("Coastal_Walks_full.jpg", 180)};
-    const QString list = list_file("Three.zpl", files);
-    const QStringList log = run({
-        "do: menu mnu_file_open_cover",
-        "open: " + list,
-        "do: menu mnu_file_open_cover",
-        "open:",
-        "do: window-menu Multi",
-        "do: grab-multi " + fresh_artifact("library", "multi_after_cancelled_open.png"),
-        "do: menu mnu_file_save",
-        "do: press cmd_print",
-        // What Print All would print; not printed.
-        "message: Cancel",
-        "do: menu mnu_file_exit",
-    });
-    const std::string all = log.join('\n').toStdString();
-    EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
-    EXPECT_EQ(lines(log, "multi: "),
-              QStringList{"multi: progress 0 | Big Movie:  | Night Train.jpg:  | Coastal Walks: "})
-        << all;
-    // Save asked for no name: the list went back to its own file, whole.
-    EXPECT_EQ(lines(log, "save-dialog: "), QStringList()) << all;
-    EXPECT_EQ(log.filter("Saved ZPL to \"" + list + "\"").size(), 1) << all;
-    EXPECT_EQ(read_bytes(list), crlf_lines(files)) << all;
-    const QStringList asked = lines(log, "prompt: " + text("21102"));
-    ASSERT_EQ(asked.size(), 1) << all;
-    EXPECT_TRUE(asked[0].startsWith("prompt: " + text("21102") + " 3 " + text("21060"))) << all;
-}
-
 // File > Open of a print list replaces the list, not the user's own cover:
 // his window keeps its caption and its assets row, and stays on the screen.
 TEST_F(ListSavesEndToEnd, PrintListOpenedLeavesTheUsersCoverWindowAsItWas)
@@ -309,35 +275,91 @@ TEST_F(ListSavesEndToEnd, PrintListOpenedLeavesTheUsersCoverWindowAsItWas)
     EXPECT_FALSE(QImage(shot).isNull());
 }
 
-// A cover type that Multi-Print does not print (the no-fold in-lay) turns
-// Multi-Print off and says so; the list stays, and once Multi-Print is on
-// again it is the list File > Save writes.
-TEST_F(ListSavesEndToEnd, CoverTypeWithoutMultiPrintKeepsTheListAndSaysSo)
+// A print list of three rows stays the list after a road that could have
+// lost it: the multi window still shows the three rows, File > Save writes
+// them (to the file they came from, without asking), and a line tells what
+// was kept.
+// - A cancelled File > Open changes nothing: Print All would print the
+//   three (its question counts them; not printed).
+// - A cover type that Multi-Print does not print (the no-fold in-lay) turns
+//   Multi-Print off and says so; once Multi-Print is on again the list is
+//   the one File > Save writes.
+struct ListKeptCase {
+    const char* name;
+    // The artifact of the multi window's grab.
+    const char* grab;
+    // The steps after the list was opened; "{grab}" is the multi window's
+    // grab.
+    QStringList steps;
+    // The one line that tells what was kept: the lines of its prefix, the
+    // words it holds, and how it starts.
+    std::function<QString()> told_prefix;
+    QString told_words;
+    std::function<QString()> told_start;
+};
+
+const ListKeptCase k_list_kept_cases[] = {
+    {"PrintListKeepsItsRowsAndItsFileWhenTheOpenDialogIsCancelled",
+     "multi_after_cancelled_open.png",
+     {
+         "do: menu mnu_file_open_cover",
+         "open:",
+         "do: window-menu Multi",
+         "do: grab-multi {grab}",
+         "do: menu mnu_file_save",
+         "do: press cmd_print",
+         // What Print All would print; not printed.
+         "message: Cancel",
+         "do: menu mnu_file_exit",
+     },
+     [] { return "prompt: " + text("21102"); },
+     "",
+     [] { return "prompt: " + text("21102") + " 3 " + text("21060"); }},
+    {"CoverTypeWithoutMultiPrintKeepsTheListAndSaysSo",
+     "multi_after_inlay.png",
+     {
+         "do: menu mnu_mode_dvd_no_fold",
+         "do: grab-multi {grab}",
+         "do: menu mnu_mode_case_1",
+         "do: menu mnu_view_multiprint",
+         "do: window-menu Multi",
+         "do: menu mnu_file_save",
+         "do: menu mnu_file_exit",
+     },
+     [] { return QString("log: "); },
+     "the list of 3 covers is kept",
+     [] { return QString("log: "); }},
+};
+
+class ListKeptEndToEnd : public ListSavesEndToEnd, public ::testing::WithParamInterface<ListKeptCase> {};
+
+TEST_P(ListKeptEndToEnd, TheListShownIsTheListSaved)
 {
+    const ListKeptCase& c = GetParam();
     const QStringList files = {picture("Big_Movie_full.jpg", 60), picture("Night Train.jpg", 120),
                                picture("Coastal_Walks_full.jpg", 180)};
     const QString list = list_file("Three.zpl", files);
-    const QStringList log = run({
-        "do: menu mnu_file_open_cover",
-        "open: " + list,
-        "do: menu mnu_mode_dvd_no_fold",
-        "do: grab-multi " + fresh_artifact("library", "multi_after_inlay.png"),
-        "do: menu mnu_mode_case_1",
-        "do: menu mnu_view_multiprint",
-        "do: window-menu Multi",
-        "do: menu mnu_file_save",
-        "do: menu mnu_file_exit",
-    });
+    const QString grab = fresh_artifact("library", c.grab);
+    QStringList script = {"do: menu mnu_file_open_cover", "open: " + list};
+    for (const QString& step : c.steps)
+        script << QString(step).replace("{grab}", grab);
+    const QStringList log = run(script);
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
     EXPECT_EQ(lines(log, "multi: "),
               QStringList{"multi: progress 0 | Big Movie:  | Night Train.jpg:  | Coastal Walks: "})
         << all;
-    EXPECT_EQ(lines(log, "log: ").filter("the list of 3 covers is kept").size(), 1) << all;
+    // Save asked for no name: the list went back to its own file, whole.
     EXPECT_EQ(lines(log, "save-dialog: "), QStringList()) << all;
     EXPECT_EQ(log.filter("Saved ZPL to \"" + list + "\"").size(), 1) << all;
     EXPECT_EQ(read_bytes(list), crlf_lines(files)) << all;
+    const QStringList told = lines(log, c.told_prefix()).filter(c.told_words);
+    ASSERT_EQ(told.size(), 1) << all;
+    EXPECT_TRUE(told[0].startsWith(c.told_start())) << all;
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, ListKeptEndToEnd, ::testing::ValuesIn(k_list_kept_cases),
+                         [](const ::testing::TestParamInfo<ListKeptCase>& info) { return info.param.name; });
 
 // Another editor writes UTF-8 without a byte-order mark: the titles read as
 // written, and a save keeps them (the mark then tells the next reader).

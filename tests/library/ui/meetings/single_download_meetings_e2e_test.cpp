@@ -22,6 +22,21 @@ const ServedCover& k_long_road = k_job_covers[0];
 
 class SingleDownloadMeetingsEndToEnd : public MeetingEndToEnd {
 protected:
+    // The script run while the server holds the user's own download of
+    // "The Long Road" (the user acts once the program has reported its
+    // state), until the download has ended.
+    void hold_long_road(const QStringList& script)
+    {
+        run_held(script, {.held_path = dvd_path(k_long_road.name), .acted = "state: ", .after_release = [this] {
+                              tell_when_the_download_ended();
+                          }});
+    }
+    // The same, the script being command around the download.
+    void hold_long_road_around(const QStringList& command, const QString& png)
+    {
+        hold_long_road(around_command(download_steps(k_long_road.title), command, png));
+    }
+
     // The cover type and media type of the installation's settings.
     static void save_cover_type(const QString& mode, const QString& media)
     {
@@ -200,11 +215,7 @@ TEST_F(SingleDownloadMeetingsEndToEnd, ABatchModeSwitchedOnWhileACoverIsOnItsWay
         start_afresh();
         const QString png = fresh_artifact("library", "meeting_batch_refused_" + c.mode.section('_', 2) + ".png");
         ASSERT_NO_FATAL_FAILURE(
-            run_held(around_command(download_steps(k_long_road.title),
-                                    {c.mode, "do: report items mnu_view", "do: press cmd_download"}, png),
-                     {.held_path = dvd_path(k_long_road.name), .acted = "state: ", .after_release = [this] {
-                          tell_when_the_download_ended();
-                      }}));
+            hold_long_road_around({c.mode, "do: report items mnu_view", "do: press cmd_download"}, png));
 
         const QStringList log = inst->log_lines();
         const std::string all = log.join('\n').toStdString();
@@ -227,55 +238,12 @@ TEST_F(SingleDownloadMeetingsEndToEnd, ABatchModeSwitchedOnWhileACoverIsOnItsWay
 // Download Module off, or File Browser on, while the user's own cover is on
 // its way is refused as a batch mode is: the pane would go, or its button
 // would become "Load Cover", and the download could no longer be cancelled.
-// The same from Tools > Options with the Download Module unticked.
-TEST_F(SingleDownloadMeetingsEndToEnd, AModuleSwitchedWhileACoverIsOnItsWayIsRefusedAndTheButtonStillCancels)
-{
-    struct Case {
-        QString name;
-        QStringList command;
-    } cases[] = {
-        {"browser", {"do: menu mnu_view_browser"}},
-        {"download_off", {"do: menu mnu_view_download"}},
-        {"options",
-         {"do: menu mnu_tool_options", "do: on-modal tab 0", "do: on-modal check chk_download off",
-          "do: on-modal press cmd_save 1",
-          // The dialog's word on the refusal, then its Close.
-          "message: OK", "do: on-modal press cmd_save 0"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        start_afresh();
-        const QString png = fresh_artifact("library", "meeting_module_refused_" + c.name + ".png");
-        QStringList command = c.command;
-        command << "do: report items mnu_view"
-                << "do: press cmd_download";
-        ASSERT_NO_FATAL_FAILURE(
-            run_held(around_command(download_steps(k_long_road.title), command, png),
-                     {.held_path = dvd_path(k_long_road.name), .acted = "state: ", .after_release = [this] {
-                          tell_when_the_download_ended();
-                      }}));
-
-        const QStringList log = inst->log_lines();
-        const std::string all = log.join('\n').toStdString();
-        EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
-        EXPECT_FALSE(lines(log, "status: ").filter("Download running: ").filter("after it").isEmpty()) << all;
-        // The module keeps its mark, the other gets none.
-        const QStringList items = after(log, held_line(), "items: ").filter("mnu_view_download");
-        ASSERT_FALSE(items.isEmpty()) << all;
-        EXPECT_TRUE(items.first().contains("mnu_view_download=shown,checked")) << all;
-        EXPECT_FALSE(items.first().contains("mnu_view_browser=shown,checked")) << all;
-        // The button cancelled the download: nothing arrived.
-        EXPECT_FALSE(lines(log, "log: ").filter("Download cancelled").isEmpty()) << all;
-        EXPECT_EQ(logged(log, text("21076") + " \"" + k_long_road.title + "\""), 0) << all;
-        EXPECT_FALSE(QFileInfo::exists(dvd_file(k_long_road.name))) << all;
-    }
-}
-
-// An image window opened while the user's own cover is on its way (File >
-// Open in Editor, File > New > Cover in ImgTool) would bring the editor in
-// and take the side pane, with the download's Cancel, away: refused as View
-// > Image Tool is, before any dialog or window. The button still cancels.
-TEST_F(SingleDownloadMeetingsEndToEnd, AnImageWindowOpenedWhileACoverIsOnItsWayIsRefusedAndTheButtonStillCancels)
+// The same from Tools > Options with the Download Module unticked. An image
+// window opened meanwhile (File > Open in Editor, File > New > Cover in
+// ImgTool) would bring the editor in and take the side pane, with the
+// download's Cancel, away: refused as View > Image Tool is, before any
+// dialog or window. The button still cancels.
+TEST_F(SingleDownloadMeetingsEndToEnd, ASwitchThatWouldTakeTheSidePaneAwayIsRefusedAndTheButtonStillCancels)
 {
     const QString picture = inst->root() + "/Lantern.jpg";
     QImage lantern(320, 200, QImage::Format_RGB32);
@@ -284,37 +252,51 @@ TEST_F(SingleDownloadMeetingsEndToEnd, AnImageWindowOpenedWhileACoverIsOnItsWayI
     struct Case {
         QString name;
         QStringList command;
+        // The refusal's words, as the status bar gave them.
+        QString refused;
     } cases[] = {
-        {"open_in_editor", {"open: " + picture, "do: menu mnu_file_open_in_editor"}},
-        {"new_image", {"new_image: Custom 200 120 White", "do: menu mnu_file_new_imgtool"}},
+        {"module_refused_browser", {"do: menu mnu_view_browser"}, "switch the mode"},
+        {"module_refused_download_off", {"do: menu mnu_view_download"}, "switch the mode"},
+        {"module_refused_options",
+         {"do: menu mnu_tool_options", "do: on-modal tab 0", "do: on-modal check chk_download off",
+          "do: on-modal press cmd_save 1",
+          // The dialog's word on the refusal, then its Close.
+          "message: OK", "do: on-modal press cmd_save 0"},
+         "save the options"},
+        {"image_window_refused_open_in_editor",
+         {"open: " + picture, "do: menu mnu_file_open_in_editor"},
+         "switch the mode"},
+        {"image_window_refused_new_image",
+         {"new_image: Custom 200 120 White", "do: menu mnu_file_new_imgtool"},
+         "switch the mode"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         start_afresh();
-        const QString png = fresh_artifact("library", "meeting_image_window_refused_" + c.name + ".png");
+        const QString png = fresh_artifact("library", "meeting_" + c.name + ".png");
         QStringList command = c.command;
         command << "do: report windows"
                 << "do: report items mnu_view"
                 << "do: press cmd_download";
-        ASSERT_NO_FATAL_FAILURE(
-            run_held(around_command(download_steps(k_long_road.title), command, png),
-                     {.held_path = dvd_path(k_long_road.name), .acted = "state: ", .after_release = [this] {
-                          tell_when_the_download_ended();
-                      }}));
+        ASSERT_NO_FATAL_FAILURE(hold_long_road_around(command, png));
 
         const QStringList log = inst->log_lines();
         const std::string all = log.join('\n').toStdString();
         EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
-        EXPECT_FALSE(refusals(log, "Download running", "status").filter("switch the mode").isEmpty()) << all;
-        // No image window came, the Download Module keeps its pane.
+        EXPECT_FALSE(lines(log, "status: ").filter("Download running: ").filter("after it").isEmpty()) << all;
+        EXPECT_FALSE(refusals(log, "Download running", "status").filter(c.refused).isEmpty()) << all;
+        // No image window came.
         EXPECT_EQ(lines(log, "open-file: "), QStringList()) << all;
         const QStringList windows = after(log, held_line(), "windows: ");
         ASSERT_FALSE(windows.isEmpty()) << all;
         EXPECT_FALSE(windows.first().contains("Lantern")) << all;
         EXPECT_FALSE(windows.first().contains("Custom")) << all;
+        // The Download Module keeps its mark and its pane, the other module
+        // gets none.
         const QStringList items = after(log, held_line(), "items: ").filter("mnu_view_download");
         ASSERT_FALSE(items.isEmpty()) << all;
         EXPECT_TRUE(items.first().contains("mnu_view_download=shown,checked")) << all;
+        EXPECT_FALSE(items.first().contains("mnu_view_browser=shown,checked")) << all;
         // The button cancelled the download: nothing arrived.
         EXPECT_FALSE(lines(log, "log: ").filter("Download cancelled").isEmpty()) << all;
         EXPECT_EQ(logged(log, text("21076") + " \"" + k_long_road.title + "\""), 0) << all;
@@ -339,11 +321,7 @@ TEST_F(SingleDownloadMeetingsEndToEnd, PrintAllOfLocalFilesWhileADownloadRunsIsR
                                  "do: press cmd_print",
                                  "message: OK",
                                  "message: OK"};
-    ASSERT_NO_FATAL_FAILURE(
-        run_held(around_command(download_steps(k_long_road.title), command, png),
-                 {.held_path = dvd_path(k_long_road.name), .acted = "state: ", .after_release = [this] {
-                      tell_when_the_download_ended();
-                  }}));
+    ASSERT_NO_FATAL_FAILURE(hold_long_road_around(command, png));
 
     const QStringList log = inst->log_lines();
     const std::string all = log.join('\n').toStdString();
@@ -508,10 +486,7 @@ TEST_F(SingleDownloadMeetingsEndToEnd, ARefusalSaysNoMoreThatADownloadRunsOnceIt
            // Not saved.
            << "message: No"
            << "do: menu mnu_file_exit";
-    ASSERT_NO_FATAL_FAILURE(
-        run_held(script, {.held_path = dvd_path(k_long_road.name), .acted = "state: ", .after_release = [this] {
-                              tell_when_the_download_ended();
-                          }}));
+    ASSERT_NO_FATAL_FAILURE(hold_long_road(script));
 
     const QStringList log = inst->log_lines();
     const std::string all = log.join('\n').toStdString();
