@@ -425,8 +425,9 @@ QString other_media_listing(const QString& title, const QString& media_type)
     const BoundedReadResult read = read_bounded_file(cover_list_path(), file_caps::catalogue);
     if (read.status != BoundedRead::ok)
         return {};
-    // The cover list is Windows-1252; a title's own characters are compared
-    // as Latin-1, which differs only in signs no cover name uses.
+    // The cover list is Windows-1252, read here as Latin-1: a title with a
+    // sign that code page puts at 0x80 to 0x9F (curly quotes, the euro
+    // sign) is not found, and its row keeps the server's reason.
     const QString catalogue = QString::fromLatin1(read.bytes);
     const auto listed_under = [&](const MediaType& type) {
         for (const SectionKind kind : {SectionKind::current, SectionKind::new_})
