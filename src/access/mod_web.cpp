@@ -172,10 +172,10 @@ bool http_download(const QString& url_path, const QString& local_path, net::Down
     if (!file_failure.isEmpty()) {
         report_file_failure(local_path, file_failure);
         g_failure_reason = file_failure;
-    } else if (kind == net::DownloadKind::catalogue && !server_failure.isEmpty()) {
-        // What the server answered in place of the cover list, for the
-        // user who asked for it (a cover's failure the main program tells
-        // in its own words).
+    } else if (!server_failure.isEmpty()) {
+        // What the server answered in place of the cover or the cover
+        // list, for the user who asked for it: a server that never answers
+        // and one that lacks the cover are not the same failure.
         g_failure_reason = server_failure;
     }
     write_request_value(QStringLiteral("results"), QStringLiteral("-1"));

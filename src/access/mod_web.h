@@ -34,9 +34,11 @@ void refuse_request();
 // ("request_mark") gets it back in "answer_mark" just before; a request
 // that was replaced while the run worked (by another run of the main
 // program, or a new request of the same run) gets no answer from here:
-// its asker waits for its own. A failed run whose download could not store
-// its file answers "failure_reason" too (the system's account, "No space
-// left on device"), written before the result value.
+// its asker waits for its own. A failed run answers "failure_reason" too,
+// written before the result value: the system's account when its download
+// could not store its file ("No space left on device"), else what the
+// first host asked gave in place of the file ("the server 127.0.0.1:8080
+// did not answer in time").
 void answer_request(const QString& result_value, bool ok);
 
 // Fetches url_path (a server path beginning with "/", percent-encoded) into

@@ -95,9 +95,20 @@ namespace {
 
 constexpr qint64 k_answer_mib = qint64{1024} * 1024;
 
+// "host" or "host:port" of an address, as the site settings name a host.
+QString host_of_url(const QByteArray& url)
+{
+    const QUrl parsed = QUrl::fromEncoded(url);
+    const QString host = parsed.host();
+    if (host.isEmpty() || parsed.port() < 0)
+        return host;
+    return host + QLatin1Char(':') + QString::number(parsed.port());
+}
+
 // What the server gave instead of a file, for the account of a failed
 // download that the local file did not cause.
-QString server_account(CURLcode code, long status, const Body& body, DownloadKind kind, bool refused)
+QString server_account(CURLcode code, long status, const Body& body, DownloadKind kind, bool refused,
+                       const QString& host)
 {
     const bool catalogue = kind == DownloadKind::catalogue;
     if (body.over_cap || code == CURLE_FILESIZE_EXCEEDED)
@@ -107,8 +118,12 @@ QString server_account(CURLcode code, long status, const Body& body, DownloadKin
                  catalogue ? QStringLiteral("a cover list") : QStringLiteral("a cover"));
     if (code == CURLE_PARTIAL_FILE)
         return QStringLiteral("the server's answer was cut short");
+    // A server that keeps the connection open and says nothing is told by
+    // its name: with two hosts asked, the user learns which one kept him
+    // waiting.
     if (code == CURLE_OPERATION_TIMEDOUT)
-        return QStringLiteral("the server did not answer in time");
+        return host.isEmpty() ? QStringLiteral("the server did not answer in time")
+                              : QStringLiteral("the server %1 did not answer in time").arg(host);
     // Only a connection that never came about is a server not reached: one
     // that answered with what no HTTP client takes (headers without end, a
     // reset mid-answer) was reached, and the user is told so.
@@ -227,7 +242,7 @@ bool download_to_file(const QString& url, const QString& local_path, const Trans
         file.cancel();
         file_failed();
         if (server_failure && file.reason().isEmpty())
-            *server_failure = server_account(code, status, body, kind, refused);
+            *server_failure = server_account(code, status, body, kind, refused, host_of_url(current));
         return false;
     }
     return file.commit() || file_failed();

@@ -237,9 +237,16 @@ TEST_F(VarevuDownload, CatalogueRequestOverwritesTheCoverList)
 
 TEST_F(VarevuDownload, FailedTransferLeavesNoFileAndFailsOverToTheOtherHost)
 {
+    // The answer's reason is what the first host asked gave instead.
     struct Case {
         QString fault;
-    } cases[] = {{"missing"}, {"error"}, {"cut"}, {"slow 3"}};
+        QString reason;
+    } cases[] = {
+        {"missing", "the server answered HTTP 404"},
+        {"error", "the server answered HTTP 500"},
+        {"cut", "the server's answer was cut short"},
+        {"slow 3", "the server " + a->host() + " did not answer in time"},
+    };
     const QByteArray image = cover_bytes(qsizetype{200} * 1024);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault.toStdString());
@@ -264,8 +271,7 @@ TEST_F(VarevuDownload, FailedTransferLeavesNoFileAndFailsOverToTheOtherHost)
         ASSERT_EQ(run_varevu().exit_code, 0);
         EXPECT_EQ(value("results"), "-1");
         EXPECT_EQ(value("http_success"), "False");
-        // A server that did not deliver is no reason of this computer's.
-        EXPECT_FALSE(value("failure_reason").has_value());
+        EXPECT_EQ(value("failure_reason"), c.reason);
         EXPECT_TRUE(QDir(m_root.covers_dir() + "/DVD").entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 }

@@ -260,6 +260,15 @@ TEST_F(Renderers, EveryCoverTypePrintsWhereItsTemplatePutsItWithItsLines)
          0,
          {"picture 300x400 at 2722,720 size 6797x6797"},
          true},
+        {"jewel case whose second piece has no height prints the front alone",
+         cover_mode::jewel_case,
+         C::jewel,
+         measures({"2.36", "5", "4.72", "4.72", "2.97", "0.25", "0", "5.94"}),
+         letter,
+         "VCD",
+         0,
+         {"picture 300x400 at 2722,720 size 6797x6797"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

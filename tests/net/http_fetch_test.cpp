@@ -235,15 +235,18 @@ TEST_F(HttpFetch, HostThatStaysSilentFailsAtTheLowSpeedLimit)
     // The server answers in full after its delay: only the low-speed limit
     // can make the first case fail, and the second shows the same delay
     // within the limit delivers.
+    // The failure's account names the cause and the host that kept the
+    // client waiting.
     const QByteArray image = picture(2000);
     m_server->put(k_path, image);
     struct Case {
         const char* fault;
         long low_speed_time;
         bool delivered;
+        QString account;
     } cases[] = {
-        {"slow 4", 1, false},
-        {"slow 1", 4, true},
+        {"slow 4", 1, false, "the server " + m_server->host() + " did not answer in time"},
+        {"slow 1", 4, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -251,7 +254,13 @@ TEST_F(HttpFetch, HostThatStaysSilentFailsAtTheLowSpeedLimit)
         m_server->clear_faults();
         m_server->set_fault(c.fault);
         m_settings.low_speed_time = c.low_speed_time;
-        EXPECT_EQ(fetch(), c.delivered);
+        QString file_failure = "stale";
+        QString server_failure = "stale";
+        EXPECT_EQ(net::download_to_file(url(), target(), m_settings, net::DownloadKind::cover, {}, &file_failure,
+                                        &server_failure),
+                  c.delivered);
+        EXPECT_EQ(server_failure, c.account);
+        EXPECT_EQ(file_failure, "");
         EXPECT_EQ(read_bytes(target()), c.delivered ? image : QByteArray("old cover"));
         EXPECT_EQ(files(), QStringList{k_name});
     }

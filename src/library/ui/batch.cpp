@@ -23,6 +23,7 @@
 #include "library/ui/multiprint_menu.h"
 #include "library/ui/open_files.h"
 #include "library/ui/uploads.h"
+#include "platform/gui/picture_reader.h"
 #include "platform/prompter.h"
 #include "platform/safe_names.h"
 #include "platform/test_mode.h"
@@ -126,6 +127,43 @@ void print_rows(Job& job, frm_cover* window, std::initializer_list<int> rows, in
         log_titled(get_text("21064"), title);
 }
 
+// Why a row of the user's own files printed nothing, for its log line.
+QString local_row_unprinted(const frm_cover* cover, const QString& path, bool loaded, PrintOutcome outcome)
+{
+    if (!cover)
+        return QStringLiteral("there is no cover window to print it from");
+    // The window's layout takes one full picture: a file that brought none
+    // could not be read.
+    if (!loaded || (!cover->has_picture(CoverImage::full) && cover->last_type == arrangement_full)) {
+        const QString what = what_is_not_a_file(path);
+        if (what == QLatin1String("not there"))
+            return QStringLiteral("\"") + path + QStringLiteral("\" is not there");
+        if (!what.isEmpty())
+            return QStringLiteral("\"") + path + QStringLiteral("\" is ") + what;
+        QString reason;
+        read_picture(path, &reason);
+        return QStringLiteral("\"") + path + QStringLiteral("\" could not be read") +
+               (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+    }
+    // Such a list prints covers of one full picture only: a type that puts
+    // each picture into a half of the cover (the jewel case, the split
+    // covers, the disc label) takes the file as one half.
+    if (!cover->has_picture(CoverImage::full))
+        return QStringLiteral("the cover type \"") + cover->last_mode +
+               QStringLiteral("\" takes a picture as one half of its cover: a list of your own pictures prints only "
+                              "cover types of one full picture");
+    switch (outcome) {
+    case PrintOutcome::declined:
+        return QStringLiteral("its template was declined");
+    case PrintOutcome::failed:
+        return QStringLiteral("the printer did not take it");
+    case PrintOutcome::printed:
+    case PrintOutcome::refused:
+        break;
+    }
+    return {};
+}
+
 // After its cover went to paper, the job's window holds no cover of a row:
 // the next row's cover is named afresh instead of as this one's second
 // picture, and its assets row goes with it.
@@ -214,8 +252,15 @@ void row_answered(const TransferRequest& request, const TransferAnswer& answer, 
     }
     if (!answer.ok) {
         count_stat_event(QStringLiteral("download_failure"));
-        main_host().set_status_text(with_reason(get_text("21078"), answer.reason));
-        log_titled(get_text("21079"), request.title, answer.reason);
+        // A list of another media's titles (one saved while the media type
+        // was DVD, printed under CD) fails row by row at the server: the
+        // cover list says why.
+        QString reason = answer.reason;
+        if (const QString other = other_media_listing(request.title, request.media_type); !other.isEmpty())
+            reason = QStringLiteral("the cover list has it as a %1 cover, and the media type is %2")
+                         .arg(other, request.media_type);
+        main_host().set_status_text(with_reason(get_text("21078"), reason));
+        log_titled(get_text("21079"), request.title, reason);
         row_failed(*job, job->kind() == JobKind::print ? hidden_window_for(*job) : label_window(*job));
         return;
     }
@@ -692,17 +737,19 @@ void print_local_queue()
                 // Each file goes into the job's own window, never into one
                 // the user works in.
                 frm_cover* cover = hidden_window_for(job);
-                // A file that is gone or no picture has said why already.
-                if (load_cover_image(cover, job.row(d).source))
+                const bool loaded = load_cover_image(cover, job.row(d).source);
+                if (loaded)
                     add_log(QStringLiteral("Loaded file \"") + title + QLatin1Char('"'), 1);
-                const bool printed = cover && cover->has_picture(CoverImage::full) &&
-                                     print_job_cover(cover, title) == PrintOutcome::printed;
-                if (printed) {
+                const PrintOutcome outcome = cover && cover->has_picture(CoverImage::full)
+                                                 ? print_job_cover(cover, title)
+                                                 : PrintOutcome::refused;
+                if (outcome == PrintOutcome::printed) {
                     job.set_status(d, get_text("21031"));
                     add_log(QStringLiteral("Picture \"") + title + QStringLiteral("\" sent to the printer"), 1);
                 } else {
                     job.set_status(d, get_text("21064"));
-                    log_titled(get_text("21064"), title);
+                    log_titled(get_text("21064"), title,
+                               local_row_unprinted(cover, job.row(d).source, loaded, outcome));
                 }
                 if (cover) {
                     cover->set_picture(CoverImage::full, QImage());

@@ -11,12 +11,16 @@
 #include "covers/cover_services.h"
 #include "covers/cover_types.h"
 #include "covers/ui/cover_windows.h"
+#include "library/cover_list.h"
 #include "library/job.h"
 #include "library/library_provider.h"
 #include "library/library_services.h"
+#include "library/media_types.h"
 #include "library/meetings.h"
 #include "library/transfer.h"
 #include "library/ui/batch.h"
+#include "library/ui/catalogue_update.h"
+#include "platform/bounded_read.h"
 #include "platform/prompter.h"
 
 #include <QCoreApplication>
@@ -390,6 +394,54 @@ QString with_reason(const QString& text, const QString& reason)
     if (head.endsWith(QLatin1Char('.')))
         head.chop(1);
     return head + QStringLiteral(": ") + reason;
+}
+
+namespace {
+
+// Whether a part of the cover list (either section of a media type) has a
+// line of the cover's server name and one of the type's picture endings.
+bool section_names(const QString& section, const QString& server_name, const MediaType& type)
+{
+    for (const QStringView line : QStringView(section).split(QLatin1Char('\n'))) {
+        QStringView bare = line;
+        if (bare.endsWith(QLatin1Char('\r')))
+            bare.chop(1);
+        if (!bare.startsWith(server_name))
+            continue;
+        for (const QString& ending : type.images)
+            if (bare.size() == server_name.size() + ending.size() && bare.endsWith(ending))
+                return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QString other_media_listing(const QString& title, const QString& media_type)
+{
+    const QString server_name = server_name_of(title);
+    if (server_name.isEmpty())
+        return {};
+    const BoundedReadResult read = read_bounded_file(cover_list_path(), file_caps::catalogue);
+    if (read.status != BoundedRead::ok)
+        return {};
+    // The cover list is Windows-1252, read here as Latin-1: a title with a
+    // sign that code page puts at 0x80 to 0x9F (curly quotes, the euro
+    // sign) is not found, and its row keeps the server's reason.
+    const QString catalogue = QString::fromLatin1(read.bytes);
+    const auto listed_under = [&](const MediaType& type) {
+        for (const SectionKind kind : {SectionKind::current, SectionKind::new_})
+            if (const std::optional<QString> section = find_cover_section(catalogue, type.name, kind))
+                if (section_names(*section, server_name, type))
+                    return true;
+        return false;
+    };
+    if (const MediaType* own = find_media_type(media_type); own && listed_under(*own))
+        return {};
+    for (const MediaType& type : media_types())
+        if (type.name != media_type && listed_under(type))
+            return type.name;
+    return {};
 }
 
 CoverLoad load_into(frm_cover* window, const TransferRequest& request, bool first_label_of_sheet)

@@ -42,6 +42,12 @@ void end_transfers(const QString& why);
 // place of a full stop that ends it; text alone when there is none.
 QString with_reason(const QString& text, const QString& reason);
 
+// The media type whose part of the program folder's cover list names
+// title, when media_type's part does not (a list of DVD titles printed
+// while the media type is CD); empty when media_type's part names it, no
+// part does, or the cover list cannot be read.
+QString other_media_listing(const QString& title, const QString& media_type);
+
 // Puts the cover a request fetched into window through the loader; the
 // active window stays what the user's focus made it. first_label_of_sheet
 // as for load_fetched_cover.

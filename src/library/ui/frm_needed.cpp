@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1062,7 +1063,20 @@ NeededRead read_needed_list(const QString& path, const QString& source)
     // what it is, not read (a FIFO would give nothing, or wait).
     if (const QString what = what_is_not_a_file(path); !what.isEmpty()) {
         if (what == QLatin1String("not there")) {
-            prompter().message(QStringLiteral("File Not Found"), PromptButtons::ok);
+            // The path the user gave, and for a link the place it points
+            // to: a dangling link otherwise reads as a name that is not
+            // there, though the user can see it in the folder.
+            const QFileInfo given(path);
+            const QString link_to = given.isSymLink() ? given.symLinkTarget() : QString();
+            QString said = QStringLiteral("File Not Found\n\n") + path;
+            if (!link_to.isEmpty())
+                said += QStringLiteral("\nThis is a link to ") + link_to + QStringLiteral(", which is not there.");
+            add_log(QStringLiteral("Not read as a Covers Needed list: ") + in_quotes(path) +
+                        (link_to.isEmpty() ? QStringLiteral(" is not there")
+                                           : QStringLiteral(" is a link to ") + in_quotes(link_to) +
+                                                 QStringLiteral(", which is not there")),
+                    1);
+            prompter().message(said, PromptButtons::ok);
         } else {
             const QString said = QStringLiteral("This is ") + what + QStringLiteral(", not a Covers Needed list.");
             add_log(

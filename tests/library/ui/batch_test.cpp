@@ -291,7 +291,7 @@ TEST_F(BatchJobs, CoverTheServerLacksIsMarkedAndTheNextRowIsFetched)
         EXPECT_EQ(server->requests(), QStringList({"GET " + served_path("DVD", "Abbey_Road_full.jpg"),
                                                    "GET " + served_path("DVD", "Blue_Train_full.jpg"),
                                                    "GET " + served_path("DVD", "Cold_Spring_full.jpg")}));
-        EXPECT_TRUE(log_rows().contains(titled(text("21079"), "Blue Train")));
+        EXPECT_TRUE(log_rows().contains(titled(text("21079"), "Blue Train") + ": the server answered HTTP 404"));
         EXPECT_EQ(prompts.texts().last(), c.summary + tally(2, 3));
         if (main->multi()) {
             EXPECT_EQ(lines(),

@@ -5,6 +5,9 @@
 // Varevu of its own left running; also when the start-up's catalogue
 // request is out and the list's row to fetch waits behind it.
 
+#include "app/settings.h"
+#include "app/settings_file.h"
+#include "covers/cover_types.h"
 #include "library/ui/dvd_print_run.h"
 #include "library/ui/web_server_e2e.h"
 #include "support/file_contents.h"
@@ -59,6 +62,50 @@ TEST_F(CommandLineJobEndToEnd, DownloadListNamedWithPPrintsEveryRowBeforeTheProg
     for (const QString& line : started)
         EXPECT_TRUE(wait_until([&] { return !process_still_running(line.section(' ', 1, 1).toLongLong()); }, 10000))
             << line.toStdString();
+}
+
+// A list of DVD titles printed while the media type is CD: no row can
+// print, and each row's failure says that the cover list has the title as
+// a DVD cover, not one of the media type's.
+TEST_F(CommandLineJobEndToEnd, AListOfAnotherMediaSaysSoForEveryRow)
+{
+    save_dvd_pdf_settings();
+    add_dvd_titles(*inst, {"Night_Train"});
+    {
+        const SettingsRecord saved = settings;
+        load_settings();
+        settings.Download_Mode = QStringLiteral("CD");
+        settings.Mode = cover_mode::disc_label;
+        save_settings();
+        settings = saved;
+    }
+    const QString list = inst->root() + "/dvd.zpl";
+    write_bytes(list, "Download on the Fly\r\nThe Long Road\r\nNight Train\r\n");
+
+    const QStringList script = {
+        // The start-up's note on the cover languages, the confirmation of
+        // the job, then its summary.
+        "message: OK",
+        "message: OK",
+        "message: OK",
+    };
+    // Rows that did not print end the command-line print with exit status 1.
+    const int code = run_code(script, {"/p", list}, {.timeout_ms = 120000});
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+
+    EXPECT_EQ(code, 1) << all;
+    EXPECT_EQ(lines(log, "pdf: ").size(), 0) << all;
+    for (const char* title : {"The Long Road", "Night Train"}) {
+        SCOPED_TRACE(title);
+        EXPECT_EQ(logged(log, text("21079") + " \"" + title +
+                                  "\": the cover list has it as a DVD cover, and the media type is CD"),
+                  1)
+            << all;
+    }
+    EXPECT_EQ(lines(log, "prompt: " + text("21058")),
+              QStringList{"prompt: " + text("21058") + ": 0 " + text("21059") + " 2 " + text("21060")})
+        << all;
 }
 
 // The catalogue was last updated a minute before midnight and is to be

@@ -74,8 +74,8 @@ protected:
               QStringList{"do: wait-log 30 test: the server holds the cover", "open: " + picture,
                           "do: menu mnu_file_open_cover", "do: menu mnu_file_print", "do: wait-log 60 pdf: ",
                           "do: report state", "do: wait-log 30 test: the server lets the request go",
-                          "do: wait-log 60 status: " + text("21078"), "do: report windows", "do: grab " + png,
-                          "do: menu mnu_file_exit"});
+                          "do: wait-log 60 status: " + text("21078").chopped(1), "do: report windows",
+                          "do: grab " + png, "do: menu mnu_file_exit"});
         hold_cover_while_the_user_acts("state: ", "test: the server lets the request go");
         const QStringList log = inst->log_lines();
         const std::string all = log.join('\n').toStdString();
@@ -91,7 +91,7 @@ TEST_F(DownloadCrossingsEndToEnd, ADownloadThatFailsAfterAPrintOfAnotherCoverNam
     const QStringList log = print_during_download(fresh_artifact("library", "failed_after_print.png"));
     const std::string all = log.join('\n').toStdString();
     // The failure names the title asked for, and only that one.
-    EXPECT_EQ(logged(log, text("21079") + " \"The Long Road\""), 1) << all;
+    EXPECT_EQ(logged(log, text("21079") + " \"The Long Road\": the server answered HTTP 404"), 1) << all;
     EXPECT_EQ(lines(log, "log: ").filter(text("21079")).size(), 1) << all;
     EXPECT_FALSE(QFile::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg")) << all;
 }

@@ -250,7 +250,8 @@ TEST_F(JacketeerLibrary, DownloadsThatCannotBeMadeSaySo)
         QString logged_text;
         QString prompt;
     } cases[] = {
-        {"the servers lack the cover", "Amélie", false, "", text("21079") + " \"Amélie\"", ""},
+        {"the servers lack the cover", "Amélie", false, "", text("21079") + " \"Amélie\": the server answered HTTP 404",
+         ""},
         {"a cover type without images", "The Long Road", false, "VHS Full Cover", "", text("21062")},
         // Last: the installation keeps a varevu that cannot be run.
         {"varevu cannot be run", "The Long Road", true, "", text("21078"), ""},
@@ -279,7 +280,7 @@ TEST_F(JacketeerLibrary, DownloadsThatCannotBeMadeSaySo)
                    << "do: menu mnu_view_download";
         }
         // The end of each: the failed download's status, or the prompt.
-        const QString end = c.prompt.isEmpty() ? "status: " + text("21078") : "prompt: " + c.prompt;
+        const QString end = c.prompt.isEmpty() ? "status: " + text("21078").chopped(1) : "prompt: " + c.prompt;
         script << "do: press cmd_download"
                << "do: wait-log 20 " + end << "do: menu mnu_file_exit";
         const QStringList log = run(script);

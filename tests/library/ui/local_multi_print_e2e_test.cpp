@@ -6,6 +6,7 @@
 // looked at; the first page and the multi window are kept in the build
 // folder's artifacts/library.
 
+#include "covers/cover_types.h"
 #include "library/ui/dvd_print_run.h"
 #include "support/file_contents.h"
 #include "support/pdf_tools.h"
@@ -256,6 +257,43 @@ TEST_F(LocalMultiPrintEndToEnd, ListWithAFileGonePrintsTheOthersAndCountsIt)
             EXPECT_FALSE(QImage(window).isNull());
         }
     }
+}
+
+// A list of the user's own pictures printed in the jewel-case type: the
+// type takes each picture as half a cover, so no row prints, and each
+// row's log line says so; "/p" ends with a failure.
+TEST_F(LocalMultiPrintEndToEnd, ListPrintedInTheJewelCaseTypeSaysWhyEachRowPrintsNothing)
+{
+    save_settings_for(true);
+    {
+        const SettingsRecord saved = settings;
+        load_settings();
+        settings.Download_Mode = QStringLiteral("VCD");
+        settings.Mode = cover_mode::jewel_case;
+        save_settings();
+        settings = saved;
+    }
+    const QStringList script = {
+        // The start-up's note on the cover languages, the confirmation of
+        // the job, then its summary.
+        "message: OK",
+        "message: OK",
+        "message: OK",
+    };
+    ASSERT_EQ(run_code(script, {"/p", list_path}, {.timeout_ms = 120000}), 1) << log_text();
+    const QStringList log = inst->log_lines();
+
+    EXPECT_EQ(lines(log, "pdf: ").size(), 0) << log_text();
+    const QString why = "the cover type \"" + cover_mode::jewel_case +
+                        "\" takes a picture as one half of its cover: a list of your own pictures prints only cover "
+                        "types of one full picture";
+    for (const ListedPicture& p : k_pictures)
+        EXPECT_EQ(lines(log, "log: ").filter(text("21064") + " \"" + p.title + "\": " + why).size(), 1)
+            << p.title.toStdString() << "\n"
+            << log_text();
+    EXPECT_EQ(lines(log, "prompt: " + text("21058")),
+              QStringList{"prompt: " + text("21058") + ": 0 " + text("21059") + " 2 " + text("21060")})
+        << log_text();
 }
 
 // A list whose every file is gone says so when it opens; its job prints

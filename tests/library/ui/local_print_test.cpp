@@ -45,6 +45,18 @@ protected:
                " " + text("21060");
     }
 
+    // The cause told for a file deleted after it was queued.
+    QString gone_file(const QString& name) const { return "\"" + folder + "/" + name + "\" is not there"; }
+
+    // The cause told for each row of a type that takes a picture as half a
+    // cover.
+    static QString halves_only()
+    {
+        return "the cover type \"" + cover_mode::jewel_case +
+               "\" takes a picture as one half of its cover: a list of your own pictures prints only cover types of "
+               "one full picture";
+    }
+
     QString folder;
 };
 
@@ -75,7 +87,8 @@ TEST_F(LocalPrint, EachFileIsPrintedMarkedAndRecorded)
          {"Bravo.jpg"},
          {"21031", "21064", "21031"},
          {"Alpha", "Charlie"},
-         {"Loaded file \"Bravo\"", text("21064") + " \"Bravo\"", "Picture \"Charlie\" sent to the printer"}},
+         {"Picture \"Alpha\" sent to the printer", text("21064") + " \"Bravo\": " + gone_file("Bravo.jpg"),
+          "Picture \"Charlie\" sent to the printer"}},
         {"a title from the file's name",
          cover_mode::dvd_full_cover,
          "DVD",
@@ -91,7 +104,8 @@ TEST_F(LocalPrint, EachFileIsPrintedMarkedAndRecorded)
          {},
          {"21064", "21064"},
          {},
-         {text("21064") + " \"Left\"", text("21064") + " \"Right\""}},
+         // Each row says why it printed nothing.
+         {text("21064") + " \"Left\": " + halves_only(), text("21064") + " \"Right\": " + halves_only()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -210,7 +210,8 @@ TEST_F(NeededRoaming, ExchangeAfterACoverDownloadIsAnsweredAsItsOwn)
     press_download();
     ASSERT_TRUE(transfer().polling());
     ASSERT_TRUE(run_until([] { return !transfer().polling(); }, 20000));
-    ASSERT_TRUE(log_rows().contains(titled(text("21079"), "Abbey Road"))) << log_rows().join("\n").toStdString();
+    ASSERT_TRUE(log_rows().contains(titled(text("21079"), "Abbey Road") + ": the server could not be reached"))
+        << log_rows().join("\n").toStdString();
     const std::optional<QString> download_mark = value("request_mark");
     ASSERT_TRUE(download_mark.has_value());
 

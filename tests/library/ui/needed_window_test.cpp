@@ -712,7 +712,7 @@ TEST_F(NeededWindow, MissingFileOrCancelledDialogReadsNothing)
     frm_needed& w = open_window();
     dialogs.queue(root.root() + "/gone.zcn");
     w.item("mnu_open")->trigger();
-    EXPECT_EQ(prompts.texts(), QStringList{"File Not Found"});
+    EXPECT_EQ(prompts.texts(), QStringList{"File Not Found\n\n" + root.root() + "/gone.zcn"});
     EXPECT_EQ(w.row_count(), 0);
 
     const QString file = root.root() + "/one.zcn";
@@ -742,7 +742,9 @@ TEST_F(NeededWindow, WhatIsNoFileIsSaidForWhatItIs)
     } cases[] = {
         {folder, "This is a folder, not a Covers Needed list.\n\n" + folder},
         {fifo, "This is a named pipe (FIFO), not a Covers Needed list.\n\n" + fifo},
-        {dangling, "File Not Found"},
+        // The link's own path, and where it points.
+        {dangling,
+         "File Not Found\n\n" + dangling + "\nThis is a link to " + root.root() + "/nowhere.zcn, which is not there."},
         {hidden, ""},
     };
     for (const Case& c : cases) {

@@ -78,7 +78,7 @@ TEST_F(SingleDownloadEndToEnd, FailedDownloadLeavesNoEmptyCoverWindow)
     QStringList script = dvd_face();
     script << "do: click lst_covers The Long Road"
            << "do: press cmd_download"
-           << "do: wait-log 60 status: " + text("21078") << "do: report windows"
+           << "do: wait-log 60 status: " + text("21078").chopped(1) << "do: report windows"
            << "do: report assets"
            << "do: menu mnu_file_exit";
     const QStringList log = run(script, {}, {.timeout_ms = 120000});
@@ -87,7 +87,7 @@ TEST_F(SingleDownloadEndToEnd, FailedDownloadLeavesNoEmptyCoverWindow)
     EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
     EXPECT_EQ(server->requests(), QStringList{"GET " + k_dvd + "The_Long_Road_full.jpg"})
         << server->requests().join('|').toStdString();
-    EXPECT_EQ(logged(log, text("21079") + " \"The Long Road\""), 1) << all;
+    EXPECT_EQ(logged(log, text("21079") + " \"The Long Road\": the server answered HTTP 404"), 1) << all;
     EXPECT_EQ(lines(log, "windows: "), QStringList{"windows: "}) << all;
     EXPECT_EQ(lines(log, "assets: "), QStringList{"assets: "}) << all;
     EXPECT_FALSE(QFileInfo::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg"));
@@ -121,6 +121,35 @@ TEST_F(SingleDownloadEndToEnd, ACoverTheFullDiskCannotTakeIsLoggedWithTheSystems
     EXPECT_EQ(lines(log, failed), QStringList{failed}) << all;
     EXPECT_EQ(lines(log, "windows: "), QStringList{"windows: "}) << all;
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{".filler"});
+}
+
+// A server that takes the connection and never answers: the download
+// fails at the site's low-speed limit (one second here, through the site
+// settings), and the status line and the log say why and which host it
+// was, as the cover list's road does.
+TEST_F(SingleDownloadEndToEnd, ACoverFromAServerThatNeverAnswersFailsWithTheCauseAndTheHost)
+{
+    const QString cover_path = k_dvd + "The_Long_Road_full.jpg";
+    server->put(cover_path, titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 40, 70), QColor(200, 190, 220)));
+    server->set_fault("slow 600", cover_path);
+    write_site(*inst, {{"main_web_host", server->host()}, {"second_web_host", dead_host()}, {"low_speed_time", "1"}});
+    const QString cause = "the server " + server->host() + " did not answer in time";
+
+    QStringList script = dvd_face();
+    script << "do: click lst_covers The Long Road"
+           << "do: press cmd_download"
+           << "do: wait-log 60 status: " + text("21078").chopped(1) << "do: report windows"
+           << "do: menu mnu_file_exit";
+    const QStringList log = run(script, {}, {.timeout_ms = 120000});
+    const std::string all = log.join('\n').toStdString();
+
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(server->requests(), QStringList{"GET " + cover_path}) << server->requests().join('|').toStdString();
+    const QString failed = "status: " + text("21078").chopped(1) + ": " + cause;
+    EXPECT_EQ(lines(log, "status: " + text("21078").chopped(1)), QStringList{failed}) << all;
+    EXPECT_EQ(logged(log, text("21079") + " \"The Long Road\": " + cause), 1) << all;
+    EXPECT_EQ(lines(log, "windows: "), QStringList{"windows: "}) << all;
+    EXPECT_FALSE(QFileInfo::exists(inst->covers_dir() + "/DVD/The_Long_Road_full.jpg"));
 }
 
 TEST_F(SingleDownloadEndToEnd, DownloadModuleAfterOptionsSavedWithEveryModuleOffDownloads)

@@ -87,7 +87,8 @@ TEST_F(UsageStatsDownloadsEndToEnd, EachCoverTheServerSentIsCountedAsADownload)
                 // Not on the server: a failed download.
                 "do: click lst_covers Amélie",
                 "do: press cmd_download",
-                "do: wait-log 60 status: " + get_text(QStringLiteral("21078")),
+                // Followed by what the server answered.
+                "do: wait-log 60 status: " + get_text(QStringLiteral("21078")).chopped(1),
                 "usage_stats: grab " + shot,
                 "usage_stats: close",
                 "do: menu mnu_view_usage",

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <csignal>
 #include <memory>
 
@@ -118,11 +119,28 @@ TEST_F(VarevuDownloadEngine, CoverTheServersLackIsReportedWithItsTitle)
 {
     ASSERT_TRUE(download("Not There"));
     EXPECT_EQ(tracking.started.size(), 1);
-    EXPECT_EQ(host->status_texts.last(), text("21078"));
-    EXPECT_EQ(log_rows().last(), titled(text("21079"), "Not There"));
+    // What the server answered is the cause.
+    EXPECT_EQ(host->status_texts.last(), text("21078").chopped(1) + ": the server answered HTTP 404");
+    EXPECT_EQ(log_rows().last(), titled(text("21079"), "Not There") + ": the server answered HTTP 404");
     EXPECT_EQ(main->cmd_download()->text(), text("21013"));
     EXPECT_TRUE(loaded.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(cover_path("DVD", "Not_There_full.jpg")));
+}
+
+// A covers folder that cannot be listed (a link to itself: no user, root
+// included, can look into it) says nothing of whether the cover is there:
+// the cover is fetched, never taken as on the disk. Varevu cannot store it
+// there either, and says why.
+TEST_F(VarevuDownloadEngine, ACoverWhoseFolderCannotBeListedIsFetchedNotTakenAsOnDisk)
+{
+    const QString folder = QFileInfo(cover_path("DVD", "Looped_full.jpg")).path();
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QFile::link(folder, folder));
+    server->put("/content/jacketeersoft/dvd/Looped_full.jpg", jpeg_bytes(QSize(1075, 725), Qt::darkBlue));
+    ASSERT_TRUE(download("Looped"));
+    EXPECT_EQ(tracking.started.size(), 1);
+    EXPECT_EQ(host->status_texts.last(), text("21078").chopped(1) + ": " + qt_error_string(ELOOP));
+    EXPECT_TRUE(loaded.isEmpty());
 }
 
 TEST_F(VarevuDownloadEngine, WithoutVarevuTheDownloadEndsAtOnce)

@@ -165,6 +165,37 @@ TEST_F(JobMeetingsEndToEnd, CommandsGivenWhileAMultiPrintRowIsOutAreRefusedAndTh
     }
 }
 
+// A Multi-Download with Multi-Print ticked prints each cover too: switching
+// Multi-Print off while a row is out is no switch of the job's own mode.
+// It is refused, the tick stays, and the job fetches and prints every row
+// to its summary.
+TEST_F(JobMeetingsEndToEnd, AnotherBatchModeSwitchedOffDuringAJobIsRefusedAndTheJobRunsOn)
+{
+    start_afresh();
+    QStringList steps = job_steps(Job::multi_download);
+    steps.insert(steps.indexOf("do: menu mnu_view_multidownload") + 1, "do: menu mnu_view_multiprint");
+    QStringList script = {"message: OK"};
+    script << steps << wait_held() << "do: menu mnu_view_multiprint"
+           << "do: mark the command was given"
+           << "do: report items mnu_view"
+           << "do: report state" << wait_released()
+           << "do: wait-log 40 prompt: " + summary(Job::multi_download, 0, 0).section(' ', 0, 0) << "message: OK"
+           << "do: menu mnu_file_exit";
+    ASSERT_NO_FATAL_FAILURE(run_held(script, {.held_path = dvd_path("Night_Train"), .acted = "state: "}));
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    expect_refused(log, "Multi-Download running");
+    const QStringList items = after(log, "mark: the command was given", "items: ");
+    ASSERT_FALSE(items.isEmpty()) << all;
+    EXPECT_TRUE(items.first().contains("mnu_view_multiprint=shown,checked")) << all;
+    EXPECT_EQ(summaries(log), QStringList{summary(Job::multi_download, 3, 3)}) << all;
+    EXPECT_EQ(lines(log, "pdf: ").size(), 3) << all;
+    for (const ServedCover& c : k_job_covers)
+        EXPECT_EQ(requests_for(dvd_path(c.name)), 1) << c.name.toStdString() << "\n" << all;
+}
+
 TEST_F(JobMeetingsEndToEnd, TheJobsOwnModeSwitchedOffOrItsWindowClosedCancelsItWithItsSummary)
 {
     struct Case {

@@ -181,7 +181,7 @@ protected:
         const auto ended = [this] {
             for (const QString& line : lines_after_held("status: "))
                 if (line.startsWith("status: " + text("21076")) || line.startsWith("status: " + text("21077")) ||
-                    line.startsWith("status: " + text("21078")))
+                    line.startsWith("status: " + text("21078").chopped(1)))
                     return true;
             return !lines_after_held("log: ").filter("Download cancelled").isEmpty();
         };

@@ -403,7 +403,8 @@ TEST_F(SingleDownloadMeetingsEndToEnd, HelpFreshenDuringADownloadEndsItsVarevuWi
 TEST_F(SingleDownloadMeetingsEndToEnd, FailedDownloadsUseUpNoCoverWindowNumber)
 {
     // Amélie has no cover on the server, and the second host is dead.
-    const QString failed = "do: wait-log 60 status: " + text("21078");
+    // Followed by what the server answered.
+    const QString failed = "do: wait-log 60 status: " + text("21078").chopped(1);
     const QString png = fresh_artifact("library", "meeting_after_failed_downloads.png");
     QStringList script = {"message: OK"};
     script << catalogue_face() << "do: click lst_covers Amélie"
@@ -438,10 +439,10 @@ TEST_F(SingleDownloadMeetingsEndToEnd, ACoverThatCannotBeShownLeavesNoWindowAndO
            << "do: report assets"
            << "do: grab " + png << "do: menu mnu_file_exit";
     start(script);
-    ASSERT_TRUE(wait_until([&] { return !lines("status: " + text("21077")).isEmpty(); }, 60000)) << log_text();
-    // A fetch once more after the failed load has started by now; its
-    // answer is taken (the request's values go with it) once its Varevu
-    // has ended.
+    // The first failed load says so before it sends the fetch once more:
+    // the box comes only when that second fetch's picture has failed too,
+    // after its answer was taken. Every Varevu of the run is known by then.
+    ASSERT_TRUE(wait_until([&] { return !lines("prompt: " + text("21087")).isEmpty(); }, 60000)) << log_text();
     for (const qint64 pid : varevu_pids(inst->log_lines()))
         EXPECT_TRUE(ends_within(pid, 60000)) << pid;
     EXPECT_TRUE(wait_until([] { return request_values_gone(); }, 60000)) << log_text();
