@@ -332,7 +332,6 @@ TEST_F(SlotMeetings, CoverAskedForDuringTheCatalogueRequestWaitsForItOrIsRefused
         write_bytes(list_path(), k_kept_list);
         get_updated_list();
         ASSERT_EQ(requests, QStringList{"list/clist"});
-        const qsizetype windows = main->findChildren<frm_cover*>().size();
 
         if (c.button) {
             // The catalogue an earlier case answered lists its own titles.
