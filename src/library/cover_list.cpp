@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "library/line_ends.h"
 #include "library/media_types.h"
+#include "library/unread_file.h"
 #include "platform/atomic_file.h"
 #include "platform/bounded_read.h"
 #include "platform/codec1252.h"
@@ -449,9 +450,19 @@ qsizetype read_title_bytes(const QByteArray& text, SectionKind kind, TitleTables
 
 enum class CatalogueRead { ok, missing, unreadable };
 
+// Why the catalogue at path could not be read, for the user (into cause,
+// when given).
+CatalogueRead unreadable_catalogue(const QString& path, BoundedRead status, const QString& reason, QString* cause)
+{
+    if (cause)
+        *cause = unread_file_cause(path, status, reason, file_caps::catalogue, QStringLiteral("a cover list"));
+    return CatalogueRead::unreadable;
+}
+
 // The program folder's catalogue (its name found without regard to case),
-// read whole under the catalogue cap.
-CatalogueRead read_catalogue(QString& text)
+// read whole under the catalogue cap. cause, when given, gets why a file
+// that is there could not be read.
+CatalogueRead read_catalogue(QString& text, QString* cause = nullptr)
 {
     text.clear();
     const QString path = find_file_nocase(folders::app_path(), k_catalogue_file);
@@ -461,7 +472,7 @@ CatalogueRead read_catalogue(QString& text)
     if (read.status == BoundedRead::missing)
         return CatalogueRead::missing;
     if (read.status != BoundedRead::ok)
-        return CatalogueRead::unreadable;
+        return unreadable_catalogue(path, read.status, read.reason, cause);
     text = codec1252::decode(read.bytes);
     return CatalogueRead::ok;
 }
@@ -609,9 +620,9 @@ struct SectionBytes {
 
 // The bytes of both sections of media_type in the program folder's
 // catalogue (none for a section whose start or end marker is missing), of
-// each at most its first keep bytes.
+// each at most its first keep bytes. cause as for read_catalogue.
 CatalogueRead read_sections(const QString& media_type, std::optional<SectionBytes>& current,
-                            std::optional<SectionBytes>& fresh, qsizetype keep)
+                            std::optional<SectionBytes>& fresh, qsizetype keep, QString* cause)
 {
     current.reset();
     fresh.reset();
@@ -619,7 +630,7 @@ CatalogueRead read_sections(const QString& media_type, std::optional<SectionByte
         // A marker beyond ASCII can match letters that fold to its own:
         // found in the decoded text, as it always was.
         QString text;
-        const CatalogueRead read = read_catalogue(text);
+        const CatalogueRead read = read_catalogue(text, cause);
         if (read == CatalogueRead::ok) {
             if (const std::optional<QString> s = find_cover_section(text, media_type, SectionKind::current))
                 current = SectionBytes{codec1252::encode(*s)};
@@ -634,15 +645,19 @@ CatalogueRead read_sections(const QString& media_type, std::optional<SectionByte
     SectionCutter current_cut(media_type, SectionKind::current, keep);
     SectionCutter fresh_cut(media_type, SectionKind::new_, keep);
     // Both sections found, the rest of the file is not needed.
-    const BoundedRead read = read_bounded_pieces_while(path, file_caps::catalogue, [&](QByteArrayView piece) {
+    QString reason;
+    const BoundedRead read = read_bounded_pieces_while(
+        path, file_caps::catalogue,
+        [&](QByteArrayView piece) {
         current_cut.feed(piece);
         fresh_cut.feed(piece);
         return !(current_cut.done() && fresh_cut.done());
-    });
+        },
+        &reason);
     if (read == BoundedRead::missing)
         return CatalogueRead::missing;
     if (read != BoundedRead::ok)
-        return CatalogueRead::unreadable;
+        return unreadable_catalogue(path, read, reason, cause);
     current_cut.finish();
     fresh_cut.finish();
     if (std::optional<QByteArray> s = current_cut.take_section())
@@ -751,7 +766,8 @@ bool load_cover_list(const QString& media_type, bool* missing_logged)
     std::optional<SectionBytes> current;
     std::optional<SectionBytes> fresh;
     qsizetype keep = k_catalogue_first_part_bytes;
-    CatalogueRead read = read_sections(media_type, current, fresh, keep);
+    QString cause;
+    CatalogueRead read = read_sections(media_type, current, fresh, keep, &cause);
     if (read == CatalogueRead::missing && !(missing_logged && *missing_logged)) {
         add_log(get_text(QStringLiteral("21036")), 1);
         if (missing_logged)
@@ -766,7 +782,7 @@ bool load_cover_list(const QString& media_type, bool* missing_logged)
                   (fresh && !parse_section_bytes(media_type, std::move(*fresh), SectionKind::new_, title_tables)))) {
         title_tables = {};
         keep = keep > std::numeric_limits<qsizetype>::max() / 4 ? std::numeric_limits<qsizetype>::max() : 4 * keep;
-        read = read_sections(media_type, current, fresh, keep);
+        read = read_sections(media_type, current, fresh, keep, &cause);
         ok = read == CatalogueRead::ok && current;
     }
     // The current titles are the catalogue: a type without new covers (or
@@ -780,7 +796,14 @@ bool load_cover_list(const QString& media_type, bool* missing_logged)
             main_host().set_status_text(get_text(QStringLiteral("21036")));
             return false;
         }
-        const QString failed = get_text(QStringLiteral("21037"));
+        // The cause is the user's to read where he reads the failure, not
+        // only on the standard error.
+        QString failed = get_text(QStringLiteral("21037"));
+        if (read == CatalogueRead::unreadable && !cause.isEmpty()) {
+            if (failed.endsWith(QLatin1Char('.')))
+                failed.chop(1);
+            failed += QStringLiteral(": ") + cause + QLatin1Char('.');
+        }
         add_log(failed, 1);
         main_host().set_status_text(failed);
         return false;

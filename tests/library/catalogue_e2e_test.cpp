@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 
 namespace {
 
@@ -88,7 +89,8 @@ TEST(JacketeerCatalogue, ChosenMediaTypeAndSectionListTheirTitles)
     };
     EXPECT_EQ(logged("Catalogue title refused: A/B Side"), 1) << log.join('\n').toStdString();
     EXPECT_EQ(logged("The catalogue has no new covers of XBOX"), 1) << log.join('\n').toStdString();
-    EXPECT_EQ(logged("The cover list could not be read."), 0) << log.join('\n').toStdString();
+    EXPECT_EQ(log.filter(QRegularExpression("^log: \\d+ The cover list could not be read")).size(), 0)
+        << log.join('\n').toStdString();
 
     // The picture for a person to look at: the side pane with the three
     // titles under "A" and the count line.

@@ -796,19 +796,23 @@ TEST_F(CoverListTest, AnUnreadableCatalogueFailsWithoutTheMissingText)
     struct Case {
         const char* name;
         std::function<bool()> make;
+        const char* cause;  // what the user reads after the failure
     } cases[] =
         {
-            {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+            {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+             "it is not a regular file"},
             {"a link to an endless file",
              [&] {
         const QString endless = root.root() + "/endless";
         return make_hostile_file(HostileFile::endless, endless) && QFile::link(endless, path);
-             }},
+             },
+             "it is 8589934592 bytes, larger than the 67108864 bytes (64 MB) a cover list may be"},
             {"a file without read rights",
              [&] {
         write_catalogue(fixture_text().toLatin1());
         return QFile::setPermissions(path, QFileDevice::Permissions());
-             }},
+             },
+             "Permission denied"},
       };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -822,8 +826,12 @@ TEST_F(CoverListTest, AnUnreadableCatalogueFailsWithoutTheMissingText)
             const NoFileOverride as_owner;
             EXPECT_FALSE(load_cover_list("CD"));
         }
-        EXPECT_EQ(log, QStringList{get_text("21037")});
-        EXPECT_EQ(host.status, QStringList{get_text("21037")});
+        // The failure's own text, with its cause.
+        QString said = get_text("21037");
+        said.chop(1);
+        said += QStringLiteral(": ") + c.cause + QLatin1Char('.');
+        EXPECT_EQ(log, QStringList{said});
+        EXPECT_EQ(host.status, QStringList{said});
         EXPECT_TRUE(host.rows.isEmpty());
         EXPECT_EQ(host.label, "old label");
     }

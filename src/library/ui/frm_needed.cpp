@@ -25,6 +25,9 @@
 #include "library/ui/in_quotes.h"
 #include "library/ui/roaming_exchange.h"
 #include "library/ui/uploads.h"
+#include "library/unread_file.h"
+#include "platform/bounded_read.h"
+#include "platform/codec1252.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
 #include "platform/gui/place.h"
@@ -1087,7 +1090,31 @@ NeededRead read_needed_list(const QString& path, const QString& source)
         return NeededRead::missing;
     }
     frm_needed& w = frm_needed::form();
-    NeededListRead read = read_needed_list_text(read_list_file(path));
+    BoundedReadResult file = read_bounded_file(path, file_caps::list);
+    if (file.status != BoundedRead::ok) {
+        // Nothing of the file came in: the user is told why, and the list
+        // does not become the file's, so no Save writes it over the rows
+        // that were never read.
+        const QString cause =
+            unread_file_cause(path, file.status, file.reason, file_caps::list, QStringLiteral("a Covers Needed list"));
+        add_log(QStringLiteral("The Covers Needed list ") + in_quotes(path) + QStringLiteral(" could not be read: ") +
+                    cause,
+                1);
+        w.set_status_text(QStringLiteral("The list could not be read"));
+        const QString warning =
+            source.isEmpty()
+                ? QStringLiteral("The Covers Needed list \"%1\" could not be read: %2.\n\nNo covers were read from it; "
+                                 "the file is left as it is.")
+                      .arg(path, cause)
+                : QStringLiteral("The list on the server (\"%1\", fetched to \"%2\") could not be read: %3.\n\nNo "
+                                 "covers were read from it; the list on the server is kept as it is until you confirm "
+                                 "that this list replaces it.")
+                      .arg(source, path, cause);
+        prompter().message(warning, PromptButtons::ok, PromptIcon::warning);
+        return NeededRead::unread;
+    }
+    NeededListRead read = read_needed_list_text(codec1252::decode_lossless(file.bytes));
+    file.bytes.clear();
     const int room = k_wanted_rows_max - w.row_count();
     const bool full = read.rows.size() > room;
     if (full) {
@@ -1172,7 +1199,7 @@ void open_needed_list()
     // The list keeps its file until the read has brought rows: a file that
     // is not there leaves the list as it was, its file too.
     const int rows_before = w.row_count();
-    if (read_needed_list(path) == NeededRead::missing)
+    if (const NeededRead read = read_needed_list(path); read == NeededRead::missing || read == NeededRead::unread)
         return;
     note_rows_read(w, rows_before, path);
 }
@@ -1235,6 +1262,12 @@ void roaming_fetched(bool ok)
     const NeededRead read = read_needed_list(roaming_list_path(), roaming_server_copy());
     if (read == NeededRead::missing)
         return;
+    if (read == NeededRead::unread) {
+        // The list on the server was not read at all: a send would put the
+        // local list in its place unasked.
+        frm_needed::form().set_server_copy_partly_read(true);
+        return;
+    }
     if (frm_needed* w = frm_needed::existing()) {
         w->set_server_copy_partly_read(read == NeededRead::part);
         note_rows_read(*w, rows_before, QString());

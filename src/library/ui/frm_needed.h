@@ -211,12 +211,14 @@ QString roaming_server_copy();
 // true when the file was written. A failed write shows a message and logs
 // it.
 bool write_needed_list(const QString& path);
-// How much of a wanted-list file came into the list.
-enum class NeededRead { missing, whole, part };
+// How much of a wanted-list file came into the list: unread for a file
+// that is there but could not be read at all (larger than the lists' cap,
+// no right to read it).
+enum class NeededRead { missing, unread, whole, part };
 // Appends the rows of the file at path to the window's list ("File Not
 // Found" when it is missing), logs the read and shows the total. A file
-// read only in part is named in the warning as source says (the path
-// when empty).
+// read only in part, or not at all, is named in the warning (with the
+// cause) as source says (the path when empty).
 NeededRead read_needed_list(const QString& path, const QString& source = {});
 // Local open: open_path when it is set, else the Open dialog. The file
 // becomes the list's own when the list was empty; its rows added to rows

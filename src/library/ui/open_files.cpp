@@ -20,6 +20,7 @@
 #include "library/ui/downloads.h"
 #include "library/ui/frm_needed.h"
 #include "library/ui/in_quotes.h"
+#include "library/ui/print_lists.h"
 #include "platform/folders.h"
 #include "platform/gui/picture_reader.h"
 #include "platform/prompter.h"
@@ -196,6 +197,12 @@ void open_file()
         test_mode::log(QStringLiteral("open-file"), open_path);
     // A job's list and its windows are the job's until it has ended.
     if (refuse(Command::open_file)) {
+        open_path.clear();
+        return;
+    }
+    // A print list that cannot be read opens nothing: the multi window, its
+    // list and the modes stay as they were.
+    if (print_list && !print_list_readable(open_path)) {
         open_path.clear();
         return;
     }

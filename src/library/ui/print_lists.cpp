@@ -11,6 +11,8 @@
 #include "library/print_list.h"
 #include "library/ui/in_quotes.h"
 #include "library/ui/multiprint_menu.h"
+#include "library/unread_file.h"
+#include "platform/bounded_read.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
 #include "platform/prompter.h"
@@ -130,6 +132,27 @@ void save_print_list(bool save_as)
                     QString(account).replace(QLatin1Char('\n'), QLatin1Char(' ')),
                 1);
     }
+}
+
+bool print_list_readable(const QString& path)
+{
+    if (!what_is_not_a_file(path).isEmpty())
+        return true;
+    // The open and the size are judged as the reading judges them; one
+    // piece is enough to know the file gives its bytes.
+    QString reason;
+    const BoundedRead status = read_bounded_pieces_while(
+        path, file_caps::list, [](QByteArrayView) { return false; }, &reason);
+    if (status == BoundedRead::ok || status == BoundedRead::missing)
+        return true;
+    const QString cause = unread_file_cause(path, status, reason, file_caps::list, QStringLiteral("a print list"));
+    main_host().set_status_text(QStringLiteral("The print list could not be read."));
+    add_log(QStringLiteral("The print list ") + in_quotes(path) + QStringLiteral(" could not be read: ") + cause, 1);
+    prompter().message(QStringLiteral("The print list \"%1\" could not be read: %2.\n\nNo covers were queued; the "
+                                      "file is left as it is.")
+                           .arg(path, cause),
+                       PromptButtons::ok, PromptIcon::warning);
+    return false;
 }
 
 void read_print_list()

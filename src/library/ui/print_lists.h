@@ -7,3 +7,9 @@
 void save_print_list(bool save_as);
 // Reads the print list open_path into the job queue and the multi window.
 void read_print_list();
+// False for a regular file at path that cannot be read at all (larger
+// than the lists' cap, no right to read it): the user has been told why,
+// and nothing is to be opened, so no window holds a list that a File >
+// Save could write over the file. True for a file that reads, and for
+// nothing or no regular file there, which read_print_list says itself.
+bool print_list_readable(const QString& path);

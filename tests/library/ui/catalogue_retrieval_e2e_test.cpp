@@ -147,7 +147,7 @@ TEST_F(CatalogueEndToEnd, FirstStartWithoutACoverListSaysSoOnce)
 
         EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
         EXPECT_EQ(logged(log, text("21036")), 1) << all;
-        EXPECT_EQ(logged(log, text("21037")), 0) << all;
+        EXPECT_EQ(logged_opening(log, opening(text("21037"))), 0) << all;
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(CatalogueEndToEnd, CatalogueCutShortIsNotTaken)
     EXPECT_EQ(read_bytes(list_path()), old_list);
     EXPECT_EQ(logged_opening(log, opening(text("21039"))), 1) << all;
     EXPECT_EQ(logged(log, text("21040")), 0) << all;
-    EXPECT_EQ(logged(log, text("21037")), 0) << all;
+    EXPECT_EQ(logged_opening(log, opening(text("21037"))), 0) << all;
     EXPECT_EQ(saved_settings().Last_Update, "2026-12-01 10:00:00");
     const QStringList titles = lines(log, "titles: ");
     ASSERT_EQ(titles.size(), 1) << all;

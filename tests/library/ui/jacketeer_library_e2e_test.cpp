@@ -183,7 +183,7 @@ TEST_F(JacketeerLibrary, GetUpdatedListReplacesTheCatalogueOrKeepsTheOldOne)
         ASSERT_TRUE(titles.hasMatch()) << preview.toStdString();
         EXPECT_GT(titles.captured(1).toInt(), 0);
         EXPECT_EQ(logged(log, text("21036")), 0);
-        EXPECT_EQ(logged(log, text("21037")), 0);
+        EXPECT_EQ(logged_opening(log, opening(text("21037"))), 0);
         if (c.retrieved) {
             EXPECT_EQ(server->requests(), QStringList{"GET " + k_list_path});
             EXPECT_EQ(read_bytes(list_file), new_list);

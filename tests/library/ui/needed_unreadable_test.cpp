@@ -12,6 +12,7 @@
 #include "support/file_contents.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,6 +194,33 @@ TEST_F(NeededUnreadable, ResetForgetsThePartlyReadFile)
     add(w, "2", "Brazil");
     w.cmd_compare()->click();
     EXPECT_EQ(read_bytes(file), QByteArray("1,Alien,False\r\n2,Brazil,False\r\n"));
+}
+
+TEST_F(NeededUnreadable, AFetchedRoamingCopyOverTheCapIsNotReadAndKeepsTheServerListUntilConfirmed)
+{
+    frm_needed& w = open_window();
+    add(w, "1", "Alien");
+    w.set_server_copy_partly_read(false);
+    // The copy as Varevu left it, 90 bytes over the lists' cap.
+    const QString copy = roaming_list_path();
+    {
+        QFile file(copy);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write("2,Brazil,False\r\n"), 16);
+        ASSERT_TRUE(file.resize(qint64{16} * 1024 * 1024 + 90));
+    }
+    prompts.clear_texts();
+    roaming_fetched(true);
+    ASSERT_EQ(prompts.texts().size(), 1);
+    EXPECT_TRUE(prompts.texts().first().startsWith("The list on the server (\"" + roaming_server_copy() +
+                                                   "\", fetched to \"" + copy +
+                                                   "\") could not be read: it is 16777306 bytes, larger than the "
+                                                   "16777216 bytes (16 MB) a Covers Needed list may be."))
+        << prompts.texts().first().toStdString();
+    EXPECT_EQ(titles(w), QStringList{"Alien"});
+    // A send would replace the list on the server that no one has seen.
+    EXPECT_TRUE(w.server_copy_partly_read());
+    QFile::remove(copy);
 }
 
 }  // namespace

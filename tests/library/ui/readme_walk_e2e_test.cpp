@@ -86,7 +86,7 @@ TEST_F(ReadmeWalk, TheReadmesFirstCoverStepsEndInAPrintedDvdCover)
     EXPECT_TRUE(readme.contains("first says that no cover list was found")) << readme.toStdString();
     const QStringList logged = lines_with_prefix(log, "log: ");
     EXPECT_EQ(logged.filter(english_text("21036")).size(), 1) << shown;
-    EXPECT_EQ(logged.filter(english_text("21037")).size(), 0) << shown;
+    EXPECT_EQ(logged.filter(english_text("21037").chopped(1)).size(), 0) << shown;
     // The Download Module opened on section "A": no DVD title of the demo
     // catalogue starts with it. "Complete List" lists them all.
     const QStringList titles = lines_with_prefix(log, "titles:");
