@@ -505,6 +505,8 @@ bool Session::carry_out(const QStringList& lines, const QString& title)
             if (line.startsWith("do: press cmd_download"))
                 asked_from = static_cast<int>(m_log.size());
             batch << line;
+            if (line == QLatin1String("do: on-modal press cmd_save 1") && (!flush() || !close_refused_options()))
+                return false;
             continue;
         }
         if (!flush())
@@ -564,6 +566,25 @@ bool Session::carry_out(const QStringList& lines, const QString& title)
             return false;
     }
     return flush();
+}
+
+bool Session::close_refused_options()
+{
+    // With the real dialogs the box that refused stands over the dialog:
+    // answer_dialogs answers both after the step.
+    if (m_real)
+        return true;
+    int first = 0;
+    if (!command({"do: report state"}, &first))
+        return false;
+    QString modal;
+    for (int i = first; i < m_log.size(); ++i)
+        if (m_log[i].startsWith("state: "))
+            modal = m_log[i].section(" | modal: ", 1).section(" | ", 0, 0);
+    if (modal != QLatin1String("Options"))
+        return true;
+    say("  (the options were not saved: the dialog is closed with Cancel)");
+    return command({"do: on-modal press cmd_save 0"});
 }
 
 bool Session::bring_forward(const Action& action, bool* moved)
