@@ -1683,7 +1683,18 @@ Outcome Session::run(const Sequence& sequence)
             const bool batch = checked.contains(QLatin1String("mnu_view_multiprint")) ||
                                checked.contains(QLatin1String("mnu_view_multidownload")) ||
                                checked.contains(QLatin1String("mnu_view_multiupload"));
-            if (list_roads.contains(step.action) && multi_shown && batch && m_start == start_before)
+            // A picture opened with File > Open Cover ends the batch flags
+            // under their ticks (the View menu keeps them for the run): the
+            // ticks no longer tell a batch mode until one is chosen again.
+            const QStringList lines_taken = step_lines(*action, step.parameter, places());
+            if (m_start != start_before || step.parameter.contains(QLatin1String("mnu_view_multi")) ||
+                std::any_of(lines_taken.cbegin(), lines_taken.cend(),
+                            [](const QString& l) { return l.contains(QLatin1String("mnu_view_multi")); }))
+                m_batch_ticks_only = false;
+            if (step.action == QLatin1String("open-cover") && step.parameter != QLatin1String("cancel"))
+                m_batch_ticks_only = true;
+            if (list_roads.contains(step.action) && multi_shown && batch && !m_batch_ticks_only &&
+                m_start == start_before)
                 if (auto b = list_check())
                     broken.push_back(*b);
             if (action->allow & allow_cover_hide)

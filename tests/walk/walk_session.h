@@ -224,6 +224,9 @@ private:
     std::unique_ptr<QProcess> m_script_run;
     std::unique_ptr<XHand> m_hand;
     int m_start = 0;
+    // A picture was opened since a batch mode was last chosen: the View
+    // menu's batch ticks stand for no mode (Print All prints at once).
+    bool m_batch_ticks_only = false;
     QString m_script_path;
     QString m_log_path;
     qint64 m_log_offset = 0;
