@@ -505,6 +505,8 @@ bool Session::carry_out(const QStringList& lines, const QString& title)
             if (line.startsWith("do: press cmd_download"))
                 asked_from = static_cast<int>(m_log.size());
             batch << line;
+            if (line == QLatin1String("do: on-modal press cmd_save 1") && (!flush() || !close_refused_options()))
+                return false;
             continue;
         }
         if (!flush())
@@ -564,6 +566,25 @@ bool Session::carry_out(const QStringList& lines, const QString& title)
             return false;
     }
     return flush();
+}
+
+bool Session::close_refused_options()
+{
+    // With the real dialogs the box that refused stands over the dialog:
+    // answer_dialogs answers both after the step.
+    if (m_real)
+        return true;
+    int first = 0;
+    if (!command({"do: report state"}, &first))
+        return false;
+    QString modal;
+    for (int i = first; i < m_log.size(); ++i)
+        if (m_log[i].startsWith("state: "))
+            modal = m_log[i].section(" | modal: ", 1).section(" | ", 0, 0);
+    if (modal != QLatin1String("Options"))
+        return true;
+    say("  (the options were not saved: the dialog is closed with Cancel)");
+    return command({"do: on-modal press cmd_save 0"});
 }
 
 bool Session::bring_forward(const Action& action, bool* moved)
@@ -1662,7 +1683,18 @@ Outcome Session::run(const Sequence& sequence)
             const bool batch = checked.contains(QLatin1String("mnu_view_multiprint")) ||
                                checked.contains(QLatin1String("mnu_view_multidownload")) ||
                                checked.contains(QLatin1String("mnu_view_multiupload"));
-            if (list_roads.contains(step.action) && multi_shown && batch && m_start == start_before)
+            // A picture opened with File > Open Cover ends the batch flags
+            // under their ticks (the View menu keeps them for the run): the
+            // ticks no longer tell a batch mode until one is chosen again.
+            const QStringList lines_taken = step_lines(*action, step.parameter, places());
+            if (m_start != start_before || step.parameter.contains(QLatin1String("mnu_view_multi")) ||
+                std::any_of(lines_taken.cbegin(), lines_taken.cend(),
+                            [](const QString& l) { return l.contains(QLatin1String("mnu_view_multi")); }))
+                m_batch_ticks_only = false;
+            if (step.action == QLatin1String("open-cover") && step.parameter != QLatin1String("cancel"))
+                m_batch_ticks_only = true;
+            if (list_roads.contains(step.action) && multi_shown && batch && !m_batch_ticks_only &&
+                m_start == start_before)
                 if (auto b = list_check())
                     broken.push_back(*b);
             if (action->allow & allow_cover_hide)

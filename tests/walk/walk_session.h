@@ -97,6 +97,11 @@ private:
     // (walk_core.h); false when the program did not answer. title: the
     // download "walk: wait" waits for.
     bool carry_out(const QStringList& lines, const QString& title);
+    // After the Options dialog's Save & Exit: a save refused (something
+    // runs that the change must wait for) leaves the dialog open, and a
+    // user who is told that nothing was saved leaves it with Cancel before
+    // going on; false when the program did not answer.
+    bool close_refused_options();
     // With the real dialogs: answers the dialogs left open (a message box
     // with the first of preferred it has, else OK, No, Cancel, Close, Yes;
     // a file dialog cancelled; any other window closed), as a user does
@@ -219,6 +224,9 @@ private:
     std::unique_ptr<QProcess> m_script_run;
     std::unique_ptr<XHand> m_hand;
     int m_start = 0;
+    // A picture was opened since a batch mode was last chosen: the View
+    // menu's batch ticks stand for no mode (Print All prints at once).
+    bool m_batch_ticks_only = false;
     QString m_script_path;
     QString m_log_path;
     qint64 m_log_offset = 0;

@@ -140,12 +140,13 @@ SingleWindow prepare_single_window()
     frm_cover* cover = active_cover;
     bool open_new = cover == nullptr;
     if (cover) {
-        if (settings.Download_Mode == QLatin1String("CD")) {
-            open_new = cover->has_picture(CoverImage::left) && cover->has_picture(CoverImage::right);
-        } else {
-            const bool hidden = cover->sub_window() ? cover->sub_window()->isHidden() : cover->isHidden();
+        // A window the user cannot see takes no cover: Multi-Print's own,
+        // current but never shown, or one the wanted window set aside.
+        const bool hidden = cover->sub_window() ? cover->sub_window()->isHidden() : cover->isHidden();
+        if (settings.Download_Mode == QLatin1String("CD"))
+            open_new = hidden || (cover->has_picture(CoverImage::left) && cover->has_picture(CoverImage::right));
+        else
             open_new = hidden || !cover->cover_title.isEmpty();
-        }
     }
     SingleWindow target;
     target.window = cover;

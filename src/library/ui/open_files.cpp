@@ -164,7 +164,9 @@ void load_local_cover(const QString& text)
     note_loaded(name, name);
     const frm_cover* cover = active_cover;
     bool new_window = false;
-    if (!cover)
+    if (!cover || !cover->shown())
+        // A window the user cannot see takes no picture: Multi-Print's
+        // own, current but never shown, or one the wanted window set aside.
         new_window = true;
     else if (settings.Download_Mode == QLatin1String("CD") || settings.Download_Mode == QLatin1String("VCD"))
         // A jewel case takes two pictures.

@@ -130,6 +130,40 @@ TEST_F(DownloadCrossingsEndToEnd, AMediaTypeChosenAfterADiscLabelArrivedKeepsThe
     EXPECT_FALSE(QImage(png).isNull());
 }
 
+TEST_F(DownloadCrossingsEndToEnd, ADiscLabelDownloadedAfterMultiPrintWasSwitchedOffShowsInAWindow)
+{
+    // Multi-Print switched on and off leaves its own cover window current
+    // but never shown: the label asked for next must not go there, out of
+    // the user's sight, with only its assets row to tell of it.
+    const QString label = "/content/jacketeersoft/cd/Abbey_Road-cd.jpg";
+    server->put(label, titled_jpeg(QSize(600, 600), "Abbey Road", QColor(120, 40, 40), QColor(240, 220, 200)));
+    const QString png = fresh_artifact("library", "label_after_multiprint_off.png");
+    start(QStringList{// The start-up's note on the cover languages.
+                      "message: OK", "do: menu mnu_view_download", "do: menu mnu_view_multiprint",
+                      "do: menu mnu_view_multiprint", "do: report state", "do: choose cmb_type CD",
+                      "do: choose cmb_letter Complete List", "do: click lst_covers Abbey Road",
+                      "do: press cmd_download", "do: wait-log 60 status: " + text("21076"), "do: report windows",
+                      "do: report assets", "do: grab " + png, "do: menu mnu_file_exit"});
+    ASSERT_TRUE(program->waitForFinished(60000));
+    EXPECT_EQ(program->exitCode(), 0);
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    // Multi-Print was on and is off again.
+    const QStringList states = lines(log, "state: ");
+    ASSERT_EQ(states.size(), 1) << all;
+    EXPECT_FALSE(states[0].contains("mnu_view_multiprint")) << all;
+    const QStringList windows = lines(log, "windows: ");
+    const QStringList assets = lines(log, "assets: ");
+    ASSERT_EQ(windows.size(), 1) << all;
+    ASSERT_EQ(assets.size(), 1) << all;
+    ASSERT_TRUE(assets[0].contains("Abbey Road")) << all;
+    // The label the assets list names shows in a window of its own.
+    EXPECT_TRUE(windows[0].contains("Abbey Road")) << all;
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
 // The cover the server sends for "The Long Road": orange with its title.
 const QColor k_cover_colour(230, 120, 20);
 // The user's own picture: deep blue.

@@ -115,6 +115,34 @@ TEST_F(OpenFilesEndToEnd, APictureOpenedClearsTheModeFlagsUnderTheirMarks)
     }
 }
 
+// Multi-Print's own cover window is current while the mode is on, and never
+// shown: a CD picture the user opens then goes to a window that shows it.
+TEST_F(OpenFilesEndToEnd, ALabelOpenedDuringMultiPrintShowsInAWindow)
+{
+    QImage picture(500, 500, QImage::Format_RGB32);
+    picture.fill(QColor(150, 60, 40));
+    const QString jpg = inst->root() + "/Label.jpg";
+    ASSERT_TRUE(picture.save(jpg, "JPEG"));
+    const QStringList script = {
+        "do: choose cmb_type CD", "do: menu mnu_view_multiprint",
+        "open: " + jpg,           "do: menu mnu_file_open_cover",
+        "do: report windows",     "do: report assets",
+        "do: report state",       "do: menu mnu_file_exit",
+    };
+    ASSERT_EQ(run_code(script), 0) << log_text();
+
+    const QStringList state = lines("state: ");
+    ASSERT_EQ(state.size(), 1) << log_text();
+    EXPECT_TRUE(state[0].contains("mnu_view_multiprint")) << log_text();
+    const QStringList assets = lines("assets: ");
+    ASSERT_EQ(assets.size(), 1) << log_text();
+    ASSERT_TRUE(assets[0].contains("Label.jpg")) << log_text();
+    // The picture the assets list names shows in a window.
+    const QStringList windows = lines("windows: ");
+    ASSERT_EQ(windows.size(), 1) << log_text();
+    EXPECT_TRUE(windows[0].contains("Label.jpg")) << log_text();
+}
+
 TEST_F(OpenFilesEndToEnd, FileNamedOnTheCommandLineOpensInACoverWindow)
 {
     const QColor colour(170, 40, 120);
