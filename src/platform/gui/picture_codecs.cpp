@@ -532,23 +532,36 @@ qsizetype jpeg_entropy_end(const QByteArray& b, qsizetype from)
     return b.size();
 }
 
-// A Huffman-coded JPEG gives every 8 x 8 block of every component of a
-// scan a code of one bit at least (its DC value, the first time it is
-// coded): a component sampled less than the others covers more pixels
-// with a block. Progressive scans of AC values alone may pass over
-// thousands of blocks in a few bytes and are not counted; arithmetic-coded
-// data bounds nothing (see jpeg_decode_need) and is not judged here.
-QString jpeg_shortfall(const QByteArray& b)
-{
-    if (b.size() < 4 || byte_at(b, 0) != 0xFF || byte_at(b, 1) != 0xD8)
-        return {};
+// The first frame header of a JPEG file, as far as the file holds it: its
+// coding (the marker's low bits), its size and each component's id and
+// sampling factors.
+struct JpegFrame {
+    struct Component {
+        u8 id = 0;
+        qint64 h = 1;
+        qint64 v = 1;
+    };
+    bool arithmetic = false;
+    bool progressive = false;
     qint64 width = 0;
     qint64 height = 0;
-    qint64 largest = 1;  // a whole unit's blocks of the most sampled component
-    qint64 least = 0;    // those of the least sampled
-    bool progressive = false;
-    bool framed = false;
-    qint64 coded = 0;
+    std::vector<Component> components;
+};
+
+// Walks a JPEG file's marker segments from after its start of image to its
+// end of image or its last whole marker, passing over fill bytes, restart
+// markers and markers without a length, and reads the first frame header.
+// on_scan(frame, body, next) sees each scan header, frame the header read
+// before it (or none), body where the scan header's data starts and next
+// where it ends; it returns where the walk goes on (next, or past the
+// scan's entropy-coded data), or k_jpeg_stop. A frame header cut before
+// its component count ends the walk with none.
+constexpr qsizetype k_jpeg_stop = -1;
+
+template <typename OnScan>
+std::optional<JpegFrame> jpeg_walk(const QByteArray& b, OnScan&& on_scan)
+{
+    std::optional<JpegFrame> frame;
     qsizetype at = 2;
     while (at + 4 <= b.size()) {
         if (byte_at(b, at) != 0xFF || byte_at(b, at + 1) == 0xFF) {
@@ -564,39 +577,64 @@ QString jpeg_shortfall(const QByteArray& b)
         }
         const qsizetype body = at + 4;
         at += 2 + qsizetype(be16(b, at + 2));
-        if (jpeg_frame_marker(marker) && !framed) {
-            framed = true;
-            if ((marker & 0x08) != 0)
-                return {};
-            progressive = (marker & 0x03) == 0x02;
+        if (jpeg_frame_marker(marker) && !frame) {
             if (body + 6 > b.size())
-                return {};
-            height = be16(b, body + 1);
-            width = be16(b, body + 3);
-            qint64 most_h = 1;
-            qint64 most_v = 1;
+                return std::nullopt;
+            JpegFrame& f = frame.emplace();
+            f.arithmetic = (marker & 0x08) != 0;
+            f.progressive = (marker & 0x03) == 0x02;
+            f.height = be16(b, body + 1);
+            f.width = be16(b, body + 3);
             for (qsizetype c = 0, n = byte_at(b, body + 5); c < n && body + 6 + c * 3 + 2 < b.size(); ++c) {
                 const u8 factors = byte_at(b, body + 6 + c * 3 + 1);
-                const qint64 h = std::max(1, factors >> 4);
-                const qint64 v = std::max(1, factors & 0x0F);
-                most_h = std::max(most_h, h);
-                most_v = std::max(most_v, v);
-                least = least == 0 ? h * v : std::min(least, h * v);
+                f.components.push_back(
+                    {byte_at(b, body + 6 + c * 3), std::max(1, factors >> 4), std::max(1, factors & 0x0F)});
             }
-            largest = most_h * most_v;
-        } else if (marker == 0xDA && at <= b.size()) {
-            const qsizetype end = jpeg_entropy_end(b, at);
-            const qsizetype start = body < b.size() ? body + 1 + 2 * qsizetype(byte_at(b, body)) : b.size();
-            const bool dc = start < b.size() && byte_at(b, start) == 0;
-            if (!progressive || dc)
-                coded += end - at;
-            at = end;
+        } else if (marker == 0xDA) {
+            at = on_scan(frame ? &*frame : nullptr, body, at);
+            if (at == k_jpeg_stop)
+                break;
         }
     }
-    if (!framed || width == 0 || height == 0 || least == 0)
+    return frame;
+}
+
+// A Huffman-coded JPEG gives every 8 x 8 block of every component of a
+// scan a code of one bit at least (its DC value, the first time it is
+// coded): a component sampled less than the others covers more pixels
+// with a block. Progressive scans of AC values alone may pass over
+// thousands of blocks in a few bytes and are not counted; arithmetic-coded
+// data bounds nothing (see jpeg_decode_need) and is not judged here.
+QString jpeg_shortfall(const QByteArray& b)
+{
+    if (b.size() < 4 || byte_at(b, 0) != 0xFF || byte_at(b, 1) != 0xD8)
         return {};
+    qint64 coded = 0;
+    const std::optional<JpegFrame> frame = jpeg_walk(b, [&](const JpegFrame* f, qsizetype body, qsizetype next) {
+        if (next > b.size())
+            return next;
+        const qsizetype end = jpeg_entropy_end(b, next);
+        const qsizetype start = body < b.size() ? body + 1 + 2 * qsizetype(byte_at(b, body)) : b.size();
+        const bool dc = start < b.size() && byte_at(b, start) == 0;
+        if (!(f && f->progressive) || dc)
+            coded += end - next;
+        return end;
+    });
+    if (!frame || frame->arithmetic || frame->width == 0 || frame->height == 0 || frame->components.empty())
+        return {};
+    qint64 most_h = 1;
+    qint64 most_v = 1;
+    qint64 least = 0;  // a whole unit's blocks of the least sampled component
+    for (const JpegFrame::Component& c : frame->components) {
+        most_h = std::max(most_h, c.h);
+        most_v = std::max(most_v, c.v);
+        least = least == 0 ? c.h * c.v : std::min(least, c.h * c.v);
+    }
+    const qint64 largest = most_h * most_v;  // those of the most sampled
     const qint64 reach = (held_product(coded * 8 * 64, largest) + least - 1) / least;
-    return reach < width * height ? data_short(QStringLiteral("JPEG file too short"), width, height) : QString();
+    return reach < frame->width * frame->height
+               ? data_short(QStringLiteral("JPEG file too short"), frame->width, frame->height)
+               : QString();
 }
 
 // What the platform's decoder (libjpeg) holds while it decodes a frame,
@@ -616,51 +654,24 @@ DecodeNeed jpeg_frame_need(const QByteArray& b)
     DecodeNeed need;
     if (b.size() < 4 || byte_at(b, 0) != 0xFF || byte_at(b, 1) != 0xD8)
         return need;
-    struct Component {
-        u8 id = 0;
-        qint64 h = 1;
-        qint64 v = 1;
-    };
-    std::vector<Component> components;
-    bool progressive = false;
-    bool framed = false;
     qint64 first_scan = -1;  // the components of the first scan
-    qsizetype at = 2;
-    while (at + 4 <= b.size() && first_scan < 0) {
-        if (byte_at(b, at) != 0xFF || byte_at(b, at + 1) == 0xFF) {
-            ++at;
-            continue;
-        }
-        const u8 marker = byte_at(b, at + 1);
-        if (marker == 0xD9)
-            break;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            at += 2;
-            continue;
-        }
-        const qsizetype body = at + 4;
-        at += 2 + qsizetype(be16(b, at + 2));
-        if (jpeg_frame_marker(marker) && !framed) {
-            framed = true;
-            if (body + 6 > b.size())
-                return need;
-            need.arithmetic = (marker & 0x08) != 0;
-            progressive = (marker & 0x03) == 0x02;
-            need.size = QSize(int(be16(b, body + 3)), int(be16(b, body + 1)));
-            for (qsizetype c = 0, n = byte_at(b, body + 5); c < n && body + 6 + c * 3 + 2 < b.size(); ++c) {
-                const u8 factors = byte_at(b, body + 6 + c * 3 + 1);
-                components.push_back(
-                    {byte_at(b, body + 6 + c * 3), std::max(1, factors >> 4), std::max(1, factors & 0x0F)});
-            }
-        } else if (marker == 0xDA && framed && body < b.size()) {
-            first_scan = byte_at(b, body);
-        }
-    }
-    if (!framed || need.size.isEmpty() || components.empty())
+    const std::optional<JpegFrame> frame = jpeg_walk(b, [&](const JpegFrame* f, qsizetype body, qsizetype next) {
+        if (!f || body >= b.size())
+            return next;
+        first_scan = byte_at(b, body);
+        return k_jpeg_stop;
+    });
+    if (!frame)
         return need;
+    need.arithmetic = frame->arithmetic;
+    need.size = QSize(int(frame->width), int(frame->height));
+    if (need.size.isEmpty() || frame->components.empty())
+        return need;
+    const bool progressive = frame->progressive;
+    const std::vector<JpegFrame::Component>& components = frame->components;
     qint64 most_h = 1;
     qint64 most_v = 1;
-    for (const Component& c : components) {
+    for (const JpegFrame::Component& c : components) {
         most_h = std::max(most_h, c.h);
         most_v = std::max(most_v, c.v);
     }
@@ -670,7 +681,7 @@ DecodeNeed jpeg_frame_need(const QByteArray& b)
     const bool whole_store = progressive || (first_scan >= 0 && first_scan < qint64(components.size()));
     const qint64 padded_width = up(width, 8 * most_h);
     qint64 total = width * height * 4 + padded_width * 4;
-    for (const Component& c : components) {
+    for (const JpegFrame::Component& c : components) {
         const qint64 across = (width * c.h + 8 * most_h - 1) / (8 * most_h);
         const qint64 down = (height * c.v + 8 * most_v - 1) / (8 * most_v);
         if (whole_store)
