@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QRegularExpression>
 
 #include <cstdint>
 #include <optional>
@@ -45,40 +43,12 @@ const QByteArray k_libjpeg_arithmetic = QByteArray::fromHex(
     "01010101010101010101010101010101010101ffc9000b080008001001011100ffcc000600101005ffda0008010100003f00ff00"
     "f85ea0c0ffd9");
 
-std::optional<std::int64_t> arithmetic_peak_kb(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    static const QRegularExpression k_line(QStringLiteral(R"(^VmHWM:\s+(\d+) kB$)"),
-                                           QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = k_line.match(QString::fromLatin1(status.readAll()));
-    if (!m.hasMatch())
-        return std::nullopt;
-    return m.captured(1).toLongLong();
-}
-
-class ArithmeticJpegProgram : public ProgramEndToEnd {
-protected:
-    // Runs the script's opens, then reports the windows; the program's
-    // peak memory once they are reported, and its test log after its exit.
-    std::optional<std::int64_t> peak_after(const QStringList& opens, QStringList& log)
-    {
-        start(opens + QStringList{"do: report windows", "do: wait-log 300 test: measured", "do: menu mnu_file_exit"});
-        const bool reported = wait_for_line(inst->log_path(), QStringLiteral("windows: "), 300000);
-        const std::optional<std::int64_t> peak = reported ? arithmetic_peak_kb(program->processId()) : std::nullopt;
-        tell_program(QStringLiteral("test: measured"));
-        EXPECT_TRUE(program->waitForFinished(120000)) << log_text();
-        EXPECT_EQ(program->exitCode(), 0) << log_text();
-        log = inst->log_lines();
-        return peak;
-    }
-};
+using ArithmeticJpegProgram = ProgramEndToEnd;
 
 TEST_F(ArithmeticJpegProgram, HeadersClaimingHugePicturesAreRefusedWithTheirNeedAndCostNoMemory)
 {
     QStringList bare_log;
-    const std::optional<std::int64_t> bare = peak_after({}, bare_log);
+    const std::optional<std::int64_t> bare = peak_kb_after({}, bare_log);
     ASSERT_TRUE(bare.has_value()) << bare_log.join('\n').toStdString();
 
     const QString sequential = inst->root() + "/sequential.jpg";
@@ -91,7 +61,7 @@ TEST_F(ArithmeticJpegProgram, HeadersClaimingHugePicturesAreRefusedWithTheirNeed
     for (const QString& path : {sequential, progressive, written})
         opens << "open: " + path << "do: menu mnu_file_open_cover";
     QStringList log;
-    const std::optional<std::int64_t> peak = peak_after(opens, log);
+    const std::optional<std::int64_t> peak = peak_kb_after(opens, log);
     const std::string shown = log.join('\n').toStdString();
     ASSERT_TRUE(peak.has_value()) << shown;
 

@@ -53,6 +53,36 @@ int ProgramEndToEnd::pixels_of(const QImage& image, QColor colour)
     return n;
 }
 
+namespace {
+
+std::optional<std::int64_t> process_peak_kb(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    static const QRegularExpression k_line(QStringLiteral(R"(^VmHWM:\s+(\d+) kB$)"),
+                                           QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = k_line.match(QString::fromLatin1(status.readAll()));
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toLongLong();
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ProgramEndToEnd::peak_kb_after(const QStringList& steps, QStringList& log)
+{
+    // The program waits after its report until the memory has been read.
+    start(steps + QStringList{"do: report windows", "do: wait-log 300 test: measured", "do: menu mnu_file_exit"});
+    const bool reported = wait_for_line(inst->log_path(), QStringLiteral("windows: "), 300000);
+    const std::optional<std::int64_t> peak = reported ? process_peak_kb(program->processId()) : std::nullopt;
+    tell_program(QStringLiteral("test: measured"));
+    EXPECT_TRUE(program->waitForFinished(120000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0) << log_text();
+    log = inst->log_lines();
+    return peak;
+}
+
 void ProgramEndToEnd::tell_program(const QString& line) const
 {
     QFile log(inst->log_path());

@@ -17,7 +17,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ProgramEndToEnd : public ::testing::Test {
@@ -63,6 +65,11 @@ protected:
     // Appends a line to the test log, for the script's "wait-log": the test
     // has seen what the script waits for.
     void tell_program(const QString& line) const;
+
+    // Starts the program with the steps, then has it report its windows;
+    // its peak resident memory (VmHWM, in KB) once they are reported, none
+    // when that cannot be read, and its test log after its exit.
+    std::optional<std::int64_t> peak_kb_after(const QStringList& steps, QStringList& log);
 
     // Ends the program start() started, should it still run: before a
     // fixture lets go of what the program runs under (window manager,

@@ -39,13 +39,7 @@ TEST_F(CommandLineJobEndToEnd, DownloadListNamedWithPPrintsEveryRowBeforeTheProg
     const QString list = inst->root() + "/two.zpl";
     write_bytes(list, "Download on the Fly\r\nThe Long Road\r\nNight Train\r\n");
 
-    const QStringList script = {
-        // The start-up's note on the cover languages, the confirmation of
-        // the job, then its summary.
-        "message: OK",
-        "message: OK",
-        "message: OK",
-    };
+    const QStringList script = k_command_line_print_answers;
     ASSERT_EQ(run_code(script, {"/p", list}, {.timeout_ms = 120000}), 0) << log_text();
     const QStringList log = inst->log_lines();
     const std::string all = log.join('\n').toStdString();
@@ -71,24 +65,11 @@ TEST_F(CommandLineJobEndToEnd, AListOfAnotherMediaSaysSoForEveryRow)
 {
     save_dvd_pdf_settings();
     add_dvd_titles(*inst, {"Night_Train"});
-    {
-        const SettingsRecord saved = settings;
-        load_settings();
-        settings.Download_Mode = QStringLiteral("CD");
-        settings.Mode = cover_mode::disc_label;
-        save_settings();
-        settings = saved;
-    }
+    save_media_and_cover_type(QStringLiteral("CD"), cover_mode::disc_label);
     const QString list = inst->root() + "/dvd.zpl";
     write_bytes(list, "Download on the Fly\r\nThe Long Road\r\nNight Train\r\n");
 
-    const QStringList script = {
-        // The start-up's note on the cover languages, the confirmation of
-        // the job, then its summary.
-        "message: OK",
-        "message: OK",
-        "message: OK",
-    };
+    const QStringList script = k_command_line_print_answers;
     // Rows that did not print end the command-line print with exit status 1.
     const int code = run_code(script, {"/p", list}, {.timeout_ms = 120000});
     const QStringList log = inst->log_lines();

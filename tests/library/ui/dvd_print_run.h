@@ -43,6 +43,16 @@ inline void save_dvd_cover_settings(bool downloads)
     save_settings();
 }
 
+// English texts, and the settings file of save_dvd_cover_settings with
+// every log line; the settings stay loaded.
+inline void save_english_dvd_cover_settings(bool downloads)
+{
+    user_language = QStringLiteral("English");
+    save_dvd_cover_settings(downloads);
+    settings.Logging_Level = 3;
+    save_settings();
+}
+
 // The settings file of the installation: DVD full covers in a single case
 // on legal paper, printed on the saved "Test PDF" printer (no printer
 // dialog), one copy, every log line. The settings in memory stay as they
@@ -64,6 +74,23 @@ inline void save_dvd_pdf_settings()
     save_settings();
     settings = saved;
 }
+
+// The settings file of the installation with another media type and cover
+// type. The settings in memory stay as they were.
+inline void save_media_and_cover_type(const QString& media, const QString& mode)
+{
+    const SettingsRecord saved = settings;
+    load_settings();
+    settings.Download_Mode = media;
+    settings.Mode = mode;
+    save_settings();
+    settings = saved;
+}
+
+// The answers a "/p" print takes when its start asks nothing more: the
+// start-up's note on the cover languages, the confirmation of the job,
+// then its summary.
+inline const QStringList k_command_line_print_answers = {"message: OK", "message: OK", "message: OK"};
 
 // The text of a language key in the language file the tests' process reads.
 inline QString text(const char* key)

@@ -40,11 +40,8 @@ protected:
         ProgramEndToEnd::SetUp();
         if (!inst)
             return;
-        user_language = QStringLiteral("English");
         // Pictures from the disk; every log line.
-        save_dvd_cover_settings(/*downloads=*/false);
-        settings.Logging_Level = 3;
-        save_settings();
+        save_english_dvd_cover_settings(/*downloads=*/false);
     }
 
     QString path(const QString& name) const { return inst->root() + "/" + name; }

@@ -265,21 +265,8 @@ TEST_F(LocalMultiPrintEndToEnd, ListWithAFileGonePrintsTheOthersAndCountsIt)
 TEST_F(LocalMultiPrintEndToEnd, ListPrintedInTheJewelCaseTypeSaysWhyEachRowPrintsNothing)
 {
     save_settings_for(true);
-    {
-        const SettingsRecord saved = settings;
-        load_settings();
-        settings.Download_Mode = QStringLiteral("VCD");
-        settings.Mode = cover_mode::jewel_case;
-        save_settings();
-        settings = saved;
-    }
-    const QStringList script = {
-        // The start-up's note on the cover languages, the confirmation of
-        // the job, then its summary.
-        "message: OK",
-        "message: OK",
-        "message: OK",
-    };
+    save_media_and_cover_type(QStringLiteral("VCD"), cover_mode::jewel_case);
+    const QStringList script = k_command_line_print_answers;
     ASSERT_EQ(run_code(script, {"/p", list_path}, {.timeout_ms = 120000}), 1) << log_text();
     const QStringList log = inst->log_lines();
 

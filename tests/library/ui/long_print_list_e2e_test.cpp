@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QRegularExpression>
 
 #include <cstdint>
 #include <optional>
@@ -22,20 +20,6 @@ namespace {
 
 const QString k_full = QStringLiteral("The job list is full: it holds at most 2000 covers.");
 
-// The process's peak resident memory in KB; none when it cannot be read.
-std::optional<std::int64_t> peak_kb(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    static const QRegularExpression k_line(QStringLiteral(R"(^VmHWM:\s+(\d+) kB$)"),
-                                           QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch m = k_line.match(QString::fromLatin1(status.readAll()));
-    if (!m.hasMatch())
-        return std::nullopt;
-    return m.captured(1).toLongLong();
-}
-
 class LongPrintList : public ProgramEndToEnd {
 protected:
     void SetUp() override
@@ -43,25 +27,14 @@ protected:
         ProgramEndToEnd::SetUp();
         if (!inst)
             return;
-        user_language = QStringLiteral("English");
-        save_dvd_cover_settings(/*downloads=*/true);
-        settings.Logging_Level = 3;
-        save_settings();
+        save_english_dvd_cover_settings(/*downloads=*/true);
     }
 
     // Opens the list with File > Open; the program's peak memory once the
-    // open is done (its windows reported), and its test log after its exit.
+    // open is done, and its test log after its exit.
     std::optional<std::int64_t> peak_after_open(const QString& list, QStringList& log)
     {
-        start({"do: menu mnu_file_open_cover", "open: " + list, "do: report windows", "do: wait-log 300 test: measured",
-               "do: menu mnu_file_exit"});
-        const bool opened = wait_for_line(inst->log_path(), QStringLiteral("windows: "), 300000);
-        const std::optional<std::int64_t> peak = opened ? peak_kb(program->processId()) : std::nullopt;
-        tell_program(QStringLiteral("test: measured"));
-        EXPECT_TRUE(program->waitForFinished(120000)) << log_text();
-        EXPECT_EQ(program->exitCode(), 0) << log_text();
-        log = inst->log_lines();
-        return peak;
+        return peak_kb_after({"do: menu mnu_file_open_cover", "open: " + list}, log);
     }
 };
 

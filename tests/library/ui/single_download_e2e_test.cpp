@@ -31,14 +31,33 @@ QStringList dvd_face()
     return {"do: menu mnu_view_download", "do: choose cmb_type DVD", "do: choose cmb_letter Complete List"};
 }
 
+// The cover the download tests fetch, and where the server keeps it.
+const QString k_long_road_path = k_dvd + "The_Long_Road_full.jpg";
+
+QByteArray long_road_cover()
+{
+    return titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 40, 70), QColor(200, 190, 220));
+}
+
+// Downloads The Long Road from the catalogue face until the status line
+// tells the download failed, reports what is asked for, and quits.
+QStringList failing_download_script(const QStringList& reports)
+{
+    QStringList script = dvd_face();
+    script << "do: click lst_covers The Long Road"
+           << "do: press cmd_download"
+           << "do: wait-log 60 status: " + text("21078").chopped(1) << reports << "do: menu mnu_file_exit";
+    return script;
+}
+
 TEST_F(SingleDownloadEndToEnd, DownloadPressedWhileTheCatalogueArrivesFetchesTheCoverAfterIt)
 {
     const QByteArray catalogue = read_bytes(QString(JK_SOURCE_DIR) + "/data/stand-in/content/jacketeersoft/clist.txt");
     ASSERT_FALSE(catalogue.isEmpty());
     server->put(k_clist, catalogue);
     server->set_fault("hold", k_clist);
-    const QString cover_path = k_dvd + "The_Long_Road_full.jpg";
-    const QByteArray cover = titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 40, 70), QColor(200, 190, 220));
+    const QString cover_path = k_long_road_path;
+    const QByteArray cover = long_road_cover();
     server->put(cover_path, cover);
 
     QStringList script = dvd_face();
@@ -75,13 +94,8 @@ TEST_F(SingleDownloadEndToEnd, DownloadPressedWhileTheCatalogueArrivesFetchesThe
 TEST_F(SingleDownloadEndToEnd, FailedDownloadLeavesNoEmptyCoverWindow)
 {
     // Nothing on the server: the cover's request is answered 404.
-    QStringList script = dvd_face();
-    script << "do: click lst_covers The Long Road"
-           << "do: press cmd_download"
-           << "do: wait-log 60 status: " + text("21078").chopped(1) << "do: report windows"
-           << "do: report assets"
-           << "do: menu mnu_file_exit";
-    const QStringList log = run(script, {}, {.timeout_ms = 120000});
+    const QStringList log =
+        run(failing_download_script({"do: report windows", "do: report assets"}), {}, {.timeout_ms = 120000});
     const std::string all = log.join('\n').toStdString();
 
     EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
@@ -98,8 +112,8 @@ TEST_F(SingleDownloadEndToEnd, FailedDownloadLeavesNoEmptyCoverWindow)
 // and status line say it, and the folder gets nothing.
 TEST_F(SingleDownloadEndToEnd, ACoverTheFullDiskCannotTakeIsLoggedWithTheSystemsReason)
 {
-    const QString cover_path = k_dvd + "The_Long_Road_full.jpg";
-    server->put(cover_path, titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 40, 70), QColor(200, 190, 220)));
+    const QString cover_path = k_long_road_path;
+    server->put(cover_path, long_road_cover());
     const QString folder = inst->covers_dir() + "/DVD";
     SmallDisk disk(folder, qint64{3} * 1024 * 1024);
     ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
@@ -107,12 +121,7 @@ TEST_F(SingleDownloadEndToEnd, ACoverTheFullDiskCannotTakeIsLoggedWithTheSystems
     const QString reason = qt_error_string(ENOSPC);
     const QString failed = "status: The download failed: " + reason;
 
-    QStringList script = dvd_face();
-    script << "do: click lst_covers The Long Road"
-           << "do: press cmd_download"
-           << "do: wait-log 60 status: " + text("21078").chopped(1) << "do: report windows"
-           << "do: menu mnu_file_exit";
-    const QStringList log = run(script, {}, {.timeout_ms = 120000});
+    const QStringList log = run(failing_download_script({"do: report windows"}), {}, {.timeout_ms = 120000});
     const std::string all = log.join('\n').toStdString();
 
     EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
@@ -129,18 +138,13 @@ TEST_F(SingleDownloadEndToEnd, ACoverTheFullDiskCannotTakeIsLoggedWithTheSystems
 // was, as the cover list's road does.
 TEST_F(SingleDownloadEndToEnd, ACoverFromAServerThatNeverAnswersFailsWithTheCauseAndTheHost)
 {
-    const QString cover_path = k_dvd + "The_Long_Road_full.jpg";
-    server->put(cover_path, titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 40, 70), QColor(200, 190, 220)));
+    const QString cover_path = k_long_road_path;
+    server->put(cover_path, long_road_cover());
     server->set_fault("slow 600", cover_path);
     write_site(*inst, {{"main_web_host", server->host()}, {"second_web_host", dead_host()}, {"low_speed_time", "1"}});
     const QString cause = "the server " + server->host() + " did not answer in time";
 
-    QStringList script = dvd_face();
-    script << "do: click lst_covers The Long Road"
-           << "do: press cmd_download"
-           << "do: wait-log 60 status: " + text("21078").chopped(1) << "do: report windows"
-           << "do: menu mnu_file_exit";
-    const QStringList log = run(script, {}, {.timeout_ms = 120000});
+    const QStringList log = run(failing_download_script({"do: report windows"}), {}, {.timeout_ms = 120000});
     const std::string all = log.join('\n').toStdString();
 
     EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
@@ -157,8 +161,8 @@ TEST_F(SingleDownloadEndToEnd, DownloadModuleAfterOptionsSavedWithEveryModuleOff
     // Options saved with the Download Module off (as a new user's settings
     // have it) takes the work mode's button away; the module chosen from
     // the View menu then has it back, and the press fetches the cover.
-    const QString cover_path = k_dvd + "The_Long_Road_full.jpg";
-    server->put(cover_path, titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 40, 70), QColor(200, 190, 220)));
+    const QString cover_path = k_long_road_path;
+    server->put(cover_path, long_road_cover());
     QStringList script = {"do: menu mnu_tool_options", "do: on-modal press cmd_save 1"};
     script << dvd_face() << "do: click lst_covers The Long Road"
            << "do: press cmd_download"
