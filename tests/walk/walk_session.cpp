@@ -942,6 +942,9 @@ std::optional<Broken> Session::pointer_step(const Step& step)
         m_hand->drag(to_screen(want.topLeft()), to_screen(want.bottomRight() + QPoint(1, 1)), 10);
         command({});
         m_selection = want;
+        // The new selection settles the pasted block where it lies and
+        // lifts other pixels: a move now carries those, not the copy.
+        m_block.reset();
         return std::nullopt;
     }
     // Outside the editor its Edit menu leaves the menu bar: Copy and Paste

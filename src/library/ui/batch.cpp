@@ -166,13 +166,12 @@ QString local_row_unprinted(const frm_cover* cover, const QString& path, bool lo
 
 // After its cover went to paper, the job's window holds no cover of a row:
 // the next row's cover is named afresh instead of as this one's second
-// picture, and its assets row goes with it.
+// picture, its assets row goes with it, and the caption no longer names it
+// (a window left named after a cover it has let go is taken for that
+// cover's by the user, and by the next job for one not to use).
 void forget_printed_cover(frm_cover* window)
 {
-    if (window->cover_title.isEmpty())
-        return;
-    main_host().remove_asset_row(window->cover_title);
-    window->set_cover_title(QString());
+    window->forget_cover_title();
 }
 
 // A multi-download gives each label a window of its own: the label that

@@ -277,6 +277,45 @@ TEST_F(TransfersEndToEnd, MultiDownloadWithMultiPrintOnPrintsEachCoverAndCountsI
 }
 
 
+// After a multi-download with Multi-Print on, the window the covers went
+// through holds none of them: its caption names none either, so the next
+// job may take it as the empty window it is.
+TEST_F(TransfersEndToEnd, MultiDownloadWithMultiPrintOnLeavesItsWindowCaptionedAsEmpty)
+{
+    save_dvd_pdf_settings();
+    const QByteArray long_road =
+        titled_jpeg(QSize(1075, 725), "The Long Road", QColor(40, 60, 110), QColor(200, 190, 220));
+    server->put(k_dvd + "The_Long_Road_full.jpg", long_road);
+    const QString summary = "prompt: " + text("21124") + " 1 " + text("21059") + " 1 " + text("21060");
+    start({
+        "message: OK",
+        "do: menu mnu_view_download",
+        "do: choose cmb_type DVD",
+        "do: choose cmb_letter Complete List",
+        "do: menu mnu_view_multiprint",
+        "do: menu mnu_view_multidownload",
+        "do: click lst_covers The Long Road",
+        "do: press cmd_download",
+        "do: press cmd_print",
+        "message: OK",
+        "do: wait-log 60 " + summary,
+        "message: OK",
+        "do: report windows",
+        "do: menu mnu_file_exit",
+    });
+    ASSERT_TRUE(program->waitForFinished(90000)) << log_text();
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    EXPECT_EQ(lines(log, "pdf: ").size(), 1) << all;
+    const QStringList windows = lines(log, "windows: ");
+    ASSERT_EQ(windows.size(), 1) << all;
+    EXPECT_TRUE(windows[0].contains(QRegularExpression(R"((: | \| )Cover \d+( \||$))"))) << windows[0].toStdString();
+    EXPECT_FALSE(windows[0].contains("The Long Road")) << windows[0].toStdString();
+}
+
+
 // The settings file of the installation: CD disc labels on the saved "Test
 // PDF" printer (no printer dialog), one copy, every log line. The settings
 // in memory stay as they were.
