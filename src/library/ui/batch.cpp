@@ -171,7 +171,7 @@ void forget_printed_cover(frm_cover* window)
 {
     if (window->cover_title.isEmpty())
         return;
-    main_host().remove_asset_row(window->cover_title);
+    main_host().remove_asset_row(window, window->cover_title);
     window->set_cover_title(QString());
 }
 
