@@ -96,12 +96,17 @@ public:
     virtual FreeArea free_area() { return {}; }
 
     // ---- Assets list ----
-    // add: a row, and type in the Type column of every row of that title
-    // whose Type is empty; remove: the first row of the title; rename: the
-    // first row of old_title gets the new title and type.
-    virtual void add_asset_row(const QString& title, const QString& type) {}
-    virtual void remove_asset_row(const QString& title) {}
-    virtual void rename_asset_row(const QString& old_title, const QString& new_title, const QString& type) {}
+    // add: a row owned by the window (a cover window), and type in the
+    // Type column of every row of that title whose Type is empty; remove:
+    // the first row of the title that the window owns; rename: that row
+    // gets the new title and type. Another window's row of the same title
+    // is never touched.
+    virtual void add_asset_row(QObject* owner, const QString& title, const QString& type) {}
+    virtual void remove_asset_row(QObject* owner, const QString& title) {}
+    virtual void rename_asset_row(QObject* owner, const QString& old_title, const QString& new_title,
+                                  const QString& type)
+    {
+    }
     // A row owned by a window (an image window): added at the end, then the
     // Type walk from the first row: every row of the title with an empty
     // Type gets type, and the walk ends past the row before the last once

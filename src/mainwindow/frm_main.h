@@ -125,14 +125,16 @@ public:
     void RaiseError(const QString& description, const QString& source);
 
     // The assets list of the bottom panes: one row per open cover or image
-    // window, its title and its cover type. add_asset_row adds a row and
-    // writes type into the Type column of every row of that title whose
-    // Type is empty; remove_asset_row removes the first row of the title
-    // (none: nothing happens); rename_asset_row gives the first row of
-    // old_title the new title and type.
-    void add_asset_row(const QString& title, const QString& type);
-    void remove_asset_row(const QString& title);
-    void rename_asset_row(const QString& old_title, const QString& new_title, const QString& type);
+    // window, its title and its cover type. add_asset_row adds a row, kept
+    // with its owner window when one is given, and writes type into the
+    // Type column of every row of that title whose Type is empty;
+    // remove_asset_row removes the first row of the title that the owner
+    // owns (no owner: the first of the title; none: nothing happens);
+    // rename_asset_row gives that row the new title and type.
+    void add_asset_row(const QString& title, const QString& type, QObject* owner = nullptr);
+    void remove_asset_row(const QString& title, QObject* owner = nullptr);
+    void rename_asset_row(const QString& old_title, const QString& new_title, const QString& type,
+                          QObject* owner = nullptr);
     // Rows owned by a window (an image window): the owner is kept with the
     // row, and the window removes only its own rows. The Type walk is that
     // of MainWindowHost::add_owned_asset_row.

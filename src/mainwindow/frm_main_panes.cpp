@@ -327,9 +327,30 @@ void frm_main::set_status_text(const QString& text)
     test_mode::log("status", text);
 }
 
-void frm_main::add_asset_row(const QString& title, const QString& type)
+namespace {
+
+// The role under which a row keeps the window that owns it.
+constexpr int k_owner_role = Qt::UserRole + 1;
+
+QVariant owner_key(QObject* owner)
 {
-    new QTreeWidgetItem(m_lst_assets, {title});
+    return QVariant::fromValue(reinterpret_cast<quintptr>(owner));
+}
+
+// Two windows may show the same title: a window's row is found by its
+// owner as well, so that one window never takes away or renames another's.
+bool row_of(const QTreeWidgetItem* row, const QString& title, QObject* owner)
+{
+    return row->text(0) == title && (!owner || row->data(0, k_owner_role) == owner_key(owner));
+}
+
+}  // namespace
+
+void frm_main::add_asset_row(const QString& title, const QString& type, QObject* owner)
+{
+    auto* added = new QTreeWidgetItem(m_lst_assets, {title});
+    if (owner)
+        added->setData(0, k_owner_role, owner_key(owner));
     for (int i = 0; i < m_lst_assets->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = m_lst_assets->topLevelItem(i);
         if (row->text(0) == title && row->text(1).isEmpty())
@@ -337,27 +358,20 @@ void frm_main::add_asset_row(const QString& title, const QString& type)
     }
 }
 
-void frm_main::remove_asset_row(const QString& title)
+void frm_main::remove_asset_row(const QString& title, QObject* owner)
 {
     for (int i = 0; i < m_lst_assets->topLevelItemCount(); ++i) {
-        if (m_lst_assets->topLevelItem(i)->text(0) == title) {
+        if (row_of(m_lst_assets->topLevelItem(i), title, owner)) {
             delete m_lst_assets->takeTopLevelItem(i);
             return;
         }
     }
 }
 
-namespace {
-
-// The role under which a row keeps the window that owns it.
-constexpr int k_owner_role = Qt::UserRole + 1;
-
-}  // namespace
-
 void frm_main::add_owned_asset_row(QObject* owner, const QString& title, const QString& type)
 {
     auto* added = new QTreeWidgetItem(m_lst_assets, {title});
-    added->setData(0, k_owner_role, QVariant::fromValue(reinterpret_cast<quintptr>(owner)));
+    added->setData(0, k_owner_role, owner_key(owner));
     const int count = m_lst_assets->topLevelItemCount();
     bool given = false;
     for (int i = 0; i < count; ++i) {
@@ -374,7 +388,7 @@ void frm_main::add_owned_asset_row(QObject* owner, const QString& title, const Q
 
 void frm_main::remove_owned_asset_rows(QObject* owner)
 {
-    const QVariant key = QVariant::fromValue(reinterpret_cast<quintptr>(owner));
+    const QVariant key = owner_key(owner);
     for (int i = m_lst_assets->topLevelItemCount() - 1; i >= 0; --i)
         if (m_lst_assets->topLevelItem(i)->data(0, k_owner_role) == key)
             delete m_lst_assets->takeTopLevelItem(i);
@@ -399,11 +413,11 @@ void frm_main::show_picked_color(const QColor& color)
     set_editor_label(QStringLiteral("lblBlue"), QString::number(color.blue()));
 }
 
-void frm_main::rename_asset_row(const QString& old_title, const QString& new_title, const QString& type)
+void frm_main::rename_asset_row(const QString& old_title, const QString& new_title, const QString& type, QObject* owner)
 {
     for (int i = 0; i < m_lst_assets->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = m_lst_assets->topLevelItem(i);
-        if (row->text(0) == old_title) {
+        if (row_of(row, old_title, owner)) {
             row->setText(0, new_title);
             row->setText(1, type);
             return;

@@ -63,19 +63,20 @@ FreeArea FrmMainHost::free_area()
     return a;
 }
 
-void FrmMainHost::add_asset_row(const QString& title, const QString& type)
+void FrmMainHost::add_asset_row(QObject* owner, const QString& title, const QString& type)
 {
-    m_window.add_asset_row(title, type);
+    m_window.add_asset_row(title, type, owner);
 }
 
-void FrmMainHost::remove_asset_row(const QString& title)
+void FrmMainHost::remove_asset_row(QObject* owner, const QString& title)
 {
-    m_window.remove_asset_row(title);
+    m_window.remove_asset_row(title, owner);
 }
 
-void FrmMainHost::rename_asset_row(const QString& old_title, const QString& new_title, const QString& type)
+void FrmMainHost::rename_asset_row(QObject* owner, const QString& old_title, const QString& new_title,
+                                   const QString& type)
 {
-    m_window.rename_asset_row(old_title, new_title, type);
+    m_window.rename_asset_row(old_title, new_title, type, owner);
 }
 
 void FrmMainHost::sort_asset_rows()

@@ -16,9 +16,10 @@ public:
     QMdiArea* window_area() override;
     FreeArea free_area() override;
 
-    void add_asset_row(const QString& title, const QString& type) override;
-    void remove_asset_row(const QString& title) override;
-    void rename_asset_row(const QString& old_title, const QString& new_title, const QString& type) override;
+    void add_asset_row(QObject* owner, const QString& title, const QString& type) override;
+    void remove_asset_row(QObject* owner, const QString& title) override;
+    void rename_asset_row(QObject* owner, const QString& old_title, const QString& new_title,
+                          const QString& type) override;
     void add_owned_asset_row(QObject* owner, const QString& title, const QString& type) override;
     void remove_owned_asset_rows(QObject* owner) override;
     void sort_asset_rows() override;

@@ -193,6 +193,44 @@ TEST_F(PanesTest, AssetRowsFollowTheirWindows)
     EXPECT_EQ(list->topLevelItemCount(), 0);
 }
 
+// Two windows may show one title: each renames and removes only the row it
+// owns, whichever of the two was listed first.
+TEST_F(PanesTest, AWindowTouchesOnlyItsOwnRowOfATitle)
+{
+    QObject first_window;
+    QObject second_window;
+    QObject other_window;
+    struct Case {
+        const char* name;
+        QObject* window;
+        QStringList renamed;
+        QStringList left;
+    } cases[] = {
+        {"first", &first_window, {"Same & More/VHS", "Same/DVD"}, {"Same/DVD"}},
+        {"second", &second_window, {"Same/VHS", "Same & More/VHS"}, {"Same/VHS"}},
+        {"no row of its own", &other_window, {"Same/VHS", "Same/DVD"}, {"Same/VHS", "Same/DVD"}},
+    };
+    QTreeWidget* list = main->lst_assets();
+    const auto rows = [list] {
+        QStringList shown;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            shown << list->topLevelItem(i)->text(0) + "/" + list->topLevelItem(i)->text(1);
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->clear_asset_rows();
+        main->add_asset_row("Same", "VHS", &first_window);
+        main->add_asset_row("Same", "DVD", &second_window);
+        main->rename_asset_row("Same", "Same & More", "VHS", c.window);
+        EXPECT_EQ(rows(), c.renamed);
+        main->rename_asset_row("Same & More", "Same", "VHS", c.window);
+        main->remove_asset_row("Same", c.window);
+        EXPECT_EQ(rows(), c.left);
+    }
+    main->clear_asset_rows();
+}
+
 TEST_F(PanesTest, AssetsClickBringsTheFirstLoadedVisibleWindowOfTheTitleForward)
 {
     auto add = [this](const QString& title) {

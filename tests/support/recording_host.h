@@ -30,11 +30,15 @@ public:
     QList<QMdiSubWindow*> child_windows() override { return m_inner->child_windows(); }
     QMdiArea* window_area() override { return m_inner->window_area(); }
     FreeArea free_area() override { return m_inner->free_area(); }
-    void add_asset_row(const QString& title, const QString& type) override { m_inner->add_asset_row(title, type); }
-    void remove_asset_row(const QString& title) override { m_inner->remove_asset_row(title); }
-    void rename_asset_row(const QString& old_title, const QString& new_title, const QString& type) override
+    void add_asset_row(QObject* owner, const QString& title, const QString& type) override
     {
-        m_inner->rename_asset_row(old_title, new_title, type);
+        m_inner->add_asset_row(owner, title, type);
+    }
+    void remove_asset_row(QObject* owner, const QString& title) override { m_inner->remove_asset_row(owner, title); }
+    void rename_asset_row(QObject* owner, const QString& old_title, const QString& new_title,
+                          const QString& type) override
+    {
+        m_inner->rename_asset_row(owner, old_title, new_title, type);
     }
     void add_owned_asset_row(QObject* owner, const QString& title, const QString& type) override
     {

@@ -300,7 +300,7 @@ void frm_cover::Unload()
     loaded_windows().removeAll(this);
     setProperty(k_cover_title_property, QVariant());
     if (!cover_title.isEmpty())
-        main_host().remove_asset_row(cover_title);
+        main_host().remove_asset_row(this, cover_title);
     main_host().count_cover_windows(-1);
     // The Cover Templates menu serves every open cover window: it goes with
     // the last one.
@@ -364,7 +364,7 @@ void frm_cover::forget_cover_title()
 {
     if (cover_title.isEmpty())
         return;
-    main_host().remove_asset_row(cover_title);
+    main_host().remove_asset_row(this, cover_title);
     set_cover_title(QString());
     set_caption(cover_prefix);
 }
@@ -372,7 +372,7 @@ void frm_cover::forget_cover_title()
 void frm_cover::list_layout_type()
 {
     if (!cover_title.isEmpty())
-        main_host().rename_asset_row(cover_title, cover_title, last_mode);
+        main_host().rename_asset_row(this, cover_title, cover_title, last_mode);
 }
 
 double frm_cover::Left() const

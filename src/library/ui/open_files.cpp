@@ -364,7 +364,7 @@ void name_cover_window(frm_cover* cover, const QString& title)
     if (cover->cover_title.isEmpty()) {
         cover->set_cover_title(title);
         cover->set_caption(cover->cover_prefix + QStringLiteral(" - ") + title);
-        main_host().add_asset_row(title, cover->last_mode);
+        main_host().add_asset_row(cover, title, cover->last_mode);
         return;
     }
     // The window's second picture.
@@ -375,7 +375,7 @@ void name_cover_window(frm_cover* cover, const QString& title)
             continue;
         const QString joined = old_title + QStringLiteral(" & ") + title;
         cover->set_cover_title(joined);
-        main_host().rename_asset_row(old_title, joined, cover->last_mode);
+        main_host().rename_asset_row(cover, old_title, joined, cover->last_mode);
         return;
     }
 }

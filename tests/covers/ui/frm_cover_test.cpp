@@ -203,7 +203,7 @@ TEST_F(CoverWindow, UnloadStoresThePlacementWithNegativeSidesAtZero)
     w->set_Left(-200);
     w->set_Top(450);
     w->set_cover_title("Alien");
-    main->add_asset_row("Alien", "DVD");
+    main->add_asset_row("Alien", "DVD", w);
     close(w);
     EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::cover_window, "left"), "0");
     EXPECT_EQ(reg_get_text(HKEY_CURRENT_USER, reg_keys::cover_window, "top"), "450");

@@ -143,6 +143,56 @@ TEST_F(OpenFilesEndToEnd, ALabelOpenedDuringMultiPrintShowsInAWindow)
     EXPECT_TRUE(windows[0].contains("Label.jpg")) << log_text();
 }
 
+// The same picture in two cover windows of different types gives two rows of
+// one title: the second window emptied (a layout that takes no picture) or
+// closed takes its own row away, never the first window's listed before it.
+TEST_F(OpenFilesEndToEnd, TwoWindowsOfOneTitleEachKeepTheirOwnAssetsRow)
+{
+    QImage picture(500, 340, QImage::Format_RGB32);
+    picture.fill(QColor(90, 120, 40));
+    const QString jpg = inst->root() + "/Twice.jpg";
+    ASSERT_TRUE(picture.save(jpg, "JPEG"));
+    const QString first = "Twice.jpg/" + cover_mode::dvd_full_cover;
+    struct Case {
+        const char* name;
+        const char* step;
+        const char* windows_after;
+    } cases[] = {
+        {"closed", "do: close-window Cover 2 - Twice.jpg", "windows: Cover 1 - Twice.jpg"},
+        {"emptied", "do: menu mnu_mode_zip_case", "windows: Cover 1 - Twice.jpg | Cover 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        save_dvd_cover_settings(/*downloads=*/true);
+        const QStringList script = {
+            "open: " + jpg,
+            "do: menu mnu_file_open_cover",
+            // An empty second window laid out as a VHS cover takes the
+            // picture again.
+            "do: menu mnu_file_new_cover",
+            "do: menu mnu_mode_vhs_full",
+            "open: " + jpg,
+            "do: menu mnu_file_open_cover",
+            "do: report windows",
+            "do: report assets",
+            c.step,
+            "do: report windows",
+            "do: report assets",
+            "do: menu mnu_file_exit",
+        };
+        ASSERT_EQ(run_code(script), 0) << log_text();
+
+        EXPECT_EQ(lines("windows: "),
+                  (QStringList{"windows: Cover 1 - Twice.jpg | Cover 2 - Twice.jpg", c.windows_after}))
+            << log_text();
+        EXPECT_EQ(lines("assets: "), (QStringList{
+                                         "assets: " + first + " | Twice.jpg/" + cover_mode::vhs_full_cover,
+                                         "assets: " + first,
+                                     }))
+            << log_text();
+    }
+}
+
 TEST_F(OpenFilesEndToEnd, FileNamedOnTheCommandLineOpensInACoverWindow)
 {
     const QColor colour(170, 40, 120);
