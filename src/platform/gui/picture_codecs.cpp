@@ -535,7 +535,7 @@ qsizetype jpeg_entropy_end(const QByteArray& b, qsizetype from)
 // The first frame header of a JPEG file, as far as the file holds it: its
 // coding (the marker's low bits), its size and each component's id and
 // sampling factors.
-struct JpegFrame {
+struct JpegFrameHeader {
     struct Component {
         u8 id = 0;
         qint64 h = 1;
@@ -559,9 +559,9 @@ struct JpegFrame {
 constexpr qsizetype k_jpeg_stop = -1;
 
 template <typename OnScan>
-std::optional<JpegFrame> jpeg_walk(const QByteArray& b, OnScan&& on_scan)
+std::optional<JpegFrameHeader> jpeg_walk(const QByteArray& b, OnScan&& on_scan)
 {
-    std::optional<JpegFrame> frame;
+    std::optional<JpegFrameHeader> frame;
     qsizetype at = 2;
     while (at + 4 <= b.size()) {
         if (byte_at(b, at) != 0xFF || byte_at(b, at + 1) == 0xFF) {
@@ -580,7 +580,7 @@ std::optional<JpegFrame> jpeg_walk(const QByteArray& b, OnScan&& on_scan)
         if (jpeg_frame_marker(marker) && !frame) {
             if (body + 6 > b.size())
                 return std::nullopt;
-            JpegFrame& f = frame.emplace();
+            JpegFrameHeader& f = frame.emplace();
             f.arithmetic = (marker & 0x08) != 0;
             f.progressive = (marker & 0x03) == 0x02;
             f.height = be16(b, body + 1);
@@ -610,22 +610,23 @@ QString jpeg_shortfall(const QByteArray& b)
     if (b.size() < 4 || byte_at(b, 0) != 0xFF || byte_at(b, 1) != 0xD8)
         return {};
     qint64 coded = 0;
-    const std::optional<JpegFrame> frame = jpeg_walk(b, [&](const JpegFrame* f, qsizetype body, qsizetype next) {
-        if (next > b.size())
-            return next;
-        const qsizetype end = jpeg_entropy_end(b, next);
-        const qsizetype start = body < b.size() ? body + 1 + 2 * qsizetype(byte_at(b, body)) : b.size();
-        const bool dc = start < b.size() && byte_at(b, start) == 0;
-        if (!(f && f->progressive) || dc)
-            coded += end - next;
-        return end;
-    });
+    const std::optional<JpegFrameHeader> frame =
+        jpeg_walk(b, [&](const JpegFrameHeader* f, qsizetype body, qsizetype next) {
+            if (next > b.size())
+                return next;
+            const qsizetype end = jpeg_entropy_end(b, next);
+            const qsizetype start = body < b.size() ? body + 1 + 2 * qsizetype(byte_at(b, body)) : b.size();
+            const bool dc = start < b.size() && byte_at(b, start) == 0;
+            if (!(f && f->progressive) || dc)
+                coded += end - next;
+            return end;
+        });
     if (!frame || frame->arithmetic || frame->width == 0 || frame->height == 0 || frame->components.empty())
         return {};
     qint64 most_h = 1;
     qint64 most_v = 1;
     qint64 least = 0;  // a whole unit's blocks of the least sampled component
-    for (const JpegFrame::Component& c : frame->components) {
+    for (const JpegFrameHeader::Component& c : frame->components) {
         most_h = std::max(most_h, c.h);
         most_v = std::max(most_v, c.v);
         least = least == 0 ? c.h * c.v : std::min(least, c.h * c.v);
@@ -655,12 +656,13 @@ DecodeNeed jpeg_frame_need(const QByteArray& b)
     if (b.size() < 4 || byte_at(b, 0) != 0xFF || byte_at(b, 1) != 0xD8)
         return need;
     qint64 first_scan = -1;  // the components of the first scan
-    const std::optional<JpegFrame> frame = jpeg_walk(b, [&](const JpegFrame* f, qsizetype body, qsizetype next) {
-        if (!f || body >= b.size())
-            return next;
-        first_scan = byte_at(b, body);
-        return k_jpeg_stop;
-    });
+    const std::optional<JpegFrameHeader> frame =
+        jpeg_walk(b, [&](const JpegFrameHeader* f, qsizetype body, qsizetype next) {
+            if (!f || body >= b.size())
+                return next;
+            first_scan = byte_at(b, body);
+            return k_jpeg_stop;
+        });
     if (!frame)
         return need;
     need.arithmetic = frame->arithmetic;
@@ -668,10 +670,10 @@ DecodeNeed jpeg_frame_need(const QByteArray& b)
     if (need.size.isEmpty() || frame->components.empty())
         return need;
     const bool progressive = frame->progressive;
-    const std::vector<JpegFrame::Component>& components = frame->components;
+    const std::vector<JpegFrameHeader::Component>& components = frame->components;
     qint64 most_h = 1;
     qint64 most_v = 1;
-    for (const JpegFrame::Component& c : components) {
+    for (const JpegFrameHeader::Component& c : components) {
         most_h = std::max(most_h, c.h);
         most_v = std::max(most_v, c.v);
     }
@@ -681,7 +683,7 @@ DecodeNeed jpeg_frame_need(const QByteArray& b)
     const bool whole_store = progressive || (first_scan >= 0 && first_scan < qint64(components.size()));
     const qint64 padded_width = up(width, 8 * most_h);
     qint64 total = width * height * 4 + padded_width * 4;
-    for (const JpegFrame::Component& c : components) {
+    for (const JpegFrameHeader::Component& c : components) {
         const qint64 across = (width * c.h + 8 * most_h - 1) / (8 * most_h);
         const qint64 down = (height * c.v + 8 * most_v - 1) / (8 * most_v);
         if (whole_store)
