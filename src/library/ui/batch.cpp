@@ -665,15 +665,14 @@ void finish_job()
             case JobKind::local_print:
                 break;
             case JobKind::print:
+                // The list stays in its window whatever printed, to be saved
+                // or printed again: "Close Batch Printing When It Succeeds"
+                // ends the program after a command-line print only, and
+                // closing the window here took the user's list with it.
                 if (batch_from_wanted)
                     library_services().compare_needed_list(true);
                 else
                     main_host().focus_multi_list();
-                // "Close Batch Printing When It Succeeds": a job that printed
-                // every row leaves no multi window (after the wanted list has
-                // read its printed rows from it).
-                if (settings.CMD_Close_Print_Success && rows > 0 && done == rows)
-                    main_host().close_multi_window();
                 break;
             }
         }

@@ -85,6 +85,7 @@ TEST_F(MultiPrintEndToEnd, ThreeCataloguedCoversPrintRowByRow)
         "do: grab-multi " + png,
         "do: wait-log 60 prompt: " + text("21058") + ": ",
         "message: OK",
+        "do: report windows",
         "do: menu mnu_file_exit",
     };
     ASSERT_EQ(run_code(script, {}, {.timeout_ms = 120000}), 0) << log_text();
@@ -103,6 +104,11 @@ TEST_F(MultiPrintEndToEnd, ThreeCataloguedCoversPrintRowByRow)
                            "GET " + folder + QUrl::toPercentEncoding("Amélie_full.jpg", "()")}))
         << server.requests().join('|').toStdString();
     EXPECT_EQ(lines_with_prefix(log, "pdf: ").size(), 3) << all.toStdString();
+    // Every row printed, and the list is still shown to be saved or
+    // printed again.
+    const QStringList windows = lines_with_prefix(log, "windows: ");
+    ASSERT_EQ(windows.size(), 1) << all.toStdString();
+    EXPECT_TRUE(windows[0].contains("Multi")) << windows[0].toStdString();
 
     // Row 1 printed, the bar at one of three, when the picture was taken;
     // the second cover was on its way (the status bar said so last) and its

@@ -1,8 +1,9 @@
 // The real jacketeer program on a virtual X display with the real varevu
 // against a local web server: the wanted covers found by Compare fetched and
 // printed as one job on the PDF printer, and what the user sees after it:
-// the log of the covers marked printed, and the multi window closed when
-// "Close Batch Printing When It Succeeds" is ticked. The main window after
+// the log of the covers marked printed, and the multi window still there
+// with its list whether "Close Batch Printing When It Succeeds" (an option
+// of the command-line print) is ticked or not. The main window after
 // the job is kept in the build folder's artifacts/library.
 
 #include "library/ui/dvd_print_run.h"
@@ -81,9 +82,9 @@ protected:
     }
 };
 
-TEST_F(NeededPrintEndToEnd, EachPrintedCoverIsLoggedOnceAndTheMultiWindowClosesWhenTheOptionIsTicked)
+TEST_F(NeededPrintEndToEnd, EachPrintedCoverIsLoggedOnceAndTheMultiWindowStaysWithTheCloseOptionTicked)
 {
-    const QString shot = fresh_artifact("library", "needed_print_closed.png");
+    const QString shot = fresh_artifact("library", "needed_print_kept_ticked.png");
     const QStringList log = print_two(true, shot);
     const QString all = log.join('\n');
     EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all.toStdString();
@@ -98,7 +99,7 @@ TEST_F(NeededPrintEndToEnd, EachPrintedCoverIsLoggedOnceAndTheMultiWindowClosesW
         const QString removed = "Removed the printed cover \"" + title + "\" from the Covers Needed list";
         EXPECT_EQ(lines(log, "log: ").filter(removed).size(), 1) << removed.toStdString() << "\n" << all.toStdString();
     }
-    EXPECT_EQ(lines(log, "windows: ").filter(multi_caption()).size(), 0) << all.toStdString();
+    EXPECT_EQ(lines(log, "windows: ").filter(multi_caption()).size(), 1) << all.toStdString();
     EXPECT_FALSE(QImage(shot).isNull());
 }
 
