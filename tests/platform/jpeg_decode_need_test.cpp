@@ -274,7 +274,7 @@ TEST(JpegDecodeNeed, TheNeedCountedIsWhatTheDecoderTakes)
         const qint64 grown = memory_grown_reading(root.write(QStringLiteral("written.jpg"), bytes), outcome);
         ASSERT_GE(grown, 0) << "the reading process did not report";
         EXPECT_EQ(outcome, QStringLiteral("read: 2000 x 2000"));
-        EXPECT_LE(grown, need + need / 8 + bytes.size() + 2 * 1024 * 1024) << "need " << need;
+        EXPECT_LE(grown, need + need / 8 + bytes.size() + qint64{2} * 1024 * 1024) << "need " << need;
         EXPECT_GE(grown, need * 8 / 10) << "need " << need;
     }
 }

@@ -41,7 +41,7 @@ bool decode_own_format(const QByteArray& bytes, QImage& image, const PictureSize
 // never told as equal to it.
 qint64 megabytes(qint64 bytes)
 {
-    constexpr qint64 k_mb = 1024 * 1024;
+    constexpr qint64 k_mb = qint64{1024} * 1024;
     return (bytes + k_mb - 1) / k_mb;
 }
 
