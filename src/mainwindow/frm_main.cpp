@@ -471,9 +471,9 @@ bool frm_main::ask_closing_questions()
 
 void frm_main::unload_app()
 {
-    // Unsaved image edits get their own question, as on the close-box road;
-    // a window that refuses keeps the program running. Other windows are
-    // not asked anything.
+    // Each window holding unsaved work (a changed picture, a changed wanted
+    // list) asks its own question, as on the close-box road; a window that
+    // refuses keeps the program running.
     if (!ask_closing_questions())
         return;
     unload_step(1);
