@@ -13,7 +13,7 @@
 #include <QString>
 
 // This build, installed as `make install` does, into a user's folders below
-// root (home, data, config, runtime); env becomes that user's environment,
+// root (home, data, config, runtime) with no session bus; env becomes that user's environment,
 // without the caller's own JACKETEER_ and XDG_ variables. The installer's
 // output when it failed, else the empty text. The caller's target defines
 // JK_CMAKE_COMMAND (the cmake that configured this build). With
@@ -30,6 +30,11 @@ inline QString install_build(const QString& root, QProcessEnvironment& env)
     env.insert("XDG_DATA_HOME", root + "/data");
     env.insert("XDG_CONFIG_HOME", root + "/config");
     env.insert("XDG_RUNTIME_DIR", root);
+    // No session bus: without an address libdbus "autolaunches" one, its
+    // connection thread forking a child that can deadlock on a lock another
+    // thread held at the fork (seen under the sanitizers: jacketeer hung
+    // before its first line). A bus that is not there fails at once.
+    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root + "/no-session-bus");
     QProcess install;
     install.setProcessEnvironment(env);
     install.setProcessChannelMode(QProcess::MergedChannels);
