@@ -1501,6 +1501,28 @@ bool press_taken(const QStringList& lines_since)
                         [](const QString& l) { return l.startsWith("do: press: "); });
 }
 
+QStringList leaving_answers(const QString& modal, const QStringList& answers)
+{
+    static const QRegularExpression asks_to_save(R"(save the changes\?|save it before)",
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (!asks_to_save.match(modal).hasMatch())
+        return answers;
+    QStringList best = {"No"};
+    for (const QString& a : answers)
+        if (!best.contains(a))
+            best << a;
+    return best;
+}
+
+QStringList leaving_lines(const QStringList& lines, const QStringList& windows)
+{
+    const auto queued = lines.count(QStringLiteral("message: No"));
+    QStringList more;
+    for (qsizetype w = queued; w < windows.size(); ++w)
+        more << QStringLiteral("message: No");
+    return more + lines;
+}
+
 std::optional<QString> view_menu_choice(const QString& line)
 {
     static const QRegularExpression choice(R"(^do: menu (mnu_view_\w+)$)");

@@ -439,6 +439,21 @@ QStringList menu_bar_of(const QString& state_line);
 // hidden, as the editor's tool bar is outside the editor, or disabled).
 bool press_taken(const QStringList& lines_since);
 
+// The answers a user who is leaving gives the box MODAL ("caption: text",
+// as "report state" names it), best first: a question whether to save the
+// changes of a window is answered No (a Yes opens the save dialog, which
+// the walker cancels, and a cancelled save rightly calls the end off);
+// any other box gets ANSWERS as they are (a running transfer the user
+// stops to go on leaving).
+QStringList leaving_answers(const QString& modal, const QStringList& answers);
+// The lines of a step that ends the program with File > Exit (LINES),
+// for the scripted boxes: each window open (WINDOWS, as "report windows"
+// names them) may ask once whether to save its changes, and a scripted box
+// with no answer left takes its default, Yes, whose save dialog the script
+// cancels; so every window gets a No queued before the exit, besides those
+// the lines queue. Answers left over end with the program.
+QStringList leaving_lines(const QStringList& lines, const QStringList& windows);
+
 // A `jacketeer /p LIST` run that ended before it was ready: the program's
 // own end after the command-line print (the settings end such a run, with
 // an exit status that tells how the print went), as opposed to a start that

@@ -1021,6 +1021,66 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"TheCommandEchoed", {"do: press LeftBar/Cmd 5", "mark: m164"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct LeavingCase {
+    const char* name;
+    const char* modal;
+    QStringList answers;
+    QStringList best;
+};
+
+class WalkLeaving : public ::testing::TestWithParam<LeavingCase> {};
+
+// On the way out a window's changes are dropped: a Yes would open the save
+// dialog, whose cancel keeps the program running.
+TEST_P(WalkLeaving, AQuestionToSaveIsAnsweredNoAndAnyOtherBoxAsAsked)
+{
+    EXPECT_EQ(walk::leaving_answers(GetParam().modal, GetParam().answers), GetParam().best);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkLeaving,
+    ::testing::Values(
+        LeavingCase{"WantedList",
+                    "Covers Needed: The Covers Needed list has changed. Save it before the window closes?",
+                    {"Yes", "OK"},
+                    {"No", "Yes", "OK"}},
+        LeavingCase{"WantedListReplaced",
+                    "Covers Needed: The Covers Needed list has changed. Save it before another list takes its place?",
+                    {"Yes"},
+                    {"No", "Yes"}},
+        LeavingCase{"ChangedPicture",
+                    "Jacketeer: The image has been changed.\r\n\r\nDo you wish to save the changes?",
+                    {"Yes", "OK"},
+                    {"No", "Yes", "OK"}},
+        LeavingCase{"NoAlreadyFirst",
+                    "Jacketeer: The image has been changed.\r\n\r\nDo you wish to save the changes?",
+                    {"No", "OK"},
+                    {"No", "OK"}},
+        // Yes here lets the window close after all: the user goes on leaving.
+        LeavingCase{"SaveFailedCloseAnyway",
+                    "Jacketeer: Save failed.\r\n\r\nClose anyway?",
+                    {"Yes", "OK"},
+                    {"Yes", "OK"}},
+        LeavingCase{"AnyOtherBox", "Jacketeer: A download is running. Stop it?", {"Yes", "OK"}, {"Yes", "OK"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Five windows with changes ask five times on the way out: the fifth must
+// not take the scripted default (Yes, then a cancelled save dialog).
+TEST(WalkLeavingLines, EveryWindowOpenHasANoQueuedBeforeTheExit)
+{
+    const walk::Action* exit = walk::find_action("exit");
+    ASSERT_NE(exit, nullptr);
+    const QStringList lines = walk::step_lines(*exit, {}, {});
+    const QStringList windows = {"Jacketeer 4.0.0",     "/home/u/a.jpg - 70%", "/home/u/b.jpg - 70%",
+                                 "/home/u/c.jpg - 70%", "/home/u/d.jpg - 70%", "Covers Needed"};
+    const QStringList leaving = walk::leaving_lines(lines, windows);
+    const qsizetype exit_at = leaving.indexOf("do: menu mnu_file_exit");
+    ASSERT_GE(exit_at, 0);
+    EXPECT_GE(leaving.mid(0, exit_at).count("message: No"), windows.size());
+    // Nothing of the step's own is lost or reordered.
+    EXPECT_EQ(leaving.mid(leaving.size() - lines.size()), lines);
+}
+
 struct NeededBoxCase {
     const char* name;
     // The steps before, each carried out with its table lines.

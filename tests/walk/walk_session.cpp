@@ -296,7 +296,7 @@ bool Session::wait_leaving(const QStringList& answers)
     if (!m_real)
         return false;
     std::optional<Broken> ignored;
-    answer_dialogs(answers, &ignored);
+    answer_dialogs(answers, &ignored, true);
     return wait_program_end(m_options.answer_ms);
 }
 
@@ -646,7 +646,7 @@ bool Session::press(const QString& button)
     return command({"do: press " + button}, &first) && press_taken(m_log.mid(first));
 }
 
-bool Session::answer_dialogs(const QStringList& preferred, std::optional<Broken>* broken)
+bool Session::answer_dialogs(const QStringList& preferred, std::optional<Broken>* broken, bool leaving)
 {
     if (!m_real)
         return false;
@@ -688,7 +688,8 @@ bool Session::answer_dialogs(const QStringList& preferred, std::optional<Broken>
         QStringList candidates;
         if (file_dialog)
             candidates << "do: cancel-file-dialog";
-        for (const QString& b : preferred + QStringList{"OK", "No", "Cancel", "Close", "Yes"})
+        const QStringList best = leaving ? leaving_answers(modal, preferred) : preferred;
+        for (const QString& b : best + QStringList{"OK", "No", "Cancel", "Close", "Yes"})
             if (buttons.contains(b))
                 candidates << "do: answer-message " + b;
         candidates << "do: on-modal close";
@@ -1369,7 +1370,15 @@ std::optional<Broken> Session::perform(const Step& step, const Action& action, i
     case How::exit:
     case How::real_start:
     case How::print_list: {
-        append(lines);
+        QStringList windows;
+        if (!m_real) {
+            int first = 0;
+            if (command({"do: report windows"}, &first))
+                for (int i = first; i < m_log.size(); ++i)
+                    if (m_log[i].startsWith("windows: "))
+                        windows = m_log[i].mid(9).split(" | ", Qt::SkipEmptyParts);
+        }
+        append(leaving_lines(lines, windows));
         // A question on the way out that "No" does not answer (a transfer
         // that runs): the user goes on leaving.
         const bool ended = wait_leaving({"Yes", "OK"});

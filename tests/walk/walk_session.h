@@ -105,8 +105,9 @@ private:
     // With the real dialogs: answers the dialogs left open (a message box
     // with the first of preferred it has, else OK, No, Cancel, Close, Yes;
     // a file dialog cancelled; any other window closed), as a user does
-    // before the next command; true when it answered one.
-    bool answer_dialogs(const QStringList& preferred, std::optional<Broken>* broken);
+    // before the next command; true when it answered one. A user who is
+    // leaving answers as leaving_answers says.
+    bool answer_dialogs(const QStringList& preferred, std::optional<Broken>* broken, bool leaving = false);
     // A multi job the step started (its log from line since) is waited for
     // until it ends, its boxes answered as answer_dialogs does, as a user
     // who waits for the job's summary: what it prints is the step's. A job
