@@ -1532,6 +1532,14 @@ std::optional<QString> view_menu_choice(const QString& line)
     return m.captured(1);
 }
 
+bool chooses_batch_mode(const QStringList& sent_lines)
+{
+    return std::any_of(sent_lines.cbegin(), sent_lines.cend(), [](const QString& line) {
+        const std::optional<QString> item = view_menu_choice(line);
+        return item && item->startsWith(QLatin1String("mnu_view_multi"));
+    });
+}
+
 std::optional<int> ended_after_command_line_print(const QStringList& log_lines)
 {
     // A crash or a kill writes no exit line of the program's own.

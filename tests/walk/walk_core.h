@@ -425,6 +425,11 @@ bool chooses_item(const std::optional<MenuItem>& item, bool want_on);
 // hide and disable these: the walker chooses one only when it is in reach,
 // as a user who opens the menu does.
 std::optional<QString> view_menu_choice(const QString& line);
+// Whether the lines sent to the program choose a batch mode's item of the
+// View menu (Multi-Print, Multi-Download, Multi-Upload). A "walk: on" line
+// is not a choice: the walker sends the item only where its tick is not as
+// wanted, so an item already ticked is left as it stands.
+bool chooses_batch_mode(const QStringList& sent_lines);
 
 // Whether a user can choose the item from the menu bar: its menu is one of
 // the bar's titles (`menu_bar`, the "menus:" of the program's state) and the

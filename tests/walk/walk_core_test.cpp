@@ -947,6 +947,43 @@ TEST(WalkMenuItems, AViewMenuChoiceIsTakenOnlyWhenInReach)
     EXPECT_FALSE(walk::in_reach(walk::menu_item(k_view_items, "mnu_view_history")));
 }
 
+// After File > Open Cover the batch ticks stand for no mode: only a batch
+// item the program is sent makes them tell one again. A step that names the
+// item in a "walk: on" line (File > Save of the multi window) sends nothing
+// where the stale tick is on, and its Print All then prints at once.
+struct BatchChoiceCase {
+    const char* name;
+    QStringList sent;
+    bool chosen;
+};
+
+class WalkBatchChoice : public ::testing::TestWithParam<BatchChoiceCase> {};
+
+TEST_P(WalkBatchChoice, OnlyABatchItemSentIsAChoice)
+{
+    EXPECT_EQ(walk::chooses_batch_mode(GetParam().sent), GetParam().chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkBatchChoice,
+    ::testing::Values(BatchChoiceCase{"multi print sent", {"do: menu mnu_view_multiprint"}, true},
+                      BatchChoiceCase{"multi download among others",
+                                      {"do: choose cmb_type DVD", "do: menu mnu_view_multidownload", "do: mark m3"},
+                                      true},
+                      BatchChoiceCase{"multi upload sent", {"do: menu mnu_view_multiupload"}, true},
+                      BatchChoiceCase{
+                          "walk on left to the walker",
+                          {"walk: on mnu_view_multiprint", "do: window-menu Multi", "do: menu mnu_file_save"},
+                          false},
+                      BatchChoiceCase{"menu read only", {"do: report items mnu_view"}, false},
+                      BatchChoiceCase{"another view item", {"do: menu mnu_view_download"}, false},
+                      BatchChoiceCase{"nothing sent", {}, false}),
+    [](const ::testing::TestParamInfo<BatchChoiceCase>& info) {
+    QString name = info.param.name;
+    name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+    return name.toStdString();
+    });
+
 const QString k_edit_items = "mnu_edit mnu_edit_undo=shown mnu_edit_redo=shown,disabled mnu_edit_cut=shown "
                              "mnu_edit_copy=shown mnu_edit_paste=shown mnu_edit_delete=hidden";
 

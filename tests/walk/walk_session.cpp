@@ -344,6 +344,7 @@ void Session::append(const QStringList& lines)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     m_needed_box = needed_box_after(m_needed_box, lines);
+    m_batch_chosen = m_batch_chosen || chooses_batch_mode(lines);
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toUtf8() + "\n";
@@ -1619,6 +1620,7 @@ Outcome Session::run(const Sequence& sequence)
         m_out_of_reach.clear();
         m_side_broken.clear();
         const bool box_held_it = types_what_the_box_may_hold(step, m_needed_box);
+        m_batch_chosen = false;
         if (auto b = perform(step, *action, static_cast<int>(i)))
             broken.push_back(*b);
         // A menu item the step needs that a user cannot choose: the step
@@ -1698,10 +1700,9 @@ Outcome Session::run(const Sequence& sequence)
             // A picture opened with File > Open Cover ends the batch flags
             // under their ticks (the View menu keeps them for the run): the
             // ticks no longer tell a batch mode until one is chosen again.
-            const QStringList lines_taken = step_lines(*action, step.parameter, places());
-            if (m_start != start_before || step.parameter.contains(QLatin1String("mnu_view_multi")) ||
-                std::any_of(lines_taken.cbegin(), lines_taken.cend(),
-                            [](const QString& l) { return l.contains(QLatin1String("mnu_view_multi")); }))
+            // Only an item the program was sent counts: a step's "walk: on"
+            // finds the stale tick and leaves it as it is.
+            if (m_start != start_before || m_batch_chosen)
                 m_batch_ticks_only = false;
             if (step.action == QLatin1String("open-cover") && step.parameter != QLatin1String("cancel"))
                 m_batch_ticks_only = true;

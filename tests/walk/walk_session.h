@@ -228,6 +228,8 @@ private:
     // A picture was opened since a batch mode was last chosen: the View
     // menu's batch ticks stand for no mode (Print All prints at once).
     bool m_batch_ticks_only = false;
+    // A batch mode's View item was sent to the program during the step.
+    bool m_batch_chosen = false;
     QString m_script_path;
     QString m_log_path;
     qint64 m_log_offset = 0;
