@@ -1025,6 +1025,14 @@ bool is_seen_line(const QString& line)
     return !hidden.contains(line.left(colon));
 }
 
+void note_step_line(Observation& o, const QString& line)
+{
+    if (is_seen_line(line))
+        o.seen_lines << line;
+    else if (line.startsWith(QLatin1String("log: ")))
+        o.log_lines << line;
+}
+
 bool is_user_file(const QString& relative_path)
 {
     const QString name = QFileInfo(relative_path).fileName().toLower();
@@ -1055,10 +1063,10 @@ bool job_summary_closed_multi(const QStringList& seen_lines)
 
 }  // namespace
 
-bool wanted_window_loaded(const QStringList& seen_lines)
+bool wanted_window_loaded(const QStringList& log_lines)
 {
     static const QRegularExpression loaded(R"(^log: \d+ Loaded the Covers Needed Form$)");
-    return std::any_of(seen_lines.cbegin(), seen_lines.cend(),
+    return std::any_of(log_lines.cbegin(), log_lines.cend(),
                        [](const QString& l) { return loaded.match(l).hasMatch(); });
 }
 
@@ -1127,7 +1135,7 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
             // its own that opens it first) lays the active cover out as a
             // DVD full cover: the text cover's window goes with its type.
             if (name == QLatin1String("Text Cover") &&
-                ((action.allow & allow_type_windows) || wanted_window_loaded(after.seen_lines)))
+                ((action.allow & allow_type_windows) || wanted_window_loaded(after.log_lines)))
                 continue;
             // A job that ended during the step (or just before it) took its
             // window with its summary, as the job engine does.

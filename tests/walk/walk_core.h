@@ -264,6 +264,10 @@ struct Observation {
     // (status, messages, prompts, errors, windows), without the walker's own
     // reports.
     QStringList seen_lines;
+    // The log pane's lines written during the action ("log: 37 Loaded the
+    // Covers Needed Form"): kept apart, as a line there alone is no answer
+    // a user waits for, but what the program did is read from them.
+    QStringList log_lines;
     // The same of the lines written after the observation before and
     // before the action began: what the program did on its own meanwhile
     // (a job that ended, a download that arrived).
@@ -292,9 +296,9 @@ struct Broken {
 // arrives into it and is then hidden like any active cover window.
 bool is_cover_window(const QString& name);
 
-// Whether the wanted window was loaded (opened afresh) by the lines a
-// user saw: its load lays the active cover out as a DVD full cover.
-bool wanted_window_loaded(const QStringList& seen_lines);
+// Whether the wanted window was loaded (opened afresh), by the log pane's
+// lines of an action: its load lays the active cover out as a DVD full cover.
+bool wanted_window_loaded(const QStringList& log_lines);
 
 // A row of the assets list is the file or title it holds (the part before
 // its last '/'); the rest names the cover type, which a template switch
@@ -377,6 +381,9 @@ QString printed_file_of(const QStringList& log, int from, const QString& title);
 
 // Whether a log line is one a user sees (and not the walker's own report).
 bool is_seen_line(const QString& line);
+// Files one of the program's lines written during an action where the checks
+// read it: among the seen lines or the log pane's.
+void note_step_line(Observation& o, const QString& line);
 
 // Whether the path (below the user's root) is a user file the walk keeps an
 // eye on: the catalogue, wanted and print lists, covers, pictures, settings.

@@ -1809,18 +1809,25 @@ TEST(WalkWantedWindow, ItsLoadTakesTheTextCoverWithItsTypeAndNothingElse)
     ASSERT_NE(typing, nullptr);
     Observation before;
     before.windows = {"Cover 1 - 1000 Steps", "Multi", "Cover 4", "Text Cover"};
-    Observation after;
-    after.windows = {"Cover 1 - 1000 Steps", "Multi", "Covers Needed"};
-    after.seen_lines = {"status: ", "log: 18 Loaded the Covers Needed Form"};
+    // The step's lines as the program writes them, filed as the walker
+    // files them.
+    const auto lines_of_step = [](const QStringList& written) {
+        Observation o;
+        o.windows = {"Cover 1 - 1000 Steps", "Multi", "Covers Needed"};
+        for (const QString& line : written)
+            walk::note_step_line(o, line);
+        return o;
+    };
+    Observation after = lines_of_step({"status: ", "log: 18 Loaded the Covers Needed Form"});
     EXPECT_TRUE(walk::check_step(*typing, before, after).empty());
-    EXPECT_TRUE(walk::wanted_window_loaded(after.seen_lines));
+    EXPECT_TRUE(walk::wanted_window_loaded(after.log_lines));
     // Without its load (the window was open already) the text cover stays.
-    after.seen_lines = {"status: "};
+    after = lines_of_step({"status: "});
     const std::vector<walk::Broken> found = walk::check_step(*typing, before, after);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].invariant, "window-vanished");
     // Its load takes no other window away.
-    after.seen_lines = {"log: 18 Loaded the Covers Needed Form"};
+    after = lines_of_step({"log: 18 Loaded the Covers Needed Form"});
     after.windows.removeAll("Multi");
     const std::vector<walk::Broken> multi = walk::check_step(*typing, before, after);
     ASSERT_EQ(multi.size(), 1u);

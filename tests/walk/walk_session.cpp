@@ -412,8 +412,7 @@ bool Session::observe(Observation& o, int since_line)
                                                 QCryptographicHash::Md5);
     }
     for (int i = since_line; i < first && i < m_log.size(); ++i)
-        if (is_seen_line(m_log[i]))
-            o.seen_lines << m_log[i];
+        note_step_line(o, m_log[i]);
     for (int i = first; i < m_log.size(); ++i) {
         const QString& line = m_log[i];
         if (line.startsWith("windows: "))
