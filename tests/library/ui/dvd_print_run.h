@@ -11,6 +11,7 @@
 #include "covers/cover_types.h"
 #include "support/file_contents.h"
 #include "support/installation.h"
+#include "support/program_e2e.h"
 
 #include <QByteArray>
 #include <QString>
@@ -86,6 +87,24 @@ inline void save_media_and_cover_type(const QString& media, const QString& mode)
     save_settings();
     settings = saved;
 }
+
+// The program with a DVD full cover put together from pictures on the disk
+// (no Download Module), English texts and every log line.
+class DiskDvdCoverEndToEnd : public ProgramEndToEnd {
+protected:
+    using ProgramEndToEnd::ProgramEndToEnd;
+
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        if (!inst)
+            return;
+        save_english_dvd_cover_settings(/*downloads=*/false);
+    }
+
+    // A file of that name in the test's folder.
+    QString path(const QString& name) const { return inst->root() + "/" + name; }
+};
 
 // The answers a "/p" print takes when its start asks nothing more: the
 // start-up's note on the cover languages, the confirmation of the job,

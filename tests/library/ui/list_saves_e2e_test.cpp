@@ -31,21 +31,8 @@
 
 namespace {
 
-class ListSavesEndToEnd : public ProgramEndToEnd {
+class ListSavesEndToEnd : public DiskDvdCoverEndToEnd {
 protected:
-    ListSavesEndToEnd() : ProgramEndToEnd(Screen::xvfb_or_offscreen) {}
-
-    void SetUp() override
-    {
-        ProgramEndToEnd::SetUp();
-        if (!inst)
-            return;
-        // Pictures from the disk; every log line.
-        save_english_dvd_cover_settings(/*downloads=*/false);
-    }
-
-    QString path(const QString& name) const { return inst->root() + "/" + name; }
-
     // A picture of one grey on the disk; its path.
     QString picture(const QString& name, int grey) const
     {

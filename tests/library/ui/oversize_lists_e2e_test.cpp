@@ -40,18 +40,7 @@ bool still_sparse_file(const QString& path, const QByteArray& head, std::int64_t
     return QFileInfo(path).size() == size && file.open(QIODevice::ReadOnly) && file.read(head.size()) == head;
 }
 
-class OversizeListsEndToEnd : public ProgramEndToEnd {
-protected:
-    void SetUp() override
-    {
-        ProgramEndToEnd::SetUp();
-        if (!inst)
-            return;
-        save_english_dvd_cover_settings(/*downloads=*/false);
-    }
-
-    QString path(const QString& name) const { return inst->root() + "/" + name; }
-};
+using OversizeListsEndToEnd = DiskDvdCoverEndToEnd;
 
 const QByteArray k_wanted_head = "1,Alien,False\r\n";
 
@@ -208,7 +197,9 @@ TEST_F(OversizeListsEndToEnd, APrintListOverTheCapSaysWhyAndOpensNothing)
         ASSERT_EQ(windows.size(), 1) << all;
         // No multi window holds an empty list in the big list's place.
         EXPECT_EQ(windows[0].contains("Multi"), c.small_first) << all;
-        EXPECT_TRUE(lines(log, "state: ").value(0).contains("status: The print list could not be read.")) << all;
+        // The status bar said it (the start's update check puts "Ready"
+        // there when its answer comes, which may be later).
+        EXPECT_EQ(lines(log, "status: ").filter("status: The print list could not be read.").size(), 1) << all;
         EXPECT_EQ(lines(log, "save-dialog: ").size(), 0) << all;
         EXPECT_EQ(log.filter("Saved ZPL to \"" + zpl).size(), 0) << all;
         // The list that was open is still its file's.
@@ -229,16 +220,14 @@ TEST_F(OversizeListsEndToEnd, ACatalogueOverItsCapSaysItsSizeAndTheCap)
     ASSERT_FALSE(head.isEmpty());
     ASSERT_TRUE(write_sparse_file(catalogue, head, k_oversize_catalogue_bytes));
     const QString shot = fresh_artifact("library", "catalogue_over_the_cap.png");
-    const QStringList log = run({"do: report state", "do: grab " + shot, "do: menu mnu_file_exit"});
+    const QStringList log = run({"do: grab " + shot, "do: menu mnu_file_exit"});
     const std::string all = log.join('\n').toStdString();
 
     EXPECT_EQ(lines(log, "do: "), QStringList()) << all;
     const QString said = "The cover list could not be read: it is 67108954 bytes, larger than the 67108864 bytes (64 "
                          "MB) a cover list may be.";
     EXPECT_GE(lines(log, "log: ").filter(said).size(), 1) << all;
-    const QStringList states = lines(log, "state: ");
-    ASSERT_EQ(states.size(), 1) << all;
-    EXPECT_TRUE(states[0].contains("status: " + said)) << all;
+    EXPECT_EQ(lines(log, "status: ").filter("status: " + said).size(), 1) << all;
     EXPECT_TRUE(still_sparse_file(catalogue, head, k_oversize_catalogue_bytes)) << QFileInfo(catalogue).size();
     EXPECT_FALSE(QImage(shot).isNull());
 }

@@ -37,17 +37,6 @@ protected:
         hold_long_road(around_command(download_steps(k_long_road.title), command, png));
     }
 
-    // The cover type and media type of the installation's settings.
-    static void save_cover_type(const QString& mode, const QString& media)
-    {
-        const SettingsRecord saved = settings;
-        load_settings();
-        settings.Mode = mode;
-        settings.Download_Mode = media;
-        save_settings();
-        settings = saved;
-    }
-
     // Adds lines to a section of the installation's catalogue, right after
     // its opening line ("[VCD]").
     void add_catalogue_lines(const QString& section, const QStringList& files) const
@@ -151,7 +140,7 @@ TEST_F(SingleDownloadMeetingsEndToEnd, ACoverOrMediaTypeChosenWhileACoverIsOnIts
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         start_afresh();
-        save_cover_type(c.mode, c.media);
+        save_media_and_cover_type(c.media, c.mode);
         const QString png = fresh_artifact(
             "library", "meeting_type_" +
                            c.command.section(QLatin1Char(' '), 2).replace(QLatin1Char(' '), QLatin1Char('_')) + "_" +
