@@ -60,11 +60,11 @@ test: build
 # written to the failure file without failing. By hand every invariant is
 # gated. CI gates fewer (.ci/run): it must never fail on timing alone, so it
 # gates only the invariants that held in ten walks in a row on a loaded
-# machine; the others still break on faults the program has (a media type
-# that empties a disc label's window, the Multi window gone on a print, a
-# block moved off the pointer at a zoom, a failed download named after
-# another cover) or may read a slow machine as a fault (a download that ends
-# after its minute), and are told as findings until they hold.
+# machine; the others broke on program faults found by new seeds since
+# (each mended, with its own test) or may read a slow machine as a fault (a
+# download that ends after its minute), and are told as findings in CI
+# until they have held as long. New seeds are walked by hand with every
+# invariant gated.
 WALK_SEEDS ?= 3
 WALK_STEPS ?= 200
 WALK_MINUTES ?= 4

@@ -1048,17 +1048,13 @@ bool is_user_file(const QString& relative_path)
 namespace {
 
 // Whether the seen lines hold the summary of a job that closes the multi
-// window after it: a multi-download's always, a multi-print's when every
-// row printed ("Close Batch Printing When It Succeeds", on for a new user).
+// window after it: a multi-download's. A multi-print leaves the list in its
+// window whatever it printed.
 bool job_summary_closed_multi(const QStringList& seen_lines)
 {
-    static const QRegularExpression summary(R"(^prompt: (Downloaded|Printed:) (\d+) of (\d+) covers\.)");
-    for (const QString& line : seen_lines) {
-        const QRegularExpressionMatch m = summary.match(line);
-        if (m.hasMatch() && (m.captured(1) == QLatin1String("Downloaded") || m.captured(2) == m.captured(3)))
-            return true;
-    }
-    return false;
+    static const QRegularExpression summary(R"(^prompt: Downloaded \d+ of \d+ covers\.)");
+    return std::any_of(seen_lines.cbegin(), seen_lines.cend(),
+                       [](const QString& line) { return summary.match(line).hasMatch(); });
 }
 
 }  // namespace

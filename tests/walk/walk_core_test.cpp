@@ -761,13 +761,13 @@ INSTANTIATE_TEST_SUITE_P(
     a.between_lines = {"prompt: Downloaded 2 of 3 covers."};
                   },
                   {}},
-    InvariantCase{"MultiWindowLeavesWithAPrintJobThatPrintedEveryRow",
+    InvariantCase{"MultiWindowStaysAfterAPrintJobThatPrintedEveryRow",
                   "print-preview",
                   [](Observation& b, Observation& a) {
     b.windows = {"Multi"};
     a.seen_lines = {"prompt: Printed: 2 of 2 covers."};
                   },
-                  {}},
+                  {"window-vanished"}},
     InvariantCase{"MultiWindowStaysAfterAPrintJobWithFailedRows",
                   "print-preview",
                   [](Observation& b, Observation& a) {
