@@ -43,7 +43,7 @@ check_install() {
         [ -f "$program_dir/$f" ] || fail "$program_dir/$f missing"
     done
     [ "$(stat -c %a "$program_dir/site.ini" 2>/dev/null)" = 600 ] || fail "site.ini is not mode 600"
-    for f in freshen updater; do
+    for f in freshen updater updater_stage.so; do
         [ -x "$shared_dir/$f" ] || fail "$shared_dir/$f missing or not executable"
     done
     for f in Templates.dat Filtercovers.dat site.ini; do
