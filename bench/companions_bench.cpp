@@ -42,6 +42,7 @@ struct Sample {
 std::optional<Sample> run_whole(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -78,6 +79,7 @@ const AfterRuns record_report([] {
         return;
     const auto medians = [](const std::vector<Sample>& samples, double Sample::*part) {
         std::vector<double> v;
+        v.reserve(samples.size());
         for (const Sample& s : samples)
             v.push_back(s.*part);
         return median_ms(v);
