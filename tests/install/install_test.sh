@@ -43,9 +43,12 @@ check_install() {
         [ -f "$program_dir/$f" ] || fail "$program_dir/$f missing"
     done
     [ "$(stat -c %a "$program_dir/site.ini" 2>/dev/null)" = 600 ] || fail "site.ini is not mode 600"
-    for f in freshen updater updater_stage.so; do
+    for f in freshen updater; do
         [ -x "$shared_dir/$f" ] || fail "$shared_dir/$f missing or not executable"
     done
+    # The module the updater loads from its own folder to put a staged
+    # Freshen in place.
+    [ -f "$shared_dir/updater_stage.so" ] || fail "$shared_dir/updater_stage.so missing"
     for f in Templates.dat Filtercovers.dat site.ini; do
         [ -f "$shared_dir/$f" ] || fail "$shared_dir/$f missing"
     done
