@@ -47,11 +47,16 @@ void write_record()
 {
     lite::Store store(lite::registry_path());
     const std::string_view key = freshen::k_updater_record_key;
+    const std::string version = std::to_string(freshen::updater_major) + "." + std::to_string(freshen::updater_minor) +
+                                "." + std::to_string(freshen::updater_revision);
+    // The key and both values in one transaction, the store's work of a
+    // run; should that fail, each step again on its own, so that the test
+    // log tells which could not be written, as the Qt programs tell it.
+    if (store.write_texts(lite::local_machine, key, {{"installed", "1"}, {"version", version}}) == lite::ok)
+        return;
     const std::string where = "HKLM\\" + std::string(key);
     if (const int status = store.create_key(lite::local_machine, key); status != lite::ok)
         lite::test_log("registry", "Could not make the registry key " + where + ": " + status_reason(status));
-    const std::string version = std::to_string(freshen::updater_major) + "." + std::to_string(freshen::updater_minor) +
-                                "." + std::to_string(freshen::updater_revision);
     const std::pair<const char*, std::string> values[] = {{"installed", "1"}, {"version", version}};
     for (const auto& [name, text] : values) {
         if (const int status = store.set_text(lite::local_machine, key, name, text); status != lite::ok)

@@ -164,6 +164,14 @@ public:
         }
         return m_rc == SQLITE_ROW;
     }
+    // Ready for another use with new parameters.
+    void reset()
+    {
+        if (!ok())
+            return;
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
     bool is_null(int i) const { return sqlite3_column_type(m_stmt, i) == SQLITE_NULL; }
     std::int64_t int_at(int i) const { return sqlite3_column_int64(m_stmt, i); }
     std::string text_at(int i) const
@@ -486,6 +494,10 @@ struct Store::Impl {
 
     // Id of the key, 0 when missing; nullopt on a failure. Inside a transaction.
     std::optional<std::int64_t> find_key(const KeyPath& path);
+    // Id of the key, made with every missing level above it; nullopt on a
+    // failure. Inside a write transaction.
+    std::optional<std::int64_t> make_key(const KeyPath& path);
+    bool upsert(std::int64_t key_id, std::string_view name, int type, std::string_view bytes, std::int64_t number);
     int set(Root root, std::string_view key, std::string_view name, int type, std::string_view bytes,
             std::int64_t number);
 };
@@ -707,8 +719,9 @@ void Store::Impl::open_unchanging()
 std::optional<std::int64_t> Store::Impl::find_key(const KeyPath& path)
 {
     std::int64_t id = path.root;
+    Statement q(db, "SELECT id FROM reg_key WHERE parent = ?1 AND folded = ?2", &saw_damage);
     for (const std::string& level : path.levels) {
-        Statement q(db, "SELECT id FROM reg_key WHERE parent = ?1 AND folded = ?2", &saw_damage);
+        q.reset();
         q.bind(1, id);
         q.bind_text(2, folded(level));
         const bool row = q.step();
@@ -719,6 +732,58 @@ std::optional<std::int64_t> Store::Impl::find_key(const KeyPath& path)
         id = q.int_at(0);
     }
     return id;
+}
+
+std::optional<std::int64_t> Store::Impl::make_key(const KeyPath& path)
+{
+    std::int64_t id = path.root;
+    Statement find(db, "SELECT id FROM reg_key WHERE parent = ?1 AND folded = ?2", &saw_damage);
+    std::optional<Statement> insert;
+    for (const std::string& level : path.levels) {
+        find.reset();
+        find.bind(1, id);
+        find.bind_text(2, folded(level));
+        const bool row = find.step();
+        if (!find.ok())
+            return std::nullopt;
+        if (row) {
+            id = find.int_at(0);
+            continue;
+        }
+        if (!insert)
+            insert.emplace(db, "INSERT INTO reg_key(parent, name, folded) VALUES (?1, ?2, ?3)", &saw_damage);
+        insert->reset();
+        insert->bind(1, id);
+        insert->bind_text(2, level);
+        insert->bind_text(3, folded(level));
+        insert->step();
+        if (!insert->ok())
+            return std::nullopt;
+        id = sqlite3_last_insert_rowid(db);
+    }
+    return id;
+}
+
+bool Store::Impl::upsert(std::int64_t key_id, std::string_view name, int type, std::string_view bytes,
+                         std::int64_t number)
+{
+    // An existing value keeps its place in the creation order and its spelling.
+    Statement q(db,
+                "INSERT INTO reg_value(key_id, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"
+                " ON CONFLICT(key_id, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
+                &saw_damage);
+    q.bind(1, key_id);
+    q.bind_text(2, name);
+    q.bind_text(3, folded(name));
+    q.bind(4, type);
+    if (type == type_text || type == type_expand_text)
+        q.bind_text(5, bytes);
+    else if (type == type_number)
+        q.bind(5, number);
+    else
+        q.bind_blob(5, bytes);
+    q.step();
+    return q.ok();
 }
 
 Store::Store(const std::string& path) : d(std::make_unique<Impl>())
@@ -747,31 +812,30 @@ int Store::create_key(Root root, std::string_view key)
     if (!d->db)
         return store_failed;
     Transaction tx(d->db, Transaction::write);
+    if (!tx.is_open() || !d->make_key(path))
+        return store_failed;
+    return tx.commit() ? ok : store_failed;
+}
+
+int Store::write_texts(Root root, std::string_view key, std::initializer_list<NamedText> texts)
+{
+    KeyPath path;
+    if (const int status = check_path(root, key, &path); status != ok)
+        return status;
+    for (const NamedText& text : texts)
+        if (!is_ascii_name(text.name))
+            return invalid_name;
+    if (!d->db)
+        return store_failed;
+    Transaction tx(d->db, Transaction::write);
     if (!tx.is_open())
         return store_failed;
-    std::int64_t id = path.root;
-    for (const std::string& level : path.levels) {
-        {
-            Statement q(d->db, "SELECT id FROM reg_key WHERE parent = ?1 AND folded = ?2", &d->saw_damage);
-            q.bind(1, id);
-            q.bind_text(2, folded(level));
-            const bool row = q.step();
-            if (!q.ok())
-                return store_failed;
-            if (row) {
-                id = q.int_at(0);
-                continue;
-            }
-        }
-        Statement q(d->db, "INSERT INTO reg_key(parent, name, folded) VALUES (?1, ?2, ?3)", &d->saw_damage);
-        q.bind(1, id);
-        q.bind_text(2, level);
-        q.bind_text(3, folded(level));
-        q.step();
-        if (!q.ok())
+    const std::optional<std::int64_t> id = d->make_key(path);
+    if (!id)
+        return store_failed;
+    for (const NamedText& text : texts)
+        if (!d->upsert(*id, text.name, type_text, text.utf8, 0))
             return store_failed;
-        id = sqlite3_last_insert_rowid(d->db);
-    }
     return tx.commit() ? ok : store_failed;
 }
 
@@ -791,23 +855,7 @@ int Store::Impl::set(Root root, std::string_view key, std::string_view name, int
         return store_failed;
     if (*id == 0)
         return not_found;
-    // An existing value keeps its place in the creation order and its spelling.
-    Statement q(db,
-                "INSERT INTO reg_value(key_id, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"
-                " ON CONFLICT(key_id, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
-                &saw_damage);
-    q.bind(1, *id);
-    q.bind_text(2, name);
-    q.bind_text(3, folded(name));
-    q.bind(4, type);
-    if (type == type_text || type == type_expand_text)
-        q.bind_text(5, bytes);
-    else if (type == type_number)
-        q.bind(5, number);
-    else
-        q.bind_blob(5, bytes);
-    q.step();
-    if (!q.ok())
+    if (!upsert(*id, name, type, bytes, number))
         return store_failed;
     return tx.commit() ? ok : store_failed;
 }

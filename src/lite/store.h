@@ -13,6 +13,7 @@
 // One Store per process and per thread: it has no lock of its own.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,14 @@ public:
 
     // Creates the key and every missing level above it.
     int create_key(Root root, std::string_view key);
+
+    // create_key and a set_text of type 1 for each text, in one
+    // transaction: all of it is written, or nothing.
+    struct NamedText {
+        std::string_view name;
+        std::string_view utf8;
+    };
+    int write_texts(Root root, std::string_view key, std::initializer_list<NamedText> texts);
 
     // Writes a value under an existing key (never creates the key): a text
     // of type 1 or 2, a number of type 4, raw data of any other type.

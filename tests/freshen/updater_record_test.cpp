@@ -75,6 +75,25 @@ TEST_F(UpdaterRecordRun, TheRecordKeyIsTheQtProgramsOne)
     EXPECT_EQ(QString::fromLatin1(freshen::k_updater_record_key), reg_keys::updater_record);
 }
 
+// A store that cannot be written: the run still ends with 0, and the test
+// log says, step by step, what could not be written, in the Qt programs'
+// words.
+TEST_F(UpdaterRecordRun, TellsWhatCouldNotBeWritten)
+{
+    // A folder where the store should be: no store can be opened there.
+    QDir().mkpath(inst->root() + "/store-folder");
+    inst->set_environment("JACKETEER_REGISTRY", inst->root() + "/store-folder");
+    EXPECT_EQ(inst->run("updater"), 0);
+    const QString where = QStringLiteral("HKLM\\Software\\Tessaly\\SHARED\\Updater");
+    const QStringList expected = {
+        "registry: Could not make the registry key " + where + ": the store could not be written",
+        "registry: Could not write the registry value \"installed\" under " + where +
+            ": the store could not be written",
+        "registry: Could not write the registry value \"version\" under " + where + ": the store could not be written",
+    };
+    EXPECT_EQ(inst->log_lines(), expected);
+}
+
 // A staged Freshen is put in place by the module only while no one but its
 // owner may change the module; otherwise the updater loads nothing, ends
 // with 1 and leaves everything staged for a later start.

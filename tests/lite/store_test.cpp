@@ -177,6 +177,34 @@ TEST_F(LiteStore, StoresEachValueAsTheQtStoreDoes)
     EXPECT_EQ(from_lite, from_qt);
 }
 
+// The record a companion writes, key and values in one go: all of it, or
+// (a name refused) nothing, not even the key.
+TEST_F(LiteStore, WritesAKeyAndItsTextsTogether)
+{
+    lite::Store lite_store(native());
+    ASSERT_EQ(lite_store.write_texts(lite::local_machine, "Software\\Tessaly\\SHARED\\Varevu",
+                                     {{"installed", "1"}, {"version", "2.3.1"}, {"Zo\xc3\xab", "x"}}),
+              lite::invalid_name);
+    ASSERT_EQ(lite_store.write_texts(lite::local_machine, "Software\\Tessaly\\SHARED\\Updater",
+                                     {{"installed", "1"}, {"version", "1.0.0"}}),
+              lite::ok);
+    // Again over what is there: the same rows.
+    ASSERT_EQ(lite_store.write_texts(lite::local_machine, "software\\tessaly\\shared\\updater",
+                                     {{"Installed", "1"}, {"Version", "1.0.1"}}),
+              lite::ok);
+    registry::Store qt_store(path());
+    EXPECT_EQ(qt_store.subkeys(registry::local_machine, "Software\\Tessaly\\SHARED"), QStringList{"Updater"});
+    EXPECT_EQ(qt_store.value_names(registry::local_machine, "Software\\Tessaly\\SHARED\\Updater"),
+              (QStringList{"installed", "version"}));
+    int type = 0;
+    QVariant data;
+    ASSERT_EQ(
+        qt_store.query_value(registry::local_machine, "Software\\Tessaly\\SHARED\\Updater", "version", &type, &data),
+        registry::ok);
+    EXPECT_EQ(type, registry::type_text);
+    EXPECT_EQ(data, QVariant(QString("1.0.1")));
+}
+
 // A value written again keeps its first spelling and its place among the
 // key's values, whichever side wrote it first.
 TEST_F(LiteStore, AValueWrittenAgainKeepsItsSpellingAndPlace)
