@@ -23,7 +23,8 @@ set(JK_PROGRAM_FOLDER "Tessaly/Jacketeer")
 set(JK_SHARED_FOLDER "Tessaly/Common Files/Jacketeer Shared")
 # varevu_window: varevu's window module, which it loads from its own folder.
 set(JK_PROGRAM_FOLDER_PROGRAMS jacketeer varevu varevu_window jreg jsample jsettings)
-set(JK_SHARED_FOLDER_PROGRAMS freshen updater)
+# updater_stage: the updater's module, which it loads from its own folder.
+set(JK_SHARED_FOLDER_PROGRAMS freshen updater updater_stage)
 
 # "programs": everything the install puts in place and nothing else (no
 # tests, no benchmarks), so that a first "make run" builds only that.

@@ -49,6 +49,11 @@ QString updater_version_text()
 int run_updater(const QStringList& args, int lock_wait_ms)
 {
     write_installation_record(reg_keys::updater_record, updater_version_text());
+    return run_staged_update(args, lock_wait_ms);
+}
+
+int run_staged_update(const QStringList& args, int lock_wait_ms)
+{
     if (!args.isEmpty())
         return 0;
 

@@ -6,14 +6,12 @@
 // program starts the updater at every start as well; with nothing staged it
 // only records itself.
 
+#include "freshen/updater_record.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace freshen {
-
-inline constexpr int updater_major = 1;
-inline constexpr int updater_minor = 0;
-inline constexpr int updater_revision = 0;
 
 // "1.0.0".
 QString updater_version_text();
@@ -44,5 +42,9 @@ inline constexpr int k_updater_lock_wait_ms = 10000;
 // 6. Removes the staged package and the manifest, gives the lock up and
 //    starts "freshen" through the launcher without arguments; result 0.
 int run_updater(const QStringList& args, int lock_wait_ms = k_updater_lock_wait_ms);
+
+// Steps 2 to 6 alone, once the record is written: what the program's module
+// runs when a manifest waits (freshen/updater_main.cpp).
+int run_staged_update(const QStringList& args, int lock_wait_ms = k_updater_lock_wait_ms);
 
 }  // namespace freshen

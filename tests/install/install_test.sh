@@ -46,6 +46,9 @@ check_install() {
     for f in freshen updater; do
         [ -x "$shared_dir/$f" ] || fail "$shared_dir/$f missing or not executable"
     done
+    # The module the updater loads from its own folder to put a staged
+    # Freshen in place.
+    [ -f "$shared_dir/updater_stage.so" ] || fail "$shared_dir/updater_stage.so missing"
     for f in Templates.dat Filtercovers.dat site.ini; do
         [ -f "$shared_dir/$f" ] || fail "$shared_dir/$f missing"
     done

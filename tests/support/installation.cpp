@@ -45,6 +45,7 @@ Installation::Installation(Start start)
     link_program("varevu", program_dir());
     link_program("freshen", shared_dir());
     link_program("updater", shared_dir());
+    link_program("updater_stage.so", shared_dir());
     copy_data("language.dat", program_dir());
     copy_data("Filtercovers.dat", shared_dir());
     copy_data("Templates.dat", shared_dir());

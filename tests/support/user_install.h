@@ -45,7 +45,8 @@ inline QString install_build(const QString& root, QProcessEnvironment& env)
         return QString::fromLocal8Bit(install.readAll());
     if (qEnvironmentVariableIsEmpty("JK_PROGRAMS_BUILD"))
         return {};
-    static const QStringList programs = {"jacketeer", "varevu", "varevu_window.so", "freshen", "updater"};
+    static const QStringList programs = {"jacketeer", "varevu",  "varevu_window.so",
+                                         "freshen",   "updater", "updater_stage.so"};
     QDirIterator it(root + "/data", QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString installed = it.next();
