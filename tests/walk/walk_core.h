@@ -305,10 +305,10 @@ bool wanted_window_loaded(const QStringList& log_lines);
 // changes.
 QString asset_identity(const QString& row);
 
-// A download that fails closes the empty cover window it opened, whichever
-// step its answer arrives in (and also while the wanted window hides it):
-// whether the window of that caption went so, by the seen lines.
-bool failed_download_closed(const QString& caption, const QStringList& seen_lines);
+// A download that fails or is cancelled closes the empty cover window it
+// opened, whichever step its end comes in (and also while the wanted window
+// hides it): whether the window of that caption went so, by the seen lines.
+bool empty_download_window_closed(const QString& caption, const QStringList& seen_lines);
 
 // Every invariant the walk checks, by the short name a Broken carries.
 const QStringList& invariant_names();
