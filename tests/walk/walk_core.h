@@ -628,6 +628,13 @@ struct MeetingRecord {
 // no command cancels, cancelled all the same.
 std::vector<Broken> check_meeting(const MeetingRecord& record);
 
+// Where a double click lands on a row of the multi window's list (1 = the
+// first below the header), found in the window's picture from the lines of
+// text in the list's first column; the list's and the window's places are
+// on the screen. None when the picture has no such row or the point would
+// fall outside the list (a window squeezed narrow by a tiling).
+std::optional<QPoint> multi_row_point(const QImage& shown, const QRect& list, const QRect& window, int row);
+
 // Whether a stand-in request line asks for the cover of title (its server
 // name, blanks as '_', percent-encoded or not).
 bool requested(const QString& title, const QStringList& requests);
