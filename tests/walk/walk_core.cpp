@@ -1072,14 +1072,15 @@ bool is_cover_window(const QString& name)
     return cover_window.match(name).hasMatch();
 }
 
-bool failed_download_closed(const QString& caption, const QStringList& seen_lines)
+bool empty_download_window_closed(const QString& caption, const QStringList& seen_lines)
 {
     // An empty cover window's caption names no cover: "Cover 3".
     static const QRegularExpression empty_cover_window(R"(^Cover \d+$)");
     if (!empty_cover_window.match(caption).hasMatch())
         return false;
     return std::any_of(seen_lines.cbegin(), seen_lines.cend(), [](const QString& l) {
-        return l.contains("Could not download") || l.contains("The download failed");
+        return l.contains("Could not download") || l.contains("The download failed") ||
+               l.contains("Download cancelled");
     });
 }
 
@@ -1125,7 +1126,7 @@ std::vector<Broken> check_step(const Action& action, const Observation& before, 
             const QString name = w.section(" - ", 0, 0);
             if ((action.allow & allow_cover_hide) && is_cover_window(name))
                 continue;
-            if (failed_download_closed(w, after.seen_lines))
+            if (empty_download_window_closed(w, after.seen_lines))
                 continue;
             // The wanted window's load (Tools > Covers Needed, or a step of
             // its own that opens it first) lays the active cover out as a

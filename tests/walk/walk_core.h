@@ -305,10 +305,10 @@ bool wanted_window_loaded(const QStringList& log_lines);
 // changes.
 QString asset_identity(const QString& row);
 
-// A download that fails closes the empty cover window it opened, whichever
-// step its answer arrives in (and also while the wanted window hides it):
-// whether the window of that caption went so, by the seen lines.
-bool failed_download_closed(const QString& caption, const QStringList& seen_lines);
+// A download that fails or is cancelled closes the empty cover window it
+// opened, whichever step its end comes in (and also while the wanted window
+// hides it): whether the window of that caption went so, by the seen lines.
+bool empty_download_window_closed(const QString& caption, const QStringList& seen_lines);
 
 // Every invariant the walk checks, by the short name a Broken carries.
 const QStringList& invariant_names();
@@ -627,6 +627,13 @@ struct MeetingRecord {
 // failed by name once let go, download-dropped for a single download that
 // no command cancels, cancelled all the same.
 std::vector<Broken> check_meeting(const MeetingRecord& record);
+
+// Where a double click lands on a row of the multi window's list (1 = the
+// first below the header), found in the window's picture from the lines of
+// text in the list's first column; the list's and the window's places are
+// on the screen. None when the picture has no such row or the point would
+// fall outside the list (a window squeezed narrow by a tiling).
+std::optional<QPoint> multi_row_point(const QImage& shown, const QRect& list, const QRect& window, int row);
 
 // Whether a stand-in request line asks for the cover of title (its server
 // name, blanks as '_', percent-encoded or not).

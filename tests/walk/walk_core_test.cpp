@@ -715,6 +715,25 @@ INSTANTIATE_TEST_SUITE_P(
     a.seen_lines = {"log: 7 Could not download \"Harbor Lights\""};
                   },
                   {}},
+    // The side pane's Cancel ends the download the same way: the empty
+    // window opened for it goes with it (the user pressed Download for
+    // another title and met the Cancel the button had become).
+    InvariantCase{"EmptyCoverWindowLeavesWithItsCancelledDownload",
+                  "download",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Cover 1"};
+    a.windows.clear();
+    a.seen_lines = {"status: Download cancelled", "log: 6 Download cancelled \"Apex Drift\""};
+                  },
+                  {}},
+    InvariantCase{"CoverWindowWithACoverStaysWhenADownloadIsCancelled",
+                  "download",
+                  [](Observation& b, Observation& a) {
+    b.windows = {"Cover 1 - Blue Summit"};
+    a.windows.clear();
+    a.seen_lines = {"status: Download cancelled", "log: 6 Download cancelled \"Apex Drift\""};
+                  },
+                  {"window-vanished"}},
     InvariantCase{"CoverWindowWithACoverStaysWhenADownloadFails",
                   "update-list",
                   [](Observation& b, Observation& a) {
@@ -1167,12 +1186,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WalkHiddenCovers, AnEmptyCoverWindowWhoseDownloadFailedNeedNotComeBack)
 {
     const QStringList failed = {"status: The download failed.", "log: 24 Could not download \"Garden Tour\""};
-    EXPECT_TRUE(walk::failed_download_closed("Cover 3", failed));
-    EXPECT_TRUE(walk::failed_download_closed("Cover 3", {"status: The download failed."}));
+    EXPECT_TRUE(walk::empty_download_window_closed("Cover 3", failed));
+    EXPECT_TRUE(walk::empty_download_window_closed("Cover 3", {"status: The download failed."}));
     // A window that shows a cover is not the empty one the download opened.
-    EXPECT_FALSE(walk::failed_download_closed("Cover 3 - Blue Summit", failed));
-    EXPECT_FALSE(walk::failed_download_closed("Cover 3", {"status: Cover downloaded", "log: 24 Cover loaded"}));
-    EXPECT_FALSE(walk::failed_download_closed("Multi", failed));
+    EXPECT_FALSE(walk::empty_download_window_closed("Cover 3 - Blue Summit", failed));
+    EXPECT_FALSE(walk::empty_download_window_closed("Cover 3", {"status: Cover downloaded", "log: 24 Cover loaded"}));
+    EXPECT_FALSE(walk::empty_download_window_closed("Multi", failed));
+    // Its Cancel (or a command that cancels it) ends it as well.
+    EXPECT_TRUE(walk::empty_download_window_closed("Cover 3", {"log: 9 Download cancelled \"Garden Tour\""}));
+    EXPECT_FALSE(
+        walk::empty_download_window_closed("Cover 3 - Blue Summit", {"log: 9 Download cancelled \"Garden Tour\""}));
 }
 
 struct ReachCase {

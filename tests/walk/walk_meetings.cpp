@@ -278,6 +278,38 @@ JobEnd job_end(const QStringList& lines_since_start)
     return end;
 }
 
+std::optional<QPoint> multi_row_point(const QImage& shown, const QRect& list, const QRect& window, int row)
+{
+    if (shown.isNull() || row < 0)
+        return std::nullopt;
+    // The text of the first column, inside the list (a narrow window's
+    // list ends before its frame and the next window's).
+    const int left = list.left() - window.left() + 4;
+    const int right = std::min(shown.width(), list.right() - window.left() + 1);
+    const int top = list.top() - window.top();
+    QList<std::pair<int, int>> bands;
+    int start = -1;
+    for (int y = std::max(0, top); y < std::min(shown.height(), top + list.height()); ++y) {
+        bool ink = false;
+        for (int x = std::max(0, left); x < std::min(right, left + 200) && !ink; ++x)
+            ink = qGray(shown.pixel(x, y)) < 100;
+        if (ink && start < 0)
+            start = y;
+        if (!ink && start >= 0) {
+            bands.append({start, y});
+            start = -1;
+        }
+    }
+    if (bands.size() < row + 1)
+        return std::nullopt;
+    // Well inside the first column, however narrow the list is.
+    const QPoint at(list.left() + std::min(60, list.width() / 2),
+                    window.top() + (bands[row].first + bands[row].second) / 2);
+    if (!list.contains(at))
+        return std::nullopt;
+    return at;
+}
+
 bool requested(const QString& title, const QStringList& requests)
 {
     const QString server = QString(title).replace(' ', '_');

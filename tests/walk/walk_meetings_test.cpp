@@ -672,6 +672,54 @@ TEST(WalkMeetingPictures, TheWindowsACommandMayChangeAreTheTables)
 
 namespace {
 
+// The multi window's picture: white, with a dark line of text for the
+// header and each of three rows in the list's first column.
+QImage multi_window_picture(const QRect& list, const QRect& window)
+{
+    QImage picture(window.width(), window.height() + 400, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const int left = list.left() - window.left() + 6;
+    const int top = list.top() - window.top();
+    for (int line = 0; line < 4; ++line)
+        for (int y = top + 4 + line * 20; y < top + 12 + line * 20; ++y)
+            for (int x = left; x < std::min(picture.width(), left + 30); ++x)
+                picture.setPixel(x, y, qRgb(0, 0, 0));
+    return picture;
+}
+
+struct RowPointCase {
+    const char* name;
+    QRect list;
+    QRect window;
+    int row;
+    bool found;
+};
+
+class WalkMultiRowPoint : public ::testing::TestWithParam<RowPointCase> {};
+
+TEST_P(WalkMultiRowPoint, LandsOnTheRowInsideTheList)
+{
+    const RowPointCase& c = GetParam();
+    const QImage picture = multi_window_picture(c.list, c.window);
+    const std::optional<QPoint> at = walk::multi_row_point(picture, c.list, c.window, c.row);
+    ASSERT_EQ(at.has_value(), c.found);
+    if (!at)
+        return;
+    EXPECT_TRUE(c.list.contains(*at)) << at->x() << "," << at->y();
+    // The middle of the row's line of text.
+    EXPECT_EQ(at->y(), c.list.top() + 8 + c.row * 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WalkMultiRowPoint,
+    ::testing::Values(RowPointCase{"WideWindow", {120, 260, 400, 300}, {100, 40, 450, 700}, 1, true},
+                      // Tiled among a dozen cover windows, the multi window
+                      // shows only 72 pixels of itself and its list 60.
+                      RowPointCase{"SqueezedWindow", {1017, 254, 60, 368}, {1005, 38, 72, 827}, 1, true},
+                      RowPointCase{"LastRow", {1017, 254, 60, 368}, {1005, 38, 72, 827}, 3, true},
+                      RowPointCase{"NoSuchRow", {1017, 254, 60, 368}, {1005, 38, 72, 827}, 4, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WalkMeetingRoads, AreTheFaultsRoadsByWhatRunsAndTheCommands)
 {
     EXPECT_EQ(walk::fault_roads_of("job-print: side-button"), QStringList{"job-side-button"});

@@ -1154,7 +1154,7 @@ std::optional<Broken> Session::bring_back_covers(const Observation& before, cons
             listed = listed && !m_log[i].startsWith("do: window-menu");
         // Its download failed meanwhile (its answer may come after the
         // step's own observation): that closed the empty window.
-        if (!listed && failed_download_closed(caption, m_log.mid(since_line)))
+        if (!listed && empty_download_window_closed(caption, m_log.mid(since_line)))
             continue;
         if (!listed)
             return Broken{"cover-not-back", "the Window menu has no entry for the hidden \"" + caption + "\""};

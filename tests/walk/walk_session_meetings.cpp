@@ -237,27 +237,10 @@ bool Session::double_click_row(int row)
     const QImage shown(m_root + "/walk/multi.png");
     if (!list || !window || shown.isNull())
         return false;
-    // The lines of text in the list's first column, in the window's
-    // picture: the header's, then one for each row.
-    const int left = list->rect.left() - window->rect.left() + 4;
-    const int top = list->rect.top() - window->rect.top();
-    QList<std::pair<int, int>> bands;
-    int start = -1;
-    for (int y = std::max(0, top); y < std::min(shown.height(), top + list->rect.height()); ++y) {
-        bool ink = false;
-        for (int x = left; x < std::min(shown.width(), left + 200) && !ink; ++x)
-            ink = qGray(shown.pixel(x, y)) < 100;
-        if (ink && start < 0)
-            start = y;
-        if (!ink && start >= 0) {
-            bands.append({start, y});
-            start = -1;
-        }
-    }
-    if (bands.size() < row + 1)
+    const std::optional<QPoint> at = multi_row_point(shown, list->rect, window->rect, row);
+    if (!at)
         return false;
-    const QPoint at(list->rect.left() + 60, window->rect.top() + (bands[row].first + bands[row].second) / 2);
-    m_hand->move_to(at);
+    m_hand->move_to(*at);
     m_hand->press();
     m_hand->release();
     m_hand->press();
