@@ -11,7 +11,9 @@
 // Then, with JK_BENCH_PHASES set, one more jacketeer run's test log, each
 // line after the milliseconds from the process start to the moment it was
 // written (told by inotify, so the watching costs next to nothing), and the
-// process's end: where its time goes.
+// process's end: where its time goes. A value other than 1 is a command that
+// run goes under, its words split at blanks (JK_BENCH_PHASES='perf record
+// -g -o /tmp/print.perf'), for a profile of the same run.
 
 #include "app/settings.h"
 #include "app/settings_file.h"
@@ -168,8 +170,14 @@ void print_phases(const Installation& inst, const std::vector<std::string>& args
     const int watch = ::inotify_init1(IN_CLOEXEC);
     if (watch < 0 || ::inotify_add_watch(watch, QFile::encodeName(inst.log_path()).constData(), IN_MODIFY) < 0)
         return;
+    std::vector<std::string> words;
+    const QString under = qEnvironmentVariable("JK_BENCH_PHASES");
+    if (under != QLatin1String("1"))
+        for (const QString& word : under.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            words.push_back(word.toStdString());
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (const std::string& a : args)
+    for (const std::string& a : words)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
@@ -182,7 +190,7 @@ void print_phases(const Installation& inst, const std::vector<std::string>& args
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const double started = whole_process::now_ms();
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+    const int spawned = ::posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) {
         ::close(watch);

@@ -314,7 +314,9 @@ void BM_RegistryValueNames(benchmark::State& state)
 {
     Bench& b = bench();
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(b.raw, "SELECT name FROM reg_value WHERE key_id = ?1 ORDER BY id", -1, &st, nullptr);
+    // The statement the store runs: the rows in their table's order, not
+    // through the key's index and a sort.
+    sqlite3_prepare_v2(b.raw, "SELECT name FROM reg_value WHERE +key_id = ?1 ORDER BY id", -1, &st, nullptr);
     paired(
         state, {"registry value_names 100,000", 0, "sqlite3 names into a list", 0, 1.5},
         [&](int) { return b.store->value_names(k_root, k_key).size() == k_values; },
