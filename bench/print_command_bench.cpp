@@ -3,10 +3,11 @@
 // settings print DVD full covers on the saved PDF printer without asking and
 // end the program after the print), against `img2pdf cover.jpg -o out.pdf`
 // on the same 3000 x 2000 JPEG, jacketeer on the offscreen platform and on
-// a virtual X server (Xvfb, kept running between runs as a desktop's is). Both are whole processes, from their start
-// to their end, in pairs whose order changes from one pair to the next;
-// jacketeer's processor time includes the companions it started. Aim: at
-// most img2pdf's, wall and processor time.
+// a virtual X server (Xvfb, kept running between runs as a desktop's is).
+// Both are whole processes, from their start to their end, in pairs whose
+// order changes from one pair to the next; jacketeer's processor time
+// includes the companions it started. Aim: at most img2pdf's, wall and
+// processor time.
 //
 // Then, with JK_BENCH_PHASES set, one more jacketeer run's test log, each
 // line after the milliseconds from the process start to the moment it was
