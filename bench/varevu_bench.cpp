@@ -6,16 +6,16 @@
 // (varevu having written http_success), its processor time the kernel's
 // account of it. In the same pass, the cost of keeping the download that
 // curl does not pay: a plain C program (bench/write_file.cpp) writing the
-// same bytes and flushing them with fsync before a rename, against the
-// same program writing them as curl does; the difference is the fsync's
-// own cost. The four run in turn in each iteration, the order reversed from
-// one iteration to the next. Aims: varevu's processor time within 1.2 x
-// curl's, its wall time within 1.2 x curl's plus the fsync's cost (printed
-// beside it).
+// same bytes into the same folder, flushing them with fsync and renaming
+// the file, which times its fsync and rename itself. The three run in turn
+// in each iteration, the order reversed from one iteration to the next.
+// Aims: varevu's processor time within 1.2 x curl's, its wall time within
+// 1.2 x curl's plus the fsync's own cost (printed beside it).
 
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "peer_report.h"
+#include "support/file_contents.h"
 #include "support/local_servers.h"
 #include "support/temp_root.h"
 #include "support/test_bytes.h"
@@ -43,7 +43,7 @@ constexpr double k_aim_ratio = 1.2;
 // The medians of the last run of each cover size in KB, reported once all
 // benchmarks have run.
 struct DownloadFigures {
-    double ours_wall = 0, ours_cpu = 0, curl_wall = 0, curl_cpu = 0, durable_wall = 0, plain_wall = 0;
+    double ours_wall = 0, ours_cpu = 0, curl_wall = 0, curl_cpu = 0, fsync_ms = 0, write_wall = 0;
 };
 std::map<int, DownloadFigures> g_medians;
 const AfterRuns varevu_report([] {
@@ -52,20 +52,21 @@ const AfterRuns varevu_report([] {
         const std::string fsync = "fsync of " + size;
         report_peer(("varevu " + size + " cover, cpu").c_str(), f.ours_cpu, "curl -s -o, cpu", f.curl_cpu, k_aim_ratio);
         report_peer_allowing(("varevu " + size + " cover, wall").c_str(), f.ours_wall, "curl -s -o, wall", f.curl_wall,
-                             k_aim_ratio, fsync.c_str(), f.durable_wall - f.plain_wall);
-        report_beside((fsync + ", write + fsync + rename").c_str(), f.durable_wall, "the same write alone",
-                      f.plain_wall, "the fsync's own cost is their difference, allowed in the wall aim above");
+                             k_aim_ratio, fsync.c_str(), f.fsync_ms);
+        report_beside((fsync + " and rename, timed by a plain C writer").c_str(), f.fsync_ms, "that writer's whole run",
+                      f.write_wall, "the fsync's own cost, allowed in the wall aim above");
     }
 });
 
 // A whole run of program with args; empty when it did not start or did not
-// end with code 0.
-std::optional<whole_process::Run> timed_run(const QString& program, const QStringList& args)
+// end with code 0. Its output goes to out_path.
+std::optional<whole_process::Run> timed_run(const QString& program, const QStringList& args,
+                                            const std::string& out_path = "/dev/null")
 {
     std::vector<std::string> argv{QFile::encodeName(program).toStdString()};
     for (const QString& a : args)
         argv.push_back(QFile::encodeName(a).toStdString());
-    const whole_process::Run run = whole_process::run(argv, {}, "/dev/null", 30000);
+    const whole_process::Run run = whole_process::run(argv, {}, out_path, 30000);
     if (!run.ok)
         return std::nullopt;
     return run;
@@ -106,8 +107,7 @@ void BM_VarevuCoverDownload(benchmark::State& state)
 
     const QString write_file = QStringLiteral(WRITE_FILE_PATH);
     const QString durable_target = root.covers_dir() + "/DVD/Fsync_Cover_full.jpg";
-    const QString plain_target = root.root() + "/plain_cover.jpg";
-
+    const QString said = root.root() + "/write_file.txt";
     auto run_varevu = [&]() -> std::optional<whole_process::Run> {
         QFile::remove(local);
         reg_delete_value(HKEY_CURRENT_USER, k_request_key, "http_success");
@@ -126,37 +126,37 @@ void BM_VarevuCoverDownload(benchmark::State& state)
             return std::nullopt;
         return took;
     };
-    // The write of the same bytes, kept as varevu keeps them (durable) or
-    // as curl writes them, each into the folder its side writes into.
-    auto run_write = [&](bool durable) -> std::optional<whole_process::Run> {
-        const QString& target = durable ? durable_target : plain_target;
-        QFile::remove(target);
-        QStringList args{curl_local, target};
-        if (durable)
-            args << QStringLiteral("--fsync");
-        const std::optional<whole_process::Run> took = timed_run(write_file, args);
-        if (!took || QFileInfo(target).size() != cover.size())
+    // The same bytes kept as varevu keeps them, into the folder it writes
+    // into; the run's time and the fsync's and rename's as the writer timed
+    // them.
+    auto run_write = [&]() -> std::optional<std::pair<whole_process::Run, double>> {
+        QFile::remove(durable_target);
+        const std::optional<whole_process::Run> took =
+            timed_run(write_file, {curl_local, durable_target}, QFile::encodeName(said).toStdString());
+        const QByteArray out = read_bytes(said);
+        bool number = false;
+        const double fsync_ms = out.startsWith("fsync-ms: ") ? out.mid(10).trimmed().toDouble(&number) : 0;
+        if (!took || !number || QFileInfo(durable_target).size() != cover.size())
             return std::nullopt;
-        return took;
+        return std::make_pair(*took, fsync_ms);
     };
 
-    std::vector<double> ours_wall, ours_cpu, curl_wall, curl_cpu, durable_wall, plain_wall;
+    std::vector<double> ours_wall, ours_cpu, curl_wall, curl_cpu, fsync_ms, write_wall;
     bool forward = true;
     for (auto _ : state) {
-        std::optional<whole_process::Run> o, c, d, p;
+        std::optional<whole_process::Run> o, c;
+        std::optional<std::pair<whole_process::Run, double>> d;
         if (forward) {
             o = run_varevu();
             c = run_curl();
-            d = c ? run_write(true) : std::nullopt;
-            p = c ? run_write(false) : std::nullopt;
+            d = c ? run_write() : std::nullopt;
         } else {
             c = run_curl();
-            p = c ? run_write(false) : std::nullopt;
-            d = c ? run_write(true) : std::nullopt;
+            d = c ? run_write() : std::nullopt;
             o = run_varevu();
         }
         forward = !forward;
-        if (!o || !c || !d || !p) {
+        if (!o || !c || !d) {
             state.SkipWithError(!o   ? "the varevu download failed"
                                 : !c ? "the curl download failed"
                                      : "the write of the same bytes failed");
@@ -167,16 +167,16 @@ void BM_VarevuCoverDownload(benchmark::State& state)
         ours_cpu.push_back(o->cpu_ms / 1000);
         curl_wall.push_back(c->wall_ms / 1000);
         curl_cpu.push_back(c->cpu_ms / 1000);
-        durable_wall.push_back(d->wall_ms / 1000);
-        plain_wall.push_back(p->wall_ms / 1000);
+        write_wall.push_back(d->first.wall_ms / 1000);
+        fsync_ms.push_back(d->second / 1000);
     }
     DownloadFigures f;
     f.ours_wall = median_ms(ours_wall);
     f.ours_cpu = median_ms(ours_cpu);
     f.curl_wall = median_ms(curl_wall);
     f.curl_cpu = median_ms(curl_cpu);
-    f.durable_wall = median_ms(durable_wall);
-    f.plain_wall = median_ms(plain_wall);
+    f.write_wall = median_ms(write_wall);
+    f.fsync_ms = median_ms(fsync_ms);
     state.counters["median_ms"] = f.ours_wall;
     state.counters["curl_median_ms"] = f.curl_wall;
     state.counters["ratio"] = f.curl_wall > 0 ? f.ours_wall / f.curl_wall : 0;

@@ -1,9 +1,9 @@
 // The cost a download pays to keep what it fetched, measured alone: the
-// bytes of SOURCE written to TARGET as curl -o writes them, or, with
-// --fsync, to TARGET.part, flushed to the disk with fsync and renamed over
-// TARGET, as the transfer program keeps a download. Plain C and POSIX: the
-// difference between the two runs is the fsync's and the rename's own cost,
-// which no library could lower.
+// bytes of SOURCE written to TARGET.part, flushed to the disk with fsync and
+// renamed over TARGET, as the transfer program keeps a download. Plain C and
+// POSIX, no library of ours. It prints the milliseconds the fsync and the
+// rename took ("fsync-ms: 1.234"): their own cost, which no program that
+// keeps its download safe could save and which curl -o does not pay.
 
 #include <cstdio>
 #include <cstring>
@@ -11,13 +11,24 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
+
+namespace {
+
+double now_ms()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    const bool durable = argc == 4 && std::strcmp(argv[3], "--fsync") == 0;
-    if (argc != 3 && !durable) {
-        std::fputs("usage: write_file SOURCE TARGET [--fsync]\n", stderr);
+    if (argc != 3) {
+        std::fputs("usage: write_file SOURCE TARGET\n", stderr);
         return 2;
     }
     std::vector<char> bytes;
@@ -29,7 +40,7 @@ int main(int argc, char** argv)
         bytes.insert(bytes.end(), buffer, buffer + n);
     ::close(in);
     const std::string target = argv[2];
-    const std::string written = durable ? target + ".part" : target;
+    const std::string written = target + ".part";
     const int out = ::open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0)
         return 1;
@@ -40,11 +51,9 @@ int main(int argc, char** argv)
             return 1;
         done += static_cast<std::size_t>(n);
     }
-    if (durable && ::fsync(out) != 0)
+    const double began = now_ms();
+    if (::fsync(out) != 0 || ::close(out) != 0 || ::rename(written.c_str(), target.c_str()) != 0)
         return 1;
-    if (::close(out) != 0)
-        return 1;
-    if (durable && ::rename(written.c_str(), target.c_str()) != 0)
-        return 1;
+    std::printf("fsync-ms: %.3f\n", now_ms() - began);
     return 0;
 }
