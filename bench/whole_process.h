@@ -87,10 +87,12 @@ inline Run run(const std::vector<std::string>& args, const std::vector<std::stri
                const std::string& out_path = "/dev/null", int timeout_ms = 60000)
 {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
+    envp.reserve(env.size() + 1);
     for (const std::string& e : env)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
