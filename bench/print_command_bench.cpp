@@ -269,6 +269,7 @@ void BM_PrintCommandBesideImg2pdf(benchmark::State& state, Screen screen)
         if (!print_run(inst, ours, env, pdf_dir).ok) {
             std::fprintf(stderr, "%s\n", qPrintable(inst.log_lines().join('\n')));
             state.SkipWithError("jacketeer /p did not print one PDF and end with 0");
+            refuse_figure("jacketeer /p cover.jpg", "it did not print one PDF and end with 0");
             return;
         }
     }
@@ -291,7 +292,9 @@ void BM_PrintCommandBesideImg2pdf(benchmark::State& state, Screen screen)
         }
         peer_first = !peer_first;
         if (!o.ok || !p.ok) {
-            state.SkipWithError(!o.ok ? "jacketeer /p did not print one PDF and end with 0" : "img2pdf failed");
+            const char* why = !o.ok ? "jacketeer /p did not print one PDF and end with 0" : "img2pdf failed";
+            state.SkipWithError(why);
+            refuse_figure("jacketeer /p cover.jpg", why);
             return;
         }
         f.ours_wall.push_back(o.wall_ms / 1000);

@@ -157,9 +157,11 @@ void BM_VarevuCoverDownload(benchmark::State& state)
         }
         forward = !forward;
         if (!o || !c || !d) {
-            state.SkipWithError(!o   ? "the varevu download failed"
-                                : !c ? "the curl download failed"
-                                     : "the write of the same bytes failed");
+            const char* why = !o   ? "the varevu download failed"
+                              : !c ? "the curl download failed"
+                                   : "the write of the same bytes failed";
+            state.SkipWithError(why);
+            refuse_figure("varevu cover download", why);
             return;
         }
         state.SetIterationTime(o->wall_ms / 1000);
