@@ -239,8 +239,8 @@ void decrypt_file_64mb(benchmark::State& state)
 
 BENCHMARK(encipher_1mb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(61);
 BENCHMARK(decipher_1mb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(61);
-BENCHMARK(encipher_64mb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(decipher_64mb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(encipher_64mb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(decipher_64mb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(encrypt_file_64mb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(decrypt_file_64mb)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -287,6 +287,6 @@ BENCHMARK(BM_CatalogueStart)
     ->ArgsProduct({{100000, 1000000}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(11);
+    ->Iterations(15);
 
 }  // namespace

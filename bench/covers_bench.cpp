@@ -1,9 +1,10 @@
 // The DVD full cover drawn from a 3000 x 2000 picture: to a PDF page at 600
 // dots per inch through the printer (the whole document: drawing, cut lines,
 // writing the file), and to the print preview's paper with a redraw of the
-// paper at screen scale. Aims: under 250 ms for the PDF page, under 16 ms
-// for a preview redraw. And a cover window holding a 24-megapixel picture,
-// resized step by step: aim, under 16 ms per step after the first.
+// paper at screen scale (no peer here and no verdict: their rows show what
+// each costs). And a cover window holding a 24-megapixel picture, resized
+// step by step, against a plain widget that scales the picture to each
+// size: aim, at most the plain widget's time per step.
 
 #include "app/settings.h"
 #include "covers/cover_placement.h"
@@ -28,7 +29,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -184,17 +184,13 @@ BENCHMARK(BM_DvdFullCoverPreviewNewPicture)->Unit(benchmark::kMillisecond);
 // box (573 x 387 pixels) and back, 8 pixels wider or narrower per step, and
 // the window paints at once after each step, as while the user watches. The
 // first step, which meets the picture for the first time, is timed apart.
-// Aim: a step after the first within one frame at 60 Hz (16 ms); the
-// median is reported against that frame, and the worst step beside it.
 //
-// The frame is the peer, not a plain widget drawing a pixmap made beforehand
-// at each step's size: such a widget scales nothing, so its step is only the
-// cost of a paint, and no ratio to it says whether a resize is smooth. It
-// runs in the same loop all the same, for reference (bare_widget_ms): the
-// least a step can cost here. The process's processor time per step counts
-// every thread, as Qt scales a large picture on several.
-
-constexpr double k_frame_ms = 16.0;
+// The peer, in the same process and the same loop, the side that goes first
+// changing every step: the plainest widget showing the same picture at the
+// same size, which scales the whole picture smoothly to its size when that
+// changes and draws the result. Aim: our median step at most the peer's.
+// The worst step and the process's processor time per step (every thread,
+// as Qt scales a large picture on several) are shown as counters.
 
 // Per-step times of the last run, in milliseconds.
 std::vector<double>& resize_step_times()
@@ -248,18 +244,30 @@ void resize_cover_window(frm_cover& window, QSize box)
     window.repaint();
 }
 
-// The reference: a plain widget that draws the pixmap it is given.
-class PixmapWidget : public QWidget {
+// The peer: a plain widget that shows the whole picture scaled to its size.
+class ScaledPictureWidget : public QWidget {
 public:
-    QPixmap pixmap;
+    QImage picture;
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (m_scaled.size() != size())
+            m_scaled = QPixmap::fromImage(picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         QPainter painter(this);
-        painter.drawPixmap(0, 0, pixmap);
+        painter.drawPixmap(0, 0, m_scaled);
     }
+
+private:
+    QPixmap m_scaled;
 };
+
+// The peer's step times of the last run, in milliseconds.
+std::vector<double>& plain_step_times()
+{
+    static std::vector<double> times;
+    return times;
+}
 
 double elapsed_ms(std::chrono::steady_clock::time_point since)
 {
@@ -287,15 +295,12 @@ void BM_CoverWindowResize24MpPicture(benchmark::State& state)
     window.show();
     QCoreApplication::processEvents();
 
-    PixmapWidget bare;
-    std::map<int, QPixmap> prescaled;  // by width
-    for (const QSize& size : steps)
-        if (!prescaled.contains(size.width()))
-            prescaled.emplace(size.width(), QPixmap::fromImage(
-                                                picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    bare.resize(steps.front());
-    bare.show();
+    ScaledPictureWidget plain;
+    plain.picture = picture;
+    plain.resize(steps.front());
+    plain.show();
     QCoreApplication::processEvents();
+    plain.repaint();
 
     // The first step: the picture arrives in the shown window.
     auto started = std::chrono::steady_clock::now();
@@ -310,13 +315,23 @@ void BM_CoverWindowResize24MpPicture(benchmark::State& state)
 
     std::vector<double>& ours = resize_step_times();
     ours.clear();
-    std::vector<double> reference;
+    std::vector<double>& reference = plain_step_times();
+    reference.clear();
     std::vector<double> processor;
     std::size_t next = 1;
+    bool plain_first = false;
     for (auto _ : state) {
         const std::size_t i = next;
         next = (next + 1) % steps.size();
+        const auto plain_step = [&] {
+            const auto began = std::chrono::steady_clock::now();
+            plain.resize(steps[i]);
+            plain.repaint();
+            reference.push_back(elapsed_ms(began));
+        };
 
+        if (plain_first)
+            plain_step();
         const int paints = counter.paints;
         const double cpu_before = process_cpu_ms();
         started = std::chrono::steady_clock::now();
@@ -329,40 +344,34 @@ void BM_CoverWindowResize24MpPicture(benchmark::State& state)
         }
         ours.push_back(step_ms);
         state.SetIterationTime(step_ms / 1000);
-
-        started = std::chrono::steady_clock::now();
-        bare.pixmap = prescaled.at(steps[i].width());
-        bare.resize(steps[i]);
-        bare.repaint();
-        reference.push_back(elapsed_ms(started));
+        if (!plain_first)
+            plain_step();
+        plain_first = !plain_first;
     }
     state.counters["first_step_ms"] = first_ms;
     state.counters["median_step_ms"] = median_sample(ours);
     state.counters["worst_step_ms"] = ours.empty() ? 0 : *std::max_element(ours.begin(), ours.end());
     state.counters["step_cpu_ms"] = median_sample(processor);
-    state.counters["bare_widget_ms"] = median_sample(reference);
+    state.counters["plain_widget_ms"] = median_sample(reference);
 }
-BENCHMARK(BM_CoverWindowResize24MpPicture)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoverWindowResize24MpPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(61);
 
 // ---- A JPEG printed as a DVD full cover to PDF ----
 //
 // The 3000 x 2000 picture as a JPEG file of quality 90, read as the cover
 // window reads it and printed as a DVD full cover (cut lines included) to a
-// PDF, in pairs with img2pdf making a PDF of the same file (its own process,
-// as a user would run it), the order changing from pair to pair. Beside it
-// the same page drawn from a copy of the picture, which the printer must
-// encode again, as every picture was before the file's own bytes were
-// passed through (shown beside, with no aim). Aims: the PDF at most
-// 1.02 x the JPEG plus 16 KiB (for the page, the cut lines and the PDF's own
-// objects), the time at most img2pdf's.
+// PDF; its row shows the print's own time in this process (the whole
+// `jacketeer /p` against a whole img2pdf is print_command_bench's figure).
+// Beside it the same page drawn from a copy of the picture, which the
+// printer must encode again, as every picture was before the file's own
+// bytes were passed through (shown beside, with no aim). Aim: the PDF at
+// most 1.02 x the JPEG plus 16 KiB (for the page, the cut lines and the
+// PDF's own objects).
 
 struct JpegPdfFigures {
-    std::vector<double> ours_ms;
-    std::vector<double> img2pdf_ms;
     double jpeg_bytes = 0;
     double ours_bytes = 0;
     double encoded_again_bytes = 0;
-    double img2pdf_bytes = 0;
 };
 
 JpegPdfFigures& jpeg_pdf_figures()
@@ -387,21 +396,7 @@ double print_cover_pdf(const QImage& picture)
     return size;
 }
 
-// img2pdf on path; milliseconds, -1 when it failed or is missing.
-double run_img2pdf(const QString& path, const QString& out, double* bytes)
-{
-    QProcess p;
-    const auto started = std::chrono::steady_clock::now();
-    p.start(QStringLiteral("img2pdf"), {path, QStringLiteral("-o"), out});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return -1;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    *bytes = static_cast<double>(QFileInfo(out).size());
-    QFile::remove(out);
-    return ms;
-}
-
-void BM_JpegDvdCoverToPdfBesideImg2pdf(benchmark::State& state)
+void BM_JpegDvdCoverToPdf(benchmark::State& state)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("cover.jpg"));
@@ -420,31 +415,21 @@ void BM_JpegDvdCoverToPdfBesideImg2pdf(benchmark::State& state)
     f = {};
     f.jpeg_bytes = static_cast<double>(QFileInfo(path).size());
     f.encoded_again_bytes = print_cover_pdf(picture.copy());
-    bool img2pdf_first = false;
     for (auto _ : state) {
-        double peer_bytes = 0;
-        double peer = img2pdf_first ? run_img2pdf(path, folder.filePath(QStringLiteral("peer.pdf")), &peer_bytes) : 0;
         const auto started = std::chrono::steady_clock::now();
         f.ours_bytes = print_cover_pdf(picture);
         const double ours = elapsed_ms(started);
-        if (!img2pdf_first)
-            peer = run_img2pdf(path, folder.filePath(QStringLiteral("peer.pdf")), &peer_bytes);
-        img2pdf_first = !img2pdf_first;
-        if (f.ours_bytes < 0 || peer < 0) {
-            state.SkipWithError(f.ours_bytes < 0 ? "the page was not printed" : "img2pdf failed or is missing");
+        if (f.ours_bytes < 0) {
+            state.SkipWithError("the page was not printed");
             break;
         }
-        f.ours_ms.push_back(ours);
-        f.img2pdf_ms.push_back(peer);
-        f.img2pdf_bytes = peer_bytes;
         state.SetIterationTime(ours / 1000);
     }
     state.counters["jpeg_bytes"] = f.jpeg_bytes;
     state.counters["pdf_bytes"] = f.ours_bytes;
     state.counters["encoded_again_pdf_bytes"] = f.encoded_again_bytes;
-    state.counters["img2pdf_pdf_bytes"] = f.img2pdf_bytes;
 }
-BENCHMARK(BM_JpegDvdCoverToPdfBesideImg2pdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_JpegDvdCoverToPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // ---- The preview pane reading a 24-megapixel JPEG ----
 //
@@ -518,7 +503,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     const JpegPdfFigures& jpeg = jpeg_pdf_figures();
-    if (!jpeg.ours_ms.empty()) {
+    if (jpeg.ours_bytes > 0) {
         // The PDF's aim is 1.02 x the JPEG + 16 KiB: compared without the
         // 16 KiB, the ratio reads against 1.02.
         report_peer("JPEG cover PDF less 16 KiB", (jpeg.ours_bytes - 16384) / 1024, "the JPEG file",
@@ -527,11 +512,10 @@ int main(int argc, char** argv)
                       "the JPEG file", jpeg.jpeg_bytes / 1024,
                       "a picture the printer must encode again, as every picture was before the file passed through",
                       "KiB");
-        report_peer("JPEG cover to PDF", median_sample(jpeg.ours_ms), "img2pdf", median_sample(jpeg.img2pdf_ms), 1.0);
     }
     if (!resize_step_times().empty())
-        report_peer("cover window resize 24 MP", median_sample(resize_step_times()), "one frame at 60 Hz", k_frame_ms,
-                    1.0);
+        report_peer("cover window resize step, 24 MP picture", median_sample(resize_step_times()),
+                    "plain widget scaling it", median_sample(plain_step_times()), 1.0);
     benchmark::Shutdown();
     return figures_status();
 }

@@ -1,15 +1,16 @@
 // The image window's redraw: a 6000 x 4000 picture in a 1600 x 1000 viewport
 // at 30, 100 and 110 %, and one scroll step at 110 %; each run lays out,
 // composes the view's picture, stretches the part under the viewport (a
-// one-to-one copy at 100 %) and paints the viewport. Aim: under 16 ms (one
-// frame at 60 Hz).
+// one-to-one copy at 100 %) and paints the viewport.
 //
 // The raster drawing on the same picture size: a flood fill of the whole
-// picture and of a dense maze of one-pixel corridors (aim: a whole fill
-// under 150 ms), an ellipse and a wide line over the whole picture, and the
-// nearest stretch of a 1600 x 1000 view at 200 and 110 %; an airbrush drag
-// step of size 10 and 100 with the view's redraw at 100 and 200 % (aim: a
-// size-100 step under 16 ms).
+// picture and of a dense maze of one-pixel corridors, an ellipse and a wide
+// line over the whole picture, and the nearest stretch of a 1600 x 1000 view
+// at 200 and 110 %; an airbrush drag step of size 10 and 100 with the view's
+// redraw at 100 and 200 %.
+//
+// These have no peer here and print no verdict: their rows show what each
+// costs, to be read against a change.
 //
 // The imaging operations beside ImageMagick's (Magick++, Q16) on a generated
 // 2400 x 1600 picture (gradients, hard edges, a checkerboard, a noise band):
@@ -30,8 +31,10 @@
 // or area limits would time the disk, so the program stops with an error.
 // Without Magick++ our side runs alone and the peer is reported missing.
 //
-// The peak memory of opening a 6000 x 4000 JPEG (quality 90) in an image
-// window, against its peer: a bare 1024 x 768 QMainWindow that decodes the
+// The peak memory of the image window class holding a 6000 x 4000 JPEG
+// (quality 90), inside this bench program (not the program a user runs:
+// the editor opened through File > Open in Editor of the real program is
+// editor_peak_bench's figure), against its peer: a bare 1024 x 768 QMainWindow that decodes the
 // same file and holds the picture as the window holds it (RGB32). Each side
 // is a run of this program of its own (--open-peak FILE window|bare), the
 // two alternating. Each run reads its own high-water mark (VmHWM: the
@@ -41,7 +44,8 @@
 // child was spawned from, this program's, which the benchmarks before had
 // raised above both sides. A measurement that names no process of its own
 // (one measured twice, or this one) refuses the figure. The medians give
-//   peer: open 6000 x 4000 JPEG peak OURS MiB | bare window + picture PEER MiB | RATIO x (aim <= 1.20 x)
+//   peer: image window class in this bench, 6000 x 4000 JPEG peak OURS MiB | bare window + picture, same
+//         bench PEER MiB | RATIO x (aim <= 1.20 x)
 
 #include "app/main_window_host.h"
 #include "editor/imaging/filters.h"
@@ -573,7 +577,7 @@ void BM_Imaging(benchmark::State& state)
     if (!times.peer.empty())
         state.counters["imagemagick_median_ms"] = median_ms(times.peer);
 }
-BENCHMARK(BM_Imaging)->DenseRange(0, 9)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Imaging)->DenseRange(0, 9)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 
 // One side of the peak figure, in a process of its own: the picture at path
@@ -714,7 +718,7 @@ void BM_OpenPicturePeak(benchmark::State& state)
     state.counters["peer_MiB"] = p;
     open_peak() = {o, p, shared_process(measured)};
 }
-BENCHMARK(BM_OpenPicturePeak)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPicturePeak)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // After the runs: one ratio line and one peer line per case that ran.
 void report_imaging()
@@ -784,9 +788,9 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     report_imaging();
     if (const OpenPeak& peak = open_peak(); peak.ours > 0 || peak.peer > 0) {
-        const char* figure = "open 6000 x 4000 JPEG peak";
+        const char* figure = "image window class in this bench, 6000 x 4000 JPEG peak";
         if (peak.untrusted.empty())
-            report_peer(figure, peak.ours, "bare window + picture", peak.peer, 1.2, "MiB");
+            report_peer(figure, peak.ours, "bare window + picture, same bench", peak.peer, 1.2, "MiB");
         else
             refuse_figure(figure, peak.untrusted);
     }

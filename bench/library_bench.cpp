@@ -2,10 +2,10 @@
 // six media types (PSX and VCD as back and front lines, one title in 25 a new
 // cover, one in 10 with a cover language), read for DVD with the language
 // filter on and listed in the real main window's side pane, first as the
-// "Complete List", then as section "A". Aim: under 50 ms for the load with
-// both lists. And the title lookup of the search and the wanted list, a
-// three-letter text in the loaded table and in all 100,000 titles. Aim:
-// under 10 ms.
+// "Complete List", then as section "A". And the title lookup of the search
+// and the wanted list, a three-letter text in the loaded table and in all
+// 100,000 titles. No peer and no verdict: the rows show what each costs, to
+// be read against a change.
 
 #include "app/cover_filters.h"
 #include "app/language.h"

@@ -1,9 +1,11 @@
 #pragma once
-// One line per figure that has a peer: ours, the peer's, their ratio and the
-// aim, so that `make bench` reads as a table of comparisons:
-//   peer: start-up xvfb 312.4 ms | bare window 151.0 ms | 2.07 x (aim <= 1.50 x)
+// One line per figure that has a peer: ours, the peer's, their ratio, the
+// aim and the machine's load as the line is printed, so that `make bench`
+// reads as a table of comparisons:
+//   peer: start-up xvfb 312.4 ms | bare window 151.0 ms | 2.07 x (aim <= 1.50 x)  NOT MET  load 1.02 0.80 0.71
 // Printed after the benchmarks of a program have run, from the medians they
-// measured.
+// measured. Both sides of a figure are whole programs, or both calls in one
+// process, run alternately in the same pass.
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +34,22 @@ inline double median_ms(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const std::size_t mid = v.size() / 2;
     return (v.size() % 2 != 0 ? v[mid] : (v[mid - 1] + v[mid]) / 2) * 1000.0;
+}
+
+// The load averages (1, 5 and 15 minutes), as "load 1.02 0.80 0.71".
+inline std::string load_text()
+{
+    std::string text = "load ?";
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        double one = 0, five = 0, fifteen = 0;
+        if (std::fscanf(f, "%lf %lf %lf", &one, &five, &fifteen) == 3) {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "load %.2f %.2f %.2f", one, five, fifteen);
+            text = buffer;
+        }
+        std::fclose(f);
+    }
+    return text;
 }
 
 // A figure is refused when its two sides cannot differ: a side that
@@ -81,8 +99,25 @@ inline void report_peer(const char* figure, double ours_ms, const char* peer, do
     const bool trusted = sides_can_differ(figure, ours_ms, peer_ms, unit);
     const double ratio = peer_ms > 0 ? ours_ms / peer_ms : 0;
     const char* verdict = !trusted ? "  UNTRUSTED" : ratio <= aim_ratio ? "  met" : "  NOT MET";
-    std::printf("peer: %s %.3f %s | %s %.3f %s | %.2f x (aim <= %.2f x)%s\n", figure, ours_ms, unit, peer, peer_ms,
-                unit, ratio, aim_ratio, verdict);
+    std::printf("peer: %s %.3f %s | %s %.3f %s | %.2f x (aim <= %.2f x)%s  %s\n", figure, ours_ms, unit, peer, peer_ms,
+                unit, ratio, aim_ratio, verdict, load_text().c_str());
+    std::fflush(stdout);
+}
+
+// A figure whose aim allows, besides the ratio, a cost that our side must
+// pay and the peer does not (the fsync that keeps a download on the disk):
+// met when ours <= aim_ratio x peer + allowance. The allowance is printed
+// beside the figure, and the aim as the ratio it comes to.
+inline void report_peer_allowing(const char* figure, double ours_ms, const char* peer, double peer_ms, double aim_ratio,
+                                 const char* allowance, double allowance_ms)
+{
+    const bool trusted = sides_can_differ(figure, ours_ms, peer_ms, "ms");
+    const double ratio = peer_ms > 0 ? ours_ms / peer_ms : 0;
+    const double allowed = allowance_ms > 0 ? allowance_ms : 0;
+    const double aim = peer_ms > 0 ? aim_ratio + allowed / peer_ms : aim_ratio;
+    const char* verdict = !trusted ? "  UNTRUSTED" : ratio <= aim ? "  met" : "  NOT MET";
+    std::printf("peer: %s %.3f ms | %s %.3f ms | %.2f x (aim <= %.2f x + %s %.3f ms = %.2f x)%s  %s\n", figure, ours_ms,
+                peer, peer_ms, ratio, aim_ratio, allowance, allowed, aim, verdict, load_text().c_str());
     std::fflush(stdout);
 }
 
@@ -92,13 +127,14 @@ inline void report_without_aim(const char* kind, const char* figure, double ours
 {
     const bool trusted = sides_can_differ(figure, ours_ms, peer_ms, unit);
     const double ratio = peer_ms > 0 ? ours_ms / peer_ms : 0;
-    std::printf("%s: %s %.3f %s | %s %.3f %s | %.2f x (%s; no aim)%s\n", kind, figure, ours_ms, unit, peer, peer_ms,
-                unit, ratio, why, trusted ? "" : "  UNTRUSTED");
+    std::printf("%s: %s %.3f %s | %s %.3f %s | %.2f x (%s; no aim)%s  %s\n", kind, figure, ours_ms, unit, peer, peer_ms,
+                unit, ratio, why, trusted ? "" : "  UNTRUSTED", load_text().c_str());
     std::fflush(stdout);
 }
 
-// A floor: what a side costs that no work of ours can lower (the loading of
-// a library every program of ours links, say), beside the peer, with no aim.
+// A floor: what the work itself costs, measured as a program that does only
+// that work without the libraries this project chose (no Qt), beside the
+// peer, with no aim: nothing we could do would take it lower.
 inline void report_floor(const char* figure, double ours_ms, const char* peer, double peer_ms, const char* why,
                          const char* unit = "ms")
 {

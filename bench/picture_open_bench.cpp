@@ -1,23 +1,27 @@
 // Opening a large picture beside ImageMagick: an 8000 x 8000 PNG of flat
 // bands (a few hundred kilobytes that decode to 244 MB of pixels), read by
-// the programs' own reader, and converted by ImageMagick's `convert` to a
-// PPM that goes nowhere, in alternated pairs so that both meet the same
-// machine. The aim: our open takes at most 1.5 times ImageMagick's.
+// the programs' own reader into its picture, and read by ImageMagick's
+// library (Magick++) into its image, both in this process, in alternated
+// pairs so that both meet the same machine. The aim: our open takes at most
+// 1.5 times ImageMagick's.
 //
-// ImageMagick is Debian's (apt-get install imagemagick, scripts/deps.sh):
-// looked for in /usr/bin only, as the first `convert` on the PATH may be
-// another program of that name. Without it our side runs alone and the
-// line says the peer is missing; the benchmark never fails for that.
+// Magick++ is Debian's (libmagick++-dev, scripts/deps.sh); without it at
+// build time our side runs alone and the line says the peer is missing; the
+// benchmark never fails for that.
 
 #include "peer_report.h"
 #include "platform/gui/picture_reader.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#ifdef JK_HAVE_MAGICKPP
+#include <Magick++.h>
+#endif
 
 #include <cstdio>
 #include <vector>
@@ -25,22 +29,25 @@
 namespace {
 
 const int k_side = 8000;  // pixels, both ways
-const int k_pairs = 3;
+const int k_pairs = 15;
 
-// Debian's ImageMagick 7 and 6 commands, newest first.
-QString imagemagick_convert()
+// ImageMagick's read of the picture at path into an image of its own; false
+// when it failed or the library is missing.
+bool magick_read(const QString& path)
 {
-    for (const char* path : {"/usr/bin/magick", "/usr/bin/convert-im6.q16", "/usr/bin/convert"}) {
-        const QFileInfo info(QString::fromLatin1(path));
-        if (!info.isExecutable())
-            continue;
-        QProcess version;
-        version.start(info.filePath(), {QStringLiteral("-version")});
-        if (version.waitForFinished(10000) && version.exitCode() == 0 &&
-            version.readAllStandardOutput().contains("ImageMagick"))
-            return info.filePath();
+#ifdef JK_HAVE_MAGICKPP
+    try {
+        Magick::Image image;
+        image.read(QFile::encodeName(path).toStdString());
+        return image.columns() == k_side && image.rows() == k_side;
+    } catch (const Magick::Exception& e) {
+        std::fprintf(stderr, "picture_open_bench: ImageMagick: %s\n", e.what());
+        return false;
     }
-    return {};
+#else
+    (void)path;
+    return false;
+#endif
 }
 
 bool write_large_png(const QString& path)
@@ -59,6 +66,18 @@ bool write_large_png(const QString& path)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+#ifdef JK_HAVE_MAGICKPP
+    Magick::InitializeMagick(argv[0]);
+    const bool have_peer = true;
+    // At Q16 its pixels take 8 bytes each: beyond its memory limit they go
+    // to a mapped cache, which the figure then includes.
+    std::printf("ImageMagick limits: memory %llu bytes, map %llu bytes; its pixels here %llu bytes\n",
+                static_cast<unsigned long long>(Magick::ResourceLimits::memory()),
+                static_cast<unsigned long long>(Magick::ResourceLimits::map()),
+                static_cast<unsigned long long>(k_side) * k_side * 8);
+#else
+    const bool have_peer = false;
+#endif
     QTemporaryDir dir;
     const QString png = dir.path() + QStringLiteral("/large.png");
     if (!dir.isValid() || !write_large_png(png)) {
@@ -67,8 +86,6 @@ int main(int argc, char** argv)
     }
     std::printf("picture: %s, %lld bytes\n", qPrintable(png), static_cast<long long>(QFileInfo(png).size()));
 
-    const QString convert = imagemagick_convert();
-    const QStringList peer_args = {png, QStringLiteral("ppm:/dev/null")};
     std::vector<double> ours;
     std::vector<double> peer;
     bool failed = false;
@@ -83,11 +100,11 @@ int main(int argc, char** argv)
             }));
         };
         const auto open_peer = [&] {
-            if (convert.isEmpty())
+            if (!have_peer)
                 return;
             peer.push_back(seconds([&] {
-                if (QProcess::execute(convert, peer_args) != 0) {
-                    std::fprintf(stderr, "picture_open_bench: %s failed\n", qPrintable(convert));
+                if (!magick_read(png)) {
+                    std::fprintf(stderr, "picture_open_bench: ImageMagick's read failed\n");
                     failed = true;
                 }
             }));
@@ -104,11 +121,12 @@ int main(int argc, char** argv)
         return 1;
 
     const char* figure = "open 8000 x 8000 PNG";
-    if (convert.isEmpty()) {
-        std::printf("peer: %s %.3f ms | ImageMagick missing (no convert in /usr/bin; apt-get install imagemagick)\n",
+    if (!have_peer) {
+        std::printf("peer: %s %.3f ms | ImageMagick missing (no Magick++ at build time; apt-get install "
+                    "libmagick++-dev)\n",
                     figure, median_ms(ours));
         return 0;
     }
-    report_peer(figure, median_ms(ours), "ImageMagick convert to PPM", median_ms(peer), 1.5);
+    report_peer(figure, median_ms(ours), "Magick++ read", median_ms(peer), 1.5);
     return figures_status();
 }

@@ -9,18 +9,17 @@
 //              prepared statement that knows the key's row id
 //   set        100 writes of existing values, each its own transaction,
 //              against BEGIN IMMEDIATE, a reused upsert statement and COMMIT
-//   value_names  the 100,000 names in creation order, alone (aim: 20 ms)
+//   value_names  the 100,000 names in creation order, against a statement
+//              selecting them into a list of strings
 //   jreg dump  the whole store printed by `jreg dump`, against the sqlite3
 //              shell printing the same rows; both write to /dev/null
 //   jreg get   one value read by `jreg get`, against `sqlite3 -readonly`
-//              reading the same row (shown beside it: loading QtCore alone
-//              costs more than the shell's whole read, so its aim is set
-//              against the QtCore floor); and against `jreg get` of the same
+//              reading the same row; and against `jreg get` of the same
 //              value on a store of that one value (a new installation's
 //              size): the start check must not grow with the store
-//   QtCore floor  the same read by the least program on QtCore beside the
-//              shell: a floor every program of ours stands on, printed with
-//              no aim; jreg get beside it (aim: 1.1 x)
+//   floor      the same read by a program of the SQLite C API alone
+//              (bench/store_read.cpp, no Qt) beside the shell: the least
+//              a whole program reading one value costs, printed with no aim
 // The whole-process runs come after the store of this process is closed,
 // as a program finds the store after another ended cleanly.
 
@@ -82,9 +81,7 @@ struct PairedFigure {
     std::string peer;
     double peer_ms = 0;
     double aim_ratio = 0;
-    double aim_ms = 0;             // an aim in milliseconds, for a figure without a peer
-    const char* floor = nullptr;   // what makes it a floor, for a figure with no aim
-    const char* beside = nullptr;  // why a figure is shown with no aim of its own
+    const char* floor = nullptr;  // what makes it a floor, for a figure with no aim
 };
 std::vector<PairedFigure>& paired_figures()
 {
@@ -316,24 +313,24 @@ BENCHMARK(BM_RegistrySet)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 void BM_RegistryValueNames(benchmark::State& state)
 {
     Bench& b = bench();
-    if (!b.error.empty()) {
-        state.SkipWithError(b.error.c_str());
-        return;
-    }
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const QStringList names = b.store->value_names(k_root, k_key);
-        ms.push_back(ms_since(start));
-        if (names.size() != k_values) {
-            state.SkipWithError("value_names did not list the key");
-            return;
-        }
-        state.SetIterationTime(ms.back() / 1000.0);
-    }
-    PairedFigure f{"registry value_names 100,000", median_value(ms), {}, 0, 0, 20.0};
-    state.counters["ours_ms"] = f.ours_ms;
-    paired_figures().push_back(f);
+    sqlite3_stmt* st = nullptr;
+    // The statement the store runs: the rows in their table's order, not
+    // through the key's index and a sort.
+    sqlite3_prepare_v2(b.raw, "SELECT name FROM reg_value WHERE +key_id = ?1 ORDER BY id", -1, &st, nullptr);
+    paired(
+        state, {"registry value_names 100,000", 0, "sqlite3 names into a list", 0, 1.5},
+        [&](int) { return b.store->value_names(k_root, k_key).size() == k_values; },
+        [&](int) {
+        std::vector<std::string> names;
+        sqlite3_bind_int64(st, 1, b.key_id);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                               size_t(sqlite3_column_bytes(st, 0)));
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(names.data());
+        return names.size() == k_values;
+        });
+    sqlite3_finalize(st);
 }
 BENCHMARK(BM_RegistryValueNames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -426,41 +423,30 @@ void BM_JregGet(benchmark::State& state)
         return;
     const std::vector<std::string> jreg = {JREG_PATH, "get", "HKCU", k_key.toStdString(), value_name(k_values / 2)};
     paired(
-        state,
-        {"jreg get at 100,000 values", 0, "sqlite3 -readonly", 0, 0, 0, nullptr,
-         "below the QtCore floor; what jreg adds to that floor has its aim below"},
+        state, {"jreg get at 100,000 values", 0, "sqlite3 -readonly", 0, 1.2},
         [&](int) { return run_program(jreg, "/dev/null") == 0; },
         [&](int) { return run_program(peer, "/dev/null") == 0; });
 }
 BENCHMARK(BM_JregGet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
-// The same read by the least program on QtCore (bench/qtcore_read.cpp),
-// beside the shell and beside jreg: the first ratio is the floor that
-// loading QtCore sets for any program of ours (printed as a floor, with no
-// aim: no work of ours can lower it), the second what jreg's own work (the
-// store's checks, its statements) adds to it.
-void BM_QtCoreFloor(benchmark::State& state)
+// The same read by a program of the SQLite C API alone (bench/store_read.cpp),
+// beside the shell: the least a whole program that reads one value costs,
+// printed as a floor, with no aim.
+void BM_StoreReadFloor(benchmark::State& state)
 {
     const std::vector<std::string> peer = shell_read(state);
     if (peer.empty())
         return;
     // The same store and statement as the shell's.
-    const std::vector<std::string> floor = {QTCORE_READ_PATH, peer[2], peer[3]};
-    const std::vector<std::string> jreg = {JREG_PATH, "get", "HKCU", k_key.toStdString(), value_name(k_values / 2)};
-    if (state.range(0) == 0)
-        paired(
-            state,
-            {"QtCore floor, one read", 0, "sqlite3 -readonly", 0, 0, 0,
-             "the loading of QtCore and its libraries, which every program of ours pays"},
-            [&](int) { return run_program(floor, "/dev/null") == 0; },
-            [&](int) { return run_program(peer, "/dev/null") == 0; });
-    else
-        paired(
-            state, {"jreg get at 100,000 values", 0, "QtCore floor, one read", 0, 1.1},
-            [&](int) { return run_program(jreg, "/dev/null") == 0; },
-            [&](int) { return run_program(floor, "/dev/null") == 0; });
+    const std::vector<std::string> floor = {STORE_READ_PATH, peer[2], peer[3]};
+    paired(
+        state,
+        {"floor, one read through the SQLite C API alone", 0, "sqlite3 -readonly", 0, 0,
+         "opening the store and one statement, no library but SQLite's"},
+        [&](int) { return run_program(floor, "/dev/null") == 0; },
+        [&](int) { return run_program(peer, "/dev/null") == 0; });
 }
-BENCHMARK(BM_QtCoreFloor)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_StoreReadFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_JregGetStoreSize(benchmark::State& state)
 {
@@ -505,12 +491,6 @@ int main(int argc, char** argv)
     for (const PairedFigure& f : paired_figures()) {
         if (f.floor != nullptr) {
             report_floor(f.name.c_str(), f.ours_ms, f.peer.c_str(), f.peer_ms, f.floor);
-        } else if (f.beside != nullptr) {
-            report_beside(f.name.c_str(), f.ours_ms, f.peer.c_str(), f.peer_ms, f.beside);
-        } else if (f.aim_ms > 0) {
-            std::printf("aim: %s %.3f ms (aim <= %.1f ms)%s\n", f.name.c_str(), f.ours_ms, f.aim_ms,
-                        f.ours_ms <= f.aim_ms ? "  met" : "  NOT MET");
-            std::fflush(stdout);
         } else {
             report_peer(f.name.c_str(), f.ours_ms, f.peer.c_str(), f.peer_ms, f.aim_ratio);
         }

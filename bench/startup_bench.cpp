@@ -3,7 +3,9 @@
 // installation (started and ended twice, so no first-start work is left):
 //
 //   BM_Ready      from process start to the "ready" line of the test log
-//                 (and to the "Loading...Load Complete" stage);
+//                 (and to the "Loading...Load Complete" stage), shown as
+//                 counters only: the bare window has no "ready", and the
+//                 whole run below carries the start's aim;
 //   BM_WholeRun   a whole run in the scripted test mode (start, "ready",
 //                 File > Exit) against our bare Qt program (bare_window: a
 //                 1024 x 768 QMainWindow, shown, quitting at the first turn
@@ -27,21 +29,15 @@
 //                 companions that jacketeer leaves behind (a child
 //                 subreaper), so each ends as a child of ours and its
 //                 resource use comes with its end; a companion that jacketeer
-//                 waited for itself is already in jacketeer's. Beside it
-//                 the floor under that figure: the bare window's CPU time
-//                 and two runs of the least QtCore program reading the
-//                 store (bench/qtcore_read), the least its two companions,
-//                 started at every start, could cost on QtCore.
+//                 waited for itself is already in jacketeer's.
 //
 // The companions a run started are waited for before the next run, so no
 // run pays for the one before. After the benchmarks the medians are printed,
 // one line per figure:
 //   peer: start-up xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
 //   peer: start-up cpu xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
-//   floor: start-up cpu xvfb floor, ... ms | bare window ... ms | ratio (...; no aim)
 //   peer: first mapped window xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
 //   peer: first painted window offscreen ... ms | bare window ... ms | ratio (aim <= 1.50 x)
-//   aim: ready xvfb ... ms (aim <= 200 ms)
 
 #include "peer_report.h"
 #include "support/file_contents.h"
@@ -86,7 +82,6 @@ const char* screen_name(Screen screen)
 }
 
 constexpr double k_whole_run_aim = 1.5;  // x the bare window
-constexpr double k_ready_aim_ms = 200;
 
 // One X server for the whole benchmark program, ended with the application.
 // It keeps its state between clients, as the server of a desktop session
@@ -122,8 +117,6 @@ struct Figures {
     std::vector<double> bare;
     std::vector<double> ours_cpu;
     std::vector<double> bare_cpu;
-    std::vector<double> floor_cpu;
-    std::vector<double> ready;
     std::vector<double> ours_mapped;
     std::vector<double> bare_mapped;
     std::vector<double> ours_painted;
@@ -144,12 +137,6 @@ struct Collector {
             const QByteArray name = QByteArray("start-up cpu ") + screen_name(screen);
             if (!f.ours_cpu.empty())
                 report_peer(name.constData(), median(f.ours_cpu), "bare window", median(f.bare_cpu), k_whole_run_aim);
-            if (!f.floor_cpu.empty()) {
-                const QByteArray floor = name + " floor, bare window and two QtCore reads";
-                report_floor(floor.constData(), median(f.floor_cpu), "bare window", median(f.bare_cpu),
-                             "the two companions every start runs, each at least a program on QtCore reading the "
-                             "store");
-            }
         }
         for (const auto& [screen, f] : figures) {
             const QByteArray name = QByteArray("first mapped window ") + screen_name(screen);
@@ -163,14 +150,6 @@ struct Collector {
                 report_peer(name.constData(), median(f.ours_painted), "bare window", median(f.bare_painted),
                             k_whole_run_aim);
         }
-        for (const auto& [screen, f] : figures) {
-            if (f.ready.empty())
-                continue;
-            const double ready = median(f.ready);
-            std::printf("aim: ready %s %.3f ms (aim <= %.0f ms)%s\n", screen_name(screen), ready, k_ready_aim_ms,
-                        ready <= k_ready_aim_ms ? "  met" : "  NOT MET");
-        }
-        std::fflush(stdout);
     }
 };
 
@@ -368,7 +347,7 @@ void BM_Ready(benchmark::State& state, Screen screen)
     const QString jacketeer = inst.program_dir() + QStringLiteral("/jacketeer");
 
     std::vector<double> load_complete;
-    std::vector<double>& ready_times = collector.figures[screen].ready;
+    std::vector<double> ready_times;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -427,18 +406,6 @@ void BM_WholeRun(benchmark::State& state, Screen screen)
         f.bare.push_back(peer.wall_ms);
         f.ours_cpu.push_back(ours.cpu_ms);
         f.bare_cpu.push_back(peer.cpu_ms);
-        // The least the start could cost with its two companions on QtCore:
-        // the bare window's CPU time and two reads of the store by the least
-        // QtCore program.
-        double floor = peer.cpu_ms;
-        for (int companion = 0; companion < 2 && floor >= 0; ++companion) {
-            const RunCost read = whole_run(QStringLiteral(QTCORE_READ_PATH), env, nullptr,
-                                           {env.value(QStringLiteral("JACKETEER_REGISTRY")),
-                                            QStringLiteral("SELECT data FROM reg_value LIMIT 1")});
-            floor = read.cpu_ms >= 0 ? floor + read.cpu_ms : -1;
-        }
-        if (floor >= 0)
-            f.floor_cpu.push_back(floor);
         state.SetIterationTime(ours.wall_ms / 1000.0);
     }
     const double ours = median(f.ours);

@@ -1,30 +1,25 @@
-// One cover download by the real transfer program against `curl -o`: a
-// cover of 200 KB, and one of 3 MB, served by the local stand-in web server
-// on 127.0.0.1, fetched
-// by "varevu jacketeer" (from the request values in the registry store) and
-// by the curl command-line program (from the same server, into a file of its
-// own), in the same loop. Each iteration times one run of each, from the
-// process start until it has ended (varevu having written http_success); the
-// two alternate which goes first, so that neither always finds the caches
-// the other warmed. The benchmark's time is varevu's; the counters give the
-// medians of both and their ratio, and a peer line for each size reports
-// them. Aim: varevu within 1.2 x curl at both sizes.
-//
-// Below the aim lies a floor: varevu is a program on QtCore that keeps its
-// request in the registry store, and before it can ask anything of a
-// server it has loaded QtCore (with ICU, GLib and the rest it brings) and
-// SQLite and read the request from the store, where curl has only loaded
-// libcurl. BM_VarevuFloor times the least program that does that much (the
-// peer program qtcore_read reading the request values in one statement)
-// beside the same curl download of the 200 KB cover: varevu, which also
-// does all curl does, cannot come closer to curl than 1 + that ratio.
+// One cover download by the real transfer program against curl: a cover of
+// 200 KB, and one of 3 MB, served by the local stand-in web server on
+// 127.0.0.1, fetched by "varevu jacketeer" (from the request values in the
+// registry store) and by `curl -s -o FILE URL` (the same address, into a
+// file of its own). Each is a whole process, from its start to its end
+// (varevu having written http_success), its processor time the kernel's
+// account of it. In the same pass, the cost of keeping the download that
+// curl does not pay: a plain C program (bench/write_file.cpp) writing the
+// same bytes into the same folder, flushing them with fsync and renaming
+// the file, which times its fsync and rename itself. The three run in turn
+// in each iteration, the order reversed from one iteration to the next.
+// Aims: varevu's processor time within 1.2 x curl's, its wall time within
+// 1.2 x curl's plus the fsync's own cost (printed beside it).
 
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
 #include "peer_report.h"
+#include "support/file_contents.h"
 #include "support/local_servers.h"
 #include "support/temp_root.h"
 #include "support/test_bytes.h"
+#include "whole_process.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,8 +30,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,77 +42,34 @@ constexpr double k_aim_ratio = 1.2;
 
 // The medians of the last run of each cover size in KB, reported once all
 // benchmarks have run.
-std::map<int, std::pair<double, double>> g_medians;
-// The floor's medians (the store read on QtCore, curl), when it ran.
-std::optional<std::pair<double, double>> g_floor;
+struct DownloadFigures {
+    double ours_wall = 0, ours_cpu = 0, curl_wall = 0, curl_cpu = 0, fsync_ms = 0, write_wall = 0;
+};
+std::map<int, DownloadFigures> g_medians;
 const AfterRuns varevu_report([] {
-    for (const auto& [kb, medians] : g_medians) {
+    for (const auto& [kb, f] : g_medians) {
         const std::string size = kb % 1024 == 0 ? std::to_string(kb / 1024) + " MB" : std::to_string(kb) + " KB";
-        report_peer(("varevu " + size + " cover").c_str(), medians.first, "curl -o", medians.second, k_aim_ratio);
+        const std::string fsync = "fsync of " + size;
+        report_peer(("varevu " + size + " cover, cpu").c_str(), f.ours_cpu, "curl -s -o, cpu", f.curl_cpu, k_aim_ratio);
+        report_peer_allowing(("varevu " + size + " cover, wall").c_str(), f.ours_wall, "curl -s -o, wall", f.curl_wall,
+                             k_aim_ratio, fsync.c_str(), f.fsync_ms);
+        report_beside((fsync + " and rename, timed by a plain C writer").c_str(), f.fsync_ms, "that writer's whole run",
+                      f.write_wall, "the fsync's own cost, allowed in the wall aim above");
     }
-    if (g_floor)
-        report_floor("QtCore + store read of the request", g_floor->first, "curl -o 200 KB cover", g_floor->second,
-                     "loading QtCore and SQLite and reading the store, which varevu pays besides all curl does");
 });
 
-// Seconds from the start of the program until it has ended; empty when it
-// did not start or did not end with code 0.
-// out, when given, gets what the program printed.
-std::optional<double> timed_run(const QString& program, const QStringList& args, QByteArray* out = nullptr)
+// A whole run of program with args; empty when it did not start or did not
+// end with code 0. Its output goes to out_path.
+std::optional<whole_process::Run> timed_run(const QString& program, const QStringList& args,
+                                            const std::string& out_path = "/dev/null")
 {
-    const auto start = std::chrono::steady_clock::now();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    std::vector<std::string> argv{QFile::encodeName(program).toStdString()};
+    for (const QString& a : args)
+        argv.push_back(QFile::encodeName(a).toStdString());
+    const whole_process::Run run = whole_process::run(argv, {}, out_path, 30000);
+    if (!run.ok)
         return std::nullopt;
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (out)
-        *out = p.readAllStandardOutput();
-    return took.count();
-}
-
-// The values of varevu's request key, "name=data" joined by ";", in one
-// statement: the key is found level by level as the store finds it.
-const char* const k_request_values_query =
-    "SELECT group_concat(v.name || '=' || v.data, ';') FROM reg_value v WHERE v.key_id ="
-    " (SELECT k4.id FROM reg_key k1 JOIN reg_key k2 ON k2.parent = k1.id"
-    " JOIN reg_key k3 ON k3.parent = k2.id JOIN reg_key k4 ON k4.parent = k3.id"
-    " WHERE k1.parent = 2 AND k1.folded = 'software' AND k2.folded = 'tessaly'"
-    " AND k3.folded = 'jacketeer' AND k4.folded = 'varevu')";
-
-// Runs ours and curl once each an iteration, the order changing from one
-// iteration to the next, and keeps their times; false, with the state's
-// error set, as soon as either failed.
-bool run_pairs(benchmark::State& state, const std::function<std::optional<double>()>& run_ours,
-               const std::function<std::optional<double>()>& run_curl, const char* ours_failed,
-               std::vector<double>& ours, std::vector<double>& peers)
-{
-    bool ours_first = true;
-    for (auto _ : state) {
-        std::optional<double> o;
-        std::optional<double> c;
-        if (ours_first) {
-            o = run_ours();
-            c = run_curl();
-        } else {
-            c = run_curl();
-            o = run_ours();
-        }
-        ours_first = !ours_first;
-        if (!o) {
-            state.SkipWithError(ours_failed);
-            return false;
-        }
-        if (!c) {
-            state.SkipWithError("the curl download failed");
-            return false;
-        }
-        state.SetIterationTime(*o);
-        ours.push_back(*o);
-        peers.push_back(*c);
-    }
-    return true;
+    return run;
 }
 
 void BM_VarevuCoverDownload(benchmark::State& state)
@@ -155,95 +105,85 @@ void BM_VarevuCoverDownload(benchmark::State& state)
     const QStringList curl_args = {QStringLiteral("-s"), QStringLiteral("-o"), curl_local,
                                    QStringLiteral("http://") + server.host() + server_path};
 
-    auto run_varevu = [&]() -> std::optional<double> {
+    const QString write_file = QStringLiteral(WRITE_FILE_PATH);
+    const QString durable_target = root.covers_dir() + "/DVD/Fsync_Cover_full.jpg";
+    const QString said = root.root() + "/write_file.txt";
+    auto run_varevu = [&]() -> std::optional<whole_process::Run> {
         QFile::remove(local);
         reg_delete_value(HKEY_CURRENT_USER, k_request_key, "http_success");
         reg_set_value(HKEY_CURRENT_USER, k_request_key, "file_type", "dvd");
         reg_set_value(HKEY_CURRENT_USER, k_request_key, "server_file", "Bench_Cover");
-        const std::optional<double> took = timed_run(varevu, {QStringLiteral("jacketeer")});
+        const std::optional<whole_process::Run> took = timed_run(varevu, {QStringLiteral("jacketeer")});
         if (!took || reg_get_text(HKEY_CURRENT_USER, k_request_key, "http_success") != "True" ||
             QFileInfo(local).size() != cover.size())
             return std::nullopt;
         return took;
     };
-    auto run_curl = [&]() -> std::optional<double> {
+    auto run_curl = [&]() -> std::optional<whole_process::Run> {
         QFile::remove(curl_local);
-        const std::optional<double> took = timed_run(curl, curl_args);
+        const std::optional<whole_process::Run> took = timed_run(curl, curl_args);
         if (!took || QFileInfo(curl_local).size() != cover.size())
             return std::nullopt;
         return took;
     };
+    // The same bytes kept as varevu keeps them, into the folder it writes
+    // into; the run's time and the fsync's and rename's as the writer timed
+    // them.
+    auto run_write = [&]() -> std::optional<std::pair<whole_process::Run, double>> {
+        QFile::remove(durable_target);
+        const std::optional<whole_process::Run> took =
+            timed_run(write_file, {curl_local, durable_target}, QFile::encodeName(said).toStdString());
+        const QByteArray out = read_bytes(said);
+        bool number = false;
+        const double fsync_ms = out.startsWith("fsync-ms: ") ? out.mid(10).trimmed().toDouble(&number) : 0;
+        if (!took || !number || QFileInfo(durable_target).size() != cover.size())
+            return std::nullopt;
+        return std::make_pair(*took, fsync_ms);
+    };
 
-    std::vector<double> ours;
-    std::vector<double> peers;
-    if (!run_pairs(state, run_varevu, run_curl, "the varevu download failed", ours, peers))
-        return;
-    const double ours_ms = median_ms(ours);
-    const double peer_ms = median_ms(peers);
-    state.counters["median_ms"] = ours_ms;
-    state.counters["curl_median_ms"] = peer_ms;
-    state.counters["ratio"] = peer_ms > 0 ? ours_ms / peer_ms : 0;
+    std::vector<double> ours_wall, ours_cpu, curl_wall, curl_cpu, fsync_ms, write_wall;
+    bool forward = true;
+    for (auto _ : state) {
+        std::optional<whole_process::Run> o, c;
+        std::optional<std::pair<whole_process::Run, double>> d;
+        if (forward) {
+            o = run_varevu();
+            c = run_curl();
+            d = c ? run_write() : std::nullopt;
+        } else {
+            c = run_curl();
+            d = c ? run_write() : std::nullopt;
+            o = run_varevu();
+        }
+        forward = !forward;
+        if (!o || !c || !d) {
+            const char* why = !o   ? "the varevu download failed"
+                              : !c ? "the curl download failed"
+                                   : "the write of the same bytes failed";
+            state.SkipWithError(why);
+            refuse_figure("varevu cover download", why);
+            return;
+        }
+        state.SetIterationTime(o->wall_ms / 1000);
+        ours_wall.push_back(o->wall_ms / 1000);
+        ours_cpu.push_back(o->cpu_ms / 1000);
+        curl_wall.push_back(c->wall_ms / 1000);
+        curl_cpu.push_back(c->cpu_ms / 1000);
+        write_wall.push_back(d->first.wall_ms / 1000);
+        fsync_ms.push_back(d->second / 1000);
+    }
+    DownloadFigures f;
+    f.ours_wall = median_ms(ours_wall);
+    f.ours_cpu = median_ms(ours_cpu);
+    f.curl_wall = median_ms(curl_wall);
+    f.curl_cpu = median_ms(curl_cpu);
+    f.write_wall = median_ms(write_wall);
+    f.fsync_ms = median_ms(fsync_ms);
+    state.counters["median_ms"] = f.ours_wall;
+    state.counters["curl_median_ms"] = f.curl_wall;
+    state.counters["ratio"] = f.curl_wall > 0 ? f.ours_wall / f.curl_wall : 0;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * cover.size());
-    g_medians[cover_kb] = std::make_pair(ours_ms, peer_ms);
-}
-
-// The floor: the least program on QtCore reading the request from the
-// store (opening it, one statement, printing the values through a
-// QString), beside curl's download of the 200 KB cover, alternating as
-// above.
-void BM_VarevuFloor(benchmark::State& state)
-{
-    TempRoot root;
-    reg_create_key(HKEY_CURRENT_USER, k_request_key);
-    reg_set_value(HKEY_CURRENT_USER, k_request_key, "file_type", "dvd");
-    reg_set_value(HKEY_CURRENT_USER, k_request_key, "server_file", "Bench_Cover");
-    reg_set_value(HKEY_CURRENT_USER, k_request_key, "server", "0");
-
-    const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
-    if (curl.isEmpty()) {
-        state.SkipWithError("no curl program to compare with");
-        return;
-    }
-    LocalHttpServer server(root.root() + "/server");
-    if (!server.running()) {
-        state.SkipWithError("the local web server did not start");
-        return;
-    }
-    QByteArray cover = test_bytes(qsizetype{200} * 1024);
-    cover.replace(0, 3, QByteArray("\xFF\xD8\xFF", 3));
-    const QString server_path = QStringLiteral("/content/jacketeersoft/dvd/Bench_Cover_full.jpg");
-    server.put(server_path, cover);
-    const QString curl_local = root.root() + "/curl_cover.jpg";
-    const QStringList curl_args = {QStringLiteral("-s"), QStringLiteral("-o"), curl_local,
-                                   QStringLiteral("http://") + server.host() + server_path};
-    const QStringList read_args = {root.registry(), QString::fromLatin1(k_request_values_query)};
-
-    auto run_read = [&]() -> std::optional<double> {
-        QByteArray out;
-        const std::optional<double> took = timed_run(QStringLiteral(QTCORE_READ_PATH), read_args, &out);
-        // It has read the request only when the values came back.
-        if (!took || !out.contains("server_file=Bench_Cover") || !out.contains("file_type=dvd"))
-            return std::nullopt;
-        return took;
-    };
-    auto run_curl = [&]() -> std::optional<double> {
-        QFile::remove(curl_local);
-        const std::optional<double> took = timed_run(curl, curl_args);
-        if (!took || QFileInfo(curl_local).size() != cover.size())
-            return std::nullopt;
-        return took;
-    };
-
-    std::vector<double> floor;
-    std::vector<double> peers;
-    if (!run_pairs(state, run_read, run_curl, "the store read on QtCore failed", floor, peers))
-        return;
-    const double floor_ms = median_ms(floor);
-    const double peer_ms = median_ms(peers);
-    state.counters["median_ms"] = floor_ms;
-    state.counters["curl_median_ms"] = peer_ms;
-    state.counters["ratio"] = peer_ms > 0 ? floor_ms / peer_ms : 0;
-    g_floor = std::make_pair(floor_ms, peer_ms);
+    g_medians[cover_kb] = f;
 }
 
 BENCHMARK(BM_VarevuCoverDownload)
@@ -252,7 +192,5 @@ BENCHMARK(BM_VarevuCoverDownload)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
-
-BENCHMARK(BM_VarevuFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

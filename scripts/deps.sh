@@ -29,16 +29,16 @@ packages=(
   libxcb1-dev
   # The sqlite3 shell: the registry benchmark's peer for `jreg dump`.
   sqlite3
-  # img2pdf: the covers benchmark's peer for a JPEG printed to PDF.
+  # img2pdf: the print-command benchmark's peer for `jacketeer /p` of a JPEG.
   img2pdf
   # Scanning through SANE; scanimage is the tests' reference for its test
-  # backend, ImageMagick's identify for the formats the editor writes, and
-  # its convert the picture-open benchmark's peer.
+  # backend, and ImageMagick's identify for the formats the editor writes.
   libsane-dev sane-utils imagemagick
   # Independent readers of the metafiles the editor writes: ImageMagick's
   # WMF coder (libwmf, in the -extra coders) and Inkscape for WMF and EMF.
   libmagickcore-6.q16-6-extra inkscape
-  # Magick++: the editor benchmark's peer for the imaging operations.
+  # Magick++: the editor benchmark's peer for the imaging operations, and
+  # the picture-open benchmark's for a large PNG.
   libmagick++-dev
   # The desktop's file-type tools: desktop-file-validate and
   # update-desktop-database, the shared MIME database with
