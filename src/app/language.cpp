@@ -20,13 +20,38 @@ namespace {
 
 LanguageChooser g_chooser;
 
+const QString k_language_file = QStringLiteral("language.dat");
+
+std::unique_ptr<ini::IniFile>& cached_language_file()
+{
+    static std::unique_ptr<ini::IniFile> file;
+    return file;
+}
+
 // One cached reader of the language file; a new one when the path changes.
 ini::IniFile& language_file(const QString& path)
 {
-    static std::unique_ptr<ini::IniFile> file;
+    std::unique_ptr<ini::IniFile>& file = cached_language_file();
     if (!file || file->path() != path)
         file = std::make_unique<ini::IniFile>(path, file_caps::language);
     return *file;
+}
+
+// The text of the language file as language_file_path() finds it now, or
+// nothing when there is none. Every text of the menus and panes is looked
+// up here: while the file keeps its exact name, the reader's own look at it
+// (which it takes anyway to see a changed file) is the only one, and the
+// folder is searched only when that name names no file.
+const ini::IniText* current_language_text()
+{
+    std::unique_ptr<ini::IniFile>& cached = cached_language_file();
+    if (cached && cached->path() == folders::app_path() + QLatin1Char('/') + k_language_file) {
+        const ini::IniText& text = cached->text();
+        if (cached->was_regular_file())
+            return &text;
+    }
+    const QString path = language_file_path();
+    return path.isEmpty() ? nullptr : &language_file(path).text();
 }
 
 // The list is read before any language is chosen, so its failure message may
@@ -59,8 +84,8 @@ bool has_texts(const QString& name)
 {
     if (name.isEmpty())
         return false;
-    const QString path = language_file_path();
-    return !path.isEmpty() && !language_file(path).text().keys(name).isEmpty();
+    const ini::IniText* text = current_language_text();
+    return text && !text->keys(name).isEmpty();
 }
 
 void builtin_chooser(const QStringList& names)
@@ -79,17 +104,17 @@ void builtin_chooser(const QStringList& names)
 
 QString language_file_path()
 {
-    return find_file_nocase(folders::app_path(), QStringLiteral("language.dat"));
+    return find_file_nocase(folders::app_path(), k_language_file);
 }
 
 QString get_text(const QString& key)
 {
     if (user_language.isEmpty() || key.isEmpty())
         return {};
-    const QString path = language_file_path();
-    if (path.isEmpty())
+    const ini::IniText* text = current_language_text();
+    if (!text)
         return {};
-    return language_file(path).value(user_language, key, {}).left(ini::max_value_length);
+    return text->value(user_language, key, {}).left(ini::max_value_length);
 }
 
 QString get_text_or(const char* key, const char* design)

@@ -45,7 +45,12 @@ void fill_box(QComboBox* box, const QStringList& items)
 void frm_main::form_controls()
 {
     current_title.clear();
-    setWindowIcon(resource_icon(icon_resource::program));
+    // The window shows the program's icon, which the start has given every
+    // window already: set again, its pictures would be converted for the
+    // window system once more at every size.
+    const QIcon program_icon = resource_icon(icon_resource::program);
+    if (windowIcon().cacheKey() != program_icon.cacheKey())
+        setWindowIcon(program_icon);
     fill_box(m_cmb_type, media_type_names());
     fill_box(m_cmb_letter, cover_segments());
     // The defaults of a first start, without a settings file, count that

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 // Choices where the classic reader leaves room, made once here:
 //  - "blanks" are spaces and tabs; nothing else is trimmed (a no-break space,
 //    byte 0xA0, is part of the value);
@@ -158,7 +160,32 @@ QStringList IniText::keys(const QString& section) const
     return m_sections[*s].key_order;
 }
 
-IniFile::IniFile(const QString& path, std::int64_t max_bytes) : m_path(path), m_max_bytes(max_bytes) {}
+namespace {
+
+// One stat of the path, its time taken as the kernel keeps it: a time in
+// local time would look up the time zone (the system's zone file) at every
+// lookup of a text.
+IniFile::Look look_at(const QByteArray& local_path)
+{
+    IniFile::Look look;
+    struct stat st {};
+    if (::stat(local_path.constData(), &st) != 0)
+        return look;
+    look.present = true;
+    look.regular = S_ISREG(st.st_mode);
+    look.size = static_cast<std::int64_t>(st.st_size);
+    look.mtime_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    look.device = static_cast<std::uint64_t>(st.st_dev);
+    look.inode = static_cast<std::uint64_t>(st.st_ino);
+    return look;
+}
+
+}  // namespace
+
+IniFile::IniFile(const QString& path, std::int64_t max_bytes)
+    : m_path(path), m_local_path(QFile::encodeName(path)), m_max_bytes(max_bytes)
+{
+}
 
 bool IniFile::exists() const
 {
@@ -168,16 +195,13 @@ bool IniFile::exists() const
 const IniText& IniFile::text()
 {
     // The file is looked at before it is read: a change made while it is
-    // being read shows as a new size or time at the next call, which then
-    // reads it again. Times have millisecond resolution.
-    const QFileInfo info(m_path);
-    const bool present = info.exists();
-    const qint64 size = present ? info.size() : -1;
-    const QDateTime mtime = present ? info.lastModified() : QDateTime();
-    if (!m_loaded || size != m_size || mtime != m_mtime) {
+    // being read shows as a new size, time or file at the next call, which
+    // then reads it again.
+    const Look look = look_at(m_local_path);
+    m_regular = look.regular;
+    if (!m_loaded || !(look == m_look)) {
         m_text = IniText::from_file(m_path, m_max_bytes);
-        m_size = size;
-        m_mtime = mtime;
+        m_look = look;
         m_loaded = true;
     }
     return m_text;

@@ -15,11 +15,11 @@
 #include "platform/bounded_read.h"
 
 #include <QByteArray>
-#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 namespace ini {
@@ -59,8 +59,8 @@ private:
 };
 
 // A private-profile file read through a cache that is refreshed when the
-// file's size or modification time changes, so repeated lookups (language
-// texts) do not re-read the file each time.
+// file changes (another size, modification time or file), so repeated
+// lookups (language texts) do not re-read the file each time.
 class IniFile {
 public:
     explicit IniFile(const QString& path, std::int64_t max_bytes = file_caps::ini);
@@ -68,13 +68,28 @@ public:
     bool exists() const;
     const IniText& text();
     QString value(const QString& section, const QString& key, const QString& def = {});
+    // Whether the path named a regular file when text() last looked at it.
+    bool was_regular_file() const { return m_regular; }
+
+    // What one look at the path tells: a change in any of it reads the file
+    // again.
+    struct Look {
+        bool present = false;
+        bool regular = false;
+        std::int64_t size = -1;
+        std::int64_t mtime_ns = 0;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        bool operator==(const Look&) const = default;
+    };
 
 private:
     QString m_path;
+    QByteArray m_local_path;
     std::int64_t m_max_bytes;
     IniText m_text;
-    qint64 m_size = -1;
-    QDateTime m_mtime;
+    Look m_look;
+    bool m_regular = false;
     bool m_loaded = false;
 };
 

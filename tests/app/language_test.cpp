@@ -94,6 +94,35 @@ TEST_F(LanguageTest, LanguageFileIsFoundWhateverTheCaseOfItsName)
     EXPECT_EQ(language_names, (QStringList{"English", "French"}));
 }
 
+// The texts are read through a cached reader that looks only at the file's
+// exact name while it names a file: every change of which file is the
+// language file still shows at the next lookup.
+TEST_F(LanguageTest, GetTextFollowsTheFileThatIsTheLanguageFileNow)
+{
+    const QString folder = root->program_dir();
+    const auto file_with = [](const char* caption) {
+        return QStringLiteral("[English]\n00000=") + QLatin1String(caption) + QStringLiteral("\n");
+    };
+    user_language = QStringLiteral("English");
+    write_text("Jacketeer/LANGUAGE.DAT", file_with("upper"));
+    EXPECT_EQ(get_text(QStringLiteral("00000")), QStringLiteral("upper"));
+    // The exact name comes first once it is there ...
+    write_text("Jacketeer/language.dat", file_with("exact"));
+    EXPECT_EQ(get_text(QStringLiteral("00000")), QStringLiteral("exact"));
+    // ... the other spelling again once it is gone ...
+    ASSERT_TRUE(QFile::remove(folder + "/language.dat"));
+    EXPECT_EQ(get_text(QStringLiteral("00000")), QStringLiteral("upper"));
+    write_text("Jacketeer/language.dat", file_with("exact"));
+    EXPECT_EQ(get_text(QStringLiteral("00000")), QStringLiteral("exact"));
+    // ... or when the exact name is a folder, which is no language file.
+    ASSERT_TRUE(QFile::remove(folder + "/language.dat"));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("language.dat")));
+    EXPECT_EQ(get_text(QStringLiteral("00000")), QStringLiteral("upper"));
+    ASSERT_TRUE(QDir(folder).rmdir(QStringLiteral("language.dat")));
+    ASSERT_TRUE(QFile::remove(folder + "/LANGUAGE.DAT"));
+    EXPECT_EQ(get_text(QStringLiteral("00000")), QString());
+}
+
 TEST_F(LanguageTest, LanguageListIsReadAndTheFileRecorded)
 {
     auto sections = [](int n) {

@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 const QString k_default = QStringLiteral("<default>");
@@ -140,6 +145,42 @@ TEST(IniFile, PicksUpAChangedFile)
     // Back again.
     root.write("Templates.dat", "[TEMPLATE_INFO]\r\nVersion=2\r\n");
     EXPECT_EQ(file.value("template_info", "version", "x"), "2");
+}
+
+// A file put in its place (saved under another name, then renamed) with the
+// same size and the same time is another file all the same.
+TEST(IniFile, PicksUpAFileReplacedByOneOfTheSameSizeAndTime)
+{
+    TempRoot root;
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-100);
+    const QString path = root.write("language.dat", "[L]\r\nk=aaa\r\n");
+    set_mtime(path, t0);
+    ini::IniFile file(path);
+    EXPECT_EQ(file.value("L", "k"), "aaa");
+
+    const QString replacement = root.write("language.dat.new", "[L]\r\nk=bbb\r\n");
+    set_mtime(replacement, t0);
+    ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path).constData()), 0);
+    ASSERT_EQ(QFileInfo(path).size(), 12);
+    EXPECT_EQ(file.value("L", "k"), "bbb");
+}
+
+// A change within the same second (and millisecond) still shows: the time
+// is compared as finely as the file system keeps it.
+TEST(IniFile, PicksUpAChangeWithinTheSameMillisecond)
+{
+    TempRoot root;
+    const QString path = root.write("site.ini", "[Site]\r\nk=aaa\r\n");
+    const auto set_ns = [&path](long ns) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {1'700'000'000, ns}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    };
+    set_ns(100);
+    ini::IniFile file(path);
+    EXPECT_EQ(file.value("Site", "k"), "aaa");
+    root.write("site.ini", "[Site]\r\nk=bbb\r\n");
+    set_ns(200);
+    EXPECT_EQ(file.value("Site", "k"), "bbb");
 }
 
 TEST(IniFile, KeepsTheParsedTextWhileTheFileIsUnchanged)
