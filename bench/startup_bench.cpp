@@ -8,8 +8,9 @@
 //                 whole run below carries the start's aim;
 //   BM_WholeRun   a whole run in the scripted test mode (start, "ready",
 //                 File > Exit) against our bare Qt program (bare_window: a
-//                 1024 x 768 QMainWindow, shown, quitting at the first turn
-//                 of its event loop), in pairs, the order changing from one
+//                 1024 x 768 QMainWindow, shown, quitting once its first
+//                 exposure has been painted, as jacketeer's start paints
+//                 before it ends), in pairs, the order changing from one
 //                 pair to the next, each from process start to process end.
 //   BM_FirstMappedWindow  under Xvfb, from process start to the X server's
 //                 report that the program's first top-level window is
@@ -380,6 +381,9 @@ void BM_WholeRun(benchmark::State& state, Screen screen)
     const QProcessEnvironment env = inst.environment();
     const QString jacketeer = inst.program_dir() + QStringLiteral("/jacketeer");
     const QString bare = QStringLiteral(JK_BARE_WINDOW);
+    // Jacketeer's start paints its window before File > Exit: the peer
+    // stays until its own window has painted too.
+    const QStringList bare_args{QStringLiteral("--painted"), inst.root() + QStringLiteral("/bare_window_whole.log")};
 
     Figures& f = collector.figures[screen];
     bool bare_first = false;
@@ -389,13 +393,13 @@ void BM_WholeRun(benchmark::State& state, Screen screen)
         // Each run starts from a settled machine: the companions that
         // jacketeer started are waited for before the bare window runs.
         if (bare_first) {
-            peer = whole_run(bare, env, nullptr);
+            peer = whole_run(bare, env, nullptr, bare_args);
             ours = whole_run(jacketeer, env, &inst);
             settle(inst);
         } else {
             ours = whole_run(jacketeer, env, &inst);
             settle(inst);
-            peer = whole_run(bare, env, nullptr);
+            peer = whole_run(bare, env, nullptr, bare_args);
         }
         bare_first = !bare_first;
         if (ours.wall_ms < 0 || peer.wall_ms < 0) {
