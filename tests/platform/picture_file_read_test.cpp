@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <cstdint>
 
@@ -141,6 +142,14 @@ TEST(PictureFileRead, AFileRewrittenBeforeItsDecodeIsReadAgainAndChecked)
 qint64 resident_rise_reading(const QString& path, QString& outcome)
 {
     QProcess process;
+    // Under AddressSanitizer a freed block waits, resident, in its
+    // quarantine: the reading process gives freed blocks back at once, so
+    // that the file's bytes let go are not counted as held.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QStringList asan_options = env.value(QStringLiteral("ASAN_OPTIONS")).split(':', Qt::SkipEmptyParts);
+    asan_options << QStringLiteral("quarantine_size_mb=0");
+    env.insert(QStringLiteral("ASAN_OPTIONS"), asan_options.join(':'));
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(PICTURE_PEAK_PATH), {path});
     if (!process.waitForFinished(120000)) {
         process.kill();
