@@ -147,16 +147,20 @@ PeakRun traced_peak(const QString& program, const QStringList& args, const QStri
     // Everything the child needs is made before the fork: it only calls
     // what is safe between fork and exec.
     std::vector<QByteArray> words{QFile::encodeName(program)};
+    words.reserve(std::size_t(args.size()) + 1);
     for (const QString& a : args)
         words.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (QByteArray& w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
     std::vector<QByteArray> env_lines;
+    env_lines.reserve(std::size_t(env.size()));
     for (const QString& line : env)
         env_lines.push_back(line.toLocal8Bit());
     std::vector<char*> envp;
+    envp.reserve(env_lines.size() + 1);
     for (QByteArray& line : env_lines)
         envp.push_back(line.data());
     envp.push_back(nullptr);
@@ -202,24 +206,20 @@ PeakRun traced_peak(const QString& program, const QStringList& args, const QStri
         if (!options_set && WSTOPSIG(status) == SIGTRAP) {
             // The stop after the exec: from here on the exit stops too.
             options_set = true;
+            // ptrace takes its options and signals in its pointer argument.
             ::ptrace(PTRACE_SETOPTIONS, pid, nullptr,
-                     reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL));
+                     reinterpret_cast<void*>(  // NOLINT(performance-no-int-to-ptr)
+                         PTRACE_O_TRACEEXIT | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL));
         } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
             kib = high_water_kib(pid);
-            {
-                QFile in(QStringLiteral("/proc/%1/smaps").arg(pid));
-                in.open(QIODevice::ReadOnly);
-                QFile out(QStringLiteral("/tmp/p70smaps-%1").arg(QFileInfo(program).fileName()));
-                out.open(QIODevice::WriteOnly);
-                out.write(in.readAll());
-            }
         } else if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXEC << 8))) {
             // A program that runs another in its place: the peak is the
             // last one's.
         } else {
             deliver = WSTOPSIG(status);
         }
-        ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
+        ::ptrace(PTRACE_CONT, pid, nullptr,
+                 reinterpret_cast<void*>(static_cast<long>(deliver)));  // NOLINT(performance-no-int-to-ptr)
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || kib <= 0)
         return {};

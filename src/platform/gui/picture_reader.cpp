@@ -122,7 +122,7 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    static constexpr qint64 k_block = 64 * 1024;
+    static constexpr qint64 k_block = qint64{64} * 1024;
 
     bool load_block(qint64 index)
     {
