@@ -8,6 +8,7 @@
 #include "platform/gui/picture_decode.h"
 #include "platform/gui/picture_reader.h"
 #include "support/hostile_pictures.h"
+#include "platform/picture_peak_run.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>
@@ -135,36 +136,6 @@ TEST(PictureFileRead, AFileRewrittenBeforeItsDecodeIsReadAgainAndChecked)
     const QImage read = read_picture(path, &reason);
     EXPECT_EQ(read.size(), QSize(32, 16)) << reason.toStdString();
     EXPECT_EQ(buffers, (QList<QSize>{size, QSize(32, 16)}));
-}
-
-// The most a reading process's resident memory rose while it read the
-// file, in bytes; -1 when the reading process did not report.
-qint64 resident_rise_reading(const QString& path, QString& outcome)
-{
-    QProcess process;
-    // Under AddressSanitizer a freed block waits, resident, in its
-    // quarantine: the reading process gives freed blocks back at once, so
-    // that the file's bytes let go are not counted as held.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    QStringList asan_options = env.value(QStringLiteral("ASAN_OPTIONS")).split(':', Qt::SkipEmptyParts);
-    asan_options << QStringLiteral("quarantine_size_mb=0");
-    env.insert(QStringLiteral("ASAN_OPTIONS"), asan_options.join(':'));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(PICTURE_PEAK_PATH), {path});
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    qint64 grown = -1;
-    for (const QString& line :
-         QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
-        if (line.startsWith(QLatin1String("grown: ")))
-            grown = line.mid(7).toLongLong();
-        else if (!line.startsWith(QLatin1String("largest: ")))
-            outcome = line;
-    }
-    return grown;
 }
 
 // A large JPEG costs its picture, not its picture and its file: a file of
