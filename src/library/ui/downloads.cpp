@@ -77,6 +77,26 @@ QString held_cover_text()
     return QStringLiteral("The cover list is being downloaded: covers are fetched once it has arrived");
 }
 
+// A cover type with pictures of its own on the server: only these are
+// downloaded.
+bool downloadable_type(const QString& mode)
+{
+    return mode == cover_mode::dvd_full_cover || mode == cover_mode::jewel_case || mode == cover_mode::disc_label;
+}
+
+// Says that the chosen cover type is fetched by no download, and where the
+// user chooses another: the Cover Templates menu, by the caption it shows.
+void refuse_cover_type()
+{
+    QString menu = get_text("10100");
+    // "&&" shows as "&"; a lone "&" only marks the access key.
+    menu.replace(QLatin1String("&&"), QChar(0x1));
+    menu.remove(QLatin1Char('&'));
+    menu.replace(QChar(0x1), QLatin1Char('&'));
+    prompter().message(get_text("21062") + QStringLiteral(" The cover type is chosen in the %1 menu.").arg(menu),
+                       PromptButtons::ok, PromptIcon::information);
+}
+
 QString idle_caption()
 {
     return get_text(settings.MultiPrint ? "21009" : "21013");
@@ -325,6 +345,11 @@ void do_download()
             prompter().message(get_text("21083"), PromptButtons::ok, PromptIcon::information);
             return;
         }
+        // Refused before a window is opened for a cover that cannot come.
+        if (!downloadable_type(settings.Mode)) {
+            refuse_cover_type();
+            return;
+        }
         const SingleWindow target = prepare_single_window();
         download_into(selected.first(), target.window, target.opened);
         return;
@@ -340,23 +365,22 @@ void download_title(const QString& title)
 
 void download_into(const QString& title, frm_cover* window, bool window_opened)
 {
-    main_host().set_download_caption(get_text("21044"));
-    if (window)
-        window->last_mode = settings.Mode;
     TransferRequest request = cover_request(TransferKind::cover, title, settings.Download_Mode, settings.Mode);
     // The cover goes into this window, whichever the user works in when it
     // comes.
     request.window = window;
     request.window_held = window ? window->cover_title : QString();
     request.window_opened = window_opened;
-    const QString& mode = request.cover_type;
-    if (mode != cover_mode::dvd_full_cover && mode != cover_mode::jewel_case && mode != cover_mode::disc_label) {
-        // A cover type without images of its own on the server.
-        prompter().message(get_text("21062"), PromptButtons::ok, PromptIcon::information);
+    if (!downloadable_type(request.cover_type)) {
+        // Said before the button offers to cancel what never starts.
+        refuse_cover_type();
         main_host().set_download_caption(idle_caption());
         end_single(request);
         return;
     }
+    main_host().set_download_caption(get_text("21044"));
+    if (window)
+        window->last_mode = settings.Mode;
     if (request.files.isEmpty()) {
         // A title that may not name a file is never asked for.
         main_host().set_status_text(get_text("21078"));

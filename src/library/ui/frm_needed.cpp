@@ -278,6 +278,34 @@ QAction* frm_needed::add_item(QMenu* menu, const char* name, const QString& capt
     return a;
 }
 
+QAction* frm_needed::own_shortcut(const QKeyEvent& key) const
+{
+    const QKeySequence pressed(key.keyCombination());
+    for (QAction* a : actions())
+        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed)
+            return a;
+    return nullptr;
+}
+
+bool frm_needed::event(QEvent* event)
+{
+    // The main window's menu has Ctrl+O, Ctrl+S and Ctrl+P as well, and Qt
+    // fires neither of two shortcuts in reach of the same key. While the
+    // focus is in this window (the key comes up from its widgets) its own
+    // File menu claims its keys before the shortcuts are looked up, and the
+    // key press that follows runs the item.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (QAction* own = own_shortcut(*key)) {
+            if (event->type() == QEvent::KeyPress)
+                own->trigger();
+            key->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void frm_needed::build_menus()
 {
     QMenu* file = m_menu_bar->addMenu(QStringLiteral("&File"));

@@ -20,6 +20,7 @@
 
 class QAction;
 class QCheckBox;
+class QKeyEvent;
 class frm_cover;
 class QLabel;
 class QLineEdit;
@@ -155,12 +156,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frm_needed();
     void build_menus();
     QAction* add_item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& keys);
+    // The window's own menu item the key press stands for; nullptr when
+    // none.
+    QAction* own_shortcut(const QKeyEvent& key) const;
     void move_to(int left_twips, int top_twips);
     int left_twips() const;
     int top_twips() const;

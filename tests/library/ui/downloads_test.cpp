@@ -175,7 +175,7 @@ TEST_F(Downloads, CoverTypeWithoutImagesOfItsOwnSaysSoAndFetchesNothing)
     settings.Mode = cover_mode::vhs_full_cover;
     select_title("Abbey Road");
     press_download();
-    EXPECT_EQ(prompts.texts(), QStringList{text("21062")});
+    EXPECT_EQ(prompts.texts(), QStringList{text("21062") + " The cover type is chosen in the Cover Templates menu."});
     EXPECT_TRUE(launcher.starts.isEmpty());
     EXPECT_FALSE(single_download_running());
     EXPECT_EQ(main->cmd_download()->text(), text("21013"));

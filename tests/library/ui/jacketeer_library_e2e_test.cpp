@@ -252,7 +252,8 @@ TEST_F(JacketeerLibrary, DownloadsThatCannotBeMadeSaySo)
     } cases[] = {
         {"the servers lack the cover", "Amélie", false, "", text("21079") + " \"Amélie\": the server answered HTTP 404",
          ""},
-        {"a cover type without images", "The Long Road", false, "VHS Full Cover", "", text("21062")},
+        {"a cover type without images", "The Long Road", false, "VHS Full Cover", "",
+         text("21062") + " The cover type is chosen in the Cover Templates menu."},
         // Last: the installation keeps a varevu that cannot be run.
         {"varevu cannot be run", "The Long Road", true, "", text("21078"), ""},
     };

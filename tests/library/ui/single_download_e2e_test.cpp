@@ -3,11 +3,13 @@
 // the catalogue is on its way (the cover is fetched once the catalogue has
 // arrived), and a single download that fails (no empty cover window is
 // left behind for it; a cover the disk cannot take is named with the
-// system's reason).
+// system's reason), and a cover type the server has no pictures of, refused
+// before a window opens for it.
 
 #include "library/ui/dvd_print_run.h"
 #include "library/ui/web_server_e2e.h"
 #include "support/file_contents.h"
+#include "support/pdf_tools.h"
 #include "support/program_e2e.h"
 #include "support/small_disk.h"
 #include "support/test_bytes.h"
@@ -16,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 
 #include <cerrno>
 
@@ -174,6 +177,46 @@ TEST_F(SingleDownloadEndToEnd, DownloadModuleAfterOptionsSavedWithEveryModuleOff
     EXPECT_EQ(index_of_prefix(log, "do: press: cmd_download"), -1) << all;
     EXPECT_EQ(server->requests(), QStringList{"GET " + cover_path}) << server->requests().join('|').toStdString();
     EXPECT_EQ(logged(log, text("21076") + " \"The Long Road\""), 1) << all;
+}
+
+// A split cover type chosen in the Cover Templates menu: the server has no
+// pictures of it. The real message box says so and where the type is chosen
+// while no cover window has been opened for the download; nothing is left
+// behind after it.
+TEST_F(SingleDownloadEndToEnd, ASplitCoverTypeIsRefusedBeforeAnyWindowOpens)
+{
+    inst->set_environment("JACKETEER_REAL_DIALOGS", "1");
+    const QString shot = fresh_artifact("library", "split_cover_type_refused.png");
+    const QString said = text("21062") + " The cover type is chosen in the Cover Templates menu.";
+    QStringList script = dvd_face();
+    script << "do: click lst_covers The Long Road"
+           << "do: menu mnu_mode_dvd_back"
+           // The cover type's layout leaves the download mode; the user
+           // turns the Download Module off and on again in the View menu.
+           << "do: menu mnu_view_download"
+           << "do: menu mnu_view_download"
+           << "do: report windows"
+           << "do: press cmd_download"
+           // While the message shows.
+           << "do: report windows"
+           << "do: report state"
+           << "do: grab screen " + shot << "do: answer-message OK"
+           << "do: report windows"
+           << "do: report state"
+           << "do: menu mnu_file_exit";
+    const QStringList log = run(script);
+    const std::string all = log.join('\n').toStdString();
+
+    EXPECT_EQ(lines(log, "answered: "), QStringList{"answered: message OK"}) << all;
+    const QStringList states = lines(log, "state: ");
+    ASSERT_EQ(states.size(), 2) << all;
+    EXPECT_TRUE(states[0].contains(": " + said + " | ")) << states[0].toStdString();
+    EXPECT_TRUE(states[1].contains("| modal: none |")) << states[1].toStdString();
+    // No window before, while the message shows, or after it.
+    EXPECT_EQ(lines(log, "windows: "), QStringList(3, "windows: ")) << all;
+    EXPECT_TRUE(server->requests().isEmpty()) << server->requests().join('|').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "start: varevu jacketeer"), -1) << all;
+    EXPECT_FALSE(QImage(shot).isNull());
 }
 
 }  // namespace
