@@ -17,7 +17,11 @@
 #include <QDir>
 #include <QList>
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include <malloc.h>
 
 namespace {
 
@@ -314,3 +318,69 @@ TEST(PictureReader, JpegReplacesItsFileWholeOrNotAtAll)
 }
 
 }  // namespace
+
+namespace {
+
+// A picture with a different colour at every pixel, of the given format.
+QImage every_pixel_other(QSize size, QImage::Format format)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgba((x * 7) & 255, (y * 5) & 255, (x + y) & 255, 128 + ((x ^ y) & 127)));
+    return image.convertToFormat(format);
+}
+
+// What the program holds from the allocator now.
+std::size_t allocated_bytes()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+}  // namespace
+
+// A large picture is decoded into memory of its own (taken in huge pages):
+// it holds what Qt's own reader reads from the file, and its memory goes
+// back to the allocator when the last copy of the picture does.
+TEST(PictureReader, ALargePictureReadsAsQtReadsItAndGivesItsMemoryBack)
+{
+    TempRoot root;
+    struct Case {
+        const char* name;
+        QSize size;
+        QImage::Format format;
+    } cases[] = {
+        {"colour.jpg", {1203, 901}, QImage::Format_RGB32},    {"grey.jpg", {2403, 1001}, QImage::Format_Grayscale8},
+        {"colour.png", {1201, 600}, QImage::Format_RGB32},    {"alpha.png", {1201, 600}, QImage::Format_ARGB32},
+        {"grey.png", {2401, 901}, QImage::Format_Grayscale8}, {"palette.png", {2401, 901}, QImage::Format_Indexed8},
+        {"small.jpg", {40, 30}, QImage::Format_RGB32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = root.root() + "/" + c.name;
+        ASSERT_TRUE(every_pixel_other(c.size, c.format).save(path));
+        const QImage qt_read(path);
+        ASSERT_FALSE(qt_read.isNull());
+        QString error;
+        QImage read = read_picture(path, &error);
+        ASSERT_FALSE(read.isNull()) << error.toStdString();
+        EXPECT_EQ(read.format(), qt_read.format());
+        EXPECT_EQ(read, qt_read);
+        // Written to where it lies, and copied.
+        uchar* const first = read.bits();
+        first[0] = static_cast<uchar>(~first[0]);
+        EXPECT_EQ(read.constBits(), first);
+        EXPECT_EQ(read.copy(), read);
+
+        read = QImage();
+        // Read again, the reader's own set-up done: nothing of the picture
+        // stays with the allocator once it is let go.
+        const std::size_t before = allocated_bytes();
+        read = read_picture(path);
+        ASSERT_FALSE(read.isNull());
+        EXPECT_GE(allocated_bytes(), before + static_cast<std::size_t>(read.sizeInBytes()));
+        read = QImage();
+        EXPECT_LT(allocated_bytes(), before + 64 * 1024);
+    }
+}
