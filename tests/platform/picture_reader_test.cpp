@@ -18,6 +18,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -331,11 +332,24 @@ QImage every_pixel_other(QSize size, QImage::Format format)
     return image.convertToFormat(format);
 }
 
-// What the program holds from the allocator now.
-std::size_t allocated_bytes()
+#if defined(__SANITIZE_ADDRESS__)
+#define JK_READER_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JK_READER_TEST_UNDER_ASAN 1
+#endif
+#endif
+
+// What the program holds from the C library's allocator now; none under
+// AddressSanitizer, whose allocator takes its place and does not tell it.
+std::optional<std::size_t> allocated_bytes()
 {
+#ifdef JK_READER_TEST_UNDER_ASAN
+    return std::nullopt;
+#else
     const struct mallinfo2 info = ::mallinfo2();
     return info.uordblks + info.hblkhd;
+#endif
 }
 
 }  // namespace
@@ -376,11 +390,15 @@ TEST(PictureReader, ALargePictureReadsAsQtReadsItAndGivesItsMemoryBack)
         read = QImage();
         // Read again, the reader's own set-up done: nothing of the picture
         // stays with the allocator once it is let go.
-        const std::size_t before = allocated_bytes();
+        const std::optional<std::size_t> before = allocated_bytes();
         read = read_picture(path);
         ASSERT_FALSE(read.isNull());
-        EXPECT_GE(allocated_bytes(), before + static_cast<std::size_t>(read.sizeInBytes()));
+        const std::optional<std::size_t> holding = allocated_bytes();
+        const auto picture_bytes = static_cast<std::size_t>(read.sizeInBytes());
         read = QImage();
-        EXPECT_LT(allocated_bytes(), before + 64 * 1024);
+        if (before && holding) {
+            EXPECT_GE(*holding, *before + picture_bytes);
+            EXPECT_LT(*allocated_bytes(), *before + 64 * 1024);
+        }
     }
 }
