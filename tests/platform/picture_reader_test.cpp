@@ -17,7 +17,12 @@
 #include <QDir>
 #include <QList>
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <malloc.h>
 
 namespace {
 
@@ -314,3 +319,86 @@ TEST(PictureReader, JpegReplacesItsFileWholeOrNotAtAll)
 }
 
 }  // namespace
+
+namespace {
+
+// A picture with a different colour at every pixel, of the given format.
+QImage every_pixel_other(QSize size, QImage::Format format)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgba((x * 7) & 255, (y * 5) & 255, (x + y) & 255, 128 + ((x ^ y) & 127)));
+    return image.convertToFormat(format);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define JK_READER_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JK_READER_TEST_UNDER_ASAN 1
+#endif
+#endif
+
+// What the program holds from the C library's allocator now; none under
+// AddressSanitizer, whose allocator takes its place and does not tell it.
+std::optional<std::size_t> allocated_bytes()
+{
+#ifdef JK_READER_TEST_UNDER_ASAN
+    return std::nullopt;
+#else
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+}  // namespace
+
+// A large picture is decoded into memory of its own (taken in huge pages):
+// it holds what Qt's own reader reads from the file, and its memory goes
+// back to the allocator when the last copy of the picture does.
+TEST(PictureReader, ALargePictureReadsAsQtReadsItAndGivesItsMemoryBack)
+{
+    TempRoot root;
+    struct Case {
+        const char* name;
+        QSize size;
+        QImage::Format format;
+    } cases[] = {
+        {"colour.jpg", {1203, 901}, QImage::Format_RGB32},    {"grey.jpg", {2403, 1001}, QImage::Format_Grayscale8},
+        {"colour.png", {1201, 600}, QImage::Format_RGB32},    {"alpha.png", {1201, 600}, QImage::Format_ARGB32},
+        {"grey.png", {2401, 901}, QImage::Format_Grayscale8}, {"palette.png", {2401, 901}, QImage::Format_Indexed8},
+        {"small.jpg", {40, 30}, QImage::Format_RGB32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = root.root() + "/" + c.name;
+        ASSERT_TRUE(every_pixel_other(c.size, c.format).save(path));
+        const QImage qt_read(path);
+        ASSERT_FALSE(qt_read.isNull());
+        QString error;
+        QImage read = read_picture(path, &error);
+        ASSERT_FALSE(read.isNull()) << error.toStdString();
+        EXPECT_EQ(read.format(), qt_read.format());
+        EXPECT_EQ(read, qt_read);
+        // Written to where it lies, and copied.
+        uchar* const first = read.bits();
+        first[0] = static_cast<uchar>(~first[0]);
+        EXPECT_EQ(read.constBits(), first);
+        EXPECT_EQ(read.copy(), read);
+
+        read = QImage();
+        // Read again, the reader's own set-up done: nothing of the picture
+        // stays with the allocator once it is let go.
+        const std::optional<std::size_t> before = allocated_bytes();
+        read = read_picture(path);
+        ASSERT_FALSE(read.isNull());
+        const std::optional<std::size_t> holding = allocated_bytes();
+        const auto picture_bytes = static_cast<std::size_t>(read.sizeInBytes());
+        read = QImage();
+        if (before && holding) {
+            EXPECT_GE(*holding, *before + picture_bytes);
+            EXPECT_LT(*allocated_bytes(), *before + 64 * 1024);
+        }
+    }
+}

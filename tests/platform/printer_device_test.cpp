@@ -13,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -970,5 +973,77 @@ TEST(JpegPassThrough, OnlyFramesEveryPdfReaderDecodesPass)
             EXPECT_EQ(f->components, *c.components) << c.name;
             EXPECT_EQ(f->size, QSize(32, 16)) << c.name;
         }
+    }
+}
+
+namespace {
+
+// A PDF as Qt writes it, drawing each picture in turn.
+QByteArray qt_pdf_of(const QList<QImage>& pictures)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    QPainter painter(&writer);
+    int y = 0;
+    for (const QImage& p : pictures) {
+        painter.drawImage(QRectF(0, y, 1000, 1000), p);
+        y += 1200;
+    }
+    painter.end();
+    return pdf;
+}
+
+QImage white_stand_in(QSize size)
+{
+    QImage stand_in(size, QImage::Format_Mono);
+    stand_in.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    stand_in.fill(1);
+    return stand_in;
+}
+
+}  // namespace
+
+// A stand-in is never left on the page: when its file's bytes cannot take
+// its place, the PDF stays as Qt wrote it, whatever the other pictures
+// could have passed, so that the document is drawn again with the pictures.
+TEST_F(PdfPrinterTest, AStandInIsReplacedOrThePdfIsLeftAsItWas)
+{
+    const QByteArray jpeg = file_bytes(write_jpeg(root->root() + "/s.jpg", {64, 48}, false, false));
+    const QByteArray other = file_bytes(write_jpeg(root->root() + "/o.jpg", {32, 48}, true, false));
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\0", 12);
+    QImage real(64, 48, QImage::Format_RGB32);
+    real.fill(qRgb(10, 200, 30));
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> second_jpeg;  // the stand-in's file
+        bool passed;
+    } cases[] = {
+        {"its file a JPEG of its size", jpeg, true},
+        {"its file no JPEG a PDF reader decodes", png, false},
+        {"its file a JPEG of another size", other, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray written = qt_pdf_of({real, white_stand_in({64, 48})});
+        QByteArray pdf = written;
+        // The first picture drawn as itself, its file passable.
+        const QList<DrawnPicture> drawn = {DrawnPicture{{64, 48}, jpeg, {}},
+                                           DrawnPicture{{64, 48}, c.second_jpeg, {64, 48}}};
+        EXPECT_EQ(pass_jpegs_through(pdf, drawn), c.passed);
+        if (!c.passed) {
+            EXPECT_EQ(pdf, written);
+            continue;
+        }
+        const QString path = root->root() + "/passed.pdf";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(pdf), pdf.size());
+        f.close();
+        const QList<QByteArray> embedded = embedded_jpegs(path);
+        ASSERT_EQ(embedded.size(), 2);
+        EXPECT_EQ(embedded[0], jpeg);
+        EXPECT_EQ(embedded[1], jpeg);
     }
 }

@@ -6,6 +6,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <cstdint>
+#include <cstdlib>
+
+#include <sys/mman.h>
+
 namespace {
 
 // The size wanted for a picture of the given size; an invalid size for the
@@ -69,6 +74,53 @@ QString decode_refusal(const QByteArray& format, const QByteArray& bytes, qint64
     if (unbounded)
         why += QStringLiteral(" for a picture whose data cannot bound its size");
     return why;
+}
+
+// A huge page, the unit the kernel can give a large picture's memory in.
+constexpr std::size_t k_huge_page = std::size_t{2} * 1024 * 1024;
+
+void free_picture(void* block)
+{
+    std::free(block);
+}
+
+// Where a reader decodes a large picture: memory the kernel may give in
+// huge pages. Touching a fresh picture's memory a page of 4 KB at a time
+// costs more than decoding into it (a 3000 x 2000 JPEG: some 6,000 page
+// faults, several times the decoder's own work); in pages of 2 MB it is a
+// dozen. Taken from the allocator like any picture's, a huge page longer,
+// so that the picture can start on one. A null image, and the reader
+// makes its own, for a small picture.
+QImage huge_page_picture(QSize size, QImage::Format format)
+{
+    const QImage probe(1, 1, format);
+    if (probe.isNull() || size.isEmpty())
+        return {};
+    const qsizetype line = ((qsizetype(size.width()) * probe.depth() + 31) / 32) * 4;
+    const std::size_t bytes = std::size_t(line) * std::size_t(size.height());
+    if (bytes < k_huge_page)
+        return {};
+    void* const block = std::malloc(bytes + k_huge_page);
+    if (!block)
+        return {};
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    auto* const data = reinterpret_cast<uchar*>((at + k_huge_page - 1) / k_huge_page * k_huge_page);
+    ::madvise(data, bytes, MADV_HUGEPAGE);
+    QImage image(data, size.width(), size.height(), line, format, free_picture, block);
+    if (image.isNull())
+        free_picture(block);
+    return image;
+}
+
+// The picture the reader decodes into: one of huge pages for a large JPEG
+// or PNG read whole (their readers fill a picture they are given when its
+// size and format are theirs); none for others.
+QImage decode_target(QImageReader& reader, const QByteArray& format, QSize size)
+{
+    if ((format != "jpeg" && format != "png") || !size.isValid() || reader.scaledSize().isValid())
+        return {};
+    const QImage::Format own = reader.imageFormat();
+    return own == QImage::Format_Invalid ? QImage() : huge_page_picture(size, own);
 }
 
 // One cap for every reader of the process, set before the first read.
@@ -166,10 +218,12 @@ QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const P
     if (before_decode)
         before_decode();
     report_picture_buffer(reader.scaledSize().isValid() ? reader.scaledSize() : size);
-    QImage image = reader.read();
-    if (image.isNull()) {
+    // Read into the only reference to the target, or the reader would
+    // decode into a copy of its own.
+    QImage image = decode_target(reader, format, size);
+    if (!reader.read(&image) || image.isNull()) {
         reason = reader.errorString();
-        return image;
+        return {};
     }
     // What a reader claims is not always what it makes: a GIF's frames may
     // reach far past the screen size its header tells.

@@ -210,10 +210,14 @@ bool only_opaque_picture_keys(const ImageObject& image)
     return true;
 }
 
+// An image object replaced: head, the file's bytes, then "endstream".
 struct Edit {
     qsizetype at = 0;
     qsizetype length = 0;
-    QByteArray text;
+    QByteArray head;
+    QByteArray jpeg;
+    qsizetype size() const { return head.size() + jpeg.size() + k_stream_end.size(); }
+    static constexpr QByteArrayView k_stream_end = "\nendstream";
 };
 
 }  // namespace
@@ -354,22 +358,25 @@ bool pass_jpegs_through(QByteArray& pdf, const QList<DrawnPicture>& drawn)
     for (qsizetype i = 0; i < images.size(); ++i) {
         const ImageObject& image = images.at(i);
         const DrawnPicture& picture = drawn.at(i);
-        if (image.keys.value("/Width").toInt() != picture.size.width() ||
-            image.keys.value("/Height").toInt() != picture.size.height())
+        const QSize given = picture.stand_in.isValid() ? picture.stand_in : picture.size;
+        if (image.keys.value("/Width").toInt() != given.width() ||
+            image.keys.value("/Height").toInt() != given.height())
             return false;
-        if (!picture.jpeg || !only_opaque_picture_keys(image))
+        const bool passes = picture.jpeg && only_opaque_picture_keys(image);
+        const std::optional<JpegFrame> frame = passes ? passable_jpeg_frame(*picture.jpeg) : std::nullopt;
+        if (!frame || frame->size != picture.size) {
+            if (picture.stand_in.isValid())
+                return false;
             continue;
-        const std::optional<JpegFrame> frame = passable_jpeg_frame(*picture.jpeg);
-        if (!frame || frame->size != picture.size)
-            continue;
-        QByteArray text = "<<\n/Type /XObject\n/Subtype /Image\n/Width " + QByteArray::number(frame->size.width()) +
+        }
+        QByteArray head = "<<\n/Type /XObject\n/Subtype /Image\n/Width " + QByteArray::number(frame->size.width()) +
                           "\n/Height " + QByteArray::number(frame->size.height()) + "\n/BitsPerComponent 8\n" +
                           (frame->components == 1 ? "/ColorSpace /DeviceGray\n" : "/ColorSpace /DeviceRGB\n") +
                           "/Length " + QByteArray::number(picture.jpeg->size()) + "\n/Filter /DCTDecode\n";
         if (image.keys.contains("/Interpolate"))
-            text += "/Interpolate " + image.keys.value("/Interpolate") + '\n';
-        text += ">>\nstream\n" + *picture.jpeg + "\nendstream";
-        edits << Edit{image.dict_at, image.stream_end - image.dict_at, std::move(text)};
+            head += "/Interpolate " + image.keys.value("/Interpolate") + '\n';
+        head += ">>\nstream\n";
+        edits << Edit{image.dict_at, image.stream_end - image.dict_at, std::move(head), *picture.jpeg};
     }
     if (edits.isEmpty())
         return false;
@@ -380,24 +387,30 @@ bool pass_jpegs_through(QByteArray& pdf, const QList<DrawnPicture>& drawn)
         qsizetype shift = 0;
         for (const Edit& e : edits)
             if (e.at < offset)
-                shift += e.text.size() - e.length;
+                shift += e.size() - e.length;
         return offset + shift;
     };
+    const QByteArray table_at = QByteArray::number(moved(x->table_at));
     QByteArray out;
-    out.reserve(pdf.size());
+    out.reserve(moved(pdf.size()) + table_at.size());
     qsizetype from = 0;
     for (const Edit& e : edits) {
         out += QByteArrayView(pdf).sliced(from, e.at - from);
-        out += e.text;
+        out += e.head;
+        out += e.jpeg;
+        out += Edit::k_stream_end;
         from = e.at + e.length;
     }
     out += QByteArrayView(pdf).sliced(from, x->start_number_at - from);
-    out += QByteArray::number(moved(x->table_at));
+    out += table_at;
     out += QByteArrayView(pdf).sliced(x->start_number_end);
-    const qsizetype entries = moved(x->entries_at);
+    // Each entry's ten digits rewritten where they stand.
+    char* const entries = out.data() + moved(x->entries_at);
     for (qsizetype n = 0; n < x->offsets.size(); ++n)
-        if (x->offsets.at(n) >= 0)
-            out.replace(entries + n * 20, 10, QByteArray::number(moved(x->offsets.at(n))).rightJustified(10, '0'));
+        if (x->offsets.at(n) >= 0) {
+            const QByteArray digits = QByteArray::number(moved(x->offsets.at(n))).rightJustified(10, '0');
+            std::copy_n(digits.constData(), 10, entries + n * 20);
+        }
     pdf = std::move(out);
     return true;
 }

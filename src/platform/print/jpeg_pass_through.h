@@ -70,11 +70,17 @@ std::optional<QByteArray> unchanged_jpeg_file(const QImage& picture);
 struct DrawnPicture {
     QSize size;
     std::optional<QByteArray> jpeg;  // the file's bytes, when it may pass through
+    // The size of what Qt's writer was given in the picture's place: a
+    // small stand-in, whose encoding costs next to nothing, for a picture
+    // whose file's bytes are to replace it anyway. Invalid when Qt's writer
+    // was given the picture itself.
+    QSize stand_in;
 };
 
 // Puts the JPEG bytes of drawn into the PDF Qt wrote (pdf, changed in
 // place), in place of the image objects Qt encoded for those pictures, and
 // moves the cross-reference table to match. The PDF is left as it was, and
 // false answered, when its image objects do not pair one to one, in order
-// and size, with drawn, or its layout is not the one Qt writes.
+// and size, with drawn, its layout is not the one Qt writes, or a stand-in
+// could not be replaced (the page would show it).
 bool pass_jpegs_through(QByteArray& pdf, const QList<DrawnPicture>& drawn);

@@ -401,7 +401,7 @@ static QPageLayout whole_sheet(const QPageLayout& layout)
     return sheet;
 }
 
-bool QtPrinterDevice::replay(QPrinter& out, int repeat)
+bool QtPrinterDevice::replay(QPrinter& out, int repeat, const QHash<qint64, PassingPicture>& stand_ins)
 {
     out.setResolution(replay_resolution());
     out.setFullPage(true);
@@ -428,7 +428,10 @@ bool QtPrinterDevice::replay(QPrinter& out, int repeat)
                 switch (op.kind) {
                 case Op::Kind::picture:
                     g.setTransform(twips_to_device);
-                    g.drawImage(op.rect, op.image);
+                    if (const auto it = stand_ins.constFind(op.image.cacheKey()); it != stand_ins.cend())
+                        g.drawImage(op.rect, it->stand_in);
+                    else
+                        g.drawImage(op.rect, op.image);
                     break;
                 case Op::Kind::line: {
                     g.setTransform(twips_to_device);
@@ -508,23 +511,70 @@ bool QtPrinterDevice::deliver_pdf()
     out.setCreator(QStringLiteral("Jacketeer"));
     out.setDocName(name);
     make_full_page(out);
-    if (!replay(out, m_copies))
+    // Qt's writer would encode each picture again only for the pass-through
+    // to throw that away: it draws a stand-in for each picture that passes,
+    // and the whole document again, pictures and all, should the PDF it
+    // wrote not take the files' bytes.
+    const QHash<qint64, PassingPicture> passing = passing_pictures();
+    if (!replay(out, m_copies, passing))
         return false;
     QString reason;
-    if (std::optional<QByteArray> passed = pictures_passed_through(file.temporary_path())) {
+    if (std::optional<QByteArray> passed = pictures_passed_through(file.temporary_path(), passing)) {
         file.cancel();
         if (!write_file_atomically(final_path, *passed, std::nullopt, &reason))
             return not_written(reason);
-    } else if (!file.commit()) {
-        return not_written(file.reason());
+    } else {
+        if (!passing.isEmpty()) {
+            QPrinter again(QPrinter::HighResolution);
+            again.setOutputFormat(QPrinter::PdfFormat);
+            again.setOutputFileName(file.temporary_path());
+            again.setCreator(QStringLiteral("Jacketeer"));
+            again.setDocName(name);
+            make_full_page(again);
+            if (!replay(again, m_copies))
+                return false;
+        }
+        if (!file.commit())
+            return not_written(file.reason());
     }
     m_last_output = final_path;
     test_mode::log(QStringLiteral("pdf"), final_path);
     return true;
 }
 
-std::optional<QByteArray> QtPrinterDevice::pictures_passed_through(const QString& pdf_path) const
+QHash<qint64, QtPrinterDevice::PassingPicture> QtPrinterDevice::passing_pictures() const
 {
+    QHash<qint64, PassingPicture> passing;
+    QList<qint64> seen;
+    for (const Page& page : m_pages) {
+        for (const Op& op : page.ops) {
+            if (op.kind != Op::Kind::picture || seen.contains(op.image.cacheKey()))
+                continue;
+            seen << op.image.cacheKey();
+            std::optional<QByteArray> jpeg = unchanged_jpeg_file(op.image);
+            const std::optional<JpegFrame> frame = jpeg ? passable_jpeg_frame(*jpeg) : std::nullopt;
+            if (!frame || frame->size != op.image.size())
+                continue;
+            // A black-and-white picture of the same size, which Qt writes
+            // as it stands (one bit a pixel, compressed to next to nothing)
+            // with the keys of any opaque picture, and places exactly as it
+            // would the picture: a stand-in of another size would move the
+            // picture's edges by a rounding. Each picture has its own, so
+            // that Qt's writer keeps them apart as it would the pictures.
+            QImage stand_in(op.image.size(), QImage::Format_Mono);
+            stand_in.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+            stand_in.fill(1);
+            passing.insert(op.image.cacheKey(), PassingPicture{std::move(*jpeg), std::move(stand_in)});
+        }
+    }
+    return passing;
+}
+
+std::optional<QByteArray> QtPrinterDevice::pictures_passed_through(const QString& pdf_path,
+                                                                   const QHash<qint64, PassingPicture>& passing) const
+{
+    if (passing.isEmpty())
+        return std::nullopt;
     // Qt's writer meets each distinct picture once, in drawing order.
     QList<DrawnPicture> drawn;
     QList<qint64> seen;
@@ -533,13 +583,14 @@ std::optional<QByteArray> QtPrinterDevice::pictures_passed_through(const QString
             if (op.kind != Op::Kind::picture || seen.contains(op.image.cacheKey()))
                 continue;
             seen << op.image.cacheKey();
-            drawn << DrawnPicture{op.image.size(), unchanged_jpeg_file(op.image)};
+            const auto it = passing.constFind(op.image.cacheKey());
+            if (it == passing.cend())
+                drawn << DrawnPicture{op.image.size(), std::nullopt, {}};
+            else
+                drawn << DrawnPicture{op.image.size(), it->jpeg, it->stand_in.size()};
         }
     }
-    if (std::none_of(drawn.begin(), drawn.end(), [](const DrawnPicture& d) { return d.jpeg.has_value(); }))
-        return std::nullopt;
     BoundedReadResult read = read_bounded_file(pdf_path, std::numeric_limits<std::int64_t>::max());
-    // The PDF as Qt wrote it is a good file still: kept when anything fails.
     if (read.status == BoundedRead::ok && pass_jpegs_through(read.bytes, drawn))
         return std::move(read.bytes);
     return std::nullopt;

@@ -38,6 +38,8 @@
 #include "platform/print/printer_device.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QImage>
 #include <QLineF>
 #include <QList>
 #include <QPageLayout>
@@ -131,12 +133,23 @@ private:
     void open_document();
     bool add_op(Op op);
     int replay_resolution() const;
-    bool replay(QPrinter& out, int repeat);
+    // A picture whose unchanged JPEG file will take its place in the PDF:
+    // what Qt's writer draws instead.
+    struct PassingPicture {
+        QByteArray jpeg;
+        QImage stand_in;
+    };
+    // Draws the document on out, repeat times; a picture found in
+    // stand_ins (by its cache key) is drawn as its stand-in.
+    bool replay(QPrinter& out, int repeat, const QHash<qint64, PassingPicture>& stand_ins = {});
     bool deliver_pdf();
-    // The PDF Qt wrote at pdf_path with the unchanged JPEG files of the
-    // document's pictures in place of Qt's encoding of them; none when no
-    // picture came from such a file, or the PDF could not be changed.
-    std::optional<QByteArray> pictures_passed_through(const QString& pdf_path) const;
+    // The document's pictures whose JPEG files may pass through.
+    QHash<qint64, PassingPicture> passing_pictures() const;
+    // The PDF Qt wrote at pdf_path, drawn with passing's stand-ins, with
+    // the files' bytes in their place; none when the PDF could not be
+    // changed.
+    std::optional<QByteArray> pictures_passed_through(const QString& pdf_path,
+                                                      const QHash<qint64, PassingPicture>& passing) const;
     bool send_to_cups();
     std::optional<QString> choose_pdf_folder();
 
