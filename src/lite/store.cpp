@@ -341,6 +341,10 @@ public:
     // A statement found damage: the main program's next start checks every page.
     void damaged() { m_damaged = true; }
 
+    // Whether this use counts in the file: false when the store owes the
+    // whole check.
+    bool entered() const { return m_entered; }
+
 private:
     struct State {
         bool valid = false;
@@ -802,6 +806,19 @@ Store::~Store() = default;
 bool Store::is_open() const
 {
     return d->db != nullptr;
+}
+
+bool Store::ready_for_writes()
+{
+    if (!d->db || d->read_only || d->readable_only || !d->marker || !d->marker->entered())
+        return false;
+    sqlite3_busy_timeout(d->db, 0);
+    const int rc = sqlite3_exec(d->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(d->db, k_busy_timeout_ms);
+    if (rc != SQLITE_OK)
+        return false;
+    sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return true;
 }
 
 int Store::create_key(Root root, std::string_view key)

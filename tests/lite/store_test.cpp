@@ -403,3 +403,47 @@ TEST_F(LiteStore, AReadOnlyStoreIsReadAndNotWritten)
 }
 
 }  // namespace
+
+// The road without Qt takes a store only as the Qt check would pass it
+// without a look at every page and without a wait: left cleanly, and held
+// by no other writer at this moment.
+TEST_F(LiteStore, IsReadyForWritesOnlyWhenTheQtCheckWouldPassItAtOnce)
+{
+    {
+        registry::Store qt_store(path());
+        ASSERT_EQ(qt_store.check(0), registry::Health::usable);
+    }
+    {
+        lite::Store lite_store(native());
+        EXPECT_TRUE(lite_store.ready_for_writes());
+    }
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(native().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            lite::Store lite_store(native());
+            EXPECT_FALSE(lite_store.ready_for_writes()) << "held by another writer";
+        }
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    // A change the two did not make leaves the whole check due.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(native().c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS reg_other(x)", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "DROP TABLE reg_other", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    {
+        lite::Store lite_store(native());
+        EXPECT_FALSE(lite_store.ready_for_writes()) << "owes the whole check";
+    }
+    {
+        registry::Store qt_store(path());
+        ASSERT_EQ(qt_store.check(0), registry::Health::usable);
+    }
+    lite::Store lite_store(native());
+    EXPECT_TRUE(lite_store.ready_for_writes()) << "checked again";
+}
