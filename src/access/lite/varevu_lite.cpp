@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -341,8 +342,7 @@ bool Run::download_cover_file(const CoverType& type, const std::string& file_nam
     // lies in the folder.
     const std::string folder = lite::clean_path(lite::covers_path() + type.name + "/");
     const std::string local = folder + (folder.back() == '/' ? "" : "/") + file_name;
-    std::string kind = type.kind;
-    return http_download("/content/jacketeersoft/" + kind + "/" + percent_encoded(file_name), local);
+    return http_download("/content/jacketeersoft/" + std::string(type.kind) + "/" + percent_encoded(file_name), local);
 }
 
 void Run::download()
@@ -449,9 +449,8 @@ int run(int argc, char** argv)
     }
     switch (read_text(store, lite::current_user, k_varevu_key, "file_type", &value)) {
     case Read::text:
-        // A catalogue, and any kind but a cover's that the Qt road might
-        // take otherwise.
-        if (!find_cover_type(value) && value == "list")
+        // A catalogue: its check reads the whole list on the Qt side.
+        if (value == "list")
             return qt_road;
         r.file_type = value;
         break;
