@@ -99,7 +99,9 @@ ModeMeeting meeting_of(const ModeRequest& request, const ModeFlags& now, std::op
     case ModeRoad::options_save:
         if (request.downloads && *request.downloads != now.downloads)
             m.asked << Command::module_switch;
-        if (request.multi_print && *request.multi_print && !now.multi_print)
+        // A box left ticked over a list a cover type left switches
+        // Multi-Print on again.
+        if (request.multi_print && *request.multi_print && (!now.multi_print || now.list_left))
             m.asked << Command::batch_mode;
         // Every batch keeps MultiPrint on: unticking it ends the one that
         // runs, whichever it is.
@@ -142,6 +144,7 @@ ModeFlags ModeOwner::flags() const
     f.multi_download = multi_download;
     f.multi_upload = multi_upload;
     f.img_tool = !w.m_LeftBar->isHidden();
+    f.list_left = !settings.MultiPrint && w.m_multi && w.m_multi->isVisible();
     return f;
 }
 

@@ -29,6 +29,9 @@ struct ModeFlags {
     bool multi_download = false;
     bool multi_upload = false;
     bool img_tool = false;
+    // The multi window shows with no batch on: a cover type without
+    // Multi-Print switched it off and left the list for the next one.
+    bool list_left = false;
 };
 
 // What a request amounts to at the meeting table: the commands it gives

@@ -19,7 +19,7 @@ BoundedReadResult refuse(const QString& path, const QString& why)
     const QString line = QStringLiteral("%1: %2").arg(path, why);
     std::fprintf(stderr, "refused: %s\n", line.toLocal8Bit().constData());
     test_mode::log(QStringLiteral("refused"), line);
-    return {BoundedRead::refused, {}, why};
+    return {BoundedRead::refused, {}, why, std::nullopt};
 }
 
 QString system_reason(int error)
@@ -117,10 +117,10 @@ BoundedReadResult read_bounded_file(const QString& path, std::int64_t max_bytes)
     QString why;
     const Fd fd(open_regular(path, status, why));
     if (fd.get() < 0)
-        return {status, {}, why};
+        return {status, {}, why, std::nullopt};
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        return {BoundedRead::failed, {}, system_reason(errno)};
+        return {BoundedRead::failed, {}, system_reason(errno), std::nullopt};
     const QString too_large = QStringLiteral("larger than %1 bytes").arg(max_bytes);
     if (st.st_size > max_bytes)
         return refuse(path, too_large);
@@ -135,7 +135,7 @@ BoundedReadResult read_bounded_file(const QString& path, std::int64_t max_bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return {BoundedRead::failed, {}, system_reason(errno)};
+            return {BoundedRead::failed, {}, system_reason(errno), std::nullopt};
         }
         if (n == 0)
             break;

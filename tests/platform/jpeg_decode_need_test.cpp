@@ -10,6 +10,7 @@
 #include "platform/gui/picture_codecs.h"
 #include "platform/gui/picture_decode.h"
 #include "platform/gui/picture_reader.h"
+#include "platform/picture_peak_run.h"
 #include "support/temp_root.h"
 #include "support/test_bytes.h"
 
@@ -234,28 +235,6 @@ QByteArray written_jpeg(QSize size, bool progressive)
     return bytes;
 }
 
-// How far a process's memory rose while it read the file (see
-// picture_peak_main.cpp), in bytes; -1 when it did not say.
-qint64 memory_grown_reading(const QString& path, QString& outcome)
-{
-    QProcess process;
-    process.start(QStringLiteral(PICTURE_PEAK_PATH), {path});
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    qint64 grown = -1;
-    for (const QString& line :
-         QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
-        if (line.startsWith(QLatin1String("grown: ")))
-            grown = line.mid(7).toLongLong();
-        else if (!line.startsWith(QLatin1String("largest: ")))
-            outcome = line;
-    }
-    return grown;
-}
-
 // The need counted is what the decoder really takes: a progressive file
 // costs its coefficients on top of its picture (28 MB here where the
 // picture is 16), a sequential one little more than its picture. Measured
@@ -271,7 +250,7 @@ TEST(JpegDecodeNeed, TheNeedCountedIsWhatTheDecoderTakes)
         const QByteArray bytes = written_jpeg(size, progressive);
         const qint64 need = jpeg_decode_need(bytes).bytes;
         QString outcome;
-        const qint64 grown = memory_grown_reading(root.write(QStringLiteral("written.jpg"), bytes), outcome);
+        const qint64 grown = resident_rise_reading(root.write(QStringLiteral("written.jpg"), bytes), outcome);
         ASSERT_GE(grown, 0) << "the reading process did not report";
         EXPECT_EQ(outcome, QStringLiteral("read: 2000 x 2000"));
         EXPECT_LE(grown, need + need / 8 + bytes.size() + qint64{2} * 1024 * 1024) << "need " << need;

@@ -137,15 +137,22 @@ frm_img_fonts::frm_img_fonts(frm_img_toolbar* bars, QWidget* parent) : QFrame(pa
     m_lblFontTest->setMargin(0);
     m_lblFontTest->hide();
     hide();
-    load(QFontDatabase::families());
+    take_names(QFontDatabase::families());
 }
 
 QWidget* frm_img_fonts::FontScroll() const
 {
+    ensure_rows();
     return m_FontScroll;
 }
 
 void frm_img_fonts::load(const QStringList& names)
+{
+    take_names(names);
+    ensure_rows();
+}
+
+void frm_img_fonts::take_names(const QStringList& names)
 {
     hide();
     m_hover_index = -1;
@@ -160,6 +167,25 @@ void frm_img_fonts::load(const QStringList& names)
 
     m_names = font_list::sorted_names(names);
     m_sample_fonts.clear();
+    m_rows.clear();
+    m_rows_laid_out = false;
+    if (m_bars && !m_names.isEmpty() && m_bars->LblFont()) {
+        m_bars->LblFont()->setText(lblFontName(0));
+        frm_img_toolbar::fit_bar_of(m_bars->LblFont());
+    }
+}
+
+void frm_img_fonts::ensure_rows() const
+{
+    if (!m_rows_laid_out)
+        const_cast<frm_img_fonts*>(this)->lay_out_rows();
+}
+
+void frm_img_fonts::lay_out_rows()
+{
+    m_rows_laid_out = true;
+    const QRect inner = m_FontBg->contentsRect();
+    QWidget* viewport = m_FontScroll->parentWidget();
     std::vector<int> sample_heights;
     sample_heights.reserve(static_cast<std::size_t>(m_names.size()));
     for (const QString& name : std::as_const(m_names)) {
@@ -169,10 +195,6 @@ void frm_img_fonts::load(const QStringList& names)
         m_lblFontTest->setFont(f);
         m_lblFontTest->adjustSize();
         sample_heights.push_back(m_lblFontTest->height());
-    }
-    if (m_bars && !m_names.isEmpty() && m_bars->LblFont()) {
-        m_bars->LblFont()->setText(lblFontName(0));
-        frm_img_toolbar::fit_bar_of(m_bars->LblFont());
     }
     m_rows = font_list::layout_rows(QFontMetrics(font()).height(), sample_heights);
     const int height = font_list::list_height(m_rows);
@@ -197,13 +219,40 @@ void frm_img_fonts::load(const QStringList& names)
     m_FontScroll->update();
 }
 
+void frm_img_fonts::setVisible(bool visible)
+{
+    if (visible)
+        ensure_rows();
+    QFrame::setVisible(visible);
+}
+
+QWidget* frm_img_fonts::FontBg() const
+{
+    ensure_rows();
+    return m_FontBg;
+}
+
+QScrollBar* frm_img_fonts::VScroll1() const
+{
+    ensure_rows();
+    return m_VScroll1;
+}
+
+const std::vector<font_list::Row>& frm_img_fonts::rows() const
+{
+    ensure_rows();
+    return m_rows;
+}
+
 QFont frm_img_fonts::sample_font(int i) const
 {
+    ensure_rows();
     return i >= 0 && i < static_cast<int>(m_sample_fonts.size()) ? m_sample_fonts[static_cast<std::size_t>(i)] : font();
 }
 
 QRect frm_img_fonts::name_rect(int i) const
 {
+    ensure_rows();
     if (i < 0 || i >= static_cast<int>(m_rows.size()))
         return {};
     const font_list::Row& r = m_rows[static_cast<std::size_t>(i)];
@@ -212,6 +261,7 @@ QRect frm_img_fonts::name_rect(int i) const
 
 QRect frm_img_fonts::sample_rect(int i) const
 {
+    ensure_rows();
     if (i < 0 || i >= static_cast<int>(m_rows.size()))
         return {};
     const font_list::Row& r = m_rows[static_cast<std::size_t>(i)];

@@ -32,8 +32,9 @@ public:
     // system's fonts): rows, heights, scroll bar, the text bar's LblFont.
     void load(const QStringList& names);
 
-    QWidget* FontBg() const { return m_FontBg; }
-    QScrollBar* VScroll1() const { return m_VScroll1; }
+    // The list's parts, its rows laid out (see ensure_rows).
+    QWidget* FontBg() const;
+    QScrollBar* VScroll1() const;
     QWidget* FontScroll() const;
     QLabel* lblFontTest() const { return m_lblFontTest; }
 
@@ -42,7 +43,7 @@ public:
     // Row i's name line caption (a blank and the name) and its sample's font.
     QString lblFontName(int i) const { return QStringLiteral(" ") + m_names.value(i); }
     QFont sample_font(int i) const;
-    const std::vector<font_list::Row>& rows() const { return m_rows; }
+    const std::vector<font_list::Row>& rows() const;
     // Row i's name line and sample on FontScroll.
     QRect name_rect(int i) const;
     QRect sample_rect(int i) const;
@@ -55,9 +56,22 @@ public:
     // image window's text font.
     void choose_font(int i);
 
+protected:
+    // The rows are laid out before the list first shows.
+    void setVisible(bool visible) override;
+
 private:
     friend class FontRowsView;
     void scroll_to(int value);
+    // The names of the list and the text bar's LblFont; the rows wait.
+    void take_names(const QStringList& names);
+    // Each row's sample height comes from its font, which has to be
+    // loaded to be measured: the rows of the names taken are measured and
+    // laid out (with the list's height and scroll bar) when the list first
+    // shows or is asked about them, not while the editor sets up, so that
+    // a user who never opens the list never loads every font's file.
+    void ensure_rows() const;
+    void lay_out_rows();
 
     frm_img_toolbar* m_bars;
     QFrame* m_FontBg = nullptr;
@@ -67,6 +81,7 @@ private:
     QStringList m_names;
     std::vector<QFont> m_sample_fonts;
     std::vector<font_list::Row> m_rows;
+    bool m_rows_laid_out = false;
     int m_hover_index = -1;
 };
 

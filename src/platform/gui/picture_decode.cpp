@@ -99,7 +99,7 @@ QByteArray picture_format_by_ending(const QString& name)
 // for the formats whose readers make the picture first and then read it
 // pixel by pixel, whether the file's data can fill that size at all.
 QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const PictureSizeChoice& size_for, QSize& own,
-                          QString& reason, qint64 max_bytes)
+                          QString& reason, qint64 max_bytes, const std::function<void()>& before_decode)
 {
     limit_allocations();
     // The X bitmap reader decodes the whole picture to tell whether it can
@@ -163,6 +163,8 @@ QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const P
         reason = refusal;
         return {};
     }
+    if (before_decode)
+        before_decode();
     report_picture_buffer(reader.scaledSize().isValid() ? reader.scaledSize() : size);
     QImage image = reader.read();
     if (image.isNull()) {
@@ -209,22 +211,34 @@ QImage decode_targa_bytes(const QByteArray& bytes, const PictureSizeChoice& size
     return decode_with_reader(reader, footed, size_for, own, reason, max_bytes);
 }
 
-QImage decode_picture_bytes(const QByteArray& bytes, const QString& name, const PictureSizeChoice& size_for, QSize& own,
-                            QString& reason)
+namespace {
+
+// decode_picture_bytes, and with file decode_picture_file.
+QImage decode_picture(QByteArray& bytes, QIODevice* file, const QString& name, const PictureSizeChoice& size_for,
+                      QSize& own, QString& reason)
 {
     QImage image;
     if (decode_own_format(bytes, image, size_for, own, reason))
         return image;
+    const QByteArray format = picture_format_by_ending(name);
     {
         QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader by_content(&buffer);
+        QIODevice* device = file;
+        if (!device || !device->seek(0)) {
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            device = &buffer;
+        }
+        QImageReader by_content(device);
         by_content.setDecideFormatFromContent(true);
-        image = decode_with_reader(by_content, bytes, size_for, own, reason);
+        // The readers by the name's ending below take the bytes after
+        // this one failed: they are held while it decodes.
+        std::function<void()> let_go;
+        if (device == file && format.isEmpty())
+            let_go = [&bytes] { bytes = QByteArray(); };
+        image = decode_with_reader(by_content, bytes, size_for, own, reason, k_picture_limit_bytes, let_go);
     }
     if (image.isNull()) {
-        const QByteArray format = picture_format_by_ending(name);
         if (format == "tga") {
             image = decode_targa_bytes(bytes, size_for, own, reason);
         } else if (!format.isEmpty()) {
@@ -238,6 +252,21 @@ QImage decode_picture_bytes(const QByteArray& bytes, const QString& name, const 
     if (image.isNull() && reason.isEmpty())
         reason = QStringLiteral("no readable picture");
     return image;
+}
+
+}  // namespace
+
+QImage decode_picture_bytes(const QByteArray& bytes, const QString& name, const PictureSizeChoice& size_for, QSize& own,
+                            QString& reason)
+{
+    QByteArray held = bytes;
+    return decode_picture(held, nullptr, name, size_for, own, reason);
+}
+
+QImage decode_picture_file(QByteArray& bytes, QIODevice& file, const QString& name, const PictureSizeChoice& size_for,
+                           QSize& own, QString& reason)
+{
+    return decode_picture(bytes, &file, name, size_for, own, reason);
 }
 
 QByteArray picture_bytes_format(const QByteArray& bytes, const QString& name)

@@ -10,6 +10,9 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
+class QIODevice;
 class QImageReader;
 
 // The picture of a file's bytes, its format told by the content; name is the
@@ -18,6 +21,15 @@ class QImageReader;
 // picture's own size on success.
 QImage decode_picture_bytes(const QByteArray& bytes, const QString& name, const PictureSizeChoice& size_for, QSize& own,
                             QString& reason);
+
+// The same, with the file's bytes in bytes for every check and file giving
+// the same bytes again from its start: a platform reader that may decode
+// the file's pixels takes them from file, bytes let go (emptied) once every
+// check on them is done, so a large file is not held whole beside its
+// picture. bytes are kept to the end when the name's ending names a reader
+// that may have to try them after the content's reader failed.
+QImage decode_picture_file(QByteArray& bytes, QIODevice& file, const QString& name, const PictureSizeChoice& size_for,
+                           QSize& own, QString& reason);
 
 // The decoded size (4 bytes a pixel) above which a picture is refused.
 inline constexpr qint64 k_picture_limit_bytes = qint64(k_picture_allocation_limit_mb) * 1024 * 1024;
@@ -50,6 +62,9 @@ QByteArray picture_format_by_ending(const QString& name);
 // and against what its data can fill (claimed_pixels_shortfall), and a
 // JPEG's or WebP file's whole decode (jpeg_decode_need, webp_decode_need)
 // against max_bytes, or against k_unbounded_picture_limit_bytes when lower
-// for an arithmetic-coded JPEG.
+// for an arithmetic-coded JPEG. before_decode, when given, is called once
+// every check passed, just before the pixels are decoded: bytes are not
+// looked at after it.
 QImage decode_with_reader(QImageReader& reader, const QByteArray& bytes, const PictureSizeChoice& size_for, QSize& own,
-                          QString& reason, qint64 max_bytes = k_picture_limit_bytes);
+                          QString& reason, qint64 max_bytes = k_picture_limit_bytes,
+                          const std::function<void()>& before_decode = {});

@@ -24,6 +24,12 @@
 // file whose decoder would hold more than the limit beside and with the
 // picture (see jpeg_decode_need), an arithmetic-coded JPEG, whose data
 // cannot bound its size, more than k_unbounded_picture_limit_bytes.
+//
+// The bytes are let go once every check on them is done: the platform's
+// readers decode the pixels from the file itself, read again and given to
+// them only where it holds the bytes checked, so a large file is not held
+// whole beside its picture. Should it differ (written in between), it is
+// read again and decoded from memory.
 
 #include <QByteArray>
 #include <QImage>

@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPixmap>
+#include <QSet>
 
 #include <algorithm>
 
@@ -80,23 +81,44 @@ QMutex& icon_images_lock()
     return lock;
 }
 
+// The pictures read ahead and not yet made into their icon's pixmaps.
 QHash<int, QList<QImage>>& icon_images_read()
 {
     static QHash<int, QList<QImage>> read;
     return read;
 }
 
+// The icons whose pictures have been read.
+QSet<int>& icons_read()
+{
+    static QSet<int> read;
+    return read;
+}
+
 // Each icon's pictures are read once, on whichever thread asks first; a
 // thread that asks meanwhile waits for them.
-QList<QImage> icon_images(int id)
+void read_icon_images_once(int id)
 {
     const QMutexLocker hold(&icon_images_lock());
-    QHash<int, QList<QImage>>& read = icon_images_read();
-    if (const auto it = read.constFind(id); it != read.constEnd())
-        return it.value();
-    const QList<QImage> images = read_icon_images(icon_name(id));
-    read.insert(id, images);
-    return images;
+    if (icons_read().contains(id))
+        return;
+    icon_images_read().insert(id, read_icon_images(icon_name(id)));
+    icons_read().insert(id);
+}
+
+// The pictures read ahead, handed over to the icon that is made of them:
+// the icon keeps them as its pixmaps, and they are not held twice. Read
+// again should another icon of the same number be made.
+QList<QImage> take_icon_images(int id)
+{
+    read_icon_images_once(id);
+    const QMutexLocker hold(&icon_images_lock());
+    if (const auto it = icon_images_read().find(id); it != icon_images_read().end()) {
+        QList<QImage> images = std::move(it.value());
+        icon_images_read().erase(it);
+        return images;
+    }
+    return read_icon_images(icon_name(id));
 }
 
 // A window's icon is first drawn when the window is created, well after
@@ -105,8 +127,8 @@ QList<QImage> icon_images(int id)
 QIcon icon_of_images(int id)
 {
     QIcon made;
-    for (const QImage& image : icon_images(id))
-        made.addPixmap(QPixmap::fromImage(image));
+    for (QImage& image : take_icon_images(id))
+        made.addPixmap(QPixmap::fromImage(std::move(image)));
     return made;
 }
 
@@ -146,11 +168,11 @@ QIcon resource_icon(int id)
 bool icon_pictures_read(int id)
 {
     const QMutexLocker hold(&icon_images_lock());
-    return icon_images_read().contains(id);
+    return icons_read().contains(id);
 }
 
 void read_icon_ahead(int id)
 {
     if (!icon_name(id).isEmpty())
-        icon_images(id);
+        read_icon_images_once(id);
 }

@@ -261,18 +261,26 @@ std::optional<JpegFrame> passable_jpeg_frame(const QByteArray& bytes)
     return std::nullopt;
 }
 
-void remember_jpeg_file(const QImage& picture, const QString& path, const QByteArray& bytes,
-                        const std::optional<FileStamp>& stamp, const QDateTime& read_began)
+std::optional<JpegFileNote> note_jpeg_file(const QByteArray& bytes, const std::optional<FileStamp>& stamp,
+                                           const QDateTime& read_began)
 {
     const std::optional<JpegFrame> frame = passable_jpeg_frame(bytes);
-    if (picture.isNull() || !frame || frame->size != picture.size())
-        return;
-    RememberedFile file{picture.cacheKey(), path, bytes.size(), std::nullopt, {}};
+    if (!frame)
+        return std::nullopt;
+    JpegFileNote note{*frame, bytes.size(), std::nullopt, {}};
     const qint64 settled_before_ns = (read_began.toMSecsSinceEpoch() - k_settled_ms) * 1000000;
     if (stamp && stamp->size == bytes.size() && stamp->changed_ns < settled_before_ns)
-        file.stamp = stamp;
+        note.stamp = stamp;
     else
-        file.sha256 = sha256(bytes);
+        note.sha256 = sha256(bytes);
+    return note;
+}
+
+void remember_jpeg_file(const QImage& picture, const QString& path, const JpegFileNote& note)
+{
+    if (picture.isNull() || note.frame.size != picture.size())
+        return;
+    RememberedFile file{picture.cacheKey(), path, note.length, note.stamp, note.sha256};
     const QMutexLocker lock(&remembered_lock());
     std::deque<RememberedFile>& files = remembered();
     std::erase_if(files, [&file](const RememberedFile& f) { return f.cache_key == file.cache_key; });

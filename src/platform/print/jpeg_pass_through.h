@@ -39,13 +39,27 @@ struct JpegFrame {
 };
 std::optional<JpegFrame> passable_jpeg_frame(const QByteArray& bytes);
 
-// Notes that picture was decoded whole from the JPEG file path, whose bytes
-// were bytes, read with the stamp stamp (none when the file changed while
-// read) by a read that began at read_began on the program's clock: nothing
-// happens unless the file's frame is passable and of the picture's size.
-// The last few pictures are remembered.
-void remember_jpeg_file(const QImage& picture, const QString& path, const QByteArray& bytes,
-                        const std::optional<FileStamp>& stamp, const QDateTime& read_began);
+// What remembering a JPEG file takes from its bytes, taken while they are
+// held (the picture may be decoded after they are let go): its passable
+// frame, its length, and its stamp or, for a file not settled when read,
+// its SHA-256.
+struct JpegFileNote {
+    JpegFrame frame;
+    qsizetype length = 0;
+    std::optional<FileStamp> stamp;
+    QByteArray sha256;
+};
+
+// The note of a JPEG file whose bytes were bytes, read with the stamp stamp
+// (none when the file changed while read) by a read that began at
+// read_began on the program's clock; none when its frame is not passable.
+std::optional<JpegFileNote> note_jpeg_file(const QByteArray& bytes, const std::optional<FileStamp>& stamp,
+                                           const QDateTime& read_began);
+
+// Notes that picture was decoded whole from the JPEG file path, noted as
+// note: nothing happens unless the frame is of the picture's size. The
+// last few pictures are remembered.
+void remember_jpeg_file(const QImage& picture, const QString& path, const JpegFileNote& note);
 
 // The bytes of the JPEG file picture was decoded from, when the picture is
 // unchanged since and the file still holds the same bytes; none otherwise.

@@ -293,6 +293,49 @@ TEST_F(SingleDownloadMeetingsEndToEnd, ASwitchThatWouldTakeTheSidePaneAwayIsRefu
     }
 }
 
+// A cover type without Multi-Print (Mini-Disc Case) switches the batch off
+// and clears its View mark, but leaves the multi window and its list for
+// the next Multi-Print; the Options dialog shows that window as its
+// Multi-Print box ticked. Saving that box ticked while the user's own cover
+// is on its way would switch Multi-Print on again, and the side pane's
+// button, the download's Cancel, would become "Add to List": refused as
+// the save, the mark stays clear, the button still cancels.
+TEST_F(SingleDownloadMeetingsEndToEnd, OptionsSavedOverAListACoverTypeLeftIsRefusedWhileACoverIsOnItsWay)
+{
+    start_afresh();
+    const QString png = fresh_artifact("library", "meeting_options_over_left_list.png");
+    QStringList steps = {"do: menu mnu_view_download", "do: menu mnu_view_multiprint", "do: menu mnu_mode_mini_case"};
+    steps << download_steps(k_long_road.title).mid(1);
+    const QStringList command = {
+        "do: report windows", "do: report items mnu_view", "do: menu mnu_tool_options", "do: on-modal tab 0",
+        "do: on-modal check chk_multiprint on", "do: on-modal press cmd_save 1",
+        // The dialog's word on the refusal, then its Close.
+        "message: OK", "do: on-modal press cmd_save 0", "do: report items mnu_view", "do: press cmd_download"};
+    ASSERT_NO_FATAL_FAILURE(hold_long_road(around_command(steps, command, png)));
+
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+    // The road the test is about: the multi window still shows, with no
+    // Multi-Print mark, when the save is asked.
+    const QStringList windows = after(log, held_line(), "windows: ");
+    ASSERT_FALSE(windows.isEmpty()) << all;
+    EXPECT_TRUE(windows.first().mid(QStringLiteral("windows: ").size()).split(" | ").contains("Multi")) << all;
+    const QStringList items = after(log, held_line(), "items: ").filter("mnu_view_multiprint");
+    ASSERT_EQ(items.size(), 2) << all;
+    for (const QString& line : items) {
+        const QString mark = line.split(' ').filter(QRegularExpression("^mnu_view_multiprint=")).value(0);
+        EXPECT_FALSE(mark.isEmpty()) << all;
+        EXPECT_FALSE(mark.contains("checked")) << line.toStdString() << "\n" << all;
+    }
+    expect_refused(log, "Download running");
+    EXPECT_FALSE(refusals(log, "Download running", "status").filter("save the options").isEmpty()) << all;
+    // The button cancelled the download: nothing arrived.
+    EXPECT_FALSE(lines(log, "log: ").filter("Download cancelled").isEmpty()) << all;
+    EXPECT_EQ(logged(log, text("21076") + " \"" + k_long_road.title + "\""), 0) << all;
+    EXPECT_FALSE(QFileInfo::exists(dvd_file(k_long_road.name))) << all;
+}
+
 // A print list of the user's own pictures opened while the cover is on its
 // way, and its Print All: refused before any dialog. The list stays, the
 // cover arrives under its own name.
