@@ -21,6 +21,7 @@
 
 #include <dlfcn.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -94,6 +95,11 @@ int main(int argc, char** argv)
     // The C library's locale from the environment, as a Qt application
     // object would set it.
     std::setlocale(LC_ALL, "");
+    // The store's page cache takes its pages one by one, as the few pages
+    // of the store are read, instead of laying out a block of twenty at
+    // its first page: memory this run would fault in and never use. Only
+    // the allocation changes (and before SQLite starts, as it must).
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
     const int code = varevu_lite::run(argc, argv);
     return code == varevu_lite::qt_road ? run_qt_side(argc, argv) : code;
 }
