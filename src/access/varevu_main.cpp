@@ -98,7 +98,9 @@ int main(int argc, char** argv)
     // The store's page cache takes its pages one by one, as the few pages
     // of the store are read, instead of laying out a block of twenty at
     // its first page: memory this run would fault in and never use. Only
-    // the allocation changes (and before SQLite starts, as it must).
+    // the allocation changes, for this process's SQLite (the Qt side's
+    // store too, when a run goes there); set before SQLite starts, as it
+    // must be.
     sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
     const int code = varevu_lite::run(argc, argv);
     return code == varevu_lite::qt_road ? run_qt_side(argc, argv) : code;
