@@ -21,8 +21,9 @@ install(CODE [[
 
 set(JK_PROGRAM_FOLDER "Tessaly/Jacketeer")
 set(JK_SHARED_FOLDER "Tessaly/Common Files/Jacketeer Shared")
-# varevu_window: varevu's window module, which it loads from its own folder.
-set(JK_PROGRAM_FOLDER_PROGRAMS jacketeer varevu varevu_window jreg jsample jsettings)
+# varevu_core, varevu_window: varevu's Qt side and window module, which it
+# loads from its own folder.
+set(JK_PROGRAM_FOLDER_PROGRAMS jacketeer varevu varevu_core varevu_window jreg jsample jsettings)
 # updater_stage: the updater's module, which it loads from its own folder.
 set(JK_SHARED_FOLDER_PROGRAMS freshen updater updater_stage)
 

@@ -1,26 +1,70 @@
 // Varevu, the hidden transfer program.
+//
+// Its common runs, the record of its installation and a cover download,
+// are done here without Qt (access/lite/varevu_lite.h). Every other run
+// loads the module beside the program that holds the Qt side
+// (access/core_module.h) and hands it the command line, before anything
+// was written.
 
-#include "access/console_prompter.h"
-#include "access/deferred_window_prompter.h"
-#include "access/varevu.h"
-#include "app/registry_check.h"
-#include "app/request_values.h"
+#include "access/core_module.h"
+#include "access/lite/varevu_lite.h"
+#include "lite/places.h"
+#include "lite/safe_file.h"
 #include "net/transfer_stop.h"
-#include "platform/launcher.h"
-#include "platform/process.h"
-#include "platform/registry_store.h"
-#include "platform/test_mode.h"
-#include "scripted/faults/fault_switches.h"
-
-#include <QProcessEnvironment>
-#include <QStringList>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
+#include <dlfcn.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
 #include <unistd.h>
+
+namespace {
+
+// The variable by which the main program's launcher names itself
+// (platform/launcher.h).
+constexpr char k_starter_variable[] = "JACKETEER_STARTER";
+
+// end_with_starter of platform/process.h: ends with its starter, and at
+// once when that is gone already.
+void end_with_starter(pid_t starter)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() == starter)
+        return;
+    ::raise(SIGTERM);
+    ::_exit(128 + SIGTERM);
+}
+
+// The Qt side, by the module beside the program file (a link to the
+// program leads to its real folder, never to a folder the environment
+// names); 1 when it cannot be loaded.
+int run_qt_side(int argc, char** argv)
+{
+    const std::string module = lite::program_folder() + "/" + k_core_module_file;
+    // The module runs inside varevu: loaded only when no one but its owner
+    // may change it, as for the programs the family starts.
+    if (const std::optional<std::string> reason = lite::unsafe_file_reason(module)) {
+        std::fprintf(stderr, "varevu: %s not loaded: %s\n", module.c_str(), reason->c_str());
+        return 1;
+    }
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const auto run = handle ? reinterpret_cast<VarevuCoreRun>(::dlsym(handle, k_core_module_entry)) : nullptr;
+    if (!run) {
+        const char* error = ::dlerror();
+        std::fprintf(stderr, "varevu: %s\n", error ? error : "no entry point");
+        return 1;
+    }
+    return run(argc, argv);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -49,47 +93,15 @@ int main(int argc, char** argv)
     if (argc == 2 && std::strcmp(argv[1], "jacketeer") == 0)
         end_with_starter(starter);
     // The C library's locale from the environment, as a Qt application
-    // object would set it; a transfer needs no application object, and only
-    // the one window below makes one.
+    // object would set it.
     std::setlocale(LC_ALL, "");
-    scripted::take_fault_switches();
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-
-    // The store is checked before anything reads or writes it, as the main
-    // program does: a store held by another writer past the wait, or broken,
-    // ends the run with the reason on the standard error stream (the main
-    // program, which started Varevu hidden, sees it end without a result)
-    // and nothing written. A read that fails later in the run ends it too:
-    // a request value the store could not read is never taken for a missing
-    // one.
-    ConsolePrompter console;
-    if (const QString problem = registry_store_problem(QStringLiteral("Varevu")); !problem.isEmpty()) {
-        console.message(problem, PromptButtons::ok, PromptIcon::critical, QString());
-        return registry_store_exit_code;
-    }
-    varevu::set_failed_read_handler([&console](const QString& name) {
-        console.message(QStringLiteral("Varevu could not read the value %1 of its registry store\n%2\n\n"
-                                       "Varevu ends this transfer without acting on it.")
-                            .arg(name, registry::Store::global().path()),
-                        PromptButtons::ok, PromptIcon::critical, QString());
-        end_process_now(registry_store_exit_code);
-    });
-
-    // Its one message, "Upgrade Needed", is a window where a display is
-    // there; everything else runs without one, and without a display the
-    // message goes to the standard error stream (and the test log). The
-    // scripted test mode answers it in every case. The window side is
-    // loaded only when the message comes.
-    const QByteArray platforms =
-        test_mode::active() ? QByteArray() : varevu::window_platforms(QProcessEnvironment::systemEnvironment());
-    std::optional<varevu::DeferredWindowPrompter> window;
-    if (!platforms.isEmpty())
-        window.emplace(argc, argv, platforms, console);
-    if (!test_mode::active())
-        set_prompter(window ? static_cast<Prompter*>(&*window) : &console);
-    const int code = varevu::access_main(args);
-    set_prompter(nullptr);
-    return code;
+    // The store's page cache takes its pages one by one, as the few pages
+    // of the store are read, instead of laying out a block of twenty at
+    // its first page: memory this run would fault in and never use. Only
+    // the allocation changes, for this process's SQLite (the Qt side's
+    // store too, when a run goes there); set before SQLite starts, as it
+    // must be.
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    const int code = varevu_lite::run(argc, argv);
+    return code == varevu_lite::qt_road ? run_qt_side(argc, argv) : code;
 }

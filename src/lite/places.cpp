@@ -95,3 +95,19 @@ std::string program_folder()
 }
 
 }  // namespace lite
+
+namespace lite {
+
+std::string app_path()
+{
+    const std::string v = env_path("JACKETEER_PROGRAM_DIR");
+    return v.empty() ? program_folder() : v;
+}
+
+std::string covers_path()
+{
+    const std::string v = env_path("JACKETEER_COVERS_DIR");
+    return (v.empty() ? app_path() + "/Covers" : v) + "/";
+}
+
+}  // namespace lite

@@ -6,6 +6,8 @@
 //
 //   registry store   JACKETEER_REGISTRY      $XDG_CONFIG_HOME/Tessaly/registry.db
 //   Common Files     JACKETEER_COMMON_FILES  $XDG_DATA_HOME/Tessaly/Common Files
+//   program folder   JACKETEER_PROGRAM_DIR   the running program's folder
+//   covers           JACKETEER_COVERS_DIR    <program folder>/Covers
 //   desktop data     XDG_DATA_HOME           $HOME/.local/share
 //   desktop config   XDG_CONFIG_HOME         $HOME/.config
 //
@@ -29,6 +31,11 @@ std::string registry_path();
 std::string common_files_path();
 // "<Common Files>/Jacketeer Shared": Freshen's and the updater's folder.
 std::string shared_path();
+
+// The program folder, where site.ini lies.
+std::string app_path();
+// The covers folder, with a trailing "/".
+std::string covers_path();
 
 // The real folder of the running program file (links followed), empty when
 // the system does not tell.

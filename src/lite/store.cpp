@@ -120,9 +120,68 @@ int check_path(Root root, std::string_view key, KeyPath* out, std::string_view n
     return ok;
 }
 
-// One statement, finalized when it goes out of scope. Texts are bound as
-// SQLite copies of the caller's bytes; an empty text or blob stays empty,
-// never NULL (SQLite binds a null pointer as NULL).
+// The statements of a connection's reads and writes, kept prepared while it
+// is open: a run asks for a handful of values, each through the same few
+// queries, and on a store this size preparing a query costs more than
+// running it. A statement handed back is reset, so it holds no read of the
+// store open. Emptied before the connection closes.
+class StatementCache {
+public:
+    StatementCache() = default;
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+    ~StatementCache() { clear(); }
+
+    // A statement for sql (the same text, by its address) not in use now;
+    // prepared when there is none. Null, with the error in *rc, when it
+    // cannot be prepared.
+    sqlite3_stmt* take(sqlite3* db, const char* sql, int* rc)
+    {
+        for (Entry& e : m_entries)
+            if (!e.in_use && e.sql == sql && e.db == db) {
+                e.in_use = true;
+                *rc = SQLITE_OK;
+                return e.stmt;
+            }
+        sqlite3_stmt* stmt = nullptr;
+        *rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (*rc != SQLITE_OK || !stmt)
+            return stmt;
+        m_entries.push_back({db, sql, stmt, true});
+        return stmt;
+    }
+    void give_back(sqlite3_stmt* stmt)
+    {
+        for (Entry& e : m_entries)
+            if (e.stmt == stmt) {
+                sqlite3_reset(stmt);
+                sqlite3_clear_bindings(stmt);
+                e.in_use = false;
+                return;
+            }
+        sqlite3_finalize(stmt);
+    }
+    void clear()
+    {
+        for (const Entry& e : m_entries)
+            sqlite3_finalize(e.stmt);
+        m_entries.clear();
+    }
+
+private:
+    struct Entry {
+        sqlite3* db;
+        const char* sql;
+        sqlite3_stmt* stmt;
+        bool in_use;
+    };
+    std::vector<Entry> m_entries;
+};
+
+// One statement, finalized (or handed back to its cache) when it goes out
+// of scope. Texts are bound as SQLite copies of the caller's bytes; an
+// empty text or blob stays empty, never NULL (SQLite binds a null pointer
+// as NULL).
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql, bool* damage = nullptr) : m_db(db), m_damage(damage)
@@ -131,7 +190,20 @@ public:
         if (m_rc != SQLITE_OK)
             warn("cannot prepare statement: %s", sqlite3_errmsg(db));
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(StatementCache& cache, sqlite3* db, const char* sql, bool* damage)
+        : m_db(db), m_damage(damage), m_cache(&cache)
+    {
+        m_stmt = cache.take(db, sql, &m_rc);
+        if (m_rc != SQLITE_OK)
+            warn("cannot prepare statement: %s", sqlite3_errmsg(db));
+    }
+    ~Statement()
+    {
+        if (m_cache && m_stmt)
+            m_cache->give_back(m_stmt);
+        else
+            sqlite3_finalize(m_stmt);
+    }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -188,6 +260,7 @@ public:
 private:
     sqlite3* m_db;
     bool* m_damage;  // set when the statement finds pages that do not hold together
+    StatementCache* m_cache = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     int m_rc = SQLITE_OK;
 };
@@ -341,6 +414,10 @@ public:
     // A statement found damage: the main program's next start checks every page.
     void damaged() { m_damaged = true; }
 
+    // Whether this use counts in the file: false when the store owes the
+    // whole check.
+    bool entered() const { return m_entered; }
+
 private:
     struct State {
         bool valid = false;
@@ -463,6 +540,7 @@ struct Store::Impl {
     bool saw_damage = false;
     // The store stays open for reading: SQLite could open it for reading only.
     bool readable_only = false;
+    StatementCache statements;
 
     ~Impl()
     {
@@ -474,6 +552,7 @@ struct Store::Impl {
 
     void close()
     {
+        statements.clear();
         sqlite3_close(db);
         db = nullptr;
     }
@@ -719,7 +798,7 @@ void Store::Impl::open_unchanging()
 std::optional<std::int64_t> Store::Impl::find_key(const KeyPath& path)
 {
     std::int64_t id = path.root;
-    Statement q(db, "SELECT id FROM reg_key WHERE parent = ?1 AND folded = ?2", &saw_damage);
+    Statement q(statements, db, "SELECT id FROM reg_key WHERE parent = ?1 AND folded = ?2", &saw_damage);
     for (const std::string& level : path.levels) {
         q.reset();
         q.bind(1, id);
@@ -737,7 +816,7 @@ std::optional<std::int64_t> Store::Impl::find_key(const KeyPath& path)
 std::optional<std::int64_t> Store::Impl::make_key(const KeyPath& path)
 {
     std::int64_t id = path.root;
-    Statement find(db, "SELECT id FROM reg_key WHERE parent = ?1 AND folded = ?2", &saw_damage);
+    Statement find(statements, db, "SELECT id FROM reg_key WHERE parent = ?1 AND folded = ?2", &saw_damage);
     std::optional<Statement> insert;
     for (const std::string& level : path.levels) {
         find.reset();
@@ -751,7 +830,8 @@ std::optional<std::int64_t> Store::Impl::make_key(const KeyPath& path)
             continue;
         }
         if (!insert)
-            insert.emplace(db, "INSERT INTO reg_key(parent, name, folded) VALUES (?1, ?2, ?3)", &saw_damage);
+            insert.emplace(statements, db, "INSERT INTO reg_key(parent, name, folded) VALUES (?1, ?2, ?3)",
+                           &saw_damage);
         insert->reset();
         insert->bind(1, id);
         insert->bind_text(2, level);
@@ -768,7 +848,7 @@ bool Store::Impl::upsert(std::int64_t key_id, std::string_view name, int type, s
                          std::int64_t number)
 {
     // An existing value keeps its place in the creation order and its spelling.
-    Statement q(db,
+    Statement q(statements, db,
                 "INSERT INTO reg_value(key_id, name, folded, type, data) VALUES (?1, ?2, ?3, ?4, ?5)"
                 " ON CONFLICT(key_id, folded) DO UPDATE SET type = excluded.type, data = excluded.data",
                 &saw_damage);
@@ -802,6 +882,19 @@ Store::~Store() = default;
 bool Store::is_open() const
 {
     return d->db != nullptr;
+}
+
+bool Store::ready_for_writes()
+{
+    if (!d->db || d->read_only || d->readable_only || !d->marker || !d->marker->entered())
+        return false;
+    sqlite3_busy_timeout(d->db, 0);
+    const int rc = sqlite3_exec(d->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(d->db, k_busy_timeout_ms);
+    if (rc != SQLITE_OK)
+        return false;
+    sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return true;
 }
 
 int Store::create_key(Root root, std::string_view key)
@@ -894,7 +987,8 @@ int Store::query_value(Root root, std::string_view key, std::string_view name, V
         return store_failed;
     if (*id == 0)
         return not_found;
-    Statement q(d->db, "SELECT type, data FROM reg_value WHERE key_id = ?1 AND folded = ?2", &d->saw_damage);
+    Statement q(d->statements, d->db, "SELECT type, data FROM reg_value WHERE key_id = ?1 AND folded = ?2",
+                &d->saw_damage);
     q.bind(1, *id);
     q.bind_text(2, folded(name));
     const bool row = q.step();
@@ -931,7 +1025,7 @@ int Store::delete_value(Root root, std::string_view key, std::string_view name)
         return store_failed;
     if (*id == 0)
         return not_found;
-    Statement q(d->db, "DELETE FROM reg_value WHERE key_id = ?1 AND folded = ?2", &d->saw_damage);
+    Statement q(d->statements, d->db, "DELETE FROM reg_value WHERE key_id = ?1 AND folded = ?2", &d->saw_damage);
     q.bind(1, *id);
     q.bind_text(2, folded(name));
     q.step();

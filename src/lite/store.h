@@ -67,6 +67,13 @@ public:
 
     bool is_open() const;
 
+    // True when the store can be written now without the checks the Qt
+    // programs make first: it is open for writing, its last use ended
+    // cleanly (it owes no whole check) and no other writer holds it at this
+    // moment. Waits for nobody; a program that gets false leaves the store
+    // to the Qt side, which checks it, waits and tells the user why.
+    bool ready_for_writes();
+
     // Creates the key and every missing level above it.
     int create_key(Root root, std::string_view key);
 

@@ -56,7 +56,11 @@ const Curl& curl()
 {
     static const Curl loaded = [] {
         Curl c;
-        void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        // Bound lazily, as a program linked with libcurl binds it: of the
+        // thirty libraries, those built for lazy binding then have only the
+        // calls a transfer makes looked up, not every one they could make.
+        // Our own entry points are taken by dlsym below, each checked.
+        void* library = ::dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
         if (!library) {
             const char* why = ::dlerror();
             std::fprintf(stderr, "%s: libcurl cannot be loaded: %s\n", program_invocation_short_name,

@@ -135,6 +135,37 @@ TEST_F(LiteStore, WhatTheQtStoreWritesItReads)
               lite::not_found);
 }
 
+// A store held open across many reads and writes (as a transfer holds it)
+// reads, each time, what another user of the file wrote since: none of its
+// reads keeps the store as it was at an earlier one.
+TEST_F(LiteStore, AStoreHeldOpenReadsWhatAnotherWroteSinceItsLastRead)
+{
+    const char* key = "Software\\Tessaly\\Jacketeer\\Varevu";
+    lite::Store held(native());
+    ASSERT_TRUE(held.is_open());
+    ASSERT_EQ(held.create_key(lite::current_user, key), lite::ok);
+    ASSERT_EQ(held.set_text(lite::current_user, key, "server_file", "First"), lite::ok);
+    registry::Store other(path());
+    ASSERT_TRUE(other.is_open());
+    for (const char* text : {"Second", "Third"}) {
+        SCOPED_TRACE(text);
+        lite::Value v;
+        ASSERT_EQ(held.query_value(lite::current_user, key, "server_file", &v), lite::ok);
+        ASSERT_EQ(other.set_value(registry::current_user, key, "server_file", lite::type_text, QString(text)),
+                  registry::ok);
+        ASSERT_EQ(held.query_value(lite::current_user, key, "server_file", &v), lite::ok);
+        EXPECT_EQ(v.bytes, text);
+    }
+    ASSERT_EQ(other.delete_value(registry::current_user, key, "server_file"), registry::ok);
+    lite::Value v;
+    EXPECT_EQ(held.query_value(lite::current_user, key, "server_file", &v), lite::not_found);
+    ASSERT_EQ(held.set_text(lite::current_user, key, "http_success", "True"), lite::ok);
+    int type = 0;
+    QVariant data;
+    ASSERT_EQ(other.query_value(registry::current_user, key, "http_success", &type, &data), registry::ok);
+    EXPECT_EQ(data, QVariant(QStringLiteral("True")));
+}
+
 // The rows themselves, not only what each side makes of them: a text is
 // stored as TEXT and an empty one as an empty TEXT (not NULL), a number as
 // INTEGER, raw data as BLOB, and names with their folded forms.
@@ -403,3 +434,47 @@ TEST_F(LiteStore, AReadOnlyStoreIsReadAndNotWritten)
 }
 
 }  // namespace
+
+// The road without Qt takes a store only as the Qt check would pass it
+// without a look at every page and without a wait: left cleanly, and held
+// by no other writer at this moment.
+TEST_F(LiteStore, IsReadyForWritesOnlyWhenTheQtCheckWouldPassItAtOnce)
+{
+    {
+        registry::Store qt_store(path());
+        ASSERT_EQ(qt_store.check(0), registry::Health::usable);
+    }
+    {
+        lite::Store lite_store(native());
+        EXPECT_TRUE(lite_store.ready_for_writes());
+    }
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(native().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            lite::Store lite_store(native());
+            EXPECT_FALSE(lite_store.ready_for_writes()) << "held by another writer";
+        }
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    // A change the two did not make leaves the whole check due.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(native().c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS reg_other(x)", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "DROP TABLE reg_other", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    {
+        lite::Store lite_store(native());
+        EXPECT_FALSE(lite_store.ready_for_writes()) << "owes the whole check";
+    }
+    {
+        registry::Store qt_store(path());
+        ASSERT_EQ(qt_store.check(0), registry::Health::usable);
+    }
+    lite::Store lite_store(native());
+    EXPECT_TRUE(lite_store.ready_for_writes()) << "checked again";
+}

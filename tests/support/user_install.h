@@ -45,7 +45,7 @@ inline QString install_build(const QString& root, QProcessEnvironment& env)
         return QString::fromLocal8Bit(install.readAll());
     if (qEnvironmentVariableIsEmpty("JK_PROGRAMS_BUILD"))
         return {};
-    static const QStringList programs = {"jacketeer", "varevu",  "varevu_window.so",
+    static const QStringList programs = {"jacketeer", "varevu",  "varevu_core.so",  "varevu_window.so",
                                          "freshen",   "updater", "updater_stage.so"};
     QDirIterator it(root + "/data", QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

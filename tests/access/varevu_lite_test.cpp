@@ -1,0 +1,102 @@
+// Which runs of varevu load Qt: a cover download and the record run map no
+// Qt library and not the module of its Qt side; the runs that need it (a
+// catalogue, an old main program) load that module and answer as always.
+
+#include "access/access_fixture.h"
+#include "access/core_module.h"
+#include "app/mod_reg.h"
+#include "app/registry_keys.h"
+#include "support/env_guard.h"
+#include "support/file_contents.h"
+#include "support/local_servers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+
+namespace {
+
+class VarevuLoads : public VarevuTest {
+protected:
+    void TearDown() override
+    {
+        m_env.restore();
+        VarevuTest::TearDown();
+    }
+
+    // What the loader wrote of the libraries it mapped for the run.
+    QByteArray traced_run(const QStringList& args = {QStringLiteral("jacketeer")})
+    {
+        const QString folder = m_root.root() + "/ld-trace";
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        m_env.set("LD_DEBUG", "libs");
+        m_env.set("LD_DEBUG_OUTPUT", folder + "/libs");
+        m_last = run_varevu(args);
+        m_env.restore();
+        QByteArray all;
+        QDirIterator it(folder, {"libs.*"}, QDir::Files);
+        while (it.hasNext())
+            all += read_bytes(it.next());
+        return all;
+    }
+
+    EnvGuard m_env;
+    ProgramRun m_last;
+};
+
+TEST_F(VarevuLoads, ACoverDownloadAndTheRecordMapNoQt)
+{
+    LocalHttpServer server(m_root.root() + "/server");
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    const QByteArray image = cover_bytes(5000);
+    server.put("/content/jacketeersoft/dvd/Some_Title_full.jpg", image);
+    write_site({{"main_web_host", server.host()}, {"second_web_host", server.host()}});
+    set_value("file_type", "dvd");
+    set_value("server_file", "Some_Title");
+
+    QByteArray trace = traced_run();
+    EXPECT_EQ(m_last.exit_code, 0) << m_last.stderr_text.toStdString();
+    EXPECT_EQ(value("http_success"), std::optional<QString>("True"));
+    EXPECT_EQ(read_bytes(m_root.covers_dir() + "/DVD/Some_Title_full.jpg"), image);
+    // The trace itself worked: the store's library and libcurl were mapped.
+    ASSERT_TRUE(trace.contains("libsqlite3")) << trace.left(2000).toStdString();
+    EXPECT_TRUE(trace.contains("libcurl"));
+    EXPECT_FALSE(trace.contains("libQt6"));
+    EXPECT_FALSE(trace.contains(k_core_module_file));
+
+    trace = traced_run({});
+    EXPECT_EQ(m_last.exit_code, 0);
+    ASSERT_TRUE(trace.contains("libsqlite3"));
+    EXPECT_FALSE(trace.contains("libQt6"));
+    EXPECT_FALSE(trace.contains("libcurl")) << "the record transfers nothing";
+}
+
+TEST_F(VarevuLoads, RunsThatNeedQtLoadItsSide)
+{
+    struct Case {
+        const char* what;
+        QString file_type;
+        QString main_version;
+        QString result;
+    } cases[] = {
+        {"a catalogue", "list", "4.0.0", "http_success"},
+        {"an old main program", "dvd", "3.6.3", "http_success"},
+    };
+    write_site({{"main_web_host", dead_host()}, {"second_web_host", dead_host()}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reg_set_value(HKEY_LOCAL_MACHINE, reg_keys::jacketeer, "version", c.main_version);
+        set_value("file_type", c.file_type);
+        set_value("server_file", "Some_Title");
+        reg_delete_value(HKEY_CURRENT_USER, reg_keys::varevu, c.result);
+        const QByteArray trace = traced_run();
+        EXPECT_EQ(m_last.exit_code, 0) << m_last.stderr_text.toStdString();
+        EXPECT_TRUE(trace.contains(k_core_module_file)) << trace.left(2000).toStdString();
+        EXPECT_TRUE(trace.contains("libQt6Core"));
+        EXPECT_EQ(value(c.result), std::optional<QString>("False"));
+    }
+}
+
+}  // namespace
