@@ -8,27 +8,10 @@
 #include "covers/cover_type_commands.h"
 #include "covers/mod_templates.h"
 #include "platform/prompter.h"
-#include "platform/test_mode.h"
 
 void CoverProvider::load_templates()
 {
     ::load_templates();
-}
-
-void CoverProvider::open_cover_window()
-{
-    test_mode::log_service("open_cover_window");
-}
-
-bool CoverProvider::start_print()
-{
-    test_mode::log_service("start_print");
-    return false;
-}
-
-void CoverProvider::show_print_preview(QWidget*)
-{
-    test_mode::log_service("show_print_preview");
 }
 
 void CoverProvider::clear_mode_menus()
@@ -67,9 +50,3 @@ bool CoverProvider::active_cover_holds_cover()
 }
 
 void CoverProvider::set_active_cover_type(const QString&, const QString&) {}
-
-QWidget* CoverProvider::prepare_multiprint_cover(QWidget* existing)
-{
-    test_mode::log_service("prepare_multiprint_cover");
-    return existing;
-}

@@ -2,8 +2,8 @@
 // What the cover windows and printing offer the main window and the other
 // parts. The defaults do the rules that need no cover window (templates,
 // the Cover Templates menu, the cover type's log line) through the covers
-// library itself; what needs a window notes in the test log that it was
-// asked. The cover windows install their provider at start.
+// library itself; what needs a window does nothing until the cover windows
+// install their provider at start.
 
 #include "app/provider.h"
 
@@ -19,13 +19,13 @@ public:
     virtual void load_templates();
 
     // File > New > Case Cover Project.
-    virtual void open_cover_window();
+    virtual void open_cover_window() {}
 
     // The Print command; true when a print job was sent to the printer.
-    virtual bool start_print();
+    virtual bool start_print() { return false; }
 
     // File > Print Preview over owner.
-    virtual void show_print_preview(QWidget* owner);
+    virtual void show_print_preview(QWidget* owner) {}
 
     // The Cover Templates menu and the cover type (cover_type_commands.h):
     // every check mark off and Case_Type emptied; the marks of Mode and
@@ -54,7 +54,7 @@ public:
     // a new one; made the active cover, caption prefix "Muliti-Print",
     // images emptied, cover_type Download_Mode, Template_Type the checked
     // template, hidden. Answers the window (nullptr: none).
-    virtual QWidget* prepare_multiprint_cover(QWidget* existing);
+    virtual QWidget* prepare_multiprint_cover(QWidget* existing) { return existing; }
 };
 
 inline CoverProvider& cover_provider()

@@ -2,8 +2,8 @@
 // What the image editor offers the main window: its part of the set-up and
 // of the work modes, its tool windows and the current tool's option bar.
 // The defaults are those of a program without the editor: nothing to set
-// up, no tool bar, and a note in the test log when the image tool is asked
-// to start. The editor installs its provider at start.
+// up, no tool bar, nothing to start or open. The editor installs its
+// provider at start.
 
 #include "app/provider.h"
 
@@ -19,7 +19,7 @@ public:
 
     // View > Image Tool's switch-on: tool 0, shape style 0, pen type 0, the
     // editor timers on.
-    virtual void start_image_tool();
+    virtual void start_image_tool() {}
 
     // The editor's timers off (leaving image work).
     virtual void stop_editor_timers();
@@ -33,15 +33,15 @@ public:
 
     // The File menu's picture commands: Open in Editor, Open from URL,
     // New > Cover in ImgTool, the scanner's source and scan, and Export
-    // Cover. Without the editor each only notes itself in the test log.
-    virtual void open_in_editor();
-    virtual void open_from_url();
-    virtual void new_image();
-    virtual void select_scan_source();
-    virtual void acquire_scan();
-    virtual void export_cover();
+    // Cover. Without the editor each does nothing.
+    virtual void open_in_editor() {}
+    virtual void open_from_url() {}
+    virtual void new_image() {}
+    virtual void select_scan_source() {}
+    virtual void acquire_scan() {}
+    virtual void export_cover() {}
     // Save (save_as false) or Save As of the active image window.
-    virtual void save_image(bool save_as);
+    virtual void save_image(bool save_as) {}
 
     // The colour pane: its red, green and blue bars brought in line with
     // the selected colour, and the swatch grid filled from a file of the

@@ -203,10 +203,8 @@ void frm_main::Load(const QString& command_line, const std::function<void()>& sh
     setWindowState(Qt::WindowMaximized);
     show();
     activateWindow();
-    // End-to-end tests and the start-up benchmark learn when the user first
-    // sees the window.
-    if (test_mode::active())
-        when_first_painted(this, [] { test_mode::log(QStringLiteral("painted"), QStringLiteral("frm_main")); });
+    if (m_first_painted)
+        when_first_painted(this, m_first_painted);
     setEnabled(false);
     paint_then_complete();
     if (shown)

@@ -79,6 +79,11 @@ public:
     // own (the fonts) is waited for there, after the first paint.
     void set_before_complete_build(std::function<void()> step) { m_before_complete = std::move(step); }
 
+    // Runs once, when Load has shown the window and the window system has
+    // had it painted for the first time: who started the program learns
+    // when the user first sees it.
+    void set_first_painted(std::function<void()> step) { m_first_painted = std::move(step); }
+
     // Every start-up stage in order; each step that can fail is guarded on
     // its own.
     void form_setup();
@@ -446,6 +451,7 @@ private:
     // The side pane and the bottom panes are built (complete_build).
     bool m_completed = false;
     std::function<void()> m_before_complete;
+    std::function<void()> m_first_painted;
     // What the child windows see of this window.
     std::unique_ptr<FrmMainHost> m_host;
     std::unique_ptr<ModeOwner> m_modes;

@@ -163,11 +163,6 @@ void log(const QString& kind, const QString& text)
     f.write((kind + ": " + one_line + "\n").toUtf8());
 }
 
-void log_service(const char* what)
-{
-    log(QStringLiteral("service"), QString::fromLatin1(what));
-}
-
 QStringList log_lines()
 {
     const QString path = env("JACKETEER_TEST_LOG");

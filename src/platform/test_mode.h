@@ -59,10 +59,6 @@ bool following();
 // text are written as "\n" so each entry stays on one line.
 void log(const QString& kind, const QString& text);
 
-// Appends "service: what" to the test log: the record the programs' stand-in
-// providers leave of a service they were asked for ("open_in_editor").
-void log_service(const char* what);
-
 // The lines of the test log written so far, by this process and by the
 // programs it started; empty when no log is named or it cannot be read.
 QStringList log_lines();

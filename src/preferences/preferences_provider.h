@@ -1,7 +1,7 @@
 #pragma once
 // What the preferences offer the main window: the options and integration
 // dialogs and the About and contents windows, each modal over its owner.
-// The defaults note in the test log that they were asked; the preferences
+// Without the preferences' windows each does nothing; the preferences
 // install their provider at start.
 
 #include "app/provider.h"
@@ -12,10 +12,10 @@ class PreferencesProvider {
 public:
     virtual ~PreferencesProvider() = default;
 
-    virtual void show_options(QWidget* owner);
-    virtual void show_integration(QWidget* owner);
-    virtual void show_contents(QWidget* owner);
-    virtual void show_about(QWidget* owner);
+    virtual void show_options(QWidget* owner) {}
+    virtual void show_integration(QWidget* owner) {}
+    virtual void show_contents(QWidget* owner) {}
+    virtual void show_about(QWidget* owner) {}
 };
 
 inline PreferencesProvider& preferences_provider()

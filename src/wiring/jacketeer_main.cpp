@@ -26,10 +26,15 @@ int main(int argc, char** argv)
     // the screen (start_program).
     QApplication::setQuitOnLastWindowClosed(false);
     // The test script's commands, once the main window's start-up is
-    // complete.
-    if (test_mode::active())
+    // complete. No person watches a scripted run: the script answers the
+    // language question, and the test log learns what the start cost.
+    StartChoices choices;
+    if (test_mode::active()) {
         scripted::start();
-    if (!start_program(command_line_text(QApplication::arguments())))
+        choices.language_window = false;
+        choices.trace_to_test_log = true;
+    }
+    if (!start_program(command_line_text(QApplication::arguments()), choices))
         return 0;
     return app.exec();
 }

@@ -13,6 +13,7 @@
 #include "platform/desktop_mirror.h"
 #include "platform/folders.h"
 #include "platform/gui/gui_seams.h"
+#include "platform/gui/picture_codecs.h"
 #include "platform/gui/window_icons.h"
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
@@ -43,7 +44,7 @@ void give_program_icon()
 
 }  // namespace
 
-bool start_program(const QString& command_line)
+bool start_program(const QString& command_line, const StartChoices& choices)
 {
     // Held for the life of the process.
     static std::unique_ptr<SingleInstance> instance;
@@ -88,8 +89,15 @@ bool start_program(const QString& command_line)
     }
     // The rest of the window is the first to lay out text.
     window->set_before_complete_build(FontConfigAhead::wait_for_live);
+    if (choices.trace_to_test_log) {
+        window->set_first_painted([] { test_mode::log(QStringLiteral("painted"), QStringLiteral("frm_main")); });
+        set_picture_buffer_watch([](QSize size) {
+            test_mode::log(QStringLiteral("picture buffer"),
+                           QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
+        });
+    }
     main_window = window.release();
-    if (!test_mode::active())
+    if (choices.language_window)
         install_language_chooser();
     set_shell_integration_step(apply_default_file_types);
     set_after_settings_step(apply_image_types_after_settings);

@@ -12,6 +12,7 @@
 #include "editor/editor_provider.h"
 #include "library/cover_list.h"
 #include "library/library_provider.h"
+#include "library/library_services.h"
 #include "platform/prompter.h"
 #include "preferences/preferences_provider.h"
 #include "platform/test_mode.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -51,9 +53,9 @@ protected:
     ScriptedPrompter prompts;
 };
 
-// What each default does without its part: a stand-in records in the test
-// log the service it was asked for, once; a default with nothing to do
-// leaves no trace at all; the others do their small work in place.
+// What each default does without its part: a default with nothing to do
+// leaves no trace at all (no test-log line, no message); the others do
+// their small work in place.
 TEST_F(DefaultProviders, EveryOperationOfEveryDefaultDoesItsStandInWork)
 {
     EnvGuard env;
@@ -61,46 +63,74 @@ TEST_F(DefaultProviders, EveryOperationOfEveryDefaultDoesItsStandInWork)
     env.set("JACKETEER_TEST_LOG", log_path);
     bool flag = true;
     QWidget* none = nullptr;
+    QWidget window;
     struct Row {
         const char* name;
         std::function<void()> call;
-        // The service line the stand-in writes; nullptr: no service line.
-        const char* service;
+        // Nothing to do without the part: not a line in the test log.
+        bool quiet = true;
     };
     const std::vector<Row> rows =
         {
-            {"covers: open_cover_window", [] { cover_provider().open_cover_window(); }, "open_cover_window"},
-            {"covers: start_print", [] { EXPECT_FALSE(cover_provider().start_print()); }, "start_print"},
-            {"covers: show_print_preview", [none] { cover_provider().show_print_preview(none); }, "show_print_preview"},
-            {"covers: prepare_multiprint_cover",
-             [none] { EXPECT_EQ(cover_provider().prepare_multiprint_cover(none), none); }, "prepare_multiprint_cover"},
-            {"library: check_up2date", [&flag] { library_provider().check_up2date(flag); }, "check_up2date"},
-            {"library: check_for_updates", [] { library_provider().check_for_updates(); }, "check_for_updates"},
-            {"library: update_cover_list", [] { library_provider().update_cover_list(); }, "update_cover_list"},
-            {"library: show_needed_window", [] { library_provider().show_needed_window(); }, "show_needed_window"},
-            {"library: show_search", [none] { library_provider().show_search(none); }, "show_search"},
-            {"library: do_download", [] { library_provider().do_download(); }, "do_download"},
-            {"library: start_batch", [] { library_provider().start_batch(); }, "start_batch"},
-            {"library: print_local_queue", [] { library_provider().print_local_queue(); }, "print_local_queue"},
-            {"library: start_upload_job", [] { library_provider().start_upload_job(); }, "start_upload_job"},
-            {"library: end_transfers", [] { library_provider().end_transfers("closing"); }, "end_transfers closing"},
-            {"library: cancel_job", [] { library_provider().cancel_job("why"); }, "cancel_job why"},
-            {"editor: start_image_tool", [] { editor_provider().start_image_tool(); }, "start_image_tool"},
-            {"preferences: show_options", [none] { preferences_provider().show_options(none); }, "show_options"},
-            {"preferences: show_integration", [none] { preferences_provider().show_integration(none); },
-             "show_integration"},
-            {"preferences: show_contents", [none] { preferences_provider().show_contents(none); }, "show_contents"},
-            {"preferences: show_about", [none] { preferences_provider().show_about(none); }, "show_about"},
             // Nothing to do without the part: no trace.
-            {"covers: layout_cover", [] { cover_provider().layout_cover(); }, nullptr},
-            {"covers: set_active_cover_type", [] { cover_provider().set_active_cover_type("CD", "CD"); }, nullptr},
-            {"covers: active_cover_holds_cover", [] { EXPECT_FALSE(cover_provider().active_cover_holds_cover()); },
-             nullptr},
-            {"editor: setup_image_toolbars", [] { editor_provider().setup_image_toolbars(); }, nullptr},
-            {"editor: stop_editor_timers", [] { editor_provider().stop_editor_timers(); }, nullptr},
-            {"editor: close_tool_windows", [] { editor_provider().close_tool_windows(); }, nullptr},
-            {"editor: current_option_bar", [] { EXPECT_TRUE(editor_provider().current_option_bar().isEmpty()); },
-             nullptr},
+            {"covers: open_cover_window", [] { cover_provider().open_cover_window(); }},
+            {"covers: start_print", [] { EXPECT_FALSE(cover_provider().start_print()); }},
+            {"covers: show_print_preview", [&window] { cover_provider().show_print_preview(&window); }},
+            {"covers: prepare_multiprint_cover",
+             [&window] { EXPECT_EQ(cover_provider().prepare_multiprint_cover(&window), &window); }},
+            {"covers: prepare_multiprint_cover, none yet",
+             [none] { EXPECT_EQ(cover_provider().prepare_multiprint_cover(none), none); }},
+            {"covers: layout_cover", [] { cover_provider().layout_cover(); }},
+            {"covers: set_active_cover_type", [] { cover_provider().set_active_cover_type("CD", "CD"); }},
+            {"covers: active_cover_holds_cover", [] { EXPECT_FALSE(cover_provider().active_cover_holds_cover()); }},
+            {"covers: open_cover_windows", [] { EXPECT_EQ(cover_provider().open_cover_windows(), 0); }},
+            {"library: check_up2date",
+             [&flag] {
+        library_provider().check_up2date(flag);
+        EXPECT_TRUE(flag);
+             }},
+            {"library: check_for_updates", [] { library_provider().check_for_updates(); }},
+            {"library: update_cover_list", [] { library_provider().update_cover_list(); }},
+            {"library: show_needed_window", [] { EXPECT_TRUE(library_provider().show_needed_window()); }},
+            {"library: show_search", [&window] { library_provider().show_search(&window); }},
+            {"library: do_download", [] { library_provider().do_download(); }},
+            {"library: start_batch", [] { library_provider().start_batch(); }},
+            {"library: print_local_queue", [] { library_provider().print_local_queue(); }},
+            {"library: start_upload_job", [] { library_provider().start_upload_job(); }},
+            {"library: end_transfers", [] { library_provider().end_transfers("closing"); }},
+            {"library: cancel_job", [] { library_provider().cancel_job("why"); }},
+            {"library: upload_cover", [] { library_provider().upload_cover(); }},
+            {"library: show_history", [] { library_provider().show_history("Download"); }},
+            {"library: show_new_covers", [] { library_provider().show_new_covers(); }},
+            {"library: show_usage_stats", [] { library_provider().show_usage_stats(); }},
+            {"library: save_print_list", [] { library_provider().save_print_list(false); }},
+            {"library: save_print_list as", [] { library_provider().save_print_list(true); }},
+            {"library services: read_print_list", [] { library_services().read_print_list(); }},
+            {"library services: open_needed_list", [] { library_services().open_needed_list(); }},
+            {"library services: roaming_fetched", [] { library_services().roaming_fetched(true); }},
+            {"library services: roaming_sent", [] { library_services().roaming_sent(false); }},
+            {"library services: compare_needed_list", [] { library_services().compare_needed_list(true); }},
+            {"library services: send_stats", [] { library_services().send_stats(); }},
+            {"editor: setup_image_toolbars", [] { editor_provider().setup_image_toolbars(); }},
+            {"editor: start_image_tool", [] { editor_provider().start_image_tool(); }},
+            {"editor: stop_editor_timers", [] { editor_provider().stop_editor_timers(); }},
+            {"editor: close_tool_windows", [] { editor_provider().close_tool_windows(); }},
+            {"editor: current_option_bar", [] { EXPECT_TRUE(editor_provider().current_option_bar().isEmpty()); }},
+            {"editor: open_in_editor", [] { editor_provider().open_in_editor(); }},
+            {"editor: open_from_url", [] { editor_provider().open_from_url(); }},
+            {"editor: new_image", [] { editor_provider().new_image(); }},
+            {"editor: select_scan_source", [] { editor_provider().select_scan_source(); }},
+            {"editor: acquire_scan", [] { editor_provider().acquire_scan(); }},
+            {"editor: export_cover", [] { editor_provider().export_cover(); }},
+            {"editor: save_image", [] { editor_provider().save_image(false); }},
+            {"preferences: show_options", [&window] { preferences_provider().show_options(&window); }},
+            {"preferences: show_integration", [&window] { preferences_provider().show_integration(&window); }},
+            {"preferences: show_contents", [&window] { preferences_provider().show_contents(&window); }},
+            {"preferences: show_about", [&window] { preferences_provider().show_about(&window); }},
+            {"cover library: set_needed_status_text", [] { cover_library_services().set_needed_status_text("x"); }},
+            {"cover services: show_text_cover", [] { cover_services().show_text_cover(true); }},
+            {"cover services: erase_text_cover", [] { cover_services().erase_text_cover(); }},
+            {"cover services: print_wanted_list", [] { cover_services().print_wanted_list(); }},
             // Small work of their own, done in place.
             {"covers: load_templates",
              [this] {
@@ -109,42 +139,39 @@ TEST_F(DefaultProviders, EveryOperationOfEveryDefaultDoesItsStandInWork)
         EXPECT_EQ(prompts.texts(), QStringList{"Templates missing"});
         prompts.clear_texts();
              },
-             nullptr},
-            {"covers: clear_mode_menus", [] { cover_provider().clear_mode_menus(); }, nullptr},
-            {"covers: check_mode_menu", [] { cover_provider().check_mode_menu(); }, nullptr},
-            {"covers: apply_cover_type", [] { cover_provider().apply_cover_type(); }, nullptr},
-            {"library: load_cover_list", [] { library_provider().load_cover_list("DVD"); }, nullptr},
-            {"library: show_cover_section", [] { library_provider().show_cover_section("DVD"); }, nullptr},
-            {"cover services: render_text_cover", [] { EXPECT_TRUE(cover_services().render_text_cover()); }, nullptr},
-            {"cover services: show_text_cover", [] { cover_services().show_text_cover(true); }, nullptr},
-            {"cover services: erase_text_cover", [] { cover_services().erase_text_cover(); }, nullptr},
-            {"cover services: print_wanted_list", [] { cover_services().print_wanted_list(); }, nullptr},
-            {"cover library: set_needed_status_text", [] { cover_library_services().set_needed_status_text("x"); },
-             nullptr},
-            {"cover library: count_stat_event",
-             [] {
+             false},
+                           {"covers: clear_mode_menus", [] { cover_provider().clear_mode_menus(); }, false},
+                           {"covers: check_mode_menu", [] { cover_provider().check_mode_menu(); }, false},
+                           {"covers: apply_cover_type", [] { cover_provider().apply_cover_type(); }, false},
+                           {"library: load_cover_list", [] { library_provider().load_cover_list("DVD"); }, false},
+                           {"library: show_cover_section", [] { library_provider().show_cover_section("DVD"); }, false},
+                           {"cover services: render_text_cover",
+                            [] { EXPECT_TRUE(cover_services().render_text_cover()); }, false},
+                           {"cover library: count_stat_event",
+                            [] {
         cover_library_services().count_stat_event("download_success");
         EXPECT_EQ(pending_stats.Downloads, 1);
         EXPECT_EQ(total_stats.Downloads, 1);
-             },
-             nullptr},
-                           };
+                            },
+                            false},
+        };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         QFile::remove(log_path);
         prompts.clear_texts();
         pending_stats = {};
         total_stats = {};
+        const QString path_before = open_path;
         r.call();
-        QStringList services;
-        for (const QString& line : test_mode::log_lines())
-            if (line.startsWith("service: "))
-                services << line.mid(9);
-        if (r.service)
-            EXPECT_EQ(services, QStringList{QString::fromLatin1(r.service)});
-        else
-            EXPECT_TRUE(services.isEmpty()) << services.join(" | ").toStdString();
+        // No default writes to the test log: what a test learns of a
+        // service it learns from a provider of its own.
+        const QStringList written = test_mode::log_lines();
+        if (r.quiet)
+            EXPECT_TRUE(written.isEmpty()) << written.join(" | ").toStdString();
         EXPECT_TRUE(prompts.texts().isEmpty()) << prompts.texts().join(" | ").toStdString();
+        EXPECT_EQ(open_path, path_before);
+        EXPECT_TRUE(window.isHidden());
+        EXPECT_TRUE(window.children().isEmpty());
     }
     // The updater's default starts freshen from the shared folder, which
     // this installation lacks: it says so and answers false.

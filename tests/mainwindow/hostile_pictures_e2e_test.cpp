@@ -59,6 +59,9 @@ TEST(JacketeerPictureClaims, PicturesWhoseDataCannotReachTheirSizeAreRefusedBefo
     const QStringList log = inst.log_lines();
     const std::string shown = log.join('\n').toStdString();
 
+    // The buffers are told (the genuine pictures' are there), and none was
+    // made for a hostile file's claimed size.
+    EXPECT_GE(index_of_prefix(log, "picture buffer: "), 0) << shown;
     EXPECT_EQ(index_of_prefix(log, "picture buffer: 8000 x 8000"), -1) << shown;
     for (const QString& path : hostile) {
         SCOPED_TRACE(path.toStdString());

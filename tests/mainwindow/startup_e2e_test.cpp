@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList k_stages = {
@@ -35,6 +37,17 @@ void stop(QProcess& p)
 {
     p.kill();
     p.waitForFinished(5000);
+}
+
+// The first line of the print a command line asks for: its printer dialog
+// or, ahead of it, the letter-paper warning. -1 when no print began.
+int start_print_line(const QStringList& log)
+{
+    const int dialog = index_of_prefix(log, "print-dialog: ");
+    const int warning = index_of_prefix(log, "nag: ");
+    if (dialog < 0 || warning < 0)
+        return std::max(dialog, warning);
+    return std::min(dialog, warning);
 }
 
 TEST(JacketeerStartup, StagesAppearInOrderAndTheCaptionNamesTheVersion)
@@ -281,7 +294,7 @@ TEST(JacketeerCommandLine, QuotedPathWithBlanksOpensThatFile)
     const int stage = index_of_prefix(log, "stage: Loading...Command-Line Parameter");
     ASSERT_GE(stage, 0);
     EXPECT_GT(index_of_prefix(log, "open-file: " + path), stage);
-    EXPECT_EQ(index_of_prefix(log, "service: start_print"), -1);
+    EXPECT_EQ(start_print_line(log), -1) << log.join('\n').toStdString();
 }
 
 TEST(JacketeerCommandLine, LowerCasePPrintsAfterOpening)
@@ -297,7 +310,7 @@ TEST(JacketeerCommandLine, LowerCasePPrintsAfterOpening)
     const int open = index_of_prefix(log, "open-file: " + path);
     ASSERT_GE(open, 0);
     // Nothing was printed, so the program stays open instead of ending.
-    EXPECT_GT(index_of_prefix(log, "service: start_print"), open);
+    EXPECT_GT(start_print_line(log), open) << log.join('\n').toStdString();
     EXPECT_EQ(index_of_prefix(log, "exit: "), -1);
 }
 
@@ -312,7 +325,7 @@ TEST(JacketeerCommandLine, UpperCasePIsPartOfTheFileName)
     EXPECT_GE(index_of_prefix(log, "stage: Loading...Command-Line Parameter"), 0);
     EXPECT_EQ(index_of_prefix(log, "open-file: "), -1);
     EXPECT_GE(index_of_prefix(log, "prompt: "), 0);
-    EXPECT_EQ(index_of_prefix(log, "service: start_print"), -1);
+    EXPECT_EQ(start_print_line(log), -1) << log.join('\n').toStdString();
 }
 
 }  // namespace

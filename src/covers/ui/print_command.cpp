@@ -21,7 +21,6 @@
 #include "app/main_window_host.h"
 #include "platform/print/printer_device.h"
 #include "platform/prompter.h"
-#include "platform/test_mode.h"
 #include "library/library_provider.h"
 #include "library/meetings.h"
 
@@ -112,8 +111,6 @@ bool no_templates_loaded()
 
 bool mnu_file_print_Click()
 {
-    // End-to-end tests see where a print began.
-    test_mode::log_service("start_print");
     const int before = printed_cover_count();
     try {
         previewing = false;

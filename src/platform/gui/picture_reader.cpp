@@ -7,7 +7,6 @@
 #include "platform/gui/picture_writer.h"
 #include "platform/print/jpeg_pass_through.h"
 #include "platform/program_clock.h"
-#include "platform/test_mode.h"
 
 #include <QBuffer>
 #include <QHashFunctions>
@@ -160,30 +159,10 @@ private:
     bool m_differed = false;
 };
 
-// In the scripted mode every picture buffer a reader is about to make goes
-// to the test log ("picture buffer: W x H"): what a file cost is seen from
-// outside the program.
-void trace_buffers_in_test_mode()
-{
-    static const bool traced = [] {
-        if (test_mode::active())
-            set_picture_buffer_watch([](QSize size) {
-                test_mode::log(QStringLiteral("picture buffer"),
-                               QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()));
-            });
-        return true;
-    }();
-    (void)traced;
-}
-
-}  // namespace
-
-namespace {
 
 QImage read_picture_file_at(const QString& path, const PictureSizeChoice& size_for, QSize* own_size, QString* error,
                             QByteArray* format)
 {
-    trace_buffers_in_test_mode();
     // The decoder takes the pixels from the file, checked against the bytes
     // read first; should the file change before they are decoded, it is
     // read again and decoded from memory.
@@ -264,7 +243,6 @@ bool write_jpeg_file(const QImage& picture, const QString& path, int quality, QS
 
 QImage read_picture_data(const QByteArray& bytes, QString* error)
 {
-    trace_buffers_in_test_mode();
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -331,11 +331,12 @@ TEST(CoverPrintEndToEnd, PrintWithNoTemplatesLoadedShowsAMessage)
     ASSERT_TRUE(QFile::remove(templates));
     write_bytes(templates, "[TEMPLATE_INFO]\r\nVersion=1.0.6\r\n\r\n[TEMPLATE_COUNT]\r\nCount=0\r\n");
     const QString picture = write_picture(inst, "cover.png", 200);
-    inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + picture, "do: menu mnu_file_print", "do: close"});
+    inst.set_script({"do: menu mnu_file_new_cover", "do: drop " + picture, "do: mark print", "do: menu mnu_file_print",
+                     "do: close"});
     ASSERT_EQ(inst.run("jacketeer", {}, 30000), 0) << inst.log_lines().join('\n').toStdString();
     const QStringList log = inst.log_lines();
     const std::string text = log.join('\n').toStdString();
-    const int print = index_of_prefix(log, "service: start_print");
+    const int print = index_of_prefix(log, "mark: print");
     ASSERT_GE(print, 0) << text;
     const QStringList said = log.mid(print).filter(QRegularExpression("^prompt: "));
     ASSERT_FALSE(said.isEmpty()) << text;

@@ -25,9 +25,6 @@ TEST_F(ImageToolModeEndToEnd, StartInImageToolModeRunsTheEditorsOwnStart)
     ASSERT_GE(started, 0) << all;
     EXPECT_GT(index_of_prefix(log, "tool: current 1 | last 1", started + 1), started) << all;
     EXPECT_EQ(index_of_prefix(log, "do: press: LeftBar/Cmd 1 is hidden or disabled"), -1) << all;
-    // So far into the run, the start a program without the editor makes
-    // would have been logged.
-    EXPECT_EQ(index_of_prefix(log, "service: start_image_tool"), -1) << all;
     EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;
     EXPECT_FALSE(QImage(shot).isNull());
 }
@@ -45,7 +42,6 @@ TEST_F(ImageToolModeEndToEnd, ToolButtonPressedByNameChoosesTheTool)
     EXPECT_GE(before, 0) << all.toStdString();
     EXPECT_GT(after, before) << all.toStdString();
     EXPECT_GE(index_of_prefix(log, "do: press: no button LeftBar/Cmd 14"), 0) << all.toStdString();
-    EXPECT_EQ(index_of_prefix(log, "service: start_image_tool"), -1) << all.toStdString();
     EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all.toStdString();
     EXPECT_FALSE(QImage(shot).isNull());
 }

@@ -113,7 +113,6 @@ TEST_F(ImageWindowEndToEnd, MagnifierChosenOnThePaletteZoomsTheViewInAndOut)
     const QStringList reports = lines_with_prefix(log, "image: ");
     ASSERT_EQ(reports.size(), 5) << log.join('\n').toStdString();
     EXPECT_EQ(reports[0], QStringLiteral("image: none | tool 1"));
-    EXPECT_EQ(index_of_prefix(log, "service: start_image_tool"), -1);
     // Zooming never counts as a change.
     const QRegularExpression zoom_of("zoom (\\d+) \\| dirty 0 \\| tool (\\d+)$");
     QList<int> zooms;

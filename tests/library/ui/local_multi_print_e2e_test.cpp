@@ -355,7 +355,10 @@ TEST_F(LocalMultiPrintEndToEnd, ListThatQueuesNothingSaysSoOnceAndPrintsNothing)
                                 ? "prompt: Nothing was printed: the print list holds no covers to print.\\n\\n" + list
                                 : "prompt: File Not Found\\n\\n" + list + "\\nNo covers were queued.")
             << log_text();
-        EXPECT_TRUE(lines(log, "service: start_print").isEmpty()) << log_text();
+        // No print began: neither its printer dialog nor the letter-paper
+        // warning ahead of it (its questions would be among the prompts).
+        EXPECT_TRUE(lines(log, "print-dialog: ").isEmpty()) << log_text();
+        EXPECT_TRUE(lines(log, "nag: ").isEmpty()) << log_text();
         EXPECT_EQ(lines(log, "pdf: ").size(), 0) << log_text();
         EXPECT_FALSE(QFile::exists(inst->program_dir() + "/printed.hst"));
     }

@@ -14,6 +14,7 @@
 #include "support/env_guard.h"
 #include "support/file_contents.h"
 #include "support/local_servers.h"
+#include "support/provider_hooks.h"
 #include "support/recording_launcher.h"
 #include "support/site_files.h"
 
@@ -171,14 +172,17 @@ TEST_F(NeededRoaming, OpenWithoutAnAccountAsksAndStartsNothing)
         settings.FTP_Username = c.user;
         settings.FTP_Password = c.password;
         frm_needed& w = open_window();
+        // The options dialog, as the preferences would show it.
+        ScopedHooks<PreferencesHooks> preferences;
+        int options_shown = 0;
+        preferences->on_show_options = [&options_shown](QWidget*) { ++options_shown; };
         for (const PromptAnswer answer : {PromptAnswer::no, PromptAnswer::yes}) {
-            const int shown = static_cast<int>(lines_with_prefix(root.log_lines(), "service: show_options").size());
+            const int shown = options_shown;
             prompts.clear_texts();
             prompts.queue_answer(answer);
             w.item("mnu_open")->trigger();
             EXPECT_EQ(prompts.texts(), QStringList{"FTP server path is not setup.  Setup now?"});
-            EXPECT_EQ(lines_with_prefix(root.log_lines(), "service: show_options").size(),
-                      shown + (answer == PromptAnswer::yes ? 1 : 0));
+            EXPECT_EQ(options_shown, shown + (answer == PromptAnswer::yes ? 1 : 0));
         }
         EXPECT_TRUE(tracking.started.isEmpty());
         EXPECT_FALSE(transfer().polling());
