@@ -41,6 +41,7 @@
 //   peer: first painted window offscreen ... ms | bare window ... ms | ratio (aim <= 1.50 x)
 
 #include "peer_report.h"
+#include "whole_process.h"
 #include "support/file_contents.h"
 #include "support/installation.h"
 #include "support/xvfb_display.h"
@@ -56,22 +57,13 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <optional>
+#include <string>
 #include <vector>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -172,16 +164,11 @@ void settle(const Installation& inst)
     QFile::remove(inst.log_path());
 }
 
-// A whole run: from the process start to its end, and the CPU time of the
-// process with the companions it started. Negative times when it failed or
-// did not end within 30 s.
-struct RunCost {
-    double wall_ms = -1;
-    double cpu_ms = -1;
-};
-
-RunCost whole_run(const QString& program, const QProcessEnvironment& env, const Installation* companions_of,
-                  const QStringList& args = {});
+// A whole run (whole_process.h): from the process start to its end, and the
+// CPU time of the process with the companions it started. Not ok when it
+// failed or did not end within 30 s.
+whole_process::Run whole_run(const QString& program, const QProcessEnvironment& env, const Installation* companions_of,
+                             const QStringList& args = {});
 
 // The installation on its screen, run twice to its end; false (the state
 // told why) when that did not work.
@@ -197,7 +184,7 @@ bool prepare(Installation& inst, Screen screen, benchmark::State& state)
     }
     inst.set_script({QStringLiteral("do: menu mnu_file_exit")});
     for (int i = 0; i < 2; ++i) {
-        if (whole_run(inst.program_dir() + QStringLiteral("/jacketeer"), inst.environment(), &inst).wall_ms < 0) {
+        if (!whole_run(inst.program_dir() + QStringLiteral("/jacketeer"), inst.environment(), &inst).ok) {
             state.SkipWithError("jacketeer did not run to its end");
             return false;
         }
@@ -216,115 +203,26 @@ void set_up(QProcess& p, const QString& program, const QProcessEnvironment& env)
     p.setStandardErrorFile(QProcess::nullDevice());
 }
 
-double cpu_ms(const rusage& usage)
+// A whole run of program, its output going nowhere. With companions_of,
+// the companions that the run names in that installation's test log are
+// waited for too, and their CPU time added: one still running became our
+// child when jacketeer ended (while a CompanionReaper lives); one that
+// jacketeer reaped is no child of ours, and its time is in jacketeer's
+// already.
+whole_process::Run whole_run(const QString& program, const QProcessEnvironment& env, const Installation* companions_of,
+                             const QStringList& args)
 {
-    const auto ms = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
-// Waits for pid, a child of ours, to end within timeout_ms and reaps it:
-// its resource use (with that of the children it reaped itself), or
-// nothing when it did not end in time or is no child of ours (any more).
-std::optional<rusage> reap(pid_t pid, int timeout_ms, int* status = nullptr)
-{
-    // A descriptor that becomes readable when the process ends: no polling
-    // interval is added to the run's time.
-    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    if (fd < 0)
-        return std::nullopt;
-    pollfd ended{fd, POLLIN, 0};
-    int ready = 0;
-    do {
-        ready = ::poll(&ended, 1, timeout_ms);
-    } while (ready < 0 && errno == EINTR);
-    ::close(fd);
-    if (ready <= 0)
-        return std::nullopt;
-    rusage usage{};
-    int code = 0;
-    pid_t got = 0;
-    do {
-        got = ::wait4(pid, &code, 0, &usage);
-    } while (got < 0 && errno == EINTR);
-    if (got != pid)
-        return std::nullopt;
-    if (status)
-        *status = code;
-    return usage;
-}
-
-// While it lives, the companions that a program of ours leaves behind end
-// as children of this process (and not of init), so their resource use can
-// be taken at their end. Only the pids a run names are waited for: the
-// children that QProcess started (the X server) stay its own.
-class CompanionReaper {
-public:
-    CompanionReaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
-    ~CompanionReaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
-    CompanionReaper(const CompanionReaper&) = delete;
-    CompanionReaper& operator=(const CompanionReaper&) = delete;
-};
-
-// A whole run of program, started without Qt (QProcess reaps its children
-// itself and keeps their resource use to itself), its output going
-// nowhere. With companions_of, the companions that the run names in that
-// installation's test log are waited for too, and their CPU time added.
-RunCost whole_run(const QString& program, const QProcessEnvironment& env, const Installation* companions_of,
-                  const QStringList& args)
-{
-    std::vector<QByteArray> env_lines;
-    for (const QString& line : env.toStringList())
-        env_lines.push_back(line.toLocal8Bit());
-    std::vector<char*> envp;
-    envp.reserve(env_lines.size() + 1);
-    for (QByteArray& line : env_lines)
-        envp.push_back(line.data());
-    envp.push_back(nullptr);
-    QByteArray path = QFile::encodeName(program);
-    std::vector<QByteArray> arg_bytes;
+    std::vector<std::string> argv{QFile::encodeName(program).toStdString()};
     for (const QString& arg : args)
-        arg_bytes.push_back(arg.toLocal8Bit());
-    std::vector<char*> argv{path.data()};
-    for (QByteArray& arg : arg_bytes)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    QElapsedTimer clock;
-    clock.start();
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, path.constData(), &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0)
-        return {};
-    int status = 0;
-    const std::optional<rusage> own = reap(pid, 30000, &status);
-    if (!own) {
-        ::kill(pid, SIGKILL);
-        reap(pid, 2000);
-        return {};
-    }
-    RunCost cost;
-    cost.wall_ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    cost.cpu_ms = cpu_ms(*own);
-    if (companions_of) {
-        // A companion still running became our child when jacketeer ended;
-        // one that jacketeer reaped is no child of ours, and its time is in
-        // jacketeer's already.
-        for (const QString& line : lines_with_prefix(companions_of->log_lines(), QStringLiteral("started: "))) {
-            const auto companion = static_cast<pid_t>(line.section(' ', 1, 1).toLongLong());
-            if (const std::optional<rusage> usage = reap(companion, 5000))
-                cost.cpu_ms += cpu_ms(*usage);
-        }
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return {};
-    return cost;
+        argv.push_back(arg.toLocal8Bit().toStdString());
+    std::vector<std::string> envp;
+    for (const QString& line : env.toStringList())
+        envp.push_back(line.toLocal8Bit().toStdString());
+    whole_process::Run run = whole_process::run(argv, envp, "/dev/null", 30000);
+    if (companions_of)
+        for (const pid_t companion : started_pids(companions_of->log_lines()))
+            run.cpu_ms += whole_process::reap_companion(companion);
+    return run;
 }
 
 // Milliseconds until a log line with prefix appears, -1 after 20 s.
@@ -374,7 +272,7 @@ void BM_Ready(benchmark::State& state, Screen screen)
 
 void BM_WholeRun(benchmark::State& state, Screen screen)
 {
-    const CompanionReaper reaper;
+    const whole_process::CompanionReaper reaper;
     Installation inst;
     if (!prepare(inst, screen, state))
         return;
@@ -388,8 +286,8 @@ void BM_WholeRun(benchmark::State& state, Screen screen)
     Figures& f = collector.figures[screen];
     bool bare_first = false;
     for (auto _ : state) {
-        RunCost ours;
-        RunCost peer;
+        whole_process::Run ours;
+        whole_process::Run peer;
         // Each run starts from a settled machine: the companions that
         // jacketeer started are waited for before the bare window runs.
         if (bare_first) {
@@ -402,8 +300,8 @@ void BM_WholeRun(benchmark::State& state, Screen screen)
             peer = whole_run(bare, env, nullptr, bare_args);
         }
         bare_first = !bare_first;
-        if (ours.wall_ms < 0 || peer.wall_ms < 0) {
-            state.SkipWithError(ours.wall_ms < 0 ? "jacketeer did not run to its end" : "bare_window failed");
+        if (!ours.ok || !peer.ok) {
+            state.SkipWithError(!ours.ok ? "jacketeer did not run to its end" : "bare_window failed");
             break;
         }
         f.ours.push_back(ours.wall_ms);
