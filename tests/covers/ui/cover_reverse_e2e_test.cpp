@@ -100,7 +100,7 @@ TEST_F(CoverReverseEndToEnd, ReverseShowsTheExchangedPicturesOnTheScreen)
     ASSERT_FALSE(red_place.intersects(blue_place));
 
     // Each picture's place now shows the other picture, all over (the
-    // quarters of each place, clear of the caption over its middle).
+    // quarters of each place).
     const auto quarters = [](const QRect& r) {
         const int dx = r.width() / 4;
         const int dy = r.height() / 4;
