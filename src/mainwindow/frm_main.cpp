@@ -295,6 +295,11 @@ void frm_main::command_line_stage()
     guarded("open file", [] { library_provider().open_file(); });
     if (!print)
         return;
+    // The print job is what the user waits for now, with its own windows
+    // and questions: the start-up's splash would only stand in front of
+    // them until the job ends.
+    if (m_splash)
+        m_splash->hide();
     // A print list that queued nothing has nothing to print: its job would
     // only announce "0 covers" and then stop with an error. Nor has a list of
     // the user's own files none of which is there any more: its job would
@@ -349,8 +354,8 @@ void frm_main::wait_for_job_rows()
     const auto job_runs = [] { return running_job() != nullptr; };
     if (!job_runs())
         return;
-    // The window stays disabled behind the splash meanwhile; the job's
-    // own boxes (its summary) come up over it.
+    // The window stays disabled meanwhile; the job's own boxes (its
+    // summary) come up over it.
     QEventLoop job;
     QTimer look;
     look.setInterval(100);

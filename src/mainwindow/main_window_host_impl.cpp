@@ -385,9 +385,9 @@ bool FrmMainHost::set_multi_row_status(int row, const QString& status)
 bool FrmMainHost::multi_list_enabled()
 {
     const frm_multi* multi = m_window.multi();
-    // The list's own setting: the main window is disabled behind the
-    // splash during a command-line print, which would otherwise give each
-    // file of a local list that does not load a box of its own.
+    // The list's own setting: the main window is still disabled during a
+    // command-line print, which would otherwise give each file of a local
+    // list that does not load a box of its own.
     return !multi || static_cast<QWidget*>(multi->lst_multi())->isEnabledTo(multi);
 }
 

@@ -118,6 +118,10 @@ frm_cover::frm_cover(QWidget* parent) : QWidget(parent)
     lbl_left = make_label(this, QStringLiteral("LEFT"));
     lbl_left->setObjectName(QStringLiteral("lbl_left"));
     place_control(lbl_left, {1440, 2160, 1095, 495});
+    // A caption names the place of a picture not there yet: a picture shown
+    // in that place covers it.
+    for (QLabel* caption : {lbl_right, lbl_left})
+        caption->lower();
     connect(cmd_reverse, &QPushButton::clicked, this, [this] { cmd_reverse_Click(); });
 
     m_box = {3630, 2520, 8865, 6585};

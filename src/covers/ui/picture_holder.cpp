@@ -55,5 +55,9 @@ void PictureHolder::paintEvent(QPaintEvent*)
         m_scaled =
             QPixmap::fromImage(source_for(size()).scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     QPainter painter(this);
+    // The box is the picture's all over: what lies under it (the caption of
+    // the place) does not show through a picture's clear pixels.
+    if (m_picture.hasAlphaChannel())
+        painter.fillRect(rect(), palette().window());
     painter.drawPixmap(0, 0, m_scaled);
 }

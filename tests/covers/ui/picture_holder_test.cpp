@@ -9,6 +9,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -124,6 +126,33 @@ TEST_F(PictureHolderTest, ANewPictureReplacesTheReducedCopy)
     const QRgb background = holder.palette().color(holder.backgroundRole()).rgb();
     EXPECT_LE(channel_gap(shown(holder).pixel(200, 150), background), 2);
     EXPECT_TRUE(holder.picture().isNull());
+}
+
+// A picture with clear pixels (a PNG's) still covers what lies under its box
+// in the window, such as the caption of the place; without a picture the
+// box shows what is under it.
+TEST_F(PictureHolderTest, APictureWithClearPixelsCoversWhatLiesUnderTheBox)
+{
+    QWidget window;
+    window.resize(120, 120);
+    auto* under = new QWidget(&window);
+    under->setGeometry(window.rect());
+    under->setAutoFillBackground(true);
+    QPalette dark = under->palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    under->setPalette(dark);
+    auto* holder = new PictureHolder(&window);
+    holder->setGeometry(10, 10, 100, 100);
+    window.show();
+    const QPoint middle(60, 60);
+    EXPECT_EQ(window.grab().toImage().pixel(middle), qRgb(0, 0, 0)) << "nothing in the box yet";
+
+    QImage clear(50, 50, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    holder->set_picture(clear);
+    const QImage seen = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(seen.pixel(middle), window.palette().color(QPalette::Window).rgb());
+    EXPECT_EQ(seen.pixel(5, 5), qRgb(0, 0, 0)) << "beside the box, what is under it";
 }
 
 }  // namespace

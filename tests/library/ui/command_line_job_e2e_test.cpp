@@ -3,7 +3,8 @@
 // whose first cover is on disk and whose second is fetched (slowly) prints
 // the whole list, shows the job's summary and only then ends, with no
 // Varevu of its own left running; also when the start-up's catalogue
-// request is out and the list's row to fetch waits behind it.
+// request is out and the list's row to fetch waits behind it. While the
+// job runs, the screen shows its windows, not the start-up's splash.
 
 #include "app/settings.h"
 #include "app/settings_file.h"
@@ -12,6 +13,7 @@
 #include "library/ui/web_server_e2e.h"
 #include "support/file_contents.h"
 #include "support/installation.h"
+#include "support/pdf_tools.h"
 #include "support/program_e2e.h"
 #include "support/test_bytes.h"
 
@@ -19,11 +21,36 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
 using CommandLineJobEndToEnd = WebServerEndToEnd;
+
+// Where the log's "splash: X,Y WxH on ..." line says the splash stood; an
+// empty rectangle when the line is not there.
+QRect logged_splash_place(const QStringList& log)
+{
+    static const QRegularExpression place(QStringLiteral("^splash: (-?\\d+),(-?\\d+) (\\d+)x(\\d+) on "));
+    for (const QString& line : log)
+        if (const QRegularExpressionMatch m = place.match(line); m.hasMatch())
+            return {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
+    return {};
+}
+
+// The splash picture at that place of a picture of the screen: its dark
+// ground, its white status line and the orange of the disc case on it.
+bool splash_shows(const QImage& screen, const QRect& splash)
+{
+    if (screen.isNull() || !screen.rect().contains(splash))
+        return false;
+    const QRgb ground = screen.pixel(splash.topLeft() + QPoint(300, 330));
+    const QRgb status = screen.pixel(splash.topLeft() + QPoint(300, 352));
+    const QRgb cover = screen.pixel(splash.topLeft() + QPoint(180, 60));
+    return qGray(ground) < 80 && status == qRgb(255, 255, 255) && qRed(cover) > 180 && qBlue(cover) < 100;
+}
 
 TEST_F(CommandLineJobEndToEnd, DownloadListNamedWithPPrintsEveryRowBeforeTheProgramEnds)
 {
@@ -156,6 +183,51 @@ TEST_F(CommandLineJobEndToEnd, DownloadListWaitsForItsRowQueuedBehindTheStartUpC
     EXPECT_GT(index_of_prefix(log, summary, taken), taken) << all;
     for (const pid_t pid : started_pids(log))
         EXPECT_TRUE(wait_until([&] { return !process_still_running(pid); }, 10000)) << pid;
+}
+
+// "jacketeer /p LIST" of a list whose cover is fetched: the server holds
+// the cover, so the job runs on with its row out. The screen, read from the
+// X server as the user sees it, showed the splash at the start and no
+// longer does while the job waits; once the server lets go, the job prints
+// and the program ends.
+TEST_F(CommandLineJobEndToEnd, TheSplashLeavesTheScreenWhenThePrintJobStarts)
+{
+    save_dvd_pdf_settings();
+    add_dvd_titles(*inst, {"Night_Train"});
+    const QString fetched = k_dvd + "Night_Train_full.jpg";
+    server->put(fetched, titled_jpeg(QSize(1075, 725), "Night Train", QColor(110, 50, 40), QColor(230, 220, 200)));
+    server->set_fault("hold", fetched);
+    const QString list = inst->root() + "/one.zpl";
+    write_bytes(list, "Download on the Fly\r\nNight Train\r\n");
+    const QString at_start = fresh_artifact("library", "command_line_print_splash_at_start.png");
+    const QString during_job = fresh_artifact("library", "command_line_print_during_job.png");
+
+    QProcess& jacketeer = start(QStringList{"splash_grab: " + at_start} + k_command_line_print_answers, {"/p", list});
+    const auto ended = [&] { return !lines("exit: ").isEmpty(); };
+    // The job's row is out: the server holds its cover.
+    ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + fetched) || ended(); }, 60000))
+        << log_text();
+    ASSERT_FALSE(ended()) << log_text();
+    const QRect splash = logged_splash_place(inst->log_lines());
+    ASSERT_FALSE(splash.isEmpty()) << log_text();
+    ASSERT_TRUE(splash_shows(QImage(at_start), splash)) << "the splash is not where the log says it stood";
+
+    // What the screen shows while the row waits: the window system takes
+    // the splash away a moment after the program hid it.
+    const auto screen_now = [&] {
+        QFile::remove(during_job);
+        x_tool("import", {"-window", "root", during_job});
+        return QImage(during_job);
+    };
+    EXPECT_TRUE(wait_until([&] { return !splash_shows(screen_now(), splash); }, 20000))
+        << "the splash stays on the screen while the print job runs: " << during_job.toStdString();
+    EXPECT_FALSE(QImage(during_job).isNull()) << "no picture of the screen (ImageMagick's import)";
+    EXPECT_FALSE(ended()) << log_text();
+
+    server->clear_faults();
+    ASSERT_TRUE(jacketeer.waitForFinished(120000)) << log_text();
+    EXPECT_EQ(jacketeer.exitCode(), 0) << log_text();
+    EXPECT_EQ(lines("pdf: ").size(), 1) << log_text();
 }
 
 }  // namespace
