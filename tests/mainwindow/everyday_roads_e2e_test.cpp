@@ -167,7 +167,7 @@ TEST_F(EverydayRoads, LongStatusTextShowsWholeBesideACoverWindowAndIsCutAtAWordE
     const QString wide_shot = fresh_artifact("everyday", "status_text_whole.png");
     const QStringList wide = send({"report status-panel", "report widths wide", "grab screen " + wide_shot});
     EXPECT_EQ(lines(wide, "status-panel: "), QStringList{"status-panel: " + said + " | tip "}) << log_text();
-    EXPECT_EQ(lines(wide, "width: ").filter("| status_panel |"), QStringList{}) << log_text();
+    EXPECT_EQ(lines(wide, "width: ").filter("status_panel |"), QStringList{}) << log_text();
 
     // A window narrower than the text: cut after a whole word, with "…",
     // and whole in the tooltip.
@@ -179,7 +179,7 @@ TEST_F(EverydayRoads, LongStatusTextShowsWholeBesideACoverWindowAndIsCutAtAWordE
     const QString shown = panel.section(" | tip ", 0, 0).mid(14);
     ASSERT_TRUE(shown.endsWith(QString::fromUtf8("…"))) << shown.toStdString();
     EXPECT_TRUE(said.startsWith(shown.chopped(1) + ' ')) << shown.toStdString();
-    EXPECT_EQ(lines(narrow, "width: ").filter("| status_panel |"), QStringList{}) << log_text();
+    EXPECT_EQ(lines(narrow, "width: ").filter("status_panel |"), QStringList{}) << log_text();
     EXPECT_FALSE(QImage(wide_shot).isNull());
     EXPECT_FALSE(QImage(narrow_shot).isNull());
 
