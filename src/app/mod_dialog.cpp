@@ -15,7 +15,6 @@ FileDialogRequest request_for(const QString& title, const QList<DialogFilter>& f
     r.filter = dialog_filter_text(filter);
     if (!filter.isEmpty())
         r.selected_filter = qt_filter(filter.value(filter_index - 1, filter.first()));
-    r.initial_dir = QDir::currentPath();
     return r;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The common Open and Save As dialogs, over the FileDialogs seam. Both start
-// in the current working folder. The questions the classic dialogs asked
-// themselves (replace an existing file, create a missing one, a name that
-// is not there) are asked here through the Prompter, so they read the same
-// with the real dialogs and with the scripted ones.
+// in the user's home unless the caller names a folder; never in the folder
+// the program was started from, which the user did not choose. The
+// questions the classic dialogs asked themselves (replace an existing file,
+// create a missing one, a name that is not there) are asked here through
+// the Prompter, so they read the same with the real dialogs and with the
+// scripted ones.
 
 #include "platform/file_dialogs.h"  // DialogFilter, dialog_filter_text
 
@@ -21,7 +23,7 @@ struct OpenDialogOptions {
     // Offer to create a missing file only where the caller can make an
     // empty file of that kind; a caller that reads the file refuses.
     MissingFile missing_file = MissingFile::refused;
-    // The folder the dialog opens in; empty: the current folder.
+    // The folder the dialog opens in; empty: the user's home.
     QString initial_dir;
 };
 

@@ -142,10 +142,8 @@ frm_main::~frm_main()
 void frm_main::build_status_bar()
 {
     statusBar()->setObjectName("StatusBar1");
-    m_status_panel = new QLabel(statusBar());
+    m_status_panel = new StatusPanel(statusBar());
     m_status_panel->setObjectName("status_panel");
-    // Status texts come from the language file and from catalogue titles.
-    m_status_panel->setTextFormat(Qt::PlainText);
     statusBar()->addWidget(m_status_panel);
 }
 

@@ -13,6 +13,7 @@
 #include "app/work_mode_request.h"
 #include "mainwindow/bottom_panes.h"
 #include "mainwindow/frm_multi.h"
+#include "mainwindow/status_panel.h"
 #include "mainwindow/window_geometry.h"
 
 #include <QFrame>
@@ -227,7 +228,7 @@ public:
     DriveList* Drive1() const { return m_Drive1; }
     FolderList* Dir1() const { return m_Dir1; }
     FileList* File1() const { return m_File1; }
-    QLabel* status_panel() const { return m_status_panel; }
+    StatusPanel* status_panel() const { return m_status_panel; }
     QWidget* CoordsInfo() const { return m_CoordsInfo; }
     // The image editor's panes: the option bars' top bar, the tool bar on
     // the left (fourteen tool buttons, their hover timer, the colour boxes'
@@ -382,7 +383,7 @@ private:
     QList<LookButton*> m_Cmd;
     QList<QWidget*> m_SplitH;
     QTimer* m_CmdTimer = nullptr;
-    QLabel* m_status_panel = nullptr;
+    StatusPanel* m_status_panel = nullptr;
 
     // Bottom panes.
     QWidget* m_pic_bottom = nullptr;

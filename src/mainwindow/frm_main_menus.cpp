@@ -21,6 +21,7 @@
 #include "library/library_provider.h"
 #include "mainwindow/frm_multi.h"
 #include "mainwindow/splitter_bar.h"
+#include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/prompter.h"
 #include "platform/test_mode.h"
@@ -28,6 +29,7 @@
 #include "preferences/preferences_provider.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -448,8 +450,9 @@ void frm_main::cmd_open_cover()
     setEnabled(false);
     // No title: the dialog shows its own. The ninth pair, JPG files, is
     // shown first. Only existing files: opening reads the file, it cannot
-    // start from an empty one.
-    const QString path = show_open_dialog(QString(), open_cover_filters(), QString(), {.filter_index = 9});
+    // start from an empty one. It starts where the covers are.
+    const QString path = show_open_dialog(QString(), open_cover_filters(), QString(),
+                                          {.filter_index = 9, .initial_dir = QDir(folders::covers_path()).path()});
     if (!open_dialog_cancelled(path)) {
         open_path = path;
         library_provider().open_file();

@@ -323,7 +323,7 @@ PaneSizes frm_main::pane_sizes() const
 
 void frm_main::set_status_text(const QString& text)
 {
-    m_status_panel->setText(text);
+    m_status_panel->set_whole_text(text);
     test_mode::log("status", text);
 }
 
@@ -480,7 +480,7 @@ void frm_main::main_resize()
     if ((nw != w || nh != h) && !isMaximized())
         resize(width() + twips::to_px(nw - w), height() + twips::to_px(nh - h));
     if (const std::optional<double> panel = status_panel_width(twips::to_twips(frameGeometry().width())))
-        m_status_panel->setFixedWidth(twips::to_px(*panel));
+        m_status_panel->set_least_width(twips::to_px(*panel));
 }
 
 void frm_main::fit_side_pane(int client_width)

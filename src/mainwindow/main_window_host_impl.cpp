@@ -216,8 +216,8 @@ void FrmMainHost::set_status_text(const QString& text)
 
 void FrmMainHost::set_status_panel_width(int twips)
 {
-    if (QLabel* panel = m_window.status_panel())
-        panel->setFixedWidth(twips::to_px_qround(twips));
+    if (StatusPanel* panel = m_window.status_panel())
+        panel->set_least_width(twips::to_px_qround(twips));
 }
 
 QAction* FrmMainHost::menu_item(const QString& name)

@@ -2,6 +2,7 @@
 
 #include "platform/test_mode.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -85,13 +86,20 @@ QString with_filter_ending(const QString& path, const QString& filter)
     return path + QLatin1Char('.') + ending;
 }
 
+QString dialog_start_folder(const FileDialogRequest& request)
+{
+    if (!request.initial_dir.isEmpty() && QFileInfo(request.initial_dir).isDir())
+        return request.initial_dir;
+    return QDir::homePath();
+}
+
 std::optional<QString> ScriptedFileDialogs::answer(const char* kind, const FileDialogRequest& request,
                                                    int* filter_number)
 {
     m_requests.append(request);
     // Where a real dialog would open; before the dialog's own line, which
     // the lines of its answer follow.
-    test_mode::log(QString::fromLatin1(kind) + "-dialog-folder", request.initial_dir);
+    test_mode::log(QString::fromLatin1(kind) + "-dialog-folder", dialog_start_folder(request));
     test_mode::log(QString::fromLatin1(kind) + "-dialog", request.title);
     std::optional<QString> a;
     if (!m_answers.isEmpty()) {

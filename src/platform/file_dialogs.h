@@ -50,7 +50,7 @@ QString with_filter_ending(const QString& path, const QString& filter);
 struct FileDialogRequest {
     QString title;
     QString filter;           // Qt form: "Images (*.jpg *.png);;All files (*)"
-    QString initial_dir;      // empty: the dialog's own choice
+    QString initial_dir;      // empty, or no folder: the user's home (dialog_start_folder)
     QString file_name;        // proposed name (save) or first selection
     QString selected_filter;  // the filter shown first; empty: the first one
     // Open: the dialog also takes the name of a file that does not exist,
@@ -61,6 +61,12 @@ struct FileDialogRequest {
     // Off where the caller asks the question through the Prompter.
     bool confirm_replace = true;
 };
+
+// The folder a dialog of the request opens in: its initial folder when
+// that is a folder, else the user's home. Never the folder the program
+// happened to be started from, which the user did not choose (a source
+// checkout, a desktop's launcher folder).
+QString dialog_start_folder(const FileDialogRequest& request);
 
 class FileDialogs {
 public:

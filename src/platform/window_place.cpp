@@ -31,4 +31,43 @@ QPointF in_reach(QPointF wanted, QSizeF size, QSizeF area, QSizeF reach)
                        area);
 }
 
+QPointF cascade_place(QPointF last, QSizeF size, QSizeF area, double step, const QList<QPointF>& taken)
+{
+    const bool measured =
+        area.width() > 0 && area.height() > 0 && std::isfinite(area.width()) && std::isfinite(area.height());
+    const auto after = [step](double v) { return std::isfinite(v) ? std::max(0.0, v + step) : 0.0; };
+    const QPointF next(after(last.x()), after(last.y()));
+    if (!measured)
+        return next;
+    const auto fits = [&](QPointF p) {
+        return p.x() + size.width() <= area.width() && p.y() + size.height() <= area.height();
+    };
+    const auto near = [&](QPointF a, QPointF b) {
+        return std::abs(a.x() - b.x()) < step / 2 && std::abs(a.y() - b.y()) < step / 2;
+    };
+    const auto free = [&](QPointF p) {
+        return std::none_of(taken.cbegin(), taken.cend(), [&](QPointF t) { return near(p, t); });
+    };
+    QList<QPointF> places;
+    if (fits(next))
+        places << next;
+    for (int k = 0; step > 0 && fits(QPointF(k * step, k * step)); ++k)
+        places << QPointF(k * step, k * step);
+    for (const QPointF& p : places)
+        if (free(p))
+            return p;
+    for (const QPointF& p : places)
+        if (!near(p, last))
+            return p;
+    return inside_area(next, size, area);
+}
+
+QSizeF cascade_size(QSizeF size, QSizeF area, double step)
+{
+    if (!(area.width() > 0 && area.height() > 0))
+        return size;
+    return {std::min(size.width(), std::max(0.0, area.width() - step)),
+            std::min(size.height(), std::max(0.0, area.height() - step))};
+}
+
 }  // namespace window_place

@@ -4,6 +4,7 @@
 // store put there: a window squeezed to its title bar, a place beyond the
 // screen. A window opens usable and on screen whatever it holds.
 
+#include <QList>
 #include <QPointF>
 #include <QSizeF>
 
@@ -29,5 +30,19 @@ QPointF inside_area(QPointF wanted, QSizeF size, QSizeF area);
 // beyond an edge: it moves only as far as it takes to keep reach (at least
 // the least size, or the whole window when smaller) inside the area.
 QPointF in_reach(QPointF wanted, QSizeF size, QSizeF area, QSizeF reach = {least_width, least_height});
+
+// The place of a new window of that size that follows the one before: a
+// step right of and below the place that window left (last) while the new
+// one fits inside the area there, else down the cascade from the area's
+// top-left corner (0, 0), (step, step), ... as far as it fits. A place where
+// another window's corner stands (taken, within half a step) is passed over
+// for the next one; when every place is taken, the cascade's first place
+// other than last. An area without a size leaves the step from last.
+QPointF cascade_place(QPointF last, QSizeF size, QSizeF area, double step, const QList<QPointF>& taken = {});
+
+// The size of a new window that cascades in the area: its own, but no
+// larger than the area less one step, so that the next window's place is
+// not its own. An area without a size leaves it.
+QSizeF cascade_size(QSizeF size, QSizeF area, double step);
 
 }  // namespace window_place

@@ -279,7 +279,8 @@ TEST_F(PaneRoundTrips, ChangedPictureQuestionShowsItsWholeTitle)
     // window manager cut it.
     inst->set_environment("JACKETEER_REAL_DIALOGS", "1");
     write_user_settings("Downloads=False\r\nFile_Browser=False\r\n");
-    const QString title = "The image has been changed";
+    // The question names the new picture in its title.
+    const QString title = "Untitled 1 - The image has been changed";
     const QString shot = fresh_artifact("panes", "changed_picture_question.png");
     start({
         "do: await-size maximised",

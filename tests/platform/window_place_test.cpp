@@ -65,4 +65,65 @@ TEST(WindowPlace, AWindowPartlyBeyondAnEdgeStaysWhileInReach)
     EXPECT_EQ(window_place::in_reach({90000, 60000}, {2000, 1000}, area), QPointF(14000, 11000));
 }
 
+TEST(WindowPlace, ANewWindowCascadesFromTheOneBeforeAndNeverLandsOnIt)
+{
+    const QSizeF area(16000, 12000);
+    const QSizeF size(12000, 9000);  // three quarters of the area each way
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        QPointF last;
+        QList<QPointF> taken;
+        QPointF at;
+    } cases[] = {
+        {"a step from the one before", {0, 0}, {{0, 0}}, {300, 300}},
+        {"a step from a closed one", {900, 600}, {}, {1200, 900}},
+        {"the last step that fits", {2700, 2700}, {{2700, 2700}}, {3000, 3000}},
+        // Past the bottom: the cascade starts again at the corner.
+        {"back at the corner", {3000, 3000}, {{3000, 3000}}, {0, 0}},
+        // The corner taken, and the step after it: the next free one.
+        {"past the taken places", {3000, 3000}, {{0, 0}, {300, 300}, {3000, 3000}}, {600, 600}},
+        // A window moved a few twips is still in the way.
+        {"near a taken place", {3000, 3000}, {{90, 40}, {3000, 3000}}, {300, 300}},
+        // Every place taken: the first one that is not the window before.
+        {"all taken",
+         {3000, 3000},
+         {{0, 0},
+          {300, 300},
+          {600, 600},
+          {900, 900},
+          {1200, 1200},
+          {1500, 1500},
+          {1800, 1800},
+          {2100, 2100},
+          {2400, 2400},
+          {2700, 2700},
+          {3000, 3000}},
+         {0, 0}},
+        // A place the store holds that no window can have.
+        {"beyond the area", {90000, 60000}, {}, {0, 0}},
+        {"not a number", {nan, 500}, {}, {0, 800}},
+        // Left of and above the area: a step in, no further.
+        {"left of and above", {-300, -1000}, {}, {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(window_place::cascade_place(c.last, size, area, 300, c.taken), c.at) << c.name;
+    // An area not yet measured: the step from the one before.
+    EXPECT_EQ(window_place::cascade_place({900, 600}, size, {}, 300, {{900, 600}}), QPointF(1200, 900));
+}
+
+TEST(WindowPlace, ACascadingWindowLeavesTheAreaAStepBesideIt)
+{
+    const QSizeF area(16000, 12000);
+    EXPECT_EQ(window_place::cascade_size({12000, 9000}, area, 300), QSizeF(12000, 9000));
+    EXPECT_EQ(window_place::cascade_size({16000, 12000}, area, 300), QSizeF(15700, 11700));
+    EXPECT_EQ(window_place::cascade_size({20000, 5000}, area, 300), QSizeF(15700, 5000));
+    EXPECT_EQ(window_place::cascade_size({20000, 15000}, {}, 300), QSizeF(20000, 15000));
+    // The window as large as the area gets two places: the corner, and a
+    // step from it.
+    const QSizeF size = window_place::cascade_size({16000, 12000}, area, 300);
+    EXPECT_EQ(window_place::cascade_place({0, 0}, size, area, 300, {{0, 0}}), QPointF(300, 300));
+    EXPECT_EQ(window_place::cascade_place({300, 300}, size, area, 300, {{0, 0}, {300, 300}}), QPointF(0, 0));
+}
+
 }  // namespace

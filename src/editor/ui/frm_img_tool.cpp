@@ -90,6 +90,9 @@ void log_view_mouse(const char* what, const QMouseEvent* event, bool taken)
                                                      .arg(taken ? 1 : 0));
 }
 
+// How far right of and below the window before a new window opens.
+constexpr double k_cascade_step = 300;
+
 // The placement value as a number of twips; none when missing or empty.
 std::optional<double> stored_twips(const QString& name)
 {
@@ -130,66 +133,22 @@ void draw_shape(QPainter& p, const ViewShape& s)
     p.restore();
 }
 
-// The main window's status panel is as wide as its window makes it: the
-// active window's line, longer than that, shows cut with "…" and whole in
-// the panel's tooltip, and is cut anew when the panel's width changes. A
-// line another part of the program writes there later takes the tooltip
-// away with it.
-class StatusLineCut : public QObject {
-public:
-    explicit StatusLineCut(QLabel* panel) : QObject(panel), m_panel(panel) { panel->installEventFilter(this); }
-
-    void show_line(const QString& whole)
-    {
-        m_whole = whole;
-        fit();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_panel && !m_shown.isNull()) {
-            if (m_panel->text() != m_shown) {
-                m_shown = QString();
-                m_panel->setToolTip(QString());
-            } else if (event->type() == QEvent::Resize) {
-                fit();
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void fit()
-    {
-        // A panel without a fixed width grows with its text.
-        const bool fixed = m_panel->minimumWidth() == m_panel->maximumWidth();
-        const QString shown =
-            fixed ? m_panel->fontMetrics().elidedText(m_whole, Qt::ElideRight, m_panel->contentsRect().width())
-                  : m_whole;
-        m_shown = shown;
-        if (m_panel->text() != shown)
-            m_panel->setText(shown);
-        m_panel->setToolTip(shown == m_whole ? QString() : m_whole);
-    }
-
-    QLabel* m_panel;
-    QString m_whole;
-    QString m_shown;
-};
-
-// Writes the line as the status text (the test log has it whole), then fits
-// it to the panel.
+// The active window's line in the status bar, which the main window's
+// panel shows whole where the bar has room and cut at a word end where not.
 void show_status_line(const QString& whole)
 {
     main_host().set_status_text(whole);
-    QLabel* panel = main_window ? main_window->status_panel() : nullptr;
-    if (!panel)
-        return;
-    auto* cut = panel->findChild<StatusLineCut*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!cut)
-        cut = new StatusLineCut(panel);
-    cut->show_line(whole);
+}
+
+// The picture as its questions name it: the file's name without its folder
+// (a whole path would crowd the title bar), the URL's last part, the name
+// a new picture was given, or the caption of a window that has none.
+QString picture_name(const QString& tag, const QString& caption)
+{
+    const QString last = tag.section(QLatin1Char('/'), -1);
+    if (!last.isEmpty())
+        return last;
+    return tag.isEmpty() ? caption : tag;
 }
 
 }  // namespace
@@ -402,12 +361,23 @@ void frm_img_tool::Load()
             outer->resize(twips::to_px(*w), twips::to_px(*h));
         else
             default_size();
-        const QPointF wanted(stored_twips(QStringLiteral("left")).value_or(0) + 300, *top + 300);
+        // A step right of and below the window before, as long as the new
+        // one fits there; else down the cascade from the area's corner, past
+        // the places other windows stand at: never on top of the one before.
         // An area not yet shown has no size to keep to.
         const QSize shown_room = area && area->isVisible() ? room : QSize();
-        const QPointF at = window_place::inside_area(
-            wanted, QSizeF(twips::to_twips(outer->width()), twips::to_twips(outer->height())),
-            QSizeF(twips::to_twips(shown_room.width()), twips::to_twips(shown_room.height())));
+        const QSizeF area_twips(twips::to_twips(shown_room.width()), twips::to_twips(shown_room.height()));
+        const QSizeF size = window_place::cascade_size(
+            QSizeF(twips::to_twips(outer->width()), twips::to_twips(outer->height())), area_twips, k_cascade_step);
+        if (size != QSizeF(twips::to_twips(outer->width()), twips::to_twips(outer->height())))
+            outer->resize(twips::to_px(size.width()), twips::to_px(size.height()));
+        QList<QPointF> taken;
+        for (const QMdiSubWindow* other : area ? area->subWindowList() : QList<QMdiSubWindow*>())
+            if (other != m_sub && other->isVisible() &&
+                !(other->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+                taken << QPointF(twips::to_twips(other->x()), twips::to_twips(other->y()));
+        const QPointF at = window_place::cascade_place(QPointF(stored_twips(QStringLiteral("left")).value_or(0), *top),
+                                                       size, area_twips, k_cascade_step, taken);
         outer->move(twips::to_px(at.x()), twips::to_px(at.y()));
         main_host().set_cover_pos(rounded(at.x()), rounded(at.y()));
     } else {
@@ -855,7 +825,7 @@ bool frm_img_tool::save_on_close()
     const int quality = editor_jpeg_quality();
     QString path = doc.opened_path;
     if (path.isEmpty() || !can_write_picture(path)) {
-        // The common Save As dialog: it starts in the working folder, shows
+        // The common Save As dialog: it starts in the user's home, shows
         // the dialog again for a folder that is not there and asks before
         // an existing file is replaced.
         path = show_save_dialog(QStringLiteral("Save As..."),
@@ -886,9 +856,12 @@ bool frm_img_tool::ask_before_closing()
         return true;
     // Cancel keeps the window as it is: whatever asked to close it (the close
     // box, File > Exit, Help > Freshen) goes no further.
-    const PromptAnswer a = prompter().message(
-        QStringLiteral("The image has been changed.\r\n\r\nDo you wish to save the changes?"),
-        PromptButtons::yes_no_cancel, PromptIcon::warning, QStringLiteral("The image has been changed"));
+    // Its title names the picture: closing the program asks once for each
+    // changed window, and the question itself does not say which.
+    const PromptAnswer a =
+        prompter().message(QStringLiteral("The image has been changed.\r\n\r\nDo you wish to save the changes?"),
+                           PromptButtons::yes_no_cancel, PromptIcon::warning,
+                           picture_name(doc.tag, caption()) + QStringLiteral(" - The image has been changed"));
     if (a == PromptAnswer::cancel)
         return false;
     if (a != PromptAnswer::yes)

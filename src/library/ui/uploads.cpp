@@ -241,6 +241,8 @@ void upload_cover()
     FileDialogRequest request;
     request.title = QStringLiteral("Upload a Cover");
     request.filter = qt_filter(QStringLiteral("Jpeg(*.jpg)|*.jpg"));
+    // Where the covers are that the user would send.
+    request.initial_dir = QDir(folders::covers_path()).path();
     const std::optional<QString> chosen = file_dialogs().open_file(request);
     if (!chosen || chosen->isEmpty())
         return;

@@ -18,9 +18,8 @@ namespace {
 
 QString start_path(const FileDialogRequest& r)
 {
-    if (r.initial_dir.isEmpty())
-        return r.file_name;
-    return r.file_name.isEmpty() ? r.initial_dir : QDir(r.initial_dir).filePath(r.file_name);
+    const QString folder = dialog_start_folder(r);
+    return r.file_name.isEmpty() ? folder : QDir(folder).filePath(r.file_name);
 }
 
 // Qt shows each filter with its runs of blanks made one ("Graphics  <PNG>"
@@ -99,7 +98,7 @@ std::optional<QString> WidgetFileDialogs::save_file(const FileDialogRequest& req
 std::optional<QString> WidgetFileDialogs::choose_folder(const FileDialogRequest& request)
 {
     test_mode::log("folder-dialog", request.title);
-    QFileDialog dialog(m_parent, request.title, request.initial_dir);
+    QFileDialog dialog(m_parent, request.title, dialog_start_folder(request));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);

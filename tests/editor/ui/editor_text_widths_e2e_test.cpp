@@ -7,7 +7,7 @@
 // walk ("report widths") lists every label, button, check box, list box and
 // text box whose text is wider than the place it is given; a place whose
 // width is fixed shows its text cut with "…" and the whole text in its
-// tooltip, which the test checks for the status panel.
+// tooltip; the status panel shows its line whole where the bar has room.
 
 #include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
@@ -108,13 +108,19 @@ TEST_P(EditorTextWidths, EveryBarAndDialogShowsItsWholeText)
     const QStringList cut = lines_with_prefix(log, "width: ");
     EXPECT_EQ(cut, QStringList{}) << cut.join('\n').toStdString();
 
-    // The status panel's width is fixed: the active image window's line is
-    // cut with "…" and whole in the panel's tooltip.
+    // The status panel takes the bar's free room for the active image
+    // window's line: whole where it fits, else cut after a whole word with
+    // "…" and whole in the panel's tooltip.
     const QString whole = picture + " - 100% is Active form";
     const QStringList panel = lines_with_prefix(log, "status-panel: ");
     ASSERT_EQ(panel.size(), 2) << all;
-    EXPECT_TRUE(panel[0].endsWith(" | tip " + whole)) << panel[0].toStdString();
-    EXPECT_TRUE(panel[0].contains(QString::fromUtf8("…"))) << panel[0].toStdString();
+    if (panel[0].contains(QString::fromUtf8("…"))) {
+        EXPECT_TRUE(panel[0].endsWith(" | tip " + whole)) << panel[0].toStdString();
+        const QString shown = panel[0].section(" | tip ", 0, 0).mid(14);
+        EXPECT_TRUE(whole.startsWith(shown.chopped(1) + ' ')) << panel[0].toStdString();
+    } else {
+        EXPECT_EQ(panel[0], "status-panel: " + whole + " | tip ") << panel[0].toStdString();
+    }
     // The tooltip goes with the line: the cover window's line has none of
     // the picture's.
     EXPECT_FALSE(panel[1].contains(picture)) << panel[1].toStdString();

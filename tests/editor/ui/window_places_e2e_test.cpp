@@ -9,6 +9,7 @@
 
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "platform/twips.h"
 #include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
 #include "support/window_manager.h"
@@ -269,5 +270,63 @@ INSTANTIATE_TEST_SUITE_P(Store, WindowPlaces,
     return std::string(info.param.name);
 });
 
+
+// A new user opens one picture after another, each in its window, as the
+// installation leaves the store: each window opens a step right of and
+// below the one before (back at the area's corner once the next step
+// would leave the area), inside the area, and never on top of the window
+// before.
+TEST_F(WindowPlacesFixture, NewImageWindowsCascadeAndNeverOpenOnTheOneBefore)
+{
+    write_editor_settings({.image_tool = ImageTool::off, .catalogue_current = true});
+    QImage picture(200, 150, QImage::Format_RGB32);
+    picture.fill(k_picture_colour);
+    const QString path = inst->root() + "/small red.png";
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    const QString shot = fresh_artifact("windows", "cascade.png");
+
+    // More windows than the cascade has steps in the area: the windows
+    // take three quarters of the area each way, a step is 20 pixels.
+    constexpr int k_windows = 14;
+    QStringList script = {"do: await-size maximised", "do: menu mnu_view_imgtool"};
+    for (int i = 0; i < k_windows; ++i)
+        script << "do: open-image " + path;
+    script << "do: report child-places"
+           << "do: grab screen " + shot;
+    for (int i = 0; i < k_windows; ++i)
+        script << "message: No";
+    script << "do: menu mnu_file_exit";
+    start(script);
+    ASSERT_TRUE(program->waitForFinished(120000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0) << log_text();
+
+    const QRect area = area_of_report(0);
+    const QList<ChildPlace> windows = places_of_report(0);
+    ASSERT_EQ(windows.size(), k_windows) << log_text();
+    const int step = twips::to_px(300);
+    // The steps the area has room for, fewer than the windows.
+    EXPECT_LT((area.height() - windows.first().frame.height()) / step + 1, k_windows) << log_text();
+    bool wrapped = false;
+    for (int i = 0; i < k_windows; ++i) {
+        const QRect& frame = windows[i].frame;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(windows[i].state, "normal");
+        EXPECT_TRUE(area.contains(frame))
+            << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " area "
+            << area.x() << "," << area.y() << " " << area.width() << "x" << area.height();
+        if (i == 0) {
+            EXPECT_EQ(frame.topLeft(), area.topLeft());
+            continue;
+        }
+        const QPoint before = windows[i - 1].frame.topLeft();
+        if (frame.topLeft() == area.topLeft()) {
+            wrapped = true;
+            continue;
+        }
+        EXPECT_EQ(frame.topLeft(), before + QPoint(step, step));
+    }
+    EXPECT_TRUE(wrapped) << log_text();
+    EXPECT_FALSE(QImage(shot).isNull());
+}
 
 }  // namespace
