@@ -114,13 +114,13 @@ TEST_F(DialogTest, SaveAsReturnsThePathOnlyWhenTheUserKeepsIt)
     }
 }
 
-TEST_F(DialogTest, SaveAsStartsInTheWorkingFolderWithTheFirstFilterAndAsksTheReplaceItself)
+TEST_F(DialogTest, SaveAsWithoutAFolderStartsInTheUsersHomeWithTheFirstFilterAndAsksTheReplaceItself)
 {
     show_save_dialog("Save As...", k_picture_filters);
     ASSERT_EQ(dialogs.requests().size(), 1);
     const FileDialogRequest& r = dialogs.requests().first();
     EXPECT_EQ(r.title, "Save As...");
-    EXPECT_EQ(r.initial_dir, QDir::currentPath());
+    EXPECT_EQ(dialog_start_folder(r), QDir::homePath());
     EXPECT_EQ(r.selected_filter, "All picture files (*.bmp *.gif *.jpeg *.jpg)");
     EXPECT_EQ(r.filter, dialog_filter_text(k_picture_filters));
     // The dialog must not ask a second time.
@@ -211,7 +211,7 @@ TEST_F(DialogTest, OpenReturnsThePathOrThePaddedInitialName)
     }
 }
 
-TEST_F(DialogTest, OpenStartsInTheWorkingFolderWithTheFilterAskedFor)
+TEST_F(DialogTest, OpenWithoutAFolderStartsInTheUsersHomeWithTheFilterAskedFor)
 {
     struct Case {
         int filter_index;
@@ -230,7 +230,9 @@ TEST_F(DialogTest, OpenStartsInTheWorkingFolderWithTheFilterAskedFor)
         show_open_dialog("Open...", k_picture_filters, "", {.filter_index = c.filter_index});
         ASSERT_EQ(d.requests().size(), 1);
         EXPECT_EQ(d.requests().first().selected_filter, c.selected) << c.filter_index;
-        EXPECT_EQ(d.requests().first().initial_dir, QDir::currentPath());
+        // Never the process's working folder (a source checkout under
+        // make run): a request without a folder opens at the user's home.
+        EXPECT_EQ(dialog_start_folder(d.requests().first()), QDir::homePath());
         EXPECT_EQ(d.requests().first().title, "Open...");
     }
 }

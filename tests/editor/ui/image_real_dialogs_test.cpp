@@ -249,7 +249,7 @@ TEST_F(ImageRealDialogs, OpenInEditorTakesTheTypedFile)
 }
 
 // Closing a changed new picture and answering Yes shows the common "Save
-// As..." dialog in the working folder: a name without an ending becomes a
+// As..." dialog in the user's home folder: a name without an ending becomes a
 // bitmap file (the first filter's ending); a folder that is not there and
 // a file that is there (not to be replaced) each bring the dialog back.
 TEST_F(ImageRealDialogs, SaveOnCloseGoesThroughTheCommonSaveAsDialog)
@@ -293,7 +293,7 @@ TEST_F(ImageRealDialogs, SaveOnCloseGoesThroughTheCommonSaveAsDialog)
         const SeenFileDialog& seen = driver.seen().at(seen_before);
         EXPECT_EQ(seen.title, QStringLiteral("Save As..."));
         EXPECT_EQ(seen.accept_mode, QFileDialog::AcceptSave);
-        EXPECT_EQ(QDir(seen.directory), QDir(QDir::currentPath()));
+        EXPECT_EQ(QDir(seen.directory), QDir(QDir::homePath()));
         EXPECT_EQ(seen.filter_shown, QStringLiteral("All picture files (*.bmp *.gif *.jpeg *.jpg)"));
         // The replace question is the program's own, asked once.
         EXPECT_FALSE(seen.confirms_replace);
