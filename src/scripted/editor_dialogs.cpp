@@ -60,7 +60,7 @@ void answer_parameters(frm_imgX_dialog& dialog)
 {
     grab_if_asked(dialog, QStringLiteral("imgx_dialog"));
     while (!dialog.unloaded()) {
-        test_mode::log(QStringLiteral("imgx-dialog"), dialog.state_text());
+        test_mode::log(QStringLiteral("imgx-dialog"), dialog.shown_state());
         const QString answer = test_mode::next_answer(QStringLiteral("imgx_dialog")).value_or(QString()).trimmed();
         const QStringList words = answer.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const QString verb = words.value(0).toLower();
@@ -134,7 +134,7 @@ void answer_resize(frm_imgX_resize& dialog)
     QPointer<frm_imgX_resize> alive(&dialog);
     grab_if_asked(dialog, QStringLiteral("resize"));
     while (alive && dialog.isVisible()) {
-        test_mode::log(QStringLiteral("resize"), dialog.state_text());
+        test_mode::log(QStringLiteral("resize"), dialog.shown_state());
         const QString answer = test_mode::next_answer(QStringLiteral("resize")).value_or(QString()).trimmed();
         resize_action(dialog, answer.isEmpty() ? QStringLiteral("cancel") : answer);
     }
@@ -148,7 +148,7 @@ void answer_rotate(frm_imgX_rotate& dialog)
     // this one.
     grab_if_asked(dialog, QStringLiteral("rotate"));
     while (alive && dialog.isVisible()) {
-        test_mode::log(QStringLiteral("rotate"), dialog.state_text());
+        test_mode::log(QStringLiteral("rotate"), dialog.shown_state());
         const QString answer = test_mode::next_answer(QStringLiteral("rotate")).value_or(QString()).trimmed();
         const QString word = answer.section(QLatin1Char(' '), 0, 0).toLower();
         const QString rest = answer.section(QLatin1Char(' '), 1).trimmed();
@@ -178,7 +178,7 @@ void answer_border(frm_imgX_border& dialog)
     QPointer<frm_imgX_border> alive(&dialog);
     grab_if_asked(dialog, QStringLiteral("border"));
     while (alive && dialog.isVisible()) {
-        test_mode::log(QStringLiteral("border"), dialog.state_text());
+        test_mode::log(QStringLiteral("border"), dialog.shown_state());
         const std::optional<QString> answer = test_mode::next_answer(QStringLiteral("border"));
         const QString trimmed = answer.value_or(QString()).trimmed();
         if (!answer || trimmed.compare(QLatin1String("cancel"), Qt::CaseInsensitive) == 0) {
@@ -248,7 +248,7 @@ void answer_adjust(AdjustDialog& dialog)
     const QString kind = dialog.script_kind();
     QPointer<AdjustDialog> alive(&dialog);
     grab_if_asked(dialog, kind);
-    test_mode::log(kind, dialog.state_text());
+    test_mode::log(kind, dialog.shown_state());
     while (alive && dialog.isVisible()) {
         const QString answer = test_mode::next_answer(kind).value_or(QString()).trimmed();
         if (answer.isEmpty()) {
@@ -259,7 +259,7 @@ void answer_adjust(AdjustDialog& dialog)
         if (!adjust_action(dialog, words))
             test_mode::log(kind, QStringLiteral("no control ") + words.value(1));
         if (alive && dialog.isVisible())
-            test_mode::log(kind, dialog.state_text());
+            test_mode::log(kind, dialog.shown_state());
     }
 }
 
@@ -272,7 +272,7 @@ void answer_new_image(frm_img_new& dialog)
     QPointer<frm_img_new> alive(&dialog);
     grab_if_asked(dialog, QStringLiteral("new_image"));
     while (alive && dialog.isVisible()) {
-        test_mode::log(QStringLiteral("new-image"), dialog.state_text());
+        test_mode::log(QStringLiteral("new-image"), dialog.shown_state());
         const QString answer = test_mode::next_answer(QStringLiteral("new_image")).value_or(QString()).trimmed();
         if (answer.isEmpty() || answer.compare(QLatin1String("cancel"), Qt::CaseInsensitive) == 0) {
             dialog.Command1[0]->click();

@@ -45,7 +45,7 @@
 //   "imgx_dialog_grab: FILE" saves a picture of the dialog first.
 //
 // Resize (editor/ui/frm_imgx_resize.h):
-//   its state ("resize: ...", state_text()) is logged and then it takes
+//   its state ("resize: ...", shown_state()) is logged and then it takes
 //   "resize:" lines, one action each, logging the state after each, until the
 //   dialog is gone (none left: Cancel):
 //     percent TEXT     percent mode clicked, TEXT typed into the percentage

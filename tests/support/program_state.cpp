@@ -28,12 +28,6 @@
 #include "editor/imaging/limits.h"
 #include "editor/paint_engine.h"
 #include "editor/tool_state.h"
-#include "editor/ui/frm_imgx_border.h"
-#include "editor/ui/frm_imgx_brightness.h"
-#include "editor/ui/frm_imgx_colorize.h"
-#include "editor/ui/frm_imgx_dialog.h"
-#include "editor/ui/frm_imgx_resize.h"
-#include "editor/ui/frm_imgx_rotate.h"
 #include "editor/ui/image_adjust.h"
 #include "library/cover_list.h"
 #include "library/job_queue.h"
@@ -143,17 +137,11 @@ void reset_program_state()
     last_cover_number = 0;
     last_announced_type.clear();
 
-    // editor: the drawing tool state and the colour pane, the imaging
-    // component the commands make and the adjustment dialogs' drivers.
+    // editor: the drawing tool state and the colour pane, and the imaging
+    // component the commands make.
     reset_tool_state();
     reset_color_pane();
     image_adjust::set_component_factory({});
-    set_brightness_driver({});
-    set_colorize_driver({});
-    set_parameter_dialog_driver({});
-    set_rotate_driver(nullptr);
-    set_border_driver(nullptr);
-    set_resize_driver({});
 
     // library: the job queue and the catalogue titles.
     queue.clear_rows(1, queue_last_row);

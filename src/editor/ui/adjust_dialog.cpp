@@ -153,16 +153,15 @@ QString AdjustDialog::preview_state() const
 
 namespace adjust_dialog {
 
-void run(const std::function<std::unique_ptr<AdjustDialog>(QWidget* owner)>& make,
-         const std::function<void(AdjustDialog&)>& driver)
+void run(const std::function<std::unique_ptr<AdjustDialog>(QWidget* owner)>& make)
 {
     // The view is redrawn after the dialog even when Apply put a picture in.
     image_adjust::run_dialog_command([&](frm_img_tool& target) {
         const std::unique_ptr<AdjustDialog> dialog = make(main_host().dialog_owner());
         dialog->ImgX().import_picture(target.doc.picture, QStringLiteral("No Undo"));
         dialog->Setup(&target);
-        run_dialog(*dialog, driver, dialog->script_kind());
-        // Left open by a driver: as Cancel.
+        run_dialog(*dialog, dialog->script_kind());
+        // Left open by its answer: as Cancel.
         if (dialog->isVisible())
             dialog->btnCancel_Click();
         return false;

@@ -11,6 +11,7 @@
 // frame outside it.
 
 #include "editor/imaging/component.h"
+#include "platform/gui/window_view.h"
 
 #include <QDialog>
 #include <QImage>
@@ -27,7 +28,7 @@ class QPushButton;
 class QScrollBar;
 class frm_img_tool;
 
-class AdjustDialog : public QDialog {
+class AdjustDialog : public QDialog, public WindowView {
     Q_OBJECT
 public:
     // The dialog's own component (the full-size copy of the picture).
@@ -46,10 +47,8 @@ public:
     // True once Apply ran.
     bool applied() const { return m_applied; }
 
-    // The state as the test log shows it.
-    virtual QString state_text() const = 0;
-    // The dialog's kind ("brightness", "colorize"), as its handler
-    // (platform/gui/scripted_dialogs.h) and its log lines name it.
+    // The dialog's kind ("brightness", "colorize"), as the dialogs' seam
+    // (platform/gui/scripted_dialogs.h) and the scripted log name it.
     QString script_kind() const { return m_kind; }
 
     // Escape and the window system's close: Cancel.
@@ -104,10 +103,9 @@ namespace adjust_dialog {
 // Runs the command of an adjustment dialog over the active image window:
 // none (or one without a picture) changes nothing. Otherwise the current
 // tool remembered and the move tool made current, the picture copied into
-// the dialog's component, Setup, the dialog shown modal (or given to the
-// driver, or to the handler of its kind), then the view redrawn at the window's
-// zoom and the remembered tool made current again.
-void run(const std::function<std::unique_ptr<AdjustDialog>(QWidget* owner)>& make,
-         const std::function<void(AdjustDialog&)>& driver);
+// the dialog's component, Setup, the dialog shown modal (or handed to the
+// answer installed for its kind), then the view redrawn at the window's zoom
+// and the remembered tool made current again.
+void run(const std::function<std::unique_ptr<AdjustDialog>(QWidget* owner)>& make);
 
 }  // namespace adjust_dialog

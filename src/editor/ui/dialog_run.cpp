@@ -1,9 +1,17 @@
 #include "editor/ui/dialog_run.h"
 
+#include "platform/gui/scripted_dialogs.h"
+
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+void run_dialog(QDialog& dialog, const QString& kind)
+{
+    if (!scripted_dialogs::answer(kind, dialog))
+        dialog.exec();
+}
 
 void centre_on_screen(QWidget& window)
 {

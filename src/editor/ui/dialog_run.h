@@ -1,37 +1,15 @@
 #pragma once
-// How the editor's modal dialogs run: under a test's driver when one is
-// set, by the scripted mode's handler of their kind when one is installed
-// (platform/gui/scripted_dialogs.h), else in their own loop. Each way
-// returns once the dialog has been answered or has gone.
-
-#include "platform/gui/scripted_dialogs.h"
-
-#include <QString>
-
-#include <functional>
+// How the editor's modal dialogs run: by the answer installed for their kind
+// when there is one (platform/gui/scripted_dialogs.h), else in their own
+// loop. Either way it returns once the dialog has been answered or has gone.
 
 class QDialog;
+class QString;
 class QWidget;
 
-// The test driver set for one kind of dialog (empty: none). One slot per
-// dialog class, shared by every file that names it.
-template <class Dialog>
-std::function<void(Dialog&)>& dialog_driver()
-{
-    static std::function<void(Dialog&)> driver;
-    return driver;
-}
-
-template <class Dialog>
-void run_dialog(Dialog& dialog, const std::function<void(Dialog&)>& driver, const QString& kind)
-{
-    if (driver) {
-        dialog.show();
-        driver(dialog);
-    } else if (!scripted_dialogs::answer(kind, dialog)) {
-        dialog.exec();
-    }
-}
+// Shows the dialog modal until it is answered; kind names it to the seam
+// ("resize", "rotate", ...).
+void run_dialog(QDialog& dialog, const QString& kind);
 
 // The window moved to the middle of the primary screen.
 void centre_on_screen(QWidget& window);

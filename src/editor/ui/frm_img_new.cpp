@@ -201,7 +201,7 @@ void frm_img_new::unload_form()
     unload_once(*this, m_unloaded, false);
 }
 
-QString frm_img_new::state_text() const
+QString frm_img_new::shown_state() const
 {
     QString option;
     for (int i = 0; i < 3; ++i)
@@ -215,11 +215,6 @@ QString frm_img_new::state_text() const
         .arg(cmb_type->currentText(), txtWidth->text(), txtHeight->text(),
              txtWidth->isReadOnly() ? QStringLiteral(" (locked)") : QString(), txtName->text(), option,
              disabled.isEmpty() ? QString() : QStringLiteral(" | disabled: ") + disabled.join(QStringLiteral(", ")));
-}
-
-void set_new_image_driver(std::function<void(frm_img_new&)> d)
-{
-    dialog_driver<frm_img_new>() = std::move(d);
 }
 
 void new_image()
@@ -237,7 +232,7 @@ void new_image()
     dialog.txtName->setText(QStringLiteral("Untitled ") + QString::number(main_host().loaded_image_count()));
     dialog.Option1[0]->setChecked(true);
     centre_on_screen(dialog);
-    run_dialog(dialog, dialog_driver<frm_img_new>(), QStringLiteral("new_image"));
+    run_dialog(dialog, QStringLiteral("new_image"));
     // Closed some other way (the window system): as Cancel.
     if (owner && !owner->isEnabled())
         dialog.Command1_Click(0);

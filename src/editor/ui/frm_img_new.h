@@ -6,11 +6,12 @@
 // picture in a box two pixels larger than the preset, or a custom size
 // filled with white, the foreground or the background.
 
+#include "platform/gui/window_view.h"
+
 #include <QDialog>
 #include <QImage>
 
 #include <array>
-#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -20,7 +21,7 @@ class QPushButton;
 class QRadioButton;
 class frm_img_tool;
 
-class frm_img_new final : public QDialog {
+class frm_img_new final : public QDialog, public WindowView {
     Q_OBJECT
 public:
     explicit frm_img_new(QWidget* parent = nullptr);
@@ -32,8 +33,8 @@ public:
     void Command1_Click(int index);
     void unload_form();
 
-    // The state as the test log shows it.
-    QString state_text() const;
+    // "TYPE | W x H[ (locked)] | NAME | OPTION[ | disabled: OPTIONS]".
+    QString shown_state() const override;
     // The window OK made; nullptr before, or when none was made.
     frm_img_tool* made() const { return m_made; }
 
@@ -60,7 +61,3 @@ QImage new_image_template(int number);
 // shows it modal over the main window, which takes no input until OK or
 // Cancel.
 void new_image();
-
-// The dialog as a test drives it in place of a person (nullptr: none, the
-// dialog runs as dialog_run.h runs it).
-void set_new_image_driver(std::function<void(frm_img_new&)> driver);

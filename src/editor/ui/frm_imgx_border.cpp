@@ -78,7 +78,7 @@ void frm_imgX_border::unload_form()
     unload_once(*this, m_unloaded, m_applied);
 }
 
-QString frm_imgX_border::state_text() const
+QString frm_imgX_border::shown_state() const
 {
     return QStringLiteral("thickness ") + txt_thickness->text();
 }
@@ -86,10 +86,5 @@ QString frm_imgX_border::state_text() const
 void show_border_dialog(frm_imgX_border& dialog)
 {
     centre_on_screen(dialog);
-    run_dialog(dialog, dialog_driver<frm_imgX_border>(), QStringLiteral("border"));
-}
-
-void set_border_driver(std::function<void(frm_imgX_border&)> d)
-{
-    dialog_driver<frm_imgX_border>() = std::move(d);
+    run_dialog(dialog, QStringLiteral("border"));
 }

@@ -8,12 +8,12 @@
 // Image > Add Border and gone when it closes.
 
 #include "editor/imaging/component.h"
+#include "platform/gui/window_view.h"
 
 #include <QDialog>
 #include <QPointer>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -21,7 +21,7 @@ class QLineEdit;
 class QPushButton;
 class frm_img_tool;
 
-class frm_imgX_border final : public QDialog {
+class frm_imgX_border final : public QDialog, public WindowView {
     Q_OBJECT
 public:
     explicit frm_imgX_border(frm_img_tool* window, QWidget* parent = nullptr);
@@ -35,7 +35,8 @@ public:
     const imaging::Component& component() const { return *m_component; }
     // True once OK put a picture into the window.
     bool applied() const { return m_applied; }
-    QString state_text() const;
+    // "thickness TEXT".
+    QString shown_state() const override;
 
     QLabel* lbl_weight = nullptr;
     QLineEdit* txt_thickness = nullptr;
@@ -53,7 +54,3 @@ private:
 // Shows the dialog modal over the main window until it closes, as
 // dialog_run.h runs a dialog.
 void show_border_dialog(frm_imgX_border& dialog);
-
-// The dialog as a test drives it in place of a person (nullptr: none, the
-// dialog runs as dialog_run.h runs it).
-void set_border_driver(std::function<void(frm_imgX_border&)> driver);

@@ -2,7 +2,6 @@
 
 #include "app/language.h"
 #include "editor/adjust_rules.h"
-#include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
 #include "platform/gui/place.h"
 #include "platform/twips.h"
@@ -129,7 +128,7 @@ void frm_imgx_brightness::btnApply_Click()
     finish_apply(ran);
 }
 
-QString frm_imgx_brightness::state_text() const
+QString frm_imgx_brightness::shown_state() const
 {
     return QStringLiteral("%1 | %2 | values %3 %4 | delayed %5 | real-time %6 | %7")
         .arg(lblBrightness->text(), lblContrast->text())
@@ -138,14 +137,4 @@ QString frm_imgx_brightness::state_text() const
         .arg(chkDelayedPreview->isChecked() ? 1 : 0)
         .arg(chkRealTimePreview->isChecked() ? 1 : 0)
         .arg(preview_state());
-}
-
-void set_brightness_driver(std::function<void(frm_imgx_brightness&)> driver)
-{
-    dialog_driver<frm_imgx_brightness>() = std::move(driver);
-}
-
-const std::function<void(frm_imgx_brightness&)>& brightness_driver()
-{
-    return dialog_driver<frm_imgx_brightness>();
 }

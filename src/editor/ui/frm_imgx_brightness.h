@@ -9,8 +9,6 @@
 
 #include "editor/ui/adjust_dialog.h"
 
-#include <functional>
-
 class QCheckBox;
 class QLabel;
 class QScrollBar;
@@ -22,7 +20,9 @@ public:
 
     void Setup(frm_img_tool* window) override;
     void btnApply_Click() override;
-    QString state_text() const override;
+    // "LABEL | LABEL | values B C | delayed 0|1 | real-time 0|1 | PREVIEW",
+    // the preview's part as preview_state() gives it.
+    QString shown_state() const override;
 
     // A preview with the sliders as they stand (a held thumb where it is).
     void preview();
@@ -42,8 +42,3 @@ private:
     void check_click(QCheckBox* clicked, QCheckBox* other);
     void set_caption(QLabel* label, const QString& text);
 };
-
-// The dialog as a test drives it in place of a person (nullptr: none, the
-// dialog runs as dialog_run.h runs it).
-void set_brightness_driver(std::function<void(frm_imgx_brightness&)> driver);
-const std::function<void(frm_imgx_brightness&)>& brightness_driver();

@@ -2,7 +2,6 @@
 
 #include "app/language.h"
 #include "editor/adjust_rules.h"
-#include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/imaging/filters.h"
 #include "platform/color_dialogs.h"
@@ -156,7 +155,7 @@ void frm_imgx_colorize::btnApply_Click()
     finish_apply(ran);
 }
 
-QString frm_imgx_colorize::state_text() const
+QString frm_imgx_colorize::shown_state() const
 {
     QStringList parts;
     for (QCheckBox* box : m_boxes)
@@ -167,14 +166,4 @@ QString frm_imgx_colorize::state_text() const
     parts << QStringLiteral("real-time %1").arg(chkRealTimePreview->isChecked() ? 1 : 0);
     parts << preview_state();
     return parts.join(QStringLiteral(" | "));
-}
-
-void set_colorize_driver(std::function<void(frm_imgx_colorize&)> driver)
-{
-    dialog_driver<frm_imgx_colorize>() = std::move(driver);
-}
-
-const std::function<void(frm_imgx_colorize&)>& colorize_driver()
-{
-    return dialog_driver<frm_imgx_colorize>();
 }

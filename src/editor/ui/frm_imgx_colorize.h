@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class QCheckBox;
 class QScrollBar;
@@ -29,7 +28,9 @@ public:
 
     void Setup(frm_img_tool* window) override;
     void btnApply_Click() override;
-    QString state_text() const override;
+    // "CAPTION on|off" for each box, "sliders H S L | colour R G B |
+    // real-time 0|1", then the preview's part as preview_state() gives it.
+    QString shown_state() const override;
 
     // The preview copy colorized as the controls stand, and shown.
     void update_preview();
@@ -57,8 +58,3 @@ private:
     std::array<QScrollBar*, 3> m_sliders = {};
     std::int32_t m_color = opening_color;
 };
-
-// The dialog as a test drives it in place of a person (nullptr: none, the
-// dialog runs as dialog_run.h runs it).
-void set_colorize_driver(std::function<void(frm_imgx_colorize&)> driver);
-const std::function<void(frm_imgx_colorize&)>& colorize_driver();

@@ -290,7 +290,7 @@ void frm_imgX_dialog::unload_form()
 
 void frm_imgX_dialog::show_modal()
 {
-    run_dialog(*this, dialog_driver<frm_imgX_dialog>(), QStringLiteral("imgx_dialog"));
+    run_dialog(*this, QStringLiteral("imgx_dialog"));
     // Closed some other way (the window system): as the close box.
     if (!m_unloaded) {
         Cancelled = true;
@@ -298,7 +298,7 @@ void frm_imgX_dialog::show_modal()
     }
 }
 
-QString frm_imgX_dialog::state_text() const
+QString frm_imgX_dialog::shown_state() const
 {
     QStringList rows;
     for (int i = 0; i < m_ControlCount; ++i) {
@@ -316,9 +316,4 @@ QString frm_imgX_dialog::state_text() const
             rows << option->text() + (option->isChecked() ? QStringLiteral("=1") : QStringLiteral("=0"));
     }
     return QStringLiteral("%1 | %2 | %3").arg(windowTitle(), current_dialog, rows.join(QStringLiteral("; ")));
-}
-
-void set_parameter_dialog_driver(std::function<void(frm_imgX_dialog&)> d)
-{
-    dialog_driver<frm_imgX_dialog>() = std::move(d);
 }

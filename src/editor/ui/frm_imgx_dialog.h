@@ -16,13 +16,13 @@
 
 #include "editor/imaging/component.h"
 #include "editor/parameter_rows.h"
+#include "platform/gui/window_view.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QVariant>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,7 +34,7 @@ class QPushButton;
 class QRadioButton;
 class frm_img_tool;
 
-class frm_imgX_dialog final : public QDialog {
+class frm_imgX_dialog final : public QDialog, public WindowView {
     Q_OBJECT
 public:
     explicit frm_imgX_dialog(QWidget* parent = nullptr);
@@ -54,11 +54,13 @@ public:
     void unload_form();
 
     // Shows the dialog modally over the main window, as dialog_run.h runs a
-    // dialog; returns when it has closed.
+    // dialog; returns when it has closed. One its answer leaves open is
+    // closed as by its close box.
     void show_modal();
 
-    // The state as the test log shows it.
-    QString state_text() const;
+    // "CAPTION | KEY | ROW; ROW ...", a row as "Caption=value" (the text,
+    // the list's entry, the box's 0 or 1, the colour as R G B).
+    QString shown_state() const override;
     // A row's colour value (its colour button's colour; 0 for other rows).
     std::int32_t color_of(int index) const;
     // The placed rows, in twips.
@@ -100,8 +102,3 @@ private:
     bool m_Adding = false;
     bool m_unloaded = false;
 };
-
-// The dialog as a test drives it in place of a person (nullptr: none, the
-// dialog runs as dialog_run.h runs it). A dialog still open when the
-// driver returns is closed as by its close box.
-void set_parameter_dialog_driver(std::function<void(frm_imgX_dialog&)> driver);

@@ -282,7 +282,7 @@ void frm_imgX_resize::unload_form()
     unload_once(*this, m_unloaded, false);
 }
 
-QString frm_imgX_resize::state_text() const
+QString frm_imgX_resize::shown_state() const
 {
     const char* lead = wselected ? "width" : hselected ? "height" : "none";
     return QStringLiteral("%1 | %2 % | %3 x %4 | ratio %5 | %6 %7 | lead %8")
@@ -293,12 +293,7 @@ QString frm_imgX_resize::state_text() const
         .arg(cmb_method->currentText(), QString::fromLatin1(lead));
 }
 
-void set_resize_driver(std::function<void(frm_imgX_resize&)> d)
-{
-    dialog_driver<frm_imgX_resize>() = std::move(d);
-}
-
 void run_resize_dialog(frm_imgX_resize& dialog)
 {
-    run_dialog(dialog, dialog_driver<frm_imgX_resize>(), QStringLiteral("resize"));
+    run_dialog(dialog, QStringLiteral("resize"));
 }

@@ -10,12 +10,12 @@
 // nothing; the close box closes the dialog as Cancel does.
 
 #include "editor/imaging/component.h"
+#include "platform/gui/window_view.h"
 
 #include <QDialog>
 #include <QPointer>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -28,7 +28,7 @@ class QRadioButton;
 class QScrollBar;
 class frm_img_tool;
 
-class frm_imgX_resize final : public QDialog {
+class frm_imgX_resize final : public QDialog, public WindowView {
     Q_OBJECT
 public:
     // Loads the dialog over the window's picture.
@@ -50,7 +50,7 @@ public:
     void unload_form();
 
     // "MODE | PERCENT % | W x H | ratio on|off | N METHOD | lead width|height|none".
-    QString state_text() const;
+    QString shown_state() const override;
     // OK put a resized picture into the window.
     bool put_back() const { return m_put_back; }
 
@@ -84,10 +84,6 @@ private:
     bool m_unloaded = false;
     bool m_put_back = false;
 };
-
-// The dialog as a test drives it in place of a person (nullptr: none, the
-// dialog runs as dialog_run.h runs it).
-void set_resize_driver(std::function<void(frm_imgX_resize&)> driver);
 
 // Shows the dialog modally and returns when it has closed, as dialog_run.h
 // runs a dialog.

@@ -217,7 +217,7 @@ void frm_imgX_rotate::unload_form()
     unload_once(*this, m_unloaded, m_applied);
 }
 
-QString frm_imgX_rotate::state_text() const
+QString frm_imgX_rotate::shown_state() const
 {
     const QPoint at = ImgX->mapTo(this, QPoint(0, 0));
     return QStringLiteral("angle %1 | total %2 | picture %3x%4 | preview %5,%6 %7x%8")
@@ -234,10 +234,5 @@ QString frm_imgX_rotate::state_text() const
 void show_rotate_dialog(frm_imgX_rotate& dialog)
 {
     centre_on_screen(dialog);
-    run_dialog(dialog, dialog_driver<frm_imgX_rotate>(), QStringLiteral("rotate"));
-}
-
-void set_rotate_driver(std::function<void(frm_imgX_rotate&)> d)
-{
-    dialog_driver<frm_imgX_rotate>() = std::move(d);
+    run_dialog(dialog, QStringLiteral("rotate"));
 }

@@ -9,13 +9,13 @@
 // Made afresh for each Image > Rotate and gone when it closes.
 
 #include "editor/imaging/component.h"
+#include "platform/gui/window_view.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QGroupBox;
@@ -43,7 +43,7 @@ private:
     mutable qint64 m_rendered_key = 0;
 };
 
-class frm_imgX_rotate final : public QDialog {
+class frm_imgX_rotate final : public QDialog, public WindowView {
     Q_OBJECT
 public:
     // Loads with a copy of the window's picture; OK puts the result there.
@@ -61,7 +61,9 @@ public:
     const imaging::Component& component() const { return *m_component; }
     // True once OK put a picture into the window.
     bool applied() const { return m_applied; }
-    QString state_text() const;
+    // "angle TEXT | total N | picture WxH | preview X,Y WxH", the preview's
+    // place inside the dialog.
+    QString shown_state() const override;
 
     QGroupBox* frm_rotate = nullptr;
     std::array<QPushButton*, 3> cmd_direction = {};
@@ -87,7 +89,3 @@ private:
 // Shows the dialog modal over the main window until it closes, as
 // dialog_run.h runs a dialog.
 void show_rotate_dialog(frm_imgX_rotate& dialog);
-
-// The dialog as a test drives it in place of a person (nullptr: none, the
-// dialog runs as dialog_run.h runs it).
-void set_rotate_driver(std::function<void(frm_imgX_rotate&)> driver);

@@ -5,8 +5,5 @@
 
 void image_brightness()
 {
-    std::function<void(AdjustDialog&)> drive;
-    if (brightness_driver())
-        drive = [](AdjustDialog& dialog) { brightness_driver()(static_cast<frm_imgx_brightness&>(dialog)); };
-    adjust_dialog::run([](QWidget* owner) { return std::make_unique<frm_imgx_brightness>(owner); }, drive);
+    adjust_dialog::run([](QWidget* owner) { return std::make_unique<frm_imgx_brightness>(owner); });
 }

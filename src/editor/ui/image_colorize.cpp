@@ -5,8 +5,5 @@
 
 void image_colorize()
 {
-    std::function<void(AdjustDialog&)> drive;
-    if (colorize_driver())
-        drive = [](AdjustDialog& dialog) { colorize_driver()(static_cast<frm_imgx_colorize&>(dialog)); };
-    adjust_dialog::run([](QWidget* owner) { return std::make_unique<frm_imgx_colorize>(owner); }, drive);
+    adjust_dialog::run([](QWidget* owner) { return std::make_unique<frm_imgx_colorize>(owner); });
 }

@@ -5,12 +5,12 @@
 #include "app/main_window_host.h"
 #include "app/mod_reg.h"
 #include "app/registry_keys.h"
+#include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_windows.h"
 #include "editor/ui/window_lock.h"
 #include "platform/prompter.h"
 #include "platform/scan/twain.h"
-#include "platform/gui/scripted_dialogs.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -24,13 +24,6 @@
 #include <utility>
 
 namespace {
-
-std::function<void(QDialog&)>& scan_source_driver()
-{
-    static std::function<void(QDialog&)> d;
-    return d;
-}
-
 
 void no_scanner()
 {
@@ -101,11 +94,6 @@ QString chosen_scan_device()
     return reg_get_value(HKEY_CURRENT_USER, reg_keys::scanner, QStringLiteral("device")).toString();
 }
 
-void set_scan_source_driver(std::function<void(QDialog&)> d)
-{
-    scan_source_driver() = std::move(d);
-}
-
 void select_scan_source()
 {
     QWidget* owner = main_host().dialog_owner();
@@ -122,11 +110,7 @@ void select_scan_source()
         return;
     }
     ScanSourceDialog dialog(devices, chosen_scan_device(), owner);
-    if (scan_source_driver()) {
-        scan_source_driver()(dialog);
-    } else if (!scripted_dialogs::answer(QStringLiteral("scan_source"), dialog)) {
-        dialog.exec();
-    }
+    run_dialog(dialog, QStringLiteral("scan_source"));
     if (dialog.result() == QDialog::Accepted && !dialog.chosen().isEmpty())
         keep_device(dialog.chosen());
 }

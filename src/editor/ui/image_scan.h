@@ -4,10 +4,6 @@
 
 #include <QString>
 
-#include <functional>
-
-class QDialog;
-
 // File > Import > Select Twain Source: lists the devices in a chooser and
 // keeps the one chosen under the user's "Scanner" registry key. Without a
 // device: "No scanner available".
@@ -23,7 +19,3 @@ void acquire_scan();
 
 // The device Select Twain Source kept; empty when none.
 QString chosen_scan_device();
-
-// The chooser as a test drives it in place of a person (nullptr: none, the
-// chooser runs as dialog_run.h runs it).
-void set_scan_source_driver(std::function<void(QDialog&)> driver);

@@ -157,7 +157,7 @@ TEST_F(BrightnessColorize, BrightnessOpensWithTheUnadjustedReducedCopy)
     const QImage picture = ramps();
     open(picture);
     bool ran = false;
-    set_brightness_driver([&](frm_imgx_brightness& d) {
+    answers.set(QStringLiteral("brightness"), [&](frm_imgx_brightness& d) {
         ran = true;
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Adjust Brightness and Contrast"));
         EXPECT_EQ(d.lblBrightness->text(), QStringLiteral("Brightness: 0"));
@@ -215,10 +215,10 @@ TEST_F(BrightnessColorize, TallPictureKeepsThePreviewWithinItsSide)
             d.btnCancel->click();
         };
         if (r.colorize) {
-            set_colorize_driver([&](frm_imgx_colorize& d) { drive(d); });
+            answers.set(QStringLiteral("colorize"), [&](frm_imgx_colorize& d) { drive(d); });
             image_colorize();
         } else {
-            set_brightness_driver([&](frm_imgx_brightness& d) { drive(d); });
+            answers.set(QStringLiteral("brightness"), [&](frm_imgx_brightness& d) { drive(d); });
             image_brightness();
         }
         ASSERT_EQ(calls_of(1, "resize").size(), 1U);
@@ -267,7 +267,7 @@ TEST_F(BrightnessColorize, BrightnessSliderEventsAgainstThePreviewBoxes)
         SCOPED_TRACE(r.what);
         calls.clear();
         made = 0;
-        set_brightness_driver([&](frm_imgx_brightness& d) {
+        answers.set(QStringLiteral("brightness"), [&](frm_imgx_brightness& d) {
             QScrollBar* bar = r.contrast ? d.scrContrast : d.scrBrightness;
             QLabel* label = r.contrast ? d.lblContrast : d.lblBrightness;
             d.chkRealTimePreview->click();  // both unchecked while the start is set
@@ -337,7 +337,7 @@ TEST_F(BrightnessColorize, BrightnessPreviewBoxesExcludeEachOther)
     open(picture);
     for (const auto& r : rows) {
         SCOPED_TRACE(r.clicks);
-        set_brightness_driver([&](frm_imgx_brightness& d) {
+        answers.set(QStringLiteral("brightness"), [&](frm_imgx_brightness& d) {
             d.scrBrightness->setValue(30);
             for (const char* c = r.clicks; *c; ++c)
                 (*c == 'D' ? d.chkDelayedPreview : d.chkRealTimePreview)->click();
@@ -361,7 +361,7 @@ TEST_F(BrightnessColorize, BrightnessPreviewsStartFromTheUnadjustedCopy)
     const QImage picture = ramps();
     open(picture);
     const QImage copy = reduced(picture, 130);
-    set_brightness_driver([&](frm_imgx_brightness& d) {
+    answers.set(QStringLiteral("brightness"), [&](frm_imgx_brightness& d) {
         d.scrBrightness->setValue(50);
         d.scrContrast->setValue(-30);
         d.scrBrightness->setValue(20);
@@ -388,7 +388,7 @@ TEST_F(BrightnessColorize, TextsFromTheLanguageAndEnglishPrefixes)
     user_language = QStringLiteral("Proef");
     open(ramps());
     bool ran = false;
-    set_brightness_driver([&](frm_imgx_brightness& d) {
+    answers.set(QStringLiteral("brightness"), [&](frm_imgx_brightness& d) {
         ran = true;
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Helderheid"));
         EXPECT_EQ(d.lblBrightness->text(), QStringLiteral("Helder 0"));
@@ -406,7 +406,7 @@ TEST_F(BrightnessColorize, TextsFromTheLanguageAndEnglishPrefixes)
     image_brightness();
     EXPECT_TRUE(ran);
     ran = false;
-    set_colorize_driver([&](frm_imgx_colorize& d) {
+    answers.set(QStringLiteral("colorize"), [&](frm_imgx_colorize& d) {
         ran = true;
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Kleur"));
         EXPECT_EQ(d.chkHue->text(), QStringLiteral("Tint"));
@@ -429,7 +429,7 @@ TEST_F(BrightnessColorize, ColorizeOpensTintedWithTheOpeningColour)
     const QImage picture = ramps();
     open(picture);
     bool ran = false;
-    set_colorize_driver([&](frm_imgx_colorize& d) {
+    answers.set(QStringLiteral("colorize"), [&](frm_imgx_colorize& d) {
         ran = true;
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Adjust Hue, Saturation and Luminance"));
         EXPECT_EQ(d.chkHue->text(), QStringLiteral("Hue 255"));
@@ -491,7 +491,7 @@ TEST_F(BrightnessColorize, ColorizeSliderEventsSetTheColourAndPreview)
     const QImage copy = reduced(picture, 120);
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        set_colorize_driver([&](frm_imgx_colorize& d) {
+        answers.set(QStringLiteral("colorize"), [&](frm_imgx_colorize& d) {
             if (r.real_time)
                 d.chkRealTimePreview->click();
             QScrollBar* bar = std::array{d.scrHue, d.scrSat, d.scrLum}[static_cast<size_t>(r.slider)];
@@ -540,7 +540,7 @@ TEST_F(BrightnessColorize, ColorizeChannelBoxesPreviewAtOnce)
     const QImage copy = reduced(picture, 120);
     for (const auto& r : rows) {
         SCOPED_TRACE(r.box);
-        set_colorize_driver([&](frm_imgx_colorize& d) {
+        answers.set(QStringLiteral("colorize"), [&](frm_imgx_colorize& d) {
             d.findChild<QCheckBox*>(QString::fromLatin1(r.box))->click();
             EXPECT_EQ(d.preview_picture(), imaging::colorize(copy, {k_opening, 255}, r.hue, r.saturation, r.luminance));
             d.btnCancel->click();
@@ -606,7 +606,7 @@ TEST_F(BrightnessColorize, ColorizeColourButton)
         SCOPED_TRACE(r.what);
         colors.answers = r.chosen;
         colors.initials.clear();
-        set_colorize_driver([&](frm_imgx_colorize& d) {
+        answers.set(QStringLiteral("colorize"), [&](frm_imgx_colorize& d) {
             std::int32_t before = d.color();
             for (size_t i = 0; i < r.chosen.size(); ++i) {
                 d.btnColor->click();
@@ -702,10 +702,10 @@ TEST_F(BrightnessColorize, ApplyAdjustsTheWholePictureAfterAnUndoCopy)
             EXPECT_TRUE(d.applied());
         };
         if (r.colorize) {
-            set_colorize_driver([&](frm_imgx_colorize& d) { drive(d); });
+            answers.set(QStringLiteral("colorize"), [&](frm_imgx_colorize& d) { drive(d); });
             image_colorize();
         } else {
-            set_brightness_driver([&](frm_imgx_brightness& d) { drive(d); });
+            answers.set(QStringLiteral("brightness"), [&](frm_imgx_brightness& d) { drive(d); });
             image_brightness();
         }
         settle();
@@ -762,10 +762,10 @@ TEST_F(BrightnessColorize, CancelLeavesPictureAndUndoCopy)
             }
         };
         if (r.colorize) {
-            set_colorize_driver([&](frm_imgx_colorize& d) { drive(d); });
+            answers.set(QStringLiteral("colorize"), [&](frm_imgx_colorize& d) { drive(d); });
             image_colorize();
         } else {
-            set_brightness_driver([&](frm_imgx_brightness& d) { drive(d); });
+            answers.set(QStringLiteral("brightness"), [&](frm_imgx_brightness& d) { drive(d); });
             image_brightness();
         }
         settle();
@@ -809,10 +809,10 @@ TEST_F(BrightnessColorize, FloatingSelectionIsSettledFirst)
             d.btnApply->click();
         };
         if (colorize) {
-            set_colorize_driver([&](frm_imgx_colorize& d) { drive(d); });
+            answers.set(QStringLiteral("colorize"), [&](frm_imgx_colorize& d) { drive(d); });
             image_colorize();
         } else {
-            set_brightness_driver([&](frm_imgx_brightness& d) {
+            answers.set(QStringLiteral("brightness"), [&](frm_imgx_brightness& d) {
                 d.scrBrightness->setValue(20);
                 drive(d);
             });
@@ -848,10 +848,10 @@ TEST_F(BrightnessColorize, RefusedApplyChangesNothing)
             imaging::reset_allocation_limit();
         };
         if (colorize) {
-            set_colorize_driver([&](frm_imgx_colorize& d) { drive(d); });
+            answers.set(QStringLiteral("colorize"), [&](frm_imgx_colorize& d) { drive(d); });
             image_colorize();
         } else {
-            set_brightness_driver([&](frm_imgx_brightness& d) { drive(d); });
+            answers.set(QStringLiteral("brightness"), [&](frm_imgx_brightness& d) { drive(d); });
             image_brightness();
         }
         settle();
@@ -885,11 +885,11 @@ TEST_F(BrightnessColorize, NothingWithoutAnActiveImageWindow)
             select_tool(tool_id::eraser);
             made = 0;
             bool shown = false;
-            set_brightness_driver([&](frm_imgx_brightness& d) {
+            answers.set(QStringLiteral("brightness"), [&](frm_imgx_brightness& d) {
                 shown = true;
                 d.btnApply->click();
             });
-            set_colorize_driver([&](frm_imgx_colorize& d) {
+            answers.set(QStringLiteral("colorize"), [&](frm_imgx_colorize& d) {
                 shown = true;
                 d.btnApply->click();
             });

@@ -168,12 +168,12 @@ protected:
         a->trigger();
         settle();
     }
-    // Runs a command whose parameter dialog the driver answers.
+    // Runs a command whose parameter dialog answer answers.
     void with_dialog(const QString& name, const std::function<void(frm_imgX_dialog&)>& answer)
     {
-        set_parameter_dialog_driver(answer);
+        answers.set(QStringLiteral("imgx_dialog"), answer);
         choose(name);
-        set_parameter_dialog_driver({});
+        answers.take_back(QStringLiteral("imgx_dialog"));
     }
     // A picture with detail everywhere, so every filter changes it.
     static QImage detailed(QSize size)
@@ -323,7 +323,7 @@ TEST_F(FilterCommands, ANonImageActiveChildChangesNothing)
     main->mdi()->setActiveSubWindow(other);
     settle();
     int opened = 0;
-    set_parameter_dialog_driver([&opened](frm_imgX_dialog& d) {
+    answers.set(QStringLiteral("imgx_dialog"), [&opened](frm_imgX_dialog& d) {
         ++opened;
         d.cmdOK_Click();
     });
@@ -336,7 +336,7 @@ TEST_F(FilterCommands, ANonImageActiveChildChangesNothing)
                    {"mnu_filter_redeye_reduction", -1}, {"mnu_image_canvas", -1}};
     for (const auto& e : entries)
         choose(QString::fromLatin1(e.menu), e.index);
-    set_parameter_dialog_driver({});
+    answers.take_back(QStringLiteral("imgx_dialog"));
     EXPECT_TRUE(calls.isEmpty()) << calls.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(w->doc.picture, before);
@@ -376,7 +376,7 @@ TEST_F(FilterCommands, ParameterDialogsHoldTheirRowsAndOkPassesTheirValues)
         calls.clear();
         QString state;
         with_dialog(QString::fromLatin1(c.menu), [&state](frm_imgX_dialog& d) {
-            state = d.state_text();
+            state = d.shown_state();
             d.cmdOK_Click();
         });
         EXPECT_EQ(state, QString::fromLatin1(c.state));

@@ -26,15 +26,10 @@ namespace {
 
 class NewImage : public ImageUiFixture {
 protected:
-    void TearDown() override
-    {
-        set_new_image_driver(nullptr);
-        ImageUiFixture::TearDown();
-    }
     // File > New > Cover in ImgTool with the dialog driven by act.
     void new_image_with(const std::function<void(frm_img_new&)>& act)
     {
-        set_new_image_driver([act](frm_img_new& d) { act(d); });
+        answers.set(QStringLiteral("new_image"), [act](frm_img_new& d) { act(d); });
         main_host().menu_item(QStringLiteral("mnu_file_new_imgtool"))->trigger();
         settle();
     }
@@ -52,7 +47,7 @@ TEST_F(NewImage, DialogOpensWithItsCaptionsPresetsAndTheFirstName)
     QSize size;
     QStringList captions;
     new_image_with([&](frm_img_new& d) {
-        state = d.state_text();
+        state = d.shown_state();
         main_enabled = main->isEnabled();
         for (int i = 0; i < d.cmb_type->count(); ++i)
             entries << d.cmb_type->itemText(i);
@@ -85,7 +80,7 @@ TEST_F(NewImage, PresetSelectionLocksTheBoxesAndCustomUnlocksThem)
         for (const char* preset : {"Custom", "Default CD/VCD Back Size", "Default CD/VCD Front Size", "Custom",
                                    "Default DVD Size", "Default CD Disc Label Size"}) {
             choose(d, preset);
-            states << d.state_text();
+            states << d.shown_state();
         }
         d.Command1_Click(0);
     });

@@ -36,7 +36,6 @@ protected:
     void TearDown() override
     {
         scan::set_twain(nullptr);
-        set_scan_source_driver(nullptr);
         ImageUiFixture::TearDown();
     }
     void trigger(const char* item)
@@ -48,7 +47,7 @@ protected:
     QStringList choose_source(const QString& name)
     {
         QStringList rows;
-        set_scan_source_driver([&rows, name, this](QDialog& d) {
+        answers.set(QStringLiteral("scan_source"), [&rows, name, this](QDialog& d) {
             if (!shot.isEmpty())
                 d.grab().save(shot);
             auto* list = d.findChild<QListWidget*>(QStringLiteral("lst_sources"));

@@ -71,6 +71,7 @@ void ImageUiFixture::store_placement(int left_px, int top_px, int width_px, int 
 
 void ImageUiFixture::TearDown()
 {
+    answers.clear();
     // Nothing asks on the way out.
     if (main)
         for (QMdiSubWindow* sub : main->mdi()->subWindowList())

@@ -1,10 +1,12 @@
 #pragma once
 // What the image window tests share: a main window in the test process,
 // shown at a known size, with the scripted prompter and file dialogs in
-// place, the status texts recorded, an option bar's zoom label and the
+// place, the answers of the editor's dialogs (taken back at the end), the
+// status texts recorded, an option bar's zoom label and the
 // eyedropper's labels in the top bar, and pictures made to order.
 
 #include "editor/ui/frm_img_tool.h"
+#include "editor_dialog_answers.h"
 #include "mainwindow/frm_main.h"
 #include "platform/file_dialogs.h"
 #include "platform/prompter.h"
@@ -53,6 +55,7 @@ protected:
     TempRoot root;
     ScriptedPrompter prompts;
     ScriptedFileDialogs dialogs;
+    EditorDialogAnswers answers;
     std::unique_ptr<frm_main> main;
     QStringList status;
     std::optional<RecordingHost> host;

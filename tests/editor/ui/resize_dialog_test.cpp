@@ -71,7 +71,6 @@ protected:
     void SetUp() override { ImageUiFixture::SetUp(); }
     void TearDown() override
     {
-        set_resize_driver(nullptr);
         image_adjust::set_component_factory({});
         ImageUiFixture::TearDown();
     }
@@ -79,13 +78,13 @@ protected:
     bool resize_with(const std::function<void(frm_imgX_resize&)>& act)
     {
         bool shown = false;
-        set_resize_driver([&](frm_imgX_resize& d) {
+        answers.set(QStringLiteral("resize"), [&](frm_imgX_resize& d) {
             shown = true;
             act(d);
         });
         main_host().menu_item(QStringLiteral("mnu_image_resize"))->trigger();
         settle();
-        set_resize_driver(nullptr);
+        answers.take_back(QStringLiteral("resize"));
         return shown;
     }
     void record_resizes()
@@ -144,7 +143,7 @@ TEST_F(ResizeDialog, OpensInPercentModeWithItsCaptionsPlacesAndMethods)
     } percent_row = {};
     const QString shot = fresh_artifact("editor", "resize_dialog.png");
     ASSERT_TRUE(resize_with([&](frm_imgX_resize& d) {
-        state = d.state_text();
+        state = d.shown_state();
         captions << d.windowTitle() << d.frm_newsize->title() << d.opt_type[0]->text() << d.opt_type[1]->text()
                  << d.lbl_percent->text() << d.lbl_wide->text() << d.lbl_high->text() << d.chk_ratio->text()
                  << d.lbl_method->text() << d.cmd_resize[0]->text() << d.cmd_resize[1]->text();
@@ -395,7 +394,7 @@ TEST_F(ResizeDialog, ClickedBoxLeadsAndItsPartnerFollowsTheAspectRatio)
             type_over(box, QString::fromLatin1(r.typed));
             width = d.txt_width->text();
             height = d.txt_height->text();
-            state = d.state_text();
+            state = d.shown_state();
             d.cmd_resize[0]->click();
         }));
         EXPECT_EQ(width, QString::fromLatin1(r.width));

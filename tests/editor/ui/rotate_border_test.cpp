@@ -80,16 +80,10 @@ protected:
         ImageUiFixture::SetUp();
         image_adjust::set_component_factory([this] { return std::make_unique<RotateBorderRecordingComponent>(calls); });
     }
-    void TearDown() override
-    {
-        set_rotate_driver(nullptr);
-        set_border_driver(nullptr);
-        ImageUiFixture::TearDown();
-    }
     void rotate_with(const std::function<void(frm_imgX_rotate&)>& act)
     {
         bool shown = false;
-        set_rotate_driver([&](frm_imgX_rotate& d) {
+        answers.set(QStringLiteral("rotate"), [&](frm_imgX_rotate& d) {
             shown = true;
             act(d);
         });
@@ -100,7 +94,7 @@ protected:
     void border_with(const std::function<void(frm_imgX_border&)>& act)
     {
         bool shown = false;
-        set_border_driver([&](frm_imgX_border& d) {
+        answers.set(QStringLiteral("border"), [&](frm_imgX_border& d) {
             shown = true;
             act(d);
         });
@@ -138,7 +132,7 @@ TEST_F(RotateBorder, RotateDialogAtItsPlacesWithItsTexts)
               static_cast<QWidget*>(d.lbl_degrees), static_cast<QWidget*>(d.frm_preview), static_cast<QWidget*>(d.ImgX),
               static_cast<QWidget*>(d.cmd_rotate[1]), static_cast<QWidget*>(d.cmd_rotate[0])})
             places.push_back(w->geometry());
-        state = d.state_text();
+        state = d.shown_state();
         for (QPushButton* b : d.cmd_direction)
             EXPECT_FALSE(b->icon().isNull());
         d.cmd_rotate_Click(0);
@@ -590,11 +584,11 @@ TEST_F(RotateBorder, NonImageActiveChildOrNoWindowChangesNothing)
     ASSERT_EQ(main->mdi()->currentSubWindow(), sub);
     for (const char* item : {"mnu_image_rotate", "mnu_image_border"}) {
         SCOPED_TRACE(item);
-        set_rotate_driver([](frm_imgX_rotate& d) {
+        answers.set(QStringLiteral("rotate"), [](frm_imgX_rotate& d) {
             d.cmd_direction[2]->click();
             d.cmd_rotate[1]->click();
         });
-        set_border_driver([](frm_imgX_border& d) {
+        answers.set(QStringLiteral("border"), [](frm_imgX_border& d) {
             d.txt_thickness->setText("5");
             d.cmd_create[1]->click();
         });
