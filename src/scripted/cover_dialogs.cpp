@@ -92,7 +92,10 @@ void answer_nag(frm_nag& warning)
 
 void add_cover_dialogs()
 {
+    // The dialog shown after the letter-paper warning is answered as the
+    // modal one is.
     scripted_dialogs::install_for<frm_print>(QStringLiteral("print_dialog"), answer_print_dialog);
+    scripted_dialogs::install_for<frm_print>(QStringLiteral("print_dialog_modeless"), answer_print_dialog);
     scripted_dialogs::install_for<frm_nag>(QStringLiteral("nag"), answer_nag);
 }
 

@@ -111,7 +111,7 @@ void answer_search(frm_search& window)
 // "usage_stats:" grab FILE, report widths STEP, close.
 void answer_usage_stats(frm_stats& window)
 {
-    test_mode::log(QStringLiteral("usage-stats"), window.state_text());
+    test_mode::log(QStringLiteral("usage-stats"), window.shown_state());
     while (const std::optional<QString> answer = test_mode::next_answer(QStringLiteral("usage_stats"))) {
         const QString command = answer->trimmed();
         // "report widths STEP": the text-width walk of the shown window.

@@ -105,7 +105,7 @@ TEST_F(ModalActionsTest, ActionGivenWithNoWindowOpenWaitsForTheNextOne)
     frm_About about;
     // Should the action never come, the window still goes.
     QTimer::singleShot(5000, &about, [&about] { about.reject(); });
-    run_window(about);
+    run_window(about, QStringLiteral("about"));
     EXPECT_EQ(about.result(), QDialog::Accepted);
     EXPECT_TRUE(test_mode::log_lines().contains("modal: About Jacketeer press cmd_ok"))
         << test_mode::log_lines().join('\n').toStdString();

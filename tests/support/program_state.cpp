@@ -35,8 +35,6 @@
 #include "library/transfer.h"
 #include "library/ui/batch.h"
 #include "library/ui/downloads.h"
-#include "library/ui/frm_list.h"
-#include "library/ui/frm_stats.h"
 #include "library/ui/open_files.h"
 #include "mainwindow/frm_main.h"
 #include "platform/busy_cursor.h"
@@ -62,9 +60,6 @@ void reset_program_state()
     // state below. With a main window gone they went with it already.
     delete frm_nag::loaded_form();
     delete frm_print::loaded_form();
-    frm_print::set_modal_driver({});
-    frm_list::set_modal_driver({});
-    frm_stats::set_modal_driver({});
     delete text_cover_window(false);
     // The engine's calls watched afresh for the tests of the window's
     // hand-over (the program itself watches nothing).

@@ -31,7 +31,6 @@
 namespace {
 
 QPointer<frm_print> g_print_form;
-frm_print::ModalDriver g_driver;
 
 // The printer whose copies box is locked at one copy (exact name).
 const QString k_distiller = QStringLiteral("Acrobat Distiller");
@@ -161,11 +160,6 @@ void frm_print::ensure_unloaded()
 {
     if (frm_print* dialog = g_print_form)
         dialog->unload();
-}
-
-void frm_print::set_modal_driver(ModalDriver driver)
-{
-    g_driver = std::move(driver);
 }
 
 void frm_print::Load()
@@ -360,11 +354,6 @@ void frm_print::unload()
 
 void frm_print::show_modal()
 {
-    if (g_driver) {
-        show();
-        g_driver(*this);
-        return;
-    }
     if (scripted_dialogs::answer(QStringLiteral("print_dialog"), *this))
         return;
     centre_on_screen();
@@ -377,8 +366,7 @@ void frm_print::show_modeless()
     show();
     raise();
     activateWindow();
-    if (!g_driver)
-        scripted_dialogs::answer(QStringLiteral("print_dialog"), *this);
+    scripted_dialogs::answer(QStringLiteral("print_dialog_modeless"), *this);
 }
 
 void frm_print::centre_on_screen()

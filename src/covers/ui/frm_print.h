@@ -23,7 +23,6 @@
 #include <QDialog>
 
 #include <array>
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -42,13 +41,6 @@ public:
     // Unloads the dialog when it is loaded.
     static void ensure_unloaded();
 
-    // How a modal show is carried out instead of waiting for a person: the
-    // dialog is shown and the driver works its controls. For tests in the
-    // test process; empty: the dialog runs modally, or by the handler of
-    // its kind (platform/gui/scripted_dialogs.h).
-    using ModalDriver = std::function<void(frm_print& dialog)>;
-    static void set_modal_driver(ModalDriver driver);
-
     QString caption() const { return windowTitle(); }
     void set_caption(const QString& caption) { setWindowTitle(caption); }
 
@@ -56,7 +48,10 @@ public:
     void set_form_language();
 
     // Shows the dialog modally, owned by the main window, and returns once it
-    // is closed; or shows it and returns at once.
+    // is closed; or shows it and returns at once. Each show hands the
+    // dialog to the handler of its kind when one is installed (platform/
+    // gui/scripted_dialogs.h): "print_dialog" for the modal show,
+    // "print_dialog_modeless" for the other.
     void show_modal();
     void show_modeless();
 

@@ -6,22 +6,18 @@
 #include "covers/print_cover.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_cover.h"
-#include "library/ui/scripted_modal.h"
 #include "library/ui/short_caption_button.h"
 #include "platform/folders.h"
 #include "platform/gui/window_icons.h"
 #include "platform/gui/place.h"
+#include "platform/gui/scripted_dialogs.h"
 #include "platform/twips.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 
-#include <utility>
-
 namespace {
-
-frm_list::ModalDriver g_list_driver;
 
 struct HistoryKind {
     const char* type;
@@ -143,14 +139,10 @@ void frm_list::cmd_close_Click()
     done(QDialog::Accepted);
 }
 
-void frm_list::set_modal_driver(ModalDriver driver)
-{
-    g_list_driver = std::move(driver);
-}
-
 void frm_list::show_modal()
 {
-    show_scripted_modal(*this, g_list_driver, QStringLiteral("history_viewer"));
+    if (!scripted_dialogs::answer(QStringLiteral("history_viewer"), *this))
+        exec();
 }
 
 void show_history(const QString& kind)

@@ -9,8 +9,6 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
-
 class QPlainTextEdit;
 class QPushButton;
 
@@ -34,13 +32,11 @@ public:
     void cmd_clear_Click();
     void cmd_close_Click();
 
-    // Shows the window modally. With a driver set (tests) the window is
-    // shown and the driver works its controls; with a handler of its kind
-    // installed (platform/gui/scripted_dialogs.h) the handler does. Returns
-    // once the window has closed.
+    // Shows the window modally, or hands it to the handler of its kind
+    // ("history_viewer", platform/gui/scripted_dialogs.h) when one is
+    // installed. Returns once the window has closed or the handler has
+    // answered it.
     void show_modal();
-    using ModalDriver = std::function<void(frm_list&)>;
-    static void set_modal_driver(ModalDriver driver);
 
 private:
     QPlainTextEdit* m_txt_readme = nullptr;

@@ -12,10 +12,10 @@
 #include "library/cover_list.h"
 #include "library/library_provider.h"
 #include "library/ui/in_quotes.h"
-#include "library/ui/scripted_modal.h"
 #include "net/async_get.h"
 #include "net/url_path.h"
 #include "platform/gui/place.h"
+#include "platform/gui/scripted_dialogs.h"
 #include "platform/gui/window_icons.h"
 #include "platform/test_mode.h"
 #include "platform/twips.h"
@@ -38,8 +38,6 @@
 #include <utility>
 
 namespace {
-
-frm_search::ModalDriver g_search_driver;
 
 const QStringList k_search_types = {
     QStringLiteral("DVD Covers"),  QStringLiteral("VHS Covers"), QStringLiteral("PSX Covers"),
@@ -364,14 +362,10 @@ void frm_search::reject()
     QDialog::reject();
 }
 
-void frm_search::set_modal_driver(ModalDriver driver)
-{
-    g_search_driver = std::move(driver);
-}
-
 void frm_search::show_modal()
 {
-    show_scripted_modal(*this, g_search_driver, QStringLiteral("search"));
+    if (!scripted_dialogs::answer(QStringLiteral("search"), *this))
+        exec();
 }
 
 void show_search(QWidget* owner)

@@ -13,8 +13,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -82,13 +80,10 @@ public:
     void cmd_search_Click();
     void cmd_close_Click();
 
-    // Shows the window modally. With a driver set (tests) the window is
-    // shown and the driver works its controls; with a handler of its kind
-    // installed (platform/gui/scripted_dialogs.h) the handler does. Returns
-    // once the window has closed.
+    // Shows the window modally, or hands it to the handler of its kind
+    // ("search", platform/gui/scripted_dialogs.h) when one is installed.
+    // Returns once the window has closed or the handler has answered it.
     void show_modal();
-    using ModalDriver = std::function<void(frm_search&)>;
-    static void set_modal_driver(ModalDriver driver);
 
     // Escape and the close box: the window closes with its place saved.
     void reject() override;

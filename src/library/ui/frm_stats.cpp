@@ -5,8 +5,8 @@
 #include "app/settings.h"
 #include "covers/ui/cover_windows.h"
 #include "covers/ui/frm_cover.h"
-#include "library/ui/scripted_modal.h"
 #include "platform/gui/place.h"
+#include "platform/gui/scripted_dialogs.h"
 #include "platform/gui/window_icons.h"
 #include "platform/twips.h"
 
@@ -17,8 +17,6 @@
 #include <utility>
 
 namespace {
-
-frm_stats::ModalDriver g_stats_driver;
 
 struct StatsLabel {
     const char* name;
@@ -104,7 +102,7 @@ void frm_stats::show_total_stats()
     }
 }
 
-QString frm_stats::state_text() const
+QString frm_stats::shown_state() const
 {
     QStringList texts;
     for (const StatsLabel& p : k_labels)
@@ -120,14 +118,10 @@ void frm_stats::cmd_close_Click()
     done(QDialog::Accepted);
 }
 
-void frm_stats::set_modal_driver(ModalDriver driver)
-{
-    g_stats_driver = std::move(driver);
-}
-
 void frm_stats::show_modal()
 {
-    show_scripted_modal(*this, g_stats_driver, QStringLiteral("usage_stats"));
+    if (!scripted_dialogs::answer(QStringLiteral("usage_stats"), *this))
+        exec();
 }
 
 void show_usage_stats()

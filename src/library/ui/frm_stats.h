@@ -6,15 +6,15 @@
 // Places are twips (15 to the screen pixel); the window's 4680 x 3195 twips
 // are its client area.
 
-#include <QDialog>
+#include "platform/gui/window_view.h"
 
-#include <functional>
+#include <QDialog>
 
 class QFrame;
 class QLabel;
 class QPushButton;
 
-class frm_stats : public QDialog {
+class frm_stats : public QDialog, public WindowView {
     Q_OBJECT
 
 public:
@@ -29,17 +29,15 @@ public:
     QPushButton* cmd_close() const { return m_cmd_close; }
     // "TITLE | LABEL | LABEL ...": the title and the labels' texts in
     // their design order.
-    QString state_text() const;
+    QString shown_state() const override;
 
     void cmd_close_Click();
 
-    // Shows the window modally. With a driver set (tests) the window is
-    // shown and the driver works it; with a handler of its kind installed
-    // (platform/gui/scripted_dialogs.h) the handler does. Returns once the
-    // window has closed.
+    // Shows the window modally, or hands it to the handler of its kind
+    // ("usage_stats", platform/gui/scripted_dialogs.h) when one is
+    // installed. Returns once the window has closed or the handler has
+    // answered it.
     void show_modal();
-    using ModalDriver = std::function<void(frm_stats&)>;
-    static void set_modal_driver(ModalDriver driver);
 
 private:
     QPushButton* m_cmd_close = nullptr;

@@ -596,7 +596,7 @@ void frm_options::chk_cover_path_Click()
 void frm_options::cmd_broswe_Click()
 {
     frm_path chooser(txt_coverpath, this);
-    run_window(chooser);
+    run_window(chooser, QStringLiteral("folder_chooser"));
 }
 
 void frm_options::chk_site_local_Click()

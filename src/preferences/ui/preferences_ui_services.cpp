@@ -18,24 +18,24 @@ public:
     void show_options(QWidget* owner) override
     {
         frm_options window(owner);
-        run_window(window);
+        run_window(window, QStringLiteral("options"));
     }
     // The lists the installation loaded stay with the model, so a window
     // made here still shows them.
     void show_integration(QWidget* owner) override
     {
         frm_integration window(owner);
-        run_window(window);
+        run_window(window, QStringLiteral("integration"));
     }
     void show_contents(QWidget* owner) override
     {
         frm_contents window(owner);
-        run_window(window);
+        run_window(window, QStringLiteral("contents"));
     }
     void show_about(QWidget* owner) override
     {
         frm_About window(owner);
-        run_window(window);
+        run_window(window, QStringLiteral("about"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "preferences/ui/window_run.h"
 
+#include "platform/gui/scripted_dialogs.h"
 #include "platform/gui/window_icons.h"
 
 #include <QDialog>
@@ -9,12 +10,6 @@
 #include <utility>
 
 namespace {
-
-std::function<void(QDialog&)>& driver()
-{
-    static std::function<void(QDialog&)> d;
-    return d;
-}
 
 std::function<void(QDialog&)>& run_hook()
 {
@@ -30,14 +25,8 @@ void centre(QWidget& window)
 
 }  // namespace
 
-void set_window_driver(std::function<void(QDialog&)> d)
-{
-    driver() = std::move(d);
-}
-
 void reset_window_run()
 {
-    driver() = {};
     run_hook() = {};
 }
 
@@ -51,14 +40,11 @@ void set_program_icon(QWidget& window)
     window.setWindowIcon(resource_icon(icon_resource::program));
 }
 
-void run_window(QDialog& window)
+void run_window(QDialog& window, const QString& kind)
 {
     centre(window);
-    if (driver()) {
-        window.show();
-        driver()(window);
+    if (scripted_dialogs::answer(kind, window))
         return;
-    }
     if (run_hook())
         run_hook()(window);
     window.exec();

@@ -66,7 +66,7 @@ void PrintUiFixture::SetUp()
     // After the main window, which takes the log for its list.
     set_log_sink([this](int, const QString& line) { log << line; });
 
-    frm_print::set_modal_driver([this](frm_print& dialog) {
+    m_print_answer.emplace(QStringLiteral("print_dialog"), [this](frm_print& dialog) {
         ++modal_shows;
         if (on_modal)
             on_modal(dialog);
@@ -75,6 +75,7 @@ void PrintUiFixture::SetUp()
 
 void PrintUiFixture::TearDown()
 {
+    m_print_answer.reset();
     frm_print::ensure_unloaded();
     if (frm_nag* nag = frm_nag::loaded_form())
         delete nag;

@@ -3,16 +3,18 @@
 // a main window with its media-type box, the cover services installed, the
 // shipped language file, a recording printer, the scripted prompter, one
 // template per category, and the log lines, status texts and batch calls
-// recorded. A modal printer dialog never waits: the fixture's driver counts
-// it and runs on_modal, if set, on the shown dialog.
+// recorded. A printer dialog never waits: the fixture answers it through the
+// dialogs' seam, counts it and runs on_modal, if set, on the shown dialog.
 
 #include "covers/template_categories.h"
 #include "covers/ui/cover_ui_fixture.h"
 #include "covers/ui/frm_cover.h"
+#include "support/window_answer.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class frm_print;
 
@@ -44,4 +46,7 @@ protected:
     QStringList wanted_list_prints;
     int modal_shows = 0;
     std::function<void(frm_print&)> on_modal;
+
+private:
+    std::optional<WindowAnswer<frm_print>> m_print_answer;
 };

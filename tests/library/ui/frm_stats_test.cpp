@@ -5,6 +5,7 @@
 #include "library/ui/frm_stats.h"
 #include "library/ui/library_ui_fixture.h"
 #include "support/pdf_tools.h"
+#include "support/window_answer.h"
 
 #include <QAction>
 #include <QImage>
@@ -53,7 +54,7 @@ TEST_F(FrmStatsTest, UsageStatisticsShowsEachTotalAfterItsLabel)
 
     const QString shot = fresh_artifact(QStringLiteral("library"), QStringLiteral("frm_stats.png"));
     bool shown = false;
-    frm_stats::set_modal_driver([&](frm_stats& w) {
+    const WindowAnswer<frm_stats> answer(QStringLiteral("usage_stats"), [&](frm_stats& w) {
         shown = true;
         EXPECT_EQ(w.windowTitle(), text("23301"));
         EXPECT_EQ(w.size(), QSize(312, 213));
@@ -75,6 +76,7 @@ TEST_F(FrmStatsTest, UsageStatisticsShowsEachTotalAfterItsLabel)
             {"lbl_uploads", "23311", "5", {168, 104, 121, 17}},
             {"lbl_uploadf", "23310", "6", {168, 128, 121, 17}},
         };
+        QStringList shown{w.windowTitle()};
         for (const Row& r : rows) {
             SCOPED_TRACE(r.label);
             QLabel* label = w.label(r.label);
@@ -83,7 +85,12 @@ TEST_F(FrmStatsTest, UsageStatisticsShowsEachTotalAfterItsLabel)
             EXPECT_EQ(label->text(), expected);
             EXPECT_FALSE(text(r.key).isEmpty());
             EXPECT_EQ(label->geometry(), r.place);
+            shown << expected;
         }
+        // What a reader of the window is told: the title and every label as
+        // the window shows it, in the order above.
+        const WindowView& view = w;
+        EXPECT_EQ(view.shown_state(), shown.join(" | "));
         EXPECT_EQ(w.cmd_close()->text(), text("23312"));
         EXPECT_EQ(w.cmd_close()->geometry(), QRect(216, 192, 89, 17));
         ASSERT_TRUE(w.grab().save(shot));
@@ -104,7 +111,7 @@ TEST_F(FrmStatsTest, TitleLineIsCentredAndCountersStartAtTheLeft)
     total_stats.Downloads = 3;
     total_stats.ListUpdate = 4;
     bool shown = false;
-    frm_stats::set_modal_driver([&](frm_stats& w) {
+    const WindowAnswer<frm_stats> answer(QStringLiteral("usage_stats"), [&](frm_stats& w) {
         shown = true;
         const QImage window = w.grab().toImage();
         const auto columns = [&](const char* name) {

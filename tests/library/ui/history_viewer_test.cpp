@@ -9,6 +9,7 @@
 #include "library/ui/frm_list.h"
 #include "library/ui/library_ui_fixture.h"
 #include "support/file_contents.h"
+#include "support/window_answer.h"
 
 #include <QAction>
 #include <QFile>
@@ -32,12 +33,6 @@ struct Seen {
 
 class HistoryViewer : public LibraryUiFixture {
 protected:
-    void TearDown() override
-    {
-        frm_list::set_modal_driver({});
-        LibraryUiFixture::TearDown();
-    }
-
     static Seen seen(const frm_list& w)
     {
         return {w.windowTitle(),
@@ -55,7 +50,7 @@ protected:
     {
         Seen s;
         int shown = 0;
-        frm_list::set_modal_driver([&](frm_list& w) {
+        const WindowAnswer<frm_list> answer(QStringLiteral("history_viewer"), [&](frm_list& w) {
             ++shown;
             s = seen(w);
             if (act)
@@ -185,7 +180,7 @@ TEST_F(HistoryViewer, TheNewCoversListUsesTheSameWindowAndClearsNothing)
         write_bytes(path("download.hst"), "Heat\"");
         Seen s;
         QString after_clear;
-        frm_list::set_modal_driver([&](frm_list& w) {
+        const WindowAnswer<frm_list> answer(QStringLiteral("history_viewer"), [&](frm_list& w) {
             s = seen(w);
             EXPECT_TRUE(w.history_type.isEmpty());
             w.cmd_clear()->click();

@@ -26,6 +26,7 @@
 #include "platform/twips.h"
 #include "support/env_guard.h"
 #include "support/file_contents.h"
+#include "support/window_answer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,7 +65,6 @@ protected:
     }
     void TearDown() override
     {
-        frm_print::set_modal_driver({});
         set_file_dialogs(nullptr);
         LibraryUiFixture::TearDown();
     }
@@ -1039,7 +1039,7 @@ TEST_F(NeededWindow, PrintListHandsTheListToThePrinterDialog)
         fill(w, {{"12", "Alien", "False"}, {"13", "Brazil", "True"}, {"7", "Zulu", "False"}});
         QString caption;
         bool listing = false;
-        frm_print::set_modal_driver([&](frm_print& d) {
+        const WindowAnswer<frm_print> answer(QStringLiteral("print_dialog"), [&](frm_print& d) {
             caption = d.windowTitle();
             listing = printing_list;
             d.hide();
@@ -1059,7 +1059,7 @@ TEST_F(NeededWindow, PrintListHandsTheListToThePrinterDialog)
     frm_needed& w = open_window();
     fill(w, {{"1", "Alien", "False"}});
     bool shown = false;
-    frm_print::set_modal_driver([&](frm_print& d) {
+    const WindowAnswer<frm_print> answer(QStringLiteral("print_dialog"), [&](frm_print& d) {
         shown = true;
         d.hide();
     });

@@ -18,6 +18,7 @@
 #include "support/env_guard.h"
 #include "support/local_servers.h"
 #include "support/site_files.h"
+#include "support/window_answer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,7 +66,6 @@ protected:
 
     void TearDown() override
     {
-        frm_search::set_modal_driver({});
         set_url_opener(nullptr);
         env.restore();
         server.reset();
@@ -76,7 +76,7 @@ protected:
     // first when given) and presses Search.
     void search(const QString& text, const std::optional<QString>& type = std::nullopt)
     {
-        frm_search::set_modal_driver([&](frm_search& w) {
+        const WindowAnswer<frm_search> answer(QStringLiteral("search"), [&](frm_search& w) {
             if (type)
                 w.cmb_search_type()->setCurrentIndex(w.cmb_search_type()->findText(*type));
             w.txt_search()->setText(text);
@@ -467,7 +467,7 @@ TEST_F(SearchWindowTest, EscapeAndCloseBoxSaveThePlace)
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "escape" : "close box");
         reg_delete_key_tree(HKEY_CURRENT_USER, reg_keys::search);
-        frm_search::set_modal_driver([&](frm_search& w) {
+        const WindowAnswer<frm_search> answer(QStringLiteral("search"), [&](frm_search& w) {
             w.move(2, 3);
             if (escape) {
                 QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -499,7 +499,7 @@ TEST_F(SearchWindowTest, AddressTheOpenerRefusesStillLogs)
 TEST_F(SearchWindowTest, EnterInTheTextSearches)
 {
     settings.Search_Mode = "JK";
-    frm_search::set_modal_driver([this](frm_search& w) {
+    const WindowAnswer<frm_search> answer(QStringLiteral("search"), [this](frm_search& w) {
         w.txt_search()->setText("bat");
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(w.txt_search(), &enter);
@@ -513,7 +513,7 @@ TEST_F(SearchWindowTest, EnterInTheTextSearches)
 TEST_F(SearchWindowTest, CloseEmptiesTextAndSearchesNothing)
 {
     settings.Search_Mode = "JK w/ request, then ZiZaruri";
-    frm_search::set_modal_driver([](frm_search& w) {
+    const WindowAnswer<frm_search> answer(QStringLiteral("search"), [](frm_search& w) {
         w.txt_search()->setText("none");
         w.cmd_close()->click();
         EXPECT_TRUE(w.txt_search()->text().isEmpty());

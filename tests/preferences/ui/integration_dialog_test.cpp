@@ -17,6 +17,7 @@
 #include "preferences/ui/window_run.h"
 #include "preferences_ui_fixture.h"
 #include "support/program_state.h"
+#include "support/window_answer.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -347,7 +348,7 @@ TEST_F(IntegrationDialogTest, TheFileAssociationItemShowsTheListsTheInstallation
         int images = 0;
     };
     QList<Seen> seen;
-    ScopedDriver driver([&seen](QDialog& d) {
+    const WindowAnswer<QDialog> answer(QStringLiteral("integration"), [&seen](QDialog& d) {
         auto& w = dynamic_cast<frm_integration&>(d);
         seen << Seen{ticked(w.lv_images, "JPEG"), w.SSTab1->currentIndex(), w.lv_images->topLevelItemCount()};
         w.cmd_task[0]->click();
@@ -384,7 +385,7 @@ TEST_F(IntegrationDialogTest, EachTabsListLiesBetweenItsExplanationAndItsButtons
         QWidget* below;
     };
     bool driven = false;
-    ScopedDriver driver([&driven](QDialog& d) {
+    const WindowAnswer<QDialog> answer(QStringLiteral("integration"), [&driven](QDialog& d) {
         driven = true;
         auto& w = dynamic_cast<frm_integration&>(d);
         const Row rows[] = {

@@ -16,6 +16,7 @@
 #include "support/program_run.h"
 #include "support/provider_hooks.h"
 #include "support/site_files.h"
+#include "support/window_answer.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -400,7 +401,7 @@ TEST_F(OptionsDialogTest, BrowseHandsTheChosenFolderToTheBox)
     settings.Covers_Path = chosen;
     frm_options dialog;
     QStringList seen;
-    ScopedDriver driver([&](QDialog& window) {
+    const WindowAnswer<QDialog> answer(QStringLiteral("folder_chooser"), [&](QDialog& window) {
         auto* chooser = dynamic_cast<frm_path*>(&window);
         ASSERT_NE(chooser, nullptr);
         seen << chooser->windowTitle() << chooser->dir_path();

@@ -35,13 +35,3 @@ void PreferencesUiTest::use_language(const QStringList& languages, const QString
     user_language = language;
     language_names = languages;
 }
-
-ScopedDriver::ScopedDriver(std::function<void(QDialog&)> driver)
-{
-    set_window_driver(std::move(driver));
-}
-
-ScopedDriver::~ScopedDriver()
-{
-    set_window_driver({});
-}

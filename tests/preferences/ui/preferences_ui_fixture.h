@@ -2,7 +2,8 @@
 // What the preferences window tests share: a fresh installation root, a
 // small language file with the texts the tests hold the windows to, the
 // scripted prompter, a host that records the work mode being applied, and
-// the window driver let go when the test ends.
+// the run hook let go when the test ends. A test answers a window through
+// the dialogs' seam (support/window_answer.h).
 
 #include "app/main_window_host.h"
 #include "platform/prompter.h"
@@ -14,7 +15,6 @@
 
 #include <functional>
 
-class QDialog;
 
 // Runs a callback once the work modes of an Options' save are stored (to
 // look at the state at that moment); everything else as the default host.
@@ -49,13 +49,4 @@ protected:
 
     TempRoot root;
     ScriptedPrompter prompts;
-};
-
-// Lets a test answer the next windows run_window shows; let go at its end.
-class ScopedDriver {
-public:
-    explicit ScopedDriver(std::function<void(QDialog&)> driver);
-    ~ScopedDriver();
-    ScopedDriver(const ScopedDriver&) = delete;
-    ScopedDriver& operator=(const ScopedDriver&) = delete;
 };
