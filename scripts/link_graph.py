@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the link graph of our libraries; scripts/check-link-graph.sh runs it.
 
-Four rules, each found problem printed as one line:
+Five rules, each found problem printed as one line:
 
   cycle: a -> b -> a
       Our libraries' CMake link lists form no cycle.
@@ -17,6 +17,10 @@ Four rules, each found problem printed as one line:
       The scripted test mode's libraries are linked by the programs (and the
       tests) alone: no library of the programs (one built from src/) links
       them, directly or through others.
+  main window: L links mainwindow [through M]
+      The parts that reach the main window through its host interface
+      (app/main_window_host.h) never link its library, directly or through
+      others.
 
 The link lists come from `cmake --graphviz` of a configured build folder, the
 symbols from `nm` on the static libraries built there. Lines listed in the
@@ -37,6 +41,10 @@ WIDGETS = "Qt6::Widgets"
 WIDGET_FREE = ["platform", "platform_print", "net"]
 # The scripted test mode's libraries, which only programs and tests link.
 SCRIPTED = {"scripted", "scripted_faults"}
+# The main window's library, and the parts' libraries that reach it only
+# through its host interface.
+MAIN_WINDOW = "mainwindow"
+HOSTED = ["editor", "editor_ui", "covers", "covers_ui"]
 # Shapes that cmake --graphviz gives to library targets: static, shared,
 # module, interface and object libraries.
 LIBRARY_SHAPES = {"octagon", "doubleoctagon", "tripleoctagon", "pentagon", "hexagon"}
@@ -154,6 +162,14 @@ def check(build_dir, jobs):
         for m in [lib] + sorted(closure(lib, ours, edges)):
             if WIDGETS in edges.get(m, ()):
                 problems.append(f"widgets: {lib} links {WIDGETS}" + ("" if m == lib else f" through {m}"))
+
+    for lib in HOSTED:
+        if lib not in ours:
+            problems.append(f"missing: no library target {lib}")
+            continue
+        via = [m for m in [lib] + sorted(closure(lib, ours, edges)) if MAIN_WINDOW in edges.get(m, ())]
+        if via:
+            problems.append(f"main window: {lib} links {MAIN_WINDOW}" + ("" if via[0] == lib else f" through {via[0]}"))
 
     static = sorted(n for n in ours if shapes[n] == "octagon")
     # Builds just the libraries (in a build folder that the tests already

@@ -12,6 +12,7 @@
 #include "app/work_mode_request.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -19,11 +20,14 @@
 #include <memory>
 #include <optional>
 
+class LookButton;
 class QAction;
 class QColor;
+class QLabel;
 class QMdiArea;
 class QObject;
 class QMdiSubWindow;
+class QTimer;
 class QWidget;
 
 // Rows of titles that are made as text only when a row is asked for: a
@@ -163,6 +167,29 @@ public:
     virtual void show_picked_color(const QColor& color) {}
     // The tool last chosen by its button (last_tool).
     virtual std::int16_t last_tool() { return 0; }
+    virtual void set_last_tool(std::int16_t tool) {}
+
+    // ---- The image editor's panes ----
+    // The main window keeps the panes and the editor fills them: the top
+    // bar of the option bars, the tool bar on the left, its colour boxes'
+    // panel, the colour pane on the right and the coordinates box in the
+    // top bar. nullptr without a main window, or before they are made.
+    virtual QWidget* editor_top_bar() { return nullptr; }
+    virtual QWidget* editor_left_bar() { return nullptr; }
+    virtual QWidget* editor_colors_panel() { return nullptr; }
+    virtual QWidget* editor_right_bar() { return nullptr; }
+    virtual QWidget* coords_box() { return nullptr; }
+    // The left bar's button of a tool id (0..13), nullptr outside; the
+    // timer of the buttons' hover passes.
+    virtual LookButton* tool_button(int tool) { return nullptr; }
+    virtual QTimer* tool_hover_timer() { return nullptr; }
+    // The coordinates box at the right end of the top bar, or right behind
+    // the current tool's option bar (its right edge in the bar's pixels)
+    // when that reaches further.
+    virtual void place_coords_box(std::optional<double> option_bar_right) {}
+    // Where the client area (below the menus) starts in the main window's
+    // own pixels: the editor's popups are placed from it.
+    virtual QPoint client_origin() { return {}; }
 
     // ---- Status bar and menus ----
     virtual void set_status_text(const QString& text) {}

@@ -105,8 +105,6 @@ void zoom_release(ImageDoc& doc, PaintContext& ctx)
         const double z = doc.zoom / 100;
         doc.select_area =
             QRectF(doc.selection.x() * z, doc.selection.y() * z, doc.selection.width() * z, doc.selection.height() * z);
-        select_left = static_cast<std::int16_t>(convert::round_half_even(doc.select_area.left()));
-        select_top = static_cast<std::int16_t>(convert::round_half_even(doc.select_area.top()));
         refresh_view(doc);
     }
     if (doc.text_shown) {
@@ -177,8 +175,6 @@ bool swap_undo(ImageDoc& doc)
         doc.selection = doc.undo_rect;
         doc.select_area = doc.undo_area;
         doc.select_area_shown = true;
-        select_left = static_cast<std::int16_t>(convert::round_half_even(doc.select_area.left()));
-        select_top = static_cast<std::int16_t>(convert::round_half_even(doc.select_area.top()));
         refresh_view(doc);
     } else {
         doc.picture = std::move(doc.undo);

@@ -7,8 +7,6 @@
 std::int16_t current_tool = 0;
 std::int16_t shape_style = 0;
 std::int16_t pen_type = 0;
-std::int16_t select_left = 0;
-std::int16_t select_top = 0;
 std::array<tool_setting, setting_id::count> tool_settings{};
 std::array<bool, pressed_flags> tool_pressed{};
 std::array<bool, pressed_flags> style_pressed{};
@@ -58,8 +56,6 @@ void reset_tool_state()
     current_tool = 0;
     shape_style = 0;
     pen_type = 0;
-    select_left = 0;
-    select_top = 0;
     tool_settings = {};
     tool_pressed = {};
     style_pressed = {};

@@ -74,8 +74,6 @@ inline constexpr int pressed_flags = 21;
 extern std::int16_t current_tool;  // 0..13; written only by select_tool
 extern std::int16_t shape_style;   // 0..2
 extern std::int16_t pen_type;      // 0..1
-extern std::int16_t select_left;   // floating selection outline, view pixels
-extern std::int16_t select_top;
 extern std::array<tool_setting, setting_id::count> tool_settings;
 
 // Which button of each row shows the selected look (index = tool, style,

@@ -7,7 +7,7 @@
 
 #include "mainwindow/frm_main.h"
 
-#include "mainwindow/look_button.h"
+#include "platform/gui/look_button.h"
 
 #include <QTimer>
 

@@ -7,6 +7,7 @@
 #include "mainwindow/frm_multi.h"
 #include "mainwindow/side_pane_controls.h"
 #include "mainwindow/splitter_bar.h"
+#include "mainwindow/window_geometry.h"
 #include "platform/twips.h"
 
 #include <QAbstractItemView>
@@ -202,6 +203,61 @@ void FrmMainHost::show_picked_color(const QColor& color)
 std::int16_t FrmMainHost::last_tool()
 {
     return m_window.last_tool;
+}
+
+void FrmMainHost::set_last_tool(std::int16_t tool)
+{
+    m_window.last_tool = tool;
+}
+
+QWidget* FrmMainHost::editor_top_bar()
+{
+    return m_window.TopBar();
+}
+
+QWidget* FrmMainHost::editor_left_bar()
+{
+    return m_window.LeftBar();
+}
+
+QWidget* FrmMainHost::editor_colors_panel()
+{
+    return m_window.ColorsBg();
+}
+
+QWidget* FrmMainHost::editor_right_bar()
+{
+    return m_window.RightBar();
+}
+
+QWidget* FrmMainHost::coords_box()
+{
+    return m_window.CoordsInfo();
+}
+
+LookButton* FrmMainHost::tool_button(int tool)
+{
+    return m_window.Cmd(tool);
+}
+
+QTimer* FrmMainHost::tool_hover_timer()
+{
+    return m_window.CmdTimer();
+}
+
+void FrmMainHost::place_coords_box(std::optional<double> option_bar_right)
+{
+    QWidget* coords = m_window.CoordsInfo();
+    QWidget* top_bar = m_window.TopBar();
+    if (!coords || !top_bar)
+        return;
+    coords->move(coords_box_left(top_bar->contentsRect().width(), coords->width(), option_bar_right), coords->y());
+}
+
+QPoint FrmMainHost::client_origin()
+{
+    QWidget* client = m_window.centralWidget();
+    return client ? client->mapTo(&m_window, QPoint(0, 0)) : QPoint();
 }
 
 QString FrmMainHost::active_app()

@@ -47,6 +47,17 @@ public:
     void set_zoom_label(const QString& text) override;
     void show_picked_color(const QColor& color) override;
     std::int16_t last_tool() override;
+    void set_last_tool(std::int16_t tool) override;
+
+    QWidget* editor_top_bar() override;
+    QWidget* editor_left_bar() override;
+    QWidget* editor_colors_panel() override;
+    QWidget* editor_right_bar() override;
+    QWidget* coords_box() override;
+    LookButton* tool_button(int tool) override;
+    QTimer* tool_hover_timer() override;
+    void place_coords_box(std::optional<double> option_bar_right) override;
+    QPoint client_origin() override;
 
     void set_status_text(const QString& text) override;
     void set_status_panel_width(int twips) override;

@@ -7,7 +7,7 @@
 #include "editor/ui/image_windows.h"
 #include "editor/view_mapping.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/look_button.h"
+#include "platform/gui/look_button.h"
 #include "platform/gui/input_barrier.h"
 #include "platform/gui/picture_reader.h"
 #include "scripted/screen_targets.h"
@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cmath>
 #include <functional>
 
 namespace scripted {
@@ -39,6 +40,33 @@ namespace {
 void note(const QString& text)
 {
     test_mode::log(QStringLiteral("do"), text);
+}
+
+QString button_names(Qt::MouseButtons buttons)
+{
+    QStringList names;
+    if (buttons.testFlag(Qt::LeftButton))
+        names << QStringLiteral("left");
+    if (buttons.testFlag(Qt::RightButton))
+        names << QStringLiteral("right");
+    if (buttons.testFlag(Qt::MiddleButton))
+        names << QStringLiteral("middle");
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QLatin1Char('+'));
+}
+
+// Each pointer event an image window's view gets is logged ("view-mouse:
+// press left at 12,34 held left | taken 1"), so that a test driving the
+// real pointer tells an event the window system never delivered from one
+// the view had and set aside.
+void log_view_pointer(const ViewPointerEvent& event)
+{
+    const QString button = event.button == Qt::NoButton ? QString() : QLatin1Char(' ') + button_names(event.button);
+    test_mode::log(QStringLiteral("view-mouse"), QStringLiteral("%1%2 at %3,%4 held %5 | taken %6")
+                                                     .arg(QLatin1String(event.what), button)
+                                                     .arg(std::lround(event.at.x()))
+                                                     .arg(std::lround(event.at.y()))
+                                                     .arg(button_names(event.held))
+                                                     .arg(event.taken ? 1 : 0));
 }
 
 // The pointer event as the window system delivers it to the view.
@@ -154,6 +182,7 @@ QString box(const QRectF& r)
 
 void add_image_verbs()
 {
+    set_view_pointer_listener(log_view_pointer);
     // "do: pick-row LIST ROW": a click on that row of a shown list (the
     // text bar's font and style lists).
     script_verbs::add_verb(QStringLiteral("pick-row"), [](const QStringList& words, const QString& command) {

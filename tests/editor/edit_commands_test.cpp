@@ -62,8 +62,6 @@ TEST_F(EditCommands, PasteScrolledAt200LandsAtTheVisibleTopLeft)
     ASSERT_TRUE(doc.select_area_shown);
     EXPECT_EQ(doc.select_area, QRectF(120, 40, 60, 40));
     EXPECT_EQ(doc.selection, QRect(60, 20, 30, 20));
-    EXPECT_EQ(select_left, 120);
-    EXPECT_EQ(select_top, 40);
     EXPECT_EQ(at(60, 20), k_red);
     EXPECT_EQ(at(89, 39), k_red);
     EXPECT_EQ(at(90, 39), k_white);
@@ -107,14 +105,12 @@ TEST_F(EditCommands, SelectAllAt50CoversTheWholePicture)
 {
     doc.picture = plain({400, 300}, k_red);
     doc.zoom = 50;
-    select_left = 7;
     edit_commands::select_all(doc, ctx);
     ASSERT_TRUE(doc.select_area_shown);
     EXPECT_EQ(doc.select_area, QRectF(0, 0, 200, 150));
     EXPECT_EQ(doc.selection, QRect(0, 0, 400, 300));
     EXPECT_EQ(doc.selected.pixel(399, 299), k_red);
     EXPECT_EQ(doc.selected_back.pixel(0, 0), k_blue);
-    EXPECT_EQ(select_left, 0);
     EXPECT_EQ(at(0, 0), k_red) << "the picture is not changed";
     edit_commands::copy(doc);
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(400, 300));

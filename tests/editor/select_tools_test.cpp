@@ -132,8 +132,6 @@ TEST_F(Engine, SelectAt200LiftsTheMarqueeContents)
     EXPECT_EQ(doc.selected.size(), QSize(20, 15));
     EXPECT_EQ(doc.selected.pixel(0, 0), k_red);
     EXPECT_EQ(doc.selected.pixel(19, 14), k_red);
-    EXPECT_EQ(select_left, 20);
-    EXPECT_EQ(select_top, 10);
     EXPECT_TRUE(ctx.undo_on);
     EXPECT_FALSE(ctx.redo_on);
 }
@@ -340,8 +338,6 @@ TEST_F(Engine, MoveFollowsThePointerAtEachZoom)
         const double z = r.zoom / 100;
         doc.select_area = {20 * z, 20 * z, 10 * z, 10 * z};
         doc.select_area_shown = true;
-        select_left = static_cast<std::int16_t>(convert::round_half_even(20 * z));
-        select_top = select_left;
         paint::refresh_view(doc);
         current_tool = tool_id::move;
         press(r.from);
@@ -370,8 +366,7 @@ TEST_F(Engine, MoveReleaseWithoutItsPressLeavesTheSelectionWhereItLies)
     release({90, 50});
     EXPECT_EQ(doc.selection, rested);
     EXPECT_EQ(doc.picture, before);
-    EXPECT_EQ(select_left, rested.left());
-    EXPECT_EQ(select_top, rested.top());
+    EXPECT_EQ(doc.select_area.topLeft().toPoint(), rested.topLeft()) << "the marquee rests on the selection";
 }
 
 TEST_F(Engine, DragSizeReadOutIsTheSizeTheCropAndTheSelectionTake)
@@ -639,8 +634,6 @@ TEST_F(Engine, ZoomReleaseReLaysAFloatingSelectionWhereItLies)
     paint::zoom_release(doc);
     EXPECT_EQ(doc.selection.topLeft(), QPoint(11, 7));
     EXPECT_EQ(doc.select_area, QRectF(5.5, 3.5, 2, 2));
-    EXPECT_EQ(select_left, 6);
-    EXPECT_EQ(select_top, 4);
     EXPECT_EQ(at(11, 7), k_green);
 }
 

@@ -48,8 +48,6 @@ TEST_F(ToolStateTest, ResetLeavesNothingBehind)
     current_tool = 12;
     shape_style = 2;
     pen_type = 1;
-    select_left = 7;
-    select_top = 9;
     tool_settings[4].value = 33;
     tool_pressed[12] = style_pressed[2] = pen_pressed[1] = true;
     active_image_ops().drop_text = [] {};
@@ -57,8 +55,6 @@ TEST_F(ToolStateTest, ResetLeavesNothingBehind)
     EXPECT_EQ(current_tool, 0);
     EXPECT_EQ(shape_style, 0);
     EXPECT_EQ(pen_type, 0);
-    EXPECT_EQ(select_left, 0);
-    EXPECT_EQ(select_top, 0);
     EXPECT_EQ(tool_settings[4].value, 0.0);
     EXPECT_FALSE(tool_pressed[12] || style_pressed[2] || pen_pressed[1]);
     EXPECT_FALSE(active_image_ops().drop_text);

@@ -12,7 +12,7 @@
 #include "app/settings.h"
 #include "mainwindow/frm_main.h"
 #include "mainwindow/frm_splash.h"
-#include "mainwindow/look_button.h"
+#include "platform/gui/look_button.h"
 #include "platform/file_dialogs.h"
 #include "platform/process.h"
 #include "platform/prompter.h"

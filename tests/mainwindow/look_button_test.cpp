@@ -1,6 +1,6 @@
 // The three looks of the editor's buttons, read back from their drawing.
 
-#include "mainwindow/look_button.h"
+#include "platform/gui/look_button.h"
 #include "support/program_state.h"
 
 #include <gtest/gtest.h>

@@ -68,6 +68,19 @@ public:
     void set_zoom_label(const QString& text) override { m_inner->set_zoom_label(text); }
     void show_picked_color(const QColor& color) override { m_inner->show_picked_color(color); }
     std::int16_t last_tool() override { return m_inner->last_tool(); }
+    void set_last_tool(std::int16_t tool) override { m_inner->set_last_tool(tool); }
+    QWidget* editor_top_bar() override { return m_inner->editor_top_bar(); }
+    QWidget* editor_left_bar() override { return m_inner->editor_left_bar(); }
+    QWidget* editor_colors_panel() override { return m_inner->editor_colors_panel(); }
+    QWidget* editor_right_bar() override { return m_inner->editor_right_bar(); }
+    QWidget* coords_box() override { return m_inner->coords_box(); }
+    LookButton* tool_button(int tool) override { return m_inner->tool_button(tool); }
+    QTimer* tool_hover_timer() override { return m_inner->tool_hover_timer(); }
+    void place_coords_box(std::optional<double> option_bar_right) override
+    {
+        m_inner->place_coords_box(option_bar_right);
+    }
+    QPoint client_origin() override { return m_inner->client_origin(); }
     void set_status_text(const QString& text) override
     {
         status_texts << text;

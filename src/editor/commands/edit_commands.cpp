@@ -40,8 +40,6 @@ void float_lifted(ImageDoc& doc, const selection_math::Lifted& lifted, const QRe
     doc.selected_draw_position = lifted.press;
     doc.select_area = marquee;
     doc.select_area_shown = true;
-    select_left = static_cast<std::int16_t>(lifted.rest.x());
-    select_top = static_cast<std::int16_t>(lifted.rest.y());
 }
 
 }  // namespace

@@ -78,8 +78,6 @@ void move_tool(ToolFrame& frame, int x, int y, bool held)
         // The release puts the selection down where the last drag step took
         // it, and the marquee rests there: a release whose press never came
         // (it went to a menu or another window) moves nothing.
-        select_left = static_cast<std::int16_t>(rounded(doc.select_area.left()));
-        select_top = static_cast<std::int16_t>(rounded(doc.select_area.top()));
         put_down_at(frame, doc.selection.topLeft());
         return;
     }
@@ -113,8 +111,6 @@ void select_area_tool(ToolFrame& frame, int x, int y, bool held)
     doc.selected = doc.picture.copy(lifted.picture);
     doc.selected_draw_position = lifted.press;
     doc.selected_back = filled(lifted.picture.size(), frame.ctx.background(), doc.picture.format());
-    select_left = static_cast<std::int16_t>(lifted.rest.x());
-    select_top = static_cast<std::int16_t>(lifted.rest.y());
     doc.select_area_shown = true;
     frame.ctx.repaint();
 }

@@ -1,11 +1,11 @@
 #include "editor/ui/color_pane_ui.h"
 
+#include "app/main_window_host.h"
 #include "editor/color_maths.h"
 #include "editor/color_pane.h"
 #include "editor/ui/frm_img_color.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_windows.h"
-#include "mainwindow/frm_main.h"
 #include "platform/twips.h"
 
 #include <QAbstractButton>
@@ -242,7 +242,7 @@ bool g_swatches_whole = false;
 
 bool built()
 {
-    return main_window && g_controls.colors_bg && g_controls.colors_bg == main_window->ColorsBg();
+    return g_controls.colors_bg && g_controls.colors_bg == main_host().editor_colors_panel();
 }
 
 void swatch_Click(int index)
@@ -370,11 +370,11 @@ void lay_out_swatches();
 
 void build_color_pane()
 {
-    if (!main_window || built())
+    if (built())
         return;
     g_controls = {};
-    QWidget* left = main_window->ColorsBg();
-    QWidget* right = main_window->RightBar();
+    QWidget* left = main_host().editor_colors_panel();
+    QWidget* right = main_host().editor_right_bar();
     if (!left || !right)
         return;
     g_controls.colors_bg = left;
@@ -493,7 +493,7 @@ QWidget* color_pane_control(const QString& name, int index)
     build_color_pane();
     if (!built())
         return nullptr;
-    for (QWidget* top : {static_cast<QWidget*>(main_window->ColorsBg()), main_window->RightBar()}) {
+    for (QWidget* top : {main_host().editor_colors_panel(), main_host().editor_right_bar()}) {
         for (QWidget* w : top->findChildren<QWidget*>(name)) {
             const QVariant i = w->property("index");
             if (index < 0 ? !i.isValid() : i.isValid() && i.toInt() == index)

@@ -1,5 +1,6 @@
 #include "editor/ui/editor_ui_services.h"
 
+#include "app/main_window_host.h"
 #include "editor/editor_provider.h"
 #include "editor/tool_state.h"
 #include "editor/ui/edit_menu.h"
@@ -12,7 +13,6 @@
 #include "editor/ui/frm_img_color.h"
 #include "editor/ui/image_windows.h"
 #include "editor/ui/tool_palette.h"
-#include "mainwindow/frm_main.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -29,16 +29,16 @@ namespace {
 // time one of the panes is shown, not at start.
 class PanesShownWatcher final : public QObject {
 public:
-    explicit PanesShownWatcher(frm_main* window) : QObject(window)
+    explicit PanesShownWatcher(QWidget* window) : QObject(window)
     {
-        for (QWidget* pane : panes(window))
+        for (QWidget* pane : panes())
             pane->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ShowToParent && parent() == main_window) {
-            for (QWidget* pane : panes(main_window))
+        if (event->type() == QEvent::ShowToParent && parent() == main_host().dialog_owner()) {
+            for (QWidget* pane : panes())
                 pane->removeEventFilter(this);
             deleteLater();
             build_panes();
@@ -46,9 +46,15 @@ public:
         return QObject::eventFilter(watched, event);
     }
 
-    static QList<QWidget*> panes(const frm_main* window)
+    // The main window's panes that the editor fills.
+    static QList<QWidget*> panes()
     {
-        return {window->LeftBar(), window->TopBar(), window->RightBar()};
+        QList<QWidget*> made;
+        MainWindowHost& host = main_host();
+        for (QWidget* pane : {host.editor_left_bar(), host.editor_top_bar(), host.editor_right_bar()})
+            if (pane)
+                made << pane;
+        return made;
     }
 
     static void build_panes()
@@ -62,19 +68,20 @@ public:
 // already); once per main window.
 void build_panes_when_shown()
 {
-    if (!main_window)
+    QWidget* window = main_host().dialog_owner();
+    if (!window)
         return;
-    static QPointer<frm_main> watched;
-    if (watched == main_window)
+    static QPointer<QWidget> watched;
+    if (watched == window)
         return;
-    watched = main_window;
-    for (QWidget* pane : PanesShownWatcher::panes(main_window)) {
+    watched = window;
+    for (QWidget* pane : PanesShownWatcher::panes()) {
         if (!pane->isHidden()) {
             PanesShownWatcher::build_panes();
             return;
         }
     }
-    new PanesShownWatcher(main_window);
+    new PanesShownWatcher(window);
 }
 
 class EditorWindowsProvider final : public EditorProvider {

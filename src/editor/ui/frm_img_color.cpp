@@ -1,13 +1,13 @@
 #include "editor/ui/frm_img_color.h"
 
 #include "app/language.h"
+#include "app/main_window_host.h"
 #include "editor/color_maths.h"
 #include "editor/color_pane.h"
 #include "editor/ui/color_pane_ui.h"
 #include "editor/ui/dialog_run.h"
 #include "editor/ui/frm_img_tool.h"
 #include "editor/ui/image_windows.h"
-#include "mainwindow/frm_main.h"
 #include "platform/gui/scripted_dialogs.h"
 #include "platform/twips.h"
 
@@ -192,8 +192,8 @@ void frm_img_color::load()
 void frm_img_color::open(int index)
 {
     m_picker_box = index;
-    if (main_window)
-        main_window->setEnabled(false);
+    if (QWidget* main = main_host().dialog_owner())
+        main->setEnabled(false);
     if (!m_loaded)
         load();
     show();
@@ -308,11 +308,12 @@ void frm_img_color::Command1_Click(int index)
 
 void frm_img_color::back_to_main_window()
 {
-    if (!main_window)
+    QWidget* main = main_host().dialog_owner();
+    if (!main)
         return;
-    main_window->setEnabled(true);
-    main_window->activateWindow();
-    main_window->setFocus();
+    main->setEnabled(true);
+    main->activateWindow();
+    main->setFocus();
 }
 
 void frm_img_color::closeEvent(QCloseEvent* event)
@@ -334,14 +335,14 @@ void open_color_picker(int index)
         g_picker = new frm_img_color();
         // Not a child of the main window, which is disabled while the
         // picker is open; it goes with the main window.
-        if (main_window) {
-            QObject::connect(main_window, &QObject::destroyed, g_picker.data(), [] { delete g_picker.data(); });
+        if (QWidget* main = main_host().dialog_owner()) {
+            QObject::connect(main, &QObject::destroyed, g_picker.data(), [] { delete g_picker.data(); });
             // Kept above the main window by the window manager, and first
             // shown over its middle.
             g_picker->winId();
-            if (QWindow* own = g_picker->windowHandle(); own && main_window->windowHandle())
-                own->setTransientParent(main_window->windowHandle());
-            g_picker->move(main_window->geometry().center() - g_picker->rect().center());
+            if (QWindow* own = g_picker->windowHandle(); own && main->windowHandle())
+                own->setTransientParent(main->windowHandle());
+            g_picker->move(main->geometry().center() - g_picker->rect().center());
         }
     }
     g_picker->open(index);
@@ -351,7 +352,7 @@ void hide_color_picker()
 {
     if (g_picker && g_picker->isVisible()) {
         g_picker->hide();
-        if (main_window)
-            main_window->setEnabled(true);
+        if (QWidget* main = main_host().dialog_owner())
+            main->setEnabled(true);
     }
 }

@@ -16,12 +16,10 @@
 #include "editor/ui/window_paint_context.h"
 #include "editor/raster.h"
 #include "editor/view_mapping.h"
-#include "mainwindow/frm_main.h"
 #include "platform/file_dialogs.h"
 #include "platform/gui/picture_writer.h"
 #include "platform/gui/window_icons.h"
 #include "platform/prompter.h"
-#include "platform/test_mode.h"
 #include "platform/twips.h"
 #include "platform/window_place.h"
 
@@ -59,35 +57,16 @@ QPointF view_position(const QMouseEvent* event)
     return event->position() - QPointF(ImageViewSurface::k_edge, ImageViewSurface::k_edge);
 }
 
-QString button_names(Qt::MouseButtons buttons)
+std::function<void(const ViewPointerEvent&)>& view_pointer_listener()
 {
-    QStringList names;
-    if (buttons.testFlag(Qt::LeftButton))
-        names << QStringLiteral("left");
-    if (buttons.testFlag(Qt::RightButton))
-        names << QStringLiteral("right");
-    if (buttons.testFlag(Qt::MiddleButton))
-        names << QStringLiteral("middle");
-    return names.isEmpty() ? QStringLiteral("none") : names.join(QLatin1Char('+'));
+    static std::function<void(const ViewPointerEvent&)> listener;
+    return listener;
 }
 
-// In test mode each pointer event the view gets is logged ("view-mouse:
-// press left at 12,34 held left | taken 1"), so that a test driving the
-// real pointer tells an event the window system never delivered from one
-// the view had and set aside.
-void log_view_mouse(const char* what, const QMouseEvent* event, bool taken)
+void tell_view_pointer(const char* what, const QMouseEvent* event, bool taken)
 {
-    if (!test_mode::active())
-        return;
-    const QPointF at = view_position(event);
-    const QString button =
-        event->button() == Qt::NoButton ? QString() : QLatin1Char(' ') + button_names(event->button());
-    test_mode::log(QStringLiteral("view-mouse"), QStringLiteral("%1%2 at %3,%4 held %5 | taken %6")
-                                                     .arg(QLatin1String(what), button)
-                                                     .arg(std::lround(at.x()))
-                                                     .arg(std::lround(at.y()))
-                                                     .arg(button_names(event->buttons()))
-                                                     .arg(taken ? 1 : 0));
+    if (const auto& listener = view_pointer_listener())
+        listener({what, event->button(), view_position(event), event->buttons(), taken});
 }
 
 // How far right of and below the window before a new window opens.
@@ -153,6 +132,11 @@ QString picture_name(const QString& tag, const QString& caption)
 
 }  // namespace
 
+void set_view_pointer_listener(std::function<void(const ViewPointerEvent&)> listener)
+{
+    view_pointer_listener() = std::move(listener);
+}
+
 // ---------------------------------------------------------------- view surface
 
 ImageViewSurface::ImageViewSurface(frm_img_tool* window, QWidget* parent) : QWidget(parent), m_window(window)
@@ -201,7 +185,7 @@ void ImageViewSurface::paintEvent(QPaintEvent* event)
 void ImageViewSurface::mousePressEvent(QMouseEvent* event)
 {
     const bool taken = m_window->accepts_input();
-    log_view_mouse("press", event, taken);
+    tell_view_pointer("press", event, taken);
     if (taken)
         m_window->PaintArea_MouseDown(button_of(event->button()), view_position(event));
 }
@@ -209,7 +193,7 @@ void ImageViewSurface::mousePressEvent(QMouseEvent* event)
 void ImageViewSurface::mouseMoveEvent(QMouseEvent* event)
 {
     const bool taken = m_window->accepts_input();
-    log_view_mouse("move", event, taken);
+    tell_view_pointer("move", event, taken);
     if (taken)
         m_window->PaintArea_MouseMove(view_position(event));
 }
@@ -217,7 +201,7 @@ void ImageViewSurface::mouseMoveEvent(QMouseEvent* event)
 void ImageViewSurface::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool taken = m_window->accepts_input();
-    log_view_mouse("release", event, taken);
+    tell_view_pointer("release", event, taken);
     if (taken)
         m_window->PaintArea_MouseUp(button_of(event->button()), view_position(event));
 }
@@ -569,8 +553,6 @@ void frm_img_tool::relay_outlines()
         doc.crop_area = view::outline_on_view(doc.selection, doc.zoom);
     if (doc.select_area_shown) {
         doc.select_area = view::outline_on_view(doc.selection, doc.zoom);
-        select_left = static_cast<std::int16_t>(rounded(doc.select_area.left()));
-        select_top = static_cast<std::int16_t>(rounded(doc.select_area.top()));
     }
 }
 

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -54,6 +55,22 @@ protected:
 private:
     frm_img_tool* m_window;
 };
+
+// One pointer event the view was given: press, move or release, its button
+// (none for a move), the place in view coordinates, the buttons held after
+// it, and whether the view took it (a window that takes no input sets it
+// aside).
+struct ViewPointerEvent {
+    const char* what = "";
+    Qt::MouseButton button = Qt::NoButton;
+    QPointF at;
+    Qt::MouseButtons held;
+    bool taken = false;
+};
+
+// Who hears of every pointer event an image window's view is given, taken
+// or set aside; nobody until one is set (an empty function: nobody again).
+void set_view_pointer_listener(std::function<void(const ViewPointerEvent&)> listener);
 
 // One rubber band or marker drawn over the view (view coordinates).
 struct ViewShape {

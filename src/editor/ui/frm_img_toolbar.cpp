@@ -11,7 +11,7 @@
 #include "editor/ui/image_windows.h"
 #include "editor/ui/tool_palette.h"
 #include "editor/ui/tool_pictures.h"
-#include "mainwindow/look_button.h"
+#include "platform/gui/look_button.h"
 #include "platform/twips.h"
 
 #include <QHBoxLayout>

@@ -1,14 +1,13 @@
 #include "editor/ui/tool_palette.h"
 
 #include "app/guarded.h"
+#include "app/main_window_host.h"
 #include "editor/active_image_ops.h"
 #include "editor/option_bar_rules.h"
 #include "editor/tool_state.h"
 #include "editor/ui/frm_img_toolbar.h"
 #include "editor/ui/tool_pictures.h"
-#include "mainwindow/frm_main.h"
-#include "mainwindow/look_button.h"
-#include "mainwindow/window_geometry.h"
+#include "platform/gui/look_button.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -26,6 +25,12 @@ QPointer<EtchedLine> g_top_bar_line;
 // The main window whose bars wait for their first use.
 QPointer<QWidget> g_deferred_for;
 
+// The main window the option bars float over; nullptr without one.
+QWidget* main_frame()
+{
+    return main_host().dialog_owner();
+}
+
 std::size_t at(int i)
 {
     return static_cast<std::size_t>(i);
@@ -35,9 +40,9 @@ std::size_t at(int i)
 QList<LookButton*> tool_buttons()
 {
     QList<LookButton*> row;
-    if (main_window)
+    if (main_frame())
         for (int i = 0; i < tool_id::count; ++i)
-            row << main_window->Cmd(i);
+            row << main_host().tool_button(i);
     return row;
 }
 
@@ -75,8 +80,8 @@ void hover_row(const QList<LookButton*>& row, const std::array<bool, pressed_fla
 QList<QTimer*> editor_timers()
 {
     QList<QTimer*> timers;
-    if (main_window)
-        timers << main_window->CmdTimer();
+    if (QTimer* timer = main_host().tool_hover_timer())
+        timers << timer;
     if (g_toolbar)
         timers << g_toolbar->CmdTimer() << g_toolbar->CircleTimer() << g_toolbar->BrushTimer();
     return timers;
@@ -85,9 +90,10 @@ QList<QTimer*> editor_timers()
 // The etched line across the top of the top bar, its full inner width.
 void draw_top_bar_line()
 {
-    if (!g_top_bar_line || !main_window)
+    QWidget* top_bar = main_host().editor_top_bar();
+    if (!g_top_bar_line || !top_bar)
         return;
-    g_top_bar_line->setGeometry(0, 0, main_window->TopBar()->contentsRect().width(), 2);
+    g_top_bar_line->setGeometry(0, 0, top_bar->contentsRect().width(), 2);
     g_top_bar_line->update();
 }
 
@@ -95,13 +101,13 @@ void draw_top_bar_line()
 // and a top in twips, as the main window's own pixels.
 void move_popup(QWidget* popup, double left, double top)
 {
-    QWidget* client = main_window->centralWidget();
-    popup->move(client->mapTo(main_window, QPoint(twips::to_px(left), twips::to_px(top))));
+    popup->move(main_host().client_origin() + QPoint(twips::to_px(left), twips::to_px(top)));
 }
 
 double left_bar_width()
 {
-    return twips::to_twips(main_window->LeftBar()->width());
+    QWidget* left_bar = main_host().editor_left_bar();
+    return left_bar ? twips::to_twips(left_bar->width()) : 0;
 }
 
 }  // namespace
@@ -114,23 +120,23 @@ void build_image_toolbars();
 
 frm_img_toolbar* img_toolbar()
 {
-    if (!g_toolbar && main_window && g_deferred_for == main_window)
+    if (!g_toolbar && main_frame() && g_deferred_for == main_frame())
         build_image_toolbars();
     return g_toolbar;
 }
 
 void defer_image_toolbars()
 {
-    if (!main_window)
+    if (!main_frame())
         return;
     reset_tool_settings();
     if (!g_toolbar)
-        g_deferred_for = main_window;
+        g_deferred_for = main_frame();
 }
 
 void setup_image_toolbars()
 {
-    if (!main_window)
+    if (!main_frame())
         return;
     QApplication::processEvents();
     build_image_toolbars();
@@ -144,7 +150,7 @@ void build_image_toolbars()
     // The window and its popups, children of the main window's own window:
     // they float over the top bar and the image windows. Hidden.
     if (!g_toolbar)
-        g_toolbar = new frm_img_toolbar(main_window);
+        g_toolbar = new frm_img_toolbar(main_frame());
     frm_img_toolbar& tb = *g_toolbar;
     tb.selector()->hide();
     tb.fonts()->hide();
@@ -161,13 +167,19 @@ void build_image_toolbars()
 
     // The etched lines of the top bar and the coordinates box; those of the
     // colour boxes' panel and the separator strips are the panes' own.
-    QWidget* top_bar = main_window->TopBar();
+    MainWindowHost& host = main_host();
+    QWidget* top_bar = host.editor_top_bar();
+    QWidget* coords = host.coords_box();
+    // A main window without the editor's panes keeps the bars in their own
+    // hidden window.
+    if (!top_bar || !coords)
+        return;
     if (!g_top_bar_line) {
         g_top_bar_line = new EtchedLine(Qt::Horizontal, top_bar);
         g_top_bar_line->setObjectName("TopBarLine");
-        auto* coords_line = new EtchedLine(Qt::Vertical, main_window->CoordsInfo());
+        auto* coords_line = new EtchedLine(Qt::Vertical, coords);
         coords_line->setObjectName("CoordsInfoLine");
-        coords_line->setGeometry(0, 0, 2, main_window->CoordsInfo()->height());
+        coords_line->setGeometry(0, 0, 2, coords->height());
     }
     draw_top_bar_line();
 
@@ -183,14 +195,17 @@ void build_image_toolbars()
     // The tool buttons: their pictures and clicks, and the hover pass of
     // their timer.
     for (int i = 0; i < tool_id::count; ++i) {
-        LookButton* b = main_window->Cmd(i);
+        LookButton* b = host.tool_button(i);
+        if (!b)
+            continue;
         b->set_picture(tool_picture(i));
         QObject::disconnect(b, &QAbstractButton::clicked, nullptr, nullptr);
         QObject::connect(b, &QAbstractButton::clicked, b, [i] { tool_button_Click(static_cast<std::int16_t>(i)); });
     }
-    QTimer* timer = main_window->CmdTimer();
-    QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
-    QObject::connect(timer, &QTimer::timeout, timer, [] { hover_tool_buttons(); });
+    if (QTimer* timer = host.tool_hover_timer()) {
+        QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
+        QObject::connect(timer, &QTimer::timeout, timer, [] { hover_tool_buttons(); });
+    }
 }
 
 }  // namespace
@@ -214,13 +229,11 @@ void select_tool(std::int16_t tool)
         if (QWidget* bar = g_toolbar->DrawToolbar(tool))
             bar->show();
     }
-    if (main_window)
-        set_look(main_window->Cmd(old), Look::flat);
+    set_look(main_host().tool_button(old), Look::flat);
     tool_pressed[at(old)] = false;
     tool_pressed[at(tool)] = true;
     current_tool = tool;
-    if (main_window)
-        set_look(main_window->Cmd(tool), Look::sunken);
+    set_look(main_host().tool_button(tool), Look::sunken);
 
     // From here on the active image window is reached: with none, nothing
     // happens; a failure leaves the next step to run.
@@ -237,15 +250,10 @@ void select_tool(std::int16_t tool)
 
 void place_coords_box()
 {
-    if (!main_window)
-        return;
     // The coordinates box at the right end of the top bar, never over the
     // option bar.
     const QRect bar = current_option_bar();
-    QWidget* coords = main_window->CoordsInfo();
-    const int x = coords_box_left(main_window->TopBar()->contentsRect().width(), coords->width(),
-                                  bar.isEmpty() ? std::nullopt : std::optional<double>(bar.left() + bar.width()));
-    coords->move(x, coords->y());
+    main_host().place_coords_box(bar.isEmpty() ? std::nullopt : std::optional<double>(bar.left() + bar.width()));
 }
 
 void select_shape_style(std::int16_t style)
@@ -275,10 +283,11 @@ void select_pen_type(std::int16_t type)
 
 void tool_button_Click(std::int16_t index)
 {
-    if (!main_window)
+    MainWindowHost& host = main_host();
+    if (!host.dialog_owner())
         return;
     // Leaving the text tool chosen by its button draws the pending text.
-    if (main_window->last_tool == tool_id::text) {
+    if (host.last_tool() == tool_id::text) {
         if (g_toolbar)
             g_toolbar->ApplyText();
         if (active_image_ops().drop_text)
@@ -287,7 +296,7 @@ void tool_button_Click(std::int16_t index)
         guarded("zoom in", [] { active_image_ops().set_zoom_in(); });
     }
     select_tool(index);
-    main_window->last_tool = index;
+    host.set_last_tool(index);
 }
 
 void start_image_tool()
@@ -332,7 +341,7 @@ void close_tool_windows()
 
 void show_value_selector(int entry)
 {
-    if (!g_toolbar || !main_window)
+    if (!g_toolbar || !main_frame())
         return;
     LookButton* drop_down = g_toolbar->CmdDropDown(entry);
     frm_img_selector* selector = g_toolbar->selector();
@@ -358,7 +367,7 @@ namespace {
 
 void show_font_popup(QWidget* popup, QWidget* button)
 {
-    if (!g_toolbar || !main_window || !popup || !button)
+    if (!g_toolbar || !main_frame() || !popup || !button)
         return;
     const double left = font_popup_left(button->x(), button->width(), current_option_bar().left(),
                                         twips::to_twips(popup->width()), left_bar_width());

@@ -13,7 +13,7 @@
 #include "editor/ui/frm_img_fonts.h"
 #include "editor/ui/frm_img_toolbar.h"
 #include "editor/ui/tool_palette.h"
-#include "mainwindow/look_button.h"
+#include "platform/gui/look_button.h"
 #include "platform/twips.h"
 #include "support/pdf_tools.h"
 #include "support/private_fonts.h"

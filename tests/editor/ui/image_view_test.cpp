@@ -231,7 +231,6 @@ TEST_F(ImageView, MoveToolOutsideTheSelectionHidesItAfterTheUndoCopy)
     w->doc.select_area_shown = true;
     w->RealignZoom(-1, -1);
     EXPECT_EQ(w->doc.select_area, QRectF(10, 20, 30, 40));
-    EXPECT_EQ(select_left, 10);
     engine_calls::watch();
     w->PaintArea_MouseDown(Button::left, {80, 80});
     EXPECT_FALSE(w->doc.select_area_shown);
@@ -250,8 +249,6 @@ TEST_F(ImageView, SelectionOutlineFollowsTheZoom)
     main->ZoomFactor = 200;
     w->set_zoom(0, 0);
     EXPECT_EQ(w->doc.select_area, QRectF(20, 40, 60, 80));
-    EXPECT_EQ(select_left, 20);
-    EXPECT_EQ(select_top, 40);
 }
 
 TEST_F(ImageView, EyedropperShowsThePixelUnderThePointer)

@@ -6,7 +6,7 @@
 
 #include "editor/ui/frm_img_toolbar.h"
 #include "mainwindow/frm_main.h"
-#include "mainwindow/look_button.h"
+#include "platform/gui/look_button.h"
 #include "support/temp_root.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "mainwindow/look_button.h"
+#include "platform/gui/look_button.h"
 
 #include <QPainter>
 
