@@ -10,7 +10,7 @@ namespace lite {
 namespace {
 
 // platform/bounded_read.h's cap for site.ini.
-constexpr off_t k_max_bytes = 1024 * 1024;
+constexpr off_t k_max_bytes = off_t{1024} * 1024;
 constexpr size_t k_max_value_length = 254;
 
 bool is_blank(char c)

@@ -398,7 +398,7 @@ TEST(PictureReader, ALargePictureReadsAsQtReadsItAndGivesItsMemoryBack)
         read = QImage();
         if (before && holding) {
             EXPECT_GE(*holding, *before + picture_bytes);
-            EXPECT_LT(*allocated_bytes(), *before + 64 * 1024);
+            EXPECT_LT(*allocated_bytes(), *before + std::size_t{64} * 1024);
         }
     }
 }

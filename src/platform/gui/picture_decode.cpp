@@ -103,8 +103,10 @@ QImage huge_page_picture(QSize size, QImage::Format format)
     void* const block = std::malloc(bytes + k_huge_page);
     if (!block)
         return {};
-    const auto at = reinterpret_cast<std::uintptr_t>(block);
-    auto* const data = reinterpret_cast<uchar*>((at + k_huge_page - 1) / k_huge_page * k_huge_page);
+    // The first huge-page boundary inside the block, reached from the block's
+    // own pointer so that the compiler still knows where it points.
+    const std::size_t past = reinterpret_cast<std::uintptr_t>(block) % k_huge_page;
+    uchar* const data = static_cast<uchar*>(block) + (past == 0 ? 0 : k_huge_page - past);
     ::madvise(data, bytes, MADV_HUGEPAGE);
     QImage image(data, size.width(), size.height(), line, format, free_picture, block);
     if (image.isNull())
