@@ -451,12 +451,17 @@ void frm_img_tool::layout_pass()
     main_host().set_image_windows_maximized(m_sub && m_sub->isMaximized());
     const QSize client = size();
     const QSize surface = PaintArea->size();
-    if (surface.width() < Back->width() && surface.height() < Back->height()) {
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // The viewport the client area gives with the bars as they stand: after
+    // the window was resized, Back still has the size the window had, and a
+    // window made smaller would keep its bars hidden under a picture that
+    // no longer fits.
+    const QSize viewport = HScroll1->isHidden() ? client : client - QSize(extent, extent);
+    if (surface.width() < viewport.width() && surface.height() < viewport.height()) {
         HScroll1->hide();
         VScroll1->hide();
         Back->setGeometry(0, 0, client.width(), client.height());
     } else {
-        const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
         HScroll1->setGeometry(0, client.height() - extent, client.width() - extent, extent);
         VScroll1->setGeometry(client.width() - extent, 0, extent, client.height() - extent);
         HScroll1->show();
@@ -524,7 +529,7 @@ void frm_img_tool::write_placement()
 void frm_img_tool::fit_view_to_picture()
 {
     set_surface_size();
-    show_bars_for_surface();
+    layout_pass();
 }
 
 void frm_img_tool::redraw_view()
@@ -586,13 +591,6 @@ void frm_img_tool::draw_visible(bool always_stretch)
     PaintArea->update();
 }
 
-void frm_img_tool::show_bars_for_surface()
-{
-    const bool shown = PaintArea->width() >= Back->width() || PaintArea->height() >= Back->height();
-    HScroll1->setVisible(shown);
-    VScroll1->setVisible(shown);
-}
-
 void frm_img_tool::report_zoom()
 {
     main_host().set_zoom_factor(doc.zoom);
@@ -616,7 +614,6 @@ void frm_img_tool::setup_image(const QString& title)
     // The new size lays out again, as its repaint always has.
     w->layout_pass();
     w->draw_visible(true);
-    w->show_bars_for_surface();
     w->report_zoom();
     if (w->doc.cover_title.isEmpty()) {
         w->doc.cover_title = title;
@@ -745,7 +742,10 @@ void frm_img_tool::PaintArea_MouseUp(view_input::Button button, QPointF at)
     if (r.magnify_up)
         magnifier_step(*r.magnify_up, at);
     report_zoom();
-    show_bars_for_surface();
+    // The bars are only ever shown or hidden by the layout pass, which
+    // places them and sizes the viewport to them: a bar shown on its own
+    // stays where an earlier window size put it, across the picture.
+    layout_pass();
     PaintArea->update();
 }
 

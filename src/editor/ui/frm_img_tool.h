@@ -194,7 +194,6 @@ private:
     void set_caption();
     void relay_outlines();
     void draw_visible(bool always_stretch);
-    void show_bars_for_surface();
     void write_placement();
     void HScroll1_Change();
     void VScroll1_Change();

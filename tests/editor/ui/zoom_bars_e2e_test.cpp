@@ -1,0 +1,200 @@
+// The real jacketeer under a window manager (openbox on a virtual X
+// display), a hand on the display's pointer. The user maximises an image
+// window, zooms the picture in with the magnifier until it just fits the
+// view, makes the main window smaller (the picture no longer fits) and
+// clicks on the view with the move tool. After the resize and after the
+// click the screen shows the scroll bars along the window's edges and the
+// picture everywhere inside them: never a picture too large for its view
+// without bars, never a bar left where an earlier window size put it. The
+// screens are kept in the build folder's artifacts/bars.
+
+#include "support/editor_e2e.h"
+#include "support/pdf_tools.h"
+#include "support/window_manager.h"
+#include "support/x_hand.h"
+
+#include <QHash>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const QColor k_bars_picture_colour(200, 30, 40);
+
+QRect bars_rect_of(const QString& line, const QString& name)
+{
+    const QRegularExpression re(name + QStringLiteral("=(-?\\d+),(-?\\d+),(\\d+)x(\\d+)"));
+    const QRegularExpressionMatch m = re.match(line);
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
+}
+
+// The share of the pixels of a screen area that show the picture's colour.
+double bars_picture_share(const QImage& screen, const QRect& area)
+{
+    if (area.isEmpty())
+        return 0;
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = screen.pixel(x, y);
+            n += std::abs(qRed(p) - k_bars_picture_colour.red()) <= 3 &&
+                 std::abs(qGreen(p) - k_bars_picture_colour.green()) <= 3 &&
+                 std::abs(qBlue(p) - k_bars_picture_colour.blue()) <= 3;
+        }
+    return double(n) / (double(area.width()) * area.height());
+}
+
+class ZoomBarsEndToEnd : public EditorEndToEnd {
+protected:
+    void SetUp() override
+    {
+        EditorEndToEnd::SetUp();
+        if (!display)
+            GTEST_SKIP() << "no virtual display: the hand needs the X test extension";
+        wm = std::make_unique<WindowManager>(display->display());
+        if (wm->missing())
+            GTEST_SKIP() << "openbox is not installed (scripts/deps.sh installs it)";
+        ASSERT_TRUE(wm->ok()) << wm->why().toStdString();
+        hand = std::make_unique<XHand>(display->display());
+        ASSERT_TRUE(hand->ok()) << hand->why().toStdString();
+    }
+
+    void TearDown() override
+    {
+        end_program();
+        hand.reset();
+        wm.reset();
+        EditorEndToEnd::TearDown();
+    }
+
+    // The n-th (from 1) line of the program that starts with prefix, once
+    // it is written; empty when it is not within a minute.
+    QString nth_line(const QString& prefix, int n)
+    {
+        const bool there = wait_for_lines(
+            inst->log_path(), [&](const QStringList& log) { return count_with_prefix(log, prefix) >= n; }, 60000);
+        return there ? lines(prefix).value(n - 1).mid(prefix.size()) : QString();
+    }
+
+    // "name=X,Y ..." of a line as screen points by name.
+    static QHash<QString, QPoint> points(const QString& line)
+    {
+        static const QRegularExpression pair(QStringLiteral("(\\w+)=(-?\\d+),(-?\\d+)"));
+        QHash<QString, QPoint> out;
+        for (const QRegularExpressionMatch& m : pair.globalMatch(line))
+            out.insert(m.captured(1), QPoint(m.captured(2).toInt(), m.captured(3).toInt()));
+        return out;
+    }
+
+    void click(QPoint at)
+    {
+        hand->move_to(at);
+        hand->press();
+        hand->release();
+    }
+
+    std::unique_ptr<WindowManager> wm;
+    std::unique_ptr<XHand> hand;
+};
+
+TEST_F(ZoomBarsEndToEnd, BarsFollowTheWindowResizedAfterAZoomAndNoneIsLeftAcrossThePicture)
+{
+    // Larger than the first window's view: it opens fitted at 70 %, its
+    // bars laid out once (at 100 %) along that window's edges.
+    QImage picture(1000, 700, QImage::Format_RGB32);
+    picture.fill(k_bars_picture_colour);
+    const QString path = inst->root() + "/red.png";
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    const QString resized = fresh_artifact("bars", "resized_after_zoom.png");
+    const QString clicked = fresh_artifact("bars", "clicked_after_resize.png");
+    const Start how{.catalogue_current = true, .large_window = true, .picture = path};
+    write_editor_settings(how);
+    QStringList script = opening_steps(how);
+    script << "do: maximise-image"
+           << "do: report spots"
+           << "do: await-tool 2";
+    // Three clicks in: 100 %, the picture just inside the maximised view.
+    for (int i = 0; i < 3; ++i)
+        script << "do: wait-log 60 hand: zoom " + QString::number(i) << "do: sync"
+               << "do: report image";
+    // The user makes the main window smaller: the maximised image window
+    // with it, smaller than the picture.
+    script << "do: resize 1150 900"
+           << "do: report child-places"
+           << "do: grab screen " + resized << "do: report spots"
+           << "do: await-tool 0"
+           << "do: wait-log 60 hand: clicked"
+           << "do: sync"
+           << "do: report child-places"
+           << "do: grab screen " + clicked << "message: No"
+           << "do: menu mnu_file_exit";
+    start(script);
+
+    QHash<QString, QPoint> spots = points(nth_line("spots: ", 1));
+    ASSERT_TRUE(spots.contains("tool2") && spots.contains("seen")) << log_text();
+    // The first click on a window the window manager has just mapped may
+    // go to the window manager alone.
+    click(spots.value("tool2"));
+    click(spots.value("tool2"));
+    for (int i = 0; i < 3; ++i) {
+        click(spots.value("seen") + QPoint(200, 200));
+        tell_program(QStringLiteral("hand: zoom %1").arg(i));
+        ASSERT_FALSE(nth_line("image: ", i + 1).isEmpty()) << log_text();
+    }
+    ASSERT_TRUE(lines("image: ").value(2).contains("zoom 100")) << log_text();
+    spots = points(nth_line("spots: ", 2));
+    ASSERT_TRUE(spots.contains("tool0")) << log_text();
+    click(spots.value("tool0"));
+    ASSERT_EQ(nth_line("tool: ", 2), "0") << log_text();
+    click(spots.value("seen") + QPoint(200, 200));
+    tell_program(QStringLiteral("hand: clicked"));
+    ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0) << log_text();
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
+
+    const QStringList places = lines(log, "child-place: ");
+    ASSERT_EQ(places.size(), 2) << all;
+    const struct {
+        const QString& shot;
+        QString place;
+    } screens[] = {{resized, places[0]}, {clicked, places[1]}};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.shot.toStdString());
+        ASSERT_TRUE(s.place.contains("| maximised |")) << all;
+        // A maximised child's frame is the window's client area.
+        const QRect client = bars_rect_of(s.place, "frame");
+        const QRect back = bars_rect_of(s.place, "back");
+        const QRect paint = bars_rect_of(s.place, "paint");
+        ASSERT_FALSE(client.isEmpty() || back.isEmpty() || paint.isEmpty()) << all;
+        // Larger than the client both ways: the view leaves room for the
+        // two bars along the bottom and the right.
+        ASSERT_GT(paint.width(), client.width()) << all;
+        ASSERT_GT(paint.height(), client.height()) << all;
+        EXPECT_EQ(back.topLeft(), client.topLeft()) << all;
+        EXPECT_LT(back.width(), client.width()) << all;
+        EXPECT_LT(back.height(), client.height()) << all;
+
+        const QImage screen = QImage(s.shot).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(screen.isNull());
+        // The view shows the picture wherever it lies, nothing painted
+        // across it.
+        const QRect shown = paint.adjusted(2, 2, -2, -2).intersected(back.adjusted(1, 1, -1, -1));
+        ASSERT_GT(shown.width(), 50) << all;
+        ASSERT_GT(shown.height(), 50) << all;
+        EXPECT_GE(bars_picture_share(screen, shown), 0.999) << all;
+        // The bars' strips show bars, not the picture.
+        const QRect bottom(client.left(), back.bottom() + 1, back.width(), client.bottom() - back.bottom());
+        const QRect right(back.right() + 1, client.top(), client.right() - back.right(), back.height());
+        EXPECT_LE(bars_picture_share(screen, bottom), 0.01) << all;
+        EXPECT_LE(bars_picture_share(screen, right), 0.01) << all;
+    }
+}
+
+}  // namespace
