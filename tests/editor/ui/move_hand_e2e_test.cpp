@@ -15,7 +15,7 @@
 // screens are kept in the build folder's artifacts/editor for a person to
 // look at.
 
-#include "support/editor_e2e.h"
+#include "hand_e2e.h"
 #include "support/pdf_tools.h"
 #include "support/window_manager.h"
 #include "support/x_hand.h"
@@ -34,55 +34,8 @@
 
 namespace {
 
-class MoveHandEndToEnd : public EditorEndToEnd {
+class MoveHandEndToEnd : public HandEndToEnd {
 protected:
-    void SetUp() override
-    {
-        EditorEndToEnd::SetUp();
-        if (!display)
-            GTEST_SKIP() << "no virtual display: the hand needs the X test extension";
-        wm = std::make_unique<WindowManager>(display->display());
-        if (wm->missing())
-            GTEST_SKIP() << "openbox is not installed (scripts/deps.sh installs it)";
-        ASSERT_TRUE(wm->ok()) << wm->why().toStdString();
-        hand = std::make_unique<XHand>(display->display());
-        ASSERT_TRUE(hand->ok()) << hand->why().toStdString();
-    }
-
-    void TearDown() override
-    {
-        end_program();
-        hand.reset();
-        wm.reset();
-        EditorEndToEnd::TearDown();
-    }
-
-    // The n-th (from 1) line of the program that starts with prefix, once
-    // it is written; empty when it is not within a minute.
-    QString nth_line(const QString& prefix, int n)
-    {
-        const bool there = wait_for_lines(
-            inst->log_path(), [&](const QStringList& log) { return count_with_prefix(log, prefix) >= n; }, 60000);
-        return there ? lines(prefix).value(n - 1).mid(prefix.size()) : QString();
-    }
-
-    // "name=X,Y ..." of a line as screen points by name.
-    static QHash<QString, QPoint> points(const QString& line)
-    {
-        static const QRegularExpression pair(QStringLiteral("(\\w+)=(-?\\d+),(-?\\d+)"));
-        QHash<QString, QPoint> out;
-        for (const QRegularExpressionMatch& m : pair.globalMatch(line))
-            out.insert(m.captured(1), QPoint(m.captured(2).toInt(), m.captured(3).toInt()));
-        return out;
-    }
-
-    void click(QPoint at)
-    {
-        hand->move_to(at);
-        hand->press();
-        hand->release();
-    }
-
     // The spots of the program's first "report spots", after a first click
     // on the move tool's button (the tool already chosen at the start): the
     // first click on a window the window manager has just mapped may go to
@@ -248,9 +201,6 @@ protected:
     std::vector<Look> looks;
     // The latest spots.
     QHash<QString, QPoint> spots;
-
-    std::unique_ptr<WindowManager> wm;
-    std::unique_ptr<XHand> hand;
 };
 
 // The last status text that names the active window.
