@@ -396,8 +396,10 @@ TEST(PictureReader, ALargePictureReadsAsQtReadsItAndGivesItsMemoryBack)
         const std::optional<std::size_t> holding = allocated_bytes();
         const auto picture_bytes = static_cast<std::size_t>(read.sizeInBytes());
         read = QImage();
+        // Other blocks of the process may come and go meanwhile: both
+        // counts allow the same 64 KiB.
         if (before && holding) {
-            EXPECT_GE(*holding, *before + picture_bytes);
+            EXPECT_GE(*holding + std::size_t{64} * 1024, *before + picture_bytes);
             EXPECT_LT(*allocated_bytes(), *before + std::size_t{64} * 1024);
         }
     }
