@@ -39,6 +39,14 @@
 //   peer: start-up cpu xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
 //   peer: first mapped window xvfb ... ms | bare window ... ms | ratio (aim <= 1.50 x)
 //   peer: first painted window offscreen ... ms | bare window ... ms | ratio (aim <= 1.50 x)
+//
+// JK_BENCH_PROFILE runs BM_WholeRun's pair once each under a command
+// instead, for a profile of where the whole run's work goes beside the bare
+// window's: the command's words, then the program; "{}" in a word stands for
+// the run's name (jacketeer-offscreen, bare_window-xvfb, ...). Both end by
+// themselves, so the profiler writes out at their end; no figures are
+// taken. For example
+//   JK_BENCH_PROFILE='valgrind --tool=callgrind --callgrind-out-file=/tmp/cg.{}'
 
 #include "peer_report.h"
 #include "whole_process.h"
@@ -52,6 +60,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <X11/Xlib.h>
@@ -225,6 +234,35 @@ whole_process::Run whole_run(const QString& program, const QProcessEnvironment& 
     return run;
 }
 
+// The words of JK_BENCH_PROFILE with "{}" replaced by name; none when unset.
+QStringList profile_command(const QString& name)
+{
+    QStringList words = QProcess::splitCommand(QString::fromLocal8Bit(qgetenv("JK_BENCH_PROFILE")));
+    for (QString& word : words)
+        word.replace(QStringLiteral("{}"), name);
+    return words;
+}
+
+// One whole run of program under the profile command; its output goes to
+// nowhere, the profiler's own files where its words say.
+bool profiled_run(const QStringList& command, const QString& program, const QProcessEnvironment& env,
+                  const QStringList& args = {})
+{
+    std::vector<std::string> argv;
+    for (const QString& word : command + QStringList{program} + args)
+        argv.push_back(word.toLocal8Bit().toStdString());
+    // The first word is found on the path, as a shell would.
+    const QString path = QStandardPaths::findExecutable(command.first());
+    if (path.isEmpty())
+        return false;
+    argv.front() = QFile::encodeName(path).toStdString();
+    std::vector<std::string> envp;
+    for (const QString& line : env.toStringList())
+        envp.push_back(line.toLocal8Bit().toStdString());
+    // A profiler slows a run down many times.
+    return whole_process::run(argv, envp, "/dev/null", 600000).ok;
+}
+
 // Milliseconds until a log line with prefix appears, -1 after 20 s.
 double wait_ms(const Installation& inst, const QString& prefix, const QElapsedTimer& clock)
 {
@@ -282,6 +320,19 @@ void BM_WholeRun(benchmark::State& state, Screen screen)
     // Jacketeer's start paints its window before File > Exit: the peer
     // stays until its own window has painted too.
     const QStringList bare_args{QStringLiteral("--painted"), inst.root() + QStringLiteral("/bare_window_whole.log")};
+    if (!qEnvironmentVariableIsEmpty("JK_BENCH_PROFILE")) {
+        const QString suffix = QLatin1Char('-') + QLatin1String(screen_name(screen));
+        const bool ours_ok = profiled_run(profile_command(QStringLiteral("jacketeer") + suffix), jacketeer, env);
+        settle(inst);
+        const bool peer_ok =
+            profiled_run(profile_command(QStringLiteral("bare_window") + suffix), bare, env, bare_args);
+        for (auto _ : state)
+            state.SetIterationTime(0);
+        if (!ours_ok || !peer_ok)
+            state.SkipWithError(!ours_ok ? "jacketeer did not run to its end under the profiler"
+                                         : "bare_window did not run to its end under the profiler");
+        return;
+    }
 
     Figures& f = collector.figures[screen];
     bool bare_first = false;

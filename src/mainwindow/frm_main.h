@@ -369,6 +369,9 @@ private:
     // The side pane and its splitter shown or hidden (laid out by the
     // owner of the modes).
     void show_side_pane(bool show);
+    // The side pane's own small face, given once, before the pane is first
+    // shown.
+    void give_side_pane_face();
     void show_catalogue_face(bool catalogue);
     void set_multiple_selection(bool on);
 
@@ -451,6 +454,7 @@ private:
     bool m_unloading = false;
     // The side pane and the bottom panes are built (complete_build).
     bool m_completed = false;
+    bool m_side_pane_face = false;
     std::function<void()> m_before_complete;
     std::function<void()> m_first_painted;
     // What the child windows see of this window.

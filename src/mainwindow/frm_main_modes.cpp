@@ -84,6 +84,8 @@ void frm_main::view_menu_opens()
 void frm_main::show_side_pane(bool show)
 {
     // The owner of the modes lays the panes out once its change is made.
+    if (show)
+        give_side_pane_face();
     m_picVBar->setVisible(show);
     m_picDLBar->setVisible(show);
 }

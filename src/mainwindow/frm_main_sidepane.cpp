@@ -94,15 +94,14 @@ void frm_main::build_side_pane(QWidget* parent)
     m_picDLBar = pane;
     m_picDLBar->setObjectName("picDLBar");
     m_picDLBar->hide();
-    // The pane's controls are laid out for a small 8-point face: the count
-    // label's line fits its 3855 twips only in that size.
-    QFont small = pane->font();
-    small.setPointSizeF(8);
-    pane->setFont(small);
+    // The pane's face comes when the pane is first shown (give_side_pane_face):
+    // most starts keep it hidden, and a face of its own made here would be
+    // loaded and its texts laid out for nothing.
 
     m_lbl_covertype = new QLabel(QStringLiteral("Cover Mode"), pane);
     m_lbl_covertype->setObjectName("lbl_covertype");
-    QFont bold = m_lbl_covertype->font();
+    // Bold in whatever size the pane gives it.
+    QFont bold;
     bold.setBold(true);
     m_lbl_covertype->setFont(bold);
     m_cmb_type = new QComboBox(pane);
@@ -137,6 +136,18 @@ void frm_main::build_side_pane(QWidget* parent)
     m_cmd_download->setObjectName("cmd_download");
 
     apply_side_geometry();
+}
+
+void frm_main::give_side_pane_face()
+{
+    if (m_side_pane_face)
+        return;
+    m_side_pane_face = true;
+    // The pane's controls are laid out for a small 8-point face: the count
+    // label's line fits its 3855 twips only in that size.
+    QFont small = m_picDLBar->font();
+    small.setPointSizeF(8);
+    m_picDLBar->setFont(small);
 }
 
 void frm_main::connect_side_pane()

@@ -571,3 +571,63 @@ TEST_F(SidePaneTest, PointerOnTheTitleListPreviewsAndDownloads)
     send(QEvent::MouseButtonDblClick, below);
     EXPECT_EQ(downloads, 1);
 }
+
+namespace {
+
+// The side pane's controls as the user sees them: the pane's small face,
+// the caption bold in it.
+void expect_side_pane_face(const frm_main& window)
+{
+    const QWidget* pane = window.picDLBar();
+    ASSERT_TRUE(pane->isVisible());
+    for (const char* name : {"lbl_count", "cmb_type", "cmb_letter", "lst_covers", "cmd_download", "txt_search",
+                             "Drive1", "Dir1", "File1"}) {
+        const auto* control = pane->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->font().pointSizeF(), 8.0) << name;
+        EXPECT_FALSE(control->font().bold()) << name;
+    }
+    const auto* caption = pane->findChild<QLabel*>(QStringLiteral("lbl_covertype"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->font().pointSizeF(), 8.0);
+    EXPECT_TRUE(caption->font().bold());
+}
+
+// A start that keeps the side pane hidden: the pane comes up later, from
+// the View menu.
+class SidePaneLaterTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        install_catalogue();
+        QDir().mkpath(root.covers_dir());
+        show_main();
+        settings.Downloads = false;
+        settings.File_Browser = false;
+        main->form_controls();
+        startup_done = true;
+    }
+};
+
+}  // namespace
+
+TEST_F(SidePaneTest, TheControlsShowInThePanesSmallFaceWithTheCaptionBold)
+{
+    expect_side_pane_face(*main);
+}
+
+TEST_F(SidePaneLaterTest, APaneFirstShownFromTheViewMenuHasTheSameFaceAsOneShownAtTheStart)
+{
+    ASSERT_TRUE(main->picDLBar()->isHidden());
+    for (const ModeSwitch which : {ModeSwitch::browser, ModeSwitch::download}) {
+        const char* name = which == ModeSwitch::browser ? "mnu_view_browser" : "mnu_view_download";
+        main->item(name)->setChecked(true);
+        main->change_work_modes({.road = ModeRoad::view_menu, .which = which, .on = true});
+        SCOPED_TRACE(name);
+        expect_side_pane_face(*main);
+        main->item(name)->setChecked(false);
+        main->change_work_modes({.road = ModeRoad::view_menu, .which = which, .on = false});
+        EXPECT_TRUE(main->picDLBar()->isHidden());
+    }
+}
