@@ -1,6 +1,5 @@
 #include "net/download_checks.h"
 
-
 namespace net {
 namespace {
 
