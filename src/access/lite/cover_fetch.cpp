@@ -1,5 +1,6 @@
 #include "access/lite/cover_fetch.h"
 
+#include "net/address_rules.h"
 #include "net/download_core.h"
 
 #include <cstring>
@@ -22,52 +23,7 @@ bool starts_with_no_case(std::string_view text, std::string_view prefix)
     return true;
 }
 
-bool is_alnum(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool is_hex(char c)
-{
-    return is_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
 }  // namespace
-
-bool is_host_and_port(std::string_view text)
-{
-    size_t i = 0;
-    const size_t n = text.size();
-    if (n > 0 && text[0] == '[') {
-        i = 1;
-        while (i < n && (is_hex(text[i]) || text[i] == ':' || text[i] == '.'))
-            ++i;
-        if (i == 1 || i == n || text[i] != ']')
-            return false;
-        ++i;
-    } else {
-        while (i < n && (is_alnum(text[i]) || text[i] == '.' || text[i] == '-'))
-            ++i;
-        if (i == 0 || !is_alnum(text[0]) || !is_alnum(text[i - 1]))
-            return false;
-    }
-    if (i == n)
-        return true;
-    if (text[i] != ':')
-        return false;
-    const size_t digits = n - i - 1;
-    if (digits < 1 || digits > 5)
-        return false;
-    for (++i; i < n; ++i)
-        if (!is_digit(text[i]))
-            return false;
-    return true;
-}
 
 std::optional<std::string> web_url(std::string_view host, const std::string& url_path)
 {
@@ -86,26 +42,9 @@ std::optional<std::string> web_url(std::string_view host, const std::string& url
     }
     if (!rest.empty() && rest.back() == '/')
         rest.remove_suffix(1);
-    if (!is_host_and_port(rest) || url_path.empty() || url_path.front() != '/')
+    if (!net::host_and_port_only(rest) || url_path.empty() || url_path.front() != '/')
         return std::nullopt;
     return scheme + std::string(rest) + url_path;
-}
-
-std::string percent_encoded(std::string_view text)
-{
-    static const char k_hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        if (is_alnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += c;
-        } else {
-            const auto u = static_cast<unsigned char>(c);
-            out += '%';
-            out += k_hex[u >> 4];
-            out += k_hex[u & 15];
-        }
-    }
-    return out;
 }
 
 bool download_cover(const std::string& url, const std::string& local_path, const TransferSettings& settings,

@@ -20,13 +20,6 @@ struct TransferSettings : net::TransferLimits {
 // net::web_url: the address of url_path on a web host setting.
 std::optional<std::string> web_url(std::string_view host, const std::string& url_path);
 
-// net::is_host_and_port.
-bool is_host_and_port(std::string_view text);
-
-// QUrl::toPercentEncoding of UTF-8 bytes: all but letters, digits and
-// "-._~" as "%XX".
-std::string percent_encoded(std::string_view text);
-
 // net::download_to_file for a cover: true when the file is complete under
 // local_path; file_failure and server_failure as there.
 bool download_cover(const std::string& url, const std::string& local_path, const TransferSettings& settings,

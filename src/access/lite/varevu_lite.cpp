@@ -5,6 +5,7 @@
 #include "lite/places.h"
 #include "lite/site_ini.h"
 #include "lite/store.h"
+#include "net/address_rules.h"
 #include "lite/test_log.h"
 
 #include <sys/stat.h>
@@ -305,7 +306,8 @@ bool Run::download_cover_file(const CoverType& type, const std::string& file_nam
     // lies in the folder.
     const std::string folder = lite::clean_path(lite::covers_path() + type.name + "/");
     const std::string local = folder + (folder.back() == '/' ? "" : "/") + file_name;
-    return http_download("/content/jacketeersoft/" + std::string(type.kind) + "/" + percent_encoded(file_name), local);
+    return http_download("/content/jacketeersoft/" + std::string(type.kind) + "/" + net::percent_encode_utf8(file_name),
+                         local);
 }
 
 void Run::download()
