@@ -52,12 +52,12 @@ size_t write_body(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
-char lower(char c)
+char url_lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
 }
 
-bool is_alnum(char c)
+bool is_url_alnum(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -72,9 +72,9 @@ std::string scheme_of(std::string_view url)
     std::string scheme;
     for (size_t i = 0; i < colon; ++i) {
         const char c = url[i];
-        if (!is_alnum(c) && c != '+' && c != '-' && c != '.')
+        if (!is_url_alnum(c) && c != '+' && c != '-' && c != '.')
             return {};
-        scheme += lower(c);
+        scheme += url_lower(c);
     }
     return scheme;
 }
@@ -178,7 +178,7 @@ std::string host_of_url(std::string_view url)
     }
     std::string out;
     for (const char c : host)
-        out += lower(c);
+        out += url_lower(c);
     if (out.empty() || port.empty())
         return out;
     size_t first = 0;
