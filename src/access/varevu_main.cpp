@@ -8,18 +8,14 @@
 
 #include "access/core_module.h"
 #include "access/lite/varevu_lite.h"
-#include "lite/places.h"
-#include "lite/safe_file.h"
+#include "lite/companion_module.h"
 #include "net/transfer_stop.h"
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
-#include <string>
 
-#include <dlfcn.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
@@ -42,26 +38,12 @@ void end_with_starter(pid_t starter)
     ::_exit(128 + SIGTERM);
 }
 
-// The Qt side, by the module beside the program file (a link to the
-// program leads to its real folder, never to a folder the environment
-// names); 1 when it cannot be loaded.
+// The Qt side, by the module beside the program file; 1 when it cannot be
+// loaded.
 int run_qt_side(int argc, char** argv)
 {
-    const std::string module = lite::program_folder() + "/" + k_core_module_file;
-    // The module runs inside varevu: loaded only when no one but its owner
-    // may change it, as for the programs the family starts.
-    if (const std::optional<std::string> reason = lite::unsafe_file_reason(module)) {
-        std::fprintf(stderr, "varevu: %s not loaded: %s\n", module.c_str(), reason->c_str());
-        return 1;
-    }
-    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-    const auto run = handle ? reinterpret_cast<VarevuCoreRun>(::dlsym(handle, k_core_module_entry)) : nullptr;
-    if (!run) {
-        const char* error = ::dlerror();
-        std::fprintf(stderr, "varevu: %s\n", error ? error : "no entry point");
-        return 1;
-    }
-    return run(argc, argv);
+    const lite::ModuleRun run = lite::module_entry("varevu", k_core_module_file, k_core_module_entry, nullptr);
+    return run ? run(argc, argv) : 1;
 }
 
 }  // namespace

@@ -4,17 +4,17 @@
 // body has not delivered the file: such an answer must not overwrite a good
 // cover or catalogue, and the other web host gets its turn.
 
+#include "net/download_core.h"
+
 #include <QByteArray>
 
 namespace net {
 
-// True when the bytes begin like a picture the cover window can show: JPEG,
-// PNG, GIF, BMP, TIFF, or a TGA header (TGA has no signature, so its 18-byte
-// header must hold a known image type, a non-zero size and a usual depth).
-bool looks_like_picture(const QByteArray& head);
-
-// How many leading bytes looks_like_picture needs at most.
-inline constexpr int k_picture_head_bytes = 18;
+// looks_like_picture of net/download_core.h for Qt's bytes.
+inline bool looks_like_picture(const QByteArray& head)
+{
+    return looks_like_picture(head.constData(), static_cast<size_t>(head.size()));
+}
 
 // Finds a catalogue section marker in a body that arrives in pieces: a line
 // that, blanks aside, is "[T]", "[/T]", "[NEWT]" or "[/NEWT]" for a media

@@ -25,25 +25,16 @@
 //   tls_ca_file         a PEM file of the certificates that an https web host
 //                       is checked against, when not the system's own set
 //
-// Plus the shared libcurl set-up: the library's one-time initialisation and
-// the options every handle gets.
+// The numbers and the libcurl set-up they go into are the Qt-free
+// net/curl_setup.h, which Varevu's Qt-free road shares.
+
+#include "net/curl_setup.h"
 
 #include <QString>
 
-#include <curl/curl.h>
-
 namespace net {
 
-struct TransferSettings {
-    long connect_timeout_ms = 15000;
-    long low_speed_limit = 100;  // bytes per second
-    long low_speed_time = 30;    // seconds
-    long time_limit_s = 120;
-    qint64 cover_max_bytes = qint64(32) << 20;
-    qint64 catalogue_max_bytes = qint64(64) << 20;
-    qint64 roaming_max_bytes = qint64(8) << 20;
-    bool ftp_passive = false;
-    bool debug = false;
+struct TransferSettings : TransferLimits {
     QString ca_file;
 };
 
@@ -54,19 +45,5 @@ TransferSettings transfer_settings();
 // The same keys from Freshen's own site.ini in the shared folder
 // (site_config::shared_value): the settings of Freshen's transfers.
 TransferSettings shared_transfer_settings();
-
-// libcurl's process-wide initialisation, once; false when it failed.
-bool init_curl();
-
-// Timeouts (connect, low speed, the total time limit), no signals (a handle
-// must never raise SIGALRM into Qt), the check that stops a transfer when
-// the program is asked to end (net/transfer_stop.h), and the debug trace
-// when the switch is on.
-void apply_common_options(CURL* curl, const TransferSettings& s);
-
-// Frees an easy handle: std::unique_ptr<CURL, CurlDeleter>.
-struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
 
 }  // namespace net

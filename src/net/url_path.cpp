@@ -1,33 +1,16 @@
 #include "net/url_path.h"
 
+#include "net/address_rules.h"
+
 #include <QStringList>
 #include <QUrl>
 
 namespace net {
-namespace {
-
-bool is_ascii_alnum(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
-}
-
-bool is_ascii_digit(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
-bool is_ascii_hex_digit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return is_ascii_digit(c) || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f');
-}
-
-}  // namespace
 
 QString percent_encoded(const QString& text)
 {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    const QByteArray utf8 = text.toUtf8();
+    return QString::fromStdString(percent_encode_utf8(std::string_view(utf8.constData(), size_t(utf8.size()))));
 }
 
 QString encode_url_path(const QString& path)
@@ -42,36 +25,8 @@ QString encode_url_path(const QString& path)
 
 bool is_host_and_port(const QString& text)
 {
-    // Checked by hand: a pattern match would cost its compilation in every
-    // run of the transfer program, for one host setting.
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    if (n > 0 && text.at(0) == QLatin1Char('[')) {
-        i = 1;
-        while (i < n &&
-               (is_ascii_hex_digit(text.at(i)) || text.at(i) == QLatin1Char(':') || text.at(i) == QLatin1Char('.')))
-            ++i;
-        if (i == 1 || i == n || text.at(i) != QLatin1Char(']'))
-            return false;
-        ++i;
-    } else {
-        while (i < n &&
-               (is_ascii_alnum(text.at(i)) || text.at(i) == QLatin1Char('.') || text.at(i) == QLatin1Char('-')))
-            ++i;
-        if (i == 0 || !is_ascii_alnum(text.at(0)) || !is_ascii_alnum(text.at(i - 1)))
-            return false;
-    }
-    if (i == n)
-        return true;
-    if (text.at(i) != QLatin1Char(':'))
-        return false;
-    const qsizetype digits = n - i - 1;
-    if (digits < 1 || digits > 5)
-        return false;
-    for (++i; i < n; ++i)
-        if (!is_ascii_digit(text.at(i)))
-            return false;
-    return true;
+    const QByteArray utf8 = text.toUtf8();
+    return host_and_port_only(std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
 QUrl site_url(const QString& site, const QString& path)

@@ -17,6 +17,8 @@
 // folder) is left where it is and the write fails with "is a link" or "not a
 // regular file". The folders above it are taken as they are.
 
+#include "lite/atomic_writer.h"
+
 #include <QByteArray>
 #include <QFileDevice>
 #include <QString>
@@ -56,6 +58,8 @@ bool write_file_atomically_in_pieces(const QString& path, const std::function<bo
                                      QString* reason = nullptr);
 
 // The same write held open for content that arrives over time (a download):
+// lite::AtomicWriter, the one writer of the Qt-free programs too, with the
+// path and the reasons as Qt's strings and the mode as Qt's permissions.
 // open() makes the temporary file, write() appends, commit() makes it the
 // file, with the checks above made again at the commit (a link put in place
 // meanwhile is left alone as well). An object that goes away without a
@@ -99,24 +103,10 @@ public:
     // Drops what was written: the old file stays as it was.
     void cancel();
     // Why the last failure happened; empty while none did.
-    QString reason() const { return m_reason; }
+    QString reason() const { return QString::fromStdString(m_writer.reason()); }
 
 private:
-    bool fail(const QString& reason);
-    bool open_file(const QString& path, std::optional<QFileDevice::Permissions> mode, Replaces replaces, bool unnamed);
-    bool opened(int file, const QByteArray& temporary);
-    bool link_unnamed_file();
-
-    int m_folder = -1;         // the target's folder, opened once: every later step is relative to it
-    int m_file = -1;           // the temporary file
-    QByteArray m_name;         // the target's name in the folder
-    QByteArray m_temporary;    // the temporary file's name; empty while it has none
-    QByteArray m_folder_path;  // the target's folder as open() was given it
-    int m_mode = -1;           // the mode the file gets at the commit; -1: as created
-    Replaces m_replaces = Replaces::writable_file;
-    qint64 m_written = 0;  // bytes written into the temporary file so far
-    bool m_failed = false;
-    QString m_reason;
+    lite::AtomicWriter m_writer;
 };
 
 // Whether file_name is a temporary file that this writer made for a target

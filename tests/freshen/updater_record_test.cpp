@@ -151,3 +151,38 @@ TEST_F(UpdaterRecordRun, LoadsTheModuleOnlyWhenItIsSafe)
 }
 
 }  // namespace
+
+namespace {
+
+// A module that is safe to load but no module the loader takes (a file cut
+// short, another file in its place): the updater ends with 1, says so in
+// the test log and leaves everything staged.
+TEST_F(UpdaterRecordRun, AModuleTheLoaderRefusesLeavesEverythingStaged)
+{
+    const QString shared = inst->shared_dir();
+    const QString program = shared + "/freshen";
+    const QByteArray built_freshen = read_bytes(program);
+    QFile::remove(shared + "/updater");
+    ASSERT_TRUE(QFile::copy(built_program("updater"), shared + "/updater"));
+    const QString module = shared + "/" + freshen::k_updater_stage_file;
+    QFile::remove(module);
+    write_bytes(module, "not a module");
+    ASSERT_TRUE(QFile::setPermissions(
+        module, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ReadOther));
+    QFile::remove(inst->log_path());
+    write_bytes(record_updates() + "/freshen.new", k_new_freshen);
+    ASSERT_TRUE(freshen::write_manifest(record_updates(), {"freshen.new", sha256_hex(k_new_freshen)}));
+
+    EXPECT_EQ(inst->run("updater"), 1);
+    EXPECT_EQ(read_bytes(program), built_freshen);
+    EXPECT_TRUE(freshen::read_manifest(record_updates()).has_value());
+    EXPECT_GE(index_of_prefix(inst->log_lines(),
+                              "updater: the staged Freshen cannot be put in place: the module could not be loaded"),
+              0)
+        << inst->log_lines().join('\n').toStdString();
+    QDir(record_updates()).removeRecursively();
+    QFile::remove(module);
+    QFile::remove(shared + "/updater");
+}
+
+}  // namespace

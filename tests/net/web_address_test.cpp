@@ -1,5 +1,6 @@
 // Addresses built from host settings and names from outside.
 
+#include "net/download_core.h"
 #include "net/http_fetch.h"
 #include "net/url_path.h"
 
@@ -101,6 +102,34 @@ TEST(WebHosts, OnlyAHostAndAPortAreAHost)
 TEST(WebHosts, PathMustBeginWithASlash)
 {
     EXPECT_EQ(net::web_url("example.com", "p"), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// The account of a silent server names its host as QUrl reads the address
+// (the Qt programs named it so before the download went without Qt).
+TEST(WebHosts, SilentServerIsNamedAsQUrlReadsItsAddress)
+{
+    const char* urls[] = {
+        "http://127.0.0.1:8080/content/a.jpg",
+        "http://Example.COM/p",
+        "HTTPS://example.com:0443/p?q=1#f",
+        "http://user:secret@host.example:81/p",
+        "https://[::1]:8443/a",
+        "http://[::1]/a",
+        "http://host.example:/p",
+        "http://host.example?x:5",
+        "http://host.example#frag:5",
+    };
+    for (const char* url : urls) {
+        const QUrl parsed = QUrl::fromEncoded(url);
+        QString expected = parsed.host();
+        if (!expected.isEmpty() && parsed.port() >= 0)
+            expected += ':' + QString::number(parsed.port());
+        EXPECT_EQ(QString::fromStdString(net::host_of_url(url)), expected) << url;
+    }
 }
 
 }  // namespace

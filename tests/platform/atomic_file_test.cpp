@@ -511,6 +511,39 @@ TEST(AtomicFile, OnlyTheWritersOwnNamesCountAsItsTemporaries)
         EXPECT_EQ(is_atomic_write_temporary(QString::fromLatin1(n.name), "settings.dat"), n.ours) << n.name;
 }
 
+// A target named in letters beyond ASCII: the file system holds more bytes
+// than the name has letters, and a leftover is told by its bytes.
+TEST(AtomicFileNames, TellsTheLeftoversOfATargetNamedBeyondAscii)
+{
+    const QString target = QStringLiteral("Bücher €.dat");
+    const struct {
+        QString name;
+        bool ours;
+    } names[] = {
+        {QStringLiteral(".Bücher €.dat.jk-part-abcd1234"), true},
+        {QStringLiteral(".Bücher €.dat.jk-part-abcd123"), false},
+        {QStringLiteral(".Bücher €.dat.jk-part-abcd12345"), false},
+        {QStringLiteral(".Bucher €.dat.jk-part-abcd1234"), false},
+        {QStringLiteral(".Bächer €.dat.jk-part-abcd1234"), false},
+        {QStringLiteral(".Bücher €.dat.jk-part-abcdé234"), false},
+        {QStringLiteral("Bücher €.dat.jk-part-abcd12345"), false},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(is_atomic_write_temporary(n.name, target), n.ours) << n.name.toStdString();
+
+    // And what a write into such a name leaves at a kill is cleared by the next.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString leftover = dir.path() + QStringLiteral("/.Bücher €.dat.jk-part-abcd1234");
+    {
+        QFile f(leftover);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(write_file_atomically(dir.path() + '/' + target, "new"));
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{target});
+}
+
 // A process killed while it writes, or at the commit once the new content is
 // complete (stopped there by the commit hook, then sent SIGKILL), leaves the
 // old file whole and nothing beside it, whichever way the bytes came.

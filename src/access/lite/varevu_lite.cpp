@@ -1,9 +1,11 @@
 #include "access/lite/varevu_lite.h"
 
 #include "access/lite/cover_fetch.h"
+#include "lite/companion_record.h"
 #include "lite/places.h"
 #include "lite/site_ini.h"
 #include "lite/store.h"
+#include "net/address_rules.h"
 #include "lite/test_log.h"
 
 #include <sys/stat.h>
@@ -99,44 +101,6 @@ std::optional<bool> is_newer_version(const std::string& first, const std::string
             return false;
     }
     return false;
-}
-
-std::string status_reason(int status)
-{
-    switch (status) {
-    case lite::not_found:
-        return "the key does not exist";
-    case lite::invalid_root:
-        return "no such root";
-    case lite::invalid_data:
-        return "the value does not fit its type";
-    case lite::invalid_name:
-        return "the name is not valid";
-    case lite::store_failed:
-        return "the store could not be written";
-    default:
-        return "status " + std::to_string(status);
-    }
-}
-
-std::string where(lite::Root root, const char* key)
-{
-    return std::string(root == lite::local_machine ? "HKLM\\" : "HKCU\\") + key;
-}
-
-bool create_key(lite::Store& store, lite::Root root, const char* key)
-{
-    const int status = store.create_key(root, key);
-    if (status == lite::ok)
-        return true;
-    lite::test_log("registry", "Could not make the registry key " + where(root, key) + ": " + status_reason(status));
-    return false;
-}
-
-void report_write_failure(lite::Root root, const char* key, std::string_view name, int status)
-{
-    lite::test_log("registry", "Could not write the registry value \"" + std::string(name) + "\" under " +
-                                   where(root, key) + ": " + status_reason(status));
 }
 
 // The site settings of net/transfer_settings.h.
@@ -250,11 +214,11 @@ bool Run::write_value(std::string_view name, const std::string& text)
     int status = m_store.set_text(lite::current_user, k_varevu_key, name, text);
     // A store that holds only what an installation wrote has no request key
     // yet: the first request makes it.
-    if (status == lite::not_found && create_key(m_store, lite::current_user, k_varevu_key))
+    if (status == lite::not_found && lite::create_key_or_log(m_store, lite::current_user, k_varevu_key))
         status = m_store.set_text(lite::current_user, k_varevu_key, name, text);
     if (status == lite::ok)
         return true;
-    report_write_failure(lite::current_user, k_varevu_key, name, status);
+    lite::log_write_failure(lite::current_user, k_varevu_key, name, status);
     return false;
 }
 
@@ -342,7 +306,8 @@ bool Run::download_cover_file(const CoverType& type, const std::string& file_nam
     // lies in the folder.
     const std::string folder = lite::clean_path(lite::covers_path() + type.name + "/");
     const std::string local = folder + (folder.back() == '/' ? "" : "/") + file_name;
-    return http_download("/content/jacketeersoft/" + std::string(type.kind) + "/" + percent_encoded(file_name), local);
+    return http_download("/content/jacketeersoft/" + std::string(type.kind) + "/" + net::percent_encode_utf8(file_name),
+                         local);
 }
 
 void Run::download()
@@ -382,14 +347,7 @@ void Run::download()
 
 void write_record(lite::Store& store)
 {
-    const std::string version = std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(revision);
-    if (store.write_texts(lite::local_machine, k_varevu_key, {{"installed", "1"}, {"version", version}}) == lite::ok)
-        return;
-    create_key(store, lite::local_machine, k_varevu_key);
-    const std::pair<const char*, std::string> values[] = {{"installed", "1"}, {"version", version}};
-    for (const auto& [name, text] : values)
-        if (const int status = store.set_text(lite::local_machine, k_varevu_key, name, text); status != lite::ok)
-            report_write_failure(lite::local_machine, k_varevu_key, name, status);
+    lite::write_companion_record(store, k_varevu_key, major, minor, revision);
 }
 
 bool set(const char* name)
