@@ -58,7 +58,7 @@ protected:
                << "do: report items mnu_cover_templates"
                << "do: grab-multi " + before;
         if (!c.double_click.isEmpty())
-            script << double_click_steps(c.double_click);
+            script << double_click_steps(c.double_click, stem);
         script << c.steps << "do: mark the command was given"
                << "do: grab-multi " + after_command << "do: report items mnu_view"
                << "do: report items mnu_cover_templates"

@@ -315,11 +315,15 @@ protected:
     // title in the multi window, as a user does: the window brought to the
     // front, the row selected and grabbed with and without its selection
     // (the rows between tell where it is on the screen), the window's
-    // place; then the script waits for the test's double click.
-    QStringList double_click_steps(const QString& title)
+    // place; then the script waits for the test's double click. The
+    // pictures are named by stem, the run's own: ctest runs this program's
+    // shards side by side, and a picture another test's program wrote (or
+    // its test removed) in the moment between this program's grab and
+    // this test's look would show no selection, or none at all.
+    QStringList double_click_steps(const QString& title, const QString& stem)
     {
-        m_selected_png = fresh_artifact("library", "meeting_row_selected.png");
-        m_unselected_png = fresh_artifact("library", "meeting_row_unselected.png");
+        m_selected_png = fresh_artifact("library", stem + "_row_selected.png");
+        m_unselected_png = fresh_artifact("library", stem + "_row_unselected.png");
         return {"do: window-menu Multi",
                 "do: click lst_multi " + title,
                 "do: grab-multi " + m_selected_png,
