@@ -1,6 +1,6 @@
 // The real jacketeer with its real dialogs (JACKETEER_REAL_DIALOGS=1) under
 // a window manager, two pictures changed in their image windows, then File >
-// Exit: each "The image has been changed" question names its picture in its
+// Exit or the main window's close: each "The image has been changed" question names its picture in its
 // title, and while it shows, that picture's window is the active one and its
 // picture lies on top on the screen (the X server's own picture of it), not
 // hidden behind the other window. The screens are kept in the build folder's
@@ -15,6 +15,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -76,13 +77,14 @@ protected:
         ASSERT_TRUE(wait_for_line(inst->log_path(), "mark: 0", 60000)) << log_text();
     }
 
-    // File > Exit: harbor's question, then meadow's, each while its window
+    // The road out (File > Exit, the main window's close): harbor's
+    // question, then meadow's, each while its window
     // is the active one and its picture lies on top on the screen (the
     // question itself may cover a part of it); No to both, and the program
     // ends. shots names the screens kept.
-    void expect_each_question_in_front(const QString& shots)
+    void expect_each_question_in_front(const QString& shots, const QString& road = "menu mnu_file_exit")
     {
-        exit_send({"menu mnu_file_exit"});
+        exit_send({road});
         const struct {
             QString path;
             QColor colour;
@@ -193,12 +195,18 @@ protected:
     int m_exit_marks = 0;
 };
 
-// How the two windows stand when File > Exit is chosen: the script steps
-// after both pictures are changed.
+// How the two windows stand when the program is left: the script steps
+// after both pictures are changed, and the road out.
 struct ExitStanding {
     const char* name;
     QStringList steps;
+    QString road;
 };
+
+void PrintTo(const ExitStanding& standing, std::ostream* out)
+{
+    *out << standing.name;
+}
 
 class ExitQuestionsStanding : public ExitQuestionsEndToEnd, public ::testing::WithParamInterface<ExitStanding> {};
 
@@ -207,7 +215,7 @@ TEST_P(ExitQuestionsStanding, EachChangedPicturesQuestionShowsWhileItsWindowIsIn
     start_with_two_changed_pictures(GetParam().steps);
     if (HasFatalFailure())
         return;
-    expect_each_question_in_front(GetParam().name);
+    expect_each_question_in_front(GetParam().name, GetParam().road);
 }
 
 // Harbor's window minimised by the user with its title bar's button: its
@@ -242,9 +250,11 @@ TEST_F(ExitQuestionsEndToEnd, AMinimisedChangedWindowIsRestoredInFrontForItsQues
 INSTANTIATE_TEST_SUITE_P(Windows, ExitQuestionsStanding,
                          ::testing::Values(
                              // Both windows as they opened, meadow's over harbor's.
-                             ExitStanding{"as_opened", {}},
+                             ExitStanding{"as_opened", {}, "menu mnu_file_exit"},
                              // Meadow's maximised: harbor's lies wholly behind it.
-                             ExitStanding{"maximised", {"maximise-image"}}),
+                             ExitStanding{"maximised", {"maximise-image"}, "menu mnu_file_exit"},
+                             // The main window's close box instead of File > Exit.
+                             ExitStanding{"main_window_closed", {}, "close"}),
                          [](const ::testing::TestParamInfo<ExitStanding>& info) {
     return std::string(info.param.name);
 });
