@@ -832,10 +832,34 @@ bool frm_img_tool::save_on_close()
     return true;
 }
 
+void frm_img_tool::come_to_front()
+{
+    // The main window first: a program closed from the task bar while
+    // minimised asks over a window the user can see.
+    if (QWidget* top = m_sub ? window() : nullptr; top && top->isMinimized()) {
+        top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+        top->raise();
+        top->activateWindow();
+    }
+    QWidget* outer = m_sub ? static_cast<QWidget*>(m_sub) : this;
+    if (outer->isMinimized())
+        outer->showNormal();
+    if (m_sub) {
+        main_host().activate_child_window(m_sub);
+    } else {
+        activateWindow();
+    }
+    outer->raise();
+}
+
 bool frm_img_tool::ask_before_closing()
 {
     if (!doc.dirty)
         return true;
+    // Several changed windows ask one after another (File > Exit, Help >
+    // Freshen, the main window's close): the user answers for the picture
+    // shown on top, not for one hidden behind another window.
+    come_to_front();
     // Cancel keeps the window as it is: whatever asked to close it (the close
     // box, File > Exit, Help > Freshen) goes no further.
     // Its title names the picture: closing the program asks once for each

@@ -201,6 +201,8 @@ private:
     void report_zoom();
     // The close prompt; false when the close is cancelled.
     bool ask_before_closing();
+    // Makes the window the active one, shown on top and not minimised.
+    void come_to_front();
     bool save_on_close();
 
     std::unique_ptr<paint::PaintContext> m_paint_context;
