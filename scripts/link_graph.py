@@ -44,7 +44,7 @@ SCRIPTED = {"scripted", "scripted_faults"}
 # The main window's library, and the parts' libraries that reach it only
 # through its host interface.
 MAIN_WINDOW = "mainwindow"
-HOSTED = ["editor", "editor_ui", "covers", "covers_ui"]
+HOSTED = ["editor", "editor_ui", "covers", "covers_ui", "library", "library_ui"]
 # Shapes that cmake --graphviz gives to library targets: static, shared,
 # module, interface and object libraries.
 LIBRARY_SHAPES = {"octagon", "doubleoctagon", "tripleoctagon", "pentagon", "hexagon"}

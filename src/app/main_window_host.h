@@ -23,7 +23,6 @@
 class LookButton;
 class QAction;
 class QColor;
-class QLabel;
 class QMdiArea;
 class QObject;
 class QMdiSubWindow;

@@ -17,7 +17,6 @@
 #include "platform/gui/place.h"
 #include "platform/gui/scripted_dialogs.h"
 #include "platform/gui/window_icons.h"
-#include "platform/test_mode.h"
 #include "platform/twips.h"
 #include "platform/window_place.h"
 #include "platform/url_opener.h"
@@ -132,16 +131,12 @@ QString search_count_caption(int total, int found)
 
 void send_cover_request(const QString& address)
 {
-    test_mode::log(QStringLiteral("service"), QStringLiteral("cover_request ") + address);
     // Each request is its own, so a second search does not cut the first
     // short; the object goes when its answer (never read) is in. The
     // application object owns it meanwhile: at the program's end its
     // destructor stops the transfer.
     auto* get = new net::AsyncGet(qint64(64) << 10, QCoreApplication::instance());
-    QObject::connect(get, &net::AsyncGet::finished, get, [get] {
-        test_mode::log(QStringLiteral("cover-request"), QStringLiteral("answered ") + QString::number(get->status()));
-        get->deleteLater();
-    });
+    QObject::connect(get, &net::AsyncGet::finished, get, &QObject::deleteLater);
     get->start(address);
 }
 

@@ -113,17 +113,28 @@ TEST_F(SearchEndToEnd, OptionsSavedAfterASearchNameTheSectionShown)
 TEST_F(SearchEndToEnd, NoMatchSendsTheCoverRequestAndOpensZiZaruri)
 {
     use_mode("JK w/ request, then ZiZaruri");
-    const QStringList log = run({
+    // The program ends only once the maker's server has the request: its
+    // end would stop a request still on its way.
+    start({
         "search: text No Such Film",
         "search: search",
         "do: menu mnu_tool_search",
         "do: wait-log 20 open-url: ",
-        "do: wait-log 20 cover-request: answered ",
+        "do: wait-log 30 test: the server has the request",
         "do: menu mnu_file_exit",
     });
-    const std::string all = log_text();
-    // The maker's server received the request and answered it.
-    EXPECT_EQ(lines(log, "cover-request: "), QStringList{"cover-request: answered 200"}) << all;
+    const auto asked = [](const QStringList& requests) { return !requests.filter("GET /modules.php").isEmpty(); };
+    ASSERT_TRUE(wait_for_lines(inst->root() + "/server/requests.log", asked, 30000))
+        << log_text() << server->requests().join('\n').toStdString();
+    // Told after the page opened, so that the script's wait for the page
+    // does not take this line's place.
+    ASSERT_TRUE(inst->wait_for_log("open-url: ", 30000)) << log_text();
+    tell_program("test: the server has the request");
+    ASSERT_TRUE(program->waitForFinished(60000)) << log_text();
+    EXPECT_EQ(program->exitCode(), 0) << log_text();
+    const QStringList log = inst->log_lines();
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "wait-timeout:"), -1) << all;
     EXPECT_EQ(server->requests().filter("GET /modules.php"),
               QStringList{"GET /modules.php?name=Covers_Needed&op=submit&dvdtitle=No%20Such%20Film"})
         << all;

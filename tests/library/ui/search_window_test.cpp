@@ -1,6 +1,6 @@
 // The search window over a main window with the library's services: the
 // local search into the side pane, the outside searches through a recording
-// opener, the cover request's address through the test log, the window's
+// opener, the cover request as the maker's server receives it, the window's
 // texts, type list and place.
 
 #include "library/ui/frm_search.h"
@@ -13,9 +13,8 @@
 #include "library/media_types.h"
 #include "library/ui/library_ui_fixture.h"
 #include "mainwindow/side_pane_controls.h"
-#include "platform/test_mode.h"
+#include "net/async_get.h"
 #include "platform/url_opener.h"
-#include "support/env_guard.h"
 #include "support/local_servers.h"
 #include "support/site_files.h"
 #include "support/window_answer.h"
@@ -31,6 +30,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -52,8 +52,6 @@ protected:
         ASSERT_TRUE(server->running()) << server->error().toStdString();
         web_site = "http://" + server->host() + "/";
         set_url_opener(&urls);
-        env.set("JACKETEER_TEST_LOG", root.root() + "/test.log");
-        test_mode::reset();
         write_site(root, {{"zizaruri_url", k_zizaruri}, {"dvdcoverart_url", k_dvdcoverart}, {"web_site", web_site}});
         title_tables = TitleTables{};
         title_tables.cover_titles = k_catalogue;
@@ -67,7 +65,9 @@ protected:
     void TearDown() override
     {
         set_url_opener(nullptr);
-        env.restore();
+        // A request still on its way would end against a server that is
+        // gone, in the next test.
+        EXPECT_TRUE(run_until([] { return !request_on_its_way(); }, 5000));
         server.reset();
         LibraryUiFixture::TearDown();
     }
@@ -94,16 +94,6 @@ protected:
         return out;
     }
 
-    // The addresses of the cover requests in the test log.
-    static QStringList cover_requests()
-    {
-        QStringList out;
-        for (const QString& line : test_mode::log_lines())
-            if (line.startsWith("service: cover_request "))
-                out << line.mid(QStringLiteral("service: cover_request ").size());
-        return out;
-    }
-
     QStringList search_log_rows() const
     {
         QStringList out;
@@ -113,11 +103,22 @@ protected:
         return out;
     }
 
-    // The cover requests the server received, once they are in.
+    // Whether a request of the program is still on its way: the program
+    // keeps each (a net::AsyncGet of the application's) until its answer is
+    // in, and the server logs a request before it answers.
+    static bool request_on_its_way()
+    {
+        const QList<net::AsyncGet*> gets = QCoreApplication::instance()->findChildren<net::AsyncGet*>();
+        return std::any_of(gets.begin(), gets.end(), [](const net::AsyncGet* get) { return get->busy(); });
+    }
+
+    // The cover requests the server received (path and query), once
+    // expected of them are in and no other is on its way: a request sent
+    // where none should be is among them too.
     QStringList received_requests(int expected) const
     {
         const auto received = [&] { return server->requests().filter("GET /modules.php").size(); };
-        run_until([&] { return received() >= expected; }, 5000);
+        run_until([&] { return received() >= expected && !request_on_its_way(); }, 5000);
         QStringList out;
         for (const QString& line : server->requests().filter("GET /modules.php"))
             out << line.mid(4);
@@ -127,7 +128,6 @@ protected:
     std::unique_ptr<LocalHttpServer> server;
     QString web_site;
     RecordingUrlOpener urls;
-    EnvGuard env;
     bool still_visible = true;
 };
 
@@ -219,6 +219,7 @@ const QString request_none = QStringLiteral("Submitted Request to Tessaly Covers
 TEST_F(SearchWindowTest, EachModeWithAndWithoutLocalMatch)
 {
     const QStringList aliens = {"Alien", "Aliens"};
+    const QString request = QStringLiteral("/modules.php?name=Covers_Needed&op=submit&dvdtitle=none");
     const ModeCase rows[] = {
         {"JK w/ request, then ZiZaruri", "alien", aliens, true, {}, false, {found_alien}},
         {"JK w/ request, then ZiZaruri", "none", {}, true, {zz("none")}, true, {request_none, zz_none}},
@@ -239,6 +240,7 @@ TEST_F(SearchWindowTest, EachModeWithAndWithoutLocalMatch)
         {"QV, then ZiZaruri", "none", {}, true, {zz("none")}, false, {zz_none}},
         {"Somewhere else", "alien", aliens, true, {}, false, {found_alien}},
     };
+    int asked = 0;  // cover requests the server received before the row
     for (const ModeCase& row : rows) {
         SCOPED_TRACE(std::string(row.mode) + " / " + row.text);
         // Back to the sections, section "B" shown.
@@ -248,7 +250,6 @@ TEST_F(SearchWindowTest, EachModeWithAndWithoutLocalMatch)
         title_tables.cover_titles = k_catalogue;
         urls.opened.clear();
         main->lst_error()->clear();
-        QFile::remove(root.root() + "/test.log");
         settings.Search_Mode = row.mode;
         search(row.text, QStringLiteral("DVD Covers"));
 
@@ -258,15 +259,15 @@ TEST_F(SearchWindowTest, EachModeWithAndWithoutLocalMatch)
         EXPECT_EQ(main->cmb_letter()->isHidden(), row.results_box);
         EXPECT_EQ(main->cmb_letter()->currentText(), "Complete List");
         EXPECT_EQ(urls.opened, row.opened);
-        EXPECT_EQ(cover_requests(),
-                  row.cover_request ? QStringList{web_site + "modules.php?name=Covers_Needed&op=submit&dvdtitle=none"}
-                                    : QStringList{});
+        const QStringList received = received_requests(asked + (row.cover_request ? 1 : 0));
+        EXPECT_EQ(received.mid(asked), row.cover_request ? QStringList{request} : QStringList{});
+        asked = static_cast<int>(received.size());
         EXPECT_EQ(search_log_rows(), row.log);
         EXPECT_EQ(main->lbl_count()->text(), search_count_caption(4, static_cast<int>(row.results.size())));
     }
     // The two modes with a request, without a match, each asked the server
     // once.
-    EXPECT_EQ(received_requests(2), QStringList(2, "/modules.php?name=Covers_Needed&op=submit&dvdtitle=none"));
+    EXPECT_EQ(received_requests(2), QStringList(2, request));
 }
 
 TEST_F(SearchWindowTest, DownloadModeOffRunsZiZaruriOnly)
@@ -275,11 +276,10 @@ TEST_F(SearchWindowTest, DownloadModeOffRunsZiZaruriOnly)
     for (const char* mode : {"JK", "JK w/ request", "JK, then DVDCoverArt", "JK w/ request, then ZiZaruri"}) {
         SCOPED_TRACE(mode);
         urls.opened.clear();
-        QFile::remove(root.root() + "/test.log");
         settings.Search_Mode = mode;
         search("alien");
         EXPECT_EQ(urls.opened, QStringList{zz("alien")});
-        EXPECT_TRUE(cover_requests().isEmpty());
+        EXPECT_TRUE(received_requests(0).isEmpty());
         EXPECT_TRUE(main->txt_search()->isHidden());
     }
 }
@@ -300,7 +300,6 @@ TEST_F(SearchWindowTest, TitleWithSignsGoesEncodedToEachSite)
     const QUrlQuery terms(QUrl(urls.opened.front()).query(QUrl::FullyEncoded));
     EXPECT_EQ(terms.queryItems(QUrl::FullyDecoded),
               (QList<std::pair<QString, QString>>{{"group", "dvd"}, {"terms", "Tom & Jerry (Classic)"}}));
-    ASSERT_EQ(cover_requests().size(), 1);
     // As the server received it.
     const QStringList received = received_requests(1);
     ASSERT_EQ(received.size(), 1);
@@ -520,7 +519,7 @@ TEST_F(SearchWindowTest, CloseEmptiesTextAndSearchesNothing)
     });
     library_provider().show_search(main.get());
     EXPECT_TRUE(urls.opened.isEmpty());
-    EXPECT_TRUE(cover_requests().isEmpty());
+    EXPECT_TRUE(received_requests(0).isEmpty());
     EXPECT_TRUE(main->txt_search()->isHidden());
 }
 
