@@ -2,10 +2,11 @@
 // dialog's filters and the one preselected, a 257 x 131 picture written in
 // every format the editor writes and read back (by our reader and by
 // ImageMagick's identify), WMF and EMF written with the picture in their
-// bitmap record, Save As asking
-// as Save does (the opened file proposed), the name's ending deciding the
-// format written, the file saved to becoming the window's own, a write cut part-way leaving the old file byte for byte,
-// the print list saved in multi-print mode, and temp.jpg opened as a cover by the export.
+// bitmap record, Save As asking as Save does (the opened file proposed),
+// the name's ending deciding the format written, the file saved to
+// becoming the window's own, a write cut part-way leaving the old file byte
+// for byte, the print list saved in multi-print mode, and temp.jpg opened
+// as a cover by the export.
 
 #include "image_ui_fixture.h"
 
