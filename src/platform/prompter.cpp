@@ -54,9 +54,13 @@ bool parse_answer(const QString& text, PromptAnswer* out)
     return false;
 }
 
-PromptAnswer ScriptedPrompter::message(const QString& text, PromptButtons buttons, PromptIcon, const QString&)
+PromptAnswer ScriptedPrompter::message(const QString& text, PromptButtons buttons, PromptIcon, const QString& title)
 {
     m_texts.append(text);
+    // Boxes whose text is the same for several things (each changed picture
+    // asks alike) say in their title which one they are about.
+    if (!title.isEmpty())
+        test_mode::log("prompt-title", title);
     test_mode::log("prompt", text);
     PromptAnswer a = default_answer(buttons);
     if (!m_answers.isEmpty()) {

@@ -82,13 +82,13 @@ void EditorEndToEnd::expect_saved_save_as_and_exported(const QStringList& log, c
     EXPECT_EQ(QImageReader::imageFormat(saved + ".png"), QByteArray("png"));
     EXPECT_EQ(QImage(saved + ".png").size(), size);
 
-    // Save As: its own dialog, in the JPEG's folder with the JPEG's kind
-    // proposed; confirmed with the JPEG's name, the JPEG written back (at
-    // the settings' quality).
+    // Save As: its own dialog, at the PNG just saved (now the window's
+    // file) with its kind proposed; confirmed with the JPEG's name, the
+    // JPEG written back as its name says (at the settings' quality).
     const QStringList folders = lines_with_prefix(log, "save-dialog-folder: ");
     ASSERT_EQ(folders.size(), 2) << all;
-    EXPECT_EQ(folders[1], "save-dialog-folder: " + QFileInfo(jpeg).absolutePath()) << all;
-    EXPECT_EQ(filters[1], "save-filter: Joint Photographic Experts Group  <JPG> (*.jpg)") << all;
+    EXPECT_EQ(folders[1], "save-dialog-folder: " + QFileInfo(saved).absolutePath()) << all;
+    EXPECT_EQ(filters[1], "save-filter: Portable Network Graphics  <PNG> (*.png)") << all;
     EXPECT_NE(read_bytes(jpeg), original);
     EXPECT_EQ(QImageReader::imageFormat(jpeg), QByteArray("jpeg"));
     EXPECT_EQ(QImage(jpeg).size(), size);

@@ -71,9 +71,10 @@ protected:
     static QStringList save_save_as_export_steps(const QString& saved, const QString& jpeg, const QString& shot);
     // Checks what those steps did to a picture of size opened from jpeg,
     // whose bytes were original before: a save dialog with the PNG filter,
-    // a PNG at saved + ".png", a second dialog in the JPEG's folder with
-    // its JPG filter, the JPEG written anew, and temp.jpg in the program
-    // folder opened as the one cover window.
+    // a PNG at saved + ".png", a second dialog at that PNG (the window's
+    // file since it was saved) with its PNG filter, the JPEG written anew as
+    // a JPEG, and temp.jpg in the program folder opened as the one cover
+    // window.
     void expect_saved_save_as_and_exported(const QStringList& log, const QString& saved, const QString& jpeg,
                                            const QByteArray& original, QSize size) const;
 };

@@ -426,6 +426,14 @@ QSize frm_img_tool::view_inner_size() const
     return PaintArea->size() - QSize(2 * ImageViewSurface::k_edge, 2 * ImageViewSurface::k_edge);
 }
 
+void frm_img_tool::take_file(const QString& path, const QString& format)
+{
+    doc.tag = path;
+    doc.opened_path = path;
+    doc.opened_type = format;
+    set_caption();
+}
+
 void frm_img_tool::put_picture(const QImage& picture, const QString& path)
 {
     doc.picture = picture.convertToFormat(QImage::Format_RGB32);

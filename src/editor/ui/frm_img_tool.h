@@ -100,6 +100,10 @@ public:
     // Puts the picture in at its full size, the view surface fitted to it at
     // 100 %; path is the file it came from (empty: from nowhere on disk).
     void put_picture(const QImage& picture, const QString& path);
+    // The picture was written whole to a file the user named: from now on
+    // that file (in the writer's format given) is the window's own, which
+    // its title, the close question and the next save dialog name.
+    void take_file(const QString& path, const QString& format);
     // After a command put a picture in: the active child becomes current and
     // the editor's panes show; a picture larger than the viewport is fitted
     // and the window gets its assets row with the title (once).

@@ -118,8 +118,13 @@ void save_image_with_dialog(frm_img_tool& window)
         prompter().message(get_text(QStringLiteral("21130")), PromptButtons::ok, PromptIcon::information);
         return;
     }
-    if (write_or_tell(*chosen, window.doc.picture, writer))
-        window.SetDirtyFalse();
+    if (!write_or_tell(*chosen, window.doc.picture, writer))
+        return;
+    // The copy the user named is what they now work on: a later Yes to the
+    // close question must write there, never back over the file they opened
+    // and meant to keep.
+    window.take_file(*chosen, QString::fromLatin1(writer));
+    window.SetDirtyFalse();
 }
 
 void save_active_image(bool /*save_as*/)

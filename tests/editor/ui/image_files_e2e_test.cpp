@@ -9,6 +9,7 @@
 #include "support/file_contents.h"
 #include "support/pdf_tools.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -86,7 +87,69 @@ TEST_F(ImageFilesEndToEnd, SaveAsOfAnOpenedPictureAsksAndLeavesTheOriginal)
     EXPECT_GT(dark, 20) << "the stroke was written";
 }
 
-// Save As with the box left on the JPG the opened file proposes and a name
+// Whether a dark pixel (the pen's black, which the quarters' colours hold
+// nowhere) lies within two pixels of a point.
+bool dark_near(const QImage& picture, QPoint at)
+{
+    for (int y = at.y() - 2; y <= at.y() + 2; ++y)
+        for (int x = at.x() - 2; x <= at.x() + 2; ++x) {
+            if (!picture.valid(x, y))
+                continue;
+            const QRgb c = picture.pixel(x, y);
+            if (std::max({qRed(c), qGreen(c), qBlue(c)}) < 60)
+                return true;
+        }
+    return false;
+}
+
+// A downloaded cover opened with File > Open in Editor, drawn on and saved
+// as a copy under another name and folder, drawn on again and closed with
+// Yes: the copy holds both strokes, the download is byte for byte as it
+// was. The window's title, the close question's title and the next save
+// dialog's folder all go with the copy.
+TEST_F(ImageFilesEndToEnd, SavedAsACopyTheWindowWritesToTheCopyNeverTheOriginal)
+{
+    ASSERT_TRUE(QDir(inst->root()).mkpath("Downloads"));
+    ASSERT_TRUE(QDir(inst->root()).mkpath("Pictures"));
+    const QString original = inst->root() + "/Downloads/Blue_Summit_full.jpg";
+    ASSERT_TRUE(quarters(QSize(200, 100), Qt::red, Qt::green, Qt::blue, Qt::yellow).save(original, "JPEG", 95));
+    const QByteArray original_bytes = read_bytes(original);
+    const QString copy = inst->root() + "/Pictures/boxtest.png";
+    const QStringList second_stroke = {"do: press LeftBar/Cmd 1", "do: mouse press 120 60", "do: mouse move 170 80",
+                                       "do: mouse release 170 80"};
+    const QStringList log = run_editor(
+        stroke() + QStringList{"save: " + copy, "do: menu mnu_file_save_as", "do: report image"} + second_stroke +
+            QStringList{"save:", "do: menu mnu_file_save", "do: report image", "message: Yes",
+                        "do: menu mnu_file_exit"},
+        {.image_tool = ImageTool::at_start, .catalogue_current = true, .picture = original, .open = Open::dialog});
+    const std::string all = log.join('\n').toStdString();
+    EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;
+
+    EXPECT_EQ(read_bytes(original), original_bytes) << all;
+    ASSERT_EQ(QImageReader::imageFormat(copy), QByteArray("png")) << all;
+    const QImage written = QImage(copy).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(written.size(), QSize(200, 100)) << all;
+    EXPECT_TRUE(dark_near(written, {40, 30})) << "the first stroke";
+    EXPECT_TRUE(dark_near(written, {145, 70})) << "the stroke after the copy was saved";
+
+    // The window is the copy's from the save on, and changed again after it.
+    const QStringList reports = lines_with_prefix(log, "image: ");
+    ASSERT_EQ(reports.size(), 2) << all;
+    EXPECT_TRUE(reports[0].startsWith("image: " + copy + " - ")) << all;
+    EXPECT_TRUE(reports[0].contains(" | dirty 0 | ")) << all;
+    EXPECT_TRUE(reports[1].startsWith("image: " + copy + " - ")) << all;
+    EXPECT_TRUE(reports[1].contains(" | dirty 1 | ")) << all;
+    EXPECT_EQ(lines_with_prefix(log, "save-dialog-folder: "),
+              (QStringList{"save-dialog-folder: " + inst->root() + "/Downloads",
+                           "save-dialog-folder: " + inst->root() + "/Pictures"}))
+        << all;
+    EXPECT_EQ(lines_with_prefix(log, "prompt-title: "),
+              QStringList{"prompt-title: boxtest.png - The image has been changed"})
+        << all;
+    EXPECT_EQ(lines_with_prefix(log, "prompt: The image has been changed.").size(), 1) << all;
+}
+
+// Save As with the box left on the kind of the window's file and a name
 // typed with another format's ending: the file holds what its name says
 // (".tiff" and ".jpeg" spellings too); an ending of no format Jacketeer
 // writes is refused with a message and nothing is written.
@@ -120,9 +183,13 @@ TEST_F(ImageFilesEndToEnd, SaveAsWritesTheFormatTheNamesEndingSays)
         run_editor(steps, {.image_tool = ImageTool::at_start, .catalogue_current = true, .picture = jpeg});
     const std::string all = log.join('\n').toStdString();
     EXPECT_EQ(index_of_prefix(log, "guard:"), -1) << all;
-    // The box as the dialogs reported it: the JPEG's.
+    // The box as each dialog proposed it, left as it was: the kind of the
+    // window's file, the JPEG's and then each file written before.
+    const QString jpg = "save-filter: Joint Photographic Experts Group  <JPG> (*.jpg)";
+    const QString tif = "save-filter: Tagged Image File  <TIF> (*.tif)";
     EXPECT_EQ(lines_with_prefix(log, "save-filter: "),
-              QStringList(std::size(rows), "save-filter: Joint Photographic Experts Group  <JPG> (*.jpg)"))
+              (QStringList{jpg, tif, "save-filter: Windows Bitmap  <BMP> (*.bmp)",
+                           "save-filter: Photoshop  <PSD> (*.psd)", tif, jpg}))
         << all;
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);

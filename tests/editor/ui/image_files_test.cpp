@@ -2,10 +2,11 @@
 // dialog's filters and the one preselected, a 257 x 131 picture written in
 // every format the editor writes and read back (by our reader and by
 // ImageMagick's identify), WMF and EMF written with the picture in their
-// bitmap record, Save As asking
-// as Save does (the opened file proposed), the name's ending deciding the
-// format written, a write cut part-way leaving the old file byte for byte, the print list saved in multi-print mode,
-// and temp.jpg opened as a cover by the export.
+// bitmap record, Save As asking as Save does (the opened file proposed),
+// the name's ending deciding the format written, the file saved to
+// becoming the window's own, a write cut part-way leaving the old file byte
+// for byte, the print list saved in multi-print mode, and temp.jpg opened
+// as a cover by the export.
 
 #include "image_ui_fixture.h"
 
@@ -315,6 +316,69 @@ TEST_F(ImageFiles, SaveAsAsksStartingAtTheOpenedFile)
         trigger("mnu_file_save_as");
         EXPECT_EQ(dialogs.requests().size(), asked + 4);
         EXPECT_EQ(read_all(gif), before);
+    }
+}
+
+// A picture saved under a name the user chose, opened from a file or new:
+// that file is the window's from then on. Its title shows it, the next save
+// dialog starts there with its name and kind, and Yes to the close question
+// writes the later change there; the file it was opened from stays as it was.
+TEST_F(ImageFiles, SavedUnderAnotherNameTheWindowWorksOnThatFile)
+{
+    ASSERT_TRUE(QDir(root.root()).mkpath(QStringLiteral("copies")));
+    const QString copy = file(QStringLiteral("copies/boxtest.png"));
+    const struct {
+        const char* name;
+        const char* opened;  // the file opened (JPEG); none: a new picture
+        const char* menu;
+    } rows[] = {
+        {"opened, Save As", "Blue_Summit_full.jpg", "mnu_file_save_as"},
+        {"opened, Save", "Blue_Summit_full.jpg", "mnu_file_save"},
+        {"new, Save", nullptr, "mnu_file_save"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QFile::remove(copy);
+        const QString opened = r.opened ? file(QString::fromLatin1(r.opened)) : QString();
+        frm_img_tool* w = nullptr;
+        if (r.opened) {
+            ASSERT_TRUE(quadrants({40, 30}).save(opened, "JPEG"));
+            w = open(read_picture(opened), opened);
+        } else {
+            w = open(plain({40, 30}), QStringLiteral("Untitled cover"));
+            w->doc.opened_path.clear();
+            w->doc.opened_type.clear();
+        }
+        const QByteArray opened_bytes = r.opened ? read_all(opened) : QByteArray();
+        w->doc.picture.setPixel(1, 1, qRgb(1, 2, 3));
+        w->set_dirty(true);
+        dialogs.queue_save(copy, 1);  // the box left on JPG; the name says PNG
+        trigger(r.menu);
+        ASSERT_EQ(picture_file_format(copy), QByteArray("png"));
+        EXPECT_FALSE(w->doc.dirty);
+        EXPECT_TRUE(w->windowTitle().startsWith(copy + QStringLiteral(" - "))) << w->windowTitle().toStdString();
+
+        // The next dialog: the copy's folder, name and kind.
+        const qsizetype asked = dialogs.requests().size();
+        dialogs.queue(std::nullopt);
+        trigger("mnu_file_save");
+        ASSERT_EQ(dialogs.requests().size(), asked + 1);
+        EXPECT_EQ(dialogs.requests().last().initial_dir, file(QStringLiteral("copies")));
+        EXPECT_EQ(dialogs.requests().last().file_name, QStringLiteral("boxtest.png"));
+        EXPECT_EQ(dialogs.requests().last().selected_filter, save_formats::dialog_filter_at(2));
+
+        // Changed again and closed with Yes: the copy takes it, as a PNG.
+        w->doc.picture.setPixel(5, 5, qRgb(4, 5, 6));
+        w->set_dirty(true);
+        prompts.queue_answer(PromptAnswer::yes);
+        EXPECT_TRUE(close(w));
+        EXPECT_EQ(picture_file_format(copy), QByteArray("png"));
+        const QImage written = read_picture(copy);
+        EXPECT_EQ(written.pixel(1, 1), qRgb(1, 2, 3));
+        EXPECT_EQ(written.pixel(5, 5), qRgb(4, 5, 6));
+        if (r.opened)
+            EXPECT_EQ(read_all(opened), opened_bytes);
+        EXPECT_EQ(dialogs.requests().size(), asked + 1) << "the close asked for no name";
     }
 }
 

@@ -143,15 +143,22 @@ TEST_F(ImageOpenEndToEnd, NewDvdCoverIsSavedAtTheSizeItsDialogShows)
     const QStringList reports = lines_with_prefix(log, "image: ");
     ASSERT_EQ(reports.size(), 1) << all;
     EXPECT_TRUE(reports[0].contains(" | 1207x800 | ")) << all;
-    // Fitted to the window: the status line last named the window by the
-    // zoom its title shows (the start may write its own "Ready" after it).
+    // Fitted to the window: before the save the status line last named the
+    // window by the zoom its title shows (the start may write its own
+    // "Ready" after it); the save names it by its new file, at that zoom.
     const QString title = reports[0].mid(7).section(QStringLiteral(" | "), 0, 0);
     EXPECT_FALSE(title.endsWith(" - 100%")) << all;
+    const qsizetype save_at = index_of_prefix(log, "save-dialog:");
+    ASSERT_GE(save_at, 0) << all;
     QString named;
-    for (const QString& line : lines_with_prefix(log, "status: "))
-        if (line.endsWith(" is Active form"))
-            named = line;
+    QString named_after_save;
+    for (qsizetype i = 0; i < log.size(); ++i)
+        if (log[i].startsWith("status: ") && log[i].endsWith(" is Active form"))
+            (i < save_at ? named : named_after_save) = log[i];
     EXPECT_EQ(named, "status: " + title + " is Active form") << all;
+    EXPECT_EQ(named_after_save,
+              "status: " + saved + ".png - " + title.section(QStringLiteral(" - "), -1) + " is Active form")
+        << all;
     EXPECT_EQ(QImage(saved + ".png").size(), QSize(1207, 800)) << all;
     EXPECT_FALSE(QImage(shot).isNull());
 }

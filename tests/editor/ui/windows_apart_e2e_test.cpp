@@ -165,9 +165,13 @@ TEST_F(WindowsApartEndToEnd, ChangeFlagFollowsUndoOnAFreshWindowAndSaving)
         QStringList steps;  // on b, in front
         const char* dirty;  // after them
         const char* file;   // written with b's stroke; none: b.png untouched
+        // The file b's window is about after them (its title): the one
+        // saved to becomes the window's.
+        const char* owns = "b";
     } rows[] = {
         {"Ctrl+Z on a fresh window", {"do: key Ctrl+Z"}, "0", nullptr},
-        {"a stroke saved with Save", stroke() + QStringList{"save: " + saved, "do: menu mnu_file_save"}, "0", "saved"},
+        {"a stroke saved with Save", stroke() + QStringList{"save: " + saved, "do: menu mnu_file_save"}, "0", "saved",
+         "saved"},
         {"a stroke written back with Save As", stroke() + QStringList{"save: " + b, "do: menu mnu_file_save_as"}, "0",
          "b"},
         {"a stroke whose Save is cancelled", stroke() + QStringList{"save:", "do: menu mnu_file_save"}, "1", nullptr},
@@ -183,7 +187,7 @@ TEST_F(WindowsApartEndToEnd, ChangeFlagFollowsUndoOnAFreshWindowAndSaving)
         const std::string all = log.join('\n').toStdString();
         const QStringList reports = lines_with_prefix(log, "image: ");
         ASSERT_EQ(reports.size(), 2) << all;
-        EXPECT_TRUE(reports[0].startsWith("image: " + b + " - ")) << all;
+        EXPECT_TRUE(reports[0].startsWith("image: " + (QString(r.owns) == "b" ? b : saved) + " - ")) << all;
         EXPECT_EQ(field(reports[0], 3), r.dirty) << all;
         // b closed; a, never touched, is in front.
         EXPECT_TRUE(reports[1].startsWith("image: " + a + " - ")) << all;
