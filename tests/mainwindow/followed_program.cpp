@@ -55,21 +55,7 @@ void FollowedProgram::start_followed(const QStringList& script)
 
 QStringList FollowedProgram::send(const QStringList& commands)
 {
-    const QString mark = QString::number(++m_marks);
-    QFile script(inst->script_path());
-    EXPECT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Append));
-    for (const QString& c : commands)
-        script.write(("do: " + c + "\n").toUtf8());
-    script.write(("do: mark " + mark + "\n").toUtf8());
-    script.close();
-    if (!wait_for_line(inst->log_path(), "mark: " + mark, 60000)) {
-        ADD_FAILURE() << "no mark " << mark.toStdString() << "\n" << log_text();
-        return {};
-    }
-    const QStringList log = inst->log_lines();
-    const int end = static_cast<int>(log.indexOf("mark: " + mark));
-    const int begin = static_cast<int>(log.indexOf("mark: " + QString::number(m_marks - 1)));
-    return log.mid(begin + 1, end - begin - 1);
+    return send_followed(commands, m_marks);
 }
 
 void FollowedProgram::end_with(const QStringList& commands)

@@ -1,5 +1,6 @@
 #include "support/program_e2e.h"
 
+#include "support/log_wait.h"
 #include "support/program_state.h"
 
 #include <QDeadlineTimer>
@@ -88,6 +89,25 @@ void ProgramEndToEnd::tell_program(const QString& line) const
     QFile log(inst->log_path());
     ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append));
     log.write((line + '\n').toUtf8());
+}
+
+QStringList ProgramEndToEnd::send_followed(const QStringList& commands, int& marks)
+{
+    const QString mark = QString::number(++marks);
+    QFile script(inst->script_path());
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Append));
+    for (const QString& c : commands)
+        script.write(("do: " + c + "\n").toUtf8());
+    script.write(("do: mark " + mark + "\n").toUtf8());
+    script.close();
+    if (!wait_for_line(inst->log_path(), "mark: " + mark, 60000)) {
+        ADD_FAILURE() << "no mark " << mark.toStdString() << "\n" << log_text();
+        return {};
+    }
+    const QStringList log = inst->log_lines();
+    const qsizetype end = log.indexOf("mark: " + mark);
+    const qsizetype begin = log.indexOf("mark: " + QString::number(marks - 1));
+    return log.mid(begin + 1, end - begin - 1);
 }
 
 int ProgramEndToEnd::run_code(const QStringList& script, const QStringList& arguments, const Run& how)

@@ -66,6 +66,11 @@ protected:
     // has seen what the script waits for.
     void tell_program(const QString& line) const;
 
+    // Appends the commands and a mark to the followed script of a program
+    // started with JACKETEER_TEST_FOLLOW; the lines the commands wrote, once
+    // the mark shows. marks counts the marks this run was sent.
+    QStringList send_followed(const QStringList& commands, int& marks);
+
     // Starts the program with the steps, then has it report its windows;
     // its peak resident memory (VmHWM, in KB) once they are reported, none
     // when that cannot be read, and its test log after its exit.

@@ -135,24 +135,7 @@ protected:
 
     // Appends the commands and a mark to the followed script; the lines
     // they wrote, once the mark shows.
-    QStringList exit_send(const QStringList& commands)
-    {
-        const QString mark = QString::number(++m_exit_marks);
-        QFile script(inst->script_path());
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Append));
-        for (const QString& c : commands)
-            script.write(("do: " + c + "\n").toUtf8());
-        script.write(("do: mark " + mark + "\n").toUtf8());
-        script.close();
-        if (!wait_for_line(inst->log_path(), "mark: " + mark, 60000)) {
-            ADD_FAILURE() << "no mark " << mark.toStdString() << "\n" << log_text();
-            return {};
-        }
-        const QStringList log = inst->log_lines();
-        const qsizetype end = log.indexOf("mark: " + mark);
-        const qsizetype begin = log.indexOf("mark: " + QString::number(m_exit_marks - 1));
-        return log.mid(begin + 1, end - begin - 1);
-    }
+    QStringList exit_send(const QStringList& commands) { return send_followed(commands, m_exit_marks); }
 
     // The state line once a question about a changed picture shows whose
     // title is not the one answered before; empty when none comes within a
