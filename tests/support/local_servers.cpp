@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -127,6 +129,18 @@ QString LocalHttpServer::put(const QString& server_path, const QByteArray& bytes
 void LocalHttpServer::set_fault(const QString& mode, const QString& path)
 {
     append_line(folder() + "/faults.txt", path.isEmpty() ? mode : mode + " " + path);
+}
+
+void LocalHttpServer::replace_faults(const QStringList& lines)
+{
+    const QString path = folder() + "/faults.txt";
+    QFile f(path + ".new");
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    for (const QString& line : lines)
+        f.write((line + "\n").toUtf8());
+    f.close();
+    std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(path).constData());
 }
 
 void LocalHttpServer::clear_faults()

@@ -76,6 +76,10 @@ public:
     // means every path.
     void set_fault(const QString& mode, const QString& path = {});
     void clear_faults();
+    // All the switches at once, each line "MODE [PATH]": the server reads
+    // either the old ones or these, never none between them (a hold kept
+    // across the change stays held).
+    void replace_faults(const QStringList& lines);
 
     // The request log, one "METHOD PATH" per line, paths as sent.
     QStringList requests() const;

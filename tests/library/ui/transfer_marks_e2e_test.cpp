@@ -109,9 +109,9 @@ TEST_F(TransferMarksEndToEnd, AVarevuOfAnEarlierRunDoesNotAnswerThisRunsDownload
     ASSERT_TRUE(wait_until([&] { return server->requests().contains("GET " + ours); }, 30000)) << log_text();
     // The earlier run's cover fails now, while ours is still held: its
     // Varevu ends while this run's request is out.
-    server->clear_faults();
-    server->set_fault("missing", earlier);
-    server->set_fault("hold", ours);
+    // In one change: between a clear and a new hold the server could let
+    // ours go.
+    server->replace_faults({"missing " + earlier, "hold " + ours});
     ASSERT_TRUE(orphan->waitForFinished(60000));
     // This run's poll reads whatever the earlier one wrote: a tick that
     // began after the orphan ended has said it waits on (each tick writes
