@@ -8,6 +8,7 @@
 
 #include "hand_e2e.h"
 #include "support/pdf_tools.h"
+#include "support/screen_colours.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -25,19 +26,6 @@ const QColor k_meadow_colour(60, 160, 40);
 constexpr int k_exit_picture_width = 500;
 constexpr int k_exit_picture_height = 360;
 
-// The pixels of an area of the screen within a few levels of the colour.
-int exit_pixels_near(const QImage& screen, const QRect& area, QColor colour)
-{
-    int n = 0;
-    const QRect inside = area.intersected(screen.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y)
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb p = screen.pixel(x, y);
-            n += std::abs(qRed(p) - colour.red()) <= 3 && std::abs(qGreen(p) - colour.green()) <= 3 &&
-                 std::abs(qBlue(p) - colour.blue()) <= 3;
-        }
-    return n;
-}
 
 class ExitQuestionsEndToEnd : public HandEndToEnd {
 protected:
@@ -119,8 +107,8 @@ protected:
             ASSERT_FALSE(screen.isNull());
             // None of the other picture over it; the question covers less
             // than half of it, wherever the window manager puts it.
-            EXPECT_EQ(exit_pixels_near(screen, area, q.other), 0) << shot.toStdString();
-            EXPECT_GE(exit_pixels_near(screen, area, q.colour), area.width() * area.height() / 2) << shot.toStdString();
+            EXPECT_EQ(pixels_near(screen, area, q.other), 0) << shot.toStdString();
+            EXPECT_GE(pixels_near(screen, area, q.colour), area.width() * area.height() / 2) << shot.toStdString();
             if (box == 1)
                 exit_send({"answer-message No"});
         }

@@ -13,6 +13,7 @@
 #include "support/editor_e2e.h"
 #include "support/pdf_tools.h"
 #include "support/window_manager.h"
+#include "support/screen_colours.h"
 #include "support/x_hand.h"
 
 #include <QFile>
@@ -37,38 +38,18 @@ struct ChildPlace {
     QRect max;  // the title bar's maximise button
 };
 
-QRect rect_of(const QString& line, const QString& name)
-{
-    const QRegularExpression re(name + QStringLiteral("=(-?\\d+),(-?\\d+),(\\d+)x(\\d+)"));
-    const QRegularExpressionMatch m = re.match(line);
-    if (!m.hasMatch())
-        return {};
-    return {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
-}
-
 // "child-place: CAPTION | STATE | frame=... back=... paint=..."
 ChildPlace child_place(const QString& line)
 {
     const QStringList parts = line.section(": ", 1).split(" | ");
-    return {parts.value(0),        parts.value(1),         rect_of(line, "frame"),
-            rect_of(line, "back"), rect_of(line, "paint"), rect_of(line, "max")};
+    return {parts.value(0),
+            parts.value(1),
+            reported_rect(line, "frame"),
+            reported_rect(line, "back"),
+            reported_rect(line, "paint"),
+            reported_rect(line, "max")};
 }
 
-// The share of the pixels of a screen area that show the picture's colour.
-double picture_share(const QImage& screen, const QRect& area)
-{
-    if (area.isEmpty())
-        return 0;
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = screen.pixel(x, y);
-            n += std::abs(qRed(p) - k_picture_colour.red()) <= 3 &&
-                 std::abs(qGreen(p) - k_picture_colour.green()) <= 3 &&
-                 std::abs(qBlue(p) - k_picture_colour.blue()) <= 3;
-        }
-    return double(n) / (double(area.width()) * area.height());
-}
 
 // A stored place for every window of the program: the main window, the
 // cover window closed last, the image windows, in twips as text.
@@ -118,7 +99,7 @@ protected:
     QRect area_of_report(int n) const
     {
         const QStringList areas = lines("child-area: ");
-        return rect_of("at=" + areas.value(n).mid(12), "at");
+        return reported_rect("at=" + areas.value(n).mid(12), "at");
     }
 
     std::unique_ptr<WindowManager> wm;
@@ -256,7 +237,7 @@ TEST_P(WindowPlaces, EveryWindowOpensUsableOnScreenAndThePictureShowsAtOnce)
         const QRect shown = s.place.paint.adjusted(2, 2, -2, -2).intersected(s.place.back.adjusted(1, 1, -1, -1));
         ASSERT_GT(shown.width(), 50) << all;
         ASSERT_GT(shown.height(), 50) << all;
-        EXPECT_GE(picture_share(screen, shown), 0.99) << all;
+        EXPECT_GE(colour_share(screen, shown, k_picture_colour), 0.99) << all;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "hand_e2e.h"
 #include "support/pdf_tools.h"
 #include "support/window_manager.h"
+#include "support/screen_colours.h"
 #include "support/x_hand.h"
 
 #include <QHash>
@@ -24,30 +25,6 @@ namespace {
 
 const QColor k_bars_picture_colour(200, 30, 40);
 
-QRect bars_rect_of(const QString& line, const QString& name)
-{
-    const QRegularExpression re(name + QStringLiteral("=(-?\\d+),(-?\\d+),(\\d+)x(\\d+)"));
-    const QRegularExpressionMatch m = re.match(line);
-    if (!m.hasMatch())
-        return {};
-    return {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
-}
-
-// The share of the pixels of a screen area that show the picture's colour.
-double bars_picture_share(const QImage& screen, const QRect& area)
-{
-    if (area.isEmpty())
-        return 0;
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = screen.pixel(x, y);
-            n += std::abs(qRed(p) - k_bars_picture_colour.red()) <= 3 &&
-                 std::abs(qGreen(p) - k_bars_picture_colour.green()) <= 3 &&
-                 std::abs(qBlue(p) - k_bars_picture_colour.blue()) <= 3;
-        }
-    return double(n) / (double(area.width()) * area.height());
-}
 
 class ZoomBarsEndToEnd : public HandEndToEnd {};
 
@@ -118,9 +95,9 @@ TEST_F(ZoomBarsEndToEnd, BarsFollowTheWindowResizedAfterAZoomAndNoneIsLeftAcross
         SCOPED_TRACE(s.shot.toStdString());
         ASSERT_TRUE(s.place.contains("| maximised |")) << all;
         // A maximised child's frame is the window's client area.
-        const QRect client = bars_rect_of(s.place, "frame");
-        const QRect back = bars_rect_of(s.place, "back");
-        const QRect paint = bars_rect_of(s.place, "paint");
+        const QRect client = reported_rect(s.place, "frame");
+        const QRect back = reported_rect(s.place, "back");
+        const QRect paint = reported_rect(s.place, "paint");
         ASSERT_FALSE(client.isEmpty() || back.isEmpty() || paint.isEmpty()) << all;
         // Larger than the client both ways: the view leaves room for the
         // two bars along the bottom and the right.
@@ -137,12 +114,12 @@ TEST_F(ZoomBarsEndToEnd, BarsFollowTheWindowResizedAfterAZoomAndNoneIsLeftAcross
         const QRect shown = paint.adjusted(2, 2, -2, -2).intersected(back.adjusted(1, 1, -1, -1));
         ASSERT_GT(shown.width(), 50) << all;
         ASSERT_GT(shown.height(), 50) << all;
-        EXPECT_GE(bars_picture_share(screen, shown), 0.999) << all;
+        EXPECT_GE(colour_share(screen, shown, k_bars_picture_colour), 0.999) << all;
         // The bars' strips show bars, not the picture.
         const QRect bottom(client.left(), back.bottom() + 1, back.width(), client.bottom() - back.bottom());
         const QRect right(back.right() + 1, client.top(), client.right() - back.right(), back.height());
-        EXPECT_LE(bars_picture_share(screen, bottom), 0.01) << all;
-        EXPECT_LE(bars_picture_share(screen, right), 0.01) << all;
+        EXPECT_LE(colour_share(screen, bottom, k_bars_picture_colour), 0.01) << all;
+        EXPECT_LE(colour_share(screen, right, k_bars_picture_colour), 0.01) << all;
     }
 }
 
