@@ -17,6 +17,9 @@
 
 namespace {
 
+// Mapped by every run, whatever else the program carries inside itself.
+constexpr char k_c_library[] = "libc.so";
+
 class VarevuLoads : public VarevuTest {
 protected:
     void TearDown() override
@@ -60,15 +63,16 @@ TEST_F(VarevuLoads, ACoverDownloadAndTheRecordMapNoQt)
     EXPECT_EQ(m_last.exit_code, 0) << m_last.stderr_text.toStdString();
     EXPECT_EQ(value("http_success"), std::optional<QString>("True"));
     EXPECT_EQ(read_bytes(m_root.covers_dir() + "/DVD/Some_Title_full.jpg"), image);
-    // The trace itself worked: the store's library and libcurl were mapped.
-    ASSERT_TRUE(trace.contains("libsqlite3")) << trace.left(2000).toStdString();
+    // The trace itself worked: the C library and libcurl were mapped. The
+    // store's SQLite may be a library of its own or inside the program.
+    ASSERT_TRUE(trace.contains(k_c_library)) << trace.left(2000).toStdString();
     EXPECT_TRUE(trace.contains("libcurl"));
     EXPECT_FALSE(trace.contains("libQt6"));
     EXPECT_FALSE(trace.contains(k_core_module_file));
 
     trace = traced_run({});
     EXPECT_EQ(m_last.exit_code, 0);
-    ASSERT_TRUE(trace.contains("libsqlite3"));
+    ASSERT_TRUE(trace.contains(k_c_library));
     EXPECT_FALSE(trace.contains("libQt6"));
     EXPECT_FALSE(trace.contains("libcurl")) << "the record transfers nothing";
 }
