@@ -34,14 +34,14 @@ TEST(CompanionLibraries, RecordingRunLoadsNeitherLibcurlNorWindowLibraries)
         const QString program = built_program(QString::fromLatin1(name));
         ASSERT_FALSE(program.isEmpty());
         const QString libraries = loaded_libraries(program);
-        // The trace itself worked: the store's library, which every run
-        // needs, is there.
-        ASSERT_TRUE(libraries.contains(QStringLiteral("libsqlite3.so"))) << libraries.toStdString();
-        for (const char* unwanted : {"libcurl", "libgnutls", "libQt6Widgets", "libQt6Gui", "libsodium"})
+        // The trace itself worked: the C library is there. The store's
+        // SQLite may be a library of its own or linked into the program.
+        ASSERT_TRUE(libraries.contains(QStringLiteral("libc.so"))) << libraries.toStdString();
+        // Both programs are built without Qt altogether: Varevu's Qt side is
+        // a module loaded only by the runs that need it.
+        for (const char* unwanted : {"libcurl", "libgnutls", "libQt6Core", "libQt6Widgets", "libQt6Gui", "libsodium"})
             EXPECT_FALSE(libraries.contains(QString::fromLatin1(unwanted))) << unwanted;
     }
-    // The updater's record run is built without Qt altogether.
-    EXPECT_FALSE(loaded_libraries(built_program(QStringLiteral("updater"))).contains(QStringLiteral("libQt6Core")));
 }
 
 }  // namespace
