@@ -25,6 +25,18 @@
 #include <cstdarg>
 #include <cstdio>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define JK_CURL_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define JK_CURL_SANITIZED 1
+#endif
+#ifndef JK_CURL_SANITIZED
+#define JK_CURL_SANITIZED 0
+#endif
+
 namespace {
 
 struct Curl {
@@ -59,8 +71,20 @@ const Curl& curl()
         // Bound lazily, as a program linked with libcurl binds it: of the
         // thirty libraries, those built for lazy binding then have only the
         // calls a transfer makes looked up, not every one they could make.
-        // Our own entry points are taken by dlsym below, each checked.
-        void* library = ::dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
+        // Bound deep as well: each name libcurl and its libraries look up
+        // is sought among them first, and only then in the program and the
+        // libraries it started with. In the main program those are Qt's
+        // and some fifty more, which every lookup otherwise passed first,
+        // and the load cost twice what it costs a bare program. Nothing of
+        // theirs is meant to take the place of a name of libcurl's group:
+        // the libraries both use (the C library, zlib, ...) are the same
+        // loaded copies either way. The sanitizers' interceptors refuse a
+        // deep-bound load, so their builds bind the usual way.
+        int mode = RTLD_LAZY | RTLD_LOCAL;
+#if !JK_CURL_SANITIZED
+        mode |= RTLD_DEEPBIND;
+#endif
+        void* library = ::dlopen("libcurl.so.4", mode);
         if (!library) {
             const char* why = ::dlerror();
             std::fprintf(stderr, "%s: libcurl cannot be loaded: %s\n", program_invocation_short_name,
@@ -86,6 +110,11 @@ const Curl& curl()
 }
 
 }  // namespace
+
+// The stand-ins serve the program or module that links them and nobody
+// else: exported, they would also take the place of libcurl's own entry
+// points for libcurl's internal calls and for any other module's.
+#pragma GCC visibility push(hidden)
 
 extern "C" {
 
@@ -191,3 +220,5 @@ void curl_slist_free_all(curl_slist* list)
 }
 
 }  // extern "C"
+
+#pragma GCC visibility pop
