@@ -16,11 +16,15 @@ function(jk_icon_png out name size)
   set(${out} ${JK_ICON_DIR}/${size}/${name}.png PARENT_SCOPE)
 endfunction()
 
-# jk_window_icons(target): renders every icon at every size and compiles the
-# PNGs into target as the resources ":/icons/<size>/<name>.png". Called from
-# the folder that defines target, where the rendering rules must live.
-function(jk_window_icons target)
-  set(pngs)
+# jk_window_icons(target tool): renders every icon at every size and compiles
+# them into target as the resources ":/icons/<size>/<name>.pixels": each PNG
+# turned by tool (the icon_pixels program) into the pixels a window icon's
+# pixmap holds, stored uncompressed so that the program wraps the resource's
+# bytes where a PNG had to be decoded at every start. Called from the folder
+# that defines target, where the rendering rules must live.
+set(JK_ICON_PIXELS_DIR ${CMAKE_BINARY_DIR}/icon_pixels)
+function(jk_window_icons target tool)
+  set(pixel_files)
   foreach(name ${JK_ICONS})
     set(svg ${CMAKE_SOURCE_DIR}/data/icons/${name}.svg)
     foreach(size ${JK_ICON_SIZES})
@@ -30,8 +34,15 @@ function(jk_window_icons target)
         COMMAND ${JK_RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${svg}
         DEPENDS ${svg}
         VERBATIM)
-      list(APPEND pngs ${png})
+      set(pixels ${JK_ICON_PIXELS_DIR}/${size}/${name}.pixels)
+      add_custom_command(OUTPUT ${pixels}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${JK_ICON_PIXELS_DIR}/${size}
+        COMMAND ${tool} ${png} ${pixels}
+        DEPENDS ${png} ${tool}
+        VERBATIM)
+      list(APPEND pixel_files ${pixels})
     endforeach()
   endforeach()
-  qt_add_resources(${target} window_icons PREFIX /icons BASE ${JK_ICON_DIR} FILES ${pngs})
+  qt_add_resources(${target} window_icons PREFIX /icons BASE ${JK_ICON_PIXELS_DIR} FILES ${pixel_files}
+    OPTIONS -no-compress)
 endfunction()

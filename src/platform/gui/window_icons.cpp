@@ -1,15 +1,16 @@
 #include "platform/gui/window_icons.h"
 
+#include "platform/gui/icon_pixels.h"
 #include "platform/gui/lazy_icon.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QImageReader>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPixmap>
+#include <QResource>
 #include <QSet>
 
 #include <algorithm>
@@ -32,16 +33,21 @@ QString icon_name(int id)
     }
 }
 
-// One of our own PNGs, compiled into the program as a resource: no file a
-// user could replace is read here, so this read needs no bound. The format
-// is named and not guessed: guessing asks
-// every image format plugin installed whether it reads the file, which
-// loads them all (and their libraries) at the program's start.
-QImage read_png(const QString& file)
+QString icon_file(const QDir& sizes, const QString& size, const QString& name)
 {
-    QImageReader reader(file, QByteArrayLiteral("png"));
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    return sizes.filePath(size + QLatin1Char('/') + name + QStringLiteral(".pixels"));
+}
+
+// One picture of ours, compiled into the program as the pixels a pixmap
+// holds (icon_pixels.h) and wrapped where it lies: a resource's bytes stay
+// for the program's life. The build stores them uncompressed; compressed
+// bytes would have to be copied out, and give no picture instead.
+QImage read_pixels(const QString& file)
+{
+    const QResource resource(file);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    return icon_pixels_image(resource.data(), resource.size());
 }
 
 // The pictures of one icon, one per size the build rendered: the build
@@ -52,11 +58,10 @@ QList<QImage> read_icon_images(const QString& name)
     QList<QImage> images;
     const QDir sizes(QStringLiteral(":/icons"));
     for (const QString& size : sizes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString file = sizes.filePath(size + QLatin1Char('/') + name + QStringLiteral(".png"));
         const int px = size.toInt();
-        if (px <= 0 || !QFile::exists(file))
+        if (px <= 0)
             continue;
-        QImage image = read_png(file);
+        QImage image = read_pixels(icon_file(sizes, size, name));
         if (image.size() == QSize(px, px))
             images << std::move(image);
     }
@@ -70,8 +75,7 @@ bool has_icon_pictures(const QString& name)
     const QDir sizes(QStringLiteral(":/icons"));
     const QStringList found = sizes.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     return std::any_of(found.cbegin(), found.cend(), [&](const QString& size) {
-        return size.toInt() > 0 &&
-               QFile::exists(sizes.filePath(size + QLatin1Char('/') + name + QStringLiteral(".png")));
+        return size.toInt() > 0 && QFile::exists(icon_file(sizes, size, name));
     });
 }
 
