@@ -1,12 +1,14 @@
-// The updater's record run, the run the main program starts at every start
-// of its own, against the least program that does the same work: the peer
-// record_peer (bench/record_peer.cpp), without Qt, writing the same record
-// through SQLite's C API with the store's journal settings. Whole process
+// The companions' record runs, the runs the main program starts at every
+// start of its own (the updater's, Varevu's), each against the least
+// program that does the same work: the peer record_peer
+// (bench/record_peer.cpp), without Qt, writing the same record through
+// SQLite's C API with the store's journal settings (for Varevu, after
+// reading the main program's version, as Varevu does). Whole process
 // against whole process, from the start until it has been reaped, the two
 // alternating which goes first, each on a store of its own that the run
 // before it left. Wall time and CPU time (user and system, of the process
-// as the kernel counts it) are compared as medians. Aim: the updater within
-// 1.2 x the peer in both.
+// as the kernel counts it) are compared as medians. Aim: each companion
+// within 1.2 x the peer in both.
 
 #include "peer_report.h"
 
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,13 +72,21 @@ std::string load_average()
     return one + " " + five + " " + fifteen;
 }
 
-std::vector<Sample> g_updater;
-std::vector<Sample> g_peer;
-std::string g_load_before;
-std::string g_load_after;
+// The samples of one companion's figure, with the load around its runs.
+struct RecordFigure {
+    const char* name;  // "updater record run"
+    std::vector<Sample> ours;
+    std::vector<Sample> peer;
+    std::string load_before;
+    std::string load_after;
+};
 
-const AfterRuns record_report([] {
-    if (g_updater.empty() || g_peer.empty())
+RecordFigure g_updater{"updater record run", {}, {}, {}, {}};
+RecordFigure g_varevu{"varevu record run", {}, {}, {}, {}};
+
+void report(const RecordFigure& f)
+{
+    if (f.ours.empty() || f.peer.empty())
         return;
     const auto medians = [](const std::vector<Sample>& samples, double Sample::*part) {
         std::vector<double> v;
@@ -84,15 +95,27 @@ const AfterRuns record_report([] {
             v.push_back(s.*part);
         return median_ms(v);
     };
-    std::printf("updater record run: %zu pairs, load before %s, after %s\n", g_updater.size(), g_load_before.c_str(),
-                g_load_after.c_str());
-    report_peer("updater record run, wall", medians(g_updater, &Sample::wall), "Qt-free record_peer",
-                medians(g_peer, &Sample::wall), k_record_aim);
-    report_peer("updater record run, CPU", medians(g_updater, &Sample::cpu), "Qt-free record_peer",
-                medians(g_peer, &Sample::cpu), k_record_aim);
+    std::printf("%s: %zu pairs, load before %s, after %s\n", f.name, f.ours.size(), f.load_before.c_str(),
+                f.load_after.c_str());
+    const std::string wall = std::string(f.name) + ", wall";
+    const std::string cpu = std::string(f.name) + ", CPU";
+    report_peer(wall.c_str(), medians(f.ours, &Sample::wall), "Qt-free record_peer", medians(f.peer, &Sample::wall),
+                k_record_aim);
+    report_peer(cpu.c_str(), medians(f.ours, &Sample::cpu), "Qt-free record_peer", medians(f.peer, &Sample::cpu),
+                k_record_aim);
+}
+
+const AfterRuns record_report([] {
+    report(g_updater);
+    report(g_varevu);
 });
 
-void BM_UpdaterRecordRun(benchmark::State& state)
+// The companion (program, run on a store named by JACKETEER_REGISTRY) and
+// record_peer (the store its first word, then peer_mode) in pairs, each on a
+// store of its own that the run before it left. set_up readies a new store
+// as an installation leaves it (false: it could not).
+void record_pairs(benchmark::State& state, RecordFigure& figure, const char* program, const char* peer_mode,
+                  const std::function<bool(const std::string& store)>& set_up)
 {
     char folder_template[] = "/tmp/companions-bench-XXXXXX";
     const char* folder = ::mkdtemp(folder_template);
@@ -101,48 +124,73 @@ void BM_UpdaterRecordRun(benchmark::State& state)
         return;
     }
     const std::string root = folder;
-    const std::string updater_store = root + "/updater.db";
+    const std::string our_store = root + "/ours.db";
     const std::string peer_store = root + "/peer.db";
-    // The updater's places: nothing staged in its shared folder, no test log.
+    // The companions' places: nothing staged in the shared folder, no test
+    // log.
     ::setenv("JACKETEER_COMMON_FILES", (root + "/common").c_str(), 1);
     ::unsetenv("JACKETEER_TEST_LOG");
     ::unsetenv("JACKETEER_TEST_SCRIPT");
-    const auto updater_on = [&](const std::string& store) {
+    const auto ours_on = [&](const std::string& store) {
         ::setenv("JACKETEER_REGISTRY", store.c_str(), 1);
-        return run_whole({UPDATER_PATH});
+        return run_whole({program});
     };
+    std::vector<std::string> peer_words{RECORD_PEER_PATH, peer_store};
+    if (peer_mode)
+        peer_words.emplace_back(peer_mode);
     // Both stores laid out and holding the record, as at every start but
     // the first.
-    if (!updater_on(updater_store) || !updater_on(peer_store) || !run_whole({RECORD_PEER_PATH, peer_store})) {
+    if (!set_up(our_store) || !set_up(peer_store) || !ours_on(our_store) || !ours_on(peer_store) ||
+        !run_whole(peer_words)) {
         state.SkipWithError("a first run failed");
+        (void)!std::system(("rm -rf '" + root + "'").c_str());
         return;
     }
-    g_updater.clear();
-    g_peer.clear();
-    g_load_before = load_average();
+    figure.ours.clear();
+    figure.peer.clear();
+    figure.load_before = load_average();
     int pair = 0;
     for (auto _ : state) {
         std::optional<Sample> ours;
         std::optional<Sample> peer;
         if (pair++ % 2 == 0) {
-            ours = updater_on(updater_store);
-            peer = run_whole({RECORD_PEER_PATH, peer_store});
+            ours = ours_on(our_store);
+            peer = run_whole(peer_words);
         } else {
-            peer = run_whole({RECORD_PEER_PATH, peer_store});
-            ours = updater_on(updater_store);
+            peer = run_whole(peer_words);
+            ours = ours_on(our_store);
         }
         if (!ours || !peer) {
             state.SkipWithError("a run failed");
             break;
         }
-        g_updater.push_back(*ours);
-        g_peer.push_back(*peer);
+        figure.ours.push_back(*ours);
+        figure.peer.push_back(*peer);
         state.SetIterationTime(ours->wall);
     }
-    g_load_after = load_average();
+    figure.load_after = load_average();
     (void)!std::system(("rm -rf '" + root + "'").c_str());
 }
+
+void BM_UpdaterRecordRun(benchmark::State& state)
+{
+    // The updater lays out a new store itself.
+    record_pairs(state, g_updater, UPDATER_PATH, nullptr, [](const std::string&) { return true; });
+}
 BENCHMARK(BM_UpdaterRecordRun)->Iterations(k_pairs)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Varevu's record run is its road without Qt only beside a main program
+// that is not too old for it: the store holds the main program's record,
+// written by jreg as the main program's first start would.
+void BM_VarevuRecordRun(benchmark::State& state)
+{
+    record_pairs(state, g_varevu, VAREVU_PATH, "varevu", [](const std::string& store) {
+        ::setenv("JACKETEER_REGISTRY", store.c_str(), 1);
+        return run_whole({JREG_PATH, "create", "HKLM", "Software\\Tessaly\\Jacketeer"}) &&
+               run_whole({JREG_PATH, "set", "HKLM", "Software\\Tessaly\\Jacketeer", "version", "4.0.0"});
+    });
+}
+BENCHMARK(BM_VarevuRecordRun)->Iterations(k_pairs)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
