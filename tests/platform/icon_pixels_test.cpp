@@ -14,8 +14,9 @@
 #include <QtEndian>
 
 #include <cstring>
-#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -51,126 +52,68 @@ IpxBlock ipx_block(const QByteArray& bytes, bool on_boundary)
     return block;
 }
 
-void ipx_set(QByteArray& bytes, qsizetype offset, quint32 value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
+constexpr qsizetype ipx_magic_at = 0;
 constexpr qsizetype ipx_width_at = 4;
 constexpr qsizetype ipx_height_at = 8;
 constexpr qsizetype ipx_format_at = 12;
 constexpr qsizetype ipx_line_at = 16;
+
+// bytes with the header's fields at the given offsets set to the given
+// values.
+QByteArray ipx_with(QByteArray bytes, std::initializer_list<std::pair<qsizetype, quint32>> fields)
+{
+    for (const auto& [offset, value] : fields)
+        std::memcpy(bytes.data() + offset, &value, sizeof value);
+    return bytes;
+}
 
 TEST(IconPixels, OnlyAWholeResourceOfOurLayoutGivesAPicture)
 {
     const QByteArray good = icon_pixels_bytes(ipx_sample());
     // 3 x 2 pixels of 4 bytes.
     ASSERT_EQ(good.size(), icon_pixels_header_size + 24);
+    const QByteArray header = good.left(icon_pixels_header_size);
+    // Each line padded by one unused pixel.
+    QByteArray padded = ipx_with(header, {{ipx_line_at, 16}});
+    for (qsizetype y = 0; y < 2; ++y)
+        padded += good.mid(icon_pixels_header_size + y * 12, 12) + QByteArray(4, '\x7f');
+    QByteArray other_magic = good;
+    other_magic[0] = 'P';
     struct Case {
         const char* what;
-        std::function<QByteArray()> bytes;
+        QByteArray bytes;
         bool gives_picture;
     };
-    const Case cases[] =
-        {
-            {"as written", [&] { return good; }, true},
-            {"lines longer than the pixels, as the header says",
-             [&] {
-        // Each line padded by one unused pixel.
-        QByteArray padded = good.left(icon_pixels_header_size);
-        ipx_set(padded, ipx_line_at, 16);
-        for (qsizetype y = 0; y < 2; ++y)
-            padded += good.mid(icon_pixels_header_size + y * 12, 12) + QByteArray(4, '\x7f');
-        return padded;
-             },
-             true},
-            {"nothing", [] { return QByteArray(); }, false},
-            {"a header cut short", [&] { return good.left(icon_pixels_header_size - 1); }, false},
-            {"the header alone", [&] { return good.left(icon_pixels_header_size); }, false},
-            {"one byte of pixels missing", [&] { return good.chopped(1); }, false},
-            {"one byte too many", [&] { return good + '\0'; }, false},
-            {"another magic",
-             [&] {
-        QByteArray b = good;
-        b[0] = 'P';
-        return b;
-             },
-             false},
-               {"the magic in the other byte order",
-                [&] {
-        QByteArray b = good;
-        ipx_set(b, 0, qbswap(icon_pixels_magic));
-        return b;
-                },
-                false},
-        {"another pixel format",
-         [&] {
-        QByteArray b = good;
-        ipx_set(b, ipx_format_at, quint32(QImage::Format_ARGB32));
-        return b;
-         },
-         false},
-        {"no width",
-         [&] {
-        QByteArray b = good;
-        ipx_set(b, ipx_width_at, 0);
-        return b;
-         },
-         false},
-        {"no height",
-         [&] {
-        QByteArray b = good.left(icon_pixels_header_size);
-        ipx_set(b, ipx_height_at, 0);
-        return b;
-         },
-         false},
-        {"more lines than bytes",
-         [&] {
-        QByteArray b = good;
-        ipx_set(b, ipx_height_at, 3);
-        return b;
-         },
-         false},
-        {"wider than its lines",
-         [&] {
-        QByteArray b = good;
-        ipx_set(b, ipx_width_at, 4);
-        return b;
-         },
-         false},
-        {"lines not on 4-byte boundaries",
-         [&] {
-        QByteArray b = good.left(icon_pixels_header_size);
-        ipx_set(b, ipx_line_at, 13);
-        return b + QByteArray(26, '\0');
-         },
-         false},
+    const Case cases[] = {
+        {"as written", good, true},
+        {"lines longer than the pixels, as the header says", padded, true},
+        {"nothing", QByteArray(), false},
+        {"a header cut short", good.left(icon_pixels_header_size - 1), false},
+        {"the header alone", header, false},
+        {"one byte of pixels missing", good.chopped(1), false},
+        {"one byte too many", good + '\0', false},
+        {"another magic", other_magic, false},
+        {"the magic in the other byte order", ipx_with(good, {{ipx_magic_at, qbswap(icon_pixels_magic)}}), false},
+        {"another pixel format", ipx_with(good, {{ipx_format_at, quint32(QImage::Format_ARGB32)}}), false},
+        {"no width", ipx_with(good, {{ipx_width_at, 0}}), false},
+        {"no height", ipx_with(header, {{ipx_height_at, 0}}), false},
+        {"more lines than bytes", ipx_with(good, {{ipx_height_at, 3}}), false},
+        {"wider than its lines", ipx_with(good, {{ipx_width_at, 4}}), false},
+        {"lines not on 4-byte boundaries", ipx_with(header, {{ipx_line_at, 13}}) + QByteArray(26, '\0'), false},
         // 4 bytes a line times 0x40000001 lines is 4 once it wraps around
         // 32 bits: the 4 bytes that follow would seem to be the picture.
         {"sizes whose product wraps around to the byte count",
-         [&] {
-        QByteArray b = good.left(icon_pixels_header_size);
-        ipx_set(b, ipx_width_at, 1);
-        ipx_set(b, ipx_height_at, 0x40000001);
-        ipx_set(b, ipx_line_at, 4);
-        return b + QByteArray(4, '\0');
-         },
+         ipx_with(header, {{ipx_width_at, 1}, {ipx_height_at, 0x40000001}, {ipx_line_at, 4}}) + QByteArray(4, '\0'),
          false},
         {"a width past any int",
-         [&] {
-        QByteArray b = good.left(icon_pixels_header_size);
-        ipx_set(b, ipx_width_at, 0x80000001);
-        ipx_set(b, ipx_height_at, 1);
-        ipx_set(b, ipx_line_at, 4);
-        return b + QByteArray(4, '\0');
-         },
+         ipx_with(header, {{ipx_width_at, 0x80000001}, {ipx_height_at, 1}, {ipx_line_at, 4}}) + QByteArray(4, '\0'),
          false},
-        };
+    };
     const QImage expected = ipx_sample().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (const Case& c : cases)
         for (const bool on_boundary : {true, false}) {
             SCOPED_TRACE(std::string(c.what) + (on_boundary ? ", wrapped" : ", copied"));
-            const IpxBlock block = ipx_block(c.bytes(), on_boundary);
+            const IpxBlock block = ipx_block(c.bytes, on_boundary);
             const QImage image = icon_pixels_image(block.bytes, block.size);
             EXPECT_EQ(!image.isNull(), c.gives_picture);
             if (c.gives_picture)
